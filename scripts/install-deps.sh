@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those missing.
+# As root it installs them; otherwise it prints the command to run and stops.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+    libgl-dev libsqlite3-dev libpq-dev libsodium-dev
+    libquazip1-qt6-dev libpugixml-dev zlib1g-dev
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fonts-dejavu-core
+    postgresql postgresql-contrib
+)
+if [ "${VOLSKAR_WITH_OFFICE:-0}" = 1 ] || [ "${CI:-}" = true ]; then
+    packages+=(libreoffice-writer-nogui libreoffice-calc-nogui)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
