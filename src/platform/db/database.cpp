@@ -1,0 +1,628 @@
+#include "db/database.h"
+
+#include "db/database_p.h"
+#include "db/recordset_p.h"
+#include "db/sqlquote.h"
+#include "db/tabledefs.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace db {
+
+using namespace detail;
+
+namespace {
+
+// SQLite waits this long for another connection's lock before giving up.
+constexpr int BusyTimeoutMs = 10000;
+
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("volskar_db_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString sqlitePath(const QString &folder, const QString &file)
+{
+    QString path = folder + file;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+struct ServerAddress {
+    QString host;
+    int port = -1;
+    QString database;
+    QString schema;
+};
+
+ServerAddress serverAddress(const QString &folder, const QString &file)
+{
+    const QUrl url(folder);
+    ServerAddress a;
+    a.host = url.host();
+    a.port = url.port(-1);
+    a.database = url.path().section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+    if (!url.isValid() || a.database.isEmpty())
+        throw DbError(ErrCannotOpen, QStringLiteral("'%1' does not name a server database").arg(folder));
+    a.schema = checkedName(file).toLower();
+    return a;
+}
+
+// Opens a server connection under `name`; credentials come from libpq's own means.
+QSqlDatabase connectServer(const QString &name, const ServerAddress &a)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!a.host.isEmpty())
+        db.setHostName(a.host);
+    if (a.port > 0)
+        db.setPort(a.port);
+    db.setDatabaseName(a.database);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(ErrCannotOpen, QStringLiteral("Cannot connect to %1: %2").arg(a.database, text));
+    }
+    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
+    return db;
+}
+
+bool schemaExists(const QSqlDatabase &db, const QString &schema)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+    q.addBindValue(schema);
+    if (!q.exec())
+        throw errorOf(Engine::PostgreSQL, q.lastError());
+    return q.next();
+}
+
+} // namespace
+
+void Database::Private::requireOpen() const
+{
+    if (!conn.isValid() || !conn.isOpen())
+        throw DbError(ErrCannotOpen, QStringLiteral("The database is closed"));
+}
+
+QSqlQuery Database::Private::newQuery() const
+{
+    QSqlQuery q(conn);
+    q.setForwardOnly(engine == Engine::SQLite);
+    return q;
+}
+
+void Database::Private::exec(const QString &sql)
+{
+    requireOpen();
+    QSqlQuery q(conn);
+    if (!q.exec(sql))
+        throw errorOf(engine, q.lastError());
+}
+
+QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
+{
+    requireOpen();
+    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0;
+    if (savepoint)
+        exec(QStringLiteral("SAVEPOINT vsk_stmt"));
+    QSqlQuery q = newQuery();
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant &p : params)
+                q.addBindValue(toParam(engine, p));
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const DbError error = errorOf(engine, q.lastError());
+        if (savepoint) {
+            QSqlQuery undo(conn);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        throw error;
+    }
+    if (savepoint)
+        exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+    return q;
+}
+
+void Database::Private::beforeWrite()
+{
+    if (engine != Engine::SQLite)
+        return;
+    const auto sets = recordsets;
+    for (RecordsetLink *link : sets)
+        link->finishReading();
+}
+
+QSqlQuery &Database::Private::statement(const QString &sql)
+{
+    requireOpen();
+    auto it = statements.find(sql);
+    if (it != statements.end())
+        return it.value();
+    if (statements.size() >= 200)
+        statements.clear();
+    QSqlQuery q = newQuery();
+    if (!q.prepare(sql))
+        throw errorOf(engine, q.lastError());
+    return statements.insert(sql, q).value();
+}
+
+void Database::Private::invalidate()
+{
+    statements.clear();
+    tablesKnown = false;
+    tables.clear();
+    defs.clear();
+    columnsKnown = false;
+    columns.clear();
+}
+
+const QHash<QString, ColumnInfo> &Database::Private::columnMap()
+{
+    if (!columnsKnown) {
+        columns.clear();
+        for (const QString &table : tableDefs->tables()) {
+            const TableDef def = tableDefs->table(table);
+            for (const ColumnDef &c : def.columns) {
+                const QString key = c.name.toLower();
+                if (!columns.contains(key))
+                    columns.insert(key, ColumnInfo{def.name, c.name, c.type});
+            }
+        }
+        columnsKnown = true;
+    }
+    return columns;
+}
+
+const ColumnInfo *Database::Private::findColumn(const QString &name)
+{
+    const QString key = name.toLower();
+    const auto &map = columnMap();
+    auto it = map.constFind(key);
+    if (it != map.constEnd())
+        return &it.value();
+    for (auto a = attached.cbegin(); a != attached.cend(); ++a) {
+        auto f = a.value().constFind(key);
+        if (f != a.value().constEnd())
+            return &f.value();
+    }
+    return nullptr;
+}
+
+QVariant Database::Private::typedValue(const QSqlQuery &query, int index, const QString &name)
+{
+    if (query.isNull(index))
+        return QVariant();
+    if (const ColumnInfo *c = findColumn(name))
+        return fromEngine(c->type, query.value(index));
+    return normalizeRaw(query.value(index));
+}
+
+Database::Database()
+    : d(std::make_unique<Private>())
+{
+    d->tableDefs = std::make_unique<TableDefs>(*this);
+}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::isServerFolder(const QString &folder)
+{
+    return folder.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<Database> Database::open(const QString &folder, const QString &file, OpenMode mode)
+{
+    std::unique_ptr<Database> db(new Database);
+    Private *d = db->d.get();
+    d->folder = folder;
+    d->file = file;
+    d->mode = mode;
+    d->connectionName = newConnectionName();
+    if (isServerFolder(folder)) {
+        const ServerAddress a = serverAddress(folder, file);
+        d->engine = Engine::PostgreSQL;
+        d->host = a.host;
+        d->port = a.port;
+        d->serverDatabase = a.database;
+        d->path = a.schema;
+        d->conn = connectServer(d->connectionName, a);
+        if (!schemaExists(d->conn, a.schema)) {
+            db->close();
+            throw DbError(ErrFileNotFound, QStringLiteral("Schema %1 not found in %2").arg(a.schema, folder));
+        }
+        // The schema name is a checked identifier.
+        d->exec(QStringLiteral("SET search_path TO %1, public").arg(a.schema));
+        if (mode == OpenMode::ReadOnly)
+            d->exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        return db;
+    }
+
+    d->engine = Engine::SQLite;
+    d->path = sqlitePath(folder, file);
+    const QFileInfo info(d->path);
+    if (!info.exists() || info.isDir())
+        throw DbError(ErrFileNotFound, QStringLiteral("File %1 not found").arg(d->path));
+    d->conn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
+    d->conn.setDatabaseName(d->path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+    if (mode == OpenMode::ReadOnly)
+        options += QLatin1String(";QSQLITE_OPEN_READONLY");
+    d->conn.setConnectOptions(options);
+    if (!d->conn.open()) {
+        const QString text = d->conn.lastError().text();
+        db->close();
+        throw DbError(ErrCannotOpen, QStringLiteral("Cannot open %1: %2").arg(d->path, text));
+    }
+    // Reading the catalogue tells a database from another file.
+    QSqlQuery check(d->conn);
+    if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString text = check.lastError().text();
+        check = QSqlQuery();
+        db->close();
+        throw DbError(ErrCannotOpen, QStringLiteral("Cannot open %1: %2").arg(d->path, text));
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString &folder, const QString &file)
+{
+    if (isServerFolder(folder)) {
+        const ServerAddress a = serverAddress(folder, file);
+        const QString name = newConnectionName();
+        {
+            QSqlDatabase conn = connectServer(name, a);
+            auto run = [&](const QString &sql) {
+                QSqlQuery q(conn);
+                if (!q.exec(sql))
+                    throw errorOf(Engine::PostgreSQL, q.lastError());
+            };
+            try {
+                if (schemaExists(conn, a.schema))
+                    throw DbError(ErrDatabaseExists,
+                                  QStringLiteral("Schema %1 exists already").arg(a.schema));
+                QSqlQuery q(conn);
+                q.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'"));
+                if (!q.next()) {
+                    // Two workstations may race here; what matters is that it exists afterwards.
+                    QSqlQuery(conn).exec(
+                        QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
+                    q.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'"));
+                    if (!q.next())
+                        throw DbError(ErrCannotOpen,
+                                      QStringLiteral("The citext extension is missing on the server"));
+                }
+                run(QStringLiteral("CREATE SCHEMA %1").arg(a.schema));
+            } catch (...) {
+                conn.close();
+                conn = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw;
+            }
+            conn.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return open(folder, file);
+    }
+
+    const QString path = sqlitePath(folder, file);
+    if (QFileInfo::exists(path))
+        throw DbError(ErrDatabaseExists, QStringLiteral("File %1 exists already").arg(path));
+    const QString name = newConnectionName();
+    {
+        QSqlDatabase conn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        conn.setDatabaseName(path);
+        bool ok = conn.open();
+        QString text = conn.lastError().text();
+        if (ok) {
+            // Writes the file header now, so that the file is a database from the start.
+            QSqlQuery q(conn);
+            ok = q.exec(QStringLiteral("PRAGMA user_version = 1"));
+            if (!ok)
+                text = q.lastError().text();
+        }
+        conn.close();
+        if (!ok) {
+            conn = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(ErrCannotOpen, QStringLiteral("Cannot create %1: %2").arg(path, text));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return open(folder, file);
+}
+
+bool Database::exists(const QString &folder, const QString &file)
+{
+    if (!isServerFolder(folder)) {
+        const QFileInfo info(sqlitePath(folder, file));
+        return info.exists() && !info.isDir();
+    }
+    const ServerAddress a = serverAddress(folder, file);
+    const QString name = newConnectionName();
+    bool found = false;
+    {
+        QSqlDatabase conn = connectServer(name, a);
+        try {
+            found = schemaExists(conn, a.schema);
+        } catch (...) {
+            conn.close();
+            conn = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        conn.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
+void Database::close()
+{
+    if (d->connectionName.isEmpty())
+        return;
+    const auto sets = d->recordsets;
+    for (RecordsetLink *link : sets)
+        link->databaseClosing();
+    d->recordsets.clear();
+    d->statements.clear();
+    if (d->conn.isOpen() && d->depth > 0)
+        QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
+    d->depth = 0;
+    d->conn.close();
+    d->conn = QSqlDatabase();
+    QSqlDatabase::removeDatabase(d->connectionName);
+    d->connectionName.clear();
+    d->invalidate();
+}
+
+bool Database::isOpen() const
+{
+    return d->conn.isValid() && d->conn.isOpen();
+}
+
+Engine Database::engine() const
+{
+    return d->engine;
+}
+
+QString Database::folder() const
+{
+    return d->folder;
+}
+
+QString Database::fileName() const
+{
+    return d->file;
+}
+
+QString Database::path() const
+{
+    return d->path;
+}
+
+QString Database::version() const
+{
+    d->requireOpen();
+    QSqlQuery q(d->conn);
+    const bool ok = q.exec(d->engine == Engine::SQLite ? QStringLiteral("SELECT sqlite_version()")
+                                                       : QStringLiteral("SHOW server_version"));
+    if (!ok || !q.next())
+        throw errorOf(d->engine, q.lastError());
+    return q.value(0).toString().section(QLatin1Char(' '), 0, 0);
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    d->beforeWrite();
+    QSqlQuery q = d->run(sql, params);
+    const int rows = q.numRowsAffected();
+    q.finish();
+    const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (head == QLatin1String("CREATE") || head == QLatin1String("DROP") || head == QLatin1String("ALTER"))
+        d->invalidate();
+    return rows;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = d->run(sql, params);
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw errorOf(d->engine, q.lastError());
+        return QVariant();
+    }
+    const QVariant v = d->typedValue(q, 0, q.record().fieldName(0));
+    q.finish();
+    return v;
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString &table, OpenMode mode)
+{
+    return openTableRecordset(*this, table, mode);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString &sql, const QVariantList &params,
+                                                   OpenMode mode)
+{
+    return openDynaset(*this, sql, params, mode);
+}
+
+void Database::beginTrans()
+{
+    d->requireOpen();
+    if (d->depth == 0) {
+        d->beforeWrite();
+        const bool immediate = d->engine == Engine::SQLite && d->mode == OpenMode::ReadWrite;
+        d->exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    } else {
+        d->exec(QStringLiteral("SAVEPOINT vsk_t%1").arg(d->depth));
+    }
+    ++d->depth;
+}
+
+void Database::commitTrans()
+{
+    if (d->depth == 0)
+        throw DbError(ErrTransaction, QStringLiteral("Commit without a transaction"));
+    if (d->depth == 1) {
+        try {
+            d->exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A commit that fails leaves nothing behind: the whole transaction is undone.
+            QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
+            d->depth = 0;
+            d->invalidate();
+            throw;
+        }
+    } else {
+        d->exec(QStringLiteral("RELEASE SAVEPOINT vsk_t%1").arg(d->depth - 1));
+    }
+    --d->depth;
+}
+
+void Database::rollback()
+{
+    if (d->depth == 0)
+        throw DbError(ErrTransaction, QStringLiteral("Rollback without a transaction"));
+    d->invalidate(); // a structure change may be undone
+    if (d->depth == 1) {
+        d->depth = 0;
+        d->exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
+    --d->depth;
+    d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+int Database::transactionDepth() const
+{
+    return d->depth;
+}
+
+TableDefs &Database::tableDefs()
+{
+    return *d->tableDefs;
+}
+
+qint64 Database::incrementCounter(const QString &table, const QString &column, const QString &where,
+                                  const QVariantList &params, qint64 step)
+{
+    const QString c = d->ident(column);
+    QString sql = QStringLiteral("UPDATE ") + d->ident(table) + QStringLiteral(" SET ") + c +
+                  QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + ?");
+    if (!where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" RETURNING ") + c;
+    QVariantList all{QVariant(qlonglong(step))};
+    all += params;
+
+    const bool own = d->depth == 0;
+    if (own)
+        beginTrans();
+    try {
+        QSqlQuery q = d->run(sql, all);
+        if (!q.next()) {
+            if (q.lastError().isValid())
+                throw errorOf(d->engine, q.lastError());
+            throw DbError(ErrNoCurrentRecord, QStringLiteral("No row of %1 to number").arg(table));
+        }
+        const qint64 value = q.value(0).toLongLong();
+        q.finish();
+        if (own)
+            commitTrans();
+        return value;
+    } catch (...) {
+        if (own && d->depth > 0) {
+            try {
+                rollback();
+            } catch (const DbError &) {
+            }
+        }
+        throw;
+    }
+}
+
+QString Database::attach(const Database &other, const QString &alias)
+{
+    d->requireOpen();
+    const Private *o = other.d.get();
+    const QString key = checkedName(alias).toLower();
+    if (d->engine != o->engine)
+        throw DbError(ErrCannotOpen, QStringLiteral("Databases of two engines cannot be joined"));
+    if (d->engine == Engine::SQLite) {
+        QSqlQuery q = d->run(QStringLiteral("ATTACH DATABASE ? AS ") + alias, {o->path}, false);
+        q.finish();
+        d->attached.insert(key, const_cast<Private *>(o)->columnMap());
+        return alias + QLatin1Char('.');
+    }
+    if (o->host.compare(d->host, Qt::CaseInsensitive) != 0 || o->port != d->port ||
+        o->serverDatabase != d->serverDatabase)
+        throw DbError(ErrCannotOpen,
+                      QStringLiteral("%1 is not in the server database %2").arg(o->path, d->serverDatabase));
+    d->attached.insert(key, const_cast<Private *>(o)->columnMap());
+    return o->path + QLatin1Char('.');
+}
+
+void Database::detach(const QString &alias)
+{
+    const QString key = checkedName(alias).toLower();
+    if (d->engine == Engine::SQLite)
+        d->exec(QStringLiteral("DETACH DATABASE ") + alias);
+    d->attached.remove(key);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return d->conn;
+}
+
+Transaction::Transaction(Database &database)
+    : m_db(database)
+{
+    m_db.beginTrans();
+    m_depth = m_db.transactionDepth();
+}
+
+Transaction::~Transaction()
+{
+    // This level (and any inner one left open), unless somebody ended it already.
+    if (m_done)
+        return;
+    while (m_db.transactionDepth() >= m_depth && m_db.transactionDepth() > 0) {
+        try {
+            m_db.rollback();
+        } catch (const DbError &) {
+            break;
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        throw DbError(ErrTransaction, QStringLiteral("Transaction committed twice"));
+    m_db.commitTrans();
+    m_done = true;
+}
+
+} // namespace db

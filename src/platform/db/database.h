@@ -1,0 +1,124 @@
+#pragma once
+
+#include "db/dberror.h"
+#include "db/tabledef.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace db {
+
+class Recordset;
+class TableDefs;
+
+enum class Engine { SQLite, PostgreSQL };
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// One open module database.
+//
+// A module database is named by a folder and a file name, as the routing table gives them.
+// An ordinary folder names an SQLite file: the path is folder + file joined directly (a folder
+// without its final separator therefore names another file). A folder of the form
+// "postgresql://host[:port]/database/" names a server database, and the file name names the
+// module's schema in it. Credentials come only from libpq's own means (PGUSER, PGPASSWORD,
+// PGPASSFILE, PGSERVICE), never from the folder.
+//
+// Text comparisons and text keys ignore case on both engines. SQLite connections wait for a
+// lock (busy timeout) instead of failing at once; write transactions take the write lock when
+// they begin, so two workstations never deadlock on a lock upgrade.
+class Database
+{
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing database; throws DbError(ErrFileNotFound) when the file or schema is
+    // missing, DbError(ErrCannotOpen) when it cannot be opened.
+    static std::unique_ptr<Database> open(const QString &folder, const QString &file,
+                                          OpenMode mode = OpenMode::ReadWrite);
+    // Creates a new, empty database and opens it; throws DbError(ErrDatabaseExists) when it
+    // exists already.
+    static std::unique_ptr<Database> create(const QString &folder, const QString &file);
+    // Whether the database exists (the file, or the schema on the server); throws
+    // DbError(ErrCannotOpen) when the server cannot be reached, rather than answer "no".
+    static bool exists(const QString &folder, const QString &file);
+    static bool isServerFolder(const QString &folder);
+
+    void close();
+    bool isOpen() const;
+    Engine engine() const;
+    QString folder() const;
+    QString fileName() const;
+    // SQLite: the file's path; PostgreSQL: the schema name.
+    QString path() const;
+    // The engine's version text, as "3.40.1" or "15.18".
+    QString version() const;
+
+    // Runs one statement with '?' placeholders bound in order; returns the rows affected.
+    // A QVariant() parameter binds Null; bool, QDate and QDateTime are stored per engine.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or QVariant() when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // Table-type record set on a table, on its "PrimaryKey" index until setIndex is called.
+    std::unique_ptr<Recordset> openTable(const QString &table, OpenMode mode = OpenMode::ReadWrite);
+    // Dynaset on an SQL query with '?' placeholders.
+    std::unique_ptr<Recordset> openRecordset(const QString &sql, const QVariantList &params = {},
+                                             OpenMode mode = OpenMode::ReadWrite);
+
+    // Transactions nest: the outermost begin starts one, inner ones are savepoints.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionDepth() const;
+
+    TableDefs &tableDefs();
+
+    // Locked read-and-increment: adds `step` to `column` of the rows of `table` matching
+    // `where` (an SQL condition with '?' placeholders) and returns the new value.
+    // Runs inside the current transaction, or in one of its own when none is open, so the
+    // number and the row that uses it land together. Throws DbError(ErrNoCurrentRecord) when
+    // no row matches, DbError(ErrLocked) when the lock cannot be had.
+    qint64 incrementCounter(const QString &table, const QString &column, const QString &where,
+                            const QVariantList &params = {}, qint64 step = 1);
+
+    // Makes the tables of `other` reachable from statements of this database as alias.TABLE,
+    // so that one transaction can span both: SQLite attaches the other file, PostgreSQL
+    // requires both to be schemas of one server database. Returns the prefix to use ("alias.").
+    QString attach(const Database &other, const QString &alias);
+    void detach(const QString &alias);
+
+    // The underlying connection, for layers that build Qt models on it.
+    QSqlDatabase connection() const;
+
+    // Internal: used by Recordset and TableDefs.
+    struct Private;
+    Private *d_func() const { return d.get(); }
+
+private:
+    Database();
+    std::unique_ptr<Private> d;
+};
+
+// Rolls back unless committed: every save is written as "open, write, commit".
+class Transaction
+{
+public:
+    explicit Transaction(Database &database);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    Database &m_db;
+    int m_depth = 0; // the database's depth once this level began
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/engine_p.h"
+#include "db/tabledefs.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace detail {
+
+// A column of some table of the database, found by its name.
+struct ColumnInfo {
+    QString table;
+    QString name; // as the definition spells it
+    FieldType type = FieldType::Memo;
+};
+
+// What the database tells its open record sets.
+class RecordsetLink
+{
+public:
+    virtual ~RecordsetLink() = default;
+    // The connection goes away: drop every query on it.
+    virtual void databaseClosing() = 0;
+    // This connection is about to take the write lock: an SQLite statement that is still being
+    // read holds a read lock that would keep another writer waiting while it waits for us.
+    virtual void finishReading() = 0;
+};
+
+} // namespace detail
+
+struct Database::Private {
+    Engine engine = Engine::SQLite;
+    OpenMode mode = OpenMode::ReadWrite;
+    QString folder;
+    QString file;
+    QString path; // SQLite file or PostgreSQL schema
+    QString host; // PostgreSQL server
+    int port = -1;
+    QString serverDatabase;
+    QString connectionName;
+    QSqlDatabase conn;
+    int depth = 0;
+    std::unique_ptr<TableDefs> tableDefs;
+
+    // Structure read from the engine, until a change or refresh().
+    bool tablesKnown = false;
+    QStringList tables;
+    QHash<QString, TableDef> defs; // by lower-case name
+    bool columnsKnown = false;
+    QHash<QString, detail::ColumnInfo> columns;                  // by lower-case column name
+    QHash<QString, QHash<QString, detail::ColumnInfo>> attached; // by lower-case alias
+
+    QSet<detail::RecordsetLink *> recordsets;
+
+    // Prepared statements of the table-type cursors, kept while the structure stands. A caller
+    // binds, executes, reads everything and finishes before anything else runs the same text.
+    QHash<QString, QSqlQuery> statements;
+    QSqlQuery &statement(const QString &sql);
+
+    void requireOpen() const;
+    // A query on the connection; forward-only on SQLite, where the driver would otherwise keep
+    // its own copy of the rows. PostgreSQL keeps scrollable results: a forward-only one streams
+    // and is lost as soon as another statement runs on the connection.
+    QSqlQuery newQuery() const;
+    // Runs a statement with '?' parameters. `guarded`: on PostgreSQL inside a transaction the
+    // statement runs under a savepoint, so that its failure leaves the transaction usable, as on
+    // SQLite.
+    QSqlQuery run(const QString &sql, const QVariantList &params = {}, bool guarded = true);
+    // A statement without parameters or rows (transaction control, DDL).
+    void exec(const QString &sql);
+    // Before a write: see RecordsetLink::finishReading.
+    void beforeWrite();
+    void invalidate();
+
+    QString ident(const QString &name) const { return detail::ident(engine, name); }
+    const QHash<QString, detail::ColumnInfo> &columnMap();
+    // A column of this database's tables (or of an attached one) by its name.
+    const detail::ColumnInfo *findColumn(const QString &name);
+    // The value of a result column, typed by the column of that name when there is one.
+    QVariant typedValue(const QSqlQuery &query, int index, const QString &name);
+};
+
+} // namespace db

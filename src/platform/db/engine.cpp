@@ -1,0 +1,643 @@
+#include "db/engine_p.h"
+
+#include "db/sqlquote.h"
+
+#include <QSqlError>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace db::detail {
+
+QString ident(Engine engine, const QString &name)
+{
+    checkedName(name);
+    const QString n = engine == Engine::PostgreSQL ? name.toLower() : name;
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString dateText(const QDateTime &dateTime)
+{
+    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+static bool digits(QStringView text, qsizetype pos, int count, int *out)
+{
+    if (pos + count > text.size())
+        return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text.at(pos + i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    *out = v;
+    return true;
+}
+
+bool splitDateText(QStringView text, QDate *date, QTime *time)
+{
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (!digits(text, 0, 4, &y) || text.size() < 10 || text.at(4) != QLatin1Char('-') ||
+        !digits(text, 5, 2, &mo) || text.at(7) != QLatin1Char('-') || !digits(text, 8, 2, &d))
+        return false;
+    if (text.size() > 10) {
+        const QChar sep = text.at(10);
+        if ((sep != QLatin1Char(' ') && sep != QLatin1Char('T')) || !digits(text, 11, 2, &h) ||
+            text.size() < 16 || text.at(13) != QLatin1Char(':') || !digits(text, 14, 2, &mi))
+            return false;
+        qsizetype end = 16;
+        if (text.size() > 16) {
+            if (text.at(16) != QLatin1Char(':') || !digits(text, 17, 2, &s))
+                return false;
+            end = 19;
+            if (text.size() > 19 && text.at(19) == QLatin1Char('.')) {
+                end = 20;
+                while (end < text.size() && text.at(end).isDigit())
+                    ++end;
+            }
+        }
+        if (end != text.size())
+            return false;
+    }
+    *date = QDate(y, mo, d);
+    *time = QTime(h, mi, s);
+    return date->isValid() && time->isValid();
+}
+
+QDateTime parseDateText(QStringView text)
+{
+    QDate date;
+    QTime time;
+    if (!splitDateText(text, &date, &time))
+        return {};
+    return QDateTime(date, time);
+}
+
+static bool isNullValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QVariant toParam(Engine engine, const QVariant &value)
+{
+    if (isNullValue(value))
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        if (engine == Engine::SQLite)
+            return QVariant(value.toBool() ? 1 : 0);
+        return value;
+    case QMetaType::QDate:
+        return dateText(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QDateTime:
+        return dateText(value.toDateTime());
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QString:
+        // A null QString would be bound as Null; only QVariant() is Null here.
+        if (value.toString().isNull())
+            return QString(QLatin1String(""));
+        return value;
+    case QMetaType::QChar:
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+static bool textToBool(const QString &text, bool *value)
+{
+    static const QStringList yes = {QStringLiteral("true"), QStringLiteral("t"),   QStringLiteral("yes"),
+                                    QStringLiteral("vrai"), QStringLiteral("oui"), QStringLiteral("1"),
+                                    QStringLiteral("-1")};
+    static const QStringList no = {QStringLiteral("false"), QStringLiteral("f"),   QStringLiteral("no"),
+                                   QStringLiteral("faux"),  QStringLiteral("non"), QStringLiteral("0")};
+    const QString t = text.trimmed().toLower();
+    if (yes.contains(t)) {
+        *value = true;
+        return true;
+    }
+    if (no.contains(t)) {
+        *value = false;
+        return true;
+    }
+    return false;
+}
+
+static bool isIntegralType(FieldType type)
+{
+    return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long ||
+           type == FieldType::Counter;
+}
+
+static bool isFloatType(FieldType type)
+{
+    return type == FieldType::Single || type == FieldType::Double || type == FieldType::Currency;
+}
+
+QVariant fromEngine(FieldType type, const QVariant &raw)
+{
+    const int id = raw.typeId();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (id == QMetaType::QString)
+            return raw;
+        if (id == QMetaType::QDateTime)
+            return dateText(raw.toDateTime());
+        return raw.toString();
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        if (id == QMetaType::LongLong)
+            return raw;
+        if (id == QMetaType::Double)
+            return qlonglong(qRound64(raw.toDouble()));
+        return raw.toLongLong();
+    case FieldType::Single:
+        return double(float(raw.toDouble()));
+    case FieldType::Double:
+    case FieldType::Currency:
+        if (id == QMetaType::Double)
+            return raw;
+        return raw.toDouble();
+    case FieldType::Boolean:
+        if (id == QMetaType::Bool)
+            return raw;
+        if (id == QMetaType::QString) {
+            bool b = false;
+            if (textToBool(raw.toString(), &b))
+                return b;
+        }
+        return raw.toLongLong() != 0;
+    case FieldType::Date: {
+        QDateTime dt;
+        if (id == QMetaType::QDateTime)
+            dt = raw.toDateTime();
+        else if (id == QMetaType::QDate)
+            dt = QDateTime(raw.toDate(), QTime(0, 0));
+        else
+            dt = parseDateText(raw.toString());
+        if (!dt.isValid())
+            return raw.toString();
+        const QTime t = dt.time();
+        if (t.msec() != 0)
+            dt.setTime(QTime(t.hour(), t.minute(), t.second()));
+        return dt;
+    }
+    }
+    return raw;
+}
+
+QVariant fromEngineDeferred(FieldType type, const QVariant &raw)
+{
+    if (type == FieldType::Date && raw.typeId() == QMetaType::QString) {
+        QDate date;
+        QTime time;
+        const QString text = raw.toString();
+        if (splitDateText(text, &date, &time) && time.msec() == 0)
+            return raw;
+    }
+    return fromEngine(type, raw);
+}
+
+QVariant normalizeRaw(const QVariant &raw)
+{
+    switch (raw.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return raw.toLongLong();
+    case QMetaType::Float:
+        return raw.toDouble();
+    default:
+        return raw;
+    }
+}
+
+FieldType fieldTypeOfMeta(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return FieldType::Long;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return FieldType::Double;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldType::Date;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+[[noreturn]] static void mismatch(const QString &fieldName, const QVariant &value, FieldType type)
+{
+    throw DbError(ErrTypeMismatch, QStringLiteral("Field %1: '%2' is not a valid %3 value")
+                                       .arg(fieldName, value.toString(), fieldTypeName(type)));
+}
+
+static double textToDouble(const QString &text, bool *ok)
+{
+    double d = text.toDouble(ok);
+    if (!*ok && text.contains(QLatin1Char(',')))
+        d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(ok);
+    return d;
+}
+
+QVariant coerce(FieldType type, const QVariant &value, const QString &fieldName)
+{
+    if (isNullValue(value))
+        return QVariant();
+    const int id = value.typeId();
+    if (type == FieldType::Text || type == FieldType::Memo) {
+        if (id == QMetaType::QDateTime)
+            return dateText(value.toDateTime());
+        if (id == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QString s = value.toString();
+        if (s.isNull())
+            s = QLatin1String("");
+        return s;
+    }
+    const QString text = id == QMetaType::QString ? value.toString().trimmed() : QString();
+    if (id == QMetaType::QString && text.isEmpty())
+        return QVariant();
+
+    if (isIntegralType(type)) {
+        qint64 n = 0;
+        bool ok = true;
+        if (id == QMetaType::Bool) {
+            n = value.toBool() ? 1 : 0;
+        } else if (id == QMetaType::QString) {
+            n = text.toLongLong(&ok);
+            if (!ok) {
+                const double d = textToDouble(text, &ok);
+                ok = ok && std::isfinite(d) && std::fabs(d) < 9e18;
+                n = ok ? qRound64(d) : 0;
+            }
+        } else if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = value.toDouble();
+            ok = std::isfinite(d) && std::fabs(d) < 9e18;
+            n = ok ? qRound64(d) : 0;
+        } else if (value.canConvert<qlonglong>()) {
+            n = value.toLongLong(&ok);
+        } else {
+            ok = false;
+        }
+        qint64 low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max();
+        if (type == FieldType::Byte) {
+            low = 0;
+            high = 255;
+        } else if (type == FieldType::Integer) {
+            low = -32768;
+            high = 32767;
+        }
+        if (!ok || n < low || n > high)
+            mismatch(fieldName, value, type);
+        return qlonglong(n);
+    }
+    if (isFloatType(type)) {
+        double d = 0;
+        bool ok = true;
+        if (id == QMetaType::Bool)
+            d = value.toBool() ? 1 : 0;
+        else if (id == QMetaType::QString)
+            d = textToDouble(text, &ok);
+        else if (value.canConvert<double>())
+            d = value.toDouble(&ok);
+        else
+            ok = false;
+        if (!ok || !std::isfinite(d))
+            mismatch(fieldName, value, type);
+        if (type == FieldType::Single)
+            d = double(float(d));
+        return d;
+    }
+    if (type == FieldType::Boolean) {
+        if (id == QMetaType::Bool)
+            return value;
+        bool b = false;
+        if (id == QMetaType::QString) {
+            if (!textToBool(text, &b))
+                mismatch(fieldName, value, type);
+            return b;
+        }
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            mismatch(fieldName, value, type);
+        return d != 0;
+    }
+    // Date
+    QDateTime dt;
+    if (id == QMetaType::QDateTime)
+        dt = value.toDateTime();
+    else if (id == QMetaType::QDate)
+        dt = QDateTime(value.toDate(), QTime(0, 0));
+    else if (id == QMetaType::QString)
+        dt = parseDateText(text);
+    if (!dt.isValid())
+        mismatch(fieldName, value, type);
+    const QTime t = dt.time();
+    if (t.msec() != 0)
+        dt.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return dt;
+}
+
+static QString sqliteTypeName(const ColumnDef &column)
+{
+    switch (column.type) {
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(column.size > 0 ? column.size : 255);
+    case FieldType::Memo:
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    case FieldType::Byte:
+        return QStringLiteral("TINYINT");
+    case FieldType::Integer:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Long:
+        return QStringLiteral("INTEGER");
+    case FieldType::Counter:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldType::Single:
+        return QStringLiteral("FLOAT");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    // Not NUMERIC affinity: that would store 12.0 as the integer 12 and divide it as one.
+    case FieldType::Currency:
+        return QStringLiteral("CURRENCY REAL");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Date:
+        return QStringLiteral("DATETIME");
+    }
+    return QString();
+}
+
+static QString pgTypeName(const ColumnDef &column)
+{
+    switch (column.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QStringLiteral("citext");
+    case FieldType::Byte:
+    case FieldType::Integer:
+        return QStringLiteral("smallint");
+    case FieldType::Long:
+        return QStringLiteral("integer");
+    case FieldType::Counter:
+        return QStringLiteral("serial");
+    case FieldType::Single:
+        return QStringLiteral("real");
+    case FieldType::Double:
+    case FieldType::Currency:
+        return QStringLiteral("double precision");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Date:
+        return QStringLiteral("timestamp(0)");
+    }
+    return QString();
+}
+
+QString defaultLiteral(Engine engine, const ColumnDef &column)
+{
+    if (isNullValue(column.defaultValue) || column.type == FieldType::Counter)
+        return QString();
+    const QVariant v = coerce(column.type, column.defaultValue, column.name);
+    if (!v.isValid())
+        return QString();
+    switch (column.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return sqlQuote(v.toString());
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        return QString::number(v.toLongLong());
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency:
+        return QString::number(v.toDouble(), 'g', 17);
+    case FieldType::Boolean:
+        if (engine == Engine::SQLite)
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Date:
+        return sqlQuote(dateText(v.toDateTime()));
+    }
+    return QString();
+}
+
+QString columnSql(Engine engine, const ColumnDef &column, bool primaryKeyColumn)
+{
+    if (column.type == FieldType::Counter && !primaryKeyColumn)
+        throw DbError(ErrBadName,
+                      QStringLiteral("Counter field %1 must be the table's single-column primary key")
+                          .arg(column.name));
+    QString sql = ident(engine, column.name) + QLatin1Char(' ') +
+                  (engine == Engine::SQLite ? sqliteTypeName(column) : pgTypeName(column));
+    const bool counter = column.type == FieldType::Counter;
+    if (!counter && (column.required || primaryKeyColumn))
+        sql += QLatin1String(" NOT NULL");
+    const QString def = defaultLiteral(engine, column);
+    if (!def.isEmpty())
+        sql += QLatin1String(" DEFAULT ") + def;
+    return sql;
+}
+
+QVariant parseDefault(FieldType type, const QString &expression)
+{
+    QString e = expression.trimmed();
+    if (e.isEmpty() || e.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ||
+        e.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+        return QVariant();
+    while (e.startsWith(QLatin1Char('(')) && e.endsWith(QLatin1Char(')')))
+        e = e.mid(1, e.size() - 2).trimmed();
+    QString text;
+    if (e.startsWith(QLatin1Char('\''))) {
+        for (qsizetype i = 1; i < e.size(); ++i) {
+            if (e.at(i) == QLatin1Char('\'')) {
+                if (i + 1 < e.size() && e.at(i + 1) == QLatin1Char('\'')) {
+                    text += QLatin1Char('\'');
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            text += e.at(i);
+        }
+    } else {
+        const qsizetype cast = e.indexOf(QLatin1String("::"));
+        text = (cast >= 0 ? e.left(cast) : e).trimmed();
+        while (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
+            text = text.mid(1, text.size() - 2).trimmed();
+    }
+    if (type == FieldType::Text || type == FieldType::Memo)
+        return text;
+    try {
+        return coerce(type, text, QString());
+    } catch (const DbError &) {
+        return text; // an expression such as CURRENT_TIMESTAMP: given back as written
+    }
+}
+
+FieldType sqliteType(const QString &declared, int *size)
+{
+    *size = 0;
+    const QString t = declared.simplified().toUpper();
+    const qsizetype paren = t.indexOf(QLatin1Char('('));
+    const QString base = (paren >= 0 ? t.left(paren) : t).trimmed();
+    if (paren >= 0)
+        *size = t.mid(paren + 1)
+                    .section(QLatin1Char(')'), 0, 0)
+                    .section(QLatin1Char(','), 0, 0)
+                    .trimmed()
+                    .toInt();
+    if (base == QLatin1String("TINYINT"))
+        return FieldType::Byte;
+    if (base == QLatin1String("SMALLINT"))
+        return FieldType::Integer;
+    if (base == QLatin1String("FLOAT"))
+        return FieldType::Single;
+    if (base == QLatin1String("CURRENCY REAL") || base == QLatin1String("CURRENCY") ||
+        base == QLatin1String("MONEY"))
+        return FieldType::Currency;
+    if (base == QLatin1String("BOOLEAN") || base == QLatin1String("BIT") || base == QLatin1String("BOOL"))
+        return FieldType::Boolean;
+    if (base.contains(QLatin1String("INT")))
+        return FieldType::Long;
+    if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("CLOB")) ||
+        base.contains(QLatin1String("TEXT")) || base.isEmpty()) {
+        if (*size > 0 && !base.contains(QLatin1String("TEXT")))
+            return FieldType::Text;
+        *size = 0;
+        return FieldType::Memo;
+    }
+    *size = 0;
+    if (base.contains(QLatin1String("DATE")) || base.contains(QLatin1String("TIME")))
+        return FieldType::Date;
+    return FieldType::Double;
+}
+
+QString pgColumnComment(const ColumnDef &column)
+{
+    QString type = fieldTypeName(column.type);
+    if (column.type == FieldType::Text)
+        type += QStringLiteral("(%1)").arg(column.size > 0 ? column.size : 255);
+    return type + QLatin1Char(';') + column.name;
+}
+
+bool parsePgColumnComment(const QString &comment, FieldType *type, int *size, QString *name)
+{
+    const qsizetype semi = comment.indexOf(QLatin1Char(';'));
+    if (semi < 0)
+        return false;
+    QString spec = comment.left(semi).trimmed();
+    *name = comment.mid(semi + 1).trimmed();
+    *size = 0;
+    const qsizetype paren = spec.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        *size = spec.mid(paren + 1).section(QLatin1Char(')'), 0, 0).toInt();
+        spec = spec.left(paren);
+    }
+    for (int t = int(FieldType::Text); t <= int(FieldType::Date); ++t) {
+        if (fieldTypeName(FieldType(t)).compare(spec, Qt::CaseInsensitive) == 0) {
+            *type = FieldType(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+FieldType pgType(const QString &formattedType, const QString &defaultExpr, int *size)
+{
+    *size = 0;
+    const QString t = formattedType.trimmed().toLower();
+    if (t.startsWith(QLatin1String("character varying(")) || t.startsWith(QLatin1String("character("))) {
+        *size = t.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).toInt();
+        return FieldType::Text;
+    }
+    if (t == QLatin1String("smallint"))
+        return FieldType::Integer;
+    if (t == QLatin1String("integer") || t == QLatin1String("bigint"))
+        return defaultExpr.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive) ? FieldType::Counter
+                                                                                      : FieldType::Long;
+    if (t == QLatin1String("real"))
+        return FieldType::Single;
+    if (t == QLatin1String("double precision") || t.startsWith(QLatin1String("numeric")))
+        return FieldType::Double;
+    if (t == QLatin1String("boolean"))
+        return FieldType::Boolean;
+    if (t.startsWith(QLatin1String("timestamp")) || t == QLatin1String("date"))
+        return FieldType::Date;
+    return FieldType::Memo;
+}
+
+static QString cleanPgText(QString text)
+{
+    text = text.trimmed();
+    if (text.startsWith(QLatin1String("ERROR:")))
+        text = text.mid(6).trimmed();
+    // The driver appends "(SQLSTATE)" on its own line.
+    const qsizetype last = text.lastIndexOf(QLatin1Char('\n'));
+    if (last >= 0 && text.mid(last + 1).startsWith(QLatin1Char('(')))
+        text = text.left(last);
+    return text.simplified();
+}
+
+DbError errorOf(Engine engine, const QSqlError &error)
+{
+    const QString native = error.nativeErrorCode();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (engine == Engine::SQLite) {
+        const int code = native.toInt();
+        const int primary = code & 0xff;
+        if (code == 2067 || code == 1555)
+            return DbError(ErrDuplicateKey, text);
+        if (code == 1299)
+            return DbError(ErrRequired, text);
+        if (primary == 5 || primary == 6)
+            return DbError(ErrLocked, text);
+        if (primary == 8)
+            return DbError(ErrReadOnly, text);
+        if (primary == 14 || primary == 26)
+            return DbError(ErrCannotOpen, text);
+        return DbError(ErrSql, text);
+    }
+    text = cleanPgText(text);
+    if (native == QLatin1String("23505"))
+        return DbError(ErrDuplicateKey, text);
+    if (native == QLatin1String("23502"))
+        return DbError(ErrRequired, text);
+    if (native == QLatin1String("55P03") || native == QLatin1String("40P01") ||
+        native == QLatin1String("40001"))
+        return DbError(ErrLocked, text);
+    if (native == QLatin1String("25006"))
+        return DbError(ErrReadOnly, text);
+    if (native.startsWith(QLatin1String("08")))
+        return DbError(ErrCannotOpen, text);
+    return DbError(ErrSql, text);
+}
+
+} // namespace db::detail

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+enum class RecordsetType { Table, Dynaset };
+enum class EditMode { None, Edit, Add };
+
+// A position that can be returned to; opaque to callers.
+using Bookmark = QVariantList;
+
+// A record set over a table or a query, with a current record.
+//
+// Table-type: opened on a table, ordered by its current index ("PrimaryKey" at first). It reads
+// from the database at each positioning, so rows written by other record sets or workstations
+// are seen. Seek positions on an index key.
+//
+// Dynaset: opened on an SQL query; rows are fetched as the record set moves forward and kept.
+// It is updatable when the query reads one table (no join, grouping, DISTINCT or UNION); the
+// primary key of that table identifies the rows that Edit and Delete write.
+//
+// Fields are found by name without regard to case. Null (QVariant()) is distinct from the
+// empty text. Values come back typed by the column: Boolean as bool, Date as QDateTime,
+// numbers as qlonglong or double, texts as QString.
+class Recordset
+{
+public:
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    RecordsetType type() const;
+    bool updatable() const;
+    void close();
+
+    // Navigation. After opening, the first record is current (or BOF and EOF both hold).
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    // Number of records; exact (a dynaset fetches what it has not fetched yet).
+    int recordCount();
+    // Zero-based position of the current record, -1 without one.
+    int absolutePosition();
+    void setAbsolutePosition(int position);
+    Bookmark bookmark() const;
+    void setBookmark(const Bookmark &bookmark);
+    // Bookmark of the record last added or changed by update().
+    Bookmark lastModified() const;
+    // Reads the query again (dynaset) or the current row again (table).
+    void requery();
+
+    // Find on a criterion: an SQL-like condition over the record's fields, with '?' placeholders
+    // bound from params: comparisons (= <> < > <= >=), LIKE with * ? % _ wildcards, IS [NOT] NULL,
+    // IN (...), BETWEEN .. AND .., AND, OR, NOT, parentheses; literals 'text', numbers, #date#,
+    // True, False, Null. Text compares without regard to case. On no match, noMatch() holds and
+    // the current record stays where it was.
+    bool findFirst(const QString &criterion, const QVariantList &params = {});
+    bool findNext(const QString &criterion, const QVariantList &params = {});
+    bool findPrevious(const QString &criterion, const QVariantList &params = {});
+    bool findLast(const QString &criterion, const QVariantList &params = {});
+    bool noMatch() const;
+
+    // Table-type only (DbError(ErrNotTableType) otherwise).
+    void setIndex(const QString &indexName);
+    QString index() const;
+    // op is "=", ">=", ">", "<=" or "<"; keys are the leading columns of the current index.
+    // On no match, noMatch() holds and there is no current record.
+    bool seek(const QString &op, const QVariantList &keys);
+
+    // Fields of the current record (or of the record being edited or added).
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(const QString &name) const; // -1 when absent
+    FieldType fieldType(int index) const;
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const; // DbError(ErrItemNotFound) for an unknown field
+    bool isNull(const QString &name) const;
+    // Typed reads: Null reads as the empty text, 0, false or an invalid date.
+    QString text(const QString &name) const;
+    qint64 toInt(const QString &name) const;
+    double toDouble(const QString &name) const;
+    bool toBool(const QString &name) const;
+    QDate toDate(const QString &name) const;
+    QDateTime toDateTime(const QString &name) const;
+
+    // Editing: setValue only between edit()/addNew() and update()/cancelUpdate().
+    void addNew();
+    void edit();
+    void setValue(const QString &name, const QVariant &value);
+    void setValue(int index, const QVariant &value);
+    // Writes the record. After an AddNew the record that was current stays current (the new
+    // one is reached through lastModified()); a Counter field holds its number from then on.
+    void update();
+    void cancelUpdate();
+    EditMode editMode() const;
+    // Deletes the current record; there is then no current record until the next move.
+    void remove();
+
+    // Internal.
+    struct Private;
+    explicit Recordset(std::unique_ptr<Private> d);
+
+private:
+    std::unique_ptr<Private> d;
+};
+
+} // namespace db

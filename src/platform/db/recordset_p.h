@@ -1,0 +1,223 @@
+#pragma once
+
+#include "db/criterion_p.h"
+#include "db/database_p.h"
+#include "db/recordset.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+namespace detail {
+
+std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &table, OpenMode mode);
+std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
+                                       OpenMode mode);
+
+} // namespace detail
+
+// What both kinds of record set share: the fields, the table written to and the edit buffer.
+// A row holds the visible fields, then hidden key columns the query did not select.
+struct Recordset::Private : detail::RecordsetLink {
+    struct Field {
+        QString name;
+        FieldType type = FieldType::Memo;
+        int tableColumn = -1; // index in `table.columns`, rowIdColumn() for the row id, -1 for none
+        bool typed = true;    // false: typed by what the driver says
+    };
+
+    ~Private() override;
+
+    Database::Private *db = nullptr;
+    RecordsetType type = RecordsetType::Table;
+    bool writable = false;
+    QList<Field> fields;
+    int visibleCount = 0;
+    QHash<QString, int> byName; // lower-case field name -> index
+
+    // The table written to; a table without primary key is keyed by the engine's row id.
+    TableDef table;
+    QString rowIdExpr;
+    QList<int> keyColumns;   // table columns (or rowIdColumn()) of the key
+    QList<int> keyPositions; // where they are in a row
+
+    EditMode editMode = EditMode::None;
+    QVariantList buffer;
+    QList<bool> changed;
+    QVariantList original;
+    Bookmark lastModified;
+    bool noMatch = false;
+    bool bofFlag = true;
+    bool eofFlag = true;
+    std::unique_ptr<detail::Criterion> criterion;
+
+    Database::Private *requireDb() const;
+    void registerWith(Database::Private *database);
+    void databaseClosing() override;
+    void finishReading() override {}
+    void indexFields();
+    int fieldIndex(const QString &name) const;
+    int rowIdColumn() const { return int(table.columns.size()); }
+    QString columnSql(int tableColumn) const;
+    QVariantList keyOf(const QVariantList &row) const;
+    QString keyWhere(const QVariantList &key, QVariantList *params) const;
+    QString returningSql() const;
+    QVariantList readTableRow(const QSqlQuery &query, int first = 0) const;
+    QVariantList layoutRow(const QVariantList &tableRow, const QVariantList *previous) const;
+    detail::Criterion &criterionFor(const QString &text, const QVariantList &params);
+
+    void requireWritable() const;
+    void beginEdit(EditMode mode, const QVariantList &row);
+    QVariantList insertRow();
+    QVariantList updateRow();
+    void deleteRow(const QVariantList &key);
+
+    // The current row, or null without one.
+    virtual const QVariantList *currentRow() = 0;
+    virtual void close() = 0;
+    virtual void moveFirst() = 0;
+    virtual void moveLast() = 0;
+    virtual void moveNext() = 0;
+    virtual void movePrevious() = 0;
+    virtual int recordCount() = 0;
+    virtual int absolutePosition() = 0;
+    virtual void setAbsolutePosition(int position) = 0;
+    virtual Bookmark bookmark() const = 0;
+    virtual void setBookmark(const Bookmark &bookmark) = 0;
+    virtual void requery() = 0;
+    // Find from the current position (or an end) in one direction; true when a row matched
+    // and became current.
+    enum class FindFrom { Start, End, AfterCurrent, BeforeCurrent };
+    virtual bool find(detail::Criterion &criterion, FindFrom from) = 0;
+    virtual void edit() = 0;
+    virtual void inserted(const QVariantList &tableRow) = 0;
+    virtual void updated(const QVariantList &tableRow) = 0;
+    virtual void removed() = 0;
+};
+
+namespace detail {
+
+// Table-type: every positioning is a query in index order, from the key of the current row.
+struct TableCursor final : Recordset::Private {
+    enum class Pos { Row, Bof, Eof, Deleted };
+
+    QString indexName = QStringLiteral("PrimaryKey");
+    int indexColumnCount = 0; // columns of the index itself
+    QList<int> orderColumns;  // the index's columns, then the key's as tie-breaker
+    QList<bool> orderNullable;
+    Pos pos = Pos::Eof;
+    QVariantList row;
+    QVariantList orderKey; // the current (or deleted) row's values of orderColumns
+
+    void setIndex(const QString &name);
+    bool seek(const QString &op, const QVariantList &keys);
+
+    QString selectSql() const;
+    QString orderSql(bool descending) const;
+    struct Range {
+        QString where;
+        QVariantList params;
+    };
+    // The rows before or after `values` (op "<", "<=", ">", ">=") or equal to them ("=") on the
+    // first `count` order columns, as conditions whose rows follow one another in the order of
+    // the scan, each an index range.
+    QList<Range> ranges(int count, const QVariantList &values, const QString &op) const;
+    std::vector<QVariantList> fetch(const QString &where, const QVariantList &params, bool descending,
+                                    int limit, int offset = 0);
+    std::vector<QVariantList> fetch(const QList<Range> &ranges, bool descending, int limit);
+    int count(const QString &where, const QVariantList &params);
+    QVariantList orderKeyOf(const QVariantList &r) const;
+    void place(const QVariantList &r);
+    void noRow(bool atEnd);
+    bool step(bool forward); // from the current position; false at an end
+
+    const QVariantList *currentRow() override { return pos == Pos::Row ? &row : nullptr; }
+    void close() override;
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override;
+    void movePrevious() override;
+    int recordCount() override;
+    int absolutePosition() override;
+    void setAbsolutePosition(int position) override;
+    Bookmark bookmark() const override;
+    void setBookmark(const Bookmark &bookmark) override;
+    void requery() override;
+    bool find(Criterion &criterion, FindFrom from) override;
+    void edit() override;
+    void inserted(const QVariantList &tableRow) override;
+    void updated(const QVariantList &tableRow) override;
+    void removed() override;
+};
+
+// Dynaset: the query's rows, fetched as the record set moves forward and kept.
+struct Dynaset final : Recordset::Private {
+    enum class Pos { Row, Bof, Eof, Deleted };
+    // A row's bookmark is its place in `rows`; one added while rows were still being fetched is
+    // numbered -1, -2... until it takes its place after the last fetched row.
+    struct Row {
+        QVariantList values;
+        int id = 0;
+        bool deleted = false;
+    };
+
+    QString sql; // as run, hidden key columns included
+    QVariantList params;
+    QList<int> resultColumns; // result column of each field
+    std::optional<QSqlQuery> cursor;
+    bool complete = false;
+    std::optional<DbError> fetchError;
+    std::vector<Row> rows;
+    std::vector<Row> added; // added while rows were still being fetched: they come last
+    QSet<QString> addedKeys;
+    QList<int> addedPlaces; // where each of `added` went
+    qint64 generation = 0;  // bookmarks of an earlier run of the query are not valid
+    int deletedCount = 0;
+    Pos pos = Pos::Eof;
+    int index = -1;
+    std::unique_ptr<QObject> idleContext;
+
+    void start(); // runs the query
+    void fetchOne();
+    void fetchUntil(size_t count);
+    void fetchAll();
+    void finishCursor();
+    void scheduleIdleFetch();
+    void append(Row row);
+    QString keyText(const QVariantList &key) const;
+    int nextLive(int from);
+    int prevLive(int from);
+    void place(int i);
+    bool anyLive();
+
+    void finishReading() override;
+    void databaseClosing() override;
+    const QVariantList *currentRow() override
+    {
+        return pos == Pos::Row ? &rows[size_t(index)].values : nullptr;
+    }
+    void close() override;
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override;
+    void movePrevious() override;
+    int recordCount() override;
+    int absolutePosition() override;
+    void setAbsolutePosition(int position) override;
+    Bookmark bookmark() const override;
+    void setBookmark(const Bookmark &bookmark) override;
+    void requery() override;
+    bool find(Criterion &criterion, FindFrom from) override;
+    void edit() override;
+    void inserted(const QVariantList &tableRow) override;
+    void updated(const QVariantList &tableRow) override;
+    void removed() override;
+};
+
+} // namespace detail
+
+} // namespace db

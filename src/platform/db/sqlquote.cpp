@@ -1,0 +1,32 @@
+#include "db/sqlquote.h"
+
+#include "db/dberror.h"
+
+namespace db {
+
+QString sqlQuote(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+static bool isIdentifierStart(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
+}
+
+QString checkedName(const QString &name)
+{
+    bool ok = !name.isEmpty() && isIdentifierStart(name.front());
+    for (qsizetype i = 1; ok && i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        ok = isIdentifierStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    }
+    if (!ok)
+        throw DbError(ErrBadName, QStringLiteral("'%1' is not a valid name").arg(name));
+    return name;
+}
+
+} // namespace db

@@ -1,0 +1,212 @@
+#include "db/sqlscan_p.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace db::detail {
+
+namespace {
+
+struct SqlToken {
+    enum Type { Word, Quoted, String, Number, Punct, Param };
+    Type type;
+    QString text; // Quoted: without its quotes
+    qsizetype pos;
+    int depth;
+};
+
+std::vector<SqlToken> tokenize(const QString &s)
+{
+    std::vector<SqlToken> tokens;
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && s.mid(i, 2) == QLatin1String("--")) {
+            while (i < s.size() && s.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && s.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? s.size() : end + 2;
+        } else if (c == QLatin1Char('\'')) {
+            const qsizetype start = i++;
+            while (i < s.size()) {
+                if (s.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            tokens.push_back({SqlToken::String, s.mid(start, i - start), start, depth});
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const qsizetype start = i;
+            qsizetype end = s.indexOf(close, i + 1);
+            if (end < 0)
+                end = s.size();
+            tokens.push_back({SqlToken::Quoted, s.mid(start + 1, end - start - 1), start, depth});
+            i = end + 1;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype start = i;
+            while (i < s.size() &&
+                   (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('_') || s.at(i) == QLatin1Char('$')))
+                ++i;
+            tokens.push_back({SqlToken::Word, s.mid(start, i - start), start, depth});
+        } else if (c.isDigit()) {
+            const qsizetype start = i;
+            while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('.')))
+                ++i;
+            tokens.push_back({SqlToken::Number, s.mid(start, i - start), start, depth});
+        } else {
+            if (c == QLatin1Char(')'))
+                --depth;
+            tokens.push_back(
+                {c == QLatin1Char('?') ? SqlToken::Param : SqlToken::Punct, QString(c), i, depth});
+            if (c == QLatin1Char('('))
+                ++depth;
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+bool isWord(const SqlToken &t, const char *word)
+{
+    return t.type == SqlToken::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isAnyWord(const SqlToken &t, const QStringList &words)
+{
+    return t.type == SqlToken::Word && words.contains(t.text, Qt::CaseInsensitive);
+}
+
+bool isName(const SqlToken &t)
+{
+    return t.type == SqlToken::Word || t.type == SqlToken::Quoted;
+}
+
+SelectItem readItem(const std::vector<SqlToken> &t, bool *aggregate)
+{
+    static const QStringList aggregates = {
+        QStringLiteral("COUNT"),        QStringLiteral("SUM"),        QStringLiteral("AVG"),
+        QStringLiteral("MIN"),          QStringLiteral("MAX"),        QStringLiteral("FIRST"),
+        QStringLiteral("LAST"),         QStringLiteral("STDEV"),      QStringLiteral("VAR"),
+        QStringLiteral("GROUP_CONCAT"), QStringLiteral("STRING_AGG"), QStringLiteral("OVER")};
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (isAnyWord(t[i], aggregates) && i + 1 < t.size() && t[i + 1].text == QLatin1String("("))
+            *aggregate = true;
+        if (isWord(t[i], "OVER"))
+            *aggregate = true;
+    }
+    SelectItem item;
+    // Split off "[AS] alias".
+    size_t n = t.size();
+    QString alias;
+    if (isWord(t[n - 1], "END")) {
+        // CASE ... END has no alias
+    } else if (n >= 2 && isName(t[n - 1]) && isWord(t[n - 2], "AS")) {
+        alias = t[n - 1].text;
+        n -= 2;
+    } else if (n >= 2 && isName(t[n - 1]) && (isName(t[n - 2]) || t[n - 2].type == SqlToken::Punct) &&
+               t[n - 2].text != QLatin1String(".") && t[n - 2].text != QLatin1String("(") &&
+               t[n - 2].text != QLatin1String(",")) {
+        // "expr alias" without AS; the previous token ends an expression.
+        if (t[n - 2].type != SqlToken::Punct || t[n - 2].text == QLatin1String(")")) {
+            alias = t[n - 1].text;
+            n -= 1;
+        }
+    }
+    if (n == 1 && t[0].text == QLatin1String("*") && alias.isEmpty()) {
+        item.kind = SelectItem::Star;
+    } else if (n == 3 && isName(t[0]) && t[1].text == QLatin1String(".") && t[2].text == QLatin1String("*")) {
+        item.kind = SelectItem::Star;
+    } else if (n == 1 && isName(t[0])) {
+        item.kind = SelectItem::Column;
+        item.column = t[0].text;
+    } else if (n == 3 && isName(t[0]) && t[1].text == QLatin1String(".") && isName(t[2])) {
+        item.kind = SelectItem::Column;
+        item.column = t[2].text;
+    }
+    item.resultName = !alias.isEmpty() ? alias : item.column;
+    return item;
+}
+
+} // namespace
+
+SelectShape analyzeSelect(const QString &sql)
+{
+    SelectShape shape;
+    const std::vector<SqlToken> t = tokenize(sql);
+    if (t.empty() || !isWord(t[0], "SELECT"))
+        return shape;
+    shape.isSelect = true;
+    size_t from = 0;
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].depth == 0 && isWord(t[i], "FROM")) {
+            from = i;
+            break;
+        }
+    }
+    if (from == 0)
+        return shape;
+    shape.fromPos = t[from].pos;
+
+    bool single = !(isWord(t[1], "DISTINCT") || isWord(t[1], "DISTINCTROW") || isWord(t[1], "TOP") ||
+                    isWord(t[1], "ALL"));
+    bool aggregate = false;
+    std::vector<SqlToken> current;
+    for (size_t i = 1; i <= from; ++i) {
+        if (i == from || (t[i].depth == 0 && t[i].text == QLatin1String(","))) {
+            if (!current.empty())
+                shape.items.append(readItem(current, &aggregate));
+            current.clear();
+        } else {
+            current.push_back(t[i]);
+        }
+    }
+    single = single && !aggregate;
+
+    size_t i = from + 1;
+    if (i < t.size() && isName(t[i]) && !(i + 1 < t.size() && t[i + 1].text == QLatin1String("."))) {
+        shape.table = t[i].text;
+        shape.tableRef = t[i].type == SqlToken::Quoted ? sql.mid(t[i].pos, t[i].text.size() + 2) : t[i].text;
+        ++i;
+        static const QStringList clauses = {QStringLiteral("WHERE"), QStringLiteral("ORDER"),
+                                            QStringLiteral("LIMIT")};
+        if (i < t.size() && isWord(t[i], "AS") && i + 1 < t.size() && isName(t[i + 1])) {
+            shape.tableRef = t[i + 1].type == SqlToken::Quoted
+                                 ? sql.mid(t[i + 1].pos, t[i + 1].text.size() + 2)
+                                 : t[i + 1].text;
+            i += 2;
+        } else if (i < t.size() && isName(t[i]) && !isAnyWord(t[i], clauses) && !isWord(t[i], "JOIN") &&
+                   !isWord(t[i], "INNER") && !isWord(t[i], "LEFT") && !isWord(t[i], "RIGHT") &&
+                   !isWord(t[i], "FULL") && !isWord(t[i], "CROSS") && !isWord(t[i], "NATURAL") &&
+                   !isWord(t[i], "GROUP") && !isWord(t[i], "UNION")) {
+            shape.tableRef =
+                t[i].type == SqlToken::Quoted ? sql.mid(t[i].pos, t[i].text.size() + 2) : t[i].text;
+            ++i;
+        }
+        if (i < t.size() && !isAnyWord(t[i], clauses) && t[i].text != QLatin1String(";"))
+            single = false;
+    } else {
+        single = false;
+    }
+    static const QStringList spoilers = {QStringLiteral("JOIN"),      QStringLiteral("GROUP"),
+                                         QStringLiteral("HAVING"),    QStringLiteral("UNION"),
+                                         QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),
+                                         QStringLiteral("DISTINCT")};
+    for (; i < t.size() && single; ++i) {
+        if (t[i].depth == 0 && isAnyWord(t[i], spoilers))
+            single = false;
+    }
+    shape.singleTable = single;
+    return shape;
+}
+
+} // namespace db::detail

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace db::detail {
+
+// One entry of a SELECT list.
+struct SelectItem {
+    enum Kind { Star, Column, Expression };
+    Kind kind = Expression;
+    QString column;     // Column: the column named
+    QString resultName; // Column or Expression: the alias, or the column; empty when unknown
+};
+
+// What a dynaset needs to know of its query.
+struct SelectShape {
+    bool isSelect = false;
+    // One table, no join, grouping, aggregate, DISTINCT or set operation: rows map to table rows.
+    bool singleTable = false;
+    QString table;    // the table's name, unquoted
+    QString tableRef; // the alias, or the table, as written: qualifies added columns
+    QList<SelectItem> items;
+    qsizetype fromPos = -1; // where the outer FROM starts
+};
+
+// Reads the outer level of an SQL query, skipping texts, quoted names, comments and parentheses.
+SelectShape analyzeSelect(const QString &sql);
+
+} // namespace db::detail

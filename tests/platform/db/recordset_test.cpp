@@ -1,0 +1,450 @@
+#include "dbfixture.h"
+
+#include <QCoreApplication>
+
+using namespace db;
+
+class RecordsetTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            makePeople();
+    }
+};
+
+TEST_P(RecordsetTest, TableTypeMovesInIndexOrder)
+{
+    auto rs = database->openTable(QStringLiteral("People"));
+    EXPECT_EQ(rs->type(), RecordsetType::Table);
+    EXPECT_EQ(rs->index(), QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(rs->recordCount(), 6);
+    EXPECT_EQ(rs->fieldCount(), 6);
+    EXPECT_EQ(rs->fieldName(1), QStringLiteral("P_Name"));
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(idsToEnd(*rs, QStringLiteral("P_Id")), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(rs->eof());
+    expectDbError(
+        ErrNoCurrentRecord, [&] { rs->moveNext(); }, "beyond the end");
+    expectDbError(
+        ErrNoCurrentRecord, [&] { rs->value(0); }, "read at the end");
+    rs->movePrevious();
+    EXPECT_EQ(rs->toInt(QStringLiteral("p_id")), 6);
+
+    // On IdxCity: Null first, text without regard to case, the primary key breaking ties.
+    rs->setIndex(QStringLiteral("idxcity"));
+    EXPECT_EQ(rs->index(), QStringLiteral("IdxCity"));
+    EXPECT_EQ(idsToEnd(*rs, QStringLiteral("P_Id")), (QList<int>{2, 6, 3, 5, 1, 4}));
+    QList<int> backwards;
+    rs->moveLast();
+    while (!rs->bof()) {
+        backwards.append(int(rs->toInt(QStringLiteral("P_Id"))));
+        rs->movePrevious();
+    }
+    EXPECT_EQ(backwards, (QList<int>{4, 1, 5, 3, 6, 2}));
+    EXPECT_FALSE(rs->eof());
+
+    rs->moveFirst();
+    rs->moveNext();
+    rs->moveNext();
+    EXPECT_EQ(rs->absolutePosition(), 2);
+    const Bookmark mark = rs->bookmark();
+    rs->setAbsolutePosition(5);
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 4);
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 3);
+    expectDbError(
+        ErrInvalidBookmark, [&] { rs->setBookmark({99}); }, "bookmark of no row");
+
+    // Another connection's insert is seen at the next positioning.
+    auto other = openAgain();
+    other->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City) VALUES (7, 'Zoe', 'Lyon')"));
+    rs->moveNext(); // 5
+    rs->moveNext();
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 7);
+    EXPECT_EQ(rs->recordCount(), 7);
+
+    // A table without rows is at both ends.
+    database->execute(QStringLiteral("DELETE FROM People"));
+    rs->moveFirst();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_TRUE(rs->eof());
+}
+
+TEST_P(RecordsetTest, SeekOnLeadingIndexColumns)
+{
+    auto rs = database->openTable(QStringLiteral("People"));
+    const struct {
+        const char *index;
+        const char *op;
+        QVariant key;
+        int expected; // 0: no match
+    } cases[] = {
+        {"PrimaryKey", "=", 4, 4},
+        {"PrimaryKey", "=", QStringLiteral("4"), 4},
+        {"PrimaryKey", ">=", 3, 3},
+        {"PrimaryKey", ">", 3, 4},
+        {"PrimaryKey", "<", 3, 2},
+        {"PrimaryKey", "<=", 3, 3},
+        {"PrimaryKey", ">", 6, 0},
+        {"PrimaryKey", "<=", 0, 0},
+        {"IdxCity", "=", QStringLiteral("lyon"), 3},
+        {"IdxCity", "=", QStringLiteral("PARIS"), 1},
+        {"IdxCity", ">=", QStringLiteral("M"), 1},
+        {"IdxCity", ">", QStringLiteral("Lyon"), 1},
+        {"IdxCity", "<=", QStringLiteral("Lyon"), 5},
+        {"IdxCity", "<", QStringLiteral("Lyon"), 6},
+        {"IdxCity", "<", QString(QLatin1String("")), 2},
+        {"IdxCity", "=", QVariant(), 2},
+        {"IdxCity", ">", QVariant(), 6},
+        {"IdxCity", "=", QStringLiteral("Rome"), 0},
+        {"IdxCity", ">", QStringLiteral("Rome"), 0},
+    };
+    for (const auto &c : cases) {
+        rs->setIndex(QString::fromLatin1(c.index));
+        const bool found = rs->seek(QString::fromLatin1(c.op), {c.key});
+        const std::string what = std::string(c.index) + " " + c.op + " " + c.key.toString().toStdString();
+        EXPECT_EQ(found, c.expected != 0) << what;
+        EXPECT_EQ(rs->noMatch(), c.expected == 0) << what;
+        if (found)
+            EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), c.expected) << what;
+        else
+            EXPECT_TRUE(rs->eof() || rs->bof()) << what;
+    }
+    rs->setIndex(QStringLiteral("IdxCity"));
+    ASSERT_TRUE(rs->seek(QStringLiteral("="), {QStringLiteral("paris")}));
+    EXPECT_EQ(idsToEnd(*rs, QStringLiteral("P_Id")), (QList<int>{1, 4}));
+    expectDbError(
+        ErrSql, [&] { rs->seek(QStringLiteral("=="), {1}); }, "bad operator");
+    expectDbError(
+        ErrSql,
+        [&] {
+            rs->seek(QStringLiteral("="), {1, 2});
+        },
+        "too many keys");
+}
+
+TEST_P(RecordsetTest, DynasetMovesAndCounts)
+{
+    auto rs = database->openRecordset(QStringLiteral("SELECT P_Id, P_Name, P_Score * 2 AS Twice FROM People "
+                                                     "WHERE P_Id > ? ORDER BY P_Id DESC"),
+                                      {1});
+    EXPECT_EQ(rs->type(), RecordsetType::Dynaset);
+    EXPECT_EQ(rs->fieldCount(), 3);
+    EXPECT_EQ(rs->fieldName(2).toLower(), QStringLiteral("twice"));
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 6);
+    EXPECT_EQ(rs->value(QStringLiteral("Twice")).toDouble(), -2);
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    EXPECT_EQ(rs->recordCount(), 5);
+    rs->moveLast();
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 2);
+    EXPECT_EQ(rs->absolutePosition(), 4);
+    const Bookmark mark = rs->bookmark();
+    rs->moveFirst();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_FALSE(rs->eof());
+    expectDbError(
+        ErrNoCurrentRecord, [&] { rs->movePrevious(); }, "before the start");
+    rs->moveNext();
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 6);
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 2);
+    rs->setAbsolutePosition(1);
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 5);
+    expectDbError(
+        ErrNoCurrentRecord, [&] { rs->setAbsolutePosition(5); }, "position past the end");
+
+    auto none = database->openRecordset(QStringLiteral("SELECT * FROM People WHERE P_Id < 0"));
+    EXPECT_TRUE(none->bof());
+    EXPECT_TRUE(none->eof());
+    EXPECT_EQ(none->recordCount(), 0);
+    EXPECT_EQ(none->absolutePosition(), -1);
+
+    // A dynaset keeps the rows it read; requery reads them again.
+    database->execute(QStringLiteral("DELETE FROM People WHERE P_Id = 2"));
+    EXPECT_EQ(rs->recordCount(), 5);
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 4);
+}
+
+// Each criterion, found forwards (FindFirst, FindNext...) and backwards (FindLast,
+// FindPrevious...), on a dynaset and on the table itself.
+TEST_P(RecordsetTest, FindWithCriteria)
+{
+    const struct {
+        const char *criterion;
+        QVariantList params;
+        QList<int> ids;
+    } cases[] = {
+        {"P_Name = 'ALICE'", {}, {1}},
+        {"P_City = 'paris'", {}, {1, 4}},
+        {"P_City IS NULL", {}, {2}},
+        {"P_City IS NOT NULL AND P_City = ''", {}, {6}},
+        {"P_Name LIKE 'd*'", {}, {4}},
+        {"P_Name LIKE '%e'", {}, {1, 5}},
+        {"[P_Name] LIKE 'b?b'", {}, {2}},
+        {"P_Name LIKE '[a-c]*'", {}, {1, 2, 3}},
+        {"P_Name NOT LIKE '*e*'", {}, {2, 3, 4}},
+        {"P_Born < #01/01/1985#", {}, {1, 2}},
+        {"P_Born >= #1990-12-31#", {}, {3, 5, 6}},
+        {"P_Born = #1990-12-31 10:30:00#", {}, {3}},
+        {"P_Active = True AND P_Score > 5", {}, {1}},
+        {"P_Active AND NOT P_Score > 5", {}, {4, 6}},
+        {"P_Score BETWEEN 0 AND 10", {}, {2, 4, 5}},
+        {"P_Score NOT BETWEEN 0 AND 10", {}, {1, 6}},
+        {"P_Id IN (2, 4, 9)", {}, {2, 4}},
+        {"P_City NOT IN ('Lyon', 'Paris')", {}, {6}},
+        {"P_Name = ?", {QStringLiteral("o'neil")}, {6}},
+        {"P_Score > ? OR P_City LIKE ?", {10, QStringLiteral("ly*")}, {1, 3, 5}},
+        {"P_Born > ?", {QDate(1995, 1, 1)}, {5, 6}},
+        {"P_Name & P_City = 'AlicePARIS'", {}, {1}},
+        {"People.P_Id * 2 = 6 OR (p_id - 1) / 2 = 2", {}, {3, 5}},
+        {"P_Active = False", {}, {2, 5}},
+        {"P_Id > 100", {}, {}},
+    };
+    auto dynaset = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    auto table = database->openTable(QStringLiteral("People"));
+    for (Recordset *rs : {dynaset.get(), table.get()}) {
+        const char *kind = rs == dynaset.get() ? "dynaset" : "table";
+        for (const auto &c : cases) {
+            const QString criterion = QString::fromLatin1(c.criterion);
+            QList<int> forwards, backwards;
+            for (bool ok = rs->findFirst(criterion, c.params); ok; ok = rs->findNext(criterion, c.params))
+                forwards.append(int(rs->toInt(QStringLiteral("P_Id"))));
+            EXPECT_TRUE(rs->noMatch());
+            for (bool ok = rs->findLast(criterion, c.params); ok; ok = rs->findPrevious(criterion, c.params))
+                backwards.prepend(int(rs->toInt(QStringLiteral("P_Id"))));
+            EXPECT_EQ(forwards, c.ids) << kind << ": " << c.criterion;
+            EXPECT_EQ(backwards, c.ids) << kind << ": " << c.criterion;
+        }
+        // No match leaves the current record where it was.
+        rs->moveFirst();
+        rs->moveNext();
+        EXPECT_FALSE(rs->findNext(QStringLiteral("P_Id = 1")));
+        EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 2) << kind;
+
+        for (const char *bad : {"P_Id =", "P_Nope = 1", "(P_Id = 1", "P_Name = 'x", "P_Id = #13/45/2020#",
+                                "P_Id = ?", "", "P_Id IN 1, 2", "P_Id BETWEEN 1", "P_Id ! 2"})
+            expectDbError(
+                ErrBadCriterion, [&] { rs->findFirst(QString::fromLatin1(bad)); }, bad);
+    }
+}
+
+TEST_P(RecordsetTest, UpdatableOnlyOnOneTable)
+{
+    const struct {
+        const char *sql;
+        bool updatable;
+        const char *field; // written when updatable
+    } cases[] = {
+        {"SELECT * FROM People ORDER BY P_Id", true, "P_Name"},
+        {"SELECT P_Name FROM People WHERE P_Id >= ? ORDER BY P_Id", true, "P_Name"},
+        {"SELECT p.P_Name AS Nom, P_Score * 2 AS Twice FROM People p ORDER BY p.P_Id", true, "Nom"},
+        {"SELECT P_Name FROM People AS x WHERE x.P_Id IN (SELECT P_Id FROM People WHERE P_Id < 3) ORDER BY "
+         "P_Name",
+         true, "P_Name"},
+        {"SELECT DISTINCT P_City FROM People", false, nullptr},
+        {"SELECT P_City, COUNT(*) AS N FROM People GROUP BY P_City", false, nullptr},
+        {"SELECT COUNT(*) FROM People", false, nullptr},
+        {"SELECT a.P_Name FROM People a JOIN People b ON a.P_Id = b.P_Id", false, nullptr},
+        {"SELECT a.P_Name FROM People a, People b WHERE a.P_Id = b.P_Id", false, nullptr},
+        {"SELECT P_Name FROM People UNION SELECT P_City FROM People", false, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QByteArray sql(c.sql);
+        auto rs = database->openRecordset(QString::fromLatin1(c.sql),
+                                          sql.contains('?') ? QVariantList{1} : QVariantList{});
+        EXPECT_EQ(rs->updatable(), c.updatable) << c.sql;
+        if (!c.updatable) {
+            expectDbError(
+                ErrReadOnly, [&] { rs->edit(); }, c.sql);
+            expectDbError(
+                ErrReadOnly, [&] { rs->addNew(); }, c.sql);
+            expectDbError(
+                ErrReadOnly, [&] { rs->remove(); }, c.sql);
+            continue;
+        }
+        EXPECT_EQ(rs->fieldIndex(QStringLiteral("P_Id")) >= 0, sql.startsWith("SELECT *")) << c.sql;
+        const QString field = QString::fromLatin1(c.field);
+        const QString before = rs->text(field);
+        const QString after = before + QStringLiteral("!");
+        rs->edit();
+        rs->setValue(field, after);
+        if (rs->fieldIndex(QStringLiteral("Twice")) >= 0)
+            expectDbError(
+                ErrReadOnly, [&] { rs->setValue(QStringLiteral("Twice"), 1); }, "expression");
+        rs->update();
+        EXPECT_EQ(rs->text(field), after) << c.sql;
+        EXPECT_EQ(
+            database->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE P_Name = ?"), {after}).toInt(),
+            1)
+            << c.sql;
+    }
+    auto readOnly = database->openRecordset(QStringLiteral("SELECT * FROM People"), {}, OpenMode::ReadOnly);
+    EXPECT_FALSE(readOnly->updatable());
+    expectDbError(
+        ErrReadOnly, [&] { readOnly->edit(); }, "read-only dynaset");
+    auto readOnlyTable = database->openTable(QStringLiteral("People"), OpenMode::ReadOnly);
+    expectDbError(
+        ErrReadOnly, [&] { readOnlyTable->addNew(); }, "read-only table");
+}
+
+TEST_P(RecordsetTest, AddEditRemoveAndCancel)
+{
+    makeOrders();
+    database->execute(QStringLiteral("INSERT INTO Orders (O_Ref, O_Qty) VALUES ('first', 3)"));
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM Orders ORDER BY O_Id"));
+    ASSERT_EQ(rs->recordCount(), 1);
+
+    // AddNew: only the fields set are written, the counter is numbered, the current record stays.
+    rs->addNew();
+    EXPECT_EQ(rs->editMode(), EditMode::Add);
+    EXPECT_TRUE(rs->isNull(QStringLiteral("O_Id")));
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Qty")), 1); // the default, shown while adding
+    rs->setValue(QStringLiteral("o_ref"), QStringLiteral("second"));
+    rs->setValue(QStringLiteral("O_When"), QDate(2024, 5, 6));
+    rs->update();
+    EXPECT_EQ(rs->editMode(), EditMode::None);
+    EXPECT_EQ(rs->text(QStringLiteral("O_Ref")), QStringLiteral("first"));
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Id")), 2);
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Qty")), 1);
+    EXPECT_TRUE(rs->isNull(QStringLiteral("O_Note")));
+    EXPECT_EQ(rs->toDateTime(QStringLiteral("O_When")), QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
+    EXPECT_EQ(rs->recordCount(), 2);
+    rs->moveLast();
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Id")), 2);
+
+    rs->addNew();
+    rs->setValue(QStringLiteral("O_Qty"), 9);
+    expectDbError(
+        ErrRequired, [&] { rs->update(); }, "required field left Null");
+    rs->setValue(QStringLiteral("O_Ref"), QVariant());
+    expectDbError(
+        ErrRequired, [&] { rs->update(); }, "required field set Null");
+    rs->cancelUpdate();
+    expectDbError(
+        ErrNotEditing, [&] { rs->cancelUpdate(); }, "cancel twice");
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(), 2);
+
+    // Edit and CancelUpdate.
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue(QStringLiteral("O_Qty"), 30);
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Qty")), 30);
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Qty")), 3);
+    rs->edit();
+    expectDbError(
+        ErrReadOnly, [&] { rs->setValue(QStringLiteral("O_Id"), 5); }, "counter edited");
+    rs->setValue(QStringLiteral("O_Qty"), 31);
+    rs->setValue(QStringLiteral("O_Note"), QStringLiteral("edited"));
+    rs->update();
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Qty")), 31);
+    EXPECT_EQ(openAgain()->scalar(QStringLiteral("SELECT O_Note FROM Orders WHERE O_Qty = 31")).toString(),
+              QStringLiteral("edited"));
+
+    // Remove: no current record until the next move, which goes on from there.
+    rs->remove();
+    expectDbError(
+        ErrNoCurrentRecord, [&] { rs->value(QStringLiteral("O_Id")); }, "deleted record");
+    rs->moveNext();
+    EXPECT_EQ(rs->toInt(QStringLiteral("O_Id")), 2);
+    EXPECT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(), 1);
+
+    // The same on a table-type record set.
+    auto table = database->openTable(QStringLiteral("Orders"));
+    table->addNew();
+    table->setValue(QStringLiteral("O_Ref"), QStringLiteral("third"));
+    table->update();
+    EXPECT_EQ(table->lastModified(), (Bookmark{qlonglong(3)}));
+    EXPECT_EQ(table->toInt(QStringLiteral("O_Id")), 2);
+    table->setBookmark(table->lastModified());
+    EXPECT_EQ(table->text(QStringLiteral("O_Ref")), QStringLiteral("third"));
+    table->edit();
+    table->setValue(QStringLiteral("O_Ref"), QStringLiteral("third!"));
+    table->update();
+    table->movePrevious();
+    table->remove();
+    table->moveNext();
+    EXPECT_EQ(table->text(QStringLiteral("O_Ref")), QStringLiteral("third!"));
+    EXPECT_EQ(table->recordCount(), 1);
+}
+
+// An open record set does not keep other connections from writing: a small dynaset is read to
+// its end when opened, a large one in the background once the event loop runs, and a
+// table-type record set holds nothing between positionings.
+TEST_P(RecordsetTest, ReadersLetOthersWrite)
+{
+    {
+        Transaction t(*database);
+        for (int id = 100; id < 1100; ++id)
+            database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (?, 'many')"), {id});
+        t.commit();
+    }
+    auto small =
+        database->openRecordset(QStringLiteral("SELECT * FROM People WHERE P_Id < 10 ORDER BY P_Id"));
+    auto large = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    auto table = database->openTable(QStringLiteral("People"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    auto other = openAgain();
+    {
+        Transaction t(*other);
+        other->execute(QStringLiteral("UPDATE People SET P_Name = 'changed' WHERE P_Id = 1"));
+        t.commit();
+    }
+    // The dynasets show what they read; the table-type record set reads again.
+    EXPECT_EQ(small->text(QStringLiteral("P_Name")), QStringLiteral("Alice"));
+    EXPECT_EQ(large->recordCount(), 1006);
+    table->requery();
+    EXPECT_EQ(table->text(QStringLiteral("P_Name")), QStringLiteral("changed"));
+    small->requery();
+    EXPECT_EQ(small->text(QStringLiteral("P_Name")), QStringLiteral("changed"));
+}
+
+// A table without primary key (a copy, say) is still read, positioned and written.
+TEST_P(RecordsetTest, TableWithoutPrimaryKey)
+{
+    copyTable(*database, QStringLiteral("People"), *database, QStringLiteral("Loose"));
+    EXPECT_TRUE(database->tableDefs().table(QStringLiteral("Loose")).primaryKey.isEmpty());
+    auto table = database->openTable(QStringLiteral("Loose"));
+    EXPECT_EQ(table->recordCount(), 6);
+    expectDbError(
+        ErrItemNotFound, [&] { table->setIndex(QStringLiteral("PrimaryKey")); }, "no primary key");
+    ASSERT_TRUE(table->findFirst(QStringLiteral("P_Id = 3")));
+    table->edit();
+    table->setValue(QStringLiteral("P_Name"), QStringLiteral("Third"));
+    table->update();
+    table->moveFirst();
+    table->setBookmark(table->lastModified());
+    EXPECT_EQ(table->text(QStringLiteral("P_Name")), QStringLiteral("Third"));
+
+    auto rs =
+        database->openRecordset(QStringLiteral("SELECT P_Name FROM Loose WHERE P_Id >= 5 ORDER BY P_Id"));
+    ASSERT_TRUE(rs->updatable());
+    EXPECT_EQ(rs->fieldCount(), 1);
+    rs->remove();
+    rs->moveNext();
+    rs->edit();
+    rs->setValue(QStringLiteral("P_Name"), QStringLiteral("Sixth"));
+    rs->update();
+    rs->addNew();
+    rs->setValue(QStringLiteral("P_Name"), QStringLiteral("added"));
+    expectDbError(
+        ErrRequired, [&] { rs->update(); }, "P_Id is required in the copy too");
+    rs->cancelUpdate();
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Loose")).toInt(), 5);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Name FROM Loose WHERE P_Id = 6")).toString(),
+              QStringLiteral("Sixth"));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Name FROM Loose WHERE P_Id = 3")).toString(),
+              QStringLiteral("Third"));
+}
+
+INSTANTIATE_ENGINES(RecordsetTest);
