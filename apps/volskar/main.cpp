@@ -1,0 +1,46 @@
+// VOLSKAR: wires the layers and starts the menu band in the current folder.
+#include "core/context.h"
+#include "core/demo.h"
+#include "core/menuvskr.h"
+#include "desktop/runlog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--create-demo") == 0) {
+        QCoreApplication app(argc, argv);
+        QString error;
+        if (!core::creerFamilleDemo(QString::fromLocal8Bit(argv[2]), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VOLSKAR"));
+    core::Context &c = core::ctx();
+    c.Command_Line = QCoreApplication::arguments().mid(1);
+    desktop::RunLog::setFolder(QDir::currentPath());
+    desktop::RunLog::append(QStringLiteral("[startup] VOLSKAR started in ") + QDir::currentPath());
+
+    core::MENUVSKR band;
+    int status = 0;
+    try {
+        if (!band.load())
+            return band.exitStatus();
+    } catch (const core::EndProgram &end) {
+        return end.status;
+    }
+    band.show();
+    if (desktop::isHeadless()) {
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    }
+    status = QApplication::exec();
+    core::setContext(nullptr);
+    return status;
+}

@@ -1,0 +1,78 @@
+#include "schema/catalogue.h"
+
+#include "db/database.h"
+#include "db/tabledefs.h"
+
+namespace schema {
+
+const QList<Table> &catalogue()
+{
+    static const QList<Table> all = [] {
+        QList<Table> list = appliTables();
+        list += moduleTables();
+        list += familyTables();
+        return list;
+    }();
+    return all;
+}
+
+QList<db::TableDef> tablesOf(Base base)
+{
+    QList<db::TableDef> result;
+    for (const Table &t : catalogue())
+        if (t.base == base)
+            result.append(t.def);
+    return result;
+}
+
+const db::TableDef *find(Base base, const QString &table)
+{
+    for (const Table &t : catalogue())
+        if (t.base == base && t.def.name.compare(table, Qt::CaseInsensitive) == 0)
+            return &t.def;
+    return nullptr;
+}
+
+QStringList createMissingTables(db::Database &database, Base base)
+{
+    QStringList made;
+    db::TableDefs &defs = database.tableDefs();
+    for (const db::TableDef &def : tablesOf(base)) {
+        if (defs.exists(def.name))
+            continue;
+        defs.createTable(def);
+        made.append(def.name);
+    }
+    return made;
+}
+
+db::ColumnDef text(const QString &name, int size, bool required)
+{
+    db::ColumnDef c;
+    c.name = name;
+    c.type = db::FieldType::Text;
+    c.size = size;
+    c.required = required;
+    return c;
+}
+
+db::ColumnDef memo(const QString &name)
+{
+    db::ColumnDef c;
+    c.name = name;
+    c.type = db::FieldType::Memo;
+    return c;
+}
+
+db::ColumnDef column(const QString &name, db::FieldType type, bool required,
+                     const QVariant &defaultValue)
+{
+    db::ColumnDef c;
+    c.name = name;
+    c.type = type;
+    c.required = required;
+    c.defaultValue = defaultValue;
+    return c;
+}
+
+} // namespace schema

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/tabledef.h"
+
+#include <QList>
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// The one catalogue of every table of every database the program creates or reads: the
+// structure upgrade, the demo install and the tests create their tables from it.
+namespace schema {
+
+// The database a table lives in.
+enum class Base {
+    Appli,        // the program's own database (module 2)
+    Stock,        // module 1
+    Planning,     // module 3 (and 6)
+    Devis,        // quotes, module 4
+    Achats,       // purchasing, module 5
+    Encaissement, // receipts, module 7
+    Path,         // DBPATH: the routing database of the family folder
+    Loc,          // BDLOC: the workstation's local work database
+    Trad,         // BDTRAD: the translation database
+};
+
+struct Table {
+    Base base;
+    db::TableDef def;
+};
+
+const QList<Table> &catalogue();
+QList<db::TableDef> tablesOf(Base base);
+// nullptr when the catalogue has no such table in that database (names compare without case).
+const db::TableDef *find(Base base, const QString &table);
+
+// Creates in `database` every catalogue table of `base` that it lacks; returns the names made.
+QStringList createMissingTables(db::Database &database, Base base);
+
+// Builders used by the per-database lists.
+db::ColumnDef text(const QString &name, int size, bool required = false);
+db::ColumnDef memo(const QString &name);
+db::ColumnDef column(const QString &name, db::FieldType type, bool required = false,
+                     const QVariant &defaultValue = {});
+
+// Per-database lists, one file each.
+QList<Table> appliTables();
+QList<Table> moduleTables();
+QList<Table> familyTables();
+
+} // namespace schema

@@ -1,0 +1,112 @@
+// Tables of the program's own database.
+#include "schema/catalogue.h"
+
+namespace schema {
+
+using db::FieldType;
+
+QList<Table> appliTables()
+{
+    QList<Table> t;
+
+    // Customers.
+    t.append({Base::Appli,
+              {QStringLiteral("TCLI"),
+               {text(QStringLiteral("TCLI_Code"), 10, true), text(QStringLiteral("TCLI_RS"), 50),
+                text(QStringLiteral("TCLI_USER1"), 30), text(QStringLiteral("TCLI_USER2"), 30),
+                text(QStringLiteral("TCLI_USER3"), 30), text(QStringLiteral("TCLI_USER4"), 30),
+                text(QStringLiteral("TCLI_USER5"), 30), text(QStringLiteral("TCLI_SIRET"), 20),
+                text(QStringLiteral("TCLI_APE"), 10), text(QStringLiteral("TCLI_EMAILFACT"), 60)},
+               {QStringLiteral("TCLI_Code")},
+               {}}});
+
+    // Price bands of an article: one row per upper quantity of a band.
+    t.append({Base::Appli,
+              {QStringLiteral("TPRIX"),
+               {text(QStringLiteral("TPRIX_CODART"), 20, true),
+                column(QStringLiteral("TPRIX_MAXTRANCHE"), FieldType::Double, true),
+                column(QStringLiteral("TPRIX_PUV1"), FieldType::Double),
+                column(QStringLiteral("TPRIX_PUV2"), FieldType::Double)},
+               {QStringLiteral("TPRIX_CODART"), QStringLiteral("TPRIX_MAXTRANCHE")},
+               {}}});
+
+    // Imputations (cost and sales accounts of lines).
+    t.append({Base::Appli,
+              {QStringLiteral("TIMP"),
+               {text(QStringLiteral("TIMP_CODE"), 10, true), text(QStringLiteral("TIMP_libelle"), 50),
+                column(QStringLiteral("TIMP_Detaille"), FieldType::Boolean, false, false)},
+               {QStringLiteral("TIMP_CODE")},
+               {}}});
+
+    // VAT codes.
+    t.append({Base::Appli,
+              {QStringLiteral("TTVA"),
+               {text(QStringLiteral("TTVA_Code"), 5, true),
+                column(QStringLiteral("TTVA_Taux"), FieldType::Single, false, 0),
+                text(QStringLiteral("TTVA_Compte"), 20), text(QStringLiteral("TTVA_CompteEsc"), 20)},
+               {QStringLiteral("TTVA_Code")},
+               {}}});
+
+    // General parameters: a single record.
+    {
+        db::TableDef tpar{QStringLiteral("TPAR"), {column(QStringLiteral("TPAR_Cle"), FieldType::Counter, true)},
+                          {QStringLiteral("TPAR_Cle")}, {}};
+        const struct {
+            const char *name;
+            int size;
+        } texts[] = {{"TPAR_IMPUTCLI", 10}, {"TPAR_IMPUTDEFMO", 10}, {"TPAR_IMPUTPORT", 10},
+                     {"TPAR_IMPUTFraisFac", 10}, {"TPAR_ImputESC", 10}, {"TPAR_IMPUTACOMPTE", 10},
+                     {"TPAR_CODTVA", 5}, {"TPAR_CLIUSER1", 15}, {"TPAR_CLIUSER2", 15}, {"TPAR_CLIUSER3", 15},
+                     {"TPAR_CLIUSER4", 15}, {"TPAR_CLIUSER5", 15}, {"TPAR_AFFuser1", 15}, {"TPAR_AFFuser2", 15},
+                     {"TPAR_AFSUSER1_LIB", 30}, {"TPAR_AFSUSER2_LIB", 30}, {"TPAR_AFFUSER1_LIB", 30},
+                     {"TPAR_AFFUSER2_LIB", 30}, {"TPAR_TITRESOC", 50}, {"TPAR_ADR1", 50}, {"TPAR_ADR2", 50},
+                     {"TPAR_CODP", 10}, {"TPAR_VILLE", 50}, {"TPAR_LibNatVeh", 30}, {"TPAR_LibImmatr", 30},
+                     {"TPAR_LibStat1", 30}, {"TPAR_LibStat2", 30}, {"TPAR_LibStat3", 30}, {"TPAR_LIBDEV1", 10},
+                     {"TPAR_LIBDEV2", 10}, {"TPAR_PATH_EXCEL", 255}, {"TPAR_NOMFICH_EXCEL", 255},
+                     {"TPAR_Ver", 10}};
+        for (const auto &t : texts)
+            tpar.columns.append(text(QString::fromLatin1(t.name), t.size));
+        const struct {
+            const char *name;
+            FieldType type;
+            QVariant defaultValue;
+        } values[] = {{"TPAR_SeuilFraisFac", FieldType::Double, 0},  {"TPAR_MtFraisFac", FieldType::Double, 0},
+                      {"TPAR_COEFFDEV", FieldType::Double, 1},       {"TPAR_CoefFRGAff", FieldType::Double, 0},
+                      {"TPAR_NumMinAffSTD", FieldType::Integer, 0},  {"TPAR_SeqFac2", FieldType::Long, 0},
+                      {"TPAR_SeqFac3", FieldType::Long, 0},          {"TPAR_NatVehOblig", FieldType::Boolean, false},
+                      {"TPAR_ImmatrOblig", FieldType::Boolean, false}, {"TPAR_ActuVeh", FieldType::Boolean, false},
+                      {"TPAR_Stat1Oblig", FieldType::Boolean, false}, {"TPAR_Stat2Oblig", FieldType::Boolean, false},
+                      {"TPAR_Stat3Oblig", FieldType::Boolean, false}, {"TPAR_ChoixLotBL", FieldType::Boolean, false},
+                      {"TPAR_Word_Rapide", FieldType::Boolean, false}, {"TPAR_PdrSurFact", FieldType::Boolean, false},
+                      {"TPAR_NumContinue", FieldType::Boolean, false}, {"TPAR_ControleMarge", FieldType::Boolean, false},
+                      {"TPAR_ControleLignePrefactNeg", FieldType::Boolean, false}};
+        for (const auto &v : values)
+            tpar.columns.append(column(QString::fromLatin1(v.name), v.type, false, v.defaultValue));
+        t.append({Base::Appli, tpar});
+    }
+
+    // Down payments recorded on a custom job; no primary key.
+    t.append({Base::Appli,
+              {QStringLiteral("TAFF_ACPTE"),
+               {text(QStringLiteral("TAFF_ACPTE_NumAff"), 5), column(QStringLiteral("TAFF_ACPTE_DateAcpte"), FieldType::Date),
+                column(QStringLiteral("TAFF_ACPTE_Num"), FieldType::Long),
+                column(QStringLiteral("TAFF_ACPTE_MontantHT"), FieldType::Double),
+                column(QStringLiteral("TAFF_ACPTE_CodeTva"), FieldType::Integer),
+                text(QStringLiteral("TAFF_ACPTE_NumFact"), 20)},
+               {},
+               {{QStringLiteral("NTX_NUMAFF"),
+                 {QStringLiteral("TAFF_ACPTE_NUMAFF"), QStringLiteral("TAFF_ACPTE_DateAcpte")},
+                 false}}}});
+
+    // Work tables: copied into the local work database at every start.
+    t.append({Base::Appli,
+              {QStringLiteral("TMP_TRAD"),
+               {text(QStringLiteral("T_ABREGE"), 20), memo(QStringLiteral("T_VALEUR")),
+                memo(QStringLiteral("T_TRAD"))},
+               {},
+               {}}});
+
+    return t;
+}
+
+} // namespace schema

@@ -1,0 +1,34 @@
+// Tables of the sister modules' databases that the program reads or writes.
+#include "schema/catalogue.h"
+
+namespace schema {
+
+using db::FieldType;
+
+QList<Table> moduleTables()
+{
+    QList<Table> t;
+
+    // Receipts module: a receipt and its shares.
+    t.append({Base::Encaissement,
+              {QStringLiteral("TENC"),
+               {column(QStringLiteral("TENC_NUMPIECE"), FieldType::Long, true),
+                text(QStringLiteral("TENC_TIERS"), 10),
+                column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
+               {QStringLiteral("TENC_NUMPIECE")},
+               {}}});
+    t.append({Base::Encaissement,
+              {QStringLiteral("TENC_DETAIL"),
+               {column(QStringLiteral("TENC_DETAIL_NumPiece"), FieldType::Long, true),
+                column(QStringLiteral("TENC_DETAIL_NumLig"), FieldType::Long, true),
+                text(QStringLiteral("TENC_DETAIL_TYPE"), 1), text(QStringLiteral("TENC_DETAIL_NumAff"), 10),
+                text(QStringLiteral("TENC_DETAIL_NumFact"), 20),
+                column(QStringLiteral("TENC_DETAIL_Montant"), FieldType::Double),
+                text(QStringLiteral("TENC_DETAIL_CodTvaFact"), 5)},
+               {QStringLiteral("TENC_DETAIL_NumPiece"), QStringLiteral("TENC_DETAIL_NumLig")},
+               {}}});
+
+    return t;
+}
+
+} // namespace schema

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace core {
+
+// Ends the program at once with this exit status (a start-up step that makes the program
+// unusable). Thrown through the start-up and caught by main().
+struct EndProgram {
+    int status = 1;
+};
+
+// A service object of a later layer held by the run (the word-processor instance ...).
+struct Service {
+    virtual ~Service() = default;
+};
+
+// The run's shared state: database handles, routing values, settings, the profile, hand-off
+// variables. Members bear the names the rest of the program knows them by. Tests build a
+// fresh one with setContext().
+struct Context {
+    Context();
+    ~Context();
+
+    // Working folder the program was started in (with its final "/"), and the command line.
+    QString Rep_Courant;
+    QStringList Command_Line;
+
+    qint16 Code_Appli = 2;
+    QVector<qint16> Tab_Modules;
+
+    // Work area under the menu band, in twips.
+    int Zone_Top = 0;
+    int Zone_Hauteur = 0;
+
+    // Routing: folder and file of each module; an empty folder means the module is absent.
+    QString Rep_Appli, Nom_Appli;
+    QString Rep_Stock, Nom_Stock;
+    QString Rep_Planning, Nom_Planning;
+    QString Rep_Devis, Nom_Devis;
+    QString Rep_Achats, Nom_Achats;
+    QString Rep_Encaissement, Nom_Encaissement;
+    QString Rep_Donnees;
+    QString Rep_Trad, Nom_Trad;
+    bool Module_Certificats = false;
+
+    // Open databases, set at start-up and held until Quit.
+    std::unique_ptr<db::Database> Db_Appli, Db_Stock, Db_Devis, Db_Achats, Db_Planning,
+        Db_Encaissement, Db_Loc;
+    // Lock held on the working folder's local work database for the whole run.
+    std::unique_ptr<QLockFile> Verrou_Loc;
+
+    // Global record sets.
+    std::unique_ptr<db::Recordset> Rs_TCLI, Rs_TPRIX, Rs_TIMP, Rs_TTVA, Rs_TENC, Rs_TENC_DETAIL,
+        Rs_TMP_TRAD;
+
+    // Workstation settings (family settings file).
+    bool Ini_Mire = true;
+    QString Ini_Mire_Appli;
+    QString Ini_Site;
+    qint16 Ini_Calendrier = 0;
+
+    // Translation settings.
+    int Trad_Langue = 0;
+    QString Trad_Charset;
+    QString Trad_Font;
+
+    // General parameters: the single TPAR record, one global per field (init_paramg).
+    QString ParamG_IMPUTCLI, ParamG_IMPUTDEFMO, ParamG_IMPUTPORT, ParamG_IMPUTFraisFac;
+    double ParamG_SeuilFraisFac = 0, ParamG_MtFraisFac = 0;
+    QString ParamG_CLIUSER1, ParamG_CLIUSER2, ParamG_CLIUSER3, ParamG_CLIUSER4, ParamG_CLIUSER5;
+    QString ParamG_AFSUSER1_LIB, ParamG_AFSUSER2_LIB, ParamG_AFFUSER1_LIB, ParamG_AFFUSER2_LIB;
+    QString ParamG_CODTVA, ParamG_ImputESC;
+    qint16 ParamG_NumMinAffSTD = 0;
+    QString ParamG_TITRESOC;
+    QVariant ParamG_ADR1, ParamG_ADR2, ParamG_CODP, ParamG_VILLE;
+    QString ParamG_LibNatVeh;
+    bool ParamG_NatVehOblig = false;
+    QString ParamG_LibImmatr;
+    bool ParamG_ImmatrOblig = false, ParamG_ActuVeh = false;
+    QString ParamG_LibStat1, ParamG_LibStat2, ParamG_LibStat3;
+    bool ParamG_Stat1Oblig = false, ParamG_Stat2Oblig = false, ParamG_Stat3Oblig = false;
+    QString ParamG_LIBDEV1, ParamG_LIBDEV2;
+    double ParamG_COEFFDEV = 0;
+    bool ParamG_ChoixLotBL = false;
+    QString ParamG_PATH_EXCEL, ParamG_NOMFICH_EXCEL;
+    bool ParamG_Word_Rapide = false, ParamG_PdrSurFact = false;
+    double ParamG_CoefFRGAff = 0;
+    bool ParamG_NumContinue = false, ParamG_ControleMarge = false, ParamG_ControleLignePrefactNeg = false;
+    qint32 ParamG_SeqFac2 = 0, ParamG_SeqFac3 = 0;
+
+    // The logged-in profile ("*" when no profile exists).
+    QString Profil_Courant;
+
+    std::unique_ptr<Service> Obj_Word;
+
+    bool Verrou_BLI_NumAff = false;
+    QString Appel_NumAff;
+
+    // The databases in the order they were opened, for Quit (which closes the last first).
+    QList<db::Database *> openedOrder() const;
+    void closeAllDatabases();
+};
+
+Context &ctx();
+// Replaces the run's context (tests start each case with a fresh one).
+void setContext(std::unique_ptr<Context> context);
+
+} // namespace core

@@ -1,0 +1,101 @@
+#include "core/demo.h"
+
+#include "db/database.h"
+#include "db/tabledefs.h"
+#include "schema/catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace core {
+
+namespace {
+
+struct DemoModule {
+    qint16 code;
+    const char *file;
+    schema::Base base;
+    const char *product;
+};
+
+const DemoModule demoModules[] = {
+    {1, "LURIMBAS.db", schema::Base::Stock, "LURIMBAS"},
+    {2, "VOLSKAR.db", schema::Base::Appli, "VOLSKAR"},
+    {3, "OSKEVARD.db", schema::Base::Planning, "OSKEVARD"},
+    {4, "TELUMBRA.db", schema::Base::Devis, "TELUMBRA"},
+    {5, "DRAQUINE.db", schema::Base::Achats, "DRAQUINE"},
+    {7, "ENCAISSE.db", schema::Base::Encaissement, "ENCAISSE"},
+};
+
+void fillAppli(db::Database &d)
+{
+    const char *vat[][3] = {{"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}};
+    for (const auto &v : vat)
+        d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES (?, ?, ?)"),
+                  {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2])});
+    d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
+              {QStringLiteral("706"), QStringLiteral("Ventes de prestations"), false});
+    d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
+              {QStringLiteral("707"), QStringLiteral("Ventes de marchandises"), true});
+    const QVariantList bands[] = {{QStringLiteral("CAIS-ALU"), 10.0, 1250.0, 1190.0},
+                                  {QStringLiteral("CAIS-ALU"), 50.0, 1150.0, 1090.0},
+                                  {QStringLiteral("CAIS-ALU"), 9999.0, 1080.0, 1020.0}};
+    for (const QVariantList &b : bands)
+        d.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  b);
+    d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
+              {QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Martin SARL")});
+    d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
+              {QStringLiteral("TRANS02"), QStringLiteral("Transports Lefèvre & Fils")});
+}
+
+} // namespace
+
+bool creerFamilleDemo(const QString &folder, QString *error)
+{
+    const QFileInfo info(folder);
+    if (info.exists()) {
+        if (error)
+            *error = QStringLiteral("%1 existe déjà : rien n'est modifié.").arg(folder);
+        return false;
+    }
+    const QString family = info.absoluteFilePath() + QLatin1Char('/');
+    const QString data = family + QStringLiteral("data/");
+    if (!QDir().mkpath(data) || !QDir().mkpath(family + QStringLiteral("VOLSKAR"))) {
+        if (error)
+            *error = QStringLiteral("Impossible de créer %1").arg(family);
+        return false;
+    }
+    try {
+        auto routing = db::Database::create(family, QStringLiteral("DBPATH.db"));
+        schema::createMissingTables(*routing, schema::Base::Path);
+        db::Transaction t(*routing);
+        for (const DemoModule &m : demoModules) {
+            auto module = db::Database::create(data, QString::fromUtf8(m.file));
+            schema::createMissingTables(*module, m.base);
+            if (m.base == schema::Base::Appli)
+                fillAppli(*module);
+            routing->execute(QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
+                                            "VALUES (?, ?, ?, ?)"),
+                             {m.code, QString::fromUtf8(m.file), data, QString::fromUtf8(m.product)});
+        }
+        t.commit();
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.description();
+        return false;
+    }
+
+    QFile ini(family + QStringLiteral("MAVRILEK.ini"));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (error)
+            *error = ini.errorString();
+        return false;
+    }
+    ini.write("MIRE=ON\nSITE=\nCALENDRIER=0\n");
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace core {
+
+// One entry of the band's menu tree.
+struct MenuEntry {
+    const char *name;    // the item's name: the key of its menu right
+    const char *caption; // shown through the form translation
+    const char *parent;  // nullptr for the menu bar
+    int number;          // tree number, 0 when the item has none
+    enum Kind { Menu, Item, Separator } kind;
+};
+const QList<MenuEntry> &menuTree();
+
+struct QuickButton {
+    const char *name;
+    const char *caption;
+    const char *tooltip;
+    const char *runs; // the menu item whose action it performs (nullptr: its own action)
+};
+const QList<QuickButton> &quickButtons();
+
+// The main menu band: the program's first and last window. Its load runs the start-up.
+class MENUVSKR : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MENUVSKR(QWidget *parent = nullptr);
+    ~MENUVSKR() override;
+
+    // Runs the start-up sequence; false when a step ended the program (exitStatus() tells).
+    bool load();
+    int exitStatus() const { return m_exitStatus; }
+
+    // Menu item or quick-access button by name, without regard to case.
+    QAction *menuItem(const QString &name) const;
+    QPushButton *quickButton(const QString &name) const;
+    QWidget *macroBox() const { return m_macroBox; }
+    const QList<QAction *> &menuItems() const { return m_items; }
+
+    // Enables exactly the items whose window is registered.
+    void refreshActions();
+    // Quit: closes every open database, last opened first, then ends the program.
+    void quit();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildButtons();
+    void runItem(const QString &name);
+
+    QHash<QString, QAction *> m_byName; // lower-case name
+    QList<QAction *> m_items;           // in the band's order
+    QHash<QString, QPushButton *> m_buttons;
+    QWidget *m_macroBox = nullptr;
+    QToolButton *m_macroButton = nullptr;
+    int m_exitStatus = 0;
+    bool m_quitting = false;
+};
+
+// The home window: a picture filling the work area under the band.
+class FAcceuil : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FAcceuil(QWidget *parent = nullptr);
+    // Loads the picture as the workstation settings say and sets the work-area height.
+    void load();
+};
+
+} // namespace core

@@ -1,0 +1,121 @@
+#include "core/opening.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
+#include "db/tabledefs.h"
+#include "schema/catalogue.h"
+#include "desktop/msgbox.h"
+
+#include <QFile>
+#include <QLockFile>
+
+namespace core {
+
+QString nomBaseLocale()
+{
+    return QStringLiteral("BDLOC.db");
+}
+
+void Controle_Version_Moteur()
+{
+}
+
+namespace {
+
+struct Module {
+    qint16 code;
+    QString *folder;
+    QString *file;
+    std::unique_ptr<db::Database> *handle;
+};
+
+// The local work database is private to its working folder. On this system an open file can
+// be deleted under another process, so a second copy started from the same folder is told
+// apart by an explicit lock held for the whole run.
+void lockWorkFolder(Context &c)
+{
+    auto lock = std::make_unique<QLockFile>(c.Rep_Courant + QStringLiteral("BDLOC.lck"));
+    lock->setStaleLockTime(0); // only a lock left by a dead process is stale
+    if (!lock->tryLock(0))
+        throw AppError(3045, QStringLiteral("Fichier en cours d'utilisation"));
+    c.Verrou_Loc = std::move(lock);
+}
+
+} // namespace
+
+bool Ouverture_Bases()
+{
+    Context &c = ctx();
+    QString currentFolder, currentFile;
+
+    try {
+        Controle_Version_Moteur();
+        const QList<Module> modules = {
+            {2, &c.Rep_Appli, &c.Nom_Appli, &c.Db_Appli},
+            {1, &c.Rep_Stock, &c.Nom_Stock, &c.Db_Stock},
+            {4, &c.Rep_Devis, &c.Nom_Devis, &c.Db_Devis},
+            {5, &c.Rep_Achats, &c.Nom_Achats, &c.Db_Achats},
+            {3, &c.Rep_Planning, &c.Nom_Planning, &c.Db_Planning},
+            {6, &c.Rep_Planning, &c.Nom_Planning, &c.Db_Planning},
+            {7, &c.Rep_Encaissement, &c.Nom_Encaissement, &c.Db_Encaissement}};
+        for (int i = 0; i < c.Tab_Modules.size() - 1; ++i) {
+            for (const Module &m : modules) {
+                if (m.code != c.Tab_Modules.at(i) || m.folder->isEmpty())
+                    continue;
+                currentFolder = *m.folder;
+                currentFile = *m.file;
+                *m.handle = db::Database::open(*m.folder, *m.file);
+            }
+        }
+    } catch (const EndProgram &) {
+        throw;
+    } catch (...) {
+        logTrap(currentErrorInfo());
+        desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + currentFolder + currentFile
+                        + QStringLiteral(" n'a pu être ouverte !"));
+        return false;
+    }
+
+    const QString locPath = c.Rep_Courant + nomBaseLocale();
+    try {
+        if (!c.Verrou_Loc)
+            lockWorkFolder(c);
+        c.Db_Loc.reset();
+        if (QFile::exists(locPath) && !QFile::remove(locPath))
+            throw AppError(70, QStringLiteral("Permission refusée"));
+        c.Db_Loc = db::Database::create(c.Rep_Courant, nomBaseLocale());
+
+        if (!c.Db_Appli) {
+            desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + c.Rep_Appli + c.Nom_Appli
+                            + QStringLiteral(" n'a pu être ouverte !"));
+            throw EndProgram{1};
+        }
+
+        // Copies of the program's work tables, columns and rows, without their indexes. On a
+        // server database names are case-insensitive, so "tmp_" and "TMP_" are the same name there.
+        const Qt::CaseSensitivity prefixCase =
+            c.Db_Appli->engine() == db::Engine::SQLite ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        for (const QString &table : c.Db_Appli->tableDefs().tables()) {
+            if (table.startsWith(QLatin1String("TMP_"), prefixCase))
+            {
+                // Keep the catalogue's spelling of the name (a server gives names back in lower case).
+                const db::TableDef *def = schema::find(schema::Base::Appli, table);
+                db::copyTable(*c.Db_Appli, table, *c.Db_Loc, def ? def->name : table);
+            }
+        }
+        c.Db_Loc->tableDefs().refresh();
+        c.Db_Loc.reset();
+        c.Db_Loc = db::Database::open(c.Rep_Courant, nomBaseLocale());
+        Ouvre_Trad();
+    } catch (const EndProgram &) {
+        throw;
+    } catch (...) {
+        logTrap(currentErrorInfo());
+        desktop::msgBox(TRAD(QStringLiteral("Cette application est déjà ouverte !")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace core

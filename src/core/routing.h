@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Recordset;
+}
+
+namespace core {
+
+// The text of a path up to and including its last "\", "/" or ":"; empty when it holds none.
+QString Repert_Pere(const QString &path);
+
+// Name of the innermost folder of a database folder, shown in captions ("/data/soc1/" gives
+// "soc1"; a folder without its final separator loses its last character, as it always did).
+QString Calcul_Rep_Donnees(const QString &folder);
+
+// Looks a module code up in the open routing record set and returns its folder and file.
+// True when the module is present and its database exists, or absent (no row, empty folder);
+// False after the "introuvable." message.
+bool Control_Appli(db::Recordset &rsTpath, qint16 code, QString &folder, QString &file);
+
+// Reads the routing table DBPATH of the family folder and fills the routing values of the
+// context. Ends the program (EndProgram) when its own module is missing.
+void Init_Path();
+
+} // namespace core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/context.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace core {
+
+// Services of the later layers that the start-up and the menu band call. The layers register
+// them when the program is wired (apps/volskar); a service left empty does nothing, and a menu
+// item with no registered window is disabled.
+struct Services {
+    std::function<void(const QString &programName)> Init_Aide;
+    std::function<void()> init_tables;
+    std::function<std::unique_ptr<Service>()> creerWord;
+    std::function<void(const QString &folder, const QString &module)> Init_Repert_Doc;
+    std::function<void(const QString &folder, const QString &module)> Init_Repert_Doc_Devis;
+
+    // Action of a menu item or quick-access button, by item name ("M_SAICLI").
+    QHash<QString, std::function<void()>> menuActions;
+};
+
+Services &services();
+
+} // namespace core

@@ -1,0 +1,203 @@
+// The start-up sequence, run by the menu band's load.
+#include "core/startup.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/menuvskr.h"
+#include "core/opening.h"
+#include "core/routing.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/trad.h"
+#include "desktop/msgbox.h"
+#include "desktop/runlog.h"
+#include "desktop/twips.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace core {
+
+QString titreBandeau(const QString &caption, int major, int minor, int revision, const QString &repDonnees)
+{
+    const QString rev = QStringLiteral("%1").arg(revision % 100, 2, 10, QLatin1Char('0'));
+    return caption + QStringLiteral("   V") + QString::number(major) + QLatin1Char('.') + QString::number(minor)
+           + QLatin1Char('.') + rev + QString(26, QLatin1Char(' ')) + repDonnees;
+}
+
+bool ouvre_cli()
+{
+    Context &c = ctx();
+    if (c.Rs_TCLI)
+        return true;
+    try {
+        c.Rs_TCLI = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
+        if (!c.Rs_TCLI) {
+            desktop::msgBox(TRAD(QStringLiteral("Le fichier des clients n'a pu être ouvert")));
+            return false;
+        }
+        c.Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
+        return true;
+    } catch (...) {
+        c.Rs_TCLI.reset();
+        showTrap(trapText(QStringLiteral("Procedure ouvre_cli"), currentErrorInfo()));
+        return false;
+    }
+}
+
+namespace {
+
+// Runs one start-up step under the band's protection: an unexpected error is reported and the
+// start-up goes on.
+void step(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const EndProgram &) {
+        throw;
+    } catch (...) {
+        showTrap(trapText(QStringLiteral("Procédure MENUVSKR/form_load"), currentErrorInfo()));
+    }
+}
+
+// A step whose failure ends the program: an error while deciding counts as the failure.
+bool decisive(const std::function<bool()> &body)
+{
+    try {
+        return body();
+    } catch (const EndProgram &) {
+        throw;
+    } catch (...) {
+        showTrap(trapText(QStringLiteral("Procédure MENUVSKR/form_load"), currentErrorInfo()));
+        return false;
+    }
+}
+
+} // namespace
+
+bool MENUVSKR::load()
+{
+    Context &c = ctx();
+    Services &s = services();
+    try {
+        // 1-2. Help file and workstation settings trap their own errors.
+        if (s.Init_Aide)
+            s.Init_Aide(QStringLiteral("VOLSKAR"));
+        Init_Params_Locaux();
+
+        // 3-5. Geometry, in twips of the screen.
+        const QScreen *scr = screen();
+        const double screenW = desktop::screenWidthTwips(scr);
+        const double screenH = desktop::screenHeightTwips(scr);
+        const double bandW = qRound(screenW) == 12000 ? screenW : screenW - 2445;
+        resize(desktop::toPixelsX(bandW, scr), height());
+        macroBox()->move(width() - macroBox()->width() - desktop::toPixelsX(75, scr), macroBox()->y());
+        const double bandH = desktop::toTwipsY(frameGeometry().height(), scr);
+        c.Zone_Top = qRound(screenH) == 9000 ? 0 : qRound(bandH + 1);
+
+        // 6-7. From here on every step is protected.
+        step([&] {
+            c.Code_Appli = 2;
+            c.Tab_Modules = {2, 1, 4, 5, 3, 7, 0};
+        });
+        // 8-10. Routing, opening, structure upgrade.
+        Init_Path();
+        if (!decisive([] { return Ouverture_Bases(); }))
+            throw EndProgram{1};
+        if (decisive([] { return Maj_Structure(); }))
+            throw EndProgram{1};
+
+        // 11-13. Translation of the band, its title, its place.
+        step([&] { Trad_Form(this); });
+        step([&] {
+            setWindowTitle(titreBandeau(TRAD(QStringLiteral("VOLSKAR")), VOLSKAR_VERSION_MAJOR,
+                                        VOLSKAR_VERSION_MINOR, VOLSKAR_VERSION_REVISION, c.Rep_Donnees));
+        });
+        step([&] { move(x(), 0); });
+
+        // 14. Login.
+        if (!decisive([&] { return Controle_Mdp(c.Db_Appli.get()); }))
+            throw EndProgram{1};
+
+        // 15-17. Parameters, code lists, customers.
+        init_paramg();
+        step([&] {
+            if (s.init_tables)
+                s.init_tables();
+        });
+        bool customers = false;
+        step([&] { customers = ouvre_cli(); });
+        if (!customers)
+            step([] { desktop::msgBox(TRAD(QStringLiteral("Fichier clients inaccessible"))); });
+
+        // 18-20. Global record sets; this engine keeps no read locks to release.
+        step([&] {
+            // An empty price-band table, or one whose rows cannot be counted, leaves no record set.
+            c.Rs_TPRIX.reset();
+            auto rs = c.Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
+            if (rs->recordCount() > 0) {
+                rs->setIndex(QStringLiteral("PrimaryKey"));
+                c.Rs_TPRIX = std::move(rs);
+            }
+        });
+        step([&] {
+            c.Rs_TIMP = c.Db_Appli->openTable(QStringLiteral("TIMP"));
+            c.Rs_TIMP->setIndex(QStringLiteral("PrimaryKey"));
+        });
+        step([&] {
+            c.Rs_TTVA = c.Db_Appli->openTable(QStringLiteral("TTVA"));
+            c.Rs_TTVA->setIndex(QStringLiteral("PrimaryKey"));
+        });
+
+        // 21. The word-processor instance.
+        step([&] {
+            if (s.creerWord)
+                c.Obj_Word = s.creerWord();
+        });
+
+        // 22. Receipts, when routed.
+        step([&] {
+            if (c.Rep_Encaissement.isEmpty() || !c.Db_Encaissement)
+                return;
+            c.Rs_TENC = c.Db_Encaissement->openTable(QStringLiteral("TENC"));
+            c.Rs_TENC->setIndex(QStringLiteral("PrimaryKey"));
+            c.Rs_TENC_DETAIL = c.Db_Encaissement->openTable(QStringLiteral("TENC_DETAIL"));
+            c.Rs_TENC_DETAIL->setIndex(QStringLiteral("PrimaryKey"));
+        });
+
+        // 23. The home window under the band.
+        step([&] {
+            auto *home = new FAcceuil(this);
+            home->setAttribute(Qt::WA_DeleteOnClose);
+            home->show();
+            home->load();
+            const QScreen *hs = home->screen();
+            home->setGeometry(x(), y() + frameGeometry().height() + 1, width(),
+                              desktop::toPixelsY(screenH, hs) - frameGeometry().height());
+        });
+
+        // 24-26. Hand-off values and the documents folders.
+        step([&] {
+            c.Verrou_BLI_NumAff = false;
+            c.Appel_NumAff.clear();
+        });
+        step([&] {
+            if (s.Init_Repert_Doc)
+                s.Init_Repert_Doc(c.Rep_Appli, QStringLiteral("VOLSKAR"));
+        });
+        step([&] {
+            if (s.Init_Repert_Doc_Devis)
+                s.Init_Repert_Doc_Devis(c.Rep_Devis, QStringLiteral("TELUMBRA"));
+        });
+    } catch (const EndProgram &end) {
+        m_exitStatus = end.status;
+        desktop::RunLog::append(QStringLiteral("[startup] ended with status ") + QString::number(end.status));
+        return false;
+    }
+    refreshActions();
+    desktop::RunLog::append(QStringLiteral("[startup] menu band shown"));
+    return true;
+}
+
+} // namespace core

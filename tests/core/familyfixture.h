@@ -1,0 +1,35 @@
+#pragma once
+
+#include "testsupport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// A demo family folder in a temporary folder, with a fresh run context whose working folder is
+// the family's VOLSKAR folder and whose run log lies in the temporary folder.
+class Family
+{
+public:
+    Family();
+    ~Family();
+
+    QString root() const { return m_root; }         // family folder, with its final "/"
+    QString work() const { return m_root + "VOLSKAR/"; }
+    QString data() const { return m_root + "data/"; }
+
+    // Routing rows: replace or remove a module's row, or empty the table.
+    void setRoute(int code, const QVariant &file, const QVariant &folder, const QString &product = {});
+    void removeRoute(int code);
+    void clearRoutes();
+    // Runs a statement on a module database of the family's data folder.
+    void exec(const QString &file, const QString &sql, const QVariantList &params = {});
+
+    // Messages shown (and logged) since the fixture was made or since the last call.
+    QStringList takeMessages();
+
+private:
+    testsupport::TempDir m_tmp;
+    QString m_root;
+    qint64 m_logRead = 0;
+};

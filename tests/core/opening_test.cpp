@@ -1,0 +1,125 @@
+#include "familyfixture.h"
+
+#include "core/context.h"
+#include "core/opening.h"
+#include "core/routing.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/tabledefs.h"
+#include "schema/catalogue.h"
+
+#include <QFile>
+
+using core::ctx;
+
+namespace {
+bool routeAndOpen()
+{
+    core::Init_Path();
+    return core::Ouverture_Bases();
+}
+} // namespace
+
+TEST(Opening, OpensRoutedModulesAndSkipsAbsentOnes)
+{
+    Family fam;
+    fam.setRoute(4, "TELUMBRA.db", "");
+    fam.removeRoute(7);
+    ASSERT_TRUE(routeAndOpen());
+    auto &c = ctx();
+    EXPECT_TRUE(c.Db_Appli && c.Db_Stock && c.Db_Achats && c.Db_Planning && c.Db_Loc);
+    EXPECT_FALSE(c.Db_Devis);
+    EXPECT_FALSE(c.Db_Encaissement);
+    EXPECT_TRUE(fam.takeMessages().isEmpty());
+    EXPECT_TRUE(QFile::exists(fam.work() + "BDLOC.db"));
+}
+
+TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
+{
+    Family fam;
+    fam.exec("VOLSKAR.db", "INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES ('Bonjour', 'Bonjour', 'Hello')");
+    {
+        auto appli = db::Database::open(fam.data(), "VOLSKAR.db");
+        db::TableDef lower{"tmp_lower", {schema::text("X", 5)}, {}, {}};
+        appli->tableDefs().createTable(lower);
+    }
+    // A work database left by an earlier run, holding a table of its own.
+    {
+        auto old = db::Database::create(fam.work(), "BDLOC.db");
+        old->execute("CREATE TABLE FACWRK (A INTEGER)");
+    }
+    ASSERT_TRUE(routeAndOpen());
+    db::TableDefs &defs = ctx().Db_Loc->tableDefs();
+    EXPECT_EQ(defs.tables(), QStringList{"TMP_TRAD"});
+    EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
+    auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->text("T_TRAD"), "Hello");
+}
+
+TEST(Opening, SecondCopyInTheSameWorkingFolderIsRefused)
+{
+    Family fam;
+    ASSERT_TRUE(routeAndOpen());
+    // A second run from the same folder, while the first holds its work database.
+    auto first = std::make_unique<core::Context>();
+    std::swap(first->Verrou_Loc, ctx().Verrou_Loc);
+    std::swap(first->Db_Loc, ctx().Db_Loc);
+    auto second = std::make_unique<core::Context>();
+    second->Rep_Courant = fam.work();
+    core::setContext(std::move(second));
+    fam.takeMessages();
+    EXPECT_FALSE(routeAndOpen());
+    EXPECT_EQ(fam.takeMessages(), QStringList{"Cette application est déjà ouverte !"});
+    EXPECT_TRUE(QFile::exists(fam.work() + "BDLOC.db")); // the first copy's file is left alone
+}
+
+TEST(Opening, EmptyRoutingRebuildsWorkDatabaseThenEnds)
+{
+    Family fam;
+    fam.clearRoutes();
+    core::Init_Path();
+    fam.takeMessages();
+    EXPECT_THROW(core::Ouverture_Bases(), core::EndProgram);
+    EXPECT_EQ(fam.takeMessages(), QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
+    EXPECT_TRUE(QFile::exists(fam.work() + "BDLOC.db"));
+}
+
+TEST(Opening, UnopenableModuleReportsItsName)
+{
+    Family fam;
+    // Not a database: the file exists, so routing accepts it, and the opening fails on it.
+    QFile junk(fam.data() + "DRAQUINE.db");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    core::Init_Path();
+    fam.takeMessages();
+    EXPECT_FALSE(core::Ouverture_Bases());
+    EXPECT_EQ(fam.takeMessages(),
+              QStringList{"(Ouverture Bases): La base de données " + fam.data() + "DRAQUINE.db n'a pu être ouverte !"});
+}
+
+TEST(Opening, ProgramDatabaseOnServer)
+{
+    REQUIRE_PG();
+    Family fam;
+    const QString schemaName = testsupport::uniqueSchemaName("volskar");
+    {
+        auto appli = db::Database::create(testsupport::pgFolder(), schemaName);
+        schema::createMissingTables(*appli, schema::Base::Appli);
+        appli->execute("INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES (?, ?, ?)",
+                       {"Oui", "Oui", "Yes"});
+    }
+    fam.setRoute(2, schemaName, testsupport::pgFolder());
+    const bool opened = routeAndOpen();
+    EXPECT_TRUE(opened);
+    if (opened) {
+        EXPECT_EQ(ctx().Db_Appli->engine(), db::Engine::PostgreSQL);
+        EXPECT_EQ(ctx().Db_Loc->tableDefs().tables(), QStringList{"TMP_TRAD"});
+        auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
+        EXPECT_EQ(rs->text("T_TRAD"), "Yes");
+    }
+    core::setContext(nullptr);
+    testsupport::dropSchema(schemaName);
+}

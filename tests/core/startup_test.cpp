@@ -1,0 +1,106 @@
+#include "familyfixture.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/startup.h"
+#include "db/database.h"
+#include "db/recordset.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+
+using core::ctx;
+
+TEST(Startup, BandTitle)
+{
+    const QString blanks(26, ' ');
+    EXPECT_EQ(core::titreBandeau("VOLSKAR", 4, 2, 7, "SOC1"), "VOLSKAR   V4.2.07" + blanks + "SOC1");
+    EXPECT_EQ(core::titreBandeau("VOLSKAR", 4, 2, 123, "SOC1"), "VOLSKAR   V4.2.23" + blanks + "SOC1");
+    EXPECT_EQ(core::titreBandeau("VOLSKAR", 1, 0, 10, ""), "VOLSKAR   V1.0.10" + blanks);
+}
+
+TEST(Startup, BandComesUpOnTheDemoFamily)
+{
+    Family fam;
+    core::MENUVSKR band;
+    ASSERT_TRUE(band.load());
+    auto &c = ctx();
+    EXPECT_TRUE(c.Rs_TCLI);
+    EXPECT_EQ(c.Rs_TCLI->recordCount(), 2);
+    EXPECT_TRUE(c.Rs_TPRIX);
+    EXPECT_TRUE(c.Rs_TIMP && c.Rs_TTVA && c.Rs_TENC && c.Rs_TENC_DETAIL);
+    EXPECT_EQ(c.Profil_Courant, "*");
+    EXPECT_TRUE(band.windowTitle().startsWith("VOLSKAR   V"));
+    EXPECT_TRUE(band.windowTitle().endsWith(QString(26, ' ') + "data"));
+    // The offscreen screen is 800 x 800 pixels: as wide as the design screen, so the band spans
+    // it; higher, so the work area starts under the band.
+    EXPECT_EQ(band.width(), 800);
+    EXPECT_GT(c.Zone_Top, 0);
+    EXPECT_GT(c.Zone_Hauteur, 0);
+    EXPECT_TRUE(fam.takeMessages().isEmpty());
+
+    // Nothing is built behind the items yet: they are disabled; the macro editor stays hidden,
+    // the quick-access buttons too; Quit works.
+    EXPECT_FALSE(band.menuItem("m_saicli")->isEnabled());
+    EXPECT_FALSE(band.menuItem("M_MACROS")->isVisible());
+    EXPECT_TRUE(band.menuItem("M_QUITTER")->isEnabled());
+    EXPECT_FALSE(band.quickButton("Cmd_M_SECUR")->isVisible());
+    EXPECT_EQ(band.menuItem("M_ATELDET")->data().toInt(), 3310);
+    EXPECT_TRUE(core::ouvre_cli()); // already open: nothing changes
+    EXPECT_EQ(c.Rs_TCLI->recordCount(), 2);
+
+    band.quit();
+    EXPECT_FALSE(c.Db_Appli->isOpen());
+    EXPECT_FALSE(c.Db_Loc->isOpen());
+}
+
+TEST(Startup, OptionalTablesAndModules)
+{
+    Family fam;
+    fam.exec("VOLSKAR.db", "DELETE FROM TPRIX");
+    fam.exec("VOLSKAR.db", "DROP TABLE TCLI");
+    fam.removeRoute(7);
+    core::MENUVSKR band;
+    ASSERT_TRUE(band.load());
+    auto &c = ctx();
+    EXPECT_FALSE(c.Rs_TPRIX);
+    EXPECT_TRUE(c.Rs_TIMP && c.Rs_TTVA);
+    EXPECT_FALSE(c.Rs_TENC);
+    EXPECT_FALSE(c.Rs_TCLI);
+    const QStringList messages = fam.takeMessages();
+    ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Procedure ouvre_cli : "));
+    EXPECT_EQ(messages[1], "Fichier clients inaccessible");
+}
+
+// The real program, started headless as a user starts it, in a working folder.
+TEST(Startup, EndToEndHeadless)
+{
+    Family fam;
+    const auto run = [&] {
+        QProcess p;
+        p.setWorkingDirectory(fam.work());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOLSKAR_HEADLESS", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(VOLSKAR_EXE, {});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.exitCode();
+    };
+    const auto log = [&] {
+        QFile f(fam.work() + "volskar.log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(log().contains("[startup] menu band shown")) << log().toStdString();
+
+    QFile::remove(fam.work() + "volskar.log");
+    fam.setRoute(2, "GONE.db", fam.data());
+    EXPECT_NE(run(), 0);
+    EXPECT_TRUE(log().contains("[message] Base de données " + fam.data() + "GONE.db introuvable."))
+        << log().toStdString();
+    EXPECT_FALSE(log().contains("menu band shown"));
+}
