@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace excel {
+
+// The command that opens a workbook in the desktop's spreadsheet program, as the setting
+// gives it: a program and its first arguments; the workbook's path is added last.
+QStringList defaultSpreadsheetCommand(); // {"xdg-open"}
+
+// Starts the command on the workbook and returns without waiting for it. The program is
+// started with an argument vector, never through a shell, so no character of the path is
+// interpreted. Throws ExcelError when the file does not exist, the command is empty, or the
+// program cannot be started.
+void openInSpreadsheetProgram(const QString &path, const QStringList &command = defaultSpreadsheetCommand());
+
+} // namespace excel
