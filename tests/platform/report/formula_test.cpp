@@ -1,0 +1,185 @@
+// The formula interpreter on tables of expressions, and the literal helper.
+#include "report/formula.h"
+#include "report/formulaliteral.h"
+
+#include <gtest/gtest.h>
+
+using report::evaluateFormula;
+using report::FormulaError;
+using report::Value;
+
+namespace {
+
+const QHash<QString, QVariant> &fields()
+{
+    static const QHash<QString, QVariant> values = {
+        {QStringLiteral("T.N"), 12.5},
+        {QStringLiteral("T.S"), QStringLiteral("O'Brien")},
+        {QStringLiteral("T.NUL"), QVariant()},
+        {QStringLiteral("T.D"), QDate(2024, 3, 15)},
+        {QStringLiteral("T.DT"), QDateTime(QDate(2024, 3, 15), QTime(10, 30))},
+        {QStringLiteral("T.B"), true},
+        {QStringLiteral("T.I"), qlonglong(7)},
+    };
+    return values;
+}
+
+const QHash<QString, QString> &formulas()
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("TITRESOC"), QStringLiteral("\"ACME\"")},
+        {QStringLiteral("DOUBLE"), QStringLiteral("{T.N} * 2")},
+        {QStringLiteral("SELF"), QStringLiteral("{@SELF} + 1")},
+        {QStringLiteral("BROKEN"), QStringLiteral("1 / 0")},
+    };
+    return texts;
+}
+
+Value evaluate(const QString &text)
+{
+    return evaluateFormula(text, fields(), formulas());
+}
+
+struct Case {
+    const char *text;
+    QVariant expected;
+};
+
+} // namespace
+
+TEST(Formula, EvaluatesTheLanguage)
+{
+    const Case cases[] = {
+        {"1 + 2 * 3", 7.0},
+        {"(1 + 2) * 3", 9.0},
+        {"10 / 4 - 0.5", 2.0},
+        {"-{T.N} + 1", -11.5},
+        {"{T.I} * 2", 14.0},
+        {"'a' + \"b\"", QStringLiteral("ab")},
+        {"\"say \"\"hi\"\"\"", QStringLiteral("say \"hi\"")},
+        {"'it''s'", QStringLiteral("it's")},
+        {"' '", QStringLiteral(" ")},
+        {"'Page ' & 3", QStringLiteral("Page 3")},
+        {"1.5 & {T.NUL} & 'x'", QStringLiteral("1.5x")},
+        {"{T.S} = 'o''brien'", true},
+        {"'abc' < 'ABD'", true},
+        {"2 >= 3", false},
+        {"2 <> 3", true},
+        {"true and not false", true},
+        {"not 1 = 2", true},
+        {"1 = 1 or 1 / 0 = 1", true},
+        {"1 = 2 and 1 / 0 = 1", false},
+        {"if {T.N} > 10 then 'big' else 'small'", QStringLiteral("big")},
+        {"if false then 1", QVariant()},
+        {"if {T.NUL} = 1 then 'y' else 'n'", QStringLiteral("n")},
+        {"if 1 = 2 then 'a' else if 2 = 2 then 'b' else 'c'", QStringLiteral("b")},
+        {"{T.NUL} + 1", QVariant()},
+        {"IsNull({T.NUL}) and not IsNull({T.S})", true},
+        {"{@TITRESOC}", QStringLiteral("ACME")},
+        {"{@double} + 1", 26.0},
+        {"ToText(1234.567, 2)", QStringLiteral("1,234.57")},
+        {"ToText(1234.567, 0, '')", QStringLiteral("1235")},
+        {"ToText(1234.5, 2, ' ', ',')", QStringLiteral("1 234,50")},
+        {"ToText(0.1 + 0.2)", QStringLiteral("0.30000000000000004")},
+        {"ToText({T.D})", QStringLiteral("15/03/2024")},
+        {"ToText({T.D}, 'yyyy-MM-dd')", QStringLiteral("2024-03-15")},
+        {"ToText({T.B})", QStringLiteral("True")},
+        {"ToNumber('12,5') + ToNumber(' 1.5 ')", 14.0},
+        {"ToNumber(1234.5)", 1234.5},
+        {"Round(2.675, 2)", 2.68},
+        {"Round(-2.5)", -3.0},
+        {"Truncate(2.679, 2)", 2.67},
+        {"Abs(-3)", 3.0},
+        {"Left('VOLSKAR', 3) & Right('VOLSKAR', 3)", QStringLiteral("VOLKAR")},
+        {"Mid('VOLSKAR', 2, 3) & '/' & Mid('VOLSKAR', 4)", QStringLiteral("OLS/SKAR")},
+        {"Trim('  a b  ')", QStringLiteral("a b")},
+        {"UpperCase('abé') & LowerCase('XY')", QStringLiteral("ABÉxy")},
+        {"Len('abc') + Length('')", 3.0},
+        {"Date(2024, 2, 29)", QDate(2024, 2, 29)},
+        {"Date({T.DT})", QDate(2024, 3, 15)},
+        {"Year({T.D}) * 100 + Month({T.D})", 202403.0},
+        {"Day({T.DT})", 15.0},
+        {"{T.D} + 17", QDate(2024, 4, 1)},
+        {"Date(2024, 3, 1) - Date(2024, 2, 1)", 29.0},
+        {"{T.DT} > {T.D}", true},
+        {"DateTime(2024, 1, 5, 13, 4, 5)", QDateTime(QDate(2024, 1, 5), QTime(13, 4, 5))},
+        {"{T.B}", true},
+        {"// the company\n {@TITRESOC} // its name\n", QStringLiteral("ACME")},
+        {"1;", 1.0},
+        {"", QVariant()},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        try {
+            EXPECT_EQ(evaluate(text).toVariant(), c.expected) << c.text;
+        } catch (const FormulaError &e) {
+            ADD_FAILURE() << c.text << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(Formula, RefusesWhatItCannotReadOrCompute)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"1 +", "unexpected end of the formula (at character 4)"},
+        {"(1 + 2", "')' expected"},
+        {"'abc", "text literal without its closing quote (at character 1)"},
+        {"{T.N", "'{' without its closing '}'"},
+        {"{TN}", "field reference {TN} is not {TABLE.FIELD}"},
+        {"{?Param}", "parameter fields"},
+        {"1 2", "unexpected '2'"},
+        {"#", "unexpected character '#'"},
+        {"Foo(1)", "unknown name 'Foo'"},
+        {"Left('a')", "Left takes 2 arguments, not 1"},
+        {"if 1 = 1 'a'", "'then' expected"},
+        {"{T.X}", "unknown field {T.X}"},
+        {"{@NOPE}", "unknown formula {@NOPE}"},
+        {"Sum({T.N})", "summaries need a report"},
+        {"1 + 'a'", "cannot add a number and a text"},
+        {"1 / 0", "division by zero"},
+        {"{@BROKEN} + 1", "division by zero"},
+        {"'a' < 1", "cannot compare a text and a number"},
+        {"if 1 then 2 else 3", "if needs a boolean, not a number"},
+        {"1 and true", "and needs a boolean"},
+        {"{@SELF}", "refers to itself"},
+        {"Date(2023, 2, 29)", "not a valid date"},
+        {"ToNumber('abc')", "'abc' is not a number"},
+        {"Left(1, 1)", "Left needs a text, not a number"},
+    };
+    for (const auto &[text, message] : cases) {
+        try {
+            const Value value = evaluate(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " gave " << value.toVariant().toString().toStdString();
+        } catch (const FormulaError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(message)))
+                << text << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(Formula, LiteralsCarryDataAsData)
+{
+    const std::pair<QVariant, const char *> cases[] = {
+        {QStringLiteral("O'Brien \"le grand\""), "\"O'Brien \"\"le grand\"\"\""},
+        {QStringLiteral("\" & {T.N} & \""), "\"\"\" & {T.N} & \"\"\""},
+        {QStringLiteral(""), "\"\""},
+        {QVariant(), "\"\""},
+        {12.5, "12.5"},
+        {-0.1, "-0.1"},
+        {1e20, "100000000000000000000"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {42, "42"},
+        {qlonglong(-7), "-7"},
+        {true, "true"},
+        {QDate(2024, 1, 5), "Date(2024,1,5)"},
+        {QDateTime(QDate(2024, 1, 5), QTime(13, 4, 5)), "DateTime(2024,1,5,13,4,5)"},
+    };
+    for (const auto &[value, literal] : cases) {
+        const QString text = report::formulaLiteral(value);
+        EXPECT_EQ(text, QString::fromUtf8(literal));
+        // Read back, the literal is the value itself, whatever the text holds.
+        const QVariant expected =
+            value.isNull() ? QVariant(QString()) : Value::fromVariant(value).toVariant();
+        EXPECT_EQ(evaluate(text).toVariant(), expected) << literal;
+    }
+}
