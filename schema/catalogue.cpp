@@ -64,8 +64,7 @@ db::ColumnDef memo(const QString &name)
     return c;
 }
 
-db::ColumnDef column(const QString &name, db::FieldType type, bool required,
-                     const QVariant &defaultValue)
+db::ColumnDef column(const QString &name, db::FieldType type, bool required, const QVariant &defaultValue)
 {
     db::ColumnDef c;
     c.name = name;

@@ -49,36 +49,48 @@ QList<Table> appliTables()
 
     // General parameters: a single record.
     {
-        db::TableDef tpar{QStringLiteral("TPAR"), {column(QStringLiteral("TPAR_Cle"), FieldType::Counter, true)},
-                          {QStringLiteral("TPAR_Cle")}, {}};
+        db::TableDef tpar{QStringLiteral("TPAR"),
+                          {column(QStringLiteral("TPAR_Cle"), FieldType::Counter, true)},
+                          {QStringLiteral("TPAR_Cle")},
+                          {}};
         const struct {
             const char *name;
             int size;
-        } texts[] = {{"TPAR_IMPUTCLI", 10}, {"TPAR_IMPUTDEFMO", 10}, {"TPAR_IMPUTPORT", 10},
-                     {"TPAR_IMPUTFraisFac", 10}, {"TPAR_ImputESC", 10}, {"TPAR_IMPUTACOMPTE", 10},
-                     {"TPAR_CODTVA", 5}, {"TPAR_CLIUSER1", 15}, {"TPAR_CLIUSER2", 15}, {"TPAR_CLIUSER3", 15},
-                     {"TPAR_CLIUSER4", 15}, {"TPAR_CLIUSER5", 15}, {"TPAR_AFFuser1", 15}, {"TPAR_AFFuser2", 15},
-                     {"TPAR_AFSUSER1_LIB", 30}, {"TPAR_AFSUSER2_LIB", 30}, {"TPAR_AFFUSER1_LIB", 30},
-                     {"TPAR_AFFUSER2_LIB", 30}, {"TPAR_TITRESOC", 50}, {"TPAR_ADR1", 50}, {"TPAR_ADR2", 50},
-                     {"TPAR_CODP", 10}, {"TPAR_VILLE", 50}, {"TPAR_LibNatVeh", 30}, {"TPAR_LibImmatr", 30},
-                     {"TPAR_LibStat1", 30}, {"TPAR_LibStat2", 30}, {"TPAR_LibStat3", 30}, {"TPAR_LIBDEV1", 10},
-                     {"TPAR_LIBDEV2", 10}, {"TPAR_PATH_EXCEL", 255}, {"TPAR_NOMFICH_EXCEL", 255},
-                     {"TPAR_Ver", 10}};
+        } texts[] = {{"TPAR_IMPUTCLI", 10},      {"TPAR_IMPUTDEFMO", 10},     {"TPAR_IMPUTPORT", 10},
+                     {"TPAR_IMPUTFraisFac", 10}, {"TPAR_ImputESC", 10},       {"TPAR_IMPUTACOMPTE", 10},
+                     {"TPAR_CODTVA", 5},         {"TPAR_CLIUSER1", 15},       {"TPAR_CLIUSER2", 15},
+                     {"TPAR_CLIUSER3", 15},      {"TPAR_CLIUSER4", 15},       {"TPAR_CLIUSER5", 15},
+                     {"TPAR_AFFuser1", 15},      {"TPAR_AFFuser2", 15},       {"TPAR_AFSUSER1_LIB", 30},
+                     {"TPAR_AFSUSER2_LIB", 30},  {"TPAR_AFFUSER1_LIB", 30},   {"TPAR_AFFUSER2_LIB", 30},
+                     {"TPAR_TITRESOC", 50},      {"TPAR_ADR1", 50},           {"TPAR_ADR2", 50},
+                     {"TPAR_CODP", 10},          {"TPAR_VILLE", 50},          {"TPAR_LibNatVeh", 30},
+                     {"TPAR_LibImmatr", 30},     {"TPAR_LibStat1", 30},       {"TPAR_LibStat2", 30},
+                     {"TPAR_LibStat3", 30},      {"TPAR_LIBDEV1", 10},        {"TPAR_LIBDEV2", 10},
+                     {"TPAR_PATH_EXCEL", 255},   {"TPAR_NOMFICH_EXCEL", 255}, {"TPAR_Ver", 10}};
         for (const auto &t : texts)
             tpar.columns.append(text(QString::fromLatin1(t.name), t.size));
         const struct {
             const char *name;
             FieldType type;
             QVariant defaultValue;
-        } values[] = {{"TPAR_SeuilFraisFac", FieldType::Double, 0},  {"TPAR_MtFraisFac", FieldType::Double, 0},
-                      {"TPAR_COEFFDEV", FieldType::Double, 1},       {"TPAR_CoefFRGAff", FieldType::Double, 0},
-                      {"TPAR_NumMinAffSTD", FieldType::Integer, 0},  {"TPAR_SeqFac2", FieldType::Long, 0},
-                      {"TPAR_SeqFac3", FieldType::Long, 0},          {"TPAR_NatVehOblig", FieldType::Boolean, false},
-                      {"TPAR_ImmatrOblig", FieldType::Boolean, false}, {"TPAR_ActuVeh", FieldType::Boolean, false},
-                      {"TPAR_Stat1Oblig", FieldType::Boolean, false}, {"TPAR_Stat2Oblig", FieldType::Boolean, false},
-                      {"TPAR_Stat3Oblig", FieldType::Boolean, false}, {"TPAR_ChoixLotBL", FieldType::Boolean, false},
-                      {"TPAR_Word_Rapide", FieldType::Boolean, false}, {"TPAR_PdrSurFact", FieldType::Boolean, false},
-                      {"TPAR_NumContinue", FieldType::Boolean, false}, {"TPAR_ControleMarge", FieldType::Boolean, false},
+        } values[] = {{"TPAR_SeuilFraisFac", FieldType::Double, 0},
+                      {"TPAR_MtFraisFac", FieldType::Double, 0},
+                      {"TPAR_COEFFDEV", FieldType::Double, 1},
+                      {"TPAR_CoefFRGAff", FieldType::Double, 0},
+                      {"TPAR_NumMinAffSTD", FieldType::Integer, 0},
+                      {"TPAR_SeqFac2", FieldType::Long, 0},
+                      {"TPAR_SeqFac3", FieldType::Long, 0},
+                      {"TPAR_NatVehOblig", FieldType::Boolean, false},
+                      {"TPAR_ImmatrOblig", FieldType::Boolean, false},
+                      {"TPAR_ActuVeh", FieldType::Boolean, false},
+                      {"TPAR_Stat1Oblig", FieldType::Boolean, false},
+                      {"TPAR_Stat2Oblig", FieldType::Boolean, false},
+                      {"TPAR_Stat3Oblig", FieldType::Boolean, false},
+                      {"TPAR_ChoixLotBL", FieldType::Boolean, false},
+                      {"TPAR_Word_Rapide", FieldType::Boolean, false},
+                      {"TPAR_PdrSurFact", FieldType::Boolean, false},
+                      {"TPAR_NumContinue", FieldType::Boolean, false},
+                      {"TPAR_ControleMarge", FieldType::Boolean, false},
                       {"TPAR_ControleLignePrefactNeg", FieldType::Boolean, false}};
         for (const auto &v : values)
             tpar.columns.append(column(QString::fromLatin1(v.name), v.type, false, v.defaultValue));
@@ -88,7 +100,8 @@ QList<Table> appliTables()
     // Down payments recorded on a custom job; no primary key.
     t.append({Base::Appli,
               {QStringLiteral("TAFF_ACPTE"),
-               {text(QStringLiteral("TAFF_ACPTE_NumAff"), 5), column(QStringLiteral("TAFF_ACPTE_DateAcpte"), FieldType::Date),
+               {text(QStringLiteral("TAFF_ACPTE_NumAff"), 5),
+                column(QStringLiteral("TAFF_ACPTE_DateAcpte"), FieldType::Date),
                 column(QStringLiteral("TAFF_ACPTE_Num"), FieldType::Long),
                 column(QStringLiteral("TAFF_ACPTE_MontantHT"), FieldType::Double),
                 column(QStringLiteral("TAFF_ACPTE_CodeTva"), FieldType::Integer),

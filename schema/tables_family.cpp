@@ -18,6 +18,14 @@ QList<Table> familyTables()
                {QStringLiteral("TPATH_Code")},
                {}}});
 
+    // Translations: each French text and its translation into each language number.
+    {
+        db::TableDef ttrad{QStringLiteral("TTRAD"), {memo(QStringLiteral("T_VALEUR"))}, {}, {}};
+        for (int language = 1; language <= 9; ++language)
+            ttrad.columns.append(memo(QStringLiteral("T_TRAD%1").arg(language)));
+        t.append({Base::Trad, ttrad});
+    }
+
     return t;
 }
 

@@ -10,13 +10,13 @@ QList<Table> moduleTables()
     QList<Table> t;
 
     // Receipts module: a receipt and its shares.
-    t.append({Base::Encaissement,
-              {QStringLiteral("TENC"),
-               {column(QStringLiteral("TENC_NUMPIECE"), FieldType::Long, true),
-                text(QStringLiteral("TENC_TIERS"), 10),
-                column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
-               {QStringLiteral("TENC_NUMPIECE")},
-               {}}});
+    t.append(
+        {Base::Encaissement,
+         {QStringLiteral("TENC"),
+          {column(QStringLiteral("TENC_NUMPIECE"), FieldType::Long, true),
+           text(QStringLiteral("TENC_TIERS"), 10), column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
+          {QStringLiteral("TENC_NUMPIECE")},
+          {}}});
     t.append({Base::Encaissement,
               {QStringLiteral("TENC_DETAIL"),
                {column(QStringLiteral("TENC_DETAIL_NumPiece"), FieldType::Long, true),

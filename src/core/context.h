@@ -55,14 +55,13 @@ struct Context {
     bool Module_Certificats = false;
 
     // Open databases, set at start-up and held until Quit.
-    std::unique_ptr<db::Database> Db_Appli, Db_Stock, Db_Devis, Db_Achats, Db_Planning,
-        Db_Encaissement, Db_Loc;
+    std::unique_ptr<db::Database> Db_Appli, Db_Stock, Db_Devis, Db_Achats, Db_Planning, Db_Encaissement,
+        Db_Loc;
     // Lock held on the working folder's local work database for the whole run.
     std::unique_ptr<QLockFile> Verrou_Loc;
 
     // Global record sets.
-    std::unique_ptr<db::Recordset> Rs_TCLI, Rs_TPRIX, Rs_TIMP, Rs_TTVA, Rs_TENC, Rs_TENC_DETAIL,
-        Rs_TMP_TRAD;
+    std::unique_ptr<db::Recordset> Rs_TCLI, Rs_TPRIX, Rs_TIMP, Rs_TTVA, Rs_TENC, Rs_TENC_DETAIL, Rs_TMP_TRAD;
 
     // Workstation settings (family settings file).
     bool Ini_Mire = true;
@@ -72,7 +71,7 @@ struct Context {
 
     // Translation settings.
     int Trad_Langue = 0;
-    QString Trad_Charset;
+    qint16 Trad_Charset = 0;
     QString Trad_Font;
 
     // General parameters: the single TPAR record, one global per field (init_paramg).

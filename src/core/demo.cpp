@@ -77,11 +77,24 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             schema::createMissingTables(*module, m.base);
             if (m.base == schema::Base::Appli)
                 fillAppli(*module);
-            routing->execute(QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
-                                            "VALUES (?, ?, ?, ?)"),
-                             {m.code, QString::fromUtf8(m.file), data, QString::fromUtf8(m.product)});
+            routing->execute(
+                QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
+                               "VALUES (?, ?, ?, ?)"),
+                {m.code, QString::fromUtf8(m.file), data, QString::fromUtf8(m.product)});
         }
         t.commit();
+
+        // The translation database lies with the first module's database; language 1 is English.
+        auto trad = db::Database::create(data, QStringLiteral("BDTRAD.db"));
+        schema::createMissingTables(*trad, schema::Base::Trad);
+        const char *english[][2] = {{"&Clients    ", "&Customers    "},
+                                    {"&Fiches clients", "&Customer files"},
+                                    {"&Facturation    ", "&Invoicing    "},
+                                    {"&Quitter", "&Quit"},
+                                    {"Fichier clients inaccessible", "Customer file unavailable"}};
+        for (const auto &e : english)
+            trad->execute(QStringLiteral("INSERT INTO TTRAD (T_VALEUR, T_TRAD1) VALUES (?, ?)"),
+                          {QString::fromUtf8(e[0]).trimmed(), QString::fromUtf8(e[1]).trimmed()});
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();

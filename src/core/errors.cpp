@@ -28,20 +28,20 @@ ErrInfo currentErrorInfo()
 
 QString trapText(const QString &label, const ErrInfo &e)
 {
-    return label + QStringLiteral(" : ") + e.description + QStringLiteral(" (")
-           + QString::number(e.number) + QLatin1Char(')');
+    return label + QStringLiteral(" : ") + e.description + QStringLiteral(" (") + QString::number(e.number) +
+           QLatin1Char(')');
 }
 
 QString trapTextOld(const QString &label, const QString &gap, const ErrInfo &e)
 {
-    return label + gap + QStringLiteral("Err. ") + QString::number(e.number) + QStringLiteral(" : ")
-           + e.description;
+    return label + gap + QStringLiteral("Err. ") + QString::number(e.number) + QStringLiteral(" : ") +
+           e.description;
 }
 
 void logTrap(const ErrInfo &e)
 {
-    desktop::RunLog::append(QStringLiteral("[error] ") + QString::number(e.number) + QStringLiteral(" : ")
-                            + e.description);
+    desktop::RunLog::append(QStringLiteral("[error] ") + QString::number(e.number) + QStringLiteral(" : ") +
+                            e.description);
 }
 
 void showTrap(const QString &text)

@@ -2,6 +2,7 @@
 // programs: one KEY=value per line, keys in any case; an empty line ends the reading.
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/inifile_p.h"
 #include "core/routing.h"
 #include "core/settings.h"
 
@@ -9,8 +10,6 @@
 #include <QStringDecoder>
 
 namespace core {
-
-namespace {
 
 QString trimBlanks(const QString &s)
 {
@@ -22,16 +21,17 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
+namespace {
+
 bool beginsWithKey(const QString &line, const QString &key)
 {
-    return line.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive)
-           || line.startsWith(key + QStringLiteral(" ="), Qt::CaseInsensitive);
+    return line.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive) ||
+           line.startsWith(key + QStringLiteral(" ="), Qt::CaseInsensitive);
 }
 
 // The text of the file: UTF-8 when it is valid UTF-8, else the Windows code page.
-QStringList readLines(QFile &file)
+QStringList decodeLines(const QByteArray &bytes)
 {
-    const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -53,6 +53,16 @@ qint16 integerValue(const QString &text)
 
 } // namespace
 
+std::optional<QStringList> lignesIni()
+{
+    QFile file(fichierIni());
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+    return decodeLines(file.readAll());
+}
+
 QString fichierIni()
 {
     QString workdir = ctx().Rep_Courant;
@@ -68,17 +78,16 @@ void Init_Params_Locaux()
     c.Ini_Mire_Appli.clear();
     c.Ini_Calendrier = 0;
 
-    QFile file(fichierIni());
-    if (!file.exists())
-        return;
     try {
-        if (!file.open(QIODevice::ReadOnly))
-            throw AppError(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
-        for (const QString &raw : readLines(file)) {
+        const std::optional<QStringList> lines = lignesIni();
+        if (!lines)
+            return;
+        for (const QString &raw : *lines) {
             QString line = trimBlanks(raw);
             if (line.isEmpty())
                 break;
-            if (beginsWithKey(line, QStringLiteral("MIRE")) && line.endsWith(QLatin1String("OFF"), Qt::CaseInsensitive))
+            if (beginsWithKey(line, QStringLiteral("MIRE")) &&
+                line.endsWith(QLatin1String("OFF"), Qt::CaseInsensitive))
                 c.Ini_Mire = false;
             if (beginsWithKey(line, QStringLiteral("MIREVSK"))) {
                 const qsizetype first = line.indexOf(QLatin1Char('"'));

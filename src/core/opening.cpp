@@ -4,8 +4,8 @@
 #include "core/errors.h"
 #include "core/trad.h"
 #include "db/tabledefs.h"
-#include "schema/catalogue.h"
 #include "desktop/msgbox.h"
+#include "schema/catalogue.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -15,10 +15,6 @@ namespace core {
 QString nomBaseLocale()
 {
     return QStringLiteral("BDLOC.db");
-}
-
-void Controle_Version_Moteur()
-{
 }
 
 namespace {
@@ -51,14 +47,13 @@ bool Ouverture_Bases()
 
     try {
         Controle_Version_Moteur();
-        const QList<Module> modules = {
-            {2, &c.Rep_Appli, &c.Nom_Appli, &c.Db_Appli},
-            {1, &c.Rep_Stock, &c.Nom_Stock, &c.Db_Stock},
-            {4, &c.Rep_Devis, &c.Nom_Devis, &c.Db_Devis},
-            {5, &c.Rep_Achats, &c.Nom_Achats, &c.Db_Achats},
-            {3, &c.Rep_Planning, &c.Nom_Planning, &c.Db_Planning},
-            {6, &c.Rep_Planning, &c.Nom_Planning, &c.Db_Planning},
-            {7, &c.Rep_Encaissement, &c.Nom_Encaissement, &c.Db_Encaissement}};
+        const QList<Module> modules = {{2, &c.Rep_Appli, &c.Nom_Appli, &c.Db_Appli},
+                                       {1, &c.Rep_Stock, &c.Nom_Stock, &c.Db_Stock},
+                                       {4, &c.Rep_Devis, &c.Nom_Devis, &c.Db_Devis},
+                                       {5, &c.Rep_Achats, &c.Nom_Achats, &c.Db_Achats},
+                                       {3, &c.Rep_Planning, &c.Nom_Planning, &c.Db_Planning},
+                                       {6, &c.Rep_Planning, &c.Nom_Planning, &c.Db_Planning},
+                                       {7, &c.Rep_Encaissement, &c.Nom_Encaissement, &c.Db_Encaissement}};
         for (int i = 0; i < c.Tab_Modules.size() - 1; ++i) {
             for (const Module &m : modules) {
                 if (m.code != c.Tab_Modules.at(i) || m.folder->isEmpty())
@@ -72,8 +67,8 @@ bool Ouverture_Bases()
         throw;
     } catch (...) {
         logTrap(currentErrorInfo());
-        desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + currentFolder + currentFile
-                        + QStringLiteral(" n'a pu être ouverte !"));
+        desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + currentFolder +
+                        currentFile + QStringLiteral(" n'a pu être ouverte !"));
         return false;
     }
 
@@ -87,8 +82,8 @@ bool Ouverture_Bases()
         c.Db_Loc = db::Database::create(c.Rep_Courant, nomBaseLocale());
 
         if (!c.Db_Appli) {
-            desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + c.Rep_Appli + c.Nom_Appli
-                            + QStringLiteral(" n'a pu être ouverte !"));
+            desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + c.Rep_Appli +
+                            c.Nom_Appli + QStringLiteral(" n'a pu être ouverte !"));
             throw EndProgram{1};
         }
 
@@ -97,8 +92,7 @@ bool Ouverture_Bases()
         const Qt::CaseSensitivity prefixCase =
             c.Db_Appli->engine() == db::Engine::SQLite ? Qt::CaseSensitive : Qt::CaseInsensitive;
         for (const QString &table : c.Db_Appli->tableDefs().tables()) {
-            if (table.startsWith(QLatin1String("TMP_"), prefixCase))
-            {
+            if (table.startsWith(QLatin1String("TMP_"), prefixCase)) {
                 // Keep the catalogue's spelling of the name (a server gives names back in lower case).
                 const db::TableDef *def = schema::find(schema::Base::Appli, table);
                 db::copyTable(*c.Db_Appli, table, *c.Db_Loc, def ? def->name : table);

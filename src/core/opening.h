@@ -1,8 +1,24 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <functional>
 
 namespace core {
+
+// A database component the program was built with: its file, the version the build expects
+// (major.minor, and build.revision) and how to read the version found at run time.
+struct ComposantMoteur {
+    QString chemin;
+    QString majeurMineur;
+    QString buildRevision;
+    std::function<QPair<QString, QString>()> versionTrouvee;
+};
+QList<ComposantMoteur> composantsMoteur();
+// Writes DAOCHECK.LOG in the folder; ends the program (after its message) on a component whose
+// major or minor version is not the expected one.
+void verifierComposants(const QList<ComposantMoteur> &composants, const QString &logFolder);
 
 // Checks the database components the program was built for (writes DAOCHECK.LOG in the
 // working folder); ends the program when one has the wrong major or minor version.

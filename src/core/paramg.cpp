@@ -94,8 +94,8 @@ void init_paramg()
 
         const QVariant ver = rs->value(QStringLiteral("TPAR_Ver"));
         if (!ver.isNull() && ver.toString() != versionProgramme()) {
-            desktop::msgBox(TRAD(QStringLiteral("Ce programme est en version ")) + versionProgramme()
-                            + TRAD(QStringLiteral(" et la base de données en version ")) + ver.toString());
+            desktop::msgBox(TRAD(QStringLiteral("Ce programme est en version ")) + versionProgramme() +
+                            TRAD(QStringLiteral(" et la base de données en version ")) + ver.toString());
             throw EndProgram{1};
         }
 
@@ -167,8 +167,9 @@ void init_paramg()
         c.ParamG_ChoixLotBL = r.boolOf("TPAR_ChoixLotBL");
         c.ParamG_PATH_EXCEL = r.textOf("TPAR_PATH_EXCEL");
         c.ParamG_NOMFICH_EXCEL = r.textOf("TPAR_NOMFICH_EXCEL");
-        if (!c.ParamG_PATH_EXCEL.isEmpty() && !c.ParamG_PATH_EXCEL.endsWith(QLatin1Char('\\'))
-            && !c.ParamG_PATH_EXCEL.endsWith(QLatin1Char('/')) && !c.ParamG_PATH_EXCEL.endsWith(QLatin1Char(':')))
+        if (!c.ParamG_PATH_EXCEL.isEmpty() && !c.ParamG_PATH_EXCEL.endsWith(QLatin1Char('\\')) &&
+            !c.ParamG_PATH_EXCEL.endsWith(QLatin1Char('/')) &&
+            !c.ParamG_PATH_EXCEL.endsWith(QLatin1Char(':')))
             c.ParamG_PATH_EXCEL += QLatin1Char('/');
         c.ParamG_Word_Rapide = r.boolOf("TPAR_Word_Rapide");
         c.ParamG_PdrSurFact = r.boolOf("TPAR_PdrSurFact");

@@ -81,12 +81,12 @@ bool Control_Appli(db::Recordset &rsTpath, qint16 code, QString &folder, QString
             return true;
         if (databaseExists(folder, file))
             return true;
-        desktop::msgBox(QStringLiteral("(Control Appli.): Base de données ") + folder + file
-                        + TRAD(QStringLiteral(" introuvable.")));
+        desktop::msgBox(QStringLiteral("(Control Appli.): Base de données ") + folder + file +
+                        TRAD(QStringLiteral(" introuvable.")));
         return false;
     } catch (...) {
-        showTrap(trapTextOld(QStringLiteral("Procedure Control_Appli"), QStringLiteral("  "),
-                             currentErrorInfo()));
+        showTrap(
+            trapTextOld(QStringLiteral("Procedure Control_Appli"), QStringLiteral("  "), currentErrorInfo()));
         throw EndProgram{1};
     }
 }
@@ -110,7 +110,7 @@ void Init_Path()
     };
 
     const std::initializer_list<QString *> vars = {
-        &c.Rep_Appli, &c.Nom_Appli, &c.Rep_Stock, &c.Nom_Stock, &c.Rep_Planning, &c.Nom_Planning,
+        &c.Rep_Appli, &c.Nom_Appli, &c.Rep_Stock,  &c.Nom_Stock,  &c.Rep_Planning,     &c.Nom_Planning,
         &c.Rep_Devis, &c.Nom_Devis, &c.Rep_Achats, &c.Nom_Achats, &c.Rep_Encaissement, &c.Nom_Encaissement};
     for (QString *v : vars)
         v->clear();
@@ -161,8 +161,8 @@ void Init_Path()
         return rs->noMatch();
     });
     if (ownMissing) {
-        desktop::msgBox(TRAD(QStringLiteral(
-            "Erreur interne. Description de l'application non reconnue (voir DBPATH.MDB).")));
+        desktop::msgBox(TRAD(
+            QStringLiteral("Erreur interne. Description de l'application non reconnue (voir DBPATH.MDB).")));
         closeRouting();
         throw EndProgram{1};
     }
@@ -173,8 +173,8 @@ void Init_Path()
         return !databaseExists(c.Rep_Appli, c.Nom_Appli);
     });
     if (ownFileMissing) {
-        desktop::msgBox(TRAD(QStringLiteral("Base de données ")) + c.Rep_Appli + c.Nom_Appli
-                        + TRAD(QStringLiteral(" introuvable.")));
+        desktop::msgBox(TRAD(QStringLiteral("Base de données ")) + c.Rep_Appli + c.Nom_Appli +
+                        TRAD(QStringLiteral(" introuvable.")));
         closeRouting();
         throw EndProgram{1};
     }
@@ -192,11 +192,13 @@ void Init_Path()
     if (certificates)
         c.Module_Certificats = true;
 
-    const QList<ModuleVars> modules = {
-        {1, &c.Rep_Stock, &c.Nom_Stock},         {2, &c.Rep_Appli, &c.Nom_Appli},
-        {3, &c.Rep_Planning, &c.Nom_Planning},   {4, &c.Rep_Devis, &c.Nom_Devis},
-        {5, &c.Rep_Achats, &c.Nom_Achats},       {6, &c.Rep_Planning, &c.Nom_Planning},
-        {7, &c.Rep_Encaissement, &c.Nom_Encaissement}};
+    const QList<ModuleVars> modules = {{1, &c.Rep_Stock, &c.Nom_Stock},
+                                       {2, &c.Rep_Appli, &c.Nom_Appli},
+                                       {3, &c.Rep_Planning, &c.Nom_Planning},
+                                       {4, &c.Rep_Devis, &c.Nom_Devis},
+                                       {5, &c.Rep_Achats, &c.Nom_Achats},
+                                       {6, &c.Rep_Planning, &c.Nom_Planning},
+                                       {7, &c.Rep_Encaissement, &c.Nom_Encaissement}};
     guarded([&] {
         rs->moveFirst();
         return true;

@@ -22,8 +22,8 @@ namespace core {
 QString titreBandeau(const QString &caption, int major, int minor, int revision, const QString &repDonnees)
 {
     const QString rev = QStringLiteral("%1").arg(revision % 100, 2, 10, QLatin1Char('0'));
-    return caption + QStringLiteral("   V") + QString::number(major) + QLatin1Char('.') + QString::number(minor)
-           + QLatin1Char('.') + rev + QString(26, QLatin1Char(' ')) + repDonnees;
+    return caption + QStringLiteral("   V") + QString::number(major) + QLatin1Char('.') +
+           QString::number(minor) + QLatin1Char('.') + rev + QString(26, QLatin1Char(' ')) + repDonnees;
 }
 
 bool ouvre_cli()

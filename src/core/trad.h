@@ -6,14 +6,24 @@ class QWidget;
 
 namespace core {
 
-// Translates one text of the program into the workstation's language; with no language set
-// the text comes back unchanged.
-QString TRAD(const QString &text);
+// Whether TRAD hands the stored translation through the character-set conversion.
+enum class TradMode { Converti, Brut };
 
-// Sets up the translation at start-up (language settings, the translation work table).
+// Translates one text of the program into the workstation's language; with no language set
+// the text comes back unchanged. Blanks around the text are kept around its translation.
+QString TRAD(const QString &text, TradMode mode = TradMode::Converti);
+
+// Reads the language settings of the family settings file and, when a language is set, fills
+// the translation work table of the local work database from the translation database.
 void Ouvre_Trad();
 
-// Translates a window's title and its controls' texts; nothing when no language is set.
+// Translates a window's title and its controls' texts, and gives them the translation font;
+// nothing when no language is set.
 void Trad_Form(QWidget *form);
+
+// The character-set conversion of the translations: a text stored as the single-byte image of
+// UTF-8 (as translation tables imported from older systems hold them) is decoded; any other
+// text comes back as it is.
+QString convertirCharset(const QString &text);
 
 } // namespace core

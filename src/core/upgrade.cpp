@@ -42,7 +42,8 @@ QList<ColumnStep> columnSteps()
         {18, "TMP_DEP_FOU", text(QStringLiteral("TCMD_DETAIL_RefInterne"), 20)},
         {19, "TNOM", column(QStringLiteral("TNOM_Affecte"), FieldType::Boolean)},
         {20, "TCLI", text(QStringLiteral("TCLI_EMAILFACT"), 60)},
-        {21, "TPAR", column(QStringLiteral("TPAR_ControleLignePrefactNeg"), FieldType::Boolean, false, false)},
+        {21, "TPAR",
+         column(QStringLiteral("TPAR_ControleLignePrefactNeg"), FieldType::Boolean, false, false)},
     };
 }
 
@@ -88,7 +89,8 @@ StructureUpgrade upgradeStructure(db::Database &database)
             if (defs.hasColumn(table, s.column.name))
                 continue;
             tryStep([&] { defs.addColumn(table, s.column); });
-            entry(s.step, QStringLiteral("- Ajout champ ") + s.column.name + QStringLiteral(" - Table : ") + table);
+            entry(s.step,
+                  QStringLiteral("- Ajout champ ") + s.column.name + QStringLiteral(" - Table : ") + table);
         }
     };
 
@@ -105,7 +107,8 @@ StructureUpgrade upgradeStructure(db::Database &database)
     // Step 8: the product-invoice list table, every column of TFAC then of TFAC_DETAIL, no key.
     const QString tfac = tableName(defs.tables(), QStringLiteral("TFAC"));
     const QString tfacDetail = tableName(defs.tables(), QStringLiteral("TFAC_DETAIL"));
-    if (tableName(defs.tables(), QStringLiteral("TMP_FACT")).isEmpty() && !tfac.isEmpty() && !tfacDetail.isEmpty()) {
+    if (tableName(defs.tables(), QStringLiteral("TMP_FACT")).isEmpty() && !tfac.isEmpty() &&
+        !tfacDetail.isEmpty()) {
         entry(8, QStringLiteral("- Ajout Table TMP_FACT"));
         tryStep([&] {
             db::TableDef def;
@@ -132,11 +135,11 @@ bool Maj_Structure()
     if (!u.changed)
         return false;
     if (u.failed)
-        desktop::msgBox(QStringLiteral("Une mise à jour de structure doit être effectuée.\r\n") + u.changes
-                        + QStringLiteral("\r\nCela impose que tous les utilisateurs quittent MAVRILEK..."));
+        desktop::msgBox(QStringLiteral("Une mise à jour de structure doit être effectuée.\r\n") + u.changes +
+                        QStringLiteral("\r\nCela impose que tous les utilisateurs quittent MAVRILEK..."));
     else
-        desktop::msgBox(QStringLiteral("Une mise à jour de structure des données a été effectuée.\r\n") + u.changes
-                        + QStringLiteral("\r\n\r\nL'application doit être redémarrée..."));
+        desktop::msgBox(QStringLiteral("Une mise à jour de structure des données a été effectuée.\r\n") +
+                        u.changes + QStringLiteral("\r\n\r\nL'application doit être redémarrée..."));
     return true;
 }
 

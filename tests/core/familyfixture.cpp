@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/demo.h"
+#include "core/reglages.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
 
@@ -19,11 +20,13 @@ Family::Family()
     auto c = std::make_unique<core::Context>();
     c->Rep_Courant = work();
     core::setContext(std::move(c));
+    core::resetReglages();
 }
 
 Family::~Family()
 {
     core::setContext(nullptr);
+    core::resetReglages();
     desktop::RunLog::setFolder(QString());
 }
 

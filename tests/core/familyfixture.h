@@ -14,7 +14,7 @@ public:
     Family();
     ~Family();
 
-    QString root() const { return m_root; }         // family folder, with its final "/"
+    QString root() const { return m_root; } // family folder, with its final "/"
     QString work() const { return m_root + "VOLSKAR/"; }
     QString data() const { return m_root + "data/"; }
 

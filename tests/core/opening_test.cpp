@@ -37,7 +37,8 @@ TEST(Opening, OpensRoutedModulesAndSkipsAbsentOnes)
 TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
 {
     Family fam;
-    fam.exec("VOLSKAR.db", "INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES ('Bonjour', 'Bonjour', 'Hello')");
+    fam.exec("VOLSKAR.db",
+             "INSERT INTO TMP_TRAD (T_ABREGE, T_VALEUR, T_TRAD) VALUES ('Bonjour', 'Bonjour', 'Hello')");
     {
         auto appli = db::Database::open(fam.data(), "VOLSKAR.db");
         db::TableDef lower{"tmp_lower", {schema::text("X", 5)}, {}, {}};
@@ -81,7 +82,8 @@ TEST(Opening, EmptyRoutingRebuildsWorkDatabaseThenEnds)
     core::Init_Path();
     fam.takeMessages();
     EXPECT_THROW(core::Ouverture_Bases(), core::EndProgram);
-    EXPECT_EQ(fam.takeMessages(), QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
+    EXPECT_EQ(fam.takeMessages(),
+              QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
     EXPECT_TRUE(QFile::exists(fam.work() + "BDLOC.db"));
 }
 
@@ -96,8 +98,8 @@ TEST(Opening, UnopenableModuleReportsItsName)
     core::Init_Path();
     fam.takeMessages();
     EXPECT_FALSE(core::Ouverture_Bases());
-    EXPECT_EQ(fam.takeMessages(),
-              QStringList{"(Ouverture Bases): La base de données " + fam.data() + "DRAQUINE.db n'a pu être ouverte !"});
+    EXPECT_EQ(fam.takeMessages(), QStringList{"(Ouverture Bases): La base de données " + fam.data() +
+                                              "DRAQUINE.db n'a pu être ouverte !"});
 }
 
 TEST(Opening, ProgramDatabaseOnServer)

@@ -62,7 +62,8 @@ TEST(Parameters, FieldRules)
         {"TPAR_PATH_EXCEL = 'C:\\XL\\'", [&] { EXPECT_EQ(c.ParamG_PATH_EXCEL, "C:\\XL\\"); }},
         {"TPAR_PATH_EXCEL = 'D:'", [&] { EXPECT_EQ(c.ParamG_PATH_EXCEL, "D:"); }},
         {"TPAR_PATH_EXCEL = ''", [&] { EXPECT_EQ(c.ParamG_PATH_EXCEL, ""); }},
-        {"TPAR_ADR1 = NULL, TPAR_SeqFac2 = 40000", [&] {
+        {"TPAR_ADR1 = NULL, TPAR_SeqFac2 = 40000",
+         [&] {
              EXPECT_EQ(c.ParamG_ADR1.toString(), "");
              EXPECT_EQ(c.ParamG_SeqFac2, 40000);
          }},
@@ -86,8 +87,8 @@ TEST(Parameters, NullValueStopsTheLoading)
     c.ParamG_SeqFac3 = 77;
     c.Db_Appli->execute("UPDATE TPAR SET TPAR_COEFFDEV = NULL, TPAR_LIBDEV1 = 'EUR'");
     core::init_paramg();
-    EXPECT_EQ(c.ParamG_LIBDEV1, "EUR");   // read before the failure
-    EXPECT_TRUE(c.ParamG_ChoixLotBL);    // not reached: keeps its value
+    EXPECT_EQ(c.ParamG_LIBDEV1, "EUR"); // read before the failure
+    EXPECT_TRUE(c.ParamG_ChoixLotBL);   // not reached: keeps its value
     EXPECT_EQ(c.ParamG_SeqFac3, 77);
     const QStringList messages = fam.takeMessages();
     ASSERT_EQ(messages.size(), 1);
@@ -99,7 +100,9 @@ TEST(Parameters, DatabaseVersionCheck)
     const struct {
         QVariant ver;
         bool ends;
-    } cases[] = {{QVariant(), false}, {core::versionProgramme(), false}, {QString(core::versionProgramme() + "0"), true},
+    } cases[] = {{QVariant(), false},
+                 {core::versionProgramme(), false},
+                 {QString(core::versionProgramme() + "0"), true},
                  {"0.9", true}};
     for (const auto &tc : cases) {
         Family fam;
@@ -109,8 +112,9 @@ TEST(Parameters, DatabaseVersionCheck)
         fam.takeMessages();
         if (tc.ends) {
             EXPECT_THROW(core::init_paramg(), core::EndProgram);
-            EXPECT_EQ(fam.takeMessages(), QStringList{"Ce programme est en version " + core::versionProgramme()
-                                                      + " et la base de données en version " + tc.ver.toString()});
+            EXPECT_EQ(fam.takeMessages(),
+                      QStringList{"Ce programme est en version " + core::versionProgramme() +
+                                  " et la base de données en version " + tc.ver.toString()});
         } else {
             EXPECT_NO_THROW(core::init_paramg());
             EXPECT_TRUE(fam.takeMessages().isEmpty());
@@ -138,11 +142,16 @@ TEST(StructureUpgrade, MissingColumnsAndTables)
     // An older database: TCLI without its later columns, no down-payment table, a work table
     // TMP_LSTAFF of the job list without its memo columns, an invoice pair without TMP_FACT.
     defs.dropTable("TCLI");
-    defs.createTable({"TCLI", {schema::text("TCLI_Code", 10, true), schema::text("tcli_emailfact", 60)},
-                      {"TCLI_Code"}, {}});
+    defs.createTable({"TCLI",
+                      {schema::text("TCLI_Code", 10, true), schema::text("tcli_emailfact", 60)},
+                      {"TCLI_Code"},
+                      {}});
     defs.dropTable("TAFF_ACPTE");
     defs.createTable({"TMP_LSTAFF", {schema::text("TAFF_Numaff", 5)}, {}, {}});
-    defs.createTable({"TFAC", {schema::text("TFAC_NumFact", 20, true), schema::memo("TFAC_Detail")}, {"TFAC_NumFact"}, {}});
+    defs.createTable({"TFAC",
+                      {schema::text("TFAC_NumFact", 20, true), schema::memo("TFAC_Detail")},
+                      {"TFAC_NumFact"},
+                      {}});
     defs.createTable({"TFAC_DETAIL", {schema::text("TFAC_DETAIL_NumFact", 20, true)}, {}, {}});
 
     const core::StructureUpgrade u = core::upgradeStructure(d);
@@ -150,8 +159,7 @@ TEST(StructureUpgrade, MissingColumnsAndTables)
     EXPECT_FALSE(u.failed);
     const QStringList lines = {"- Ajout champ TAFF_Memo - Table : TMP_LSTAFF",
                                "- Ajout champ TAFF_DetailOpeComm - Table : TMP_LSTAFF",
-                               "- Ajout Table TAFF_ACPTE",
-                               "- Ajout Table TMP_FACT",
+                               "- Ajout Table TAFF_ACPTE", "- Ajout Table TMP_FACT",
                                "- Ajout champ TCLI_USER3 - Table : TCLI"};
     EXPECT_TRUE(u.changes.startsWith(lines.join("\r\n"))) << u.changes.toStdString();
     EXPECT_FALSE(u.changes.contains("TCLI_EMAILFACT")); // present in other letters
@@ -171,14 +179,15 @@ TEST(StructureUpgrade, OneColumnMissingAndTheMessage)
     openFamily();
     db::Database &d = *ctx().Db_Appli;
     d.tableDefs().dropTable("TCLI");
-    d.tableDefs().createTable({"TCLI",
-                               {schema::text("TCLI_Code", 10, true), schema::text("TCLI_USER3", 30),
-                                schema::text("TCLI_USER4", 30), schema::text("TCLI_USER5", 30),
-                                schema::text("TCLI_SIRET", 20), schema::text("TCLI_APE", 10)},
-                               {"TCLI_Code"},
-                               {}});
+    d.tableDefs().createTable(
+        {"TCLI",
+         {schema::text("TCLI_Code", 10, true), schema::text("TCLI_USER3", 30), schema::text("TCLI_USER4", 30),
+          schema::text("TCLI_USER5", 30), schema::text("TCLI_SIRET", 20), schema::text("TCLI_APE", 10)},
+         {"TCLI_Code"},
+         {}});
     EXPECT_TRUE(core::Maj_Structure());
     EXPECT_EQ(fam.takeMessages(),
-              QStringList{"Une mise à jour de structure des données a été effectuée. |  | "
-                          "- Ajout champ TCLI_EMAILFACT - Table : TCLI |  | L'application doit être redémarrée..."});
+              QStringList{
+                  "Une mise à jour de structure des données a été effectuée. |  | "
+                  "- Ajout champ TCLI_EMAILFACT - Table : TCLI |  | L'application doit être redémarrée..."});
 }

@@ -13,9 +13,14 @@ TEST(Routing, RepertPereAndDataFolderName)
     const struct {
         const char *path, *parent;
     } parents[] = {
-        {"C:\\DATA\\SOC1", "C:\\DATA\\"}, {"C:\\DATA\\", "C:\\DATA\\"}, {"C:", "C:"},
-        {"abc", ""},                      {"", ""},                     {"/work/fam/VOLSKAR", "/work/fam/"},
-        {"/", "/"},                       {"C:\\", "C:\\"},
+        {"C:\\DATA\\SOC1", "C:\\DATA\\"},
+        {"C:\\DATA\\", "C:\\DATA\\"},
+        {"C:", "C:"},
+        {"abc", ""},
+        {"", ""},
+        {"/work/fam/VOLSKAR", "/work/fam/"},
+        {"/", "/"},
+        {"C:\\", "C:\\"},
     };
     for (const auto &p : parents)
         EXPECT_EQ(core::Repert_Pere(p.path), QString(p.parent)) << p.path;
@@ -52,9 +57,9 @@ TEST(Routing, FullFamilyRoutesEveryModule)
 TEST(Routing, AbsentAndMissingModules)
 {
     Family fam;
-    fam.setRoute(4, "TELUMBRA.db", "");           // empty folder: absent, silently
-    fam.removeRoute(5);                            // no row: absent, silently
-    fam.setRoute(7, "NOWHERE.db", fam.data());     // file missing: one message
+    fam.setRoute(4, "TELUMBRA.db", "");                    // empty folder: absent, silently
+    fam.removeRoute(5);                                    // no row: absent, silently
+    fam.setRoute(7, "NOWHERE.db", fam.data());             // file missing: one message
     fam.setRoute(1, "LURIMBAS.db", fam.data().chopped(1)); // folder without its separator
     core::Init_Path();
     auto &c = ctx();
@@ -66,7 +71,8 @@ TEST(Routing, AbsentAndMissingModules)
     EXPECT_EQ(c.Nom_Appli, "VOLSKAR.db");
     const QStringList messages = fam.takeMessages();
     ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
-    EXPECT_EQ(messages[0], "(Control Appli.): Base de données " + fam.data().chopped(1) + "LURIMBAS.db introuvable.");
+    EXPECT_EQ(messages[0],
+              "(Control Appli.): Base de données " + fam.data().chopped(1) + "LURIMBAS.db introuvable.");
     EXPECT_EQ(messages[1], "(Control Appli.): Base de données " + fam.data() + "NOWHERE.db introuvable.");
 }
 
@@ -81,8 +87,7 @@ TEST(Routing, OwnModuleProblemsEndTheProgram)
          "Erreur interne. Description de l'application non reconnue (voir DBPATH.MDB)."},
         {"own file missing", [](Family &f) { f.setRoute(2, "GONE.db", f.data()); },
          "Base de données %1GONE.db introuvable."},
-        {"own folder without separator",
-         [](Family &f) { f.setRoute(2, "VOLSKAR.db", f.data().chopped(1)); },
+        {"own folder without separator", [](Family &f) { f.setRoute(2, "VOLSKAR.db", f.data().chopped(1)); },
          "Base de données %1VOLSKAR.db introuvable."},
     };
     for (const auto &tc : cases) {
@@ -165,7 +170,8 @@ TEST(Settings, FamilySettingsFile)
         {"   SITE=Nord\n[VOLSKAR]\nDEVCAL=3\nMIRETLM=OFF\n", true, "", "Nord", 0, nullptr},
         {"SITE=Nord\n\nCALENDRIER=1\n", true, "", "Nord", 0, nullptr},
         {"SITE=A\nSITE=B\nCALENDRIER=\n", true, "", "B", 0, nullptr},
-        {"CALENDRIER=x\nSITE=Sud\n", true, "", "", 0, "Procedure Init_Params_Locaux : Incompatibilité de type"},
+        {"CALENDRIER=x\nSITE=Sud\n", true, "", "", 0,
+         "Procedure Init_Params_Locaux : Incompatibilité de type"},
     };
     for (const auto &tc : cases) {
         Family fam;

@@ -33,8 +33,8 @@ void RunLog::append(const QString &line)
     QString flat = line;
     flat.replace(QLatin1Char('\n'), QLatin1String(" | "));
     flat.remove(QLatin1Char('\r'));
-    const QString entry = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                          + QLatin1Char(' ') + flat + QLatin1Char('\n');
+    const QString entry = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                          QLatin1Char(' ') + flat + QLatin1Char('\n');
     file.write(entry.toUtf8());
 }
 

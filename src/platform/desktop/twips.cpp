@@ -23,12 +23,30 @@ double dpiY(const QScreen *screen)
 }
 } // namespace
 
-double twipsPerPixelX(const QScreen *screen) { return 1440.0 / dpiX(screen); }
-double twipsPerPixelY(const QScreen *screen) { return 1440.0 / dpiY(screen); }
-int toPixelsX(double twips, const QScreen *screen) { return int(std::lround(twips / twipsPerPixelX(screen))); }
-int toPixelsY(double twips, const QScreen *screen) { return int(std::lround(twips / twipsPerPixelY(screen))); }
-double toTwipsX(int pixels, const QScreen *screen) { return pixels * twipsPerPixelX(screen); }
-double toTwipsY(int pixels, const QScreen *screen) { return pixels * twipsPerPixelY(screen); }
+double twipsPerPixelX(const QScreen *screen)
+{
+    return 1440.0 / dpiX(screen);
+}
+double twipsPerPixelY(const QScreen *screen)
+{
+    return 1440.0 / dpiY(screen);
+}
+int toPixelsX(double twips, const QScreen *screen)
+{
+    return int(std::lround(twips / twipsPerPixelX(screen)));
+}
+int toPixelsY(double twips, const QScreen *screen)
+{
+    return int(std::lround(twips / twipsPerPixelY(screen)));
+}
+double toTwipsX(int pixels, const QScreen *screen)
+{
+    return pixels * twipsPerPixelX(screen);
+}
+double toTwipsY(int pixels, const QScreen *screen)
+{
+    return pixels * twipsPerPixelY(screen);
+}
 
 double screenWidthTwips(const QScreen *screen)
 {

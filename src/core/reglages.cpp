@@ -1,0 +1,46 @@
+#include "core/reglages.h"
+
+#include "core/context.h"
+#include "core/routing.h"
+
+#include <QHash>
+#include <QSettings>
+
+namespace core {
+
+namespace {
+QHash<QString, QVariant> &overrides()
+{
+    static QHash<QString, QVariant> values;
+    return values;
+}
+} // namespace
+
+QString fichierReglages()
+{
+    QString workdir = ctx().Rep_Courant;
+    if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
+        workdir.chop(1);
+    return Repert_Pere(workdir) + QStringLiteral("VOLSKAR.ini");
+}
+
+QVariant reglage(const QString &key, const QVariant &defaultValue)
+{
+    const auto it = overrides().constFind(key);
+    if (it != overrides().constEnd())
+        return *it;
+    const QSettings file(fichierReglages(), QSettings::IniFormat);
+    return file.value(key, defaultValue);
+}
+
+void setReglage(const QString &key, const QVariant &value)
+{
+    overrides().insert(key, value);
+}
+
+void resetReglages()
+{
+    overrides().clear();
+}
+
+} // namespace core
