@@ -1,0 +1,222 @@
+#include "word/libreoffice.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace word {
+
+LibreOffice::LibreOffice(Settings settings)
+    : m_settings(std::move(settings))
+{
+}
+
+static QStringList commandOf(const QString &setting)
+{
+    return QProcess::splitCommand(setting);
+}
+
+bool LibreOffice::isAvailable() const
+{
+    const QStringList cmd = commandOf(m_settings.soffice);
+    if (cmd.isEmpty())
+        return false;
+    const QFileInfo direct(cmd.first());
+    if (direct.isAbsolute())
+        return direct.isExecutable();
+    return !QStandardPaths::findExecutable(cmd.first()).isEmpty();
+}
+
+bool LibreOffice::isBinaryDocument(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    return f.read(8) == magic;
+}
+
+int LibreOffice::countPdfPages(const QByteArray &pdf)
+{
+    // The page tree's root holds the largest /Count; page objects are counted when no count is
+    // readable.
+    static const QRegularExpression countRe(
+        QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)|/Count\\s+(\\d+)[^>]*?/Type\\s*/Pages\\b"));
+    static const QRegularExpression pageRe(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
+    const QString text = QString::fromLatin1(pdf);
+    int best = -1;
+    for (auto it = countRe.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString n = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        best = std::max(best, n.toInt());
+    }
+    if (best > 0)
+        return best;
+    int pages = 0;
+    for (auto it = pageRe.globalMatch(text); it.hasNext(); it.next())
+        ++pages;
+    return pages > 0 ? pages : -1;
+}
+
+bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString *error,
+                          QStringList *failed) const
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        if (failed)
+            for (const Job &j : jobs)
+                *failed << j.source;
+        return false;
+    };
+    if (jobs.isEmpty())
+        return true;
+    const QStringList cmd = commandOf(m_settings.soffice);
+    if (!isAvailable())
+        return fail(QStringLiteral("LibreOffice (%1) is not installed.").arg(m_settings.soffice));
+    QTemporaryDir work;
+    if (!work.isValid())
+        return fail(QStringLiteral("No temporary folder for LibreOffice."));
+    const QString inDir = work.filePath(QStringLiteral("in"));
+    const QString outDir = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(inDir);
+    QDir().mkpath(outDir);
+    // Each source is copied under a plain name, so that its own name (".FAC", blanks, a second
+    // file of the same name elsewhere) cannot confuse the conversion.
+    QStringList inputs;
+    for (int i = 0; i < jobs.size(); ++i) {
+        const QString suffix = isBinaryDocument(jobs.at(i).source)
+                                   ? QFileInfo(jobs.at(i).source).suffix().toLower()
+                                   : QStringLiteral("docx");
+        const QString in = QStringLiteral("%1/d%2.%3")
+                               .arg(inDir)
+                               .arg(i)
+                               .arg(suffix.isEmpty() ? QStringLiteral("doc") : suffix);
+        if (!QFile::copy(jobs.at(i).source, in))
+            return fail(QStringLiteral("Cannot read %1.").arg(QDir::toNativeSeparators(jobs.at(i).source)));
+        inputs << in;
+    }
+    QStringList args = cmd.mid(1);
+    args << QStringLiteral("--headless") << QStringLiteral("--norestore") << QStringLiteral("--nologo")
+         << QStringLiteral("-env:UserInstallation=%1")
+                .arg(QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString())
+         << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir;
+    args << inputs;
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(cmd.first(), args);
+    if (!proc.waitForStarted(30000))
+        return fail(QStringLiteral("LibreOffice could not be started: %1").arg(proc.errorString()));
+    if (!proc.waitForFinished(m_settings.officeTimeoutMs)) {
+        proc.kill();
+        proc.waitForFinished(5000);
+        return fail(
+            QStringLiteral("LibreOffice did not finish within %1 s.").arg(m_settings.officeTimeoutMs / 1000));
+    }
+    const QString outExt = format.section(QLatin1Char(':'), 0, 0);
+    bool all = true;
+    QStringList missing;
+    for (int i = 0; i < jobs.size(); ++i) {
+        const QString out = QStringLiteral("%1/d%2.%3").arg(outDir).arg(i).arg(outExt);
+        const QFileInfo info(out);
+        bool ok = info.exists() && info.size() > 0;
+        if (ok) {
+            const QString target = jobs.at(i).target;
+            QFile::remove(target);
+            ok = QFile::rename(out, target) || QFile::copy(out, target);
+        }
+        if (!ok) {
+            all = false;
+            missing << jobs.at(i).source;
+        }
+    }
+    if (failed)
+        *failed << missing;
+    if (!all && error)
+        *error = QStringLiteral("LibreOffice wrote no %1 for %2 (exit code %3): %4")
+                     .arg(outExt, missing.join(QStringLiteral(", ")))
+                     .arg(proc.exitCode())
+                     .arg(QString::fromLocal8Bit(proc.readAll()).trimmed().right(400));
+    return all;
+}
+
+bool LibreOffice::exportPdf(const QString &document, const QString &pdf, QString *error) const
+{
+    return convert({Job{document, pdf}}, QStringLiteral("pdf"), error);
+}
+
+bool LibreOffice::exportPdfs(const QList<Job> &jobs, QString *error, QStringList *failed) const
+{
+    return convert(jobs, QStringLiteral("pdf"), error, failed);
+}
+
+int LibreOffice::pageCount(const QString &document, QString *error) const
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    if (!exportPdf(document, pdf, error))
+        return -1;
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return -1;
+    }
+    const int pages = countPdfPages(f.readAll());
+    if (pages < 0 && error)
+        *error = QStringLiteral("The PDF made by LibreOffice has no readable page count.");
+    return pages;
+}
+
+QString LibreOffice::cacheFolder() const
+{
+    if (!m_settings.conversionCache.isEmpty())
+        return m_settings.conversionCache;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return base + QStringLiteral("/volskar/converted-documents");
+}
+
+QString LibreOffice::convertBinary(const QString &path, QString *error) const
+{
+    const QFileInfo info(path);
+    const bool isTemplate = info.suffix().compare(QLatin1String("dot"), Qt::CaseInsensitive) == 0;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(info.absoluteFilePath().toUtf8());
+    hash.addData(QByteArray::number(info.size()));
+    hash.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    const QString folder = cacheFolder();
+    const QString cached = QStringLiteral("%1/%2.%3")
+                               .arg(folder, QString::fromLatin1(hash.result().toHex()),
+                                    isTemplate ? QStringLiteral("dotx") : QStringLiteral("docx"));
+    if (QFileInfo::exists(cached))
+        return cached;
+    if (!isAvailable()) {
+        if (error)
+            *error =
+                QStringLiteral(
+                    "%1 is a binary Word file; LibreOffice (%2), needed to convert it, is not installed.")
+                    .arg(QDir::toNativeSeparators(path), m_settings.soffice);
+        return {};
+    }
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    const QString format = isTemplate ? QStringLiteral("dotx:MS Word 2007 XML Template")
+                                      : QStringLiteral("docx:MS Word 2007 XML");
+    if (!convert({Job{path, cached}}, format, error))
+        return {};
+    return cached;
+}
+
+} // namespace word
