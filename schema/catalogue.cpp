@@ -9,6 +9,10 @@ const QList<Table> &catalogue()
 {
     static const QList<Table> all = [] {
         QList<Table> list = appliTables();
+        list += referenceTables();
+        list += customerTables();
+        list += jobTables();
+        list += documentTables();
         list += moduleTables();
         list += familyTables();
         return list;

@@ -24,6 +24,8 @@ enum class Base {
     Path,         // DBPATH: the routing database of the family folder
     Loc,          // BDLOC: the workstation's local work database
     Trad,         // BDTRAD: the translation database
+    Gressal,      // GRESSAL: the document-base database of the family folder
+    Evolution,    // EvolutionV95: the revision history of the family's programs
 };
 
 struct Table {
@@ -47,6 +49,10 @@ db::ColumnDef column(const QString &name, db::FieldType type, bool required = fa
 
 // Per-database lists, one file each.
 QList<Table> appliTables();
+QList<Table> referenceTables();
+QList<Table> customerTables();
+QList<Table> jobTables();
+QList<Table> documentTables();
 QList<Table> moduleTables();
 QList<Table> familyTables();
 

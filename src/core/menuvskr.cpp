@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/services.h"
 #include "core/trad.h"
+#include "desktop/msgbox.h"
 #include "desktop/twips.h"
 
 #include <QAction>
@@ -11,10 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 namespace core {
@@ -102,9 +105,19 @@ const QList<QuickButton> &quickButtons()
     return buttons;
 }
 
+namespace {
+MENUVSKR *theBand = nullptr;
+}
+
+MENUVSKR *bandeau()
+{
+    return theBand;
+}
+
 MENUVSKR::MENUVSKR(QWidget *parent)
     : QMainWindow(parent)
 {
+    theBand = this;
     setObjectName(QStringLiteral("MENUVSKR"));
     setWindowTitle(QStringLiteral("VOLSKAR"));
     buildMenus();
@@ -113,7 +126,11 @@ MENUVSKR::MENUVSKR(QWidget *parent)
     resize(desktop::toPixelsX(13080), desktop::toPixelsY(450) + menuBar()->sizeHint().height());
 }
 
-MENUVSKR::~MENUVSKR() = default;
+MENUVSKR::~MENUVSKR()
+{
+    if (theBand == this)
+        theBand = nullptr;
+}
 
 void MENUVSKR::buildMenus()
 {
@@ -135,6 +152,7 @@ void MENUVSKR::buildMenus()
             connect(action, &QAction::triggered, this, [this, name] { runItem(name); });
         }
         action->setObjectName(name);
+        action->setProperty("Tag", QString());
         if (e.number)
             action->setData(e.number);
         m_byName.insert(name.toLower(), action);
@@ -149,6 +167,7 @@ void MENUVSKR::buildButtons()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     auto *row = new QHBoxLayout(client);
+    m_buttonRow = row;
     row->setContentsMargins(desktop::toPixelsX(60), desktop::toPixelsY(60), desktop::toPixelsX(60), 0);
     row->setSpacing(2);
     for (const QuickButton &b : quickButtons()) {
@@ -190,6 +209,56 @@ QPushButton *MENUVSKR::quickButton(const QString &name) const
     return m_buttons.value(name.toLower());
 }
 
+bool MENUVSKR::allumerBouton(const QString &name)
+{
+    QPushButton *button =
+        name.startsWith(QLatin1String("CMD_M_"), Qt::CaseInsensitive) ? quickButton(name) : nullptr;
+    if (!button)
+        return false;
+    // The row lists the open windows in the order they were opened: the button goes after the
+    // last one shown.
+    m_buttonRow->removeWidget(button);
+    int after = -1;
+    for (int i = 0; i < m_buttonRow->count(); ++i) {
+        QWidget *w = m_buttonRow->itemAt(i)->widget();
+        if (w && m_buttons.contains(w->objectName().toLower()) && !w->isHidden())
+            after = i;
+    }
+    m_buttonRow->insertWidget(after + 1, button);
+    button->setVisible(true);
+    return true;
+}
+
+bool MENUVSKR::eteindreControle(const QString &name)
+{
+    if (QPushButton *button = quickButton(name)) {
+        button->setVisible(false);
+        return true;
+    }
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+            w->setVisible(false);
+            return true;
+        }
+    }
+    if (QAction *a = menuItem(name)) {
+        a->setVisible(false);
+        return true;
+    }
+    return false;
+}
+
+QStringList MENUVSKR::boutonsAllumes() const
+{
+    QStringList names;
+    for (int i = 0; i < m_buttonRow->count(); ++i) {
+        QWidget *w = m_buttonRow->itemAt(i)->widget();
+        if (w && m_buttons.contains(w->objectName().toLower()) && !w->isHidden())
+            names.append(w->objectName());
+    }
+    return names;
+}
+
 void MENUVSKR::refreshActions()
 {
     const auto &actions = services().menuActions;
@@ -204,6 +273,58 @@ void MENUVSKR::refreshActions()
     m_macroButton->setEnabled(actions.contains(QStringLiteral("TLB_MACRO")));
 }
 
+namespace {
+// The checks an item runs before it opens its window, in this order, and whether the
+// pointer shows the hourglass while the window comes up.
+struct ItemRules {
+    bool stock = false;
+    bool customers = false;
+    bool hourglass = false;
+};
+
+ItemRules rulesOf(const QString &name)
+{
+    static const QHash<QString, ItemRules> rules = {
+        {QStringLiteral("M_SAICLI"), {false, false, true}},
+        {QStringLiteral("M_PRIX"), {true, false, true}},
+        {QStringLiteral("M_FAFS"), {true, true, true}},
+        {QStringLiteral("M_ACCUSSTD"), {true, false, true}},
+        {QStringLiteral("M_SAIBL"), {true, false, true}},
+        {QStringLiteral("M_SAIAFF"), {false, true, true}},
+        {QStringLiteral("M_ACCUS"), {false, false, true}},
+        {QStringLiteral("M_ATELDET"), {false, false, true}},
+        {QStringLiteral("M_COUVDOSS"), {false, false, true}},
+        {QStringLiteral("M_PLSORTIE"), {false, false, true}},
+        {QStringLiteral("M_PREFACGEN"), {false, false, true}},
+        {QStringLiteral("M_FACMAG"), {true, true, true}},
+        {QStringLiteral("M_FACGEN"), {false, false, true}},
+        {QStringLiteral("M_AVOIR"), {false, false, true}},
+        {QStringLiteral("M_EDITRAITE"), {false, false, true}},
+        {QStringLiteral("M_CHIFAFF"), {false, false, true}},
+        {QStringLiteral("M_EXTRVENTES"), {false, false, true}},
+        {QStringLiteral("M_TAB"), {false, false, true}},
+        {QStringLiteral("M_PARAMG"), {false, false, true}},
+        {QStringLiteral("M_PERSO"), {false, false, true}},
+        {QStringLiteral("M_TIMEX"), {false, false, true}},
+        {QStringLiteral("M_PRIXREV"), {false, false, true}},
+        {QStringLiteral("M_DEPCOMP"), {false, false, true}},
+        {QStringLiteral("CMD_M_AFFNOM"), {false, false, true}},
+    };
+    return rules.value(name);
+}
+} // namespace
+
+bool verifierClients()
+{
+    // Without a customer record set (it failed to open at start-up) nothing can be looked up
+    // either: the same refusal.
+    Context &c = ctx();
+    if (c.Rs_TCLI && c.Rs_TCLI->recordCount() > 0)
+        return true;
+    desktop::msgBox(TRAD(QStringLiteral("La table des clients est vide.")));
+    return false;
+}
+
 void MENUVSKR::runItem(const QString &name)
 {
     if (name == QLatin1String("M_QUITTER")) {
@@ -211,15 +332,78 @@ void MENUVSKR::runItem(const QString &name)
         return;
     }
     const auto action = services().menuActions.value(name);
-    if (action)
-        action();
+    if (!action)
+        return;
+    const ItemRules rules = rulesOf(name);
+    if (rules.stock && !(services().ouvre_stock && services().ouvre_stock()))
+        return;
+    if (rules.customers && !verifierClients())
+        return;
+    if (rules.hourglass) {
+        // The window restores the pointer once it is shown: the first pass of the event loop
+        // after it came up, in a modal dialog's own loop too.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+    }
+    action();
 }
 
-void MENUVSKR::quit()
+QList<QWidget *> MENUVSKR::autresFenetres() const
 {
+    QList<QWidget *> list;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
+            list.append(w);
+    return list;
+}
+
+bool MENUVSKR::quit()
+{
+    // Input not yet saved is not lost without a question.
+    const auto &unsaved = services().saisieEnCours;
+    if (unsaved) {
+        for (QWidget *w : autresFenetres()) {
+            if (!unsaved(w))
+                continue;
+            const auto answer = desktop::msgBox(
+                TRAD(QStringLiteral("Une saisie n'est pas enregistrée. Quitter quand même ?")),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return false;
+            break;
+        }
+    }
     ctx().closeAllDatabases();
     m_quitting = true;
     close();
+    return true;
+}
+
+void MENUVSKR::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const QList<QWidget *> others = autresFenetres();
+    if (windowState() & Qt::WindowMinimized) {
+        // A maximised window refuses the minimising of the band.
+        for (QWidget *w : others) {
+            if (w->windowState() & Qt::WindowMaximized) {
+                m_restoring = true;
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                return;
+            }
+        }
+        for (QWidget *w : others)
+            w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        m_restoring = false;
+    } else if (m_restoring) {
+        m_restoring = false;
+    } else {
+        for (QWidget *w : others)
+            if (w->windowState() & Qt::WindowMinimized)
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    }
 }
 
 void MENUVSKR::closeEvent(QCloseEvent *event)

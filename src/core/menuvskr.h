@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -49,13 +50,25 @@ public:
     QWidget *macroBox() const { return m_macroBox; }
     const QList<QAction *> &menuItems() const { return m_items; }
 
+    // Shows a window button at the right-hand end of the buttons already shown (a shown one
+    // moves there); false when the band has no window button of that name.
+    bool allumerBouton(const QString &name);
+    // Hides a control of the band, the gap in the button row closing; false when unknown.
+    bool eteindreControle(const QString &name);
+    // The window buttons shown, left to right.
+    QStringList boutonsAllumes() const;
+
     // Enables exactly the items whose window is registered.
     void refreshActions();
-    // Quit: closes every open database, last opened first, then ends the program.
-    void quit();
+    // Quit: closes every open database, last opened first, then ends the program. When an
+    // open window holds unsaved input it asks first; false when the user stays.
+    bool quit();
+    // The other windows of the program (the home window and the business windows).
+    QList<QWidget *> autresFenetres() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus();
@@ -65,11 +78,19 @@ private:
     QHash<QString, QAction *> m_byName; // lower-case name
     QList<QAction *> m_items;           // in the band's order
     QHash<QString, QPushButton *> m_buttons;
+    QHBoxLayout *m_buttonRow = nullptr;
     QWidget *m_macroBox = nullptr;
     QToolButton *m_macroButton = nullptr;
     int m_exitStatus = 0;
     bool m_quitting = false;
+    bool m_restoring = false; // set while the band restores itself after a refused minimising
 };
+
+// The customer check of the items that need customers: false after "La table des clients est vide."
+bool verifierClients();
+
+// The menu band of the run, nullptr before it is made.
+MENUVSKR *bandeau();
 
 // The home window: a picture filling the work area under the band.
 class FAcceuil : public QWidget

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace core {
 
 // Services of the later layers that the start-up and the menu band call. The layers register
@@ -18,6 +20,13 @@ struct Services {
     std::function<std::unique_ptr<Service>()> creerWord;
     std::function<void(const QString &folder, const QString &module)> Init_Repert_Doc;
     std::function<void(const QString &folder, const QString &module)> Init_Repert_Doc_Devis;
+
+    // The stock check: true when the stock module's database and record sets are open; when
+    // false it has told the user why. Unset: the stock module cannot be used.
+    std::function<bool()> ouvre_stock;
+
+    // Whether a window holds input not yet saved (asked before Quit).
+    std::function<bool(QWidget *)> saisieEnCours;
 
     // Action of a menu item or quick-access button, by item name ("M_SAICLI").
     QHash<QString, std::function<void()>> menuActions;

@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/menuvskr.h"
+#include "core/services.h"
 #include "core/startup.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -103,4 +104,22 @@ TEST(Startup, EndToEndHeadless)
     EXPECT_TRUE(log().contains("[message] Base de données " + fam.data() + "GONE.db introuvable."))
         << log().toStdString();
     EXPECT_FALSE(log().contains("menu band shown"));
+}
+
+TEST(Startup, ItemsCheckCustomersBeforeOpening)
+{
+    Family fam;
+    fam.exec("VOLSKAR.db", "DELETE FROM TCLI");
+    core::MENUVSKR band;
+    ASSERT_TRUE(band.load());
+    QStringList opened;
+    for (const char *item : {"M_SAIAFF", "M_FACGEN"})
+        core::services().menuActions.insert(item, [&opened, item] { opened.append(item); });
+    band.refreshActions();
+    EXPECT_TRUE(band.menuItem("M_SAIAFF")->isEnabled());
+    band.menuItem("M_SAIAFF")->trigger();
+    band.menuItem("M_FACGEN")->trigger();
+    EXPECT_EQ(opened, QStringList{"M_FACGEN"});
+    EXPECT_EQ(fam.takeMessages(), QStringList{"La table des clients est vide."});
+    core::services().menuActions.clear();
 }
