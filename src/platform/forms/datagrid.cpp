@@ -1,0 +1,326 @@
+#include "forms/datagrid.h"
+
+#include "db/dberror.h"
+#include "db/recordset.h"
+#include "forms/boundfield.h"
+#include "forms/gridbase_p.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/values.h"
+
+#include <QHeaderView>
+
+namespace forms {
+
+namespace {
+CellType cellTypeOf(db::FieldType type)
+{
+    switch (type) {
+    case db::FieldType::Date:
+        return CellType::Date;
+    case db::FieldType::Single:
+    case db::FieldType::Double:
+    case db::FieldType::Currency:
+        return CellType::Float;
+    case db::FieldType::Byte:
+    case db::FieldType::Integer:
+    case db::FieldType::Long:
+    case db::FieldType::Counter:
+        return CellType::Integer;
+    case db::FieldType::Boolean:
+        return CellType::CheckBox;
+    default:
+        return CellType::Edit;
+    }
+}
+} // namespace
+
+// The rows of a record control's record set, read a block at a time.
+class RecordModel : public GridModel
+{
+public:
+    struct ColumnInfo {
+        DataGrid::Column spec;
+        int fieldIndex = -1;
+        db::FieldType type = db::FieldType::Text;
+    };
+
+    explicit RecordModel(QObject *parent)
+        : GridModel(parent)
+    {
+    }
+
+    QPointer<RecordControl> source;
+    QList<DataGrid::Column> wanted;
+    QList<ColumnInfo> columns;
+    std::vector<QVariantList> rows;
+    bool atEnd = true;
+    int blockSize = 64; // about two screens
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+
+    QString text(int row, int col) const
+    {
+        const QVariant value = rows[size_t(row)].value(col);
+        const ColumnInfo &info = columns[col];
+        if (value.isNull())
+            return QString();
+        if (info.spec.decimals >= 0 &&
+            (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+            return numberText(value.toDouble(), info.spec.decimals, decimalMark());
+        if (info.type == db::FieldType::Boolean)
+            return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        if (info.type == db::FieldType::Date)
+            return dateTimeText(value.toDateTime());
+        return textFromValue(value, info.type);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || size_t(index.row()) >= rows.size())
+            return QVariant();
+        const ColumnInfo &info = columns[index.column()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return info.type == db::FieldType::Boolean ? QVariant()
+                                                       : QVariant(text(index.row(), index.column()));
+        case Qt::CheckStateRole:
+            if (info.type != db::FieldType::Boolean)
+                return QVariant();
+            return rows[size_t(index.row())].value(index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+        case Qt::TextAlignmentRole: {
+            const CellType type = cellTypeOf(info.type);
+            const bool number = type == CellType::Float || type == CellType::Integer;
+            return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        if (parent.isValid() || atEnd || !source || !source->recordset())
+            return false;
+        return source->editMode() == db::EditMode::None;
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        std::vector<QVariantList> block;
+        bool end = true;
+        if (!source->readRows(int(rows.size()), blockSize, indexes(), &block, &end))
+            return;
+        if (!block.empty()) {
+            beginInsertRows({}, int(rows.size()), int(rows.size() + block.size()) - 1);
+            for (QVariantList &row : block)
+                rows.push_back(std::move(row));
+            endInsertRows();
+        }
+        atEnd = end;
+    }
+
+    QList<int> indexes() const
+    {
+        QList<int> list;
+        for (const ColumnInfo &info : columns)
+            list.append(info.fieldIndex);
+        return list;
+    }
+
+    // Reads the columns and the first rows again; `keep` rows at least when the list has them.
+    void reload(int keep)
+    {
+        beginResetModel();
+        rows.clear();
+        columns.clear();
+        atEnd = true;
+        db::Recordset *rs = source ? source->recordset() : nullptr;
+        if (rs) {
+            if (wanted.isEmpty()) {
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    columns.append({DataGrid::Column{rs->fieldName(i), {}, 0, -1}, i, rs->fieldType(i)});
+            } else {
+                for (const DataGrid::Column &column : std::as_const(wanted)) {
+                    const int index = rs->fieldIndex(column.field);
+                    if (index >= 0)
+                        columns.append({column, index, rs->fieldType(index)});
+                }
+            }
+            atEnd = false;
+            bool end = true;
+            const int first = std::max(blockSize, keep);
+            if (source->readRows(0, first, indexes(), &rows, &end))
+                atEnd = end;
+        }
+        for (int c = 0; c < columns.size(); ++c) {
+            const DataGrid::Column &spec = columns[c].spec;
+            setColumnHeader(c + 1, spec.caption.isEmpty() ? spec.field : spec.caption);
+        }
+        endResetModel();
+    }
+};
+
+DataGrid::DataGrid(QWidget *parent)
+    : GridBase(parent)
+    , m_model(new RecordModel(this))
+{
+    setModel(m_model);
+    QTableView *v = view();
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSource(RecordControl *source)
+{
+    if (m_model->source)
+        disconnect(m_model->source, nullptr, this, nullptr);
+    m_model->source = source;
+    if (source) {
+        connect(source, &RecordControl::refreshed, this, [this] {
+            m_model->reload(0);
+            followSource();
+        });
+        connect(source, &RecordControl::recordsChanged, this, [this] {
+            m_model->reload(int(m_model->rows.size()));
+            followSource();
+        });
+        connect(source, &RecordControl::reposition, this, &DataGrid::followSource);
+    }
+    m_model->reload(0);
+    followSource();
+}
+
+RecordControl *DataGrid::dataSource() const
+{
+    return m_model->source.data();
+}
+
+void DataGrid::setColumns(const QList<Column> &columns)
+{
+    m_model->wanted = columns;
+    m_model->reload(int(m_model->rows.size()));
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].widthTwips > 0)
+            setColWidthTwips(c + 1, columns[c].widthTwips);
+    followSource();
+}
+
+int DataGrid::maxRows() const
+{
+    return m_model->rowCount();
+}
+
+int DataGrid::maxCols() const
+{
+    return m_model->columnCount();
+}
+
+QString DataGrid::cellText(int row, int col) const
+{
+    if (row == 0)
+        return col >= 1 ? headerText(col) : QString();
+    if (row < 1 || col < 1 || row > maxRows() || col > maxCols())
+        return QString();
+    return m_model->text(row - 1, col - 1);
+}
+
+QVariant DataGrid::cellValue(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > maxRows() || col > maxCols())
+        return QVariant();
+    return m_model->rows[size_t(row - 1)].value(col - 1);
+}
+
+CellType DataGrid::columnCellType(int col) const
+{
+    if (col < 1 || col > maxCols())
+        return CellType::Edit;
+    return cellTypeOf(m_model->columns[col - 1].type);
+}
+
+QString DataGrid::columnDataField(int col) const
+{
+    if (col < 1 || col > maxCols())
+        return QString();
+    return m_model->columns[col - 1].spec.field;
+}
+
+void DataGrid::fetchAll()
+{
+    while (m_model->canFetchMore({}))
+        m_model->fetchMore({});
+}
+
+bool DataGrid::allRowsRead() const
+{
+    return m_model->atEnd;
+}
+
+void DataGrid::setBlockSize(int rows)
+{
+    m_model->blockSize = std::max(1, rows);
+}
+
+// The cursor goes to the record control's current record, reading rows up to it.
+void DataGrid::followSource()
+{
+    RecordControl *source = m_model->source;
+    if (!source || m_syncing)
+        return;
+    const int position = source->absolutePosition();
+    m_syncing = true;
+    if (position >= 0) {
+        while (position >= m_model->rowCount() && m_model->canFetchMore({}))
+            m_model->fetchMore({});
+        if (position < m_model->rowCount()) {
+            const int col = std::max(1, activeCol());
+            setActiveCell(position + 1, col);
+            view()->scrollTo(m_model->index(position, col - 1));
+        }
+    } else {
+        view()->selectionModel()->clearSelection();
+    }
+    m_syncing = false;
+}
+
+void DataGrid::currentMoved(int row, int)
+{
+    RecordControl *source = m_model->source;
+    if (!source || m_syncing)
+        return;
+    if (source->absolutePosition() == row - 1 && source->editMode() == db::EditMode::None)
+        return;
+    m_syncing = true;
+    bool moved = false;
+    try {
+        moved = source->moveTo(row - 1);
+    } catch (const db::DbError &e) {
+        // The changes of the record left could not be written: say so and stay on it.
+        messageBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) + QLatin1Char(')'),
+                   QMessageBox::Ok, QMessageBox::Warning);
+    }
+    m_syncing = false;
+    if (!moved)
+        followSource(); // the form kept its record: back to it
+}
+
+} // namespace forms

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/tabledef.h"
+#include "forms/gridbase.h"
+
+#include <QList>
+#include <QPointer>
+#include <vector>
+
+namespace forms {
+
+class RecordControl;
+class RecordModel;
+
+// A read-only list grid over a record control. Rows are read from the record set as they are
+// scrolled to, a block at a time, so that a list of any length opens as fast as its first
+// screen; the cursor row and the record control's current record follow each other.
+class DataGrid : public GridBase
+{
+    Q_OBJECT
+
+public:
+    struct Column {
+        QString field;
+        QString caption; // the field's name when empty
+        double widthTwips = 0;
+        int decimals = -1; // numbers: -1 shows them as they are
+    };
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSource(RecordControl *source);
+    RecordControl *dataSource() const;
+    // The columns shown; without any, every field of the record set, captioned by its name.
+    void setColumns(const QList<Column> &columns);
+
+    // Rows read so far (the list may hold more: see allRowsRead()).
+    int maxRows() const override;
+    int maxCols() const override;
+    QString cellText(int row, int col) const override;
+    QVariant cellValue(int row, int col) const;
+    CellType columnCellType(int col) const override;
+    QString columnDataField(int col) const;
+
+    // Reads the rest of the list (before printing or exporting it).
+    void fetchAll();
+    bool allRowsRead() const;
+    // Rows read at a time.
+    void setBlockSize(int rows);
+
+private:
+    void followSource();
+    void currentMoved(int row, int col) override;
+
+    RecordModel *m_model;
+    bool m_syncing = false;
+};
+
+} // namespace forms

@@ -1,0 +1,380 @@
+#include "forms/gridbase.h"
+
+#include "desktop/twips.h"
+#include "forms/gridbase_p.h"
+#include "forms/keys.h"
+
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+QString columnLetters(int col)
+{
+    QString letters;
+    for (int n = col; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (n - 1) % 26)));
+    return letters;
+}
+} // namespace
+
+// --- GridModel
+
+QString GridModel::columnHeader(int col) const
+{
+    return m_columnHeaders.value(col, columnLetters(col));
+}
+
+void GridModel::setColumnHeader(int col, const QString &text)
+{
+    m_columnHeaders.insert(col, text);
+    Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+}
+
+QString GridModel::rowHeader(int row) const
+{
+    return m_rowHeaders.value(row, QString::number(row));
+}
+
+void GridModel::setRowHeader(int row, const QString &text)
+{
+    m_rowHeaders.insert(row, text);
+    Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
+}
+
+void GridModel::setHeaderItalic(int col, bool italic)
+{
+    if (italic)
+        m_italic.insert(col);
+    else
+        m_italic.remove(col);
+    Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole)
+            return columnHeader(section + 1);
+        if (role == Qt::FontRole && m_italic.contains(section + 1)) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return QVariant();
+    }
+    if (role == Qt::DisplayRole)
+        return rowHeader(section + 1);
+    return QVariant();
+}
+
+// --- GridView
+
+GridView::GridView(GridBase *grid)
+    : QTableView(grid)
+    , m_grid(grid)
+{
+}
+
+QWidget *GridView::currentEditor() const
+{
+    return m_editing.isValid() ? indexWidget(m_editing) : nullptr;
+}
+
+void GridView::commitAndClose(QWidget *editor, bool submit)
+{
+    if (!editor)
+        return;
+    if (submit)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_grid) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (!m_grid->sendKeyDown(event)) {
+        event->accept();
+        return;
+    }
+    m_grid->handleKey(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressed = event->button() == Qt::LeftButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
+    if (m_grid && index.isValid() && event->button() == Qt::LeftButton)
+        m_grid->cellPressed(index.row() + 1, index.column() + 1, event->modifiers());
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_grid && (event->buttons() & Qt::LeftButton) && m_pressed.isValid()) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && index != QModelIndex(m_pressed))
+            m_grid->cellDragged(index.row() + 1, index.column() + 1);
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (m_grid && index.isValid())
+        Q_EMIT m_grid->cellRightClicked(index.row() + 1, index.column() + 1, event->globalPos());
+    event->accept();
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_grid && current.isValid())
+        m_grid->currentMoved(current.row() + 1, current.column() + 1);
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool result = QTableView::edit(index, trigger, event);
+    if (m_grid && result && index.isValid() && QModelIndex(m_editing) != index && indexWidget(index)) {
+        m_editing = index;
+        m_grid->editorOpened(index.row() + 1, index.column() + 1);
+    }
+    return result;
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QPersistentModelIndex was = m_editing;
+    m_editing = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+    if (m_grid && was.isValid())
+        m_grid->editorClosed(was.row() + 1, was.column() + 1);
+}
+
+// --- GridSelectionModel
+
+GridSelectionModel::GridSelectionModel(QAbstractItemModel *model, GridBase *grid)
+    : QItemSelectionModel(model, grid)
+    , m_grid(grid)
+{
+}
+
+void GridSelectionModel::setCurrentIndex(const QModelIndex &index,
+                                         QItemSelectionModel::SelectionFlags command)
+{
+    const QModelIndex old = currentIndex();
+    if (m_grid && !m_grid->m_codeMove && old.isValid() && index.isValid() && old != index) {
+        const QPersistentModelIndex target(index);
+        if (!m_grid->allowMove(old.row() + 1, old.column() + 1, index.row() + 1, index.column() + 1))
+            return;
+        if (!target.isValid())
+            return; // the handler took the target row away
+        QItemSelectionModel::setCurrentIndex(target, command);
+        return;
+    }
+    QItemSelectionModel::setCurrentIndex(index, command);
+}
+
+// --- GridBase
+
+GridBase::GridBase(QWidget *parent)
+    : QWidget(parent)
+    , m_view(new GridView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(m_view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { Q_EMIT cellClicked(index.row() + 1, index.column() + 1); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        Q_EMIT cellDoubleClicked(index.row() + 1, index.column() + 1);
+    });
+
+    QHeaderView *rows = m_view->verticalHeader();
+    QHeaderView *cols = m_view->horizontalHeader();
+    connect(rows, &QHeaderView::sectionPressed, this,
+            [this](int section) { cellPressed(section + 1, 0, QGuiApplication::keyboardModifiers()); });
+    connect(rows, &QHeaderView::sectionClicked, this,
+            [this](int section) { Q_EMIT cellClicked(section + 1, 0); });
+    connect(cols, &QHeaderView::sectionClicked, this,
+            [this](int section) { Q_EMIT cellClicked(0, section + 1); });
+    connect(rows, &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { Q_EMIT cellDoubleClicked(section + 1, 0); });
+    connect(cols, &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { Q_EMIT cellDoubleClicked(0, section + 1); });
+    for (QHeaderView *header : {rows, cols}) {
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint &pos) {
+            const int section = header->logicalIndexAt(pos) + 1;
+            if (section <= 0)
+                return;
+            const QPoint global = header->mapToGlobal(pos);
+            if (header->orientation() == Qt::Horizontal)
+                Q_EMIT cellRightClicked(0, section, global);
+            else
+                Q_EMIT cellRightClicked(section, 0, global);
+        });
+    }
+}
+
+GridBase::~GridBase()
+{
+    // The view and its selection model outlive this part of the grid while the widget goes.
+    m_view->detach();
+    if (auto *selection = qobject_cast<GridSelectionModel *>(m_view->selectionModel()))
+        selection->detach();
+}
+
+QTableView *GridBase::view() const
+{
+    return m_view;
+}
+
+void GridBase::setModel(GridModel *model)
+{
+    m_model = model;
+    m_view->setModel(model);
+    QItemSelectionModel *old = m_view->selectionModel();
+    m_view->setSelectionModel(new GridSelectionModel(model, this));
+    delete old;
+}
+
+int GridBase::activeRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid())
+        return current.row() + 1;
+    return maxRows() > 0 && maxCols() > 0 ? 1 : -1;
+}
+
+int GridBase::activeCol() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid())
+        return current.column() + 1;
+    return maxRows() > 0 && maxCols() > 0 ? 1 : -1;
+}
+
+void GridBase::setActiveCell(int row, int col)
+{
+    if (!m_model || row < 1 || row > maxRows() || maxCols() < 1)
+        return;
+    col = std::clamp(col, 1, maxCols());
+    m_codeMove = true;
+    m_view->setCurrentIndex(m_model->index(row - 1, col - 1));
+    m_codeMove = false;
+}
+
+QString GridBase::headerText(int col) const
+{
+    return m_model ? m_model->columnHeader(col) : QString();
+}
+
+void GridBase::setHeaderText(int col, const QString &text)
+{
+    if (m_model)
+        m_model->setColumnHeader(col, text);
+}
+
+bool GridBase::fontItalic(int row, int col) const
+{
+    return row == 0 && m_model && m_model->headerItalic(col);
+}
+
+void GridBase::setFontItalic(int row, int col, bool italic)
+{
+    if (row == 0 && m_model)
+        m_model->setHeaderItalic(col, italic);
+}
+
+int GridBase::leftCol() const
+{
+    const int col = m_view->columnAt(0);
+    return col < 0 ? 1 : col + 1;
+}
+
+int GridBase::topRow() const
+{
+    const int row = m_view->rowAt(0);
+    return row < 0 ? 1 : row + 1;
+}
+
+bool GridBase::rowHidden(int row) const
+{
+    return m_view->isRowHidden(row - 1);
+}
+
+void GridBase::setRowHidden(int row, bool hidden)
+{
+    m_view->setRowHidden(row - 1, hidden);
+}
+
+bool GridBase::colHidden(int col) const
+{
+    return m_view->isColumnHidden(col - 1);
+}
+
+void GridBase::setColHidden(int col, bool hidden)
+{
+    m_view->setColumnHidden(col - 1, hidden);
+}
+
+void GridBase::setColWidthTwips(int col, double width)
+{
+    m_view->setColumnWidth(col - 1, desktop::toPixelsX(width, screen()));
+}
+
+double GridBase::colWidthTwips(int col) const
+{
+    return desktop::toTwipsX(m_view->columnWidth(col - 1), screen());
+}
+
+bool GridBase::sendKeyDown(QKeyEvent *event)
+{
+    int code = keyCode(event);
+    if (code == 0)
+        return true;
+    Q_EMIT keyDown(&code, event->modifiers());
+    return code != 0;
+}
+
+void GridBase::handleKey(QKeyEvent *event)
+{
+    m_view->baseKeyPress(event);
+}
+
+void GridBase::cellPressed(int, int, Qt::KeyboardModifiers)
+{
+}
+void GridBase::cellDragged(int, int)
+{
+}
+bool GridBase::allowMove(int, int, int, int)
+{
+    return true;
+}
+void GridBase::currentMoved(int, int)
+{
+}
+void GridBase::editorOpened(int, int)
+{
+}
+void GridBase::editorClosed(int, int)
+{
+}
+
+} // namespace forms

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+class QTableView;
+class QKeyEvent;
+
+namespace forms {
+
+// Cell types of the grids. The numbers are those the list tools compare with.
+enum class CellType {
+    Date = 0,
+    Edit = 1,
+    Float = 2,
+    Integer = 3,
+    CheckBox = 10,
+    Number = 13,
+    ComboBox = 20,
+    StaticText = 21
+};
+
+// The header part shared by the grid models: column headers (lettered A, B ... until set), row
+// headers (numbered), header fonts. Rows and columns are counted from 1.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    QString columnHeader(int col) const;
+    void setColumnHeader(int col, const QString &text);
+    QString rowHeader(int row) const;
+    void setRowHeader(int row, const QString &text);
+    bool headerItalic(int col) const { return m_italic.contains(col); }
+    void setHeaderItalic(int col, bool italic);
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QHash<int, QString> m_columnHeaders;
+    QHash<int, QString> m_rowHeaders;
+    QSet<int> m_italic;
+};
+
+class GridView;
+
+// What both grids offer the form code: rows and columns counted from 1 (row 0 is the column
+// header row, column 0 the row header column), the active cell, header texts and fonts, hidden
+// rows and columns, and the key and click events with those numbers.
+class GridBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GridBase(QWidget *parent = nullptr);
+    ~GridBase() override;
+
+    virtual int maxRows() const = 0;
+    virtual int maxCols() const = 0;
+    virtual QString cellText(int row, int col) const = 0;
+    virtual CellType columnCellType(int col) const = 0;
+
+    // The cell that has the cursor; -1 when the grid has no rows (or no columns).
+    int activeRow() const;
+    int activeCol() const;
+    // Moves the cursor; the column is kept within 1..maxCols.
+    virtual void setActiveCell(int row, int col);
+
+    QString headerText(int col) const;
+    void setHeaderText(int col, const QString &text);
+    // Italics of a header cell (row 0); other rows belong to the grid kind.
+    virtual bool fontItalic(int row, int col) const;
+    virtual void setFontItalic(int row, int col, bool italic);
+
+    // The first column shown at the left edge (after scrolling).
+    int leftCol() const;
+    // The first row shown at the top.
+    int topRow() const;
+
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    void setColWidthTwips(int col, double width);
+    double colWidthTwips(int col) const;
+
+    QTableView *view() const;
+
+Q_SIGNALS:
+    // Every key pressed in the grid or in its cell editor, before the grid acts on it; a handler
+    // that sets `*keyCode` to 0 keeps the grid from acting.
+    void keyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
+    // Row 0 is a click on a column header, column 0 one on a row header.
+    void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
+    void cellRightClicked(int row, int col, const QPoint &globalPos);
+
+protected:
+    void setModel(GridModel *model);
+    GridModel *gridModel() const { return m_model; }
+    GridView *gridView() const { return m_view; }
+
+    // keyDown, then the grid's own handling; false when a handler swallowed the key.
+    bool sendKeyDown(QKeyEvent *event);
+    // The grid's own handling of a key pressed outside a cell editor.
+    virtual void handleKey(QKeyEvent *event);
+    // Mouse presses on the cells and on the headers, before the click signals.
+    virtual void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers);
+    virtual void cellDragged(int row, int col);
+    // The user (not the code) is about to move the cursor; false keeps it where it is.
+    virtual bool allowMove(int row, int col, int newRow, int newCol);
+    virtual void currentMoved(int row, int col);
+    virtual void editorOpened(int row, int col);
+    virtual void editorClosed(int row, int col);
+    // Whether the cursor is being moved by the code (no user events then).
+    bool movingByCode() const { return m_codeMove; }
+
+private:
+    friend class GridView;
+    friend class GridSelectionModel;
+    GridView *m_view;
+    GridModel *m_model = nullptr;
+    bool m_codeMove = false;
+};
+
+} // namespace forms

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "forms/gridbase.h"
+
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+
+namespace forms {
+
+// The table view inside a grid: hands keys, mouse presses and editor events to the grid.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(GridBase *grid);
+
+    // The view's own key handling (cursor moves, starting an edit), without keyDown.
+    void baseKeyPress(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+    // The editor of the current cell, nullptr when none is open.
+    QWidget *currentEditor() const;
+    void commitAndClose(QWidget *editor, bool submit);
+    using QTableView::edit;
+    // The grid is going away: no more calls into it.
+    void detach() { m_grid = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    GridBase *m_grid;
+    QPersistentModelIndex m_pressed;
+    QPersistentModelIndex m_editing;
+};
+
+// Lets the grid refuse a move of the cursor asked for by the user.
+class GridSelectionModel : public QItemSelectionModel
+{
+    Q_OBJECT
+
+public:
+    GridSelectionModel(QAbstractItemModel *model, GridBase *grid);
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override;
+    void detach() { m_grid = nullptr; }
+
+private:
+    GridBase *m_grid;
+};
+
+} // namespace forms

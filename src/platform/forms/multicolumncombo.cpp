@@ -1,0 +1,159 @@
+#include "forms/multicolumncombo.h"
+
+#include "db/recordset.h"
+#include "desktop/twips.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace forms {
+
+MultiColumnCombo::MultiColumnCombo(QWidget *parent)
+    : QComboBox(parent)
+    , BoundField(this)
+    , m_model(new QStandardItemModel(0, 1, this))
+    , m_view(new QTableView(this))
+{
+    setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->hide();
+    m_view->setShowGrid(false);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setView(m_view);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { noteChange(); });
+    connect(this, &QComboBox::editTextChanged, this, [this] { noteChange(); });
+}
+
+void MultiColumnCombo::setColumnCount(int columns)
+{
+    m_model->setColumnCount(std::max(1, columns));
+}
+
+int MultiColumnCombo::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+void MultiColumnCombo::setColumnHeaders(const QStringList &headers)
+{
+    if (headers.size() > m_model->columnCount())
+        m_model->setColumnCount(int(headers.size()));
+    m_model->setHorizontalHeaderLabels(headers);
+    m_view->horizontalHeader()->setVisible(!headers.isEmpty());
+}
+
+void MultiColumnCombo::setEditColumn(int column)
+{
+    m_editColumn = column;
+    setModelColumn(column);
+}
+
+void MultiColumnCombo::setColumnWidthTwips(int column, double width)
+{
+    m_view->setColumnWidth(column, desktop::toPixelsX(width, screen()));
+}
+
+int MultiColumnCombo::addRow(const QStringList &cells)
+{
+    if (cells.size() > m_model->columnCount())
+        m_model->setColumnCount(int(cells.size()));
+    QList<QStandardItem *> items;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        items.append(new QStandardItem(cells.value(c)));
+    const QSignalBlocker block(this);
+    const int keep = currentIndex();
+    m_model->appendRow(items);
+    setCurrentIndex(keep);
+    return m_model->rowCount() - 1;
+}
+
+int MultiColumnCombo::addItemText(const QString &tabbed)
+{
+    return addRow(tabbed.split(QLatin1Char('\t')));
+}
+
+void MultiColumnCombo::fill(db::Recordset &recordset, const QStringList &fields)
+{
+    clearRows();
+    setColumnCount(int(fields.size()));
+    if (recordset.bof() && recordset.eof())
+        return;
+    recordset.moveFirst();
+    while (!recordset.eof()) {
+        QStringList cells;
+        for (const QString &field : fields)
+            cells.append(recordset.text(field));
+        addRow(cells);
+        recordset.moveNext();
+    }
+}
+
+void MultiColumnCombo::clearRows()
+{
+    const QSignalBlocker block(this);
+    m_model->removeRows(0, m_model->rowCount());
+    setCurrentIndex(-1);
+}
+
+int MultiColumnCombo::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+QString MultiColumnCombo::columnText(int row, int column) const
+{
+    const QStandardItem *item = m_model->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int MultiColumnCombo::search(const QString &text)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (columnText(row, m_editColumn).startsWith(text, Qt::CaseInsensitive)) {
+            setCurrentIndex(row);
+            return row;
+        }
+    return -1;
+}
+
+QVariant MultiColumnCombo::fieldValue(db::FieldType type) const
+{
+    const int row = currentIndex();
+    QString shown = currentText();
+    if (row >= 0 && (isEditable() ? columnText(row, m_editColumn) == shown : true))
+        shown = columnText(row, m_boundColumn < 0 ? m_editColumn : m_boundColumn);
+    if (shown.isEmpty())
+        return loadedNull() || !isTextType(type) ? QVariant() : QVariant(QString());
+    return valueFromText(shown, type, dataField());
+}
+
+void MultiColumnCombo::showValue(const QVariant &value, db::FieldType type)
+{
+    const QString shown = textFromValue(value, type);
+    const int column = m_boundColumn < 0 ? m_editColumn : m_boundColumn;
+    int found = -1;
+    for (int row = 0; row < m_model->rowCount() && !shown.isEmpty(); ++row)
+        if (columnText(row, column).compare(shown, Qt::CaseInsensitive) == 0) {
+            found = row;
+            break;
+        }
+    setCurrentIndex(found);
+    if (found < 0 && isEditable())
+        setEditText(shown);
+}
+
+void MultiColumnCombo::showPopup()
+{
+    m_view->resizeColumnsToContents();
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        width += m_view->columnWidth(c);
+    m_view->setMinimumWidth(std::max(width + 4, this->width()));
+    QComboBox::showPopup();
+}
+
+} // namespace forms

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "db/recordset.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace forms {
+
+class BoundField;
+
+// A record control: a database, a record source and a current record, with the fields bound to
+// it showing that record.
+//
+// The record source is a table name or an SQL query; it takes effect at the next refresh().
+// Moving, adding and deleting go through the control so that the bound fields follow: before
+// the current record is left or written, validate() lets the form cancel the action or drop the
+// changes; by default the changed bound fields are written (as the bound forms have always done).
+// After every change of the current record reposition() is emitted. Moving past the last or
+// before the first record stays on it.
+//
+// Failures of the record set (DbError) go to the caller; the changes stay in the fields.
+class RecordControl : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DatabaseName READ databaseName WRITE setDatabaseName)
+    Q_PROPERTY(QString RecordSource READ recordSource WRITE setRecordSource)
+    Q_PROPERTY(bool ReadOnly READ readOnly WRITE setReadOnly)
+
+public:
+    // What is about to happen to the current record; validate() may set it to Cancel.
+    enum class Action {
+        Cancel,
+        MoveFirst,
+        MovePrevious,
+        MoveNext,
+        MoveLast,
+        AddNew,
+        Update,
+        Delete,
+        Bookmark,
+        Refresh,
+        Close
+    };
+    Q_ENUM(Action)
+
+    explicit RecordControl(QObject *parent = nullptr);
+    ~RecordControl() override;
+
+    // The database the record source is read from; not owned.
+    void setDatabase(db::Database *database);
+    db::Database *database() const { return m_database; }
+    // The name the form code gives the database (the module database's folder and file).
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &name) { m_databaseName = name; }
+
+    QString recordSource() const { return m_recordSource; }
+    void setRecordSource(const QString &source) { m_recordSource = source; }
+    // A table name opens a table-type record set when this is Table, a dynaset otherwise.
+    db::RecordsetType recordsetType() const { return m_type; }
+    void setRecordsetType(db::RecordsetType type) { m_type = type; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // Reads the record source again and shows its first record. Pending changes are dropped.
+    void refresh();
+    // Closes the record set; the bound fields show nothing.
+    void close();
+
+    // The record set, nullptr before the first refresh. Code may work on it directly; then
+    // updateControls() shows its current record in the fields again.
+    db::Recordset *recordset() const { return m_recordset.get(); }
+
+    // True when the action took place (not cancelled, a record to go to).
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    // To the record at a zero-based position.
+    bool moveTo(int position);
+    bool setBookmark(const db::Bookmark &bookmark);
+    db::Bookmark bookmark() const;
+
+    bool hasRecord() const;
+    bool bof() const;
+    bool eof() const;
+    int absolutePosition() const;
+
+    // A new record in the fields; written by update().
+    bool addNew();
+    // Writes the changed fields into the current (or new) record. After an addition the new
+    // record becomes current.
+    bool update();
+    // Drops the changes of the fields and a pending addition; shows the current record again.
+    void cancelUpdate();
+    // Deletes the current record and shows the next one (the last one at the end).
+    bool remove();
+    db::EditMode editMode() const;
+
+    // Whether a bound field holds a change.
+    bool isDirty() const;
+    // Shows the current record in every bound field again; their changes are dropped.
+    void updateControls();
+    // A field of the current record; Null without one.
+    QVariant value(const QString &field) const;
+
+    QList<BoundField *> boundFields() const { return m_fields; }
+
+    // Reads `count` rows from the zero-based position `from` into `out` (the values of the fields
+    // at `fieldIndexes`), without moving the current record and without any signal. Returns
+    // false, reading nothing, while a record is being edited or added. `atEnd` tells whether the
+    // last row was reached.
+    bool readRows(int from, int count, const QList<int> &fieldIndexes, std::vector<QVariantList> *out,
+                  bool *atEnd);
+
+    // Called by the bound fields themselves.
+    void attach(BoundField *field);
+    void detach(BoundField *field);
+
+Q_SIGNALS:
+    // Before the current record is left, written or deleted. `save` says whether the changes of
+    // the fields are to be written; setting `*action` to Action::Cancel stops the action.
+    void validate(forms::RecordControl::Action *action, bool *save);
+    // The current record changed (moved, added, written, deleted, refreshed).
+    void reposition();
+    // A new set of records was read (refresh, close).
+    void refreshed();
+    // A record was written or deleted through this control.
+    void recordsChanged();
+
+private:
+    bool leaveCurrent(Action action);
+    void writeFields();
+    void show();
+    void loadField(BoundField *field);
+    bool moveBy(Action action);
+
+    db::Database *m_database = nullptr;
+    QString m_databaseName;
+    QString m_recordSource;
+    db::RecordsetType m_type = db::RecordsetType::Dynaset;
+    bool m_readOnly = false;
+    std::unique_ptr<db::Recordset> m_recordset;
+    QList<BoundField *> m_fields;
+};
+
+} // namespace forms

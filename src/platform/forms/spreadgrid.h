@@ -1,0 +1,169 @@
+#pragma once
+
+#include "forms/gridbase.h"
+
+#include <QColor>
+#include <QRect>
+#include <QStringList>
+#include <QVariant>
+
+namespace forms {
+
+class SpreadModel;
+
+// An editable grid of typed cells, rows and columns counted from 1.
+//
+// Cells are typed per column (or per cell): text, number (decimals, range, decimal mark), whole
+// number, date ("dd/mm/yyyy"), check box ("1"/"0"), combo (a list of texts), static text. Each
+// cell can be locked and coloured; rows and columns can be hidden. The code addresses a cell
+// either directly (cellText(row, col)) or through row()/col() and the addressed-cell accessors.
+//
+// The change mark (changeMade) is set by what the user types, picks or clicks, never by the
+// code's own writes. insertRow() and deleteRow() keep maxRows: inserting drops the last row,
+// deleting adds an empty row at the end; grow or shrink maxRows around them as needed.
+//
+// A block is a rectangle of selected cells, distinct from the active cell: the user drags
+// across cells, shift-clicks, or clicks a row header (which selects that row); a click on a cell
+// cancels it.
+class SpreadGrid : public GridBase
+{
+    Q_OBJECT
+    Q_PROPERTY(int MaxRows READ maxRows WRITE setMaxRows)
+    Q_PROPERTY(int MaxCols READ maxCols WRITE setMaxCols)
+    Q_PROPERTY(bool ChangeMade READ changeMade WRITE setChangeMade)
+    Q_PROPERTY(bool DAutoSave READ dAutoSave WRITE setDAutoSave)
+    Q_PROPERTY(bool EditModePermanent READ editModePermanent WRITE setEditModePermanent)
+
+public:
+    explicit SpreadGrid(QWidget *parent = nullptr);
+    ~SpreadGrid() override;
+
+    int maxRows() const override;
+    void setMaxRows(int rows);
+    int maxCols() const override;
+    void setMaxCols(int cols);
+
+    // The addressed cell (or block: row..row2, col..col2).
+    int row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    int col() const { return m_col; }
+    void setCol(int col) { m_col = col; }
+    int row2() const { return m_row2; }
+    void setRow2(int row) { m_row2 = row; }
+    int col2() const { return m_col2; }
+    void setCol2(int col) { m_col2 = col; }
+    QString text() const { return cellText(m_row, m_col); }
+    void setText(const QString &text) { setCellText(m_row, m_col, text); }
+    QVariant value() const { return cellValue(m_row, m_col); }
+    void setValue(const QVariant &value) { setCellValue(m_row, m_col, value); }
+    bool lock() const { return cellLocked(m_row, m_col); }
+
+    // Row 0 gives the column headers, column 0 the row headers.
+    QString cellText(int row, int col) const override;
+    void setCellText(int row, int col, const QString &text);
+    // Typed values: double (number), qlonglong (whole number), QDate, bool, QString; Null when empty.
+    QVariant cellValue(int row, int col) const;
+    void setCellValue(int row, int col, const QVariant &value);
+    void clearCell(int row, int col);
+    // Writes a text as if the user had typed it: checked against the cell's type and range
+    // (false and no change when refused), then the change mark and change().
+    bool typeCellText(int row, int col, const QString &text);
+
+    CellType columnCellType(int col) const override;
+    void setColumnCellType(int col, CellType type);
+    CellType cellType(int row, int col) const;
+    void setCellType(int row, int col, CellType type);
+    // Number columns: decimals shown and typed, and the accepted range.
+    void setColumnNumber(int col, int decimals, double min, double max);
+    int columnDecimals(int col) const;
+    // The decimal mark of a number column; follows the workstation's until set.
+    QChar columnDecimalChar(int col) const;
+    void setColumnDecimalChar(int col, QChar mark);
+    void setColumnComboItems(int col, const QStringList &items, bool editable = false);
+    QStringList columnComboItems(int col) const;
+    void setColumnMaxLength(int col, int length);
+    // The database field shown in a column (list grids).
+    QString columnDataField(int col) const;
+    void setColumnDataField(int col, const QString &field);
+
+    bool cellLocked(int row, int col) const;
+    void setCellLocked(int row, int col, bool locked);
+    bool columnLocked(int col) const;
+    void setColumnLocked(int col, bool locked);
+
+    QColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor &color);
+    void setColumnBackColor(int col, const QColor &color);
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor &color);
+    bool fontItalic(int row, int col) const override;
+    void setFontItalic(int row, int col, bool italic) override;
+    bool fontBold(int row, int col) const;
+    void setFontBold(int row, int col, bool bold);
+
+    // Selects the block; column 0 (or -1) stands for every column, row -1 for every row. The
+    // block's corners become the addressed cells.
+    void selectBlock(int row, int col, int row2, int col2);
+    bool isBlockSelected() const;
+    void clearBlock();
+    // The selected block (x columns, y rows), empty when none.
+    QRect block() const;
+
+    void insertRow(int row);
+    void deleteRow(int row);
+
+    // Whether the active cell is being edited; true opens its editor, false closes it (the
+    // typed text is kept).
+    bool editMode() const;
+    void setEditMode(bool editing);
+    // Editing follows the cursor from cell to cell.
+    bool editModePermanent() const { return m_editPermanent; }
+    void setEditModePermanent(bool permanent) { m_editPermanent = permanent; }
+    // Opens the list of the active combo cell.
+    void openCellList();
+
+    bool changeMade() const { return m_changeMade; }
+    void setChangeMade(bool changed) { m_changeMade = changed; }
+    // Whether the grid writes its rows to a record source by itself; the row helpers read it.
+    bool dAutoSave() const { return m_autoSave; }
+    void setDAutoSave(bool autoSave) { m_autoSave = autoSave; }
+    bool redraw() const;
+    void setRedraw(bool redraw);
+
+Q_SIGNALS:
+    // The user changed the cell (typed, picked, ticked, cleared).
+    void change(int row, int col);
+    // The user is moving the cursor; setting `*cancel` keeps it in the cell.
+    void leaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    void editModeChanged(int row, int col, bool editing, bool changeMade);
+    // A check box cell was ticked or unticked by the user.
+    void buttonClicked(int row, int col);
+    // A value was picked in the list of a combo cell.
+    void comboSelChange(int row, int col);
+
+protected:
+    void handleKey(QKeyEvent *event) override;
+    void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers) override;
+    void cellDragged(int row, int col) override;
+    bool allowMove(int row, int col, int newRow, int newCol) override;
+    void currentMoved(int row, int col) override;
+    void editorOpened(int row, int col) override;
+    void editorClosed(int row, int col) override;
+
+private:
+    friend class SpreadDelegate;
+    // A key pressed in a cell editor; true when the editor is to handle it.
+    bool editorKey(QWidget *editor, QKeyEvent *event);
+    void userChanged(int row, int col, bool checkBox);
+    void enterMove();
+
+    SpreadModel *m_model;
+    int m_row = 1, m_col = 1, m_row2 = 1, m_col2 = 1;
+    int m_pressRow = 0, m_pressCol = 0;
+    bool m_changeMade = false;
+    bool m_autoSave = true;
+    bool m_editPermanent = false;
+    bool m_editing = false;
+};
+
+} // namespace forms

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "forms/gridbase.h"
+#include "forms/spreadgrid.h"
+
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+namespace forms {
+
+struct SpreadCell {
+    QVariant value;
+    std::optional<CellType> type;
+    std::optional<bool> locked;
+    QColor back;
+    QColor fore;
+    bool italic = false;
+    bool bold = false;
+};
+
+struct SpreadColumn {
+    CellType type = CellType::Edit;
+    int decimals = 2;
+    double min = -1e15;
+    double max = 1e15;
+    QChar decimalChar; // null: the workstation's
+    QStringList items;
+    bool comboEditable = false;
+    bool locked = false;
+    QColor back;
+    QColor fore;
+    int maxLength = 0;
+    QString dataField;
+};
+
+// The cells of a SpreadGrid. Public numbers are counted from 1.
+class SpreadModel : public GridModel
+{
+    Q_OBJECT
+
+public:
+    using GridModel::GridModel;
+
+    std::vector<QVector<SpreadCell>> rows;
+    QVector<SpreadColumn> columns;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The view's and the editors' writes: what the user did.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    bool valid(int row, int col) const;
+    SpreadCell *cell(int row, int col);
+    const SpreadCell *cell(int row, int col) const;
+    CellType typeAt(int row, int col) const;
+    bool lockedAt(int row, int col) const;
+    QChar markOf(int col) const;
+    QString textOf(int row, int col) const;
+    // A text read as a value of the cell's type; `ok` false when it is none (or out of range).
+    QVariant parse(int row, int col, const QString &text, bool *ok) const;
+    // Any value converted to what a cell of that type holds.
+    QVariant coerce(int row, int col, const QVariant &value) const;
+    void store(int row, int col, const QVariant &value);
+    void changedCells(int row, int col, int row2, int col2);
+
+    void setRowCount(int count);
+    void setColCount(int count);
+    void insertBlank(int row);
+    void removeAt(int row);
+
+    // User write through typing; false when refused.
+    bool userText(int row, int col, const QString &text);
+
+Q_SIGNALS:
+    void userEdited(int row, int col, bool checkBox);
+
+private:
+    QVector<SpreadCell> blankRow() const;
+};
+
+class SpreadDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit SpreadDelegate(SpreadGrid *grid);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    SpreadGrid *m_grid;
+};
+
+} // namespace forms

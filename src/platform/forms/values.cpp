@@ -1,0 +1,164 @@
+#include "forms/values.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+QChar &markSetting()
+{
+    static QChar mark;
+    return mark;
+}
+} // namespace
+
+QChar decimalMark()
+{
+    if (!markSetting().isNull())
+        return markSetting();
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+void setDecimalMarkSetting(QChar mark)
+{
+    markSetting() = mark;
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    int marks = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue; // surrounding blanks and group separators
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            ++marks;
+            plain.append(QLatin1Char('.'));
+        } else {
+            plain.append(c);
+        }
+    }
+    if (plain.isEmpty() || marks > 1)
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(plain).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+namespace {
+void trimZeros(QString &text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+}
+
+void dropMinusZero(QString &text)
+{
+    if (text.startsWith(QLatin1Char('-')) &&
+        std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
+        text.remove(0, 1);
+}
+} // namespace
+
+QString numberText(double value, QChar mark)
+{
+    QString text = QString::number(value, 'g', 15);
+    const double magnitude = std::fabs(value);
+    if (text.contains(QLatin1Char('e')) && magnitude >= 1e-9 && magnitude < 1e15) {
+        // Plain notation for every ordinary amount or quantity.
+        const int intDigits = int(std::floor(std::log10(magnitude))) + 1;
+        text = QString::number(value, 'f', std::max(0, 15 - intDigits));
+        trimZeros(text);
+    }
+    dropMinusZero(text);
+    if (mark != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), mark);
+    return text;
+}
+
+QString numberText(double value, int decimals, QChar mark)
+{
+    QString text = QString::number(value, 'f', std::max(0, decimals));
+    dropMinusZero(text);
+    if (mark != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), mark);
+    return text;
+}
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString dateTimeText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    if (dateTime.time() == QTime(0, 0))
+        return dateText(dateTime.date());
+    return dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+namespace {
+QDate readDate(const QString &text, int *consumed)
+{
+    static const QRegularExpression dmy(
+        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})(?!\\d)"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?!\\d)"));
+    QRegularExpressionMatch m = iso.match(text);
+    if (m.hasMatch()) {
+        *consumed = int(m.capturedEnd());
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    m = dmy.match(text);
+    if (!m.hasMatch())
+        return QDate();
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 30 ? 2000 : 1900;
+    *consumed = int(m.capturedEnd());
+    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+}
+} // namespace
+
+QDate parseDate(const QString &text)
+{
+    int consumed = 0;
+    const QDate date = readDate(text, &consumed);
+    if (!date.isValid() || !text.mid(consumed).trimmed().isEmpty())
+        return QDate();
+    return date;
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    int consumed = 0;
+    const QDate date = readDate(text, &consumed);
+    if (!date.isValid())
+        return QDateTime();
+    const QString rest = text.mid(consumed).trimmed();
+    if (rest.isEmpty())
+        return QDateTime(date, QTime(0, 0));
+    static const QRegularExpression hms(QStringLiteral("^[T ]?(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = hms.match(rest);
+    if (!m.hasMatch())
+        return QDateTime();
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+} // namespace forms

@@ -1,0 +1,217 @@
+#include "forms/widgets.h"
+
+#include "desktop/twips.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QWidget>
+
+namespace forms {
+
+namespace {
+const char *const kAppearance = "Appearance";
+const char *const kBorderStyle = "BorderStyle";
+const char *const kTag = "Tag";
+const char *const kPopupPanel = "formsPopupPanel";
+const char *const kDateField = "formsDateField";
+const char *const kEnterMoves = "formsEnterMovesFocus";
+} // namespace
+
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 toBgr(const QColor &color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+QColor backColor(const QWidget *widget)
+{
+    return widget->palette().color(widget->backgroundRole());
+}
+
+void setBackColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(widget->backgroundRole(), color);
+    widget->setPalette(palette);
+    if (widget->backgroundRole() == QPalette::Window)
+        widget->setAutoFillBackground(true);
+}
+
+QColor foreColor(const QWidget *widget)
+{
+    return widget->palette().color(widget->foregroundRole());
+}
+
+void setForeColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(widget->foregroundRole(), color);
+    widget->setPalette(palette);
+}
+
+int appearance(const QWidget *widget)
+{
+    const QVariant value = widget->property(kAppearance);
+    return value.isValid() ? value.toInt() : 1;
+}
+
+void setAppearance(QWidget *widget, int appearance)
+{
+    widget->setProperty(kAppearance, appearance);
+    if (auto *frame = qobject_cast<QFrame *>(widget); frame && frame->frameShape() != QFrame::NoFrame)
+        frame->setFrameShadow(appearance == 0 ? QFrame::Plain : QFrame::Sunken);
+}
+
+int borderStyle(const QWidget *widget)
+{
+    const QVariant value = widget->property(kBorderStyle);
+    if (value.isValid())
+        return value.toInt();
+    auto *frame = qobject_cast<const QFrame *>(widget);
+    return frame && frame->frameShape() != QFrame::NoFrame ? 1 : 0;
+}
+
+void setBorderStyle(QWidget *widget, int style)
+{
+    widget->setProperty(kBorderStyle, style);
+    if (auto *frame = qobject_cast<QFrame *>(widget)) {
+        frame->setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::Box);
+        frame->setFrameShadow(appearance(widget) == 0 ? QFrame::Plain : QFrame::Sunken);
+        frame->setLineWidth(1);
+    }
+}
+
+QString tag(const QObject *object)
+{
+    return object->property(kTag).toString();
+}
+
+void setTag(QObject *object, const QString &text)
+{
+    object->setProperty(kTag, text);
+}
+
+QObject *findControl(const QObject *form, const QString &name)
+{
+    if (!form || name.isEmpty())
+        return nullptr;
+    const QList<QObject *> all = form->findChildren<QObject *>();
+    for (QObject *object : all)
+        if (object->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return object;
+    return nullptr;
+}
+
+double leftTwips(const QWidget *widget)
+{
+    return desktop::toTwipsX(widget->isWindow() ? widget->frameGeometry().x() : widget->x(),
+                             widget->screen());
+}
+
+double topTwips(const QWidget *widget)
+{
+    return desktop::toTwipsY(widget->isWindow() ? widget->frameGeometry().y() : widget->y(),
+                             widget->screen());
+}
+
+double widthTwips(const QWidget *widget)
+{
+    return desktop::toTwipsX(widget->width(), widget->screen());
+}
+
+double heightTwips(const QWidget *widget)
+{
+    return desktop::toTwipsY(widget->height(), widget->screen());
+}
+
+void moveTwips(QWidget *widget, double left, double top)
+{
+    widget->move(desktop::toPixelsX(left, widget->screen()), desktop::toPixelsY(top, widget->screen()));
+}
+
+void resizeTwips(QWidget *widget, double width, double height)
+{
+    widget->resize(desktop::toPixelsX(width, widget->screen()), desktop::toPixelsY(height, widget->screen()));
+}
+
+void setGeometryTwips(QWidget *widget, double left, double top, double width, double height)
+{
+    moveTwips(widget, left, top);
+    resizeTwips(widget, width, height);
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+namespace {
+int &pointerState()
+{
+    static int pointer = 0;
+    return pointer;
+}
+} // namespace
+
+void setScreenPointer(int pointer)
+{
+    int &current = pointerState();
+    if (pointer == current)
+        return;
+    const Qt::CursorShape shape =
+        pointer == 5 ? Qt::SizeAllCursor : (pointer == 11 ? Qt::WaitCursor : Qt::ArrowCursor);
+    if (pointer == 0)
+        QApplication::restoreOverrideCursor();
+    else if (current == 0)
+        QApplication::setOverrideCursor(shape);
+    else
+        QApplication::changeOverrideCursor(shape);
+    current = pointer;
+}
+
+int screenPointer()
+{
+    return pointerState();
+}
+
+void setPopupPanel(QWidget *widget, bool popup)
+{
+    widget->setProperty(kPopupPanel, popup);
+}
+
+bool isPopupPanel(const QWidget *widget)
+{
+    return widget->property(kPopupPanel).toBool();
+}
+
+void setDateField(QWidget *widget, bool dateField)
+{
+    widget->setProperty(kDateField, dateField);
+}
+
+bool isDateField(const QWidget *widget)
+{
+    return widget->property(kDateField).toBool();
+}
+
+void setEnterMovesFocus(QWidget *widget, bool moves)
+{
+    widget->setProperty(kEnterMoves, moves);
+}
+
+bool enterMovesFocus(const QWidget *widget)
+{
+    const QVariant value = widget->property(kEnterMoves);
+    return !value.isValid() || value.toBool();
+}
+
+} // namespace forms

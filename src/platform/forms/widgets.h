@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QObject;
+class QWidget;
+
+namespace forms {
+
+// Colours as the form code writes them: 0xBBGGRR (blue in the high byte).
+QColor fromBgr(quint32 bgr);
+quint32 toBgr(const QColor &color);
+
+// The background colour of a control: the palette colour of its background role (the base
+// colour of edits and combos, the window colour of containers).
+QColor backColor(const QWidget *widget);
+void setBackColor(QWidget *widget, const QColor &color);
+QColor foreColor(const QWidget *widget);
+void setForeColor(QWidget *widget, const QColor &color);
+
+// Appearance: 0 flat, 1 raised (the default). Frames take a plain or sunken shadow; edits and
+// combos, drawn flat by the Qt styles anyway, only keep the value for the form code.
+int appearance(const QWidget *widget);
+void setAppearance(QWidget *widget, int appearance);
+// Border style of containers: 0 none, 1 a single line.
+int borderStyle(const QWidget *widget);
+void setBorderStyle(QWidget *widget, int style);
+
+// The free text that the form code keeps on a control or a record control.
+QString tag(const QObject *object);
+void setTag(QObject *object, const QString &text);
+
+// A control of a form by its name, compared without regard to case; nullptr when absent.
+QObject *findControl(const QObject *form, const QString &name);
+template <typename T> T *findControl(const QObject *form, const QString &name)
+{
+    return qobject_cast<T *>(findControl(form, name));
+}
+
+// Geometry in twips, relative to the parent (to the screen for a window).
+double leftTwips(const QWidget *widget);
+double topTwips(const QWidget *widget);
+double widthTwips(const QWidget *widget);
+double heightTwips(const QWidget *widget);
+void moveTwips(QWidget *widget, double left, double top);
+void resizeTwips(QWidget *widget, double width, double height);
+void setGeometryTwips(QWidget *widget, double left, double top, double width, double height);
+
+// The hourglass for the length of a scope.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The application-wide mouse pointer: 0 default, 5 size-all (moving), 11 hourglass.
+void setScreenPointer(int pointer);
+int screenPointer();
+
+// A pop-up panel is a floating part of a form that Escape closes (hides).
+void setPopupPanel(QWidget *widget, bool popup = true);
+bool isPopupPanel(const QWidget *widget);
+
+// A date field opens the calendar on F4; date fields of the toolkit are marked already, a plain
+// line edit can be marked here.
+void setDateField(QWidget *widget, bool dateField = true);
+bool isDateField(const QWidget *widget);
+
+// Whether Enter in this field moves to the next one (the default) or is left to the field.
+void setEnterMovesFocus(QWidget *widget, bool moves);
+bool enterMovesFocus(const QWidget *widget);
+
+} // namespace forms

@@ -1,0 +1,183 @@
+// Check boxes, option groups, combos and list combos bound to a record control.
+#include "db/dberror.h"
+#include "demodb.h"
+#include "forms/boundwidgets.h"
+#include "forms/datacombo.h"
+#include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
+#include "forms/widgets.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using forms::RecordControl;
+
+namespace {
+QVariant field(DemoDb &demo, const char *column, const char *code)
+{
+    return demo.scalar(
+        QStringLiteral("SELECT %1 FROM TDEMO WHERE DEM_CODE = ?").arg(QString::fromLatin1(column)),
+        {QString::fromLatin1(code)});
+}
+} // namespace
+
+TEST(BoundWidgets, CheckBoxShowsNullGreyAndWritesYesNo)
+{
+    auto demo = DemoDb::sqlite(2);
+    demo->database().execute(QStringLiteral("UPDATE TDEMO SET DEM_ACTIF = NULL WHERE DEM_CODE = 'C002'"));
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+    forms::CheckBox active;
+    active.setDataField(QStringLiteral("DEM_ACTIF"));
+    active.setDataSource(&control);
+    control.refresh();
+    EXPECT_EQ(active.value(), 1);
+    control.moveNext();
+    EXPECT_EQ(active.value(), 2);
+    EXPECT_FALSE(active.dataChanged());
+    active.click(); // greyed -> checked, never back to grey
+    EXPECT_EQ(active.value(), 1);
+    active.click();
+    EXPECT_EQ(active.value(), 0);
+    EXPECT_TRUE(active.dataChanged());
+    ASSERT_TRUE(control.update());
+    EXPECT_EQ(field(*demo, "DEM_ACTIF", "C002").toBool(), false);
+    EXPECT_FALSE(field(*demo, "DEM_ACTIF", "C002").isNull());
+}
+
+TEST(BoundWidgets, OptionGroupWritesTheCheckedValue)
+{
+    auto demo = DemoDb::sqlite(3);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+    forms::OptionGroup mode;
+    QRadioButton zero(&mode), one(&mode), two(&mode);
+    mode.addOption(&zero, 0);
+    mode.addOption(&one, 1);
+    mode.addOption(&two, 2);
+    mode.setDataField(QStringLiteral("DEM_MODE"));
+    mode.setDataSource(&control);
+    control.refresh();
+    EXPECT_TRUE(one.isChecked()); // row 1: 1 % 3
+    control.moveNext();
+    EXPECT_TRUE(two.isChecked());
+    EXPECT_FALSE(one.isChecked());
+    zero.click();
+    EXPECT_FALSE(two.isChecked());
+    EXPECT_TRUE(mode.dataChanged());
+    ASSERT_TRUE(control.update());
+    EXPECT_EQ(field(*demo, "DEM_MODE", "C002").toInt(), 0);
+}
+
+TEST(BoundWidgets, DataComboListsItsRowSourceAndWritesTheBoundColumn)
+{
+    auto demo = DemoDb::sqlite(2);
+    RecordControl records, categories;
+    records.setDatabase(&demo->database());
+    records.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+    categories.setDatabase(&demo->database());
+    categories.setRecordSource(QStringLiteral("SELECT CAT_CODE, CAT_LIB FROM TCAT ORDER BY CAT_LIB"));
+    forms::DataCombo combo;
+    combo.setEditable(true);
+    combo.setListField(QStringLiteral("CAT_LIB"));
+    combo.setBoundColumn(QStringLiteral("CAT_CODE"));
+    combo.setDataField(QStringLiteral("DEM_CAT"));
+    combo.setDataSource(&records);
+    combo.setRowSource(&categories);
+    records.refresh();
+    categories.refresh();
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Atelier")); // row 1 is in category A
+    EXPECT_FALSE(combo.dataChanged());
+
+    // Typing a name of the list selects its row; a text of no row stands for Null.
+    combo.setEditText(QStringLiteral("chantier"));
+    EXPECT_TRUE(combo.matchedWithList());
+    EXPECT_EQ(combo.boundText().toString(), QStringLiteral("C"));
+    EXPECT_TRUE(combo.dataChanged());
+    ASSERT_TRUE(records.update());
+    EXPECT_EQ(field(*demo, "DEM_CAT", "C001").toString(), QStringLiteral("C"));
+    combo.setEditText(QStringLiteral("Nulle part"));
+    EXPECT_FALSE(combo.matchedWithList());
+    EXPECT_TRUE(combo.boundText().isNull());
+
+    combo.setRowSource(nullptr);
+    EXPECT_EQ(combo.count(), 0);
+}
+
+TEST(BoundWidgets, DataComboDropDownListTypingSelects)
+{
+    auto demo = DemoDb::sqlite(1);
+    RecordControl categories;
+    categories.setDatabase(&demo->database());
+    categories.setRecordSource(QStringLiteral("TCAT"));
+    categories.refresh();
+    forms::DataCombo combo;
+    combo.setListField(QStringLiteral("CAT_LIB"));
+    combo.setBoundColumn(QStringLiteral("CAT_CODE"));
+    combo.setRowSource(&categories);
+    combo.show();
+    QTest::keyClick(&combo, Qt::Key_B);
+    EXPECT_EQ(combo.boundText().toString(), QStringLiteral("B"));
+}
+
+TEST(BoundWidgets, ListComboSearchesItsEditColumnAndMarksChanges)
+{
+    forms::MultiColumnCombo list;
+    list.setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Libellé")});
+    list.addItemText(QStringLiteral("CHQ\tChèque"));
+    list.addRow({QStringLiteral("VIR"), QStringLiteral("Virement")});
+    list.addRow({QStringLiteral("ESP"), QStringLiteral("Espèces")});
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.columnText(1, 1), QStringLiteral("Virement"));
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_FALSE(list.dataChanged());
+    EXPECT_EQ(list.search(QStringLiteral("es")), 2);
+    EXPECT_EQ(list.currentText(), QStringLiteral("ESP"));
+    EXPECT_TRUE(list.dataChanged());
+    list.setEditColumn(1);
+    EXPECT_EQ(list.currentText(), QStringLiteral("Espèces"));
+    list.setBoundColumn(0);
+    EXPECT_EQ(list.fieldValue(db::FieldType::Text).toString(), QStringLiteral("ESP"));
+}
+
+TEST(BoundWidgets, PlainComboWritesItsText)
+{
+    auto demo = DemoDb::sqlite(1);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("TDEMO"));
+    forms::ComboBox combo;
+    combo.addItems({QStringLiteral("A"), QStringLiteral("B")});
+    combo.setDataField(QStringLiteral("DEM_CAT"));
+    combo.setDataSource(&control);
+    control.refresh();
+    EXPECT_EQ(combo.currentText(), QStringLiteral("A"));
+    combo.setCurrentIndex(1);
+    ASSERT_TRUE(control.update());
+    EXPECT_EQ(field(*demo, "DEM_CAT", "C001").toString(), QStringLiteral("B"));
+}
+
+TEST(BoundWidgets, DateFieldReadsAndWritesDates)
+{
+    auto demo = DemoDb::sqlite(1);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("TDEMO"));
+    forms::DateField date;
+    date.setDataField(QStringLiteral("DEM_DATE"));
+    date.setDataSource(&control);
+    control.refresh();
+    EXPECT_EQ(date.text(), QStringLiteral("01/03/2009"));
+    EXPECT_TRUE(forms::isDateField(&date));
+    date.setText(QStringLiteral("15/3/09"));
+    ASSERT_TRUE(control.update());
+    EXPECT_EQ(field(*demo, "DEM_DATE", "C001").toDate(), QDate(2009, 3, 15));
+    EXPECT_EQ(date.text(), QStringLiteral("15/03/2009"));
+    date.setText(QStringLiteral("31/02/2009"));
+    EXPECT_THROW(control.update(), db::DbError);
+}

@@ -1,0 +1,234 @@
+// The Spread-like grid: typed cells, locks, blocks, rows, editing and the change mark.
+#include "forms/keys.h"
+#include "forms/spreadgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using forms::CellType;
+using forms::SpreadGrid;
+
+namespace {
+// A shown grid of 3 columns: text, amount (2 decimals, 0..1000, ","), date.
+struct Grid {
+    explicit Grid(int rows = 3)
+    {
+        grid.setMaxCols(3);
+        grid.setMaxRows(rows);
+        grid.setColumnCellType(2, CellType::Float);
+        grid.setColumnNumber(2, 2, 0, 1000);
+        grid.setColumnDecimalChar(2, QLatin1Char(','));
+        grid.setColumnCellType(3, CellType::Date);
+        grid.resize(400, 300);
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+    }
+    QTableView *view() { return grid.view(); }
+    QRect cellRect(int row, int col) { return view()->visualRect(view()->model()->index(row - 1, col - 1)); }
+    SpreadGrid grid;
+};
+} // namespace
+
+TEST(SpreadGrid, CellsAreTypedAndCountedFromOne)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    EXPECT_EQ(grid.maxRows(), 3);
+    EXPECT_EQ(grid.maxCols(), 3);
+    grid.setCellText(1, 1, QStringLiteral("Vis"));
+    grid.setCellText(1, 2, QStringLiteral("12.5"));
+    grid.setCellText(1, 3, QStringLiteral("15/03/2009"));
+    EXPECT_EQ(grid.cellText(1, 2), QStringLiteral("12,50"));
+    EXPECT_DOUBLE_EQ(grid.cellValue(1, 2).toDouble(), 12.5);
+    EXPECT_EQ(grid.cellValue(1, 3).toDate(), QDate(2009, 3, 15));
+    grid.setCellValue(2, 2, 3.14159);
+    EXPECT_EQ(grid.cellText(2, 2), QStringLiteral("3,14"));
+    grid.setCellText(2, 3, QStringLiteral("pas une date"));
+    EXPECT_TRUE(grid.cellValue(2, 3).isNull());
+
+    // Addressed cell, headers (row 0, column 0).
+    grid.setRow(1);
+    grid.setCol(1);
+    EXPECT_EQ(grid.text(), QStringLiteral("Vis"));
+    EXPECT_EQ(grid.cellText(0, 2), QStringLiteral("B"));
+    grid.setCellText(0, 2, QStringLiteral("Montant"));
+    EXPECT_EQ(grid.headerText(2), QStringLiteral("Montant"));
+    EXPECT_EQ(grid.cellText(2, 0), QStringLiteral("2"));
+
+    grid.setColumnCellType(1, CellType::CheckBox);
+    grid.setCellValue(3, 1, true);
+    EXPECT_EQ(grid.cellText(3, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid.columnCellType(1), CellType::CheckBox);
+    EXPECT_EQ(g.view()->model()->data(g.view()->model()->index(2, 0), Qt::CheckStateRole).toInt(),
+              Qt::Checked);
+}
+
+TEST(SpreadGrid, ChangeMarkComesFromTheUserOnly)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    QSignalSpy changes(&grid, &SpreadGrid::change);
+    grid.setCellText(1, 1, QStringLiteral("code"));
+    EXPECT_FALSE(grid.changeMade());
+    EXPECT_TRUE(grid.typeCellText(1, 1, QStringLiteral("tapé")));
+    EXPECT_TRUE(grid.changeMade());
+    EXPECT_EQ(changes.count(), 1);
+
+    // Refused: out of range, not a number, locked.
+    grid.setChangeMade(false);
+    EXPECT_FALSE(grid.typeCellText(1, 2, QStringLiteral("2000")));
+    EXPECT_FALSE(grid.typeCellText(1, 2, QStringLiteral("abc")));
+    grid.setCellLocked(1, 1, true);
+    EXPECT_FALSE(grid.typeCellText(1, 1, QStringLiteral("x")));
+    EXPECT_FALSE(grid.changeMade());
+    EXPECT_TRUE(grid.cellLocked(1, 1));
+    grid.setColumnLocked(2, true);
+    EXPECT_TRUE(grid.cellLocked(3, 2));
+}
+
+TEST(SpreadGrid, TypingInACellEditsItAndEnterMovesOn)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    grid.setActiveCell(1, 2);
+    QSignalSpy keys(&grid, &SpreadGrid::keyDown);
+    QTest::keyClick(g.view(), Qt::Key_7); // the first key opens the editor and goes into it
+    ASSERT_TRUE(grid.editMode());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral(".5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("7,5")); // "." types the column's mark
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(grid.editMode());
+    EXPECT_EQ(grid.cellText(1, 2), QStringLiteral("7,50"));
+    EXPECT_TRUE(grid.changeMade());
+    EXPECT_EQ(grid.activeCol(), 3);
+    EXPECT_GE(keys.count(), 4); // every key, the editor's included
+
+    // A handler that swallows Enter keeps the cursor where it is.
+    QObject::connect(&grid, &SpreadGrid::keyDown, [](int *code, Qt::KeyboardModifiers) {
+        if (*code == forms::KeyReturn)
+            *code = 0;
+    });
+    QTest::keyClick(g.view(), Qt::Key_Return);
+    EXPECT_EQ(grid.activeCol(), 3);
+}
+
+TEST(SpreadGrid, LeaveCellCanKeepTheCursor)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    grid.setActiveCell(1, 1);
+    int left = 0;
+    QObject::connect(&grid, &SpreadGrid::leaveCell, [&](int row, int, int newRow, int, bool *cancel) {
+        ++left;
+        *cancel = row == 1 && newRow == 2;
+    });
+    QTest::keyClick(g.view(), Qt::Key_Down);
+    EXPECT_EQ(grid.activeRow(), 1);
+    QTest::keyClick(g.view(), Qt::Key_Right);
+    EXPECT_EQ(grid.activeCol(), 2);
+    grid.setActiveCell(3, 1); // the code's own moves do not ask
+    EXPECT_EQ(left, 2);
+}
+
+TEST(SpreadGrid, BlocksAreApartFromTheActiveCell)
+{
+    Grid g(4);
+    SpreadGrid &grid = g.grid;
+    EXPECT_FALSE(grid.isBlockSelected());
+    grid.selectBlock(2, 0, 2, grid.maxCols());
+    EXPECT_TRUE(grid.isBlockSelected());
+    EXPECT_EQ(grid.block(), QRect(QPoint(1, 2), QPoint(3, 2)));
+    EXPECT_EQ(grid.row(), 2);
+    grid.clearBlock();
+    EXPECT_FALSE(grid.isBlockSelected());
+
+    // A click on a row header selects the row and makes it active; a click on a cell cancels.
+    QHeaderView *rows = g.view()->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(5, rows->sectionViewportPosition(2) + rows->sectionSize(2) / 2));
+    EXPECT_TRUE(grid.isBlockSelected());
+    EXPECT_EQ(grid.block(), QRect(QPoint(1, 3), QPoint(3, 3)));
+    EXPECT_EQ(grid.activeRow(), 3);
+    QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, g.cellRect(1, 1).center());
+    EXPECT_FALSE(grid.isBlockSelected());
+    EXPECT_EQ(grid.activeRow(), 1);
+}
+
+TEST(SpreadGrid, InsertAndDeleteKeepMaxRowsAndMoveCellAttributes)
+{
+    Grid g(4);
+    SpreadGrid &grid = g.grid;
+    for (int r = 1; r <= 4; ++r)
+        grid.setCellText(r, 1, QStringLiteral("L%1").arg(r));
+    grid.setRowHidden(3, true);
+    grid.setCellBackColor(4, 1, Qt::red);
+
+    grid.deleteRow(2);
+    EXPECT_EQ(grid.maxRows(), 4);
+    EXPECT_EQ(grid.cellText(2, 1), QStringLiteral("L3"));
+    EXPECT_TRUE(grid.rowHidden(2));
+    EXPECT_EQ(grid.cellBackColor(3, 1), QColor(Qt::red));
+    EXPECT_TRUE(grid.cellText(4, 1).isEmpty());
+
+    grid.insertRow(1);
+    EXPECT_EQ(grid.maxRows(), 4);
+    EXPECT_TRUE(grid.cellText(1, 1).isEmpty());
+    EXPECT_EQ(grid.cellText(2, 1), QStringLiteral("L1"));
+    EXPECT_TRUE(grid.rowHidden(3));
+    EXPECT_EQ(grid.cellText(4, 1), QStringLiteral("L4")); // the empty last row dropped off
+}
+
+TEST(SpreadGrid, EditModeAndDeleteKey)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    grid.setCellText(1, 1, QStringLiteral("abc"));
+    grid.setActiveCell(1, 1);
+    QSignalSpy modes(&grid, &SpreadGrid::editModeChanged);
+    grid.setEditMode(true);
+    EXPECT_TRUE(grid.editMode());
+    grid.setEditMode(false);
+    EXPECT_FALSE(grid.editMode());
+    EXPECT_EQ(modes.count(), 2);
+    QTest::keyClick(g.view(), Qt::Key_Delete);
+    EXPECT_TRUE(grid.cellText(1, 1).isEmpty());
+    EXPECT_TRUE(grid.changeMade());
+
+    // Locked cells open no editor; permanent editing follows the cursor.
+    grid.setCellLocked(2, 1, true);
+    grid.setActiveCell(2, 1);
+    grid.setEditMode(true);
+    EXPECT_FALSE(grid.editMode());
+    grid.setEditModePermanent(true);
+    grid.setActiveCell(2, 2);
+    EXPECT_TRUE(grid.editMode());
+}
+
+TEST(SpreadGrid, HeadersColumnsAndFonts)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    grid.setFontItalic(0, 2, true);
+    EXPECT_TRUE(grid.fontItalic(0, 2));
+    EXPECT_FALSE(grid.fontItalic(0, 1));
+    grid.setFontItalic(1, 1, true);
+    EXPECT_TRUE(grid.fontItalic(1, 1));
+    grid.setColHidden(2, true);
+    EXPECT_TRUE(grid.colHidden(2));
+    EXPECT_EQ(grid.leftCol(), 1);
+    grid.setColWidthTwips(1, 1500);
+    EXPECT_NEAR(grid.colWidthTwips(1), 1500, 15);
+    grid.setColumnComboItems(1, {QStringLiteral("un"), QStringLiteral("deux")});
+    grid.setColumnCellType(1, CellType::ComboBox);
+    EXPECT_TRUE(grid.typeCellText(1, 1, QStringLiteral("deux")));
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("deux"));
+}
