@@ -1,0 +1,211 @@
+#include "ui/appearance.h"
+
+#include "core/trad.h"
+#include "desktop/twips.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datacombo.h"
+#include "forms/messages.h"
+#include "forms/multicolumncombo.h"
+#include "forms/widgets.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+namespace ui {
+
+QColor Couleur_Maison()
+{
+    return forms::fromBgr(0xFDAD7D);
+}
+
+QColor Couleur_Alerte()
+{
+    return forms::fromBgr(0x00FFFF);
+}
+
+namespace {
+bool keepsOwnLook(const QString &upperName)
+{
+    static const QStringList names = {
+        QStringLiteral("PIC_BOUTONS_TOOLBAR"),   QStringLiteral("FRM_BOUTONS_CALCPOIDS"),
+        QStringLiteral("FRM_BOUTONS_OPTFAC"),    QStringLiteral("FRM_BOUTONS_IMPORT"),
+        QStringLiteral("FRM_BOUTONS_FLECHE"),    QStringLiteral("FRM_BOUTONS_ADDLIGNE"),
+        QStringLiteral("FRM_BOUTONS_22"),        QStringLiteral("FRM_BOUTONS_IDEM"),
+        QStringLiteral("PIC_BOUTONS_LISTEARTI"),
+    };
+    return names.contains(upperName);
+}
+} // namespace
+
+namespace {
+// Which controls take the house colour.
+bool painted(const QWidget *control)
+{
+    const QString name = control->objectName().toUpper();
+    if (qobject_cast<const forms::PictureBox *>(control))
+        return !keepsOwnLook(name) && (name.startsWith(QLatin1String("PIC_BOUTONS")) ||
+                                       name.startsWith(QLatin1String("FRM_BOUTONS")));
+    return qobject_cast<const QTabWidget *>(control) && name.startsWith(QLatin1String("SST_ONGLET"));
+}
+} // namespace
+
+void Couleurs_Boutons(QWidget *form)
+{
+    const QColor house = Couleur_Maison();
+    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    // The other controls keep their own colour: a colour given to a widget would otherwise
+    // pass to the widgets inside it.
+    for (QWidget *control : controls) {
+        if (painted(control))
+            continue;
+        QPalette own = control->palette();
+        own.setColor(QPalette::Window, own.color(QPalette::Window));
+        control->setPalette(own);
+    }
+    forms::setBackColor(form, house);
+    for (QWidget *control : controls) {
+        const QString name = control->objectName().toUpper();
+        if (qobject_cast<forms::PictureBox *>(control)) {
+            if (keepsOwnLook(name))
+                continue;
+            if (name.startsWith(QLatin1String("PIC_BOUTONS"))) {
+                forms::setAppearance(control, 0);
+                forms::setBorderStyle(control, 0);
+                forms::setBackColor(control, house);
+            } else if (name.startsWith(QLatin1String("FRM_BOUTONS"))) {
+                forms::setAppearance(control, 0);
+                forms::setBorderStyle(control, 1);
+                forms::setBackColor(control, house);
+                control->move(desktop::toPixelsX(10, control->screen()), control->y());
+            }
+        } else if (qobject_cast<QTabWidget *>(control) && name.startsWith(QLatin1String("SST_ONGLET"))) {
+            forms::setBackColor(control, house);
+            forms::moveTwips(control, 10, 10);
+        }
+    }
+}
+
+void Aspect_Plat(QWidget *form)
+{
+    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            // The edit part of a combo or spin box is not a text box of the form.
+            QWidget *parent = edit->parentWidget();
+            if (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent))
+                continue;
+            forms::setAppearance(edit, 0);
+        } else if (qobject_cast<QComboBox *>(control) && !qobject_cast<forms::MultiColumnCombo *>(control)) {
+            forms::setAppearance(control, 0);
+        }
+    }
+}
+
+void Alerte_Champ(QWidget *control, const QString &message)
+{
+    const QColor kept = forms::backColor(control);
+    forms::setBackColor(control, Couleur_Alerte());
+    forms::messageBox(core::TRAD(message));
+    forms::setBackColor(control, kept);
+}
+
+namespace {
+class BottomAnchor : public QObject
+{
+public:
+    BottomAnchor(QWidget *control, QWidget *container)
+        : QObject(control)
+        , m_control(control)
+    {
+        container->installEventFilter(this);
+    }
+
+    static void place(QWidget *control, const QWidget *container)
+    {
+        control->setGeometry(0, container->height() - control->height(), container->width(),
+                             control->height());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place(m_control, static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    QWidget *m_control;
+};
+} // namespace
+
+void Ancrer_Bas(QWidget *control, QWidget *container)
+{
+    BottomAnchor::place(control, container);
+    new BottomAnchor(control, container);
+}
+
+namespace {
+const double kHandle = 300.0; // twips
+}
+
+void Deplacer_Frame_Debut(QWidget *, int button, double x, double y)
+{
+    forms::setScreenPointer(0);
+    if (button == 1 && x <= kHandle && y <= kHandle)
+        forms::setScreenPointer(5);
+}
+
+void Deplacer_Frame(QWidget *frame, int button, double x, double y)
+{
+    forms::setScreenPointer(0);
+    if (x > kHandle || y > kHandle)
+        return;
+    forms::setScreenPointer(5);
+    if (button == 1)
+        forms::moveTwips(frame, forms::leftTwips(frame) + x, forms::topTwips(frame) + y);
+}
+
+namespace {
+class MovablePanel : public QObject
+{
+public:
+    explicit MovablePanel(QWidget *frame)
+        : QObject(frame)
+    {
+        frame->setMouseTracking(true);
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *frame = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPointF at = mouse->position();
+            const int button = (mouse->buttons() & Qt::LeftButton) ? 1 : 0;
+            const double x = desktop::toTwipsX(int(at.x()), frame->screen());
+            const double y = desktop::toTwipsY(int(at.y()), frame->screen());
+            if (event->type() == QEvent::MouseButtonPress)
+                Deplacer_Frame_Debut(frame, button, x, y);
+            else
+                Deplacer_Frame(frame, button, x, y);
+        } else if (event->type() == QEvent::Leave) {
+            forms::setScreenPointer(0);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void makeMovable(QWidget *frame)
+{
+    new MovablePanel(frame);
+}
+
+} // namespace ui

@@ -1,0 +1,81 @@
+#include "ui/focus.h"
+
+#include "core/errors.h"
+#include "core/trad.h"
+#include "db/recordset.h"
+#include "forms/datacombo.h"
+#include "forms/gridbase.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/widgets.h"
+#include "ui/formdata.h"
+#include "ui/valuehelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace ui {
+
+namespace {
+// Shown as the form code means it: the control's own visibility (and its containers'), so that
+// a control of a form not shown yet still counts as visible.
+bool shown(const QWidget *control)
+{
+    return control->isVisibleTo(control->window()) && !control->isHidden();
+}
+} // namespace
+
+bool Donner_Focus(QWidget *control)
+{
+    if (!control)
+        return false;
+    bool can = false;
+    if (qobject_cast<forms::GridBase *>(control))
+        can = shown(control); // grids: visibility only
+    else if (qobject_cast<QPushButton *>(control) || qobject_cast<QComboBox *>(control) ||
+             qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control) ||
+             qobject_cast<QLineEdit *>(control))
+        can = shown(control) && control->isEnabled();
+    else
+        return false;
+    if (!can)
+        return false;
+    control->setFocus(Qt::OtherFocusReason); // may come to nothing on a window not shown: still true
+    return true;
+}
+
+int Controle_Onglet(QWidget *form, const db::Recordset *recordset, int &tab)
+{
+    if (tab != 0)
+        return tab;
+    auto *tabs = forms::findControl<QTabWidget>(form, QStringLiteral("SST_Onglet"));
+    if (!tabs)
+        throw core::AppError(ErrObjectNotSet, QStringLiteral("SST_Onglet : élément non trouvé"));
+    if (!recordset)
+        throw core::AppError(ErrObjectNotSet,
+                             QStringLiteral("Variable objet ou variable de bloc With non définie"));
+    if (recordset->editMode() == db::EditMode::Add || Saisie_En_Cours(form)) {
+        forms::beep();
+        tab = 1;
+        tabs->setCurrentIndex(1);
+        forms::messageBox(core::TRAD(QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.")));
+        return 1;
+    }
+    return 0;
+}
+
+int Controle_Onglet(QWidget *form, const forms::RecordControl *control, int &tab)
+{
+    return Controle_Onglet(form, control ? control->recordset() : nullptr, tab);
+}
+
+void Activation_Form(QWidget *, const QString &)
+{
+}
+
+} // namespace ui

@@ -1,0 +1,112 @@
+#include "ui/formdata.h"
+
+#include "core/context.h"
+#include "core/trad.h"
+#include "forms/boundwidgets.h"
+#include "forms/datacombo.h"
+#include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
+#include "forms/spreadgrid.h"
+#include "ui/valuehelpers.h"
+
+namespace ui {
+
+namespace {
+bool boundChange(const forms::BoundField *field)
+{
+    return !field->dataField().isEmpty() && field->dataChanged();
+}
+} // namespace
+
+bool Saisie_En_Cours(const QWidget *form)
+{
+    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    for (const QWidget *control : controls) {
+        if (auto *grid = qobject_cast<const forms::SpreadGrid *>(control)) {
+            if (grid->changeMade())
+                return true;
+        } else if (auto *list = qobject_cast<const forms::MultiColumnCombo *>(control)) {
+            if (!list->currentText().isEmpty() && list->dataChanged())
+                return true;
+        } else if (auto *text = qobject_cast<const forms::TextBox *>(control)) {
+            if (boundChange(text))
+                return true;
+        } else if (auto *dataCombo = qobject_cast<const forms::DataCombo *>(control)) {
+            if (boundChange(dataCombo))
+                return true;
+        } else if (auto *combo = qobject_cast<const forms::ComboBox *>(control)) {
+            if (boundChange(combo))
+                return true;
+        } else if (auto *check = qobject_cast<const forms::CheckBox *>(control)) {
+            if (boundChange(check))
+                return true;
+        } else if (auto *options = qobject_cast<const forms::OptionGroup *>(control)) {
+            // Not in the old list of kinds, but a changed choice is unsaved data all the same.
+            if (boundChange(options))
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+QString nameOf(const db::Database &database)
+{
+    return database.folder() + database.fileName();
+}
+} // namespace
+
+void Init_Data_Form(QWidget *form, const QString &path)
+{
+    core::Context &c = core::ctx();
+    db::Database *found = nullptr;
+    for (db::Database *database : c.openedOrder()) {
+        if (nameOf(*database).compare(path, Qt::CaseInsensitive) == 0 ||
+            database->path().compare(path, Qt::CaseInsensitive) == 0) {
+            found = database;
+            break;
+        }
+    }
+    const QList<forms::RecordControl *> controls = form->findChildren<forms::RecordControl *>();
+    for (forms::RecordControl *control : controls) {
+        control->setDatabaseName(path);
+        control->setDatabase(found);
+    }
+    core::Trad_Form(form);
+}
+
+void Init_Data_Form(QWidget *form, db::Database *database)
+{
+    const QList<forms::RecordControl *> controls = form->findChildren<forms::RecordControl *>();
+    for (forms::RecordControl *control : controls) {
+        control->setDatabaseName(database ? nameOf(*database) : QString());
+        control->setDatabase(database);
+    }
+    core::Trad_Form(form);
+}
+
+void Liberer_Combos(QWidget *form)
+{
+    const QList<forms::DataCombo *> combos = form->findChildren<forms::DataCombo *>();
+    for (forms::DataCombo *combo : combos) {
+        try {
+            combo->setRowSource(nullptr);
+        } catch (...) {
+            // Closing goes on whatever a list does.
+        }
+    }
+}
+
+void Sep_Decimal_Grilles(QWidget *form)
+{
+    const QChar mark = Virgule_Decimale() ? QLatin1Char(',') : QLatin1Char('.');
+    const QList<forms::SpreadGrid *> grids = form->findChildren<forms::SpreadGrid *>();
+    for (forms::SpreadGrid *grid : grids)
+        for (int col = 1; col <= grid->maxCols(); ++col) {
+            const forms::CellType type = grid->columnCellType(col);
+            if (type == forms::CellType::Float || type == forms::CellType::Number)
+                grid->setColumnDecimalChar(col, mark);
+        }
+}
+
+} // namespace ui

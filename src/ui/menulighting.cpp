@@ -1,0 +1,53 @@
+#include "ui/menulighting.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/trad.h"
+#include "desktop/msgbox.h"
+#include "desktop/twips.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace ui {
+
+void Allumer_Menu(const QString &name)
+{
+    core::MENUVSKR *band = core::bandeau();
+    if (!band || !band->allumerBouton(name))
+        desktop::msgBox(core::TRAD(QStringLiteral("Procédure Allumer_Menu : Nom de contrôle inconnu ")) +
+                        name);
+}
+
+void Eteindre_Menu(const QString &name)
+{
+    core::MENUVSKR *band = core::bandeau();
+    if (!band || !band->eteindreControle(name))
+        desktop::msgBox(core::TRAD(QStringLiteral("Procédure Eteindre_Menu : Nom de contrôle inconnu ")) +
+                        name);
+}
+
+int Dimensionner_Form(QWidget *form, int etat)
+{
+    const QScreen *screen = form->screen();
+    const double screenW = desktop::screenWidthTwips(screen);
+    const double screenH = desktop::screenHeightTwips(screen);
+    if (qRound(screenH) == 9000)
+        return 0;
+    if (form->windowState() & Qt::WindowMinimized)
+        return -2;
+    core::MENUVSKR *band = core::bandeau();
+    if (!band || etat != -1)
+        return form->windowState() & Qt::WindowMaximized ? 2 : 0;
+    const int bandW = band->frameGeometry().width();
+    const int bandH = band->frameGeometry().height();
+    double factor = double(bandW) / form->width();
+    if (factor < 1)
+        return -1;
+    if (screenH / screenW < 0.75)
+        factor = screenH * factor * 4 / (screenW * 3);
+    form->setGeometry(band->x(), band->y() + bandH + 1, bandW, qRound(form->height() * factor));
+    return form->windowState() & Qt::WindowMaximized ? 2 : 0;
+}
+
+} // namespace ui

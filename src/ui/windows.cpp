@@ -1,0 +1,264 @@
+#include "ui/windows.h"
+
+#include "core/errors.h"
+#include "desktop/programs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QSysInfo>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+struct Stroke {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+int namedKey(const QString &name)
+{
+    static const QHash<QString, int> keys = {
+        {QStringLiteral("TAB"), Qt::Key_Tab},
+        {QStringLiteral("ENTER"), Qt::Key_Return},
+        {QStringLiteral("ESC"), Qt::Key_Escape},
+        {QStringLiteral("ESCAPE"), Qt::Key_Escape},
+        {QStringLiteral("LEFT"), Qt::Key_Left},
+        {QStringLiteral("RIGHT"), Qt::Key_Right},
+        {QStringLiteral("UP"), Qt::Key_Up},
+        {QStringLiteral("DOWN"), Qt::Key_Down},
+        {QStringLiteral("DEL"), Qt::Key_Delete},
+        {QStringLiteral("DELETE"), Qt::Key_Delete},
+        {QStringLiteral("BACKSPACE"), Qt::Key_Backspace},
+        {QStringLiteral("BS"), Qt::Key_Backspace},
+        {QStringLiteral("HOME"), Qt::Key_Home},
+        {QStringLiteral("END"), Qt::Key_End},
+        {QStringLiteral("PGUP"), Qt::Key_PageUp},
+        {QStringLiteral("PGDN"), Qt::Key_PageDown},
+        {QStringLiteral("INSERT"), Qt::Key_Insert},
+        {QStringLiteral("INS"), Qt::Key_Insert},
+    };
+    const QString upper = name.toUpper();
+    if (keys.contains(upper))
+        return keys.value(upper);
+    if (upper.startsWith(QLatin1Char('F'))) {
+        bool ok = false;
+        const int n = upper.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 24)
+            return Qt::Key_F1 + n - 1;
+    }
+    return 0;
+}
+
+// Reads the key syntax: "+" shift, "^" control, "%" alt before a key; "{NAME}" a named key,
+// "{+}" a literal character; "~" the Enter key; any other character itself.
+QList<Stroke> parseKeys(const QString &keys)
+{
+    QList<Stroke> strokes;
+    Qt::KeyboardModifiers mods;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('+')) {
+            mods |= Qt::ShiftModifier;
+            continue;
+        }
+        if (c == QLatin1Char('^')) {
+            mods |= Qt::ControlModifier;
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            mods |= Qt::AltModifier;
+            continue;
+        }
+        if (c == QLatin1Char('~')) {
+            strokes.append({Qt::Key_Return, mods, QStringLiteral("\r")});
+            mods = {};
+            continue;
+        }
+        if (c == QLatin1Char('{')) {
+            const qsizetype close = keys.indexOf(QLatin1Char('}'), i + 2);
+            if (close < 0)
+                throw core::AppError(5, QStringLiteral("Argument ou appel de procédure incorrect : ") + keys);
+            const QString name = keys.mid(i + 1, close - i - 1);
+            i = close;
+            if (name.size() == 1) {
+                strokes.append({name.at(0).toUpper().unicode(), mods, name});
+            } else {
+                const int key = namedKey(name);
+                if (!key)
+                    throw core::AppError(5, QStringLiteral("Argument ou appel de procédure incorrect : ") +
+                                                keys);
+                const QString text = key == Qt::Key_Tab      ? QStringLiteral("\t")
+                                     : key == Qt::Key_Return ? QStringLiteral("\r")
+                                                             : QString();
+                strokes.append({key, mods, text});
+            }
+            mods = {};
+            continue;
+        }
+        const QString text = mods & Qt::ShiftModifier ? QString(c.toUpper()) : QString(c);
+        strokes.append({c.toUpper().unicode(), mods, text});
+        mods = {};
+    }
+    return strokes;
+}
+
+QPointer<Fmessage> &currentMessage()
+{
+    static QPointer<Fmessage> window;
+    return window;
+}
+
+QString &helpFile()
+{
+    static QString file;
+    return file;
+}
+
+// The help key opens the help file with the desktop's viewer.
+class HelpKey : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+            QFileInfo::exists(helpFile())) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void Envoi_Touches(const QString &keys, bool)
+{
+    const QList<Stroke> strokes = parseKeys(keys);
+    for (const Stroke &s : strokes) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        // Posted, as keystrokes are: they are handled once the caller lets events run.
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, s.key, s.modifiers, s.text));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, s.key, s.modifiers, s.text));
+    }
+}
+
+Fmessage::Fmessage(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Fmessage"));
+    setWindowTitle(QStringLiteral("Message"));
+    auto *layout = new QVBoxLayout(this);
+    m_texte = new QLabel(this);
+    m_texte->setObjectName(QStringLiteral("CTL_Texte"));
+    m_texte->setWordWrap(true);
+    m_infos = new QLabel(this);
+    m_infos->setObjectName(QStringLiteral("CTL_Infos"));
+    auto *wait = new QLabel(QStringLiteral("Veuillez patienter ..."), this);
+    wait->setObjectName(QStringLiteral("CTL_Patienter"));
+    layout->addWidget(m_texte);
+    layout->addWidget(m_infos);
+    layout->addWidget(wait);
+    setMinimumWidth(320);
+}
+
+void Affiche_Message(const QString &text, const QVariant &detail)
+{
+    QPointer<Fmessage> &window = currentMessage();
+    if (text.isEmpty()) {
+        delete window.data();
+        return;
+    }
+    if (!window)
+        window = new Fmessage;
+    window->texte()->setText(text);
+    if (detail.isValid())
+        window->infos()->setText(detail.toString());
+    QCoreApplication::processEvents();
+    window->show();
+    window->repaint();
+}
+
+Fmessage *messageCourant()
+{
+    return currentMessage();
+}
+
+QWidget *Trouver_Fenetre(const QString &fragment)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowTitle().isEmpty())
+            continue;
+        if (w->windowTitle().contains(fragment, Qt::CaseInsensitive))
+            return w;
+    }
+    return nullptr;
+}
+
+void Premier_Plan(const QString &fragment, std::optional<Qt::WindowState> state)
+{
+    QWidget *w = Trouver_Fenetre(fragment);
+    if (!w)
+        return;
+    w->raise();
+    w->activateWindow();
+    if (state)
+        w->setWindowState(*state);
+}
+
+bool Afficher_Appli(const QString &fragment)
+{
+    Premier_Plan(fragment);
+    return true;
+}
+
+void Fermer_Fenetres(const QString &fragment)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle().contains(fragment, Qt::CaseSensitive))
+            w->close();
+    desktop::closePrograms(fragment);
+}
+
+QString Version_Windows()
+{
+    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    return parts.value(0, QStringLiteral("0")) + QLatin1Char('.') + parts.value(1, QStringLiteral("0"));
+}
+
+void Init_Aide(const QString &programName)
+{
+    try {
+        helpFile() = programName + QStringLiteral(".hlp");
+        const QString folder = QCoreApplication::applicationDirPath();
+        const QString chm = QDir(folder).filePath(programName + QStringLiteral(".chm"));
+        if (QFileInfo::exists(chm))
+            helpFile() = chm;
+        static HelpKey *filter = nullptr;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new HelpKey(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    } catch (...) {
+    }
+}
+
+QString fichierAide()
+{
+    return helpFile();
+}
+
+} // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QLabel;
+
+namespace ui {
+
+// Sends keystrokes, written as "{TAB}", "+{TAB}", "{ENTER}", "{F4}", "^{LEFT}", "abc" ..., to the
+// program's own widget that has the focus (never to another program). The flag is accepted
+// and has no effect. Unknown key names raise an AppError.
+void Envoi_Touches(const QString &keys, bool wait = false);
+
+// The small waiting window of long operations.
+class Fmessage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Fmessage(QWidget *parent = nullptr);
+    QLabel *texte() const { return m_texte; }
+    QLabel *infos() const { return m_infos; }
+
+private:
+    QLabel *m_texte;
+    QLabel *m_infos;
+};
+
+// Shows or updates the waiting window with a text and, when given, a detail line; an empty
+// text removes it.
+void Affiche_Message(const QString &text, const QVariant &detail = QVariant());
+Fmessage *messageCourant();
+
+// The first visible window of the program whose title contains the fragment, case ignored.
+QWidget *Trouver_Fenetre(const QString &fragment);
+// Brings that window to the front and, when a state is given, applies it.
+void Premier_Plan(const QString &fragment, std::optional<Qt::WindowState> state = std::nullopt);
+// Brings an application's window to the front; always true. The word processor and the
+// spreadsheet run as programs of their own here, opened on their documents: only the
+// program's own windows are raised.
+bool Afficher_Appli(const QString &fragment);
+// Asks every window of the program, and every program it started, whose title contains the
+// fragment (case respected) to close.
+void Fermer_Fenetres(const QString &fragment);
+
+// The system's version, major "." minor.
+QString Version_Windows();
+// Chooses the help file of the program, opened with the desktop's viewer by the help key.
+void Init_Aide(const QString &programName);
+QString fichierAide();
+
+} // namespace ui

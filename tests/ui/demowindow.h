@@ -1,0 +1,61 @@
+#pragma once
+
+#include "forms/form.h"
+
+namespace db {
+class Database;
+}
+namespace forms {
+class CheckBox;
+class DataCombo;
+class DataGrid;
+class DateField;
+class PictureBox;
+class RecordControl;
+class SpreadGrid;
+class TabControl;
+class TextBox;
+} // namespace forms
+class QPushButton;
+
+// A record form as the business forms are built, over TDEMO: the list on tab 0 (F8), the record
+// on tab 1 with its fields, a data combo on TCAT, a detail grid, and a pop-up search panel.
+class FDEMO : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FDEMO(db::Database &database);
+
+    // Form_Load: database, decimal marks, look, first records.
+    void load();
+    // F10 or the save button: writes the record; false (with a message) when it could not.
+    bool save();
+    void cancel();
+    void addNew();
+    // The next-record button: refused over unsaved changes.
+    bool next();
+
+    forms::RecordControl *DBD_DEMO;
+    forms::RecordControl *DBD_CAT;
+    forms::TabControl *SST_Onglet;
+    forms::DataGrid *DBG_LISTE;
+    forms::TextBox *CTX_DEM_Code;
+    forms::TextBox *CTX_DEM_Nom;
+    forms::TextBox *CTX_DEM_Montant;
+    forms::DateField *CTX_DEM_Date;
+    forms::DataCombo *DBC_DEM_Cat;
+    forms::CheckBox *CHK_DEM_Actif;
+    forms::SpreadGrid *DBG_LIGNES;
+    forms::PictureBox *FRM_Recherche;
+    QPushButton *CMD_Enregistrer;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void tabTurned(int tab);
+    void linesKey(int *keyCode);
+
+    db::Database &m_database;
+};

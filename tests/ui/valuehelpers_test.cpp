@@ -1,0 +1,185 @@
+// The value, text and SQL helpers, case by case.
+#include "core/errors.h"
+#include "testsupport.h"
+#include "ui/steplog.h"
+#include "ui/valuehelpers.h"
+#include "uitest.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace ui;
+
+namespace {
+int errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const core::AppError &e) {
+        return e.number();
+    }
+    return 0;
+}
+} // namespace
+
+class ValueHelpers : public UiTest
+{
+};
+
+TEST_F(ValueHelpers, ValDecimalTakesEitherMark)
+{
+    struct Case {
+        char mark;
+        const char *text;
+        double expected;
+    };
+    const Case cases[] = {
+        {',', "12.5", 12.5},   {',', "12,5", 12.5},        {',', "   ", 0},     {',', "", 0},
+        {',', "-3,25", -3.25}, {',', " 1 234,5 ", 1234.5}, {'.', "12,5", 12.5}, {'.', "12.5", 12.5},
+    };
+    for (const Case &c : cases) {
+        setMark(QLatin1Char(c.mark));
+        EXPECT_DOUBLE_EQ(Val_Decimal(QString::fromUtf8(c.text)), c.expected) << c.mark << " " << c.text;
+    }
+    const Case mismatches[] = {{',', "1.234,5", 0}, {',', "abc", 0}, {',', "12,5,3", 0}, {'.', "1,234.5", 0}};
+    for (const Case &c : mismatches) {
+        setMark(QLatin1Char(c.mark));
+        EXPECT_EQ(errorOf([&] { Val_Decimal(QString::fromUtf8(c.text)); }), ErrTypeMismatch) << c.text;
+    }
+}
+
+TEST_F(ValueHelpers, ArrondiRoundsHalvesUpInBinaryFloatingPoint)
+{
+    struct Case {
+        double x;
+        qint16 n;
+        double expected;
+    };
+    const Case cases[] = {
+        {2.5, 0, 3},
+        {-2.5, 0, -2},
+        {0.125, 2, 0.13},
+        {-0.125, 2, -0.12},
+        {1234.5678, -2, 1200},
+        {1234.5678, 2, 1234.57},
+        {0, 2, 0},
+        // No decimal correction: 1.005 * 100 and 0.285 * 100 come out a little under the half.
+        {1.005, 2, 1.0},
+        {0.285, 2, 0.28},
+        {2.675, 2, 2.68},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(Arrondi(c.x, c.n), c.expected) << c.x << " " << c.n;
+}
+
+TEST_F(ValueHelpers, MaxiAndMiniOnTiesAndNull)
+{
+    const int x = 0;
+    EXPECT_EQ(Maxi(0, x - 1), 0);
+    // On a tie Maxi gives the second argument and Mini the first: told apart by their types.
+    EXPECT_EQ(Maxi(QVariant(1), QVariant(1.0)).typeId(), QMetaType::Double);
+    EXPECT_EQ(Mini(QVariant(1), QVariant(1.0)).typeId(), QMetaType::Int);
+    EXPECT_EQ(Maxi(QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("abd"))).toString(),
+              QStringLiteral("abd"));
+    EXPECT_EQ(Maxi(QVariant(QStringLiteral("a")), QVariant(QStringLiteral("B"))).toString(),
+              QStringLiteral("a"));
+    EXPECT_EQ(Mini(QVariant(2.5), QVariant(qlonglong(3))).toDouble(), 2.5);
+    EXPECT_TRUE(Maxi(QVariant(), QVariant(1)).isNull());
+    EXPECT_EQ(Mini(QVariant(), QVariant(1)).toInt(), 1);
+}
+
+TEST_F(ValueHelpers, NumberTextsForReportsAndFromCommas)
+{
+    for (const char mark : {',', '.'}) {
+        setMark(QLatin1Char(mark));
+        EXPECT_EQ(Num_Vers_Texte(1234.56), QStringLiteral("1234.56"));
+        EXPECT_EQ(Num_Vers_Texte(12), QStringLiteral("12"));
+        EXPECT_EQ(Num_Vers_Texte(-0.5), QStringLiteral("-0.5"));
+    }
+    const QVariant empty = Texte_Vers_Num(QString());
+    EXPECT_EQ(empty.typeId(), QMetaType::QString);
+    EXPECT_TRUE(empty.toString().isEmpty());
+    struct Case {
+        const char *text;
+        double expected;
+    };
+    const Case cases[] = {{"12,5", 12.5},     {"12,5 kg", 12.5}, {"abc", 0},   {" 1 2,5", 12.5},
+                          {"1,234,5", 1.234}, {"-7", -7},        {"3e2", 300}, {"&H1F", 31}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(Texte_Vers_Num(QString::fromUtf8(c.text)).toDouble(), c.expected) << c.text;
+}
+
+TEST_F(ValueHelpers, DigitsOfBase36AndWeekdays)
+{
+    const std::pair<const char *, int> digits[] = {{"0", 0},  {"9", 9},  {"A", 10},
+                                                   {"Z", 35}, {"5X", 5}, {"a", 42}};
+    for (const auto &[text, value] : digits)
+        EXPECT_EQ(Val_Chiffre36(QString::fromLatin1(text)), value) << text;
+    EXPECT_EQ(errorOf([] { Val_Chiffre36(QString()); }), ErrInvalidCall);
+
+    // Sunday first, whatever the locale's first day of the week.
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QDate sunday(2024, 3, 3);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Jour_Semaine(sunday.addDays(i)), i + 1);
+    QLocale::setDefault(kept);
+}
+
+TEST_F(ValueHelpers, IndexTableauSkipsTheSpare)
+{
+    const QStringList codes = {QStringLiteral("CHQ"), QStringLiteral("VIR"), QStringLiteral("ESP"),
+                               QStringLiteral("LCR")};
+    EXPECT_EQ(Index_Tableau(QStringLiteral("VIR"), codes), 1);
+    EXPECT_EQ(Index_Tableau(QStringLiteral("CHQ"), codes), 0);
+    EXPECT_EQ(Index_Tableau(QStringLiteral("LCR"), codes), 0); // only in the spare
+    EXPECT_EQ(Index_Tableau(QStringLiteral("XXX"), codes), 0);
+    EXPECT_EQ(Index_Tableau(QStringLiteral("vir"), codes), 0); // case counts
+    EXPECT_EQ(Index_Tableau(QStringLiteral("A"), QStringList()), 0);
+}
+
+TEST_F(ValueHelpers, DecoupeSqlSplitsInCapitals)
+{
+    struct Case {
+        const char *sql, *base, *condition, *order;
+    };
+    const Case cases[] = {
+        {"select * from TCLI where TCLI_RS = 'Dupont' order by TCLI_CODE;", "SELECT * FROM TCLI",
+         "TCLI_RS = 'DUPONT'", "TCLI_CODE"},
+        {"Select TCLI_CODE From TCLI", "SELECT TCLI_CODE FROM TCLI", "", ""},
+        {"SELECT * FROM TAFF ORDER BY AFF_NUM DESC", "SELECT * FROM TAFF", "", "AFF_NUM DESC"},
+        {"SELECT * FROM TAFF WHERE AFF_ETAT='P'", "SELECT * FROM TAFF", "AFF_ETAT='P'", ""},
+        {"SELECT * FROM T ORDER BY ", "SELECT * FROM T", "", ""},
+    };
+    for (const Case &c : cases) {
+        QString base = QStringLiteral("x"), condition = QStringLiteral("x"), order = QStringLiteral("x");
+        Decoupe_SQL(QString::fromUtf8(c.sql), base, condition, order);
+        EXPECT_EQ(base, QString::fromUtf8(c.base)) << c.sql;
+        EXPECT_EQ(condition, QString::fromUtf8(c.condition)) << c.sql;
+        EXPECT_EQ(order, QString::fromUtf8(c.order)) << c.sql;
+    }
+    QString base = QStringLiteral("b"), condition = QStringLiteral("c"), order = QStringLiteral("o");
+    Decoupe_SQL(QString(), base, condition, order);
+    EXPECT_EQ(base + condition + order, QStringLiteral("bco"));
+    EXPECT_EQ(
+        errorOf([&] { Decoupe_SQL(QStringLiteral("SELECT * FROM T ORDER BY"), base, condition, order); }),
+        ErrInvalidCall);
+}
+
+TEST_F(ValueHelpers, EcrireLogWritesOnlyToAnOpenLog)
+{
+    testsupport::TempDir dir;
+    closeStepLog();
+    Ecrire_Log(QStringLiteral("rien")); // no log open: nothing, no error
+    ASSERT_TRUE(openStepLog(dir.file(QStringLiteral("etapes.log"))));
+    Ecrire_Log(QStringLiteral("Calcul des lignes"));
+    closeStepLog();
+    QFile file(dir.file(QStringLiteral("etapes.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^- Calcul des lignes \\d\\d:\\d\\d:\\d\\d\\n$"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+}

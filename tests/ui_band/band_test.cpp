@@ -1,0 +1,133 @@
+// The menu band's window buttons and the window, keystroke and message services.
+#include "familyfixture.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/menuvskr.h"
+#include "core/services.h"
+#include "desktop/programs.h"
+#include "ui/menulighting.h"
+#include "ui/windows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+TEST(Band, WindowButtonsListOpenWindowsInOrder)
+{
+    Family fam;
+    core::MENUVSKR band;
+    band.show();
+    ui::Allumer_Menu("CMD_M_SAICLI");
+    ui::Allumer_Menu("CMD_M_PREFACGEN"); // the button is spelt Cmd_M_Prefacgen
+    ui::Allumer_Menu("CMD_M_SAIAFF");
+    EXPECT_EQ(band.boutonsAllumes(), (QStringList{"CMD_M_SAICLI", "Cmd_M_Prefacgen", "CMD_M_SAIAFF"}));
+    ui::Eteindre_Menu("CMD_M_SAICLI");
+    EXPECT_EQ(band.boutonsAllumes(), (QStringList{"Cmd_M_Prefacgen", "CMD_M_SAIAFF"}));
+    ui::Allumer_Menu("CMD_M_PREFACGEN"); // lit again: moves to the end
+    EXPECT_EQ(band.boutonsAllumes(), (QStringList{"CMD_M_SAIAFF", "Cmd_M_Prefacgen"}));
+    EXPECT_TRUE(fam.takeMessages().isEmpty());
+
+    ui::Allumer_Menu("TLB_MACRO"); // not a window button
+    ui::Eteindre_Menu("CMD_M_NOWHERE");
+    EXPECT_EQ(fam.takeMessages(),
+              (QStringList{"Procédure Allumer_Menu : Nom de contrôle inconnu TLB_MACRO",
+                           "Procédure Eteindre_Menu : Nom de contrôle inconnu CMD_M_NOWHERE"}));
+    EXPECT_EQ(band.boutonsAllumes(), (QStringList{"CMD_M_SAIAFF", "Cmd_M_Prefacgen"}));
+}
+
+TEST(Band, QuitAsksWhenInputIsNotSaved)
+{
+    Family fam;
+    core::MENUVSKR band;
+    ASSERT_TRUE(band.load());
+    QWidget form;
+    form.setWindowTitle("FAFF");
+    form.show();
+    core::services().saisieEnCours = [&](QWidget *w) { return w == &form; };
+    EXPECT_FALSE(band.quit()); // the question's default answer is No
+    EXPECT_TRUE(core::ctx().Db_Appli->isOpen());
+    core::services().saisieEnCours = [](QWidget *) { return false; };
+    EXPECT_TRUE(band.quit());
+    EXPECT_FALSE(core::ctx().Db_Appli->isOpen());
+    core::services().saisieEnCours = nullptr;
+}
+
+TEST(Band, FormFittedUnderTheBand)
+{
+    Family fam;
+    core::MENUVSKR band;
+    band.show();
+    QWidget form;
+    form.resize(400, 300);
+    // The offscreen screen is not the design height: the form goes under the band, as wide.
+    EXPECT_EQ(ui::Dimensionner_Form(&form), 0);
+    EXPECT_EQ(form.width(), band.frameGeometry().width());
+    EXPECT_EQ(form.y(), band.y() + band.frameGeometry().height() + 1);
+    QWidget wide;
+    wide.resize(band.frameGeometry().width() + 100, 300);
+    EXPECT_EQ(ui::Dimensionner_Form(&wide), -1);
+}
+
+TEST(Windows, KeystrokesGoToTheFocusedWidget)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *first = new QLineEdit(&form);
+    auto *second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    first->setFocus();
+    ui::Envoi_Touches("abc{LEFT}{BACKSPACE}+x");
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "aXc");
+    ui::Envoi_Touches("{TAB}", true);
+    QApplication::processEvents();
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_THROW(ui::Envoi_Touches("{NOSUCHKEY}"), core::AppError);
+}
+
+TEST(Windows, WaitingMessage)
+{
+    ui::Affiche_Message(""); // nothing shown: nothing happens
+    EXPECT_EQ(ui::messageCourant(), nullptr);
+    ui::Affiche_Message("Génération des PDF", "Facture 1/3");
+    ASSERT_NE(ui::messageCourant(), nullptr);
+    ui::Affiche_Message("Envoi du mail");
+    EXPECT_EQ(ui::messageCourant()->texte()->text(), "Envoi du mail");
+    EXPECT_EQ(ui::messageCourant()->infos()->text(), "Facture 1/3"); // the detail stays
+    ui::Affiche_Message("");
+    EXPECT_EQ(ui::messageCourant(), nullptr);
+}
+
+TEST(Windows, FindAndCloseByTitle)
+{
+    QWidget shown, hidden;
+    shown.setWindowTitle("Document1 - Microsoft Word");
+    hidden.setWindowTitle("Microsoft Word (caché)");
+    shown.show();
+    EXPECT_EQ(ui::Trouver_Fenetre("microsoft word"), &shown);
+    EXPECT_EQ(ui::Trouver_Fenetre("caché"), nullptr); // hidden windows are not found
+    ui::Fermer_Fenetres("microsoft word");            // case respected: nothing closes
+    EXPECT_TRUE(shown.isVisible());
+    ui::Fermer_Fenetres("Microsoft Word");
+    EXPECT_FALSE(shown.isVisible());
+
+    // A program the program started, known by its label, is asked to end too.
+    ASSERT_TRUE(desktop::startProgram("sleep", {"30"}, "ZURK-AFFAIRES-SM 12345"));
+    EXPECT_TRUE(desktop::runningPrograms().contains("ZURK-AFFAIRES-SM 12345"));
+    ui::Fermer_Fenetres("ZURK-AFFAIRES-SM");
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::runningPrograms().contains("ZURK-AFFAIRES-SM 12345"), 5000);
+}
+
+TEST(Windows, HelpFileAndSystemVersion)
+{
+    ui::Init_Aide("VOLSKAR");
+    EXPECT_EQ(ui::fichierAide(), "VOLSKAR.hlp");
+    EXPECT_TRUE(ui::Version_Windows().contains('.'));
+}
