@@ -2,7 +2,10 @@
 #include "core/context.h"
 #include "core/demo.h"
 #include "core/menuvskr.h"
+#include "core/services.h"
 #include "desktop/runlog.h"
+#include "ui/documentservices.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +30,10 @@ int main(int argc, char **argv)
     c.Command_Line = QCoreApplication::arguments().mid(1);
     desktop::RunLog::setFolder(QDir::currentPath());
     desktop::RunLog::append(QStringLiteral("[startup] VOLSKAR started in ") + QDir::currentPath());
+
+    // Services of the later layers that the start-up and the band call.
+    core::services().Init_Aide = ui::Init_Aide;
+    ui::installDocumentServices();
 
     core::MENUVSKR band;
     int status = 0;
