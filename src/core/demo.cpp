@@ -95,6 +95,17 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         for (const auto &e : english)
             trad->execute(QStringLiteral("INSERT INTO TTRAD (T_VALEUR, T_TRAD1) VALUES (?, ?)"),
                           {QString::fromUtf8(e[0]).trimmed(), QString::fromUtf8(e[1]).trimmed()});
+
+        // The document base beside the stock database, and the revision history of the family.
+        auto gressal = db::Database::create(data, QStringLiteral("GRESSAL.db"));
+        schema::createMissingTables(*gressal, schema::Base::Gressal);
+        auto evolution = db::Database::create(family, QStringLiteral("EvolutionV95.db"));
+        schema::createMissingTables(*evolution, schema::Base::Evolution);
+        evolution->execute(QStringLiteral("INSERT INTO TNUMAPPLI (NUMAPPLI, MODULE) VALUES (2, 'VOLSKAR')"));
+        evolution->execute(
+            QStringLiteral("INSERT INTO TEVOLUTION (NUMAPPLI, REVISION, DATE, DETAIL) VALUES (?, ?, ?, ?)"),
+            {2, VOLSKAR_VERSION_REVISION, QDate::currentDate(),
+             QStringLiteral("Première version de démonstration.")});
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();
