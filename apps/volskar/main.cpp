@@ -4,7 +4,9 @@
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "desktop/runlog.h"
+#include "ui/calendar.h"
 #include "ui/documentservices.h"
+#include "ui/formdata.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -33,6 +35,8 @@ int main(int argc, char **argv)
 
     // Services of the later layers that the start-up and the band call.
     core::services().Init_Aide = ui::Init_Aide;
+    core::services().saisieEnCours = [](QWidget *w) { return ui::Saisie_En_Cours(w); };
+    ui::installCalendarKey();
     ui::installDocumentServices();
 
     core::MENUVSKR band;

@@ -41,7 +41,7 @@ bool Saisie_En_Cours(const QWidget *form)
             if (boundChange(check))
                 return true;
         } else if (auto *options = qobject_cast<const forms::OptionGroup *>(control)) {
-            // Not in the old list of kinds, but a changed choice is unsaved data all the same.
+            // A changed choice is unsaved data as much as a changed text.
             if (boundChange(options))
                 return true;
         }

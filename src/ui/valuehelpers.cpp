@@ -182,7 +182,7 @@ qint16 Val_Chiffre36(const QString &digit)
 {
     if (digit.isEmpty())
         invalidCall();
-    // A text comparison, as the digit test always was: "5X" counts as the digit 5.
+    // The digit test compares texts: "5X" sorts between "0" and "9" and counts as the digit 5.
     if (QString::compare(digit, QStringLiteral("0")) >= 0 &&
         QString::compare(digit, QStringLiteral("9")) <= 0)
         return qint16(leadingNumber(digit));

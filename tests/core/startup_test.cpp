@@ -123,3 +123,36 @@ TEST(Startup, ItemsCheckCustomersBeforeOpening)
     EXPECT_EQ(fam.takeMessages(), QStringList{"La table des clients est vide."});
     core::services().menuActions.clear();
 }
+
+TEST(Startup, StepsRunInOrderAndTheBandIsTranslated)
+{
+    Family fam;
+    QFile ini(fam.root() + "MAVRILEK.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("LANGUE=1\n");
+    ini.close();
+
+    QStringList steps;
+    core::Services saved = core::services();
+    auto &s = core::services();
+    s.Init_Aide = [&](const QString &name) { steps << "Init_Aide " + name; };
+    s.init_tables = [&] { steps << "init_tables " + QString::number(core::ctx().ParamG_NumMinAffSTD); };
+    s.creerWord = [&] {
+        steps << QString("GWORD clients=%1").arg(core::ctx().Rs_TCLI ? "open" : "none");
+        return std::unique_ptr<core::Service>();
+    };
+    s.Init_Repert_Doc = [&](const QString &, const QString &module) { steps << "Init_Repert_Doc " + module; };
+    s.Init_Repert_Doc_Devis = [&](const QString &, const QString &module) { steps << "Init_Repert_Doc_Devis " + module; };
+
+    core::MENUVSKR band;
+    ASSERT_TRUE(band.load());
+    core::services() = saved;
+    // The general parameters are loaded before the code lists, the customers before the
+    // word-processor instance, the folders last.
+    EXPECT_EQ(steps, (QStringList{"Init_Aide VOLSKAR", "init_tables 5000", "GWORD clients=open",
+                                  "Init_Repert_Doc VOLSKAR", "Init_Repert_Doc_Devis TELUMBRA"}));
+    EXPECT_EQ(band.menuItem("M_CLIENTS")->text(), "&Customers    ");
+    EXPECT_EQ(band.menuItem("M_QUITTER")->text(), "&Quit");
+    EXPECT_EQ(band.menuItem("M_FAC")->text(), "&Invoicing    ");
+    EXPECT_EQ(band.menuItem("M_TABLES")->text(), "&Tables    "); // no translation: as written
+}

@@ -17,6 +17,9 @@ DocFamily::DocFamily()
     QString error;
     if (!core::creerFamilleDemo(m_tmp.path() + "fam ily,1", &error))
         ADD_FAILURE() << "demo family: " << error.toStdString();
+    // The tests make the document base and the revision history they need themselves.
+    QFile::remove(m_root + "data/GRESSAL.db");
+    QFile::remove(m_root + "EvolutionV95.db");
     desktop::RunLog::setFolder(m_tmp.path());
     QFile::remove(desktop::RunLog::filePath());
     auto c = std::make_unique<core::Context>();

@@ -40,7 +40,7 @@ class RecordModel : public GridModel
 {
 public:
     struct ColumnInfo {
-        DataGrid::Column spec;
+        DataGrid::Column def;
         int fieldIndex = -1;
         db::FieldType type = db::FieldType::Text;
     };
@@ -72,9 +72,9 @@ public:
         const ColumnInfo &info = columns[col];
         if (value.isNull())
             return QString();
-        if (info.spec.decimals >= 0 &&
+        if (info.def.decimals >= 0 &&
             (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
-            return numberText(value.toDouble(), info.spec.decimals, decimalMark());
+            return numberText(value.toDouble(), info.def.decimals, decimalMark());
         if (info.type == db::FieldType::Boolean)
             return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         if (info.type == db::FieldType::Date)
@@ -168,8 +168,8 @@ public:
                 atEnd = end;
         }
         for (int c = 0; c < columns.size(); ++c) {
-            const DataGrid::Column &spec = columns[c].spec;
-            setColumnHeader(c + 1, spec.caption.isEmpty() ? spec.field : spec.caption);
+            const DataGrid::Column &def = columns[c].def;
+            setColumnHeader(c + 1, def.caption.isEmpty() ? def.field : def.caption);
         }
         endResetModel();
     }
@@ -261,7 +261,7 @@ QString DataGrid::columnDataField(int col) const
 {
     if (col < 1 || col > maxCols())
         return QString();
-    return m_model->columns[col - 1].spec.field;
+    return m_model->columns[col - 1].def.field;
 }
 
 void DataGrid::fetchAll()

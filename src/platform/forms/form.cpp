@@ -47,11 +47,10 @@ bool enter(QWidget *widget)
     if (qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget) ||
         qobject_cast<QAbstractItemView *>(widget))
         return false;
-    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        if (!qobject_cast<QAbstractButton *>(widget)->isCheckable()) {
-            button->click();
-            return true;
-        }
+    // A push button is pressed; check boxes and option buttons pass on like fields.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->isCheckable()) {
+        button->click();
+        return true;
     }
     if (auto *combo = ancestorOf<QComboBox>(widget); combo && !enterMovesFocus(combo))
         return false;

@@ -75,9 +75,8 @@ bool RecordControl::hasRecord() const
         return false;
     if (m_recordset->editMode() == db::EditMode::Add)
         return true;
-    if (m_recordset->bof() || m_recordset->eof())
-        return false;
-    return m_recordset->absolutePosition() >= 0;
+    // A record deleted by code on the record set reads as no record (see loadField).
+    return !m_recordset->bof() && !m_recordset->eof();
 }
 
 bool RecordControl::bof() const
@@ -161,11 +160,11 @@ void RecordControl::writeFields()
     Q_EMIT recordsChanged();
 }
 
-void RecordControl::loadField(BoundField *field)
+void RecordControl::loadField(BoundField *field, bool current)
 {
     QVariant value;
     db::FieldType type = db::FieldType::Text;
-    if (hasRecord() && !field->dataField().isEmpty()) {
+    if (current && !field->dataField().isEmpty()) {
         const int index = m_recordset->fieldIndex(field->dataField());
         if (index >= 0) {
             type = m_recordset->fieldType(index);
@@ -181,8 +180,9 @@ void RecordControl::loadField(BoundField *field)
 
 void RecordControl::show()
 {
+    const bool current = hasRecord();
     for (BoundField *field : std::as_const(m_fields))
-        loadField(field);
+        loadField(field, current);
 }
 
 void RecordControl::updateControls()
@@ -400,7 +400,7 @@ void RecordControl::attach(BoundField *field)
     if (m_fields.contains(field))
         return;
     m_fields.append(field);
-    loadField(field);
+    loadField(field, hasRecord());
 }
 
 void RecordControl::detach(BoundField *field)

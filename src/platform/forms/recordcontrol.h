@@ -18,7 +18,7 @@ class BoundField;
 // The record source is a table name or an SQL query; it takes effect at the next refresh().
 // Moving, adding and deleting go through the control so that the bound fields follow: before
 // the current record is left or written, validate() lets the form cancel the action or drop the
-// changes; by default the changed bound fields are written (as the bound forms have always done).
+// changes; by default the changed bound fields are written before the record is left.
 // After every change of the current record reposition() is emitted. Moving past the last or
 // before the first record stays on it.
 //
@@ -135,7 +135,7 @@ private:
     bool leaveCurrent(Action action);
     void writeFields();
     void show();
-    void loadField(BoundField *field);
+    void loadField(BoundField *field, bool current);
     bool moveBy(Action action);
 
     db::Database *m_database = nullptr;

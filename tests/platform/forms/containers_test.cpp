@@ -9,6 +9,24 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "desktop/runlog.h"
+#include "testsupport.h"
+
+namespace {
+// The message boxes of the tests are logged in a folder of their own.
+class LogEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { desktop::RunLog::setFolder(m_dir.path()); }
+
+private:
+    testsupport::TempDir m_dir;
+};
+
+[[maybe_unused]] ::testing::Environment *const logEnvironment =
+    ::testing::AddGlobalTestEnvironment(new LogEnvironment);
+} // namespace
+
 TEST(Containers, TabControlTellsThePreviousTab)
 {
     forms::TabControl tabs;
