@@ -4,6 +4,10 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/menuvskr.h"
+#include "core/opening.h"
+#include "core/routing.h"
+#include "core/trad.h"
+#include "forms/spreadgrid.h"
 #include "core/services.h"
 #include "desktop/programs.h"
 #include "ui/menulighting.h"
@@ -130,4 +134,26 @@ TEST(Windows, HelpFileAndSystemVersion)
     ui::Init_Aide("VOLSKAR");
     EXPECT_EQ(ui::fichierAide(), "VOLSKAR.hlp");
     EXPECT_TRUE(ui::Version_Windows().contains('.'));
+}
+
+TEST(Translation, GridColumnHeaders)
+{
+    Family fam;
+    QFile ini(fam.root() + "MAVRILEK.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("LANGUE=1\n");
+    ini.close();
+    core::Init_Path();
+    ASSERT_TRUE(core::Ouverture_Bases());
+    QWidget form;
+    auto *grid = new forms::SpreadGrid(&form);
+    grid->setMaxCols(2);
+    grid->setMaxRows(3);
+    grid->setCellText(0, 1, "&Quitter");
+    grid->setCellText(0, 2, "Sans traduction");
+    grid->setCellText(1, 1, "&Quitter"); // cells below the header are not translated
+    core::Trad_Form(&form);
+    EXPECT_EQ(grid->cellText(0, 1), "&Quit");
+    EXPECT_EQ(grid->cellText(0, 2), "Sans traduction");
+    EXPECT_EQ(grid->cellText(1, 1), "&Quitter");
 }

@@ -57,6 +57,14 @@ void GridModel::setHeaderItalic(int col, bool italic)
     Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
 }
 
+bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return false;
+    setColumnHeader(section + 1, value.toString());
+    return true;
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {

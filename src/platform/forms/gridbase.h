@@ -39,6 +39,8 @@ public:
     void setHeaderItalic(int col, bool italic);
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Column header texts can be set through the model too (window translation does so).
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override;
 
 private:
     QHash<int, QString> m_columnHeaders;
