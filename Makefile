@@ -31,7 +31,7 @@ demo: build
 	@[ -d $(DEMO) ] || $(BUILD)/apps/volskar/volskar --create-demo $(DEMO)
 
 run: demo
-	cd $(DEMO)/VOLSKAR && exec $(CURDIR)/$(BUILD)/apps/volskar/volskar
+	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/volskar/volskar
 
 clean:
 	rm -rf $(BUILD)
