@@ -1,5 +1,8 @@
 #include "core/demo.h"
 
+#include "core/errors.h"
+#include "core/password.h"
+#include "core/rights.h"
 #include "db/database.h"
 #include "db/tabledefs.h"
 #include "schema/catalogue.h"
@@ -49,6 +52,27 @@ void fillAppli(db::Database &d)
               {QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Martin SARL")});
     d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
               {QStringLiteral("TRANS02"), QStringLiteral("Transports Lefèvre & Fils")});
+    const char *jobs[][8] = {
+        {"A0101", "CARRO01", "M. Martin", "VL Martin 12", "2024-01-15",
+         "Caisse frigorifique sur porteur 19 t", "Porteur 19 t", "AB-123-CD"},
+        {"A0102", "TRANS02", "Mme Lefèvre", "Lot 7", "2024-02-03", "Plateau ridelles aluminium",
+         "Semi-remorque", "EF-456-GH"},
+        {"A0103", "CARRO01", "M. Martin", "VL Martin 14", "2024-03-11", "Hayon élévateur 1500 kg",
+         "Fourgon 3,5 t", "IJ-789-KL"},
+        {"A0104", "TRANS02", "M. Lefèvre", "Lot 9", "2023-12-20", "Réfection carrosserie après sinistre",
+         "Tracteur routier", "MN-012-OP"},
+    };
+    for (const auto &j : jobs) {
+        QVariantList row;
+        for (const char *v : j)
+            row.append(QString::fromUtf8(v));
+        row[4] = QDate::fromString(row[4].toString(), Qt::ISODate);
+        d.execute(
+            QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_Contact, TAFF_CM, "
+                           "TAFF_DatCrea, TAFF_LibOpe, TAFF_NatVeh, TAFF_Immatr) "
+                           "VALUES (?, ' ', ?, ?, ?, ?, ?, ?, ?)"),
+            row);
+    }
 }
 
 } // namespace
@@ -75,8 +99,11 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         for (const DemoModule &m : demoModules) {
             auto module = db::Database::create(data, QString::fromUtf8(m.file));
             schema::createMissingTables(*module, m.base);
-            if (m.base == schema::Base::Appli)
+            if (m.base == schema::Base::Appli) {
                 fillAppli(*module);
+                // The demo's administrator; its password is a demo value that the README gives.
+                Creer_Administrateur(*module, QStringLiteral("ADMIN"), *Code_Mdp(QStringLiteral("DEMO")));
+            }
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),
@@ -110,7 +137,23 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         if (error)
             *error = e.description();
         return false;
+    } catch (const AppError &e) {
+        if (error)
+            *error = e.description();
+        return false;
     }
+
+    // The project's Word templates go with the program's database, its report layouts in the
+    // family's layouts folder.
+    const QDir templates(QStringLiteral(VOLSKAR_TEMPLATES_DIR));
+    const QString layouts = family + QStringLiteral("templates/reports/");
+    QDir().mkpath(layouts);
+    for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("reports")))
+                                  .entryInfoList({QStringLiteral("*.rpt.xml")}, QDir::Files))
+        QFile::copy(f.absoluteFilePath(), layouts + f.fileName());
+    for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("word")))
+                                  .entryInfoList({QStringLiteral("*.dotx")}, QDir::Files))
+        QFile::copy(f.absoluteFilePath(), data + f.fileName());
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -1,6 +1,8 @@
 #include "core/menuvskr.h"
 
 #include "core/context.h"
+#include "core/f_inimdp.h"
+#include "core/rights.h"
 #include "core/services.h"
 #include "core/trad.h"
 #include "desktop/msgbox.h"
@@ -122,6 +124,7 @@ MENUVSKR::MENUVSKR(QWidget *parent)
     setWindowTitle(QStringLiteral("VOLSKAR"));
     buildMenus();
     buildButtons();
+    installerServicesSecurite();
     refreshActions();
     resize(desktop::toPixelsX(13080), desktop::toPixelsY(450) + menuBar()->sizeHint().height());
 }
@@ -333,6 +336,9 @@ void MENUVSKR::runItem(const QString &name)
     }
     const auto action = services().menuActions.value(name);
     if (!action)
+        return;
+    // An item the profile may not see opens nothing, from a quick-access button either.
+    if (accesMenu(name) == Acces_Invisible)
         return;
     const ItemRules rules = rulesOf(name);
     if (rules.stock && !(services().ouvre_stock && services().ouvre_stock()))

@@ -34,7 +34,4 @@ StructureUpgrade upgradeStructure(db::Database &database);
 // (the program must then be restarted).
 bool Maj_Structure();
 
-// Asks for the profile and password of the user; false when the login is refused or abandoned.
-bool Controle_Mdp(db::Database *database);
-
 } // namespace core

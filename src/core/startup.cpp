@@ -3,6 +3,7 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/login.h"
 #include "core/menuvskr.h"
 #include "core/opening.h"
 #include "core/routing.h"

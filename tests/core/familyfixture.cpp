@@ -21,6 +21,9 @@ Family::Family()
     c->Rep_Courant = work();
     core::setContext(std::move(c));
     core::resetReglages();
+    // Headless start-ups log in as the demo's administrator.
+    qputenv("VOLSKAR_PROFIL", "ADMIN");
+    qputenv("VOLSKAR_MDP", "DEMO");
 }
 
 Family::~Family()

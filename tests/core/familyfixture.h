@@ -7,7 +7,8 @@
 #include <QVariant>
 
 // A demo family folder in a temporary folder, with a fresh run context whose working folder is
-// the family's VOLSKAR folder and whose run log lies in the temporary folder.
+// the family's VOLSKAR folder and whose run log lies in the temporary folder. Headless logins
+// answer with the demo's administrator (VOLSKAR_PROFIL=ADMIN, VOLSKAR_MDP=DEMO).
 class Family
 {
 public:

@@ -32,7 +32,7 @@ TEST(Startup, BandComesUpOnTheDemoFamily)
     EXPECT_EQ(c.Rs_TCLI->recordCount(), 2);
     EXPECT_TRUE(c.Rs_TPRIX);
     EXPECT_TRUE(c.Rs_TIMP && c.Rs_TTVA && c.Rs_TENC && c.Rs_TENC_DETAIL);
-    EXPECT_EQ(c.Profil_Courant, "*");
+    EXPECT_EQ(c.Profil_Courant, "ADMIN"); // the demo's administrator, from the headless answer
     EXPECT_TRUE(band.windowTitle().startsWith("VOLSKAR   V"));
     EXPECT_TRUE(band.windowTitle().endsWith(QString(26, ' ') + "data"));
     // The offscreen screen is 800 x 800 pixels: as wide as the design screen, so the band spans
@@ -80,12 +80,17 @@ TEST(Startup, OptionalTablesAndModules)
 TEST(Startup, EndToEndHeadless)
 {
     Family fam;
-    const auto run = [&] {
+    const auto run = [&](const QString &password = "DEMO") {
         QProcess p;
         p.setWorkingDirectory(fam.work());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VOLSKAR_HEADLESS", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VOLSKAR_PROFIL", "ADMIN");
+        if (password.isEmpty())
+            env.remove("VOLSKAR_MDP");
+        else
+            env.insert("VOLSKAR_MDP", password);
         p.setProcessEnvironment(env);
         p.start(VOLSKAR_EXE, {});
         EXPECT_TRUE(p.waitForFinished(60000));
@@ -97,6 +102,16 @@ TEST(Startup, EndToEndHeadless)
     };
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(log().contains("[startup] menu band shown")) << log().toStdString();
+
+    // The login is asked for: a wrong password, or none, ends the program before the band.
+    for (const QString &password : {QString("ABCD"), QString()}) {
+        QFile::remove(fam.work() + "volskar.log");
+        EXPECT_NE(run(password), 0);
+        EXPECT_TRUE(log().contains("[login] connexion refusée")) << log().toStdString();
+        EXPECT_FALSE(log().contains("menu band shown"));
+    }
+    EXPECT_TRUE(log().contains("VOLSKAR_PROFIL et VOLSKAR_MDP ne sont pas donnés"));
+    EXPECT_FALSE(log().contains("DEMO")); // a password is never written to the log
 
     QFile::remove(fam.work() + "volskar.log");
     fam.setRoute(2, "GONE.db", fam.data());

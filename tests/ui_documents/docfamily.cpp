@@ -26,6 +26,9 @@ DocFamily::DocFamily()
     c->Rep_Courant = work();
     core::setContext(std::move(c));
     core::resetReglages();
+    // The demo family's administrator, for start-ups that log in.
+    qputenv("VOLSKAR_PROFIL", "ADMIN");
+    qputenv("VOLSKAR_MDP", "DEMO");
 }
 
 DocFamily::~DocFamily()

@@ -1,0 +1,100 @@
+// Password form, salted slow hashing and the masked password box.
+#include "core/password.h"
+
+#include "core/errors.h"
+#include "core/trad.h"
+#include "desktop/runlog.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QQueue>
+#include <sodium.h>
+
+namespace core {
+
+namespace {
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QQueue<QString> &queuedPasswords()
+{
+    static QQueue<QString> queue;
+    return queue;
+}
+
+} // namespace
+
+bool Mdp_Conforme(const QString &password)
+{
+    if (password.size() != 4)
+        return false;
+    for (const QChar c : password)
+        if (c.unicode() < u'A' || c.unicode() > u'Z')
+            return false;
+    return true;
+}
+
+std::optional<QString> Code_Mdp(const QString &password)
+{
+    if (!Mdp_Conforme(password))
+        return std::nullopt;
+    if (!sodiumReady())
+        throw AppError(7, QStringLiteral("Bibliothèque de chiffrement indisponible"));
+    QByteArray clear = password.toLatin1();
+    char hash[crypto_pwhash_STRBYTES];
+    const int failed =
+        crypto_pwhash_str(hash, clear.constData(), size_t(clear.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(clear.data(), size_t(clear.size()));
+    if (failed != 0)
+        throw AppError(7, QStringLiteral("Mémoire insuffisante pour chiffrer le mot de passe"));
+    return QString::fromLatin1(hash);
+}
+
+bool Verifie_Mdp(const QString &password, const QString &stored)
+{
+    if (!Mdp_Conforme(password) || !sodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    QByteArray clear = password.toLatin1();
+    const bool ok = crypto_pwhash_str_verify(hash.constData(), clear.constData(), size_t(clear.size())) == 0;
+    sodium_memzero(clear.data(), size_t(clear.size()));
+    return ok;
+}
+
+QString messageMdpRefuse()
+{
+    return TRAD(QStringLiteral("4 lettres majuscules pour le mot de passe !"));
+}
+
+QString saisirMotDePasse(QWidget *parent, const QString &prompt)
+{
+    if (desktop::isHeadless())
+        return queuedPasswords().isEmpty() ? QString() : queuedPasswords().dequeue();
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, QString(), prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? answer : QString();
+}
+
+namespace testing {
+
+void queueMotDePasse(const QString &answer)
+{
+    queuedPasswords().enqueue(answer);
+}
+
+void resetMotsDePasse()
+{
+    queuedPasswords().clear();
+}
+
+} // namespace testing
+
+} // namespace core

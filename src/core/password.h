@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace core {
+
+// Passwords are exactly four capital letters A to Z. Their stored form (TZPR_MDP) is a salted
+// slow hash in libsodium's crypto_pwhash_str text format: it cannot be turned back into the
+// letters, only checked against a typed password.
+
+// Whether a typed text is a password of that form. The case is not changed here: callers turn
+// the text into capitals first.
+bool Mdp_Conforme(const QString &password);
+
+// The stored form of a password; no value (the refusal, -1 of the older code) when the text is
+// not four capital letters. Each call draws a new salt, so two calls never give the same text.
+// Throws AppError when the hash cannot be computed (not enough memory).
+std::optional<QString> Code_Mdp(const QString &password);
+
+// Whether a typed password is the one whose stored form is given; false for a refused text and
+// for a stored form that is not a hash of ours.
+bool Verifie_Mdp(const QString &password, const QString &stored);
+
+// TRAD("4 lettres majuscules pour le mot de passe !"), shown when a password is refused.
+QString messageMdpRefuse();
+
+// Asks for a password in a box that shows it masked; the empty text when cancelled. Headless
+// runs take the next answer queued by testing::queueMotDePasse, or the empty text.
+QString saisirMotDePasse(QWidget *parent, const QString &prompt);
+
+namespace testing {
+void queueMotDePasse(const QString &answer);
+void resetMotsDePasse();
+} // namespace testing
+
+} // namespace core
