@@ -912,7 +912,14 @@ int Dynaset::absolutePosition()
 
 void Dynaset::setAbsolutePosition(int position)
 {
-    if (position >= 0) {
+    if (position >= 0 && deletedCount == 0) {
+        // No row deleted: the position is the row's index.
+        fetchUntil(size_t(position) + 1);
+        if (position < int(rows.size())) {
+            place(position);
+            return;
+        }
+    } else if (position >= 0) {
         int live = -1;
         for (int i = 0;; ++i) {
             fetchUntil(size_t(i) + 1);

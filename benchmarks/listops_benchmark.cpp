@@ -1,0 +1,282 @@
+// Filtering and sorting a list of 100,000 rows: the dialog's rule, the new record source and the
+// list read again up to its first screen. The list stays responsive when these take about the
+// time of the query that feeds the first screen, whatever the length of the list.
+//
+//   listops_benchmark [--benchmark_filter=...]
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/tabledefs.h"
+#include "desktop/runlog.h"
+#include "forms/datagrid.h"
+#include "forms/recordcontrol.h"
+#include "schema/catalogue.h"
+#include "ui/fchercher.h"
+#include "ui/fclasse.h"
+#include "ui/fselect.h"
+#include "ui/listops.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char *const kQuery =
+    "SELECT BIG_CODE, BIG_NOM, BIG_MONTANT, BIG_DATE, BIG_ACTIF FROM TBIG ORDER BY BIG_CODE";
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+db::Database &bigDatabase()
+{
+    static std::unique_ptr<db::Database> database;
+    if (database)
+        return *database;
+    database = db::Database::create(folder().path() + QLatin1Char('/'), QStringLiteral("BIG.db"));
+    db::TableDef def;
+    def.name = QStringLiteral("TBIG");
+    def.columns = {schema::column(QStringLiteral("BIG_ID"), db::FieldType::Counter),
+                   schema::text(QStringLiteral("BIG_CODE"), 10, true),
+                   schema::text(QStringLiteral("BIG_NOM"), 50),
+                   schema::column(QStringLiteral("BIG_MONTANT"), db::FieldType::Double),
+                   schema::column(QStringLiteral("BIG_DATE"), db::FieldType::Date),
+                   schema::column(QStringLiteral("BIG_ACTIF"), db::FieldType::Boolean)};
+    def.primaryKey = {QStringLiteral("BIG_ID")};
+    def.indexes = {{QStringLiteral("BIG_CODE"), {QStringLiteral("BIG_CODE")}, true}};
+    database->tableDefs().createTable(def);
+    db::Transaction transaction(*database);
+    const QDateTime day(QDate(2020, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kRows; ++i)
+        database->execute(
+            QStringLiteral("INSERT INTO TBIG (BIG_CODE, BIG_NOM, BIG_MONTANT, BIG_DATE, BIG_ACTIF) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
+             i * 1.25, day.addDays(i % 3650), i % 3 == 0});
+    transaction.commit();
+    return *database;
+}
+
+// A list window over the 100,000 rows.
+struct Liste {
+    QWidget form;
+    forms::RecordControl control;
+    forms::DataGrid *grid;
+
+    Liste()
+    {
+        control.setDatabase(&bigDatabase());
+        control.setRecordSource(QString::fromLatin1(kQuery));
+        control.setReadOnly(true);
+        grid = new forms::DataGrid(&form);
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        form.resize(900, 600);
+        grid->setDataSource(&control);
+        grid->setColumns({{QStringLiteral("BIG_CODE"), QStringLiteral("Code"), 1200},
+                          {QStringLiteral("BIG_NOM"), QStringLiteral("Nom"), 2400},
+                          {QStringLiteral("BIG_MONTANT"), QStringLiteral("Montant"), 1400},
+                          {QStringLiteral("BIG_DATE"), QStringLiteral("Date"), 1400},
+                          {QStringLiteral("BIG_ACTIF"), QStringLiteral("Actif"), 600}});
+        control.refresh();
+    }
+
+    // The list context as Operation_liste fills it before it shows a dialog.
+    void prepare(int col)
+    {
+        ui::ContexteListe &c = ui::contexteListe();
+        ui::decouperRequete(control.recordSource(), c.Requete_Select, c.Requete_Where, c.Requete_OrderBy);
+        c.Liste_Col = col;
+        c.Liste_Champ = grid->columnDataField(col);
+        c.Liste_Titre = grid->headerText(col);
+        c.Liste_TypeCellule = grid->columnCellType(col);
+        c.Liste_Data = &control;
+        c.Liste_Grille = grid;
+        c.Liste_Forme = &form;
+    }
+
+    void filter(int col, int position, const QString &value)
+    {
+        prepare(col);
+        ui::FSELECT dialog(&form);
+        dialog.DBC3_SELECTION->setCurrentIndex(position);
+        dialog.CTX3_SELECTION->setText(value);
+        dialog.Cmd_GoSelection->click();
+    }
+
+    void sort(int col, bool descending, bool refine)
+    {
+        prepare(col);
+        ui::FCLASSE dialog(&form);
+        dialog.FND3_OPTClasser[descending ? 1 : 0]->setChecked(true);
+        dialog.CHK_TYPTRI->setChecked(refine);
+        dialog.Cmd_GoClasser->click();
+    }
+};
+
+// A filter on the whole list, then the list given back (the next iteration starts whole).
+void filterBench(benchmark::State &state, int col, int position, const QString &value)
+{
+    Liste list;
+    int shown = 0;
+    for (auto _ : state) {
+        list.filter(col, position, value);
+        state.PauseTiming();
+        shown = list.grid->maxRows();
+        list.control.setRecordSource(QString::fromLatin1(kQuery));
+        list.control.refresh();
+        state.ResumeTiming();
+    }
+    state.counters["rows_read"] = shown; // the first screen's block, or fewer
+}
+
+void FilterStartsWith(benchmark::State &state)
+{
+    filterBench(state, 2, 0, QStringLiteral("Client 9999"));
+}
+BENCHMARK(FilterStartsWith)->Unit(benchmark::kMillisecond);
+
+void FilterContains(benchmark::State &state)
+{
+    filterBench(state, 2, 5, QStringLiteral("777"));
+}
+BENCHMARK(FilterContains)->Unit(benchmark::kMillisecond);
+
+void FilterAmountAbove(benchmark::State &state)
+{
+    filterBench(state, 3, 3, QStringLiteral("62500,5"));
+}
+BENCHMARK(FilterAmountAbove)->Unit(benchmark::kMillisecond);
+
+void FilterDateAfter(benchmark::State &state)
+{
+    filterBench(state, 4, 3, QStringLiteral("31/12/2028"));
+}
+BENCHMARK(FilterDateAfter)->Unit(benchmark::kMillisecond);
+
+void FilterCheckBox(benchmark::State &state)
+{
+    filterBench(state, 5, 1, QStringLiteral("OUI"));
+}
+BENCHMARK(FilterCheckBox)->Unit(benchmark::kMillisecond);
+
+// Nothing selected: the "Sélection vide." case scans the whole table.
+void FilterNothing(benchmark::State &state)
+{
+    filterBench(state, 2, 1, QStringLiteral("personne"));
+}
+BENCHMARK(FilterNothing)->Unit(benchmark::kMillisecond);
+
+// The whole list given back by an empty value.
+void FilterRestore(benchmark::State &state)
+{
+    Liste list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.filter(2, 0, QStringLiteral("Client 9999"));
+        state.ResumeTiming();
+        list.filter(2, 0, QString());
+    }
+    state.counters["rows_read"] = list.grid->maxRows();
+}
+BENCHMARK(FilterRestore)->Unit(benchmark::kMillisecond);
+
+// Sorting the 100,000 rows by an unindexed column, descending, alternately refined.
+void SortByAmount(benchmark::State &state)
+{
+    Liste list;
+    bool refine = false;
+    for (auto _ : state) {
+        list.sort(3, true, refine);
+        state.PauseTiming();
+        list.control.setRecordSource(QString::fromLatin1(kQuery));
+        list.control.refresh();
+        refine = !refine;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SortByAmount)->Unit(benchmark::kMillisecond);
+
+void SortByName(benchmark::State &state)
+{
+    Liste list;
+    for (auto _ : state) {
+        list.sort(2, false, false);
+        state.PauseTiming();
+        list.control.setRecordSource(QString::fromLatin1(kQuery));
+        list.control.refresh();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SortByName)->Unit(benchmark::kMillisecond);
+
+// Finding a row near the end of the list: the record set is searched up to it, and the grid
+// reads every row before it so as to show it.
+void FindNearTheEnd(benchmark::State &state)
+{
+    Liste list;
+    for (auto _ : state) {
+        list.prepare(2);
+        ui::FCHERCHE dialog(&list.form);
+        dialog.FND3_OPTRECH[0]->setChecked(true);
+        dialog.CTX3_CHERCHE->setText(QStringLiteral("Client 99990"));
+        dialog.Cmd_GoCherche->click();
+        benchmark::DoNotOptimize(list.control.absolutePosition());
+        state.PauseTiming();
+        list.control.refresh();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FindNearTheEnd)->Unit(benchmark::kMillisecond);
+
+// For comparison: the record set's own find, without the grid following it.
+void FindOnTheRecordSet(benchmark::State &state)
+{
+    db::Database &database = bigDatabase();
+    for (auto _ : state) {
+        auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadOnly);
+        benchmark::DoNotOptimize(
+            rs->findFirst(QStringLiteral("BIG_NOM = ?"), {QStringLiteral("Client 99990")}));
+    }
+}
+BENCHMARK(FindOnTheRecordSet)->Unit(benchmark::kMillisecond);
+
+// For comparison: the query that feeds the first screen of the whole list.
+void FirstScreenQuery(benchmark::State &state)
+{
+    db::Database &database = bigDatabase();
+    for (auto _ : state) {
+        auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadOnly);
+        for (int i = 0; i < 64 && !rs->eof(); ++i) {
+            benchmark::DoNotOptimize(rs->value(0));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VOLSKAR_HEADLESS", "1"); // messages are logged, not shown
+    QApplication app(argc, argv);
+    desktop::RunLog::setFolder(folder().path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

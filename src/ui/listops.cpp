@@ -1,0 +1,536 @@
+#include "ui/listops.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/menuvskr.h"
+#include "core/trad.h"
+#include "db/recordset.h"
+#include "db/sqlquote.h"
+#include "desktop/twips.h"
+#include "excel/excelerror.h"
+#include "forms/datagrid.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/spreadgrid.h"
+#include "forms/widgets.h"
+#include "ui/fchercher.h"
+#include "ui/fclasse.h"
+#include "ui/fselect.h"
+#include "ui/gridrows.h"
+#include "ui/listprint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+
+namespace ui {
+
+ContexteListe &contexteListe()
+{
+    static ContexteListe context;
+    return context;
+}
+
+void resetContexteListe()
+{
+    contexteListe() = ContexteListe();
+}
+
+namespace {
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+bool isTableName(const QString &text)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.match(text).hasMatch();
+}
+
+// The keyword (in capitals) at position i of the capitalised text, as a whole word.
+bool wordAt(const QString &upper, qsizetype i, QLatin1String word)
+{
+    if (i > 0 && isIdentChar(upper.at(i - 1)))
+        return false;
+    if (!QStringView(upper).mid(i).startsWith(word))
+        return false;
+    const qsizetype end = i + word.size();
+    return end >= upper.size() || !isIdentChar(upper.at(end));
+}
+
+// "ORDER" blanks "BY" at position i; the position after it, or -1.
+qsizetype orderByAt(const QString &upper, qsizetype i)
+{
+    if (!wordAt(upper, i, QLatin1String("ORDER")))
+        return -1;
+    qsizetype j = i + 5;
+    if (j >= upper.size() || !upper.at(j).isSpace())
+        return -1;
+    while (j < upper.size() && upper.at(j).isSpace())
+        ++j;
+    if (!wordAt(upper, j, QLatin1String("BY")))
+        return -1;
+    return j + 2;
+}
+
+void impossibleSurColonne()
+{
+    QApplication::beep();
+    forms::messageBox(core::TRAD(QStringLiteral("Opération impossible sur cette colonne.")));
+}
+
+// A file name made of the grid's tooltip: it must name a file of the current folder.
+bool nomFichierValide(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+// Export: the workbook named after the grid's tooltip, in the current folder.
+bool exporter(forms::GridBase *grid, forms::RecordControl *data)
+{
+    db::Bookmark before;
+    const bool hadRecord = data && data->hasRecord();
+    if (hadRecord)
+        before = data->bookmark();
+    bool result = false;
+    const auto answer =
+        forms::messageBox(core::TRAD(QStringLiteral("Confirmez-vous la création du fichier Excel ?")),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+    if (answer == QMessageBox::Yes) {
+        const QString folder = core::ctx().Rep_Courant;
+        const QString name = grid->toolTip() + QStringLiteral(".xlsx");
+        QString failure;
+        if (!nomFichierValide(grid->toolTip())) {
+            failure = QStringLiteral("nom de fichier invalide \"%1\"").arg(name);
+        } else {
+            try {
+                forms::WaitCursor wait;
+                exporterGrille(grid, QDir(folder).filePath(name));
+            } catch (const excel::ExcelError &e) {
+                failure = e.message();
+            }
+        }
+        if (failure.isEmpty()) {
+            result = true;
+            forms::messageBox(core::TRAD(QStringLiteral("Votre fichier Excel a été créé dans ")) + folder +
+                              QLatin1Char('\n') + QStringLiteral("  Nom du fichier: ") + name);
+        } else {
+            forms::messageBox(core::TRAD(QStringLiteral("Le fichier Excel n'a pas été créé : ")) + failure,
+                              QMessageBox::Ok, QMessageBox::Warning);
+        }
+    }
+    if (hadRecord && data->recordset() && data->bookmark() != before)
+        data->setBookmark(before);
+    return result;
+}
+
+// Operation_liste with the column to work on given (0: the grid's active column).
+bool operationListe(int operation, forms::GridBase *grid, forms::RecordControl *data, int column)
+{
+    try {
+        if (!grid)
+            throw core::AppError(91, QStringLiteral("Variable objet non définie"));
+        if (operation == OpListeExporter)
+            return exporter(grid, data);
+        if (operation < OpListeFiltrer || operation > OpListeImprimer)
+            return true;
+
+        ContexteListe &c = contexteListe();
+        if (data)
+            decouperRequete(data->recordSource(), c.Requete_Select, c.Requete_Where, c.Requete_OrderBy);
+        // The condition the list had before any list operation, kept by the grid's own window.
+        QWidget *form = grid->window();
+        if (data && forms::tag(form).trimmed().isEmpty())
+            forms::setTag(form,
+                          c.Requete_Where.trimmed().isEmpty() ? QStringLiteral("***") : c.Requete_Where);
+
+        if (operation == OpListeImprimer) {
+            imprimerListe(grid, form);
+            return true;
+        }
+
+        int col = column > 0 ? column : grid->activeCol();
+        if (col < 1 || col > grid->maxCols()) // an empty list has no active cell
+            col = c.Liste_Col >= 1 && c.Liste_Col <= grid->maxCols() ? c.Liste_Col : 1;
+        c.Liste_Col = col;
+        if (grid->maxRows() > 0)
+            grid->setActiveCell(std::max(1, grid->activeRow()), col);
+
+        const QString field = champColonne(grid, col);
+        if (field.isEmpty() || !data) {
+            impossibleSurColonne();
+            return true;
+        }
+        c.Liste_TypeCellule = grid->columnCellType(col);
+        c.Liste_Titre = grid->headerText(col);
+        c.Liste_Champ = field;
+        c.Liste_Data = data;
+        c.Liste_Grille = grid;
+        c.Liste_Forme = form;
+
+        struct Clear {
+            ~Clear()
+            {
+                contexteListe().Liste_Data = nullptr;
+                contexteListe().Liste_Grille = nullptr;
+                contexteListe().Liste_Forme = nullptr;
+            }
+        } clear;
+        if (operation == OpListeFiltrer) {
+            FSELECT dialog(form);
+            dialog.exec();
+        } else if (operation == OpListeChercher) {
+            FCHERCHE dialog(form);
+            dialog.exec();
+        } else {
+            FCLASSE dialog(form);
+            dialog.exec();
+        }
+    } catch (...) {
+        forms::messageBox(QStringLiteral("Opération_liste: ") + core::currentErrorInfo().description,
+                          QMessageBox::Ok, QMessageBox::Warning);
+    }
+    return true;
+}
+
+} // namespace
+
+void decouperRequete(const QString &sql, QString &base, QString &condition, QString &order)
+{
+    QString text = sql.trimmed();
+    if (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    base.clear();
+    condition.clear();
+    order.clear();
+    if (text.isEmpty())
+        return;
+    if (isTableName(text)) {
+        base = QStringLiteral("SELECT * FROM ") + text.toUpper();
+        return;
+    }
+
+    // Capitals outside quoted texts and names; the positions stay those of the text.
+    QString upper;
+    upper.reserve(text.size());
+    qsizetype wherePos = -1, whereEnd = -1, orderPos = -1, orderEnd = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('[') ||
+            ch == QLatin1Char('`')) {
+            const QChar close = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            upper += ch;
+            qsizetype j = i + 1;
+            for (; j < text.size(); ++j) {
+                upper += text.at(j);
+                if (text.at(j) == close) {
+                    // A doubled quote stays inside the text.
+                    if (close != QLatin1Char(']') && j + 1 < text.size() && text.at(j + 1) == close) {
+                        upper += text.at(++j);
+                        continue;
+                    }
+                    break;
+                }
+            }
+            i = j;
+            continue;
+        }
+        upper += ch.toUpper();
+        if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')'))
+            --depth;
+    }
+    // The keywords at the outer level, outside quotes (found on the capitalised text, skipping
+    // quoted parts again).
+    depth = 0;
+    for (qsizetype i = 0; i < upper.size(); ++i) {
+        const QChar ch = upper.at(i);
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('[') ||
+            ch == QLatin1Char('`')) {
+            const QChar close = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            qsizetype j = i + 1;
+            while (j < upper.size()) {
+                if (upper.at(j) == close) {
+                    if (close != QLatin1Char(']') && j + 1 < upper.size() && upper.at(j + 1) == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j;
+            continue;
+        }
+        if (ch == QLatin1Char('(')) {
+            ++depth;
+            continue;
+        }
+        if (ch == QLatin1Char(')')) {
+            --depth;
+            continue;
+        }
+        if (depth != 0)
+            continue;
+        if (wherePos < 0 && orderPos < 0 && wordAt(upper, i, QLatin1String("WHERE"))) {
+            wherePos = i;
+            whereEnd = i + 5;
+            i = whereEnd - 1;
+        } else if (orderPos < 0) {
+            const qsizetype end = orderByAt(upper, i);
+            if (end >= 0) {
+                orderPos = i;
+                orderEnd = end;
+                i = end - 1;
+            }
+        }
+    }
+    const qsizetype baseEnd = wherePos >= 0 ? wherePos : (orderPos >= 0 ? orderPos : upper.size());
+    base = upper.left(baseEnd).trimmed();
+    if (wherePos >= 0)
+        condition = upper.mid(whereEnd, (orderPos >= 0 ? orderPos : upper.size()) - whereEnd).trimmed();
+    if (orderPos >= 0)
+        order = upper.mid(orderEnd).trimmed();
+}
+
+QString nomChamp(const QString &field)
+{
+    for (const QString &part : field.split(QLatin1Char('.')))
+        db::checkedName(part);
+    return field;
+}
+
+ListeFigee::ListeFigee(forms::GridBase *grid)
+    : m_grid(grid)
+{
+    if (auto *spread = qobject_cast<forms::SpreadGrid *>(grid)) {
+        m_was = spread->redraw();
+        spread->setRedraw(false);
+    } else if (grid) {
+        m_was = grid->view()->updatesEnabled();
+        grid->view()->setUpdatesEnabled(false);
+    }
+}
+
+ListeFigee::~ListeFigee()
+{
+    if (!m_grid)
+        return;
+    if (auto *spread = qobject_cast<forms::SpreadGrid *>(m_grid.data()))
+        spread->setRedraw(m_was);
+    else
+        m_grid->view()->setUpdatesEnabled(m_was);
+}
+
+bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVariantList &before,
+                   const QVariantList &found)
+{
+    db::Recordset *rs = data->recordset();
+    const int position = rs->absolutePosition();
+    if (!before.isEmpty())
+        rs->setBookmark(before);
+    auto *list = qobject_cast<forms::DataGrid *>(grid);
+    constexpr int defaultBlock = 64; // the data grid's own block size
+    if (list && list->dataSource() == data && !list->allRowsRead() && position >= list->maxRows())
+        list->setBlockSize(position - list->maxRows() + defaultBlock);
+    bool moved = false;
+    try {
+        moved = data->setBookmark(found);
+    } catch (...) {
+        if (list)
+            list->setBlockSize(defaultBlock);
+        throw;
+    }
+    if (list)
+        list->setBlockSize(defaultBlock);
+    return moved;
+}
+
+QString sourceListe(const QString &base, const QString &condition, const QString &order)
+{
+    QString source = base;
+    if (!condition.trimmed().isEmpty())
+        source += QStringLiteral(" Where ") + condition.trimmed() + QLatin1Char(' ');
+    if (!order.trimmed().isEmpty())
+        source += QStringLiteral(" Order by ") + order.trimmed();
+    return source + QLatin1Char(';');
+}
+
+QString champColonne(const forms::GridBase *grid, int col)
+{
+    if (auto *data = qobject_cast<const forms::DataGrid *>(grid))
+        return data->columnDataField(col);
+    if (auto *spread = qobject_cast<const forms::SpreadGrid *>(grid))
+        return spread->columnDataField(col);
+    return QString();
+}
+
+void relireListe(forms::GridBase *grid, forms::RecordControl *data)
+{
+    if (auto *spread = qobject_cast<forms::SpreadGrid *>(grid))
+        spread->setMaxRows(0);
+    data->refresh();
+}
+
+QString echapperLike(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString echapperLikeFind(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('%') || c == QLatin1Char('?') ||
+            c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('#'))
+            escaped += QLatin1Char('[') + QString(c) + QLatin1Char(']');
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+void placerDialogueListe(QWidget *dialog, bool auClic)
+{
+    dialog->adjustSize();
+    const QSize size = dialog->frameGeometry().size();
+    const ContexteListe &c = contexteListe();
+    const QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    QPoint at;
+    const core::MENUVSKR *band = core::bandeau();
+    const core::Context &ctx = core::ctx();
+    if (auClic && c.Liste_ClicX != 0 && c.Liste_ClicY != 0) {
+        // At the click, kept on the screen.
+        at = QPoint(std::min(c.Liste_ClicX, area.right() - size.width()),
+                    std::min(c.Liste_ClicY, area.bottom() - size.height()));
+    } else if (band && ctx.Zone_Hauteur > 0) {
+        at.setY(desktop::toPixelsY((ctx.Zone_Hauteur - desktop::toTwipsY(size.height())) / 2 + ctx.Zone_Top));
+        at.setX(band->geometry().left() + (band->frameGeometry().width() - size.width()) / 2);
+    } else {
+        at = QPoint(area.left() + (area.width() - size.width()) / 2,
+                    area.top() + (area.height() - size.height()) / 2);
+    }
+    dialog->move(std::max(area.left(), at.x()), std::max(area.top(), at.y()));
+}
+
+bool Operation_liste(int operation, forms::GridBase *grid, forms::RecordControl *data)
+{
+    return operationListe(operation, grid, data, 0);
+}
+
+void Lancer_Operation_Liste(QWidget *form, forms::GridBase *grid, forms::RecordControl *data, int clickType,
+                            int col, int row, int x, int y)
+{
+    Q_UNUSED(form);
+    Q_UNUSED(clickType);
+    ContexteListe &c = contexteListe();
+    if (col <= 0) {
+        c.Liste_ClicX = 0;
+        c.Liste_ClicY = 0;
+        return;
+    }
+    c.Liste_ClicX = x;
+    c.Liste_ClicY = y;
+    if (grid->maxRows() > 0)
+        grid->setActiveCell(row >= 1 ? row : std::max(1, grid->activeRow()), col);
+    Marquer_Colonne(grid);
+    QCoreApplication::processEvents();
+    struct Reset {
+        ~Reset()
+        {
+            contexteListe().Liste_ClicX = 0;
+            contexteListe().Liste_ClicY = 0;
+        }
+    } reset;
+    operationListe(row >= 1 ? OpListeChercher : OpListeFiltrer, grid, data, col);
+}
+
+void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    if (forms::tag(data).isEmpty())
+        forms::setTag(data, data->recordSource());
+    const int col = grid->activeCol();
+    const QString field = champColonne(grid, col);
+    if (field.isEmpty()) {
+        impossibleSurColonne();
+        return;
+    }
+    const QString header = grid->headerText(col);
+    QString base, condition, order;
+    decouperRequete(data->recordSource(), base, condition, order);
+
+    std::optional<ListeFigee> frozen;
+    auto reread = [&] {
+        frozen.emplace(grid);
+        relireListe(grid, data);
+    };
+    auto rebuild = [&] {
+        QString source =
+            base + (condition.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" Where ") + condition);
+        if (!order.isEmpty())
+            source += QStringLiteral(" Order by ") + order;
+        data->setRecordSource(source);
+        reread();
+    };
+    switch (mode) {
+    case 0: {
+        const QString answer = forms::inputBox(core::TRAD(QStringLiteral("Critère de sélection (")) + header +
+                                               QStringLiteral(") : "))
+                                   .trimmed();
+        // The rows whose field starts with the answer; the empty answer keeps those with a value.
+        condition = nomChamp(field) + QStringLiteral(" LIKE ") +
+                    db::sqlQuote(echapperLike(answer) + QLatin1Char('%')) + QStringLiteral(" ESCAPE '!'");
+        rebuild();
+        break;
+    }
+    case 1: {
+        const QString answer = forms::inputBox(core::TRAD(QStringLiteral("Expression à rechercher (")) +
+                                               header + QStringLiteral(") : "));
+        db::Recordset *rs = data->recordset();
+        if (!rs)
+            break;
+        const db::Bookmark before = data->hasRecord() ? rs->bookmark() : db::Bookmark();
+        const QString pattern = QLatin1Char('*') + echapperLikeFind(answer) + QLatin1Char('*');
+        if (rs->findFirst(nomChamp(field) + QStringLiteral(" LIKE ?"), {pattern}))
+            allerAuTrouve(grid, data, before, rs->bookmark());
+        break;
+    }
+    case 2:
+        order = nomChamp(field);
+        rebuild();
+        break;
+    case 3:
+        if (data->recordSource() != forms::tag(data)) {
+            data->setRecordSource(forms::tag(data));
+            reread();
+        }
+        break;
+    }
+    grid->setActiveCell(grid->activeRow(), col);
+}
+
+} // namespace ui
