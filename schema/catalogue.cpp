@@ -15,6 +15,8 @@ const QList<Table> &catalogue()
         list += documentTables();
         list += moduleTables();
         list += familyTables();
+        list += rightsTables();
+        list += officeTables();
         return list;
     }();
     return all;

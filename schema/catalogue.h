@@ -26,6 +26,7 @@ enum class Base {
     Trad,         // BDTRAD: the translation database
     Gressal,      // GRESSAL: the document-base database of the family folder
     Evolution,    // EvolutionV95: the revision history of the family's programs
+    Signets,      // SIGNETS: the bookmark catalogue of the family folder
 };
 
 struct Table {
@@ -55,5 +56,8 @@ QList<Table> jobTables();
 QList<Table> documentTables();
 QList<Table> moduleTables();
 QList<Table> familyTables();
+QList<Table> rightsTables();
+QList<Table> officeTables();
+db::TableDef signetsTable();
 
 } // namespace schema

@@ -9,15 +9,36 @@ QList<Table> customerTables()
 {
     QList<Table> t;
 
-    // Customers.
+    // Customers: the company's own address, the invoicing address, phones, the free fields
+    // and notes that documents print. Country fields hold a TPAYS code.
     t.append({Base::Appli,
               {QStringLiteral("TCLI"),
                {text(QStringLiteral("TCLI_Code"), 10, true), text(QStringLiteral("TCLI_RS"), 50),
-                text(QStringLiteral("TCLI_USER1"), 30), text(QStringLiteral("TCLI_USER2"), 30),
-                text(QStringLiteral("TCLI_USER3"), 30), text(QStringLiteral("TCLI_USER4"), 30),
-                text(QStringLiteral("TCLI_USER5"), 30), text(QStringLiteral("TCLI_SIRET"), 20),
-                text(QStringLiteral("TCLI_APE"), 10), text(QStringLiteral("TCLI_EMAILFACT"), 60)},
+                text(QStringLiteral("TCLI_ADR1"), 50),       text(QStringLiteral("TCLI_ADR2"), 50),
+                text(QStringLiteral("TCLI_Adr3"), 50),       text(QStringLiteral("TCLI_CODP"), 10),
+                text(QStringLiteral("TCLI_VILLE"), 50),      text(QStringLiteral("TCLI_Pays"), 5),
+                text(QStringLiteral("TCLI_RSFact"), 50),     text(QStringLiteral("TCLI_ADRFACT1"), 50),
+                text(QStringLiteral("TCLI_ADRFACT2"), 50),   text(QStringLiteral("TCLI_ADRFACT3"), 50),
+                text(QStringLiteral("TCLI_CODPFACT"), 10),   text(QStringLiteral("TCLI_VILLEFACT"), 50),
+                text(QStringLiteral("TCLI_PAYSFACT"), 5),    text(QStringLiteral("TCLI_TEL"), 20),
+                text(QStringLiteral("TCLI_FAX"), 20),        text(QStringLiteral("TCLI_TVAINTRA"), 20),
+                text(QStringLiteral("TCLI_Contact1"), 50),   text(QStringLiteral("TCLI_USER1"), 30),
+                text(QStringLiteral("TCLI_USER2"), 30),      text(QStringLiteral("TCLI_USER3"), 30),
+                text(QStringLiteral("TCLI_USER4"), 30),      text(QStringLiteral("TCLI_USER5"), 30),
+                memo(QStringLiteral("TCLI_Notes1")),         memo(QStringLiteral("TCLI_Notes2")),
+                memo(QStringLiteral("TCLI_Notes3")),         text(QStringLiteral("TCLI_SIRET"), 20),
+                text(QStringLiteral("TCLI_APE"), 10),        text(QStringLiteral("TCLI_EMAILFACT"), 60)},
                {QStringLiteral("TCLI_Code")},
+               {}}});
+
+    // Contacts of a customer, numbered within the customer in their display order.
+    t.append({Base::Appli,
+              {QStringLiteral("TCLI_CONTACT"),
+               {text(QStringLiteral("TCLI_CONTACT_CODCLI"), 10, true),
+                column(QStringLiteral("TCLI_CONTACT_Num"), FieldType::Long, true),
+                text(QStringLiteral("TCLI_CONTACT_NOM"), 50), text(QStringLiteral("TCLI_CONTACT_Tel"), 20),
+                text(QStringLiteral("TCLI_CONTACT_Fax"), 20)},
+               {QStringLiteral("TCLI_CONTACT_CODCLI"), QStringLiteral("TCLI_CONTACT_Num")},
                {}}});
 
     return t;

@@ -3,9 +3,35 @@
 
 namespace schema {
 
+using db::FieldType;
+
 QList<Table> jobTables()
 {
-    return {};
+    QList<Table> t;
+
+    // Custom jobs: the first five characters of the number identify the job. Free fields:
+    // 22 typed ones and 10 check boxes, whose labels the general parameters hold. The customer's
+    // order date is the column the structure upgrade adds to older databases.
+    {
+        db::TableDef taff{
+            QStringLiteral("TAFF"),
+            {text(QStringLiteral("TAFF_Numaff"), 10, true), text(QStringLiteral("TAFF_Etat"), 5),
+             text(QStringLiteral("TAFF_CodCli"), 10), text(QStringLiteral("TAFF_Contact"), 50),
+             text(QStringLiteral("TAFF_CM"), 50), column(QStringLiteral("TAFF_DatCrea"), FieldType::Date),
+             text(QStringLiteral("TAFF_LibOpe"), 100), text(QStringLiteral("TAFF_STYPTRAV"), 50),
+             text(QStringLiteral("TAFF_Cal"), 10), column(QStringLiteral("TAFF_DatCdeCli"), FieldType::Date),
+             text(QStringLiteral("TAFF_NatVeh"), 50), text(QStringLiteral("TAFF_Immatr"), 20)},
+            {QStringLiteral("TAFF_Numaff")},
+            {{QStringLiteral("TAFF_CodCli"), {QStringLiteral("TAFF_CodCli")}, false}}};
+        for (int n = 1; n <= 22; ++n)
+            taff.columns.append(text(QStringLiteral("TAFF_USER%1").arg(n), 50));
+        for (int n = 1; n <= 10; ++n)
+            taff.columns.append(
+                column(QStringLiteral("TAFF_USERX%1").arg(n), FieldType::Boolean, false, false));
+        t.append({Base::Appli, taff});
+    }
+
+    return t;
 }
 
 } // namespace schema

@@ -4,6 +4,8 @@
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "desktop/runlog.h"
+#include "office/reportservices.h"
+#include "office/wordservices.h"
 #include "ui/calendar.h"
 #include "ui/documentservices.h"
 #include "ui/formdata.h"
@@ -16,6 +18,10 @@
 
 int main(int argc, char **argv)
 {
+    // Local times are converted for every date read; naming the zone file once spares the C
+    // library from reading it again at each conversion.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     if (argc == 3 && qstrcmp(argv[1], "--create-demo") == 0) {
         QCoreApplication app(argc, argv);
         QString error;
@@ -38,6 +44,8 @@ int main(int argc, char **argv)
     core::services().saisieEnCours = [](QWidget *w) { return ui::Saisie_En_Cours(w); };
     ui::installCalendarKey();
     ui::installDocumentServices();
+    office::installWordServices();
+    office::installReportServices();
 
     core::MENUVSKR band;
     int status = 0;

@@ -1,0 +1,122 @@
+// Composes invoices the way the invoice form does, through GWORD on the project's FACGEN
+// template: body bookmarks by the filling protocol, a detail table written cell by cell past its
+// last row, free fields, the page headers and the save.
+//
+// Goals: an invoice of 30 lines under 50 ms; a table of 1,000 lines under 1 s, growing linearly
+// with the lines. The page count comes from the document's breaks here (Word/MiseEnPage off):
+// the LibreOffice layout, when asked, adds one LibreOffice run per document.
+
+#include "core/context.h"
+#include "core/demo.h"
+#include "core/reglages.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "office/appelword.h"
+#include "office/gword.h"
+#include "office/remplirsignets.h"
+#include "reference/entetefac.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using office::Obj_Word;
+using office::WordObject;
+
+namespace {
+
+const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
+                             QStringLiteral("UNITE"),  QStringLiteral("PUNET"),  QStringLiteral("MTNET")};
+
+struct Famille {
+    QTemporaryDir dir;
+    QWidget form;
+    Famille()
+    {
+        const QString root = dir.path() + QStringLiteral("/fam");
+        QString error;
+        core::creerFamilleDemo(root, &error);
+        auto c = std::make_unique<core::Context>();
+        c->Rep_Courant = root + QStringLiteral("/VOLSKAR/");
+        c->Db_Appli = db::Database::open(root + QStringLiteral("/data/"), QStringLiteral("VOLSKAR.db"));
+        c->Db_Appli->execute(QStringLiteral("UPDATE TCLI SET TCLI_RSFact = 'Carrosserie Martin SARL', "
+                                            "TCLI_ADRFACT1 = '12 rue des Forges', TCLI_CODPFACT = '69001', "
+                                            "TCLI_VILLEFACT = 'LYON', TCLI_TEL = '04 78 00 00 00'"));
+        c->Rs_TCLI = c->Db_Appli->openTable(QStringLiteral("TCLI"));
+        core::setContext(std::move(c));
+        core::resetReglages();
+        core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
+        core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString());
+        for (const auto &[name, text] : {std::pair{"CTX_FAC_NumFact", "FA0000042"},
+                                         {"CTX_FAC_DatFact", "18/12/2026"},
+                                         {"CTX_FAC_CAL", "JD"}}) {
+            auto *box = new QLineEdit(QString::fromLatin1(text), &form);
+            box->setObjectName(QString::fromLatin1(name));
+        }
+    }
+};
+
+Famille &famille()
+{
+    static Famille f;
+    return f;
+}
+
+void composer(int lines, bool header, const QString &out)
+{
+    office::GWORD &g = Obj_Word();
+    WordObject w;
+    office::appel_word(w, QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGEN"));
+    for (const char *name :
+         {"TYPVEH", "IMMAT", "NUMDEV", "RESUME", "SHTNET", "SMTTVA", "STTC", "DATREGL", "SCOND"})
+        g.Remplir_Signet(w, QString::fromLatin1(name), QStringLiteral("valeur de ") + QLatin1String(name));
+    g.W_Existe_Signet(w, QStringLiteral("CODART"));
+    for (int row = 1; row <= lines; ++row)
+        for (const QString &c : columns) {
+            g.W_Insertion(w, QStringLiteral("%1 %2").arg(c).arg(row));
+            g.W_CelluleSuiv(w);
+        }
+    g.W_TableauSelectionnerLigne(w);
+    g.W_TableauSupprimerCellules(w);
+    if (header) {
+        auto &tcli = *core::ctx().Rs_TCLI;
+        tcli.seek(QStringLiteral("="), {QStringLiteral("CARRO01")});
+        office::compo_user_cli(w, tcli);
+        office::compo_notes_cli(w, tcli);
+        reference::Trait_entete_fac(w, tcli, QString(), QStringLiteral("Paul Morel"), &famille().form);
+    }
+    g.W_FichierEnregistrerSous(w, out);
+}
+
+void BM_Facture30Lignes(benchmark::State &state)
+{
+    Famille &f = famille();
+    const QString out = f.dir.path() + QStringLiteral("/0000042.FAC");
+    for (auto _ : state)
+        composer(30, true, out);
+}
+BENCHMARK(BM_Facture30Lignes)->Unit(benchmark::kMillisecond);
+
+void BM_TableauLignes(benchmark::State &state)
+{
+    Famille &f = famille();
+    const QString out = f.dir.path() + QStringLiteral("/table.FAC");
+    for (auto _ : state)
+        composer(int(state.range(0)), false, out);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TableauLignes)->Arg(250)->Arg(500)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VOLSKAR_HEADLESS", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

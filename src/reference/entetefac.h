@@ -1,0 +1,43 @@
+#pragma once
+
+// Page headers of invoice-type documents: the document's identity, the invoicing and delivery
+// addresses, contact and phones, read from the calling form's text boxes (by name) and from the
+// customer. Each header bookmark is filled twice in a template: with the suffix "_P1" in the
+// first page's header, without suffix in the following pages' header.
+
+#include "office/gword.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class Recordset;
+}
+
+namespace reference {
+
+// Fills the first page's header and, when the document has more than one page, the following
+// pages' header; then removes the first 20 characters of the last page's footer (to the
+// clipboard) and leaves Word on the main text, at its start. `Xcli` is the customer record set
+// (table-type on TCLI, index "PrimaryKey") on the invoiced customer; `XCodCliLivr` the delivered
+// customer when another one, else empty.
+void Trait_entete_fac(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
+                      const QString &XContact, QWidget *Xform);
+// One header: the address block, then the document's identity. A failure shows
+// "Proc. APPLI/compo_entete_fac : ..." and leaves the rest of this header unfilled.
+void compo_entete_fac(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
+                      const QString &XContact, QWidget *Xform, const QString &Xsufx);
+// The invoicing block, contact, phones, delivery block, free fields and VAT number. `Xcli` is
+// back on the invoiced customer when it returns.
+void Compo_adresse(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
+                   const QString &XContact, QWidget *Xform, const QString &Xsufx);
+// The phone and fax of the named contact of the current customer, else the customer's own.
+void Tel_Contact(db::Recordset &Xcli, const QString &XContact, QString &phone, QString &fax);
+
+// Opens the invoice table record set Rs_TFAC once (read-only, "PrimaryKey"); true when open.
+bool ouvre_fac();
+// The record set ouvre_fac opened; nullptr before.
+db::Recordset *Rs_TFAC();
+
+} // namespace reference

@@ -1,0 +1,33 @@
+#pragma once
+
+// The project's own Word templates (templates/word), built from WordprocessingML snippets. The
+// tool office_word_templates writes them; the tests read the files it wrote.
+
+#include "docxbuilder.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace wordtest {
+
+// A check-box content control named by its tag.
+QString caseACocher(const QString &tag, bool checked = false);
+
+// The invoice of a custom job: first-page header with the "_P1" bookmarks, following pages'
+// header without suffix, the body's job bookmarks, a detail table whose last row carries the
+// column bookmarks, totals, customer and job free fields, two check boxes, and a footer whose
+// first 20 characters ("Document provisoire ") the header fill removes.
+DocxBuilder modeleFacgen();
+// The grouped invoice: the same header, a table of invoices.
+DocxBuilder modeleFacgenMult();
+
+// Names and builders of every template of templates/word.
+struct Modele {
+    QString fichier;
+    DocxBuilder (*construire)();
+};
+QList<Modele> modeles();
+// Writes them all into `folder` (with its final "/"); false with the file that failed.
+bool ecrireModeles(const QString &folder, QString *error = nullptr);
+
+} // namespace wordtest
