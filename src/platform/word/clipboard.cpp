@@ -11,26 +11,6 @@ namespace word::detail {
 
 namespace {
 
-bool endsWithPr(const char *name)
-{
-    const size_t n = std::strlen(name);
-    return n >= 2 && name[n - 2] == 'P' && name[n - 1] == 'r';
-}
-
-bool isInlineContainer(const xml_node &n)
-{
-    return is(n, "w:hyperlink") || is(n, "w:smartTag") || is(n, "w:ins") || is(n, "w:moveTo") ||
-           is(n, "w:customXml") || is(n, "w:dir") || is(n, "w:bdo") || is(n, "w:fldSimple");
-}
-
-bool hasContent(const xml_node &n)
-{
-    for (xml_node c = firstElement(n); c; c = nextElement(c))
-        if (!endsWithPr(c.name()))
-            return true;
-    return false;
-}
-
 void removeEmpty(xml_node n)
 {
     for (xml_node c = firstElement(n); c;) {

@@ -5,8 +5,6 @@
 
 namespace word::detail {
 
-namespace {
-
 bool endsWithPr(const char *name)
 {
     const size_t n = std::strlen(name);
@@ -26,6 +24,8 @@ bool hasContent(const xml_node &n)
             return true;
     return false;
 }
+
+namespace {
 
 void cleanRPr(xml_node rPr)
 {

@@ -40,6 +40,12 @@ Deletion deleteRange(DocumentPrivate &d, Story &s, Point a, Point b, DeleteMode 
 Point splitParagraph(DocumentPrivate &d, Story &s, const Point &at);
 
 // Ensures that no run (and no text element) crosses offset k of paragraph p.
+// A property element (w:rPr, w:pPr ...); an inline element that holds runs; whether an element
+// holds anything besides its properties.
+bool endsWithPr(const char *name);
+bool isInlineContainer(const xml_node &n);
+bool hasContent(const xml_node &n);
+
 void splitRunsAt(const xml_node &p, int k);
 
 // The point of a zero-width element (a bookmark mark) or of the start of any node in a paragraph.
