@@ -5,6 +5,7 @@
 #include "core/inifile_p.h"
 #include "core/routing.h"
 #include "core/settings.h"
+#include "core/textes.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -65,10 +66,7 @@ std::optional<QStringList> lignesIni()
 
 QString fichierIni()
 {
-    QString workdir = ctx().Rep_Courant;
-    if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
-        workdir.chop(1);
-    return Repert_Pere(workdir) + QStringLiteral("MAVRILEK.ini");
+    return repertFamille() + QStringLiteral("MAVRILEK.ini");
 }
 
 void Init_Params_Locaux()

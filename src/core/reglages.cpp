@@ -18,10 +18,7 @@ QHash<QString, QVariant> &overrides()
 
 QString fichierReglages()
 {
-    QString workdir = ctx().Rep_Courant;
-    if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
-        workdir.chop(1);
-    return Repert_Pere(workdir) + QStringLiteral("VOLSKAR.ini");
+    return repertFamille() + QStringLiteral("VOLSKAR.ini");
 }
 
 QVariant reglage(const QString &key, const QVariant &defaultValue)

@@ -55,6 +55,15 @@ QString Repert_Pere(const QString &path)
     return QString();
 }
 
+QString repertFamille()
+{
+    // The working folder as the system names it: without its final separator, but for the root.
+    QString workdir = ctx().Rep_Courant;
+    if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
+        workdir.chop(1);
+    return Repert_Pere(workdir);
+}
+
 QString Calcul_Rep_Donnees(const QString &folder)
 {
     // Scan from the second-to-last character back: the text after the first separator found,
@@ -115,11 +124,7 @@ void Init_Path()
     for (QString *v : vars)
         v->clear();
 
-    // The working folder as the system names it: without its final separator, but for the root.
-    QString workdir = c.Rep_Courant;
-    if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
-        workdir.chop(1);
-    const QString family = Repert_Pere(workdir);
+    const QString family = repertFamille();
     std::unique_ptr<db::Database> dbPath;
     std::unique_ptr<db::Recordset> rs;
     guarded([&] {

@@ -11,6 +11,9 @@ namespace core {
 // The text of a path up to and including its last "\", "/" or ":"; empty when it holds none.
 QString Repert_Pere(const QString &path);
 
+// The family folder: the parent of the working folder (with its final separator).
+QString repertFamille();
+
 // Name of the innermost folder of a database folder, shown in captions ("/data/soc1/" gives
 // "soc1"; a folder without its final separator loses its last character, as it always did).
 QString Calcul_Rep_Donnees(const QString &folder);

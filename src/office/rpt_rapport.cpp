@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/reglages.h"
+#include "core/routing.h"
 #include "core/trad.h"
 #include "db/database.h"
 #include "report/databasesource.h"
@@ -22,7 +23,7 @@ QString dossierModelesRpt()
     if (folder.isEmpty())
         folder = QStringLiteral("templates/reports");
     if (QDir::isRelativePath(folder))
-        folder = ui::dossierFamille() + folder;
+        folder = core::repertFamille() + folder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;

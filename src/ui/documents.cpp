@@ -108,14 +108,6 @@ QString Rep_Doc()
     return repDoc();
 }
 
-QString dossierFamille()
-{
-    QString workdir = core::ctx().Rep_Courant;
-    if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
-        workdir.chop(1);
-    return core::Repert_Pere(workdir);
-}
-
 bool Init_Repert_Doc(const QString &folder, const QString &module)
 {
     repDoc() = folder + QStringLiteral("DOC_") + module;
@@ -182,11 +174,11 @@ QString programmeLiensDoc()
                           ? setting.toStringList().join(QLatin1Char(','))
                           : setting.toString();
     if (command.isEmpty())
-        command = dossierFamille() + QStringLiteral("Quillomar");
+        command = core::repertFamille() + QStringLiteral("Quillomar");
     if (!command.contains(QLatin1Char('/')))
         return QStandardPaths::findExecutable(command);
     if (QDir::isRelativePath(command))
-        command = dossierFamille() + command;
+        command = core::repertFamille() + command;
     const QFileInfo program(command);
     return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
 }

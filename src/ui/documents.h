@@ -55,7 +55,4 @@ void Appel_Liens_Doc(const QString &projet, const QString &cle);
 // executable file.
 QString programmeLiensDoc();
 
-// The family folder: the parent of the working folder, with its final "/".
-QString dossierFamille();
-
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/reglages.h"
 #include "core/routing.h"
+#include "core/textes.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "desktop/twips.h"
@@ -23,18 +24,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Without the blanks around it (tabs and line breaks stay).
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
-
 // Runs one step of the load; a failure is reported with the step's number and the load goes on.
 void loadStep(int number, const std::function<void()> &body)
 {
@@ -53,9 +42,9 @@ QString cheminBaseEvolution()
 {
     QString path = core::reglage(QString::fromLatin1(cleBaseEvolution)).toString();
     if (path.isEmpty())
-        return dossierFamille() + QStringLiteral("EvolutionV95.db");
+        return core::repertFamille() + QStringLiteral("EvolutionV95.db");
     if (QDir::isRelativePath(path))
-        path = dossierFamille() + path;
+        path = core::repertFamille() + path;
     return path;
 }
 
@@ -76,7 +65,7 @@ QString texteEvolution(db::Recordset &revisions)
                 previous = revision;
             }
         }
-        text += trimBlanks(revisions.text(QStringLiteral("DETAIL"))) + crlf + crlf;
+        text += core::trimBlanks(revisions.text(QStringLiteral("DETAIL"))) + crlf + crlf;
     }
     return text;
 }
