@@ -5,10 +5,13 @@
 #include "core/trad.h"
 #include "db/tabledefs.h"
 #include "desktop/msgbox.h"
+#include "desktop/runlog.h"
 #include "schema/catalogue.h"
 
 #include <QFile>
 #include <QLockFile>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace core {
 
@@ -38,6 +41,23 @@ void lockWorkFolder(Context &c)
     c.Verrou_Loc = std::move(lock);
 }
 
+// The working folder receives the engine check's log, the lock and the local work database: one
+// that cannot be written ends the program, saying so. Its run log lies there too, so a run without
+// a window also says it on its error output.
+void verifierDossierTravail(const Context &c)
+{
+    QTemporaryFile probe(c.Rep_Courant + QStringLiteral("volskar_XXXXXX.tmp"));
+    if (probe.open())
+        return;
+    const QString text =
+        TRAD(QStringLiteral("Le dossier de travail ")) + c.Rep_Courant +
+        TRAD(QStringLiteral(" n'est pas accessible en écriture : le programme ne peut démarrer."));
+    if (desktop::isHeadless())
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    desktop::msgBox(text);
+    throw EndProgram{1};
+}
+
 } // namespace
 
 bool Ouverture_Bases()
@@ -45,6 +65,7 @@ bool Ouverture_Bases()
     Context &c = ctx();
     QString currentFolder, currentFile;
 
+    verifierDossierTravail(c);
     try {
         Controle_Version_Moteur();
         const QList<Module> modules = {{2, &c.Rep_Appli, &c.Nom_Appli, &c.Db_Appli},

@@ -124,26 +124,27 @@ void Init_Path()
     for (QString *v : vars)
         v->clear();
 
+    // A routing database that cannot be read (missing, not a database, without its table) ends
+    // the program with the reason: without routing nothing can be opened.
     const QString family = repertFamille();
     std::unique_ptr<db::Database> dbPath;
     std::unique_ptr<db::Recordset> rs;
-    guarded([&] {
+    int rows = 0;
+    try {
         dbPath = db::Database::open(family, QStringLiteral("DBPATH.db"));
-        return true;
-    });
-    guarded([&] {
-        if (!dbPath)
-            throw AppError(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
         rs = dbPath->openTable(QStringLiteral("TPATH"), db::OpenMode::ReadOnly);
         rs->setIndex(QStringLiteral("PrimaryKey"));
-        return true;
-    });
-    const bool empty = guarded([&] {
-        if (!rs)
-            throw AppError(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
-        return rs->recordCount() == 0;
-    });
-    if (empty) {
+        rows = rs->recordCount();
+    } catch (...) {
+        const ErrInfo e = currentErrorInfo();
+        logTrap(e);
+        rs.reset();
+        dbPath.reset();
+        desktop::msgBox(TRAD(QStringLiteral("La base de routage ")) + family + QStringLiteral("DBPATH.db") +
+                        TRAD(QStringLiteral(" ne peut être lue : ")) + e.description);
+        throw EndProgram{1};
+    }
+    if (rows == 0) {
         desktop::msgBox(TRAD(QStringLiteral("La table TPATH est vide. Chemins d'accès non définis")));
         return;
     }

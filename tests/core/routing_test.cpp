@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/routing.h"
 #include "core/settings.h"
+#include "db/database.h"
 
 #include <QFile>
 
@@ -99,27 +100,49 @@ TEST(Routing, OwnModuleProblemsEndTheProgram)
     }
 }
 
-TEST(Routing, EmptyOrMissingRoutingTable)
+TEST(Routing, EmptyRoutingTable)
 {
-    {
+    Family fam;
+    fam.clearRoutes();
+    core::Init_Path();
+    EXPECT_TRUE(ctx().Rep_Appli.isEmpty());
+    EXPECT_EQ(fam.takeMessages(), QStringList{"La table TPATH est vide. Chemins d'accès non définis"});
+}
+
+TEST(Routing, UnreadableRoutingDatabaseEndsTheProgramSayingSo)
+{
+    const auto write = [](const QString &path, const QByteArray &content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    };
+    const struct {
+        const char *what;
+        std::function<void(Family &)> setup;
+    } cases[] = {
+        {"missing", [](Family &f) { QFile::remove(f.root() + "DBPATH.db"); }},
+        {"garbage", [&](Family &f) { write(f.root() + "DBPATH.db", QByteArray(4096, '\x5a')); }},
+        {"empty file", [&](Family &f) { write(f.root() + "DBPATH.db", {}); }},
+        {"without its table",
+         [](Family &f) { db::Database::open(f.root(), "DBPATH.db")->execute("DROP TABLE TPATH"); }},
+        {"table without its columns",
+         [](Family &f) {
+             auto d = db::Database::open(f.root(), "DBPATH.db");
+             d->execute("DROP TABLE TPATH");
+             d->execute("CREATE TABLE TPATH (X INTEGER)");
+             d->execute("INSERT INTO TPATH VALUES (1)");
+         }},
+    };
+    for (const auto &tc : cases) {
         Family fam;
-        fam.clearRoutes();
-        core::Init_Path();
-        EXPECT_TRUE(ctx().Rep_Appli.isEmpty());
-        EXPECT_EQ(fam.takeMessages(), QStringList{"La table TPATH est vide. Chemins d'accès non définis"});
-    }
-    {
-        Family fam;
-        QFile::remove(fam.root() + "DBPATH.db");
-        core::Init_Path();
+        tc.setup(fam);
+        EXPECT_THROW(core::Init_Path(), core::EndProgram) << tc.what;
         const QStringList messages = fam.takeMessages();
-        // Opening the file, opening its table and counting its rows each report their failure.
-        ASSERT_EQ(messages.size(), 4) << messages.join('\n').toStdString();
-        EXPECT_TRUE(messages[0].startsWith("Procedure Init_Path   Err. 3024 : "));
-        EXPECT_TRUE(messages[1].startsWith("Procedure Init_Path   Err. 91 : "));
-        EXPECT_TRUE(messages[2].startsWith("Procedure Init_Path   Err. 91 : "));
-        EXPECT_EQ(messages[3], "La table TPATH est vide. Chemins d'accès non définis");
-        EXPECT_TRUE(ctx().Rep_Appli.isEmpty());
+        ASSERT_EQ(messages.size(), 1) << tc.what << ": " << messages.join('\n').toStdString();
+        EXPECT_TRUE(
+            messages[0].startsWith("La base de routage " + fam.root() + "DBPATH.db ne peut être lue : "))
+            << messages[0].toStdString();
+        EXPECT_TRUE(ctx().Rep_Appli.isEmpty()) << tc.what;
     }
 }
 
