@@ -173,6 +173,7 @@ bool F_MDP::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         if (isEnter(key)) {
+            m_entreeDans = m_profil;
             enterProfil();
             return true;
         }
@@ -184,11 +185,14 @@ bool F_MDP::eventFilter(QObject *watched, QEvent *event)
             m_profil->setFocus();
             return false;
         }
-        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event)))
+        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+            m_entreeDans = watched;
             return true; // the check runs when the key is released
+        }
         if (event->type() == QEvent::KeyRelease && isEnter(static_cast<QKeyEvent *>(event))) {
-            if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            if (static_cast<QKeyEvent *>(event)->isAutoRepeat() || m_entreeDans != watched)
                 return true;
+            m_entreeDans = nullptr;
             if (!m_premier)
                 controlerMotDePasse();
             else if (watched == m_mdp && m_confirm->text().isEmpty())
@@ -337,22 +341,38 @@ void F_MDP::appliquerEtTerminer(const QString &profil)
 void F_MDP::repondreDepuisEnvironnement()
 {
     const QString profil = qEnvironmentVariable("VOLSKAR_PROFIL");
-    const QString mdp = qEnvironmentVariable("VOLSKAR_MDP");
+    // Capitals, as the window makes them; the value is taken whole, never cut to the field.
+    const QString mdp = qEnvironmentVariable("VOLSKAR_MDP").toUpper();
     if (profil.isEmpty() || mdp.isEmpty()) {
         desktop::RunLog::append(QStringLiteral(
             "[login] VOLSKAR_PROFIL et VOLSKAR_MDP ne sont pas donnés : connexion abandonnée"));
         terminer(false);
         return;
     }
+    if (profil.size() > m_profil->maxLength()) {
+        desktop::RunLog::append(
+            QStringLiteral("[login] VOLSKAR_PROFIL est plus long qu'un profil : connexion refusée"));
+        terminer(false);
+        return;
+    }
+    if (!Mdp_Conforme(mdp)) {
+        desktop::msgBox(messageMdpRefuse());
+        terminer(false);
+        return;
+    }
+    const auto typeEnter = [](QWidget *field) {
+        sendEnter(field, QEvent::KeyPress);
+        sendEnter(field, QEvent::KeyRelease);
+    };
     m_profil->setText(profil);
     sendEnter(m_profil, QEvent::KeyPress);
     if (!m_fini && m_mdp->isEnabled()) {
         m_mdp->setText(mdp);
-        sendEnter(m_mdp, QEvent::KeyRelease);
+        typeEnter(m_mdp);
     }
     if (!m_fini && m_premier) {
         m_confirm->setText(mdp);
-        sendEnter(m_confirm, QEvent::KeyRelease);
+        typeEnter(m_confirm);
     }
     if (!m_fini) {
         if (!m_msg->text().isEmpty())

@@ -68,6 +68,9 @@ private:
     QLabel *m_titre = nullptr;
     QLabel *m_confirmLabel = nullptr;
     QToolButton *m_abandon = nullptr;
+    // The field that took the last Enter press: a release acts only in the field that saw its
+    // press (a press that moved the focus, or closed a message box, is not acted on twice).
+    QObject *m_entreeDans = nullptr;
 };
 
 } // namespace core

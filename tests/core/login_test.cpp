@@ -290,3 +290,104 @@ TEST(Login, HeadlessAnswersAndFailures)
     EXPECT_TRUE(messages[0].startsWith("Lecture des droits du profil impossible : "))
         << messages[0].toStdString();
 }
+
+// Headless answers are taken whole: a value the window's fields would cut is refused rather than
+// shortened into another one, on a first start too, where it would become the administrator.
+TEST(Login, HeadlessAnswersAreTakenWhole)
+{
+    const struct {
+        const char *profil;
+        const char *mdp;
+        bool granted;
+    } cases[] = {
+        {"ADMIN", "DEMO", true},   {"admin", "demo", true},  {"ADMIN", "DEMO123", false},
+        {"ADMIN", "DEMOD", false}, {"ADMIN", "DEM", false},  {"ADMIN", "DEM1", false},
+        {"ADMIN", " DEMO", false}, {"ADMIN", "DÉMO", false}, {"ADMINXYZW", "DEMO", false},
+    };
+    for (const bool first : {false, true}) {
+        for (const auto &tc : cases) {
+            Family fam;
+            if (first) {
+                fam.exec("VOLSKAR.db", "DELETE FROM TZPR");
+                fam.exec("VOLSKAR.db", "DELETE FROM TZMN");
+            }
+            db::Database *appli = openAppli(fam);
+            EnvScope profil("VOLSKAR_PROFIL", QByteArray(tc.profil));
+            EnvScope mdp("VOLSKAR_MDP", QString::fromUtf8(tc.mdp).toUtf8());
+            core::MENUVSKR band;
+            const QString what = QString("%1/%2%3").arg(tc.profil, tc.mdp, first ? " (first start)" : "");
+            EXPECT_EQ(core::Controle_Mdp(appli), tc.granted) << what.toStdString();
+            EXPECT_EQ(ctx().Profil_Courant.isEmpty(), !tc.granted) << what.toStdString();
+            if (first) {
+                // Only a whole answer makes the administrator, with the password as given.
+                auto rs = appli->openRecordset("SELECT TZPR_PROFIL, TZPR_MDP FROM TZPR");
+                ASSERT_EQ(rs->recordCount(), tc.granted ? 1 : 0) << what.toStdString();
+                if (tc.granted) {
+                    EXPECT_EQ(rs->text("TZPR_PROFIL"), "ADMIN");
+                    EXPECT_TRUE(core::Verifie_Mdp("DEMO", rs->text("TZPR_MDP")));
+                }
+            }
+        }
+    }
+}
+
+namespace {
+// Enter as the keyboard gives it: the press goes to the focused field and the release to the
+// field focused when the key comes up.
+void pressEnter(QWidget &window)
+{
+    QTest::keyPress(window.focusWidget(), Qt::Key_Return);
+    QTest::keyRelease(window.focusWidget(), Qt::Key_Return);
+}
+void typeText(QWidget &window, const QString &text)
+{
+    QTest::keyClicks(window.focusWidget(), text);
+}
+} // namespace
+
+TEST(Login, FocusFollowsTheFieldsOnAFirstStart)
+{
+    Family fam;
+    fam.exec("VOLSKAR.db", "DELETE FROM TZPR");
+    fam.exec("VOLSKAR.db", "DELETE FROM TZMN");
+    db::Database *appli = openAppli(fam);
+    core::MENUVSKR band;
+    Login login(appli, true);
+    QWidget &w = login.window;
+    auto *confirm = w.findChild<QLineEdit *>("CTX_MDP_CONFIRM");
+    ASSERT_EQ(w.focusWidget(), login.profil);
+
+    typeText(w, "chef");
+    pressEnter(w);
+    EXPECT_EQ(w.focusWidget(), login.mdp) << "Enter in the profile goes to the password";
+    typeText(w, "ABCD");
+    pressEnter(w);
+    EXPECT_EQ(w.focusWidget(), confirm);
+    typeText(w, "ABCE");
+    pressEnter(w);
+    EXPECT_EQ(fam.takeMessages(), QStringList{"Les deux mots de passe ne sont pas identiques !"});
+    EXPECT_EQ(w.focusWidget(), login.mdp);
+    // The message box took the press of the Enter that closed it; its release comes to the field.
+    QTest::keyRelease(w.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), login.mdp) << "the release of the box's Enter moves nothing";
+    EXPECT_TRUE(login.mdp->text().isEmpty());
+    EXPECT_TRUE(confirm->text().isEmpty());
+
+    // Tab goes through the fields in their order.
+    QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), confirm);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(w.focusWidget(), login.profil);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), login.mdp);
+
+    typeText(w, "ABCD");
+    pressEnter(w);
+    EXPECT_EQ(w.focusWidget(), confirm);
+    typeText(w, "abcd");
+    pressEnter(w);
+    EXPECT_TRUE(login.window.mdpValide());
+    EXPECT_EQ(ctx().Profil_Courant, "CHEF");
+    EXPECT_TRUE(fam.takeMessages().isEmpty());
+}
