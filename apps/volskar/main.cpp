@@ -16,6 +16,19 @@
 #include <QTimer>
 #include <cstdio>
 
+namespace {
+
+// Ends the run while the application still exists: the run's context closes its databases and
+// drops its services here, whatever way main returns, never from the exit handlers.
+struct FinDeRun {
+    FinDeRun() = default;
+    FinDeRun(const FinDeRun &) = delete;
+    FinDeRun &operator=(const FinDeRun &) = delete;
+    ~FinDeRun() { core::setContext(nullptr); }
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Local times are converted for every date read; naming the zone file once spares the C
@@ -24,6 +37,7 @@ int main(int argc, char **argv)
         qputenv("TZ", ":/etc/localtime");
     if (argc == 3 && qstrcmp(argv[1], "--create-demo") == 0) {
         QCoreApplication app(argc, argv);
+        FinDeRun finDeRun;
         QString error;
         if (!core::creerFamilleDemo(QString::fromLocal8Bit(argv[2]), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -34,6 +48,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VOLSKAR"));
+    FinDeRun finDeRun; // made after the application, so undone before it
     core::Context &c = core::ctx();
     c.Command_Line = QCoreApplication::arguments().mid(1);
     desktop::RunLog::setFolder(QDir::currentPath());
@@ -47,8 +62,9 @@ int main(int argc, char **argv)
     office::installWordServices();
     office::installReportServices();
 
+    // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;
-    int status = 0;
+    QObject::connect(&band, &core::MENUVSKR::finDuProgramme, &app, [] { QCoreApplication::exit(0); });
     try {
         if (!band.load())
             return band.exitStatus();
@@ -56,10 +72,7 @@ int main(int argc, char **argv)
         return end.status;
     }
     band.show();
-    if (desktop::isHeadless()) {
+    if (desktop::isHeadless())
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    }
-    status = QApplication::exec();
-    core::setContext(nullptr);
-    return status;
+    return QApplication::exec();
 }

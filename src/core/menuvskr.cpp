@@ -417,7 +417,7 @@ void MENUVSKR::closeEvent(QCloseEvent *event)
     // Closing the band by any means ends the program; the other windows are not asked.
     ctx().Obj_Word.reset();
     event->accept();
-    QCoreApplication::exit(0);
+    Q_EMIT finDuProgramme();
 }
 
 namespace {

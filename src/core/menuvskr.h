@@ -66,6 +66,11 @@ public:
     // The other windows of the program (the home window and the business windows).
     QList<QWidget *> autresFenetres() const;
 
+Q_SIGNALS:
+    // The band was closed: the program ends. The program's main ends its event loop on it;
+    // the band itself ends no loop, since none may be running (a test closing the band).
+    void finDuProgramme();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

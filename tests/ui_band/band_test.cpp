@@ -6,18 +6,21 @@
 #include "core/menuvskr.h"
 #include "core/opening.h"
 #include "core/routing.h"
-#include "core/trad.h"
-#include "forms/spreadgrid.h"
 #include "core/services.h"
+#include "core/trad.h"
 #include "desktop/programs.h"
+#include "forms/spreadgrid.h"
 #include "ui/menulighting.h"
 #include "ui/windows.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TEST(Band, WindowButtonsListOpenWindowsInOrder)
@@ -58,6 +61,25 @@ TEST(Band, QuitAsksWhenInputIsNotSaved)
     EXPECT_TRUE(band.quit());
     EXPECT_FALSE(core::ctx().Db_Appli->isOpen());
     core::services().saisieEnCours = nullptr;
+}
+
+// Closing the band ends the program through its main; a band closed with no event loop running
+// (as here) leaves the later event loops of the process working.
+TEST(Band, ClosingTheBandEndsTheProgramAndNoLaterEventLoop)
+{
+    Family fam;
+    {
+        core::MENUVSKR band;
+        ASSERT_TRUE(band.load());
+        band.show();
+        QSignalSpy ends(&band, &core::MENUVSKR::finDuProgramme);
+        EXPECT_TRUE(band.quit());
+        EXPECT_EQ(ends.count(), 1);
+        EXPECT_FALSE(band.isVisible());
+    }
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
 }
 
 TEST(Band, FormFittedUnderTheBand)
