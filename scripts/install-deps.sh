@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
     libgl-dev libsqlite3-dev libpq-dev libsodium-dev
     libquazip1-qt6-dev libpugixml-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fonts-dejavu-core

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QTranslator>
 
 namespace core {
 

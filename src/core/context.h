@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLockFile;
+class QTranslator;
 
 namespace core {
 
@@ -73,6 +74,9 @@ struct Context {
     int Trad_Langue = 0;
     qint16 Trad_Charset = 0;
     QString Trad_Font;
+    // Qt's own texts (buttons, file and print dialogs) in the workstation's language, installed
+    // in the application while the run holds it.
+    std::unique_ptr<QTranslator> Traduction_Qt;
 
     // General parameters: the single TPAR record, one global per field (init_paramg).
     QString ParamG_IMPUTCLI, ParamG_IMPUTDEFMO, ParamG_IMPUTPORT, ParamG_IMPUTFraisFac;

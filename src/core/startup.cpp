@@ -82,6 +82,8 @@ bool MENUVSKR::load()
     Context &c = ctx();
     Services &s = services();
     try {
+        // Qt's own buttons and dialogs in French from the first message on.
+        installerTraductionsQt();
         // 1-2. Help file and workstation settings trap their own errors.
         if (s.Init_Aide)
             s.Init_Aide(QStringLiteral("VOLSKAR"));
@@ -106,6 +108,9 @@ bool MENUVSKR::load()
         Init_Path();
         if (!decisive([] { return Ouverture_Bases(); }))
             throw EndProgram{1};
+        // The workstation's language is known now.
+        if (c.Trad_Langue != 0)
+            step([] { installerTraductionsQt(); });
         if (decisive([] { return Maj_Structure(); }))
             throw EndProgram{1};
 

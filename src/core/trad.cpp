@@ -9,8 +9,13 @@
 #include "db/recordset.h"
 #include "db/tabledefs.h"
 #include "desktop/msgbox.h"
+#include "desktop/runlog.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringDecoder>
+#include <QTranslator>
 
 namespace core {
 
@@ -167,6 +172,34 @@ void Ouvre_Trad()
     } catch (...) {
         showTrap(QStringLiteral("Procedure Ouvre_Trad : ") + currentErrorInfo().description);
     }
+}
+
+QLocale langueQt(int tradLangue, const QLocale &systeme)
+{
+    if (tradLangue == 0)
+        return QLocale(QLocale::French, QLocale::France);
+    return systeme;
+}
+
+bool installerTraductionsQt()
+{
+    Context &c = ctx();
+    c.Traduction_Qt.reset(); // its destruction takes it out of the application
+    if (!QCoreApplication::instance())
+        return false;
+    const QLocale langue = langueQt(c.Trad_Langue, QLocale::system());
+    if (langue.language() == QLocale::C || langue.language() == QLocale::English)
+        return true; // Qt's texts are written in English
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(langue, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        desktop::RunLog::append(QStringLiteral("[startup] traductions de Qt introuvables pour ") +
+                                langue.name() + QStringLiteral(" dans ") + folder);
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    c.Traduction_Qt = std::move(translator);
+    return true;
 }
 
 } // namespace core

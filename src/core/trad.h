@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLocale;
 class QWidget;
 
 namespace core {
@@ -25,5 +26,14 @@ void Trad_Form(QWidget *form);
 // UTF-8 (as translation tables imported from older systems hold them) is decoded; any other
 // text comes back as it is.
 QString convertirCharset(const QString &text);
+
+// The language of Qt's own texts: French, the program's language, when no translation is set;
+// with a language number set, the workstation's locale (the number names no language).
+QLocale langueQt(int tradLangue, const QLocale &systeme);
+
+// Installs Qt's own translations (qtbase) for `langueQt` of the run's settings in the
+// application, in place of those installed before; false when they are missing (logged; Qt's
+// texts then stay in English).
+bool installerTraductionsQt();
 
 } // namespace core

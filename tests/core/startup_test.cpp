@@ -4,11 +4,13 @@
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "core/startup.h"
+#include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
 
 #include <QAction>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 
@@ -157,7 +159,9 @@ TEST(Startup, StepsRunInOrderAndTheBandIsTranslated)
         return std::unique_ptr<core::Service>();
     };
     s.Init_Repert_Doc = [&](const QString &, const QString &module) { steps << "Init_Repert_Doc " + module; };
-    s.Init_Repert_Doc_Devis = [&](const QString &, const QString &module) { steps << "Init_Repert_Doc_Devis " + module; };
+    s.Init_Repert_Doc_Devis = [&](const QString &, const QString &module) {
+        steps << "Init_Repert_Doc_Devis " + module;
+    };
 
     core::MENUVSKR band;
     ASSERT_TRUE(band.load());
@@ -170,4 +174,41 @@ TEST(Startup, StepsRunInOrderAndTheBandIsTranslated)
     EXPECT_EQ(band.menuItem("M_QUITTER")->text(), "&Quit");
     EXPECT_EQ(band.menuItem("M_FAC")->text(), "&Invoicing    ");
     EXPECT_EQ(band.menuItem("M_TABLES")->text(), "&Tables    "); // no translation: as written
+}
+
+// Qt's own buttons and dialogs speak the workstation's language from the start-up on.
+TEST(Startup, QtOwnTextsInFrench)
+{
+    const auto texts = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QStringList list;
+        for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            list.append(box.button(b)->text().remove('&'));
+        return list;
+    };
+    {
+        Family fam;
+        EXPECT_EQ(texts(), (QStringList{"Yes", "No", "Cancel"})); // Qt's own, before the start-up
+        core::MENUVSKR band;
+        ASSERT_TRUE(band.load());
+        EXPECT_EQ(texts(), (QStringList{"Oui", "Non", "Annuler"}));
+    }
+    // The translation belongs to the run: a new run starts without it.
+    EXPECT_EQ(texts(), (QStringList{"Yes", "No", "Cancel"}));
+
+    // The language: French, the program's, unless a translation language is set; then the
+    // workstation's, since the setting is only a number.
+    const struct {
+        int langue;
+        QLocale systeme;
+        QLocale::Language expected;
+    } cases[] = {{0, QLocale(QLocale::German), QLocale::French},
+                 {0, QLocale::c(), QLocale::French},
+                 {1, QLocale(QLocale::German), QLocale::German},
+                 {2, QLocale(QLocale::Spanish), QLocale::Spanish},
+                 {1, QLocale::c(), QLocale::C}};
+    for (const auto &tc : cases)
+        EXPECT_EQ(core::langueQt(tc.langue, tc.systeme).language(), tc.expected)
+            << tc.langue << " " << tc.systeme.name().toStdString();
 }
