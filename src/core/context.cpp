@@ -14,6 +14,8 @@ Context::Context()
 
 Context::~Context()
 {
+    // The layers' state first: it may hold record sets of the databases.
+    Etat.clear();
     closeAllDatabases();
 }
 
@@ -47,6 +49,14 @@ std::unique_ptr<Context> &current()
     static std::unique_ptr<Context> c;
     return c;
 }
+
+desktop::RunState &contextState()
+{
+    return ctx().Etat;
+}
+
+// The platform layers find the run state of the current context, whenever they first ask.
+[[maybe_unused]] const bool stateSourceSet = (desktop::setRunStateSource(&contextState), true);
 } // namespace
 
 Context &ctx()

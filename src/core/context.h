@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "desktop/runstate.h"
 
 #include <QList>
 #include <QString>
@@ -108,7 +109,14 @@ struct Context {
     std::unique_ptr<Service> Obj_Word;
 
     bool Verrou_BLI_NumAff = false;
+    // True while a date picker is open (see ui::Appel_Calendrier).
+    bool Calendrier_Actif = false;
     QString Appel_NumAff;
+
+    // The run state of every layer, one slot per type (desktop::runState() finds it from below):
+    // the report request, the list context, the registries, the tests' scripted answers ...
+    desktop::RunState Etat;
+    template <typename T> T &state() { return Etat.slot<T>(); }
 
     // The databases in the order they were opened, for Quit (which closes the last first).
     QList<db::Database *> openedOrder() const;

@@ -40,8 +40,7 @@ QString trapTextOld(const QString &label, const QString &gap, const ErrInfo &e)
 
 void logTrap(const ErrInfo &e)
 {
-    desktop::RunLog::append(QStringLiteral("[error] ") + QString::number(e.number) + QStringLiteral(" : ") +
-                            e.description);
+    desktop::RunLog::appendError(e.number, e.description);
 }
 
 void showTrap(const QString &text)

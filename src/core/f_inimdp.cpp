@@ -1054,7 +1054,7 @@ void F_INIMDP::quitter()
 
 void ouvrirF_INIMDP()
 {
-    static QPointer<F_INIMDP> open;
+    QPointer<F_INIMDP> &open = ctx().state<QPointer<F_INIMDP>>();
     if (open) {
         open->show();
         open->raise();

@@ -3,11 +3,8 @@
 
 #include "core/errors.h"
 #include "core/trad.h"
-#include "desktop/runlog.h"
+#include "desktop/msgbox.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QQueue>
 #include <sodium.h>
 
 namespace core {
@@ -18,12 +15,6 @@ bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
     return ready;
-}
-
-QQueue<QString> &queuedPasswords()
-{
-    static QQueue<QString> queue;
-    return queue;
 }
 
 } // namespace
@@ -75,24 +66,19 @@ QString messageMdpRefuse()
 
 QString saisirMotDePasse(QWidget *parent, const QString &prompt)
 {
-    if (desktop::isHeadless())
-        return queuedPasswords().isEmpty() ? QString() : queuedPasswords().dequeue();
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent, QString(), prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? answer : QString();
+    return desktop::inputBox(prompt, QString(), QString(), true, parent);
 }
 
 namespace testing {
 
 void queueMotDePasse(const QString &answer)
 {
-    queuedPasswords().enqueue(answer);
+    desktop::scriptedAnswers().passwords.enqueue(answer);
 }
 
 void resetMotsDePasse()
 {
-    queuedPasswords().clear();
+    desktop::scriptedAnswers().passwords.clear();
 }
 
 } // namespace testing

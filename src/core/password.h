@@ -27,8 +27,9 @@ bool Verifie_Mdp(const QString &password, const QString &stored);
 // TRAD("4 lettres majuscules pour le mot de passe !"), shown when a password is refused.
 QString messageMdpRefuse();
 
-// Asks for a password in a box that shows it masked; the empty text when cancelled. Headless
-// runs take the next answer queued by testing::queueMotDePasse, or the empty text.
+// Asks for a password in a box that shows it masked (desktop::inputBox); the empty text when
+// cancelled. The next answer queued by testing::queueMotDePasse stands in for the user; headless
+// runs without one get the empty text.
 QString saisirMotDePasse(QWidget *parent, const QString &prompt);
 
 namespace testing {

@@ -9,10 +9,14 @@
 namespace core {
 
 namespace {
+// Settings given by the program or the tests in place of the settings file, for this run.
+struct ReglagesImposes {
+    QHash<QString, QVariant> values;
+};
+
 QHash<QString, QVariant> &overrides()
 {
-    static QHash<QString, QVariant> values;
-    return values;
+    return ctx().state<ReglagesImposes>().values;
 }
 } // namespace
 

@@ -47,9 +47,14 @@ const MenuEntry *entryOf(const QString &name)
     return at < 0 ? nullptr : &menuTree().at(at);
 }
 
+// The forms loaded in this run.
+struct FormesChargees {
+    QList<FormeChargee> list;
+};
+
 QList<FormeChargee> &registry()
 {
-    static QList<FormeChargee> loaded;
+    QList<FormeChargee> &loaded = ctx().state<FormesChargees>().list;
     loaded.erase(std::remove_if(loaded.begin(), loaded.end(), [](const FormeChargee &f) { return !f.form; }),
                  loaded.end());
     return loaded;

@@ -4,8 +4,7 @@ namespace core {
 
 Services &services()
 {
-    static Services s;
-    return s;
+    return ctx().state<Services>();
 }
 
 } // namespace core

@@ -12,8 +12,8 @@ class QWidget;
 namespace core {
 
 // Services of the later layers that the start-up and the menu band call. The layers register
-// them when the program is wired (apps/volskar); a service left empty does nothing, and a menu
-// item with no registered window is disabled.
+// them in the run's context when the program is wired (apps/volskar); a service left empty does
+// nothing, and a menu item with no registered window is disabled.
 struct Services {
     std::function<void(const QString &programName)> Init_Aide;
     std::function<void()> init_tables;

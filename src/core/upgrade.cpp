@@ -1,6 +1,7 @@
 // Structure upgrade of the program's database: adds the columns and tables this version reads
 // and writes to a database made by an earlier one. It only adds; it never removes or retypes.
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/settings.h"
 #include "db/database.h"
 #include "db/tabledefs.h"
@@ -73,6 +74,8 @@ StructureUpgrade upgradeStructure(db::Database &database)
         try {
             body();
         } catch (...) {
+            // The step is left for the next start; the run log says why it failed.
+            logTrap(currentErrorInfo());
             result.failed = true;
         }
     };

@@ -34,11 +34,7 @@ word::Settings wordSettings()
 
 void messageWord(const QString &titre, const QString &texte)
 {
-    desktop::RunLog::append(QStringLiteral("[message] ") + titre + QStringLiteral(" : ") + texte);
-    if (desktop::isHeadless() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    QMessageBox box(QMessageBox::NoIcon, titre, texte, QMessageBox::Ok);
-    box.exec();
+    desktop::msgBox(texte, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::NoButton, titre);
 }
 
 QString texteChamp(const QVariant &value)
@@ -176,12 +172,14 @@ template <class F> bool avecMessage(const char *op, F &&f)
     }
 }
 
+// Runs `f`; a failure is not shown, only logged, and answers false.
 template <class F> bool silencieux(F &&f)
 {
     try {
         f();
         return true;
     } catch (...) {
+        core::logTrap(erreurCourante());
         return false;
     }
 }
@@ -279,7 +277,8 @@ void GWORD::Enreg_Signet(const QString &PSIGNET)
         rs->setValue(QStringLiteral("SIGNETS_nomsignet"), PSIGNET);
         rs->update();
     } catch (...) {
-        // The catalogue is never reported: the filling goes on.
+        // The catalogue is never reported to the user: the filling goes on.
+        core::logTrap(erreurCourante());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "office/remplirsignets.h"
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/trad.h"
 #include "db/recordset.h"
 #include "desktop/msgbox.h"
@@ -78,6 +79,7 @@ void Remplir_Signets(db::Recordset &rs, WordObject &objWord)
             bookmarks.add(name, range);
         } catch (...) {
             // This field is skipped; the others are filled.
+            core::logTrap(erreurCourante());
         }
     }
 }
@@ -102,6 +104,7 @@ void Remplir_Signets_Lignes(db::Recordset &rs, WordObject &objWord)
                 try {
                     bookmarks.select(name);
                 } catch (...) {
+                    core::logTrap(erreurCourante());
                     continue;
                 }
                 const QVariant value = rs.value(i);

@@ -205,10 +205,14 @@ report::Report preparerRapport(const RequeteRpt &r)
 
 namespace {
 
+// The printer maker handed for this run, if any.
+struct FabriqueImprimante {
+    std::function<std::unique_ptr<QPrinter>()> f;
+};
+
 std::function<std::unique_ptr<QPrinter>()> &fabrique()
 {
-    static std::function<std::unique_ptr<QPrinter>()> f;
-    return f;
+    return core::ctx().state<FabriqueImprimante>().f;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "office/rpt_requete.h"
 
+#include "core/context.h"
 #include "core/errors.h"
 
 namespace office {
@@ -25,8 +26,7 @@ void RequeteRpt::vider()
 
 RequeteRpt &requete()
 {
-    static RequeteRpt r;
-    return r;
+    return core::ctx().state<RequeteRpt>();
 }
 
 } // namespace office

@@ -72,7 +72,7 @@ struct RequeteRpt {
     void vider();
 };
 
-// The request of the run.
+// The request of the run, held in its context (a new context starts with an empty one).
 RequeteRpt &requete();
 
 } // namespace office

@@ -74,18 +74,18 @@ QString libellePays(db::Recordset &pays, const QString &code, bool *found)
     return *found ? pays.text(QStringLiteral("TPAYS_LIBELLE")) : code;
 }
 
+// The invoices table of the run, open once; it goes with the run's context, and is opened again
+// when the own database has been replaced.
 struct TfacHolder {
     std::unique_ptr<db::Recordset> rs;
-    const core::Context *context = nullptr;
     const db::Database *database = nullptr;
 };
 
 TfacHolder &tfac()
 {
-    static TfacHolder holder;
-    if (holder.context != &core::ctx() || holder.database != core::ctx().Db_Appli.get()) {
+    TfacHolder &holder = core::ctx().state<TfacHolder>();
+    if (holder.database != core::ctx().Db_Appli.get()) {
         holder.rs.reset();
-        holder.context = &core::ctx();
         holder.database = core::ctx().Db_Appli.get();
     }
     return holder;
@@ -242,7 +242,8 @@ void compo_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCod
         return;
     }
 
-    // From here a failing step is passed over without a message.
+    // From here a failing step is passed over without a message; the run log keeps it.
+    const auto passe = [] { core::logTrap(office::erreurCourante()); };
     if (!numAff.isEmpty()) {
         try {
             auto job = core::ctx().Db_Appli->openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly);
@@ -253,12 +254,15 @@ void compo_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCod
                 remplir(xDOC, QStringLiteral("E_STYPTRAV"),
                         texteChamp(job->value(QStringLiteral("TAFF_STYPTRAV"))));
             } catch (...) {
+                passe();
             }
             try {
                 remplir(xDOC, QStringLiteral("E_CAL"), texteChamp(job->value(QStringLiteral("TAFF_Cal"))));
             } catch (...) {
+                passe();
             }
         } catch (...) {
+            passe();
         }
         return;
     }
@@ -271,6 +275,7 @@ void compo_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCod
             w.W_Insertion(xDOC, cal);
         }
     } catch (...) {
+        passe();
     }
 }
 

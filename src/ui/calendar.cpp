@@ -1,6 +1,7 @@
 #include "ui/calendar.h"
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "forms/form.h"
 #include "forms/gridbase.h"
 #include "ui/f_calendar.h"
@@ -12,13 +13,15 @@
 
 namespace ui {
 
-bool Calendrier_Actif = false;
-
 namespace {
+// Set by the tests: F_CALENDAR fails as when its calendar is missing, for this run.
+struct CalendrierManquant {
+    bool missing = false;
+};
+
 bool &calendarMissing()
 {
-    static bool missing = false;
-    return missing;
+    return core::ctx().state<CalendrierManquant>().missing;
 }
 
 // The field itself, or the grid whose view, viewport or cell editor has the focus.
@@ -34,7 +37,7 @@ void showMonthView(QWidget *target)
 {
     F_CALENDAR2 picker(target, target->window());
     if (!picker.canOpen()) {
-        Calendrier_Actif = false; // so that the field's own date check runs
+        core::ctx().Calendrier_Actif = false; // so that the field's own date check runs
         return;
     }
     picker.placeBesideTarget();
@@ -55,7 +58,7 @@ void Appel_Calendrier(QWidget *target)
 {
     QWidget *field = targetOf(target ? target : QApplication::focusWidget());
     if (!field) {
-        Calendrier_Actif = false;
+        core::ctx().Calendrier_Actif = false;
         return;
     }
     const QPointer<QWidget> back(field);
@@ -65,10 +68,11 @@ void Appel_Calendrier(QWidget *target)
         try {
             showCalendar(field);
         } catch (...) {
+            core::logTrap(core::currentErrorInfo());
             showMonthView(field); // the month view stands in, without a message
         }
     }
-    Calendrier_Actif = false;
+    core::ctx().Calendrier_Actif = false;
     // The field had the focus before; it has it again.
     if (back && back->isVisible()) {
         back->window()->activateWindow();
@@ -79,7 +83,7 @@ void Appel_Calendrier(QWidget *target)
 void installCalendarKey()
 {
     forms::KeyboardRules::setCalendarHandler([](QWidget *target) {
-        Calendrier_Actif = true;
+        core::ctx().Calendrier_Actif = true;
         Appel_Calendrier(target);
     });
 }

@@ -4,10 +4,9 @@ class QWidget;
 
 namespace ui {
 
-// True while a date picker is open. The date field sets it before it calls Appel_Calendrier,
-// so that its own check on leaving does not run meanwhile; it is false again once the picker
-// has closed, or could not open.
-extern bool Calendrier_Actif;
+// core::ctx().Calendrier_Actif is true while a date picker is open. The date field sets it
+// before it calls Appel_Calendrier, so that its own check on leaving does not run meanwhile; it
+// is false again once the picker has closed, or could not open.
 
 // Opens the date picker chosen by the workstation setting Ini_Calendrier (0: F_CALENDAR,
 // otherwise F_CALENDAR2) on `target`, the focus widget when nullptr: a date field, or a grid

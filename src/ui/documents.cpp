@@ -20,10 +20,14 @@ namespace ui {
 
 namespace {
 
+// The document folder of this run (Init_Repert_Doc).
+struct RepertoireDocuments {
+    QString folder;
+};
+
 QString &repDoc()
 {
-    static QString folder;
-    return folder;
+    return core::ctx().state<RepertoireDocuments>().folder;
 }
 
 // A path of the program as it is used: one relative to nothing lies in the working folder, so

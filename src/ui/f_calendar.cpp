@@ -1,5 +1,7 @@
 #include "ui/f_calendar.h"
 
+#include "core/context.h"
+
 #include "forms/boundwidgets.h"
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
@@ -90,7 +92,7 @@ void DatePicker::writeDate(const QDate &date)
 
 void DatePicker::done(int result)
 {
-    Calendrier_Actif = false;
+    core::ctx().Calendrier_Actif = false;
     forms::CalendarPopup::done(result);
 }
 

@@ -135,6 +135,7 @@ void FCLASSE::Cmd_GoClasser_Click()
                 try {
                     relireListe(grid, data);
                 } catch (...) {
+                    core::logTrap(core::currentErrorInfo()); // the message above said it failed
                 }
             }
         }

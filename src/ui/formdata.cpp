@@ -1,6 +1,7 @@
 #include "ui/formdata.h"
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/trad.h"
 #include "forms/boundwidgets.h"
 #include "forms/datacombo.h"
@@ -93,6 +94,7 @@ void Liberer_Combos(QWidget *form)
             combo->setRowSource(nullptr);
         } catch (...) {
             // Closing goes on whatever a list does.
+            core::logTrap(core::currentErrorInfo());
         }
     }
 }

@@ -266,6 +266,7 @@ void FSELECT::Cmd_GoSelection_Click()
             try {
                 relireListe(grid, data);
             } catch (...) {
+                core::logTrap(core::currentErrorInfo()); // the failure was shown above
             }
         }
         db::Recordset *rs = data->recordset();

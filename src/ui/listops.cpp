@@ -30,8 +30,7 @@ namespace ui {
 
 ContexteListe &contexteListe()
 {
-    static ContexteListe context;
-    return context;
+    return core::ctx().state<ContexteListe>();
 }
 
 void resetContexteListe()

@@ -15,8 +15,9 @@ namespace ui {
 
 // The list context: what Operation_liste hands the filter, find and sort dialogs about the list
 // they work on. One list operation runs at a time (the dialogs are modal), so one set serves
-// every list. The grid, its record control and its window are emptied when the dialog closes;
-// the other members keep their last values, and the three query parts are read by list prints.
+// every list; it is part of the run state (a new context starts empty). The grid, its record
+// control and its window are emptied when the dialog closes; the other members keep their last
+// values, and the three query parts are read by list prints.
 struct ContexteListe {
     QPointer<forms::GridBase> Liste_Grille;
     QPointer<forms::RecordControl> Liste_Data;

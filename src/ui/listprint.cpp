@@ -1,5 +1,6 @@
 #include "ui/listprint.h"
 
+#include "core/context.h"
 #include "core/errors.h"
 #include "desktop/runlog.h"
 #include "excel/excelerror.h"
@@ -17,10 +18,14 @@ namespace ui {
 
 namespace {
 
+// The file the last list printed of this run went to (empty: the printer).
+struct FichierImpression {
+    QString path;
+};
+
 QString &fichierImpression()
 {
-    static QString path;
-    return path;
+    return core::ctx().state<FichierImpression>().path;
 }
 
 // The columns the user sees, in order.

@@ -1,5 +1,7 @@
 #include "ui/steplog.h"
 
+#include "core/context.h"
+
 #include <QFile>
 #include <QTime>
 #include <memory>
@@ -7,10 +9,14 @@
 namespace ui {
 
 namespace {
+// The step log this run writes to, if any.
+struct JournalEtapes {
+    std::unique_ptr<QFile> file;
+};
+
 std::unique_ptr<QFile> &logFile()
 {
-    static std::unique_ptr<QFile> file;
-    return file;
+    return core::ctx().state<JournalEtapes>().file;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/windows.h"
 
+#include "core/context.h"
 #include "core/errors.h"
 #include "desktop/programs.h"
 
@@ -111,16 +112,27 @@ QList<Stroke> parseKeys(const QString &keys)
     return strokes;
 }
 
+// This run's waiting message and help file. The waiting message goes with its run.
+struct EtatFenetres {
+    QPointer<Fmessage> message;
+    QString aide;
+    ~EtatFenetres()
+    {
+        if (message && QCoreApplication::instance()) {
+            message->close();
+            message->deleteLater();
+        }
+    }
+};
+
 QPointer<Fmessage> &currentMessage()
 {
-    static QPointer<Fmessage> window;
-    return window;
+    return core::ctx().state<EtatFenetres>().message;
 }
 
 QString &helpFile()
 {
-    static QString file;
-    return file;
+    return core::ctx().state<EtatFenetres>().aide;
 }
 
 // The help key opens the help file with the desktop's viewer.
@@ -247,12 +259,16 @@ void Init_Aide(const QString &programName)
         const QString chm = QDir(folder).filePath(programName + QStringLiteral(".chm"));
         if (QFileInfo::exists(chm))
             helpFile() = chm;
-        static HelpKey *filter = nullptr;
-        if (!filter && QCoreApplication::instance()) {
-            filter = new HelpKey(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(filter);
+        // One key filter for the application, whatever the number of runs.
+        QCoreApplication *app = QCoreApplication::instance();
+        const QString name = QStringLiteral("volskarHelpKey");
+        if (app && !app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) {
+            auto *filter = new HelpKey(app);
+            filter->setObjectName(name);
+            app->installEventFilter(filter);
         }
     } catch (...) {
+        core::logTrap(core::currentErrorInfo()); // the program runs on without its help key
     }
 }
 

@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
+#include "desktop/runlog.h"
 #include "schema/catalogue.h"
 
 using core::ctx;
@@ -171,6 +172,24 @@ TEST(StructureUpgrade, MissingColumnsAndTables)
 
     // The next start finds everything.
     EXPECT_FALSE(core::upgradeStructure(d).changed);
+}
+
+TEST(StructureUpgrade, AFailedStepIsLoggedAndReported)
+{
+    Family fam;
+    openFamily();
+    db::Database &d = *ctx().Db_Appli;
+    // A view holds the name of the down-payment table: the table cannot be made.
+    d.tableDefs().dropTable("TAFF_ACPTE");
+    d.execute("CREATE VIEW TAFF_ACPTE AS SELECT 1 AS X");
+    d.tableDefs().refresh();
+    const core::StructureUpgrade u = core::upgradeStructure(d);
+    EXPECT_TRUE(u.failed);
+    QFile log(desktop::RunLog::filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("[error] ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TAFF_ACPTE", Qt::CaseInsensitive)) << text.toStdString();
 }
 
 TEST(StructureUpgrade, OneColumnMissingAndTheMessage)

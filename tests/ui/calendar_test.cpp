@@ -78,7 +78,7 @@ protected:
     }
     void pressF4(QWidget *on)
     {
-        Calendrier_Actif = false;
+        core::ctx().Calendrier_Actif = false;
         QTest::keyClick(on, Qt::Key_F4);
     }
     forms::Form form;
@@ -109,16 +109,39 @@ TEST_F(Calendar, TheSettingChoosesThePicker)
         Seen seen;
         bool activeWhileOpen = false;
         whenPickerShown(&seen, [&](forms::CalendarPopup *picker) {
-            activeWhileOpen = Calendrier_Actif;
+            activeWhileOpen = core::ctx().Calendrier_Actif;
             choose(picker, QDate(2010, 6, 21));
         });
         pressF4(field);
         EXPECT_EQ(seen.name, QString::fromLatin1(c.picker)) << c.picker << c.fieldText;
         EXPECT_EQ(seen.selected, c.shown) << c.picker << c.fieldText;
         EXPECT_TRUE(activeWhileOpen);
-        EXPECT_FALSE(Calendrier_Actif);
+        EXPECT_FALSE(core::ctx().Calendrier_Actif);
         EXPECT_EQ(field->text(), QStringLiteral("21/06/2010"));
     }
+}
+
+TEST_F(Calendar, AFreshRunHasNeitherTheKeyNorTheMissingCalendar)
+{
+    ui::testing::setCalendarMissing(true);
+    core::setContext(std::make_unique<core::Context>());
+    // F4 does nothing until the program registers its date picker for the run.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    pressF4(field);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    // Registered again, F4 opens the calendar itself: its failure was the other run's.
+    installCalendarKey();
+    Seen seen;
+    whenPickerShown(&seen, [](forms::CalendarPopup *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+    pressF4(field);
+    EXPECT_EQ(seen.name, QStringLiteral("F_CALENDAR"));
 }
 
 TEST_F(Calendar, EscapeWritesNothing)
@@ -131,7 +154,7 @@ TEST_F(Calendar, EscapeWritesNothing)
     EXPECT_EQ(seen.name, QStringLiteral("F_CALENDAR"));
     EXPECT_EQ(field->text(), QStringLiteral("15/03/2009"));
     EXPECT_FALSE(field->dataChanged());
-    EXPECT_FALSE(Calendrier_Actif);
+    EXPECT_FALSE(core::ctx().Calendrier_Actif);
 }
 
 TEST_F(Calendar, NoPickerOnATextThatIsNoDate)
@@ -145,11 +168,11 @@ TEST_F(Calendar, NoPickerOnATextThatIsNoDate)
             modal->close();
         }
     });
-    Calendrier_Actif = true;
+    core::ctx().Calendrier_Actif = true;
     Appel_Calendrier(field);
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_FALSE(Calendrier_Actif); // so that the field's own check runs
+    EXPECT_FALSE(core::ctx().Calendrier_Actif); // so that the field's own check runs
     EXPECT_EQ(field->text(), QStringLiteral("demain"));
 }
 

@@ -260,7 +260,7 @@ TEST_F(Demo, TheDatePickerFillsAFieldAndACell)
     EXPECT_EQ(focused(), w.CTX_DEM_Date);
     EXPECT_EQ(w.CTX_DEM_Date->text(), QStringLiteral("14/07/2012"));
     EXPECT_TRUE(w.CTX_DEM_Date->dataChanged());
-    EXPECT_FALSE(ui::Calendrier_Actif);
+    EXPECT_FALSE(core::ctx().Calendrier_Actif);
     key(Qt::Key_F10);
     EXPECT_EQ(column(*demo, "DEM_DATE", "C001").toDate(), QDate(2012, 7, 14));
 

@@ -1,5 +1,7 @@
 #include "desktop/programs.h"
 
+#include "desktop/runstate.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
@@ -13,10 +15,14 @@ struct Started {
     QString label;
 };
 
+// The programs this run started.
+struct StartedPrograms {
+    QList<Started> list;
+};
+
 QList<Started> &started()
 {
-    static QList<Started> list;
-    return list;
+    return runState().slot<StartedPrograms>().list;
 }
 
 void forgetEnded()

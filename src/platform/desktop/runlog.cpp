@@ -38,6 +38,11 @@ void RunLog::append(const QString &line)
     file.write(entry.toUtf8());
 }
 
+void RunLog::appendError(int number, const QString &description)
+{
+    append(QStringLiteral("[error] ") + QString::number(number) + QStringLiteral(" : ") + description);
+}
+
 bool isHeadless()
 {
     return qEnvironmentVariable("VOLSKAR_HEADLESS") == QLatin1String("1");

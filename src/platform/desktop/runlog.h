@@ -13,6 +13,8 @@ public:
     static void setFolder(const QString &folder);
     static QString filePath();
     static void append(const QString &line);
+    // A trapped error: "[error] <number> : <description>" (core::logTrap).
+    static void appendError(int number, const QString &description);
 };
 
 // True when VOLSKAR_HEADLESS=1: message boxes are not shown and take their default button,

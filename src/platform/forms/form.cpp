@@ -1,5 +1,6 @@
 #include "forms/form.h"
 
+#include "desktop/runstate.h"
 #include "forms/gridbase.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
@@ -18,10 +19,14 @@ namespace {
 
 const char *const kRules = "formsKeyboardRules";
 
+// The date picker the program registered for this run.
+struct CalendarHandler {
+    std::function<void(QWidget *)> handler;
+};
+
 std::function<void(QWidget *)> &calendarHandler()
 {
-    static std::function<void(QWidget *)> handler;
-    return handler;
+    return desktop::runState().slot<CalendarHandler>().handler;
 }
 
 template <typename T> T *ancestorOf(QWidget *widget)

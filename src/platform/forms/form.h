@@ -35,6 +35,7 @@ public:
     static void install();
     static void enable(QWidget *window, bool enabled = true);
     // The calendar run by F4; `target` is the date field, or the grid whose active cell is a date.
+    // Registered for the run (a new run has none until the program registers it again).
     static void setCalendarHandler(std::function<void(QWidget *target)> handler);
 };
 

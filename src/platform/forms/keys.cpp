@@ -1,5 +1,7 @@
 #include "forms/keys.h"
 
+#include "desktop/runstate.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -108,10 +110,14 @@ private:
     bool m_replaying = false;
 };
 
+// Beeps of this run, for the tests.
+struct Beeps {
+    int count = 0;
+};
+
 int &beeps()
 {
-    static int count = 0;
-    return count;
+    return desktop::runState().slot<Beeps>().count;
 }
 
 } // namespace

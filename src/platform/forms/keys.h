@@ -47,7 +47,8 @@ using CharFilter = std::function<int(int code)>;
 // installed; the one installed last runs first.
 void installCharFilter(QWidget *widget, CharFilter filter);
 
-// The warning beep of a refused key or action. Counted, so that tests can tell it happened.
+// The warning beep of a refused key or action. Counted for the run, so that tests can tell it
+// happened.
 void beep();
 int beepCount();
 

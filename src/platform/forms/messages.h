@@ -6,23 +6,26 @@
 
 namespace forms {
 
-// The message box of the forms (see desktop::msgBox: no title, logged, headless default).
-// Callers pass texts already translated.
+// The message box of the forms: desktop::msgBox (no title, logged, scripted answers, headless
+// default). Callers pass texts already translated.
 QMessageBox::StandardButton messageBox(const QString &text,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                        QMessageBox::Icon icon = QMessageBox::NoIcon,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-// Asks for a text; the empty text when the user cancels. Headless runs answer with the default.
+// Asks for a text (desktop::inputBox); the empty text when the user cancels. Headless runs answer
+// with the default.
 QString inputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 
-// Answers given in place of the user, first in first out, for the tests of the forms. When no
-// answer is queued the ordinary box runs (headless: its default button or text).
+// Answers given in place of the user, first in first out, for the tests; they answer every
+// message box of the run (desktop::scriptedAnswers) and go with the run. When no answer is queued
+// the ordinary box runs (headless: its default button or text).
 namespace testing {
 void queueAnswer(QMessageBox::StandardButton answer);
 void queueInput(const QString &text);
-// Texts of the message boxes shown (or answered) since the last reset.
+// Texts of the message and input boxes shown (or answered) since the last reset.
 QStringList shownMessages();
+// Drops the queued answers (not the queued passwords) and the texts shown.
 void reset();
 } // namespace testing
 

@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "db/sqlquote.h"
+#include "desktop/runlog.h"
 #include "forms/boundfield.h"
 
 #include <QRegularExpression>
@@ -390,7 +391,9 @@ bool RecordControl::readRows(int from, int count, const QList<int> &fieldIndexes
             if (wasBof && !rs.eof())
                 rs.movePrevious();
         }
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
+        // What was read stands; the record set is left where the failure left it.
+        desktop::RunLog::appendError(e.number(), e.description());
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "forms/values.h"
 
+#include "desktop/runstate.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,10 +10,14 @@
 namespace forms {
 
 namespace {
+// The decimal mark set for this run in place of the locale's.
+struct DecimalMark {
+    QChar mark;
+};
+
 QChar &markSetting()
 {
-    static QChar mark;
-    return mark;
+    return desktop::runState().slot<DecimalMark>().mark;
 }
 } // namespace
 

@@ -12,7 +12,7 @@ namespace forms {
 // first character of the locale's decimal point. Read at every call, so a change of the
 // regional settings takes effect at once.
 QChar decimalMark();
-// A null character gives the choice back to the locale.
+// A null character gives the choice back to the locale. Held for the run (a new run: the locale).
 void setDecimalMarkSetting(QChar mark);
 
 // A number typed with "," or "." as decimal mark (one of them, once); blanks at both ends and
