@@ -351,7 +351,13 @@ void WorkbookPrivate::loadSheet(SheetData &sheet)
 {
     auto doc = std::make_unique<pugi::xml_document>();
     const QByteArray *data = package.data(sheet.part);
-    if (!data || !parse(*doc, *data))
+    bool read = false;
+    try {
+        read = data && parse(*doc, *data);
+    } catch (const ExcelError &e) {
+        throw ExcelError(QStringLiteral("the sheet \"%1\" cannot be read: %2").arg(sheet.name, e.message()));
+    }
+    if (!read)
         throw ExcelError(QStringLiteral("the sheet \"%1\" cannot be read").arg(sheet.name));
     sheet.doc = std::move(doc);
     if (sheet.kind != SheetKind::Worksheet)

@@ -110,7 +110,8 @@ public:
         : m_engine(engine)
         , m_row(row)
         , m_page(page)
-    {}
+    {
+    }
 
     Value field(const FormulaNode &node) override { return m_engine.fieldValue(m_row, node); }
     Value formula(const FormulaNode &node) override { return m_engine.formulaValue(node, *this); }
@@ -183,16 +184,16 @@ void Engine::compileLayout()
         compiled.section = &section;
         const int number = ++counts[int(section.kind)];
         compiled.item = section.name.isEmpty()
-            ? QStringLiteral("<%1> %2").arg(tagOf(section.kind)).arg(number)
-            : QStringLiteral("<%1 name=\"%2\">").arg(tagOf(section.kind), section.name);
+                            ? QStringLiteral("<%1> %2").arg(tagOf(section.kind)).arg(number)
+                            : QStringLiteral("<%1 name=\"%2\">").arg(tagOf(section.kind), section.name);
         if (!section.group.isEmpty())
             compiled.level = layout.groupIndex(section.group);
         compiled.suppressIf = compile(section.suppressIf, compiled.item + QStringLiteral(" suppressIf"));
         for (const ReportObject &object : section.objects) {
             compiled.objects.push_back(compileObject(object, compiled.item, compiled.level));
             const ObjectKind kind = object.kind;
-            if (object.style.canGrow
-                && (kind == ObjectKind::Text || kind == ObjectKind::Field || kind == ObjectKind::Summary))
+            if (object.style.canGrow &&
+                (kind == ObjectKind::Text || kind == ObjectKind::Field || kind == ObjectKind::Summary))
                 compiled.canGrow = true;
         }
         m_sections.push_back(std::move(compiled));
@@ -331,6 +332,7 @@ void Engine::bindFormula(FormulaNode &node)
     if (slot.done || slot.compiling)
         return; // a formula that refers back to itself is caught when it is evaluated
     slot.compiling = true;
+    const FormulaNesting::Level level(m_binding, 0, node.name);
     // A formula means the same wherever it is used: its summaries cover the report unless
     // they name a group.
     CompiledFormula compiled = compile(layout.formulas[index].text,
@@ -510,9 +512,8 @@ void Engine::select()
     for (int row = 0; row < m_rowCount; ++row) {
         const Value value = evaluate(m_selection, row, nullptr);
         if (!value.isNull() && !value.isBoolean())
-            fail(m_selection.item,
-                 QStringLiteral("the record selection must be true or false, not %1")
-                     .arg(Value::kindName(value.kind())));
+            fail(m_selection.item, QStringLiteral("the record selection must be true or false, not %1")
+                                       .arg(Value::kindName(value.kind())));
         if (value.isBoolean() && value.boolean())
             kept.insert(kept.end(), m_joined.begin() + row * width, m_joined.begin() + (row + 1) * width);
     }
@@ -567,8 +568,7 @@ void Engine::group(const std::vector<Value> &sortKeys)
             bool starts = row == 0;
             for (size_t k = 0; k <= level && !starts; ++k)
                 starts = compareValues(sortKeys[size_t(row) * keyCount + k],
-                                       sortKeys[size_t(row - 1) * keyCount + k])
-                    != 0;
+                                       sortKeys[size_t(row - 1) * keyCount + k]) != 0;
             if (starts) {
                 if (!g.begin.empty())
                     g.end.push_back(row);
@@ -595,15 +595,10 @@ Value Engine::fieldValue(int row, const FormulaNode &node) const
 Value Engine::formulaValue(const FormulaNode &node, FormulaContext &context)
 {
     const FormulaSlot &slot = m_formulas[size_t(node.formulaIndex)];
-    if (m_depth >= 64)
-        throw FormulaError(QStringLiteral("formula {@%1} refers to itself").arg(node.name));
-    ++m_depth;
+    const FormulaNesting::Level level(m_evaluation, slot.formula.formula.depth(), node.name);
     try {
-        const Value value = slot.formula.formula.evaluate(context);
-        --m_depth;
-        return value;
+        return slot.formula.formula.evaluate(context);
     } catch (const FormulaError &e) {
-        --m_depth;
         // The formula where the fault lies is named once, by the innermost evaluation.
         if (e.message().startsWith(QStringLiteral("in {@")))
             throw;
@@ -659,8 +654,8 @@ Value Engine::summaryValue(const FormulaNode &node, int row)
             if (best.kind() != value.kind() && !(best.isDateLike() && value.isDateLike()))
                 throw FormulaError(QStringLiteral("Minimum and Maximum need values of one kind"));
             const int c = compareValues(value, best);
-            if ((node.function == Function::Minimum && c < 0)
-                || (node.function == Function::Maximum && c > 0))
+            if ((node.function == Function::Minimum && c < 0) ||
+                (node.function == Function::Maximum && c > 0))
                 best = value;
             break;
         }
@@ -716,7 +711,6 @@ Value Engine::evaluate(const CompiledFormula &formula, int row, const PageState 
     try {
         return formula.formula.evaluate(context);
     } catch (const FormulaError &e) {
-        m_depth = 0;
         fail(formula.item, e.message());
     }
 }

@@ -1,5 +1,6 @@
 #include "report/formula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -11,7 +12,32 @@ FormulaError::FormulaError(const QString &message, int position)
     , m_message(position >= 0 ? QStringLiteral("%1 (at character %2)").arg(message).arg(position + 1)
                               : message)
     , m_position(position)
-{}
+{
+}
+
+FormulaNesting::Level::Level(FormulaNesting &nesting, int depth, const QString &name)
+    : m_nesting(nesting)
+    , m_depth(depth)
+{
+    if (nesting.m_references >= maxFormulaReferences)
+        throw FormulaError(QStringLiteral("formula {@%1} refers to itself, or the formulas refer to one "
+                                          "another more than %2 deep")
+                               .arg(name)
+                               .arg(maxFormulaReferences));
+    if (nesting.m_depth + depth > maxEvaluationDepth)
+        throw FormulaError(QStringLiteral("formula {@%1}: the formulas nest more than %2 levels deep in one "
+                                          "another")
+                               .arg(name)
+                               .arg(maxEvaluationDepth));
+    ++nesting.m_references;
+    nesting.m_depth += depth;
+}
+
+FormulaNesting::Level::~Level()
+{
+    --m_nesting.m_references;
+    m_nesting.m_depth -= m_depth;
+}
 
 bool FormulaNode::isSummary() const
 {
@@ -50,7 +76,8 @@ class Lexer
 public:
     explicit Lexer(const QString &text)
         : m_text(text)
-    {}
+    {
+    }
 
     std::vector<Token> tokens()
     {
@@ -75,8 +102,8 @@ public:
             } else if (c.isLetter() || c == u'_') {
                 token.type = Token::Type::Name;
                 const int start = m_pos;
-                while (m_pos < m_text.size()
-                       && (m_text.at(m_pos).isLetterOrNumber() || m_text.at(m_pos) == u'_'))
+                while (m_pos < m_text.size() &&
+                       (m_text.at(m_pos).isLetterOrNumber() || m_text.at(m_pos) == u'_'))
                     ++m_pos;
                 token.text = m_text.mid(start, m_pos - start);
             } else {
@@ -241,7 +268,8 @@ public:
     Parser(const QString &text, std::vector<Token> tokens)
         : m_text(text)
         , m_tokens(std::move(tokens))
-    {}
+    {
+    }
 
     NodePtr parseAll()
     {
@@ -270,8 +298,8 @@ private:
 
     bool isKeyword(QStringView keyword) const
     {
-        return current().type == Token::Type::Name
-            && current().text.compare(keyword, Qt::CaseInsensitive) == 0;
+        return current().type == Token::Type::Name &&
+               current().text.compare(keyword, Qt::CaseInsensitive) == 0;
     }
 
     void expectSymbol(QStringView symbol)
@@ -296,26 +324,61 @@ private:
         return node;
     }
 
+    [[noreturn]] static void tooDeep(int position)
+    {
+        throw FormulaError(QStringLiteral("the formula nests more than %1 levels deep").arg(maxFormulaDepth),
+                           position);
+    }
+
+    // Every child is added here, so that no tree grows deeper than maxFormulaDepth.
+    static void adopt(Node &parent, NodePtr child)
+    {
+        parent.depth = std::max(parent.depth, child->depth + 1);
+        if (parent.depth > maxFormulaDepth)
+            tooDeep(parent.position);
+        parent.children.push_back(std::move(child));
+    }
+
     NodePtr binary(Node::Op op, NodePtr left, NodePtr right, int position)
     {
         NodePtr node = make(Node::Type::Binary, position);
         node->op = op;
-        node->children.push_back(std::move(left));
-        node->children.push_back(std::move(right));
+        adopt(*node, std::move(left));
+        adopt(*node, std::move(right));
         return node;
     }
 
+    // Counts the nested calls of the reader (brackets, signs, `not`, if-then-else): a text
+    // nesting deeper is refused before the stack runs out.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser &parser)
+            : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > maxFormulaDepth)
+                tooDeep(m_parser.current().position);
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
     NodePtr expression()
     {
+        const Nesting nesting(*this);
         if (isKeyword(u"if")) {
             NodePtr node = make(Node::Type::If, current().position);
             ++m_pos;
-            node->children.push_back(expression());
+            adopt(*node, expression());
             expectKeyword(u"then");
-            node->children.push_back(expression());
+            adopt(*node, expression());
             if (isKeyword(u"else")) {
                 ++m_pos;
-                node->children.push_back(expression());
+                adopt(*node, expression());
             }
             return node;
         }
@@ -347,10 +410,11 @@ private:
     NodePtr notExpression()
     {
         if (isKeyword(u"not")) {
+            const Nesting nesting(*this);
             NodePtr node = make(Node::Type::Unary, current().position);
             node->op = Node::Op::Not;
             ++m_pos;
-            node->children.push_back(notExpression());
+            adopt(*node, notExpression());
             return node;
         }
         return comparison();
@@ -410,16 +474,15 @@ private:
 
     NodePtr unary()
     {
+        while (isSymbol(u"+")) // a plus sign changes nothing
+            ++m_pos;
         if (isSymbol(u"-")) {
+            const Nesting nesting(*this);
             NodePtr node = make(Node::Type::Unary, current().position);
             node->op = Node::Op::Negate;
             ++m_pos;
-            node->children.push_back(unary());
+            adopt(*node, unary());
             return node;
-        }
-        if (isSymbol(u"+")) {
-            ++m_pos;
-            return unary();
         }
         return primary();
     }
@@ -502,7 +565,7 @@ private:
         if (!isSymbol(u")")) {
             for (;;) {
                 const int start = current().position;
-                node->children.push_back(expression());
+                adopt(*node, expression());
                 if (node->isSummary() && node->children.size() == 2)
                     node->source = m_text.mid(start, current().position - start).trimmed();
                 if (!isSymbol(u","))
@@ -514,8 +577,8 @@ private:
         const int count = int(node->children.size());
         if (count < info->minArgs || count > info->maxArgs) {
             const QString expected = info->minArgs == info->maxArgs
-                ? QString::number(info->minArgs)
-                : QStringLiteral("%1 to %2").arg(info->minArgs).arg(info->maxArgs);
+                                         ? QString::number(info->minArgs)
+                                         : QStringLiteral("%1 to %2").arg(info->minArgs).arg(info->maxArgs);
             throw FormulaError(
                 QStringLiteral("%1 takes %2 arguments, not %3").arg(token.text, expected).arg(count),
                 token.position);
@@ -534,6 +597,7 @@ private:
     const QString &m_text;
     std::vector<Token> m_tokens;
     int m_pos = 0;
+    int m_nesting = 0; // calls of the reader in progress, see Nesting
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -796,9 +860,9 @@ Value callValue(const Node &node, const std::vector<Value> &args, const QLocale 
         if (!args[0].isDateLike())
             argumentError(QStringLiteral("Year, Month and Day"), QStringLiteral("a date"), args[0]);
         const QDate date = args[0].date();
-        return Value(double(node.function == Function::Year        ? date.year()
-                                : node.function == Function::Month ? date.month()
-                                                                   : date.day()));
+        return Value(double(node.function == Function::Year    ? date.year()
+                            : node.function == Function::Month ? date.month()
+                                                               : date.day()));
     }
     default:
         return {};
@@ -1015,6 +1079,7 @@ public:
         if (!m_formulaTexts.contains(key))
             throw FormulaError(QStringLiteral("unknown formula {@%1}").arg(node.name), node.position);
         if (!m_formulaIndex.contains(key)) {
+            const FormulaNesting::Level level(m_binding, 0, node.name);
             const int index = int(m_formulas.size());
             m_formulaIndex.insert(key, index);
             m_formulas.push_back(Formula());
@@ -1034,11 +1099,9 @@ public:
 
     Value formula(const FormulaNode &node) override
     {
-        if (++m_depth > 64)
-            throw FormulaError(QStringLiteral("formula {@%1} refers to itself").arg(node.name));
-        const Value value = m_formulas[node.formulaIndex].evaluate(*this);
-        --m_depth;
-        return value;
+        const Formula &formula = m_formulas[node.formulaIndex];
+        const FormulaNesting::Level level(m_evaluation, formula.depth(), node.name);
+        return formula.evaluate(*this);
     }
 
     Value special(const FormulaNode &node) override
@@ -1065,7 +1128,8 @@ private:
     QHash<QString, QString> m_formulaTexts;
     QHash<QString, int> m_formulaIndex;
     std::vector<Formula> m_formulas;
-    int m_depth = 0;
+    FormulaNesting m_binding;
+    FormulaNesting m_evaluation;
 };
 
 } // namespace

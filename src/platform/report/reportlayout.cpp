@@ -42,6 +42,9 @@ int ReportLayout::formulaIndex(const QString &name) const
 
 namespace {
 
+// A layout is a few kilobytes; a file far larger is not one, and is not read into memory.
+constexpr qint64 maxLayoutFileSize = qint64(16) << 20;
+
 QString qs(const char *text)
 {
     return QString::fromUtf8(text);
@@ -54,7 +57,8 @@ class Reader
 public:
     explicit Reader(ReportLayout &layout)
         : m_layout(layout)
-    {}
+    {
+    }
 
     void read(const pugi::xml_document &document)
     {
@@ -216,7 +220,7 @@ private:
         return value;
     }
 
-    template<typename E>
+    template <typename E>
     E choice(const pugi::xml_node &node, const char *name, const QHash<QString, E> &values, E fallback) const
     {
         const pugi::xml_attribute attribute = node.attribute(name);
@@ -254,9 +258,8 @@ private:
 
     void readPage(const pugi::xml_node &node)
     {
-        checkAttributes(node,
-                        {"size", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
-                         "marginRight", "marginBottom"});
+        checkAttributes(node, {"size", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
+                               "marginRight", "marginBottom"});
         PageSetup &page = m_layout.page;
         static const QHash<QString, QPageSize::PageSizeId> sizes = {
             {QStringLiteral("A3"), QPageSize::A3},       {QStringLiteral("A4"), QPageSize::A4},
@@ -379,9 +382,8 @@ private:
         if (kind == SectionKind::GroupHeader || kind == SectionKind::GroupFooter) {
             section.group = required(node, "group");
             if (m_layout.groupIndex(section.group) < 0)
-                fail(item,
-                     QStringLiteral("unknown group %1 (groups are declared before their sections)")
-                         .arg(section.group));
+                fail(item, QStringLiteral("unknown group %1 (groups are declared before their sections)")
+                               .arg(section.group));
         } else if (node.attribute("group")) {
             fail(item, QStringLiteral("only group headers and footers belong to a group"));
         }
@@ -421,8 +423,8 @@ private:
             {QStringLiteral("middle"), Qt::AlignVCenter},
             {QStringLiteral("bottom"), Qt::AlignBottom},
         };
-        style.alignment = choice(node, "align", horizontal, Qt::Alignment(Qt::AlignLeft))
-            | choice(node, "valign", vertical, Qt::Alignment(Qt::AlignTop));
+        style.alignment = choice(node, "align", horizontal, Qt::Alignment(Qt::AlignLeft)) |
+                          choice(node, "valign", vertical, Qt::Alignment(Qt::AlignTop));
         style.canGrow = flag(node, "canGrow");
         style.wrap = flag(node, "wrap") || style.canGrow;
     }
@@ -502,8 +504,8 @@ private:
                 fail(item, QStringLiteral("attribute kind is required"));
             object.special = choice(node, "kind", specials, SpecialField::PageNumber);
             const QString fallback = object.special == SpecialField::PageNofM
-                ? QStringLiteral("Page %1 of %2")
-                : QStringLiteral("%1");
+                                         ? QStringLiteral("Page %1 of %2")
+                                         : QStringLiteral("%1");
             object.text = text(node, "text", fallback);
             object.translate = flag(node, "translate", true);
             break;
@@ -522,8 +524,8 @@ private:
             object.function = choice(node, "function", functions, SummaryFunction::Sum);
             object.text = formula(required(node, "value"), item);
             object.group = text(node, "group");
-            if (!object.group.isEmpty() && object.group.compare(u"report", Qt::CaseInsensitive) != 0
-                && m_layout.groupIndex(object.group) < 0)
+            if (!object.group.isEmpty() && object.group.compare(u"report", Qt::CaseInsensitive) != 0 &&
+                m_layout.groupIndex(object.group) < 0)
                 fail(item, QStringLiteral("unknown group %1").arg(object.group));
             break;
         }
@@ -598,6 +600,9 @@ ReportLayout ReportLayout::load(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(layout.name, fileName,
                           QStringLiteral("cannot read the file: %1").arg(file.errorString()));
+    if (file.size() > maxLayoutFileSize)
+        throw ReportError(layout.name, fileName,
+                          QStringLiteral("the file is larger than %1 Mo").arg(maxLayoutFileSize >> 20));
     const QByteArray data = file.readAll();
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(data.constData(), size_t(data.size()));

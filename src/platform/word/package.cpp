@@ -1,5 +1,7 @@
 #include "word/package_p.h"
 
+#include "word/worderror.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSet>
@@ -13,6 +15,53 @@ namespace word::detail {
 
 static const QString contentTypesPart = QStringLiteral("[Content_Types].xml");
 
+namespace {
+
+QString sizeText(qint64 bytes)
+{
+    return QStringLiteral("%1 Mo").arg(bytes >> 20);
+}
+
+// Reads the current entry of `zip` into `data`, refusing it as soon as it grows past what is
+// left of the package's allowance: the size the zip declares is not trusted.
+bool readPart(QuaZip &zip, const QString &name, qint64 &total, QByteArray &data, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the part %1").arg(name));
+    const qint64 declared = f.usize();
+    if (declared > maxPartSize)
+        return fail(
+            QStringLiteral("the part %1 is larger than %2 once expanded").arg(name, sizeText(maxPartSize)));
+    if (declared > 0)
+        data.reserve(qsizetype(declared));
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 n = f.read(chunk, sizeof chunk);
+        if (n < 0)
+            return fail(QStringLiteral("cannot read the part %1").arg(name));
+        if (n == 0)
+            break;
+        if (data.size() + n > maxPartSize)
+            return fail(QStringLiteral("the part %1 is larger than %2 once expanded")
+                            .arg(name, sizeText(maxPartSize)));
+        total += n;
+        if (total > maxPackageSize)
+            return fail(
+                QStringLiteral("the package is larger than %1 once expanded").arg(sizeText(maxPackageSize)));
+        data.append(chunk, qsizetype(n));
+    }
+    f.close();
+    return true;
+}
+
+} // namespace
+
 bool Package::load(const QByteArray &zipBytes, QString *error)
 {
     m_parts.clear();
@@ -25,18 +74,24 @@ bool Package::load(const QByteArray &zipBytes, QString *error)
             *error = QStringLiteral("not a zip package");
         return false;
     }
+    qint64 total = 0;
+    int count = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
         if (name.endsWith(QLatin1Char('/')))
             continue;
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (++count > maxPartCount) {
             if (error)
-                *error = QStringLiteral("cannot read the part %1").arg(name);
+                *error = QStringLiteral("the package holds more than %1 parts").arg(maxPartCount);
             return false;
         }
-        setBytes(name, f.readAll());
-        f.close();
+        QByteArray data;
+        if (!readPart(zip, name, total, data, error)) {
+            m_parts.clear();
+            m_names.clear();
+            return false;
+        }
+        setBytes(name, data);
     }
     zip.close();
     if (!contains(contentTypesPart)) {
@@ -160,6 +215,10 @@ pugi::xml_document *Package::xml(const QString &part)
             pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration, pugi::encoding_auto);
         if (!result)
             return nullptr;
+        if (!nestsWithin(*doc, maxXmlDepth))
+            throw WordError(ErrCannotOpen, QStringLiteral("The part %1 nests its elements more than %2 deep.")
+                                               .arg(part)
+                                               .arg(maxXmlDepth));
         normalizePrefixes(*doc);
         p->xml = std::move(doc);
         p->data.clear();
@@ -203,15 +262,18 @@ QList<Relationship> Package::relationships(const QString &part)
 
 QString Package::resolve(const QString &part, const QString &target) const
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
+    // An absolute target starts from the root, a relative one from the folder of `part`.
+    const bool absolute = target.startsWith(QLatin1Char('/'));
     const int slash = part.lastIndexOf(QLatin1Char('/'));
-    QStringList stack = slash < 0 ? QStringList() : part.left(slash).split(QLatin1Char('/'));
+    QStringList stack = absolute || slash < 0 ? QStringList() : part.left(slash).split(QLatin1Char('/'));
     for (const QString &atom : target.split(QLatin1Char('/'))) {
-        if (atom == QLatin1String(".."))
+        if (atom == QLatin1String("..")) {
+            if (stack.isEmpty())
+                return {}; // above the package's root: no part of it
             stack.removeLast();
-        else if (atom != QLatin1String(".") && !atom.isEmpty())
+        } else if (atom != QLatin1String(".") && !atom.isEmpty()) {
             stack << atom;
+        }
     }
     return stack.join(QLatin1Char('/'));
 }

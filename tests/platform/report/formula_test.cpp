@@ -157,6 +157,80 @@ TEST(Formula, RefusesWhatItCannotReadOrCompute)
     }
 }
 
+// Formulas a crafted layout may hold: the reader refuses them before the stack runs out, and
+// takes what stays within the limits.
+TEST(Formula, RefusesFormulasNestedTooDeep)
+{
+    const QString tooDeep = QStringLiteral("nests more than %1 levels deep").arg(report::maxFormulaDepth);
+    const std::pair<QString, QString> refused[] = {
+        {QString(5000, u'(') + u'1' + QString(5000, u')'), tooDeep},
+        {QString(100000, u'-') + u'1', tooDeep},
+        {QStringLiteral("'a'") + QStringLiteral(" & 'a'").repeated(99999), tooDeep},
+        {QStringLiteral("1") + QStringLiteral(" + 1").repeated(99999), tooDeep},
+        {QStringLiteral("not ").repeated(100000) + QStringLiteral("true"), tooDeep},
+        {QStringLiteral("if true then ").repeated(5000) + u'1', tooDeep},
+        {QStringLiteral("Abs(").repeated(5000) + u'1' + QString(5000, u')'), tooDeep},
+        {QString(report::maxFormulaDepth, u'-') + u'1', tooDeep},
+    };
+    for (const auto &[text, message] : refused) {
+        try {
+            const Value value = evaluate(text);
+            ADD_FAILURE() << text.left(40).toStdString() << "... gave "
+                          << value.toVariant().toString().toStdString();
+        } catch (const FormulaError &e) {
+            EXPECT_TRUE(e.message().contains(message))
+                << text.left(40).toStdString() << ": " << e.message().toStdString();
+        }
+    }
+    const std::pair<QString, QVariant> taken[] = {
+        {QString(100000, u'+') + u'1', 1.0},
+        {QString(report::maxFormulaDepth - 1, u'-') + u'1', -1.0},
+        {QString(report::maxFormulaDepth - 1, u'(') + u'1' + QString(report::maxFormulaDepth - 1, u')'), 1.0},
+        {QStringLiteral("1") + QStringLiteral(" + 1").repeated(report::maxFormulaDepth - 1),
+         double(report::maxFormulaDepth)},
+    };
+    for (const auto &[text, expected] : taken)
+        EXPECT_EQ(evaluate(text).toVariant(), expected) << text.left(40).toStdString();
+}
+
+TEST(Formula, RefusesFormulasReferringToOneAnotherTooDeep)
+{
+    // A chain of formulas, each naming the next one.
+    QHash<QString, QString> chain;
+    const int length = report::maxFormulaReferences + 10;
+    for (int i = 0; i < length; ++i)
+        chain.insert(QStringLiteral("F%1").arg(i), QStringLiteral("{@F%1}").arg(i + 1));
+    chain.insert(QStringLiteral("F%1").arg(length), QStringLiteral("1"));
+    try {
+        evaluateFormula(QStringLiteral("{@F0}"), {}, chain);
+        ADD_FAILURE() << "a chain of " << length << " formulas was taken";
+    } catch (const FormulaError &e) {
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("more than %1 deep").arg(report::maxFormulaReferences)))
+            << e.message().toStdString();
+    }
+    // Few formulas, each close to the limit of its own: together they nest too deep.
+    const QString deep = QString(report::maxFormulaDepth - 2, u'-');
+    QHash<QString, QString> heavy;
+    const int count = report::maxEvaluationDepth / report::maxFormulaDepth + 2;
+    for (int i = 0; i < count; ++i)
+        heavy.insert(QStringLiteral("H%1").arg(i), deep + QStringLiteral("{@H%1}").arg(i + 1));
+    heavy.insert(QStringLiteral("H%1").arg(count), QStringLiteral("1"));
+    try {
+        evaluateFormula(QStringLiteral("{@H0}"), {}, heavy);
+        ADD_FAILURE() << "formulas nesting " << count * report::maxFormulaDepth << " levels were evaluated";
+    } catch (const FormulaError &e) {
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("more than %1 levels").arg(report::maxEvaluationDepth)))
+            << e.message().toStdString();
+    }
+    // Within both limits the same shapes evaluate.
+    chain.insert(QStringLiteral("F10"), QStringLiteral("7"));
+    EXPECT_EQ(evaluateFormula(QStringLiteral("{@F0}"), {}, chain).toVariant(), QVariant(7.0));
+    heavy.insert(QStringLiteral("H2"), QStringLiteral("2"));
+    EXPECT_EQ(evaluateFormula(QStringLiteral("{@H0}"), {}, heavy).toVariant(), QVariant(2.0));
+}
+
 TEST(Formula, LiteralsCarryDataAsData)
 {
     const std::pair<QVariant, const char *> cases[] = {

@@ -137,6 +137,56 @@ TEST(ReportLayout, RefusesFaultyLayouts)
     }
 }
 
+// Layouts a user may be sent: each is refused with the layer's error instead of exhausting the
+// stack or the memory.
+TEST(ReportLayout, RefusesCraftedLayouts)
+{
+    QString chain;
+    for (int i = 0; i < 100; ++i)
+        chain += QStringLiteral("<formula name=\"A%1\">{@A%2}</formula>").arg(i).arg(i + 1);
+    chain += QStringLiteral("<formula name=\"A100\">1</formula>");
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("<report><formula name=\"A\">%1 1 %2</formula></report>")
+             .arg(QString(5000, u'('), QString(5000, u')')),
+         QStringLiteral("formula {@A}: the formula nests more than 256 levels deep")},
+        {QStringLiteral("<report><selection>%1 1 = 1</selection></report>").arg(QString(100000, u'-')),
+         QStringLiteral("record selection: the formula nests more than 256 levels deep")},
+        {QStringLiteral("<report><formula name=\"A\">'a'%1</formula></report>")
+             .arg(QStringLiteral(" &amp; 'a'").repeated(99999)),
+         QStringLiteral("formula {@A}: the formula nests more than 256 levels deep")},
+        {QStringLiteral("<report>%1<detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
+                        "value=\"{@A0}\"/></detail></report>")
+             .arg(chain),
+         QStringLiteral(
+             "formula {@A63}: formula {@A64} refers to itself, or the formulas refer to one another "
+             "more than 64 deep")},
+    };
+    for (const auto &[xml, message] : cases) {
+        try {
+            Report report(ReportLayout::fromXml(xml, QStringLiteral("BAD"), QStringLiteral("/nonexistent")));
+            report.prepare();
+            ADD_FAILURE() << "accepted: " << xml.left(60).toStdString();
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Layout BAD: ") + message))
+                << xml.left(60).toStdString() << "\n  gave: " << e.message().toStdString();
+        }
+    }
+
+    // A file far larger than a layout is not read; made sparse, it takes no room on the disk.
+    testsupport::TempDir dir;
+    QFile big(dir.file(QStringLiteral("BIG.rpt.xml")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.write("<report>") == 8 && big.resize(qint64(17) << 20));
+    big.close();
+    try {
+        ReportLayout::load(big.fileName());
+        ADD_FAILURE() << "a file of 17 MiB was read as a layout";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("the file is larger than 16 Mo")))
+            << e.message().toStdString();
+    }
+}
+
 TEST(ReportLayout, FindsTheFileOfAReportName)
 {
     testsupport::TempDir dir;
