@@ -6,7 +6,7 @@ namespace report {
 
 FormulaError::FormulaError(const QString &message, int position)
     : std::runtime_error(message.toStdString())
-    , m_message(position >= 0 ? QStringLiteral("%1 (at character %2)").arg(message).arg(position + 1)
+    , m_message(position >= 0 ? QStringLiteral("%1 (au caractère %2)").arg(message).arg(position + 1)
                               : message)
     , m_position(position)
 {
@@ -17,13 +17,13 @@ FormulaNesting::Level::Level(FormulaNesting &nesting, int depth, const QString &
     , m_depth(depth)
 {
     if (nesting.m_references >= maxFormulaReferences)
-        throw FormulaError(QStringLiteral("formula {@%1} refers to itself, or the formulas refer to one "
-                                          "another more than %2 deep")
+        throw FormulaError(QStringLiteral("la formule {@%1} se cite elle-même, ou les formules se citent "
+                                          "l'une l'autre sur plus de %2 niveaux")
                                .arg(name)
                                .arg(maxFormulaReferences));
     if (nesting.m_depth + depth > maxEvaluationDepth)
-        throw FormulaError(QStringLiteral("formula {@%1}: the formulas nest more than %2 levels deep in one "
-                                          "another")
+        throw FormulaError(QStringLiteral("formule {@%1} : les formules s'imbriquent l'une dans l'autre sur "
+                                          "plus de %2 niveaux")
                                .arg(name)
                                .arg(maxEvaluationDepth));
     ++nesting.m_references;
@@ -123,7 +123,7 @@ public:
         const QString key = (node.table + u'.' + node.name).toLower();
         const auto it = m_fieldIndex.constFind(key);
         if (it == m_fieldIndex.constEnd())
-            throw FormulaError(QStringLiteral("unknown field {%1.%2}").arg(node.table, node.name),
+            throw FormulaError(QStringLiteral("champ inconnu {%1.%2}").arg(node.table, node.name),
                                node.position);
         node.columnIndex = *it;
     }
@@ -132,7 +132,7 @@ public:
     {
         const QString key = node.name.toLower();
         if (!m_formulaTexts.contains(key))
-            throw FormulaError(QStringLiteral("unknown formula {@%1}").arg(node.name), node.position);
+            throw FormulaError(QStringLiteral("formule inconnue {@%1}").arg(node.name), node.position);
         if (!m_formulaIndex.contains(key)) {
             const FormulaNesting::Level level(m_binding, 0, node.name);
             const int index = int(m_formulas.size());
@@ -147,7 +147,7 @@ public:
 
     void bindSummary(FormulaNode &node) override
     {
-        throw FormulaError(QStringLiteral("summaries need a report"), node.position);
+        throw FormulaError(QStringLiteral("les cumuls demandent un état"), node.position);
     }
 
     Value field(const FormulaNode &node) override { return m_fields[node.columnIndex]; }

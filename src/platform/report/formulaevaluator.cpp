@@ -14,13 +14,13 @@ using Node = FormulaNode;
 [[noreturn]] void typeError(const QString &what, const Value &a, const Value &b)
 {
     throw FormulaError(
-        QStringLiteral("%1 %2 and %3").arg(what, Value::kindName(a.kind()), Value::kindName(b.kind())));
+        QStringLiteral("%1 %2 et %3").arg(what, Value::kindName(a.kind()), Value::kindName(b.kind())));
 }
 
 [[noreturn]] void argumentError(const QString &function, const QString &expected, const Value &got)
 {
     throw FormulaError(
-        QStringLiteral("%1 needs %2, not %3").arg(function, expected, Value::kindName(got.kind())));
+        QStringLiteral("%1 attend %2, pas %3").arg(function, expected, Value::kindName(got.kind())));
 }
 
 bool comparable(const Value &a, const Value &b)
@@ -51,7 +51,7 @@ Value binaryValue(Node::Op op, const Value &a, const Value &b, const QLocale &lo
             return dateWithDays(a, b.number());
         if (a.isNumber() && b.isDateLike())
             return dateWithDays(b, a.number());
-        typeError(QStringLiteral("cannot add"), a, b);
+        typeError(QStringLiteral("impossible d'additionner"), a, b);
     case Node::Op::Subtract:
         if (a.isNumber() && b.isNumber())
             return Value(a.number() - b.number());
@@ -62,23 +62,23 @@ Value binaryValue(Node::Op op, const Value &a, const Value &b, const QLocale &lo
                 return Value(double(b.date().daysTo(a.date())));
             return Value(double(b.dateTime().msecsTo(a.dateTime())) / 86400000.0);
         }
-        typeError(QStringLiteral("cannot subtract"), a, b);
+        typeError(QStringLiteral("impossible de soustraire"), a, b);
     case Node::Op::Multiply:
         if (a.isNumber() && b.isNumber())
             return Value(a.number() * b.number());
-        typeError(QStringLiteral("cannot multiply"), a, b);
+        typeError(QStringLiteral("impossible de multiplier"), a, b);
     case Node::Op::Divide:
         if (a.isNumber() && b.isNumber()) {
             if (b.number() == 0)
-                throw FormulaError(QStringLiteral("division by zero"));
+                throw FormulaError(QStringLiteral("division par zéro"));
             return Value(a.number() / b.number());
         }
-        typeError(QStringLiteral("cannot divide"), a, b);
+        typeError(QStringLiteral("impossible de diviser"), a, b);
     default:
         break;
     }
     if (!comparable(a, b))
-        typeError(QStringLiteral("cannot compare"), a, b);
+        typeError(QStringLiteral("impossible de comparer"), a, b);
     const int c = compareValues(a, b);
     switch (op) {
     case Node::Op::Equal:
@@ -105,21 +105,21 @@ std::optional<bool> condition(const Value &value, const QString &where)
         return std::nullopt;
     if (!value.isBoolean())
         throw FormulaError(
-            QStringLiteral("%1 needs a boolean, not %2").arg(where, Value::kindName(value.kind())));
+            QStringLiteral("%1 attend un booléen, pas %2").arg(where, Value::kindName(value.kind())));
     return value.boolean();
 }
 
 double numberArgument(const Value &value, const QString &function)
 {
     if (!value.isNumber())
-        argumentError(function, QStringLiteral("a number"), value);
+        argumentError(function, QStringLiteral("un nombre"), value);
     return value.number();
 }
 
 const QString &textArgument(const Value &value, const QString &function)
 {
     if (!value.isText())
-        argumentError(function, QStringLiteral("a text"), value);
+        argumentError(function, QStringLiteral("un texte"), value);
     return value.text();
 }
 
@@ -139,11 +139,11 @@ Value toNumber(const Value &value)
         bool ok = false;
         const double number = text.toDouble(&ok);
         if (!ok)
-            throw FormulaError(QStringLiteral("ToNumber: '%1' is not a number").arg(value.text()));
+            throw FormulaError(QStringLiteral("ToNumber : '%1' n'est pas un nombre").arg(value.text()));
         return Value(number);
     }
     default:
-        argumentError(QStringLiteral("ToNumber"), QStringLiteral("a number or a text"), value);
+        argumentError(QStringLiteral("ToNumber"), QStringLiteral("un nombre ou un texte"), value);
     }
 }
 
@@ -184,7 +184,7 @@ QDate dateFrom(int year, int month, int day)
     const QDate date(year, month, day);
     if (!date.isValid())
         throw FormulaError(
-            QStringLiteral("Date(%1, %2, %3) is not a valid date").arg(year).arg(month).arg(day));
+            QStringLiteral("Date(%1, %2, %3) n'est pas une date valide").arg(year).arg(month).arg(day));
     return date;
 }
 
@@ -241,12 +241,12 @@ Value callValue(const Node &node, const std::vector<Value> &args, const QLocale 
     case Function::Date:
         if (args.size() == 1) {
             if (!args[0].isDateLike())
-                argumentError(QStringLiteral("Date"), QStringLiteral("a date or a year, a month and a day"),
-                              args[0]);
+                argumentError(QStringLiteral("Date"),
+                              QStringLiteral("une date, ou une année, un mois et un jour"), args[0]);
             return Value(args[0].date());
         }
         if (args.size() != 3)
-            throw FormulaError(QStringLiteral("Date takes a date, or a year, a month and a day"));
+            throw FormulaError(QStringLiteral("Date attend une date, ou une année, un mois et un jour"));
         return Value(dateFrom(int(numberArgument(args[0], QStringLiteral("Date"))),
                               int(numberArgument(args[1], QStringLiteral("Date"))),
                               int(numberArgument(args[2], QStringLiteral("Date")))));
@@ -256,7 +256,7 @@ Value callValue(const Node &node, const std::vector<Value> &args, const QLocale 
             parts[i] = int(numberArgument(args[i], QStringLiteral("DateTime")));
         const QTime time(parts[3], parts[4], parts[5]);
         if (!time.isValid())
-            throw FormulaError(QStringLiteral("DateTime: %1:%2:%3 is not a valid time")
+            throw FormulaError(QStringLiteral("DateTime : %1:%2:%3 n'est pas une heure valide")
                                    .arg(parts[3])
                                    .arg(parts[4])
                                    .arg(parts[5]));
@@ -266,7 +266,7 @@ Value callValue(const Node &node, const std::vector<Value> &args, const QLocale 
     case Function::Month:
     case Function::Day: {
         if (!args[0].isDateLike())
-            argumentError(QStringLiteral("Year, Month and Day"), QStringLiteral("a date"), args[0]);
+            argumentError(QStringLiteral("Year, Month et Day"), QStringLiteral("une date"), args[0]);
         const QDate date = args[0].date();
         return Value(double(node.function == Function::Year    ? date.year()
                             : node.function == Function::Month ? date.month()
@@ -304,7 +304,8 @@ Value Formula::evaluate(const FormulaNode &node, FormulaContext &context)
         if (value.isNull())
             return {};
         if (!value.isNumber())
-            throw FormulaError(QStringLiteral("cannot negate %1").arg(Value::kindName(value.kind())));
+            throw FormulaError(
+                QStringLiteral("impossible de changer le signe de %1").arg(Value::kindName(value.kind())));
         return Value(-value.number());
     }
     case FormulaNode::Type::Binary: {

@@ -66,7 +66,7 @@ public:
                     token.text = c;
                     ++m_pos;
                 } else {
-                    throw FormulaError(QStringLiteral("unexpected character '%1'").arg(c), m_pos);
+                    throw FormulaError(QStringLiteral("caractère inattendu '%1'").arg(c), m_pos);
                 }
             }
             result.push_back(token);
@@ -98,7 +98,7 @@ private:
         QString text;
         for (;;) {
             if (m_pos >= m_text.size())
-                throw FormulaError(QStringLiteral("text literal without its closing quote"), start);
+                throw FormulaError(QStringLiteral("texte sans son guillemet fermant"), start);
             const QChar c = m_text.at(m_pos++);
             if (c == quote) {
                 if (m_pos < m_text.size() && m_text.at(m_pos) == quote) {
@@ -125,7 +125,7 @@ private:
         bool ok = false;
         const double value = m_text.mid(start, m_pos - start).toDouble(&ok);
         if (!ok)
-            throw FormulaError(QStringLiteral("bad number"), start);
+            throw FormulaError(QStringLiteral("nombre mal formé"), start);
         return value;
     }
 
@@ -135,21 +135,24 @@ private:
         const int start = m_pos;
         const int end = m_text.indexOf(u'}', m_pos);
         if (end < 0)
-            throw FormulaError(QStringLiteral("'{' without its closing '}'"), start);
+            throw FormulaError(QStringLiteral("'{' sans son '}' fermant"), start);
         const QString inside = m_text.mid(m_pos + 1, end - m_pos - 1).trimmed();
         m_pos = end + 1;
         if (inside.startsWith(u'@')) {
             token.type = Token::Type::FormulaRef;
             token.text = inside.mid(1).trimmed();
             if (token.text.isEmpty())
-                throw FormulaError(QStringLiteral("formula reference without a name"), start);
+                throw FormulaError(QStringLiteral("référence de formule sans nom"), start);
         } else if (inside.startsWith(u'?')) {
-            throw FormulaError(QStringLiteral("parameter fields {?...} are not supported"), start);
+            throw FormulaError(QStringLiteral("les champs de paramètre {?...} ne sont pas pris en charge"),
+                               start);
         } else {
             const int dot = inside.indexOf(u'.');
             if (dot <= 0 || dot == inside.size() - 1)
-                throw FormulaError(QStringLiteral("field reference {%1} is not {TABLE.FIELD}").arg(inside),
-                                   start);
+                throw FormulaError(
+                    QStringLiteral("la référence de champ {%1} n'est pas de la forme {TABLE.CHAMP}")
+                        .arg(inside),
+                    start);
             token.type = Token::Type::Field;
             token.text = inside;
         }
@@ -225,7 +228,7 @@ public:
         while (isSymbol(u";"))
             ++m_pos;
         if (current().type != Token::Type::End)
-            throw FormulaError(QStringLiteral("unexpected '%1'").arg(tokenText(current())),
+            throw FormulaError(QStringLiteral("'%1' inattendu").arg(tokenText(current())),
                                current().position);
         return root;
     }
@@ -253,14 +256,14 @@ private:
     void expectSymbol(QStringView symbol)
     {
         if (!isSymbol(symbol))
-            throw FormulaError(QStringLiteral("'%1' expected").arg(symbol), current().position);
+            throw FormulaError(QStringLiteral("'%1' attendu").arg(symbol), current().position);
         ++m_pos;
     }
 
     void expectKeyword(QStringView keyword)
     {
         if (!isKeyword(keyword))
-            throw FormulaError(QStringLiteral("'%1' expected").arg(keyword), current().position);
+            throw FormulaError(QStringLiteral("'%1' attendu").arg(keyword), current().position);
         ++m_pos;
     }
 
@@ -274,8 +277,8 @@ private:
 
     [[noreturn]] static void tooDeep(int position)
     {
-        throw FormulaError(QStringLiteral("the formula nests more than %1 levels deep").arg(maxFormulaDepth),
-                           position);
+        throw FormulaError(
+            QStringLiteral("la formule s'imbrique sur plus de %1 niveaux").arg(maxFormulaDepth), position);
     }
 
     // Every child is added here, so that no tree grows deeper than maxFormulaDepth.
@@ -440,7 +443,7 @@ private:
         const Token token = current();
         switch (token.type) {
         case Token::Type::End:
-            throw FormulaError(QStringLiteral("unexpected end of the formula"), token.position);
+            throw FormulaError(QStringLiteral("fin inattendue de la formule"), token.position);
         case Token::Type::Number: {
             NodePtr node = make(Node::Type::Literal, token.position);
             node->literal = Value(token.number);
@@ -474,7 +477,7 @@ private:
                 expectSymbol(u")");
                 return inner;
             }
-            throw FormulaError(QStringLiteral("unexpected '%1'").arg(token.text), token.position);
+            throw FormulaError(QStringLiteral("'%1' inattendu").arg(token.text), token.position);
         case Token::Type::Name:
             return name();
         }
@@ -505,7 +508,7 @@ private:
         }
         const auto info = functions().constFind(key);
         if (info == functions().constEnd())
-            throw FormulaError(QStringLiteral("unknown name '%1'").arg(token.text), token.position);
+            throw FormulaError(QStringLiteral("nom inconnu '%1'").arg(token.text), token.position);
         NodePtr node = make(Node::Type::Call, token.position);
         node->function = info->function;
         ++m_pos;
@@ -526,16 +529,16 @@ private:
         if (count < info->minArgs || count > info->maxArgs) {
             const QString expected = info->minArgs == info->maxArgs
                                          ? QString::number(info->minArgs)
-                                         : QStringLiteral("%1 to %2").arg(info->minArgs).arg(info->maxArgs);
+                                         : QStringLiteral("%1 à %2").arg(info->minArgs).arg(info->maxArgs);
             throw FormulaError(
-                QStringLiteral("%1 takes %2 arguments, not %3").arg(token.text, expected).arg(count),
+                QStringLiteral("%1 prend %2 arguments, pas %3").arg(token.text, expected).arg(count),
                 token.position);
         }
         if (node->isSummary() && count == 2) {
             const Node::Type groupType = node->children[1]->type;
             if (groupType != Node::Type::Field && groupType != Node::Type::Formula)
                 throw FormulaError(
-                    QStringLiteral("the group of %1 must be a field or a formula").arg(token.text),
+                    QStringLiteral("le groupe de %1 doit être un champ ou une formule").arg(token.text),
                     node->children[1]->position);
             node->children.pop_back(); // named by `source`, never evaluated
         }

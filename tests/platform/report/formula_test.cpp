@@ -121,30 +121,30 @@ TEST(Formula, EvaluatesTheLanguage)
 TEST(Formula, RefusesWhatItCannotReadOrCompute)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"1 +", "unexpected end of the formula (at character 4)"},
-        {"(1 + 2", "')' expected"},
-        {"'abc", "text literal without its closing quote (at character 1)"},
-        {"{T.N", "'{' without its closing '}'"},
-        {"{TN}", "field reference {TN} is not {TABLE.FIELD}"},
-        {"{?Param}", "parameter fields"},
-        {"1 2", "unexpected '2'"},
-        {"#", "unexpected character '#'"},
-        {"Foo(1)", "unknown name 'Foo'"},
-        {"Left('a')", "Left takes 2 arguments, not 1"},
-        {"if 1 = 1 'a'", "'then' expected"},
-        {"{T.X}", "unknown field {T.X}"},
-        {"{@NOPE}", "unknown formula {@NOPE}"},
-        {"Sum({T.N})", "summaries need a report"},
-        {"1 + 'a'", "cannot add a number and a text"},
-        {"1 / 0", "division by zero"},
-        {"{@BROKEN} + 1", "division by zero"},
-        {"'a' < 1", "cannot compare a text and a number"},
-        {"if 1 then 2 else 3", "if needs a boolean, not a number"},
-        {"1 and true", "and needs a boolean"},
-        {"{@SELF}", "refers to itself"},
-        {"Date(2023, 2, 29)", "not a valid date"},
-        {"ToNumber('abc')", "'abc' is not a number"},
-        {"Left(1, 1)", "Left needs a text, not a number"},
+        {"1 +", "fin inattendue de la formule (au caractère 4)"},
+        {"(1 + 2", "')' attendu"},
+        {"'abc", "texte sans son guillemet fermant (au caractère 1)"},
+        {"{T.N", "'{' sans son '}' fermant"},
+        {"{TN}", "la référence de champ {TN} n'est pas de la forme {TABLE.CHAMP}"},
+        {"{?Param}", "les champs de paramètre"},
+        {"1 2", "'2' inattendu"},
+        {"#", "caractère inattendu '#'"},
+        {"Foo(1)", "nom inconnu 'Foo'"},
+        {"Left('a')", "Left prend 2 arguments, pas 1"},
+        {"if 1 = 1 'a'", "'then' attendu"},
+        {"{T.X}", "champ inconnu {T.X}"},
+        {"{@NOPE}", "formule inconnue {@NOPE}"},
+        {"Sum({T.N})", "les cumuls demandent un état"},
+        {"1 + 'a'", "impossible d'additionner un nombre et un texte"},
+        {"1 / 0", "division par zéro"},
+        {"{@BROKEN} + 1", "division par zéro"},
+        {"'a' < 1", "impossible de comparer un texte et un nombre"},
+        {"if 1 then 2 else 3", "if attend un booléen, pas un nombre"},
+        {"1 and true", "and attend un booléen"},
+        {"{@SELF}", "se cite elle-même"},
+        {"Date(2023, 2, 29)", "n'est pas une date valide"},
+        {"ToNumber('abc')", "'abc' n'est pas un nombre"},
+        {"Left(1, 1)", "Left attend un texte, pas un nombre"},
     };
     for (const auto &[text, message] : cases) {
         try {
@@ -161,7 +161,7 @@ TEST(Formula, RefusesWhatItCannotReadOrCompute)
 // takes what stays within the limits.
 TEST(Formula, RefusesFormulasNestedTooDeep)
 {
-    const QString tooDeep = QStringLiteral("nests more than %1 levels deep").arg(report::maxFormulaDepth);
+    const QString tooDeep = QStringLiteral("s'imbrique sur plus de %1 niveaux").arg(report::maxFormulaDepth);
     const std::pair<QString, QString> refused[] = {
         {QString(5000, u'(') + u'1' + QString(5000, u')'), tooDeep},
         {QString(100000, u'-') + u'1', tooDeep},
@@ -206,7 +206,7 @@ TEST(Formula, RefusesFormulasReferringToOneAnotherTooDeep)
         ADD_FAILURE() << "a chain of " << length << " formulas was taken";
     } catch (const FormulaError &e) {
         EXPECT_TRUE(
-            e.message().contains(QStringLiteral("more than %1 deep").arg(report::maxFormulaReferences)))
+            e.message().contains(QStringLiteral("sur plus de %1 niveaux").arg(report::maxFormulaReferences)))
             << e.message().toStdString();
     }
     // Few formulas, each close to the limit of its own: together they nest too deep.
@@ -221,7 +221,7 @@ TEST(Formula, RefusesFormulasReferringToOneAnotherTooDeep)
         ADD_FAILURE() << "formulas nesting " << count * report::maxFormulaDepth << " levels were evaluated";
     } catch (const FormulaError &e) {
         EXPECT_TRUE(
-            e.message().contains(QStringLiteral("more than %1 levels").arg(report::maxEvaluationDepth)))
+            e.message().contains(QStringLiteral("sur plus de %1 niveaux").arg(report::maxEvaluationDepth)))
             << e.message().toStdString();
     }
     // Within both limits the same shapes evaluate.
