@@ -33,27 +33,27 @@ bool readPart(QuaZip &zip, const QString &name, qint64 &total, QByteArray &data,
     };
     QuaZipFile f(&zip);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read the part %1").arg(name));
+        return fail(QStringLiteral("impossible de lire la partie %1").arg(name));
     const qint64 declared = f.usize();
     if (declared > maxPartSize)
         return fail(
-            QStringLiteral("the part %1 is larger than %2 once expanded").arg(name, sizeText(maxPartSize)));
+            QStringLiteral("la partie %1 dépasse %2 une fois décompressée").arg(name, sizeText(maxPartSize)));
     if (declared > 0)
         data.reserve(qsizetype(declared));
     char chunk[1 << 16];
     for (;;) {
         const qint64 n = f.read(chunk, sizeof chunk);
         if (n < 0)
-            return fail(QStringLiteral("cannot read the part %1").arg(name));
+            return fail(QStringLiteral("impossible de lire la partie %1").arg(name));
         if (n == 0)
             break;
         if (data.size() + n > maxPartSize)
-            return fail(QStringLiteral("the part %1 is larger than %2 once expanded")
+            return fail(QStringLiteral("la partie %1 dépasse %2 une fois décompressée")
                             .arg(name, sizeText(maxPartSize)));
         total += n;
         if (total > maxPackageSize)
             return fail(
-                QStringLiteral("the package is larger than %1 once expanded").arg(sizeText(maxPackageSize)));
+                QStringLiteral("le paquet dépasse %1 une fois décompressé").arg(sizeText(maxPackageSize)));
         data.append(chunk, qsizetype(n));
     }
     f.close();
@@ -71,7 +71,7 @@ bool Package::load(const QByteArray &zipBytes, QString *error)
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdUnzip)) {
         if (error)
-            *error = QStringLiteral("not a zip package");
+            *error = QStringLiteral("ce n'est pas un paquet zip");
         return false;
     }
     qint64 total = 0;
@@ -82,7 +82,7 @@ bool Package::load(const QByteArray &zipBytes, QString *error)
             continue;
         if (++count > maxPartCount) {
             if (error)
-                *error = QStringLiteral("the package holds more than %1 parts").arg(maxPartCount);
+                *error = QStringLiteral("le paquet contient plus de %1 parties").arg(maxPartCount);
             return false;
         }
         QByteArray data;
@@ -96,7 +96,7 @@ bool Package::load(const QByteArray &zipBytes, QString *error)
     zip.close();
     if (!contains(contentTypesPart)) {
         if (error)
-            *error = QStringLiteral("no content types: not an Office Open XML package");
+            *error = QStringLiteral("pas de types de contenu : ce n'est pas un paquet Office Open XML");
         return false;
     }
     return true;
@@ -109,7 +109,7 @@ QByteArray Package::save(QString *error) const
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate)) {
         if (error)
-            *error = QStringLiteral("cannot create the zip (%1)").arg(zip.getZipError());
+            *error = QStringLiteral("impossible de créer le zip (%1)").arg(zip.getZipError());
         return {};
     }
     QStringList names = partNames();
@@ -132,20 +132,20 @@ QByteArray Package::save(QString *error) const
         if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION) ||
             f.write(data) != data.size()) {
             if (error)
-                *error = QStringLiteral("cannot write the part %1").arg(name);
+                *error = QStringLiteral("impossible d'écrire la partie %1").arg(name);
             return {};
         }
         f.close();
         if (f.getZipError() != ZIP_OK) {
             if (error)
-                *error = QStringLiteral("cannot write the part %1").arg(name);
+                *error = QStringLiteral("impossible d'écrire la partie %1").arg(name);
             return {};
         }
     }
     zip.close();
     if (zip.getZipError() != ZIP_OK) {
         if (error)
-            *error = QStringLiteral("cannot finish the zip (%1)").arg(zip.getZipError());
+            *error = QStringLiteral("impossible de terminer le zip (%1)").arg(zip.getZipError());
         return {};
     }
     return out;
@@ -216,9 +216,10 @@ pugi::xml_document *Package::xml(const QString &part)
         if (!result)
             return nullptr;
         if (!nestsWithin(*doc, maxXmlDepth))
-            throw WordError(ErrCannotOpen, QStringLiteral("The part %1 nests its elements more than %2 deep.")
-                                               .arg(part)
-                                               .arg(maxXmlDepth));
+            throw WordError(ErrCannotOpen,
+                            QStringLiteral("La partie %1 imbrique ses éléments sur plus de %2 niveaux.")
+                                .arg(part)
+                                .arg(maxXmlDepth));
         normalizePrefixes(*doc);
         p->xml = std::move(doc);
         p->data.clear();

@@ -298,8 +298,9 @@ LineSpan lineOf(Story &s, const Point &p)
 
 [[noreturn]] void notInTable()
 {
-    throw WordError(ErrNotInTable,
-                    QStringLiteral("This command is not available: the selection is not in a table."));
+    throw WordError(
+        ErrNotInTable,
+        QStringLiteral("Cette commande n'est pas disponible : la sélection n'est pas dans un tableau."));
 }
 
 xml_node currentCell(const Sel &s)
@@ -391,8 +392,9 @@ std::optional<Point> step(Story &s, Unit unit, const Point &at, bool forward, bo
     case Unit::Line:
         return forward ? lineDown(s, at) : lineUp(s, at);
     default:
-        throw WordError(ErrNotInTable, forward ? QStringLiteral("This unit cannot be used to move right.")
-                                               : QStringLiteral("This unit cannot be used to move left."));
+        throw WordError(ErrNotInTable,
+                        forward ? QStringLiteral("Cette unité ne peut pas servir à aller vers la droite.")
+                                : QStringLiteral("Cette unité ne peut pas servir à aller vers la gauche."));
     }
 }
 
@@ -469,7 +471,7 @@ std::optional<Point> keyTarget(Story &s, Unit unit, const Point &at, bool toEnd,
         return edge.isEmpty() ? bound(tc) : bound(edge.at(std::min(c, int(edge.size()) - 1)));
     }
     default:
-        throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used here."));
+        throw WordError(ErrNotInTable, QStringLiteral("Cette unité ne peut pas servir ici."));
     }
 }
 
@@ -582,14 +584,14 @@ int Selection::moveDown(Unit unit, int count, Movement movement)
 {
     if (unit == Unit::Line || unit == Unit::Paragraph)
         return moveRight(unit, count, movement);
-    throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used to move down."));
+    throw WordError(ErrNotInTable, QStringLiteral("Cette unité ne peut pas servir à aller vers le bas."));
 }
 
 int Selection::moveUp(Unit unit, int count, Movement movement)
 {
     if (unit == Unit::Line || unit == Unit::Paragraph)
         return moveLeft(unit, count, movement);
-    throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used to move up."));
+    throw WordError(ErrNotInTable, QStringLiteral("Cette unité ne peut pas servir à aller vers le haut."));
 }
 
 int Selection::homeKey(Unit unit, Movement movement)
@@ -753,7 +755,7 @@ void Selection::paste()
     Sel s = sel(m_doc);
     const std::shared_ptr<Fragment> f = s.d->app->m_clipboard;
     if (!f)
-        throw WordError(ErrNotInTable, QStringLiteral("The clipboard is empty."));
+        throw WordError(ErrNotInTable, QStringLiteral("Le presse-papiers est vide."));
     const auto [from, to] = pasteFragment(*s.d, s.story(), s.start(), s.end(), *f);
     Q_UNUSED(from);
     s.place(to);
@@ -1089,7 +1091,7 @@ QVariant Selection::information(Information what) const
     case Information::InEndnote:
         return type == StoryType::Endnotes;
     }
-    throw WordError(ErrNotInTable, QStringLiteral("This information is not available."));
+    throw WordError(ErrNotInTable, QStringLiteral("Cette information n'est pas disponible."));
 }
 
 } // namespace word

@@ -113,8 +113,8 @@ TEST(WordCraftedFiles, DeepNestingIsRefusedBeforeTheStackRunsOut)
         int number = 0;
         const QString error = openError(b.build(), &number);
         EXPECT_EQ(number, word::ErrCannotOpen) << open.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("word/document.xml")) &&
-                    error.contains(QStringLiteral("256")))
+        EXPECT_TRUE(error.contains(
+            QStringLiteral("La partie word/document.xml imbrique ses éléments sur plus de 256 niveaux")))
             << open.toStdString() << ": " << error.toStdString();
     }
     // The same shapes a few levels deep, as real documents nest them, open.
@@ -137,8 +137,8 @@ TEST(WordCraftedFiles, PartsThatExpandPastTheLimitAreNotInflated)
     int number = 0;
     QString error = openError(onePart, &number);
     EXPECT_EQ(number, word::ErrCannotOpen);
-    EXPECT_TRUE(error.contains(QStringLiteral("word/media/blank.bin")) &&
-                error.contains(QStringLiteral("64 Mo")))
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("la partie word/media/blank.bin dépasse 64 Mo une fois décompressée")))
         << error.toStdString();
 
     // Parts each within the limit, too large together.
@@ -147,5 +147,6 @@ TEST(WordCraftedFiles, PartsThatExpandPastTheLimitAreNotInflated)
     for (int i = 1; i <= 5; ++i)
         parts.append({QStringLiteral("word/media/blank%1.bin").arg(i), part});
     error = openError(replaceParts(plain, parts));
-    EXPECT_TRUE(error.contains(QStringLiteral("256 Mo"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("le paquet dépasse 256 Mo une fois décompressé")))
+        << error.toStdString();
 }
