@@ -16,7 +16,7 @@ namespace {
 
 QString tooLarge(const QString &what, qint64 limit)
 {
-    return QStringLiteral("%1 is larger than %2 Mo once expanded").arg(what).arg(limit >> 20);
+    return QStringLiteral("%1 dépasse %2 Mo après décompression").arg(what).arg(limit >> 20);
 }
 
 // The current entry of `zip`, refused as soon as it grows past its limit or past what is left
@@ -25,8 +25,8 @@ QByteArray readPart(QuaZip &zip, const QString &name, const QString &path, qint6
 {
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::ReadOnly))
-        throw ExcelError(QStringLiteral("cannot read %1 in the workbook %2").arg(name, path));
-    const QString part = QStringLiteral("the part %1 of the workbook %2").arg(name, path);
+        throw ExcelError(QStringLiteral("impossible de lire %1 dans le classeur %2").arg(name, path));
+    const QString part = QStringLiteral("la partie %1 du classeur %2").arg(name, path);
     if (entry.usize() > MaxPartSize)
         throw ExcelError(tooLarge(part, MaxPartSize));
     QByteArray data;
@@ -35,17 +35,17 @@ QByteArray readPart(QuaZip &zip, const QString &name, const QString &path, qint6
     char chunk[1 << 16];
     for (qint64 n; (n = entry.read(chunk, sizeof chunk)) != 0;) {
         if (n < 0)
-            throw ExcelError(QStringLiteral("the part %1 of the workbook %2 is damaged").arg(name, path));
+            throw ExcelError(QStringLiteral("la partie %1 du classeur %2 est endommagée").arg(name, path));
         if (data.size() + n > MaxPartSize)
             throw ExcelError(tooLarge(part, MaxPartSize));
         total += n;
         if (total > MaxPackageSize)
-            throw ExcelError(tooLarge(QStringLiteral("the workbook %1").arg(path), MaxPackageSize));
+            throw ExcelError(tooLarge(QStringLiteral("le classeur %1").arg(path), MaxPackageSize));
         data.append(chunk, qsizetype(n));
     }
     entry.close();
     if (entry.getZipError() != UNZ_OK)
-        throw ExcelError(QStringLiteral("the part %1 of the workbook %2 is damaged").arg(name, path));
+        throw ExcelError(QStringLiteral("la partie %1 du classeur %2 est endommagée").arg(name, path));
     return data;
 }
 
@@ -55,20 +55,22 @@ Package Package::read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ExcelError(QStringLiteral("cannot open the workbook %1: %2").arg(path, file.errorString()));
+        throw ExcelError(
+            QStringLiteral("impossible d'ouvrir le classeur %1 : %2").arg(path, file.errorString()));
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith("\xD0\xCF\x11\xE0"))
-        throw ExcelError(QStringLiteral("%1 is a binary workbook of the 97-2003 kind (.xls/.xlt), which "
-                                        "cannot be read; save it as .xlsx or .xltx")
+        throw ExcelError(QStringLiteral("%1 est un classeur binaire de type 97-2003 (.xls/.xlt), qui ne "
+                                        "peut pas être lu ; enregistrez-le en .xlsx ou .xltx")
                              .arg(path));
     if (!head.startsWith("PK"))
-        throw ExcelError(QStringLiteral("%1 is not a workbook (.xlsx, .xltx, .xlsm)").arg(path));
+        throw ExcelError(QStringLiteral("%1 n'est pas un classeur (.xlsx, .xltx, .xlsm)").arg(path));
 
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdUnzip))
-        throw ExcelError(
-            QStringLiteral("cannot read the workbook %1 (zip error %2)").arg(path).arg(zip.getZipError()));
+        throw ExcelError(QStringLiteral("impossible de lire le classeur %1 (erreur zip %2)")
+                             .arg(path)
+                             .arg(zip.getZipError()));
     Package package;
     qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
@@ -77,12 +79,13 @@ Package Package::read(const QString &path)
             continue;
         if (package.m_parts.size() >= size_t(MaxPartCount))
             throw ExcelError(
-                QStringLiteral("the workbook %1 holds more than %2 parts").arg(path).arg(MaxPartCount));
+                QStringLiteral("le classeur %1 contient plus de %2 parties").arg(path).arg(MaxPartCount));
         package.m_parts.push_back({name, readPart(zip, name, path, total)});
     }
     if (zip.getZipError() != UNZ_OK)
-        throw ExcelError(
-            QStringLiteral("cannot read the workbook %1 (zip error %2)").arg(path).arg(zip.getZipError()));
+        throw ExcelError(QStringLiteral("impossible de lire le classeur %1 (erreur zip %2)")
+                             .arg(path)
+                             .arg(zip.getZipError()));
     package.reindex();
     return package;
 }
@@ -139,7 +142,7 @@ void Package::reindex()
 void ContentTypes::load(const QByteArray &data)
 {
     if (!parse(m_doc, data))
-        throw ExcelError(QStringLiteral("the content types of the workbook cannot be read"));
+        throw ExcelError(QStringLiteral("les types de contenu du classeur sont illisibles"));
 }
 
 QString ContentTypes::typeOf(const QString &partName) const

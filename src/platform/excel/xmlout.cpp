@@ -248,8 +248,8 @@ bool parse(pugi::xml_document &doc, const QByteArray &data)
                         pugi::encoding_auto);
     if (result && !nestsWithin(doc, MaxXmlDepth)) {
         doc.reset();
-        throw ExcelError(
-            QStringLiteral("a part of the workbook nests its elements more than %1 deep").arg(MaxXmlDepth));
+        throw ExcelError(QStringLiteral("une partie du classeur imbrique ses éléments sur plus de %1 niveaux")
+                             .arg(MaxXmlDepth));
     }
     return bool(result) && doc.document_element();
 }

@@ -388,11 +388,11 @@ TEST(ExcelWorkbook, FailuresAreReportedWithTheFile)
         QString path;
         const char *says;
     } unreadable[] = {
-        {dir.file(S("absent.xlsx")), "cannot open"},
+        {dir.file(S("absent.xlsx")), "impossible d'ouvrir"},
         {writeFile("ancien.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')),
          "97-2003"},
-        {writeFile("texte.xlsx", "CODART;QTE\n"), "not a workbook"},
-        {notZip, "not a workbook"},
+        {writeFile("texte.xlsx", "CODART;QTE\n"), "n'est pas un classeur"},
+        {notZip, "ce n'est pas un classeur"},
     };
     for (const auto &u : unreadable) {
         try {
@@ -455,6 +455,7 @@ TEST(ExcelWorkbook, CraftedWorkbooksAreRefused)
     QList<std::pair<QString, QByteArray>> fiveParts;
     for (int i = 1; i <= 5; ++i)
         fiveParts.append({S("xl/media/blank%1.bin").arg(i), QByteArray(qsizetype(60) << 20, ' ')});
+    const QString bigBook = crafted("bigbook.xlsx", unchanged, fiveParts);
     const struct {
         QString path;
         QString says;
@@ -462,16 +463,17 @@ TEST(ExcelWorkbook, CraftedWorkbooksAreRefused)
         {crafted("nested.xlsx", replace("xl/worksheets/sheet1.xml", "</worksheet>",
                                         QByteArray("<extLst>").repeated(50000) +
                                             QByteArray("</extLst>").repeated(50000) + "</worksheet>")),
-         S("more than 256 deep")},
+         S("imbrique ses éléments sur plus de 256 niveaux")},
         {crafted("nestedstrings.xlsx", replace("xl/sharedStrings.xml", "</sst>",
                                                "<si>" + QByteArray("<r>").repeated(50000) +
                                                    QByteArray("</r>").repeated(50000) + "</si></sst>")),
-         S("more than 256 deep")},
-        {crafted("bigpart.xlsx", unchanged, {{S("xl/media/blank.bin"), blanks}}), S("larger than 64 Mo")},
-        {crafted("bigbook.xlsx", unchanged, fiveParts), S("larger than 256 Mo")},
+         S("imbrique ses éléments sur plus de 256 niveaux")},
+        {crafted("bigpart.xlsx", unchanged, {{S("xl/media/blank.bin"), blanks}}),
+         S("dépasse 64 Mo après décompression")},
+        {bigBook, S("le classeur ") + bigBook + S(" dépasse 256 Mo après décompression")},
         {crafted("climbing.xlsx", replace("xl/_rels/workbook.xml.rels", "Target=\"worksheets/sheet1.xml\"",
                                           "Target=\"../../../../worksheets/sheet1.xml\"")),
-         S("has no part in the workbook")},
+         S("n'a pas de partie dans le classeur")},
     };
     for (const auto &c : cases) {
         try {
@@ -480,7 +482,7 @@ TEST(ExcelWorkbook, CraftedWorkbooksAreRefused)
             ADD_FAILURE() << "read " << c.path.toStdString();
         } catch (const ExcelError &e) {
             // A sheet is read when it is first used, and named by the error.
-            EXPECT_TRUE(e.message().contains(c.path) || e.message().contains(S("sheet \"Calcul\"")))
+            EXPECT_TRUE(e.message().contains(c.path) || e.message().contains(S("la feuille \"Calcul\"")))
                 << e.what();
             EXPECT_TRUE(e.message().contains(c.says)) << e.what();
         }
