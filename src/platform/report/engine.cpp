@@ -332,8 +332,8 @@ void Engine::bindFormula(FormulaNode &node)
     FormulaSlot &slot = m_formulas[size_t(index)];
     if (slot.done || slot.compiling)
         return; // a formula that refers back to itself is caught when it is evaluated
-    slot.compiling = true;
     const FormulaNesting::Level level(m_binding, 0, node.name);
+    slot.compiling = true;
     // A formula means the same wherever it is used: its summaries cover the report unless
     // they name a group.
     CompiledFormula compiled = compile(layout.formulas[index].text,
