@@ -31,7 +31,7 @@ core::ErrInfo erreurDuModele(const QString &layout)
     } catch (const report::ReportError &) {
         // Its message names the layout already.
     } catch (...) {
-        e.description = QStringLiteral("Layout %1: %2").arg(layout, e.description);
+        e.description = QStringLiteral("Modèle %1 : %2").arg(layout, e.description);
     }
     return e;
 }

@@ -12,41 +12,80 @@
 
 namespace excel::detail {
 
+namespace {
+
+QString tooLarge(const QString &what, qint64 limit)
+{
+    return QStringLiteral("%1 dépasse %2 Mo après décompression").arg(what).arg(limit >> 20);
+}
+
+// The current entry of `zip`, refused as soon as it grows past its limit or past what is left
+// of the workbook's: the size the zip declares is not trusted.
+QByteArray readPart(QuaZip &zip, const QString &name, const QString &path, qint64 &total)
+{
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly))
+        throw ExcelError(QStringLiteral("impossible de lire %1 dans le classeur %2").arg(name, path));
+    const QString part = QStringLiteral("la partie %1 du classeur %2").arg(name, path);
+    if (entry.usize() > MaxPartSize)
+        throw ExcelError(tooLarge(part, MaxPartSize));
+    QByteArray data;
+    if (entry.usize() > 0)
+        data.reserve(qsizetype(entry.usize()));
+    char chunk[1 << 16];
+    for (qint64 n; (n = entry.read(chunk, sizeof chunk)) != 0;) {
+        if (n < 0)
+            throw ExcelError(QStringLiteral("la partie %1 du classeur %2 est endommagée").arg(name, path));
+        if (data.size() + n > MaxPartSize)
+            throw ExcelError(tooLarge(part, MaxPartSize));
+        total += n;
+        if (total > MaxPackageSize)
+            throw ExcelError(tooLarge(QStringLiteral("le classeur %1").arg(path), MaxPackageSize));
+        data.append(chunk, qsizetype(n));
+    }
+    entry.close();
+    if (entry.getZipError() != UNZ_OK)
+        throw ExcelError(QStringLiteral("la partie %1 du classeur %2 est endommagée").arg(name, path));
+    return data;
+}
+
+} // namespace
+
 Package Package::read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ExcelError(QStringLiteral("cannot open the workbook %1: %2").arg(path, file.errorString()));
+        throw ExcelError(
+            QStringLiteral("impossible d'ouvrir le classeur %1 : %2").arg(path, file.errorString()));
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith("\xD0\xCF\x11\xE0"))
-        throw ExcelError(QStringLiteral("%1 is a binary workbook of the 97-2003 kind (.xls/.xlt), which "
-                                        "cannot be read; save it as .xlsx or .xltx")
+        throw ExcelError(QStringLiteral("%1 est un classeur binaire de type 97-2003 (.xls/.xlt), qui ne "
+                                        "peut pas être lu ; enregistrez-le en .xlsx ou .xltx")
                              .arg(path));
     if (!head.startsWith("PK"))
-        throw ExcelError(QStringLiteral("%1 is not a workbook (.xlsx, .xltx, .xlsm)").arg(path));
+        throw ExcelError(QStringLiteral("%1 n'est pas un classeur (.xlsx, .xltx, .xlsm)").arg(path));
 
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdUnzip))
-        throw ExcelError(
-            QStringLiteral("cannot read the workbook %1 (zip error %2)").arg(path).arg(zip.getZipError()));
+        throw ExcelError(QStringLiteral("impossible de lire le classeur %1 (erreur zip %2)")
+                             .arg(path)
+                             .arg(zip.getZipError()));
     Package package;
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
         if (name.endsWith(QLatin1Char('/')))
             continue;
-        QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::ReadOnly))
-            throw ExcelError(QStringLiteral("cannot read %1 in the workbook %2").arg(name, path));
-        Part part{name, entry.readAll()};
-        entry.close();
-        if (entry.getZipError() != UNZ_OK)
-            throw ExcelError(QStringLiteral("the part %1 of the workbook %2 is damaged").arg(name, path));
-        package.m_parts.push_back(std::move(part));
+        if (package.m_parts.size() >= size_t(MaxPartCount))
+            throw ExcelError(
+                QStringLiteral("le classeur %1 contient plus de %2 parties").arg(path).arg(MaxPartCount));
+        package.m_parts.push_back({name, readPart(zip, name, path, total)});
     }
     if (zip.getZipError() != UNZ_OK)
-        throw ExcelError(
-            QStringLiteral("cannot read the workbook %1 (zip error %2)").arg(path).arg(zip.getZipError()));
+        throw ExcelError(QStringLiteral("impossible de lire le classeur %1 (erreur zip %2)")
+                             .arg(path)
+                             .arg(zip.getZipError()));
     package.reindex();
     return package;
 }
@@ -103,7 +142,7 @@ void Package::reindex()
 void ContentTypes::load(const QByteArray &data)
 {
     if (!parse(m_doc, data))
-        throw ExcelError(QStringLiteral("the content types of the workbook cannot be read"));
+        throw ExcelError(QStringLiteral("les types de contenu du classeur sont illisibles"));
 }
 
 QString ContentTypes::typeOf(const QString &partName) const
@@ -185,11 +224,12 @@ QString relsPartFor(const QString &part)
 QString resolveTarget(const QString &sourcePart, const QString &target)
 {
     const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
-    if (decoded.startsWith(QLatin1Char('/')))
-        return QDir::cleanPath(decoded).mid(1);
     const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
-    const QString folder = sourcePart.left(slash + 1);
-    QString path = QDir::cleanPath(QLatin1Char('/') + folder + decoded);
+    const QString folder = decoded.startsWith(QLatin1Char('/')) ? QString() : sourcePart.left(slash + 1);
+    const QString path = QDir::cleanPath(QLatin1Char('/') + folder + decoded);
+    // A target above the package's root names no part of it.
+    if (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
+        return {};
     return path.mid(1);
 }
 

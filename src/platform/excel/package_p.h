@@ -8,6 +8,12 @@
 
 namespace excel::detail {
 
+// What a workbook may hold, so that a crafted file cannot exhaust the memory: the expanded
+// size of one part and of all of them, and the number of parts.
+inline constexpr qint64 MaxPartSize = qint64(64) << 20;
+inline constexpr qint64 MaxPackageSize = qint64(256) << 20;
+inline constexpr int MaxPartCount = 10000;
+
 // The parts of a zip package, in the order of the file, by name (compared without case,
 // as part names are).
 class Package
@@ -18,7 +24,8 @@ public:
         QByteArray data;
     };
 
-    // Reads every part; throws ExcelError when the file is missing or not a zip package.
+    // Reads every part; throws ExcelError when the file is missing, not a zip package, or holds
+    // more than the limits above.
     static Package read(const QString &path);
 
     bool contains(const QString &name) const { return m_index.contains(name.toLower()); }

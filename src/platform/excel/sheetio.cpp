@@ -130,7 +130,7 @@ void checkCell(int row, int column)
 {
     if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
         throw ExcelError(
-            QStringLiteral("the cell at row %1, column %2 is outside the sheet").arg(row).arg(column));
+            QStringLiteral("la cellule en ligne %1, colonne %2 est hors de la feuille").arg(row).arg(column));
 }
 
 } // namespace
@@ -168,7 +168,7 @@ void WorkbookPrivate::loadStrings()
     sstPart = package.storedName(rel->target);
     sstDoc = std::make_unique<pugi::xml_document>();
     if (!parse(*sstDoc, *package.data(sstPart)))
-        throw ExcelError(QStringLiteral("the shared strings of the workbook cannot be read"));
+        throw ExcelError(QStringLiteral("les chaînes partagées du classeur sont illisibles"));
     for (pugi::xml_node si = sstDoc->document_element().first_child(); si; si = si.next_sibling()) {
         if (!isElement(si, "si"))
             continue;
@@ -273,7 +273,7 @@ void WorkbookPrivate::loadStyles()
     if (rel && package.contains(rel->target)) {
         stylesPart = package.storedName(rel->target);
         if (!parse(stylesDoc, *package.data(stylesPart)))
-            throw ExcelError(QStringLiteral("the styles of the workbook cannot be read"));
+            throw ExcelError(QStringLiteral("les styles du classeur sont illisibles"));
     } else {
         // A workbook without styles gets the plain ones, which date cells need.
         stylesPart =
@@ -351,8 +351,14 @@ void WorkbookPrivate::loadSheet(SheetData &sheet)
 {
     auto doc = std::make_unique<pugi::xml_document>();
     const QByteArray *data = package.data(sheet.part);
-    if (!data || !parse(*doc, *data))
-        throw ExcelError(QStringLiteral("the sheet \"%1\" cannot be read").arg(sheet.name));
+    bool read = false;
+    try {
+        read = data && parse(*doc, *data);
+    } catch (const ExcelError &e) {
+        throw ExcelError(QStringLiteral("la feuille \"%1\" est illisible : %2").arg(sheet.name, e.message()));
+    }
+    if (!read)
+        throw ExcelError(QStringLiteral("la feuille \"%1\" est illisible").arg(sheet.name));
     sheet.doc = std::move(doc);
     if (sheet.kind != SheetKind::Worksheet)
         return;
@@ -400,7 +406,7 @@ void WorkbookPrivate::setCell(SheetData &sheet, int row, int column, const CellV
 {
     checkCell(row, column);
     if (sheet.kind != SheetKind::Worksheet)
-        throw ExcelError(QStringLiteral("the sheet \"%1\" holds no cells").arg(sheet.name));
+        throw ExcelError(QStringLiteral("la feuille \"%1\" ne contient pas de cellules").arg(sheet.name));
 
     PendingCell cell{column, CellKind::Clear, -1, 0};
     switch (value.type()) {
@@ -421,15 +427,16 @@ void WorkbookPrivate::setCell(SheetData &sheet, int row, int column, const CellV
     case CellValue::Type::Date: {
         const auto serial = serialFromDateTime(value.toDate(), value.time(), date1904);
         if (!serial)
-            throw ExcelError(QStringLiteral("the date %1 is before the first date a workbook can hold")
-                                 .arg(value.toString()));
+            throw ExcelError(
+                QStringLiteral("la date %1 précède la première date qu'un classeur peut contenir")
+                    .arg(value.toString()));
         cell.kind = value.hasTime() ? CellKind::DateTime : CellKind::Date;
         cell.number = *serial;
         break;
     }
     case CellValue::Type::Error:
-        throw ExcelError(
-            QStringLiteral("an error value (%1) cannot be written into a cell").arg(value.toString()));
+        throw ExcelError(QStringLiteral("une valeur d'erreur (%1) ne peut pas être écrite dans une cellule")
+                             .arg(value.toString()));
     }
 
     if (!sheet.domRows.empty()) {
@@ -443,8 +450,9 @@ void WorkbookPrivate::setCell(SheetData &sheet, int row, int column, const CellV
                 const pugi::xml_node f = child(c->second, "f");
                 if (std::strcmp(f.attribute("t").value(), "shared") == 0 && f.attribute("ref"))
                     throw ExcelError(
-                        QStringLiteral("the cell %1 of the sheet \"%2\" holds the formula that the cells "
-                                       "%3 share; it cannot be written over")
+                        QStringLiteral(
+                            "la cellule %1 de la feuille \"%2\" porte la formule que partagent les "
+                            "cellules %3 ; elle ne peut pas être remplacée")
                             .arg(cellName({row, column}), sheet.name, qs(f.attribute("ref").value())));
             }
         }

@@ -16,14 +16,16 @@ void openInSpreadsheetProgram(const QString &path, const QStringList &command)
 {
     const QFileInfo file(path);
     if (!file.isFile())
-        throw ExcelError(QStringLiteral("cannot open the workbook %1: no such file").arg(path));
+        throw ExcelError(
+            QStringLiteral("impossible d'ouvrir le classeur %1 : fichier introuvable").arg(path));
     if (command.isEmpty() || command.first().trimmed().isEmpty())
         throw ExcelError(
-            QStringLiteral("cannot open the workbook %1: no spreadsheet program is set").arg(path));
+            QStringLiteral("impossible d'ouvrir le classeur %1 : aucun tableur n'est réglé").arg(path));
     const QStringList arguments = command.mid(1) << file.absoluteFilePath();
     if (!QProcess::startDetached(command.first(), arguments))
-        throw ExcelError(QStringLiteral("cannot open the workbook %1: the program %2 could not be started")
-                             .arg(path, command.first()));
+        throw ExcelError(
+            QStringLiteral("impossible d'ouvrir le classeur %1 : le programme %2 n'a pas pu être lancé")
+                .arg(path, command.first()));
 }
 
 } // namespace excel

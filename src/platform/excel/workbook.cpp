@@ -20,14 +20,14 @@ constexpr int CompressionLevel = 1;
 QString sheetNameProblem(const QString &name)
 {
     if (name.isEmpty() || name.size() > 31)
-        return QStringLiteral("a sheet name has 1 to 31 characters");
+        return QStringLiteral("un nom de feuille a de 1 à 31 caractères");
     for (const QChar c : name)
         if (QStringLiteral(":\\/?*[]").contains(c))
-            return QStringLiteral("a sheet name cannot hold : \\ / ? * [ or ]");
+            return QStringLiteral("un nom de feuille ne peut pas contenir : \\ / ? * [ ou ]");
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
-        return QStringLiteral("a sheet name cannot begin or end with an apostrophe");
+        return QStringLiteral("un nom de feuille ne peut ni commencer ni finir par une apostrophe");
     if (name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("the spreadsheet program keeps the name History for itself");
+        return QStringLiteral("le tableur se réserve le nom History");
     return {};
 }
 
@@ -147,14 +147,16 @@ Workbook::~Workbook() = default;
 Workbook Workbook::create(const QStringList &sheetNames)
 {
     if (sheetNames.isEmpty())
-        throw ExcelError(QStringLiteral("a workbook has at least one sheet"));
+        throw ExcelError(QStringLiteral("un classeur a au moins une feuille"));
     for (int i = 0; i < sheetNames.size(); ++i) {
         const QString problem = sheetNameProblem(sheetNames[i]);
         if (!problem.isEmpty())
-            throw ExcelError(QStringLiteral("invalid sheet name \"%1\": %2").arg(sheetNames[i], problem));
+            throw ExcelError(
+                QStringLiteral("nom de feuille \"%1\" non valide : %2").arg(sheetNames[i], problem));
         for (int j = 0; j < i; ++j)
             if (sheetNames[j].compare(sheetNames[i], Qt::CaseInsensitive) == 0)
-                throw ExcelError(QStringLiteral("the sheet name \"%1\" is used twice").arg(sheetNames[i]));
+                throw ExcelError(
+                    QStringLiteral("le nom de feuille \"%1\" sert deux fois").arg(sheetNames[i]));
     }
 
     Package package;
@@ -180,7 +182,7 @@ Workbook Workbook::open(const QString &path)
     } catch (const ExcelError &e) {
         if (e.message().contains(path))
             throw;
-        throw ExcelError(QStringLiteral("%1: %2").arg(path, e.message()));
+        throw ExcelError(QStringLiteral("%1 : %2").arg(path, e.message()));
     }
     return Workbook(std::move(d));
 }
@@ -207,7 +209,7 @@ Sheet Workbook::sheet(int index)
 {
     if (index < 1 || index > sheetCount())
         throw ExcelError(
-            QStringLiteral("the workbook has no sheet %1 (it has %2)").arg(index).arg(sheetCount()));
+            QStringLiteral("le classeur n'a pas de feuille %1 (il en a %2)").arg(index).arg(sheetCount()));
     return Sheet(d.get(), index - 1);
 }
 
@@ -215,7 +217,7 @@ Sheet Workbook::sheet(const QString &name)
 {
     const int index = d->sheetIndexOf(name);
     if (index < 0)
-        throw ExcelError(QStringLiteral("the workbook has no sheet named \"%1\"").arg(name));
+        throw ExcelError(QStringLiteral("le classeur n'a pas de feuille nommée \"%1\"").arg(name));
     return Sheet(d.get(), index);
 }
 
@@ -251,7 +253,7 @@ void Workbook::setActiveSheet(int index)
 {
     if (index < 1 || index > sheetCount())
         throw ExcelError(
-            QStringLiteral("the workbook has no sheet %1 (it has %2)").arg(index).arg(sheetCount()));
+            QStringLiteral("le classeur n'a pas de feuille %1 (il en a %2)").arg(index).arg(sheetCount()));
     d->setActiveSheet(index - 1);
 }
 
@@ -321,7 +323,7 @@ void Sheet::setCell(const QString &a1, const CellValue &value)
 {
     const auto ref = parseCellRef(a1);
     if (!ref)
-        throw ExcelError(QStringLiteral("\"%1\" is not a cell reference").arg(a1));
+        throw ExcelError(QStringLiteral("\"%1\" n'est pas une référence de cellule").arg(a1));
     setCell(ref->row, ref->column, value);
 }
 
@@ -341,7 +343,7 @@ CellValue Sheet::cell(const QString &a1) const
 {
     const auto ref = parseCellRef(a1);
     if (!ref)
-        throw ExcelError(QStringLiteral("\"%1\" is not a cell reference").arg(a1));
+        throw ExcelError(QStringLiteral("\"%1\" n'est pas une référence de cellule").arg(a1));
     return cell(ref->row, ref->column);
 }
 
@@ -377,24 +379,25 @@ void WorkbookPrivate::load(Package p)
     package = std::move(p);
     const QByteArray *typesData = package.data(QStringLiteral("[Content_Types].xml"));
     if (!typesData)
-        throw ExcelError(QStringLiteral("not a workbook: the package has no content types"));
+        throw ExcelError(QStringLiteral("ce n'est pas un classeur : le paquet n'a pas de types de contenu"));
     contentTypes.load(*typesData);
 
     Relationships packageRels;
     packageRels.load(QString(), package.data(QStringLiteral("_rels/.rels")));
     const Relationship *main = packageRels.findType(QStringLiteral("/officeDocument"));
     if (!main || !package.contains(main->target))
-        throw ExcelError(QStringLiteral("not a workbook: the package has no main document"));
+        throw ExcelError(
+            QStringLiteral("ce n'est pas un classeur : le paquet n'a pas de document principal"));
     workbookPart = package.storedName(main->target);
 
     const QString mainType = contentTypes.typeOf(workbookPart);
     const bool macroEnabled = mainType == types::MacroSheetMain || mainType == types::MacroTemplateMain;
     fromTemplate = mainType == types::TemplateMain || mainType == types::MacroTemplateMain;
     if (mainType != types::SheetMain && !macroEnabled && !fromTemplate)
-        throw ExcelError(QStringLiteral("not a workbook of a kind that can be read (%1)").arg(mainType));
+        throw ExcelError(QStringLiteral("ce n'est pas un classeur d'un type lisible (%1)").arg(mainType));
 
     if (!parse(workbookDoc, *package.data(workbookPart)))
-        throw ExcelError(QStringLiteral("the workbook part %1 cannot be read").arg(workbookPart));
+        throw ExcelError(QStringLiteral("la partie %1 du classeur est illisible").arg(workbookPart));
     workbookRels.load(workbookPart, package.data(relsPartFor(workbookPart)));
 
     const pugi::xml_node root = workbookDoc.document_element();
@@ -410,7 +413,8 @@ void WorkbookPrivate::load(Package p)
         sheet.hidden = state == QLatin1String("hidden") || state == QLatin1String("veryHidden");
         const Relationship *rel = workbookRels.findId(qs(relationshipId(s).value()));
         if (!rel || !package.contains(rel->target))
-            throw ExcelError(QStringLiteral("the sheet \"%1\" has no part in the workbook").arg(sheet.name));
+            throw ExcelError(
+                QStringLiteral("la feuille \"%1\" n'a pas de partie dans le classeur").arg(sheet.name));
         sheet.part = package.storedName(rel->target);
         const QString type = contentTypes.typeOf(sheet.part);
         if (type.endsWith(QLatin1String(".worksheet+xml")) || type == types::Worksheet)
@@ -426,7 +430,7 @@ void WorkbookPrivate::load(Package p)
         sheets.push_back(std::move(sheet));
     }
     if (sheets.empty())
-        throw ExcelError(QStringLiteral("the workbook has no sheet"));
+        throw ExcelError(QStringLiteral("le classeur n'a pas de feuille"));
 
     loadNames();
     loadStrings();
@@ -553,8 +557,8 @@ void WorkbookPrivate::setActiveSheet(int index)
 {
     SheetData &target = sheets[size_t(index)];
     if (target.hidden)
-        throw ExcelError(
-            QStringLiteral("the sheet \"%1\" is hidden and cannot be the active sheet").arg(target.name));
+        throw ExcelError(QStringLiteral("la feuille \"%1\" est masquée et ne peut pas être la feuille active")
+                             .arg(target.name));
     pugi::xml_node root = workbookDoc.document_element();
     pugi::xml_node views = ensureChild(root, "bookViews", WorkbookOrder);
     pugi::xml_node view = child(views, "workbookView");
@@ -640,7 +644,8 @@ void WorkbookPrivate::prepareSave()
     for (const SheetData &sheet : sheets)
         if (sheet.kind == SheetKind::Macrosheet)
             throw ExcelError(
-                QStringLiteral("the sheet \"%1\" is a macro sheet, which a .xlsx workbook cannot keep")
+                QStringLiteral(
+                    "la feuille \"%1\" est une feuille de macros, qu'un classeur .xlsx ne peut pas garder")
                     .arg(sheet.name));
     if (!cellsWritten)
         return;
@@ -670,10 +675,10 @@ void WorkbookPrivate::save(const QString &path)
     prepareSave();
 
     auto fail = [&](const QString &reason) {
-        return ExcelError(QStringLiteral("cannot save the workbook %1: %2").arg(path, reason));
+        return ExcelError(QStringLiteral("impossible d'enregistrer le classeur %1 : %2").arg(path, reason));
     };
     if (QFileInfo(path).isDir())
-        throw fail(QStringLiteral("a folder of that name exists"));
+        throw fail(QStringLiteral("un dossier de ce nom existe"));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -683,7 +688,7 @@ void WorkbookPrivate::save(const QString &path)
     zip.setDataDescriptorWritingEnabled(false);
     if (!zip.open(QuaZip::mdCreate)) {
         file.cancelWriting();
-        throw fail(QStringLiteral("zip error %1").arg(zip.getZipError()));
+        throw fail(QStringLiteral("erreur zip %1").arg(zip.getZipError()));
     }
 
     const QString typesPart = QStringLiteral("[Content_Types].xml");
@@ -693,8 +698,9 @@ void WorkbookPrivate::save(const QString &path)
             QuaZipFile entry(&zip);
             if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(part.name), nullptr, 0, Z_DEFLATED,
                             CompressionLevel))
-                throw fail(
-                    QStringLiteral("cannot add %1 (zip error %2)").arg(part.name).arg(entry.getZipError()));
+                throw fail(QStringLiteral("impossible d'ajouter %1 (erreur zip %2)")
+                               .arg(part.name)
+                               .arg(entry.getZipError()));
             XmlOut out(&entry);
             SheetData *changedSheet = nullptr;
             for (SheetData &sheet : sheets)
@@ -719,11 +725,11 @@ void WorkbookPrivate::save(const QString &path)
             const bool written = out.ok();
             entry.close();
             if (!written || entry.getZipError() != ZIP_OK)
-                throw fail(QStringLiteral("cannot write %1 (%2)").arg(part.name, file.errorString()));
+                throw fail(QStringLiteral("impossible d'écrire %1 (%2)").arg(part.name, file.errorString()));
         }
         zip.close();
         if (zip.getZipError() != ZIP_OK)
-            throw fail(QStringLiteral("zip error %1 (%2)").arg(zip.getZipError()).arg(file.errorString()));
+            throw fail(QStringLiteral("erreur zip %1 (%2)").arg(zip.getZipError()).arg(file.errorString()));
     } catch (...) {
         zip.close();
         file.cancelWriting();

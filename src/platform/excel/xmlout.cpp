@@ -1,5 +1,7 @@
 #include "xmlout_p.h"
 
+#include "excelerror.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -212,11 +214,43 @@ QByteArray serialize(const pugi::xml_document &doc)
     return out.take();
 }
 
+namespace {
+
+// Whether no element lies more than `limit` levels below `root`; walks the tree without
+// recursion.
+bool nestsWithin(const pugi::xml_node &root, int limit)
+{
+    int depth = 0;
+    pugi::xml_node n = root;
+    for (;;) {
+        if (pugi::xml_node first = n.first_child()) {
+            if (++depth > limit)
+                return false;
+            n = first;
+            continue;
+        }
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n == root)
+            return true;
+        n = n.next_sibling();
+    }
+}
+
+} // namespace
+
 bool parse(pugi::xml_document &doc, const QByteArray &data)
 {
     const pugi::xml_parse_result result =
         doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata,
                         pugi::encoding_auto);
+    if (result && !nestsWithin(doc, MaxXmlDepth)) {
+        doc.reset();
+        throw ExcelError(QStringLiteral("une partie du classeur imbrique ses éléments sur plus de %1 niveaux")
+                             .arg(MaxXmlDepth));
+    }
     return bool(result) && doc.document_element();
 }
 

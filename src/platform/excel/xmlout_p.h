@@ -78,7 +78,10 @@ bool needsSpacePreserve(QStringView text);
 
 // A whole document, without pugixml's own declaration.
 QByteArray serialize(const pugi::xml_document &doc);
-// Parses a part; whitespace-only texts are kept (a cell may hold a single blank).
+// The deepest the elements of a part may nest.
+inline constexpr int MaxXmlDepth = 256;
+// Parses a part; whitespace-only texts are kept (a cell may hold a single blank). Throws
+// ExcelError when its elements nest deeper than MaxXmlDepth.
 bool parse(pugi::xml_document &doc, const QByteArray &data);
 
 // Element names are matched on their local part, so that prefixed documents ("x:row")

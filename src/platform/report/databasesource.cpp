@@ -9,12 +9,14 @@ namespace report {
 
 DatabaseSource::DatabaseSource(db::Database &database)
     : m_db(database)
-{}
+{
+}
 
 DatabaseSource::DatabaseSource(std::unique_ptr<db::Database> database)
     : m_owned(std::move(database))
     , m_db(*m_owned)
-{}
+{
+}
 
 DatabaseSource::~DatabaseSource() = default;
 

@@ -8,11 +8,12 @@ DataSource::~DataSource() = default;
 
 MemorySource::MemorySource(const QString &description)
     : m_description(description)
-{}
+{
+}
 
 void MemorySource::addTable(const QString &name, const QStringList &columns, const QList<QVariantList> &rows)
 {
-    m_tables.insert(name.toLower(), Table {columns, {}});
+    m_tables.insert(name.toLower(), Table{columns, {}});
     for (const QVariantList &row : rows)
         addRow(name, row);
 }
@@ -21,7 +22,7 @@ void MemorySource::addRow(const QString &name, const QVariantList &row)
 {
     Table &t = table(name);
     if (row.size() != t.columns.size())
-        throw std::invalid_argument(QStringLiteral("a row of %1 has %2 values for %3 columns")
+        throw std::invalid_argument(QStringLiteral("une ligne de %1 a %2 valeurs pour %3 colonnes")
                                         .arg(name)
                                         .arg(row.size())
                                         .arg(t.columns.size())
@@ -33,7 +34,8 @@ MemorySource::Table &MemorySource::table(const QString &name)
 {
     const auto it = m_tables.find(name.toLower());
     if (it == m_tables.end())
-        throw std::runtime_error(QStringLiteral("no table %1 in %2").arg(name, m_description).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("aucune table %1 dans %2").arg(name, m_description).toStdString());
     return *it;
 }
 
@@ -53,7 +55,7 @@ QList<QVariantList> MemorySource::rows(const QString &name, const QStringList &c
                 index = i;
         if (index < 0)
             throw std::runtime_error(
-                QStringLiteral("no column %1 in table %2").arg(column, name).toStdString());
+                QStringLiteral("aucune colonne %1 dans la table %2").arg(column, name).toStdString());
         indexes.append(index);
     }
     QList<QVariantList> result;

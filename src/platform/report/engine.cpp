@@ -110,7 +110,8 @@ public:
         : m_engine(engine)
         , m_row(row)
         , m_page(page)
-    {}
+    {
+    }
 
     Value field(const FormulaNode &node) override { return m_engine.fieldValue(m_row, node); }
     Value formula(const FormulaNode &node) override { return m_engine.formulaValue(node, *this); }
@@ -166,13 +167,13 @@ CompiledFormula Engine::compile(const QString &text, const QString &item, int su
 void Engine::compileLayout()
 {
     const ReportLayout &layout = m_settings.layout;
-    m_selection = compile(layout.selection, QStringLiteral("record selection"));
+    m_selection = compile(layout.selection, QStringLiteral("sélection des enregistrements"));
     for (const ReportGroup &group : layout.groups) {
-        m_sortKeys.push_back(compile(group.by, QStringLiteral("group %1").arg(group.name)));
+        m_sortKeys.push_back(compile(group.by, QStringLiteral("groupe %1").arg(group.name)));
         m_sortOrders.push_back(group.order);
     }
     for (const ReportSort &sort : layout.sorts) {
-        m_sortKeys.push_back(compile(sort.by, QStringLiteral("sort on %1").arg(sort.by)));
+        m_sortKeys.push_back(compile(sort.by, QStringLiteral("tri sur %1").arg(sort.by)));
         m_sortOrders.push_back(sort.order);
     }
     resolveAddedSorts();
@@ -183,16 +184,16 @@ void Engine::compileLayout()
         compiled.section = &section;
         const int number = ++counts[int(section.kind)];
         compiled.item = section.name.isEmpty()
-            ? QStringLiteral("<%1> %2").arg(tagOf(section.kind)).arg(number)
-            : QStringLiteral("<%1 name=\"%2\">").arg(tagOf(section.kind), section.name);
+                            ? QStringLiteral("<%1> %2").arg(tagOf(section.kind)).arg(number)
+                            : QStringLiteral("<%1 name=\"%2\">").arg(tagOf(section.kind), section.name);
         if (!section.group.isEmpty())
             compiled.level = layout.groupIndex(section.group);
         compiled.suppressIf = compile(section.suppressIf, compiled.item + QStringLiteral(" suppressIf"));
         for (const ReportObject &object : section.objects) {
             compiled.objects.push_back(compileObject(object, compiled.item, compiled.level));
             const ObjectKind kind = object.kind;
-            if (object.style.canGrow
-                && (kind == ObjectKind::Text || kind == ObjectKind::Field || kind == ObjectKind::Summary))
+            if (object.style.canGrow &&
+                (kind == ObjectKind::Text || kind == ObjectKind::Field || kind == ObjectKind::Summary))
                 compiled.canGrow = true;
         }
         m_sections.push_back(std::move(compiled));
@@ -200,7 +201,7 @@ void Engine::compileLayout()
 
     // The link fields are read with the others.
     for (const ReportLink &link : layout.links) {
-        const QString item = QStringLiteral("link %1.%2 = %3.%4")
+        const QString item = QStringLiteral("lien %1.%2 = %3.%4")
                                  .arg(link.fromTable, link.fromField, link.toTable, link.toField);
         try {
             neededColumn(layout.tableIndex(link.fromTable), link.fromField);
@@ -258,8 +259,9 @@ CompiledObject Engine::compileObject(const ReportObject &object, const QString &
     case ObjectKind::Image: {
         const QString path = QDir(layout.folder).filePath(object.text);
         if (!compiled.image.load(path))
-            fail(compiled.item,
-                 QStringLiteral("cannot read the image file %1").arg(QDir::toNativeSeparators(path)));
+            fail(
+                compiled.item,
+                QStringLiteral("impossible de lire le fichier image %1").arg(QDir::toNativeSeparators(path)));
         break;
     }
     case ObjectKind::Line:
@@ -282,7 +284,7 @@ QStringList &Engine::sourceColumns(int table)
             throw;
         } catch (const std::exception &e) {
             fail(QStringLiteral("table %1").arg(def.alias),
-                 QStringLiteral("cannot read table %1 from %2: %3")
+                 QStringLiteral("impossible de lire la table %1 de %2 : %3")
                      .arg(def.name, source->description(), QString::fromUtf8(e.what())));
         }
         data.columnsRead = true;
@@ -299,7 +301,7 @@ int Engine::neededColumn(int table, const QString &column)
             spelling = name;
     if (spelling.isEmpty()) {
         const ReportTable &def = m_settings.layout.tables[table];
-        throw FormulaError(QStringLiteral("unknown field {%1.%2}: table %3 has no such column")
+        throw FormulaError(QStringLiteral("champ inconnu {%1.%2} : la table %3 n'a pas cette colonne")
                                .arg(def.alias, column, def.name));
     }
     TableData &data = m_tables[size_t(table)];
@@ -314,7 +316,7 @@ void Engine::bindField(FormulaNode &node)
 {
     const int table = m_settings.layout.tableIndex(node.table);
     if (table < 0)
-        throw FormulaError(QStringLiteral("unknown table %1 in {%1.%2}").arg(node.table, node.name),
+        throw FormulaError(QStringLiteral("table inconnue %1 dans {%1.%2}").arg(node.table, node.name),
                            node.position);
     node.tableIndex = table;
     node.columnIndex = neededColumn(table, node.name);
@@ -325,16 +327,17 @@ void Engine::bindFormula(FormulaNode &node)
     const ReportLayout &layout = m_settings.layout;
     const int index = layout.formulaIndex(node.name);
     if (index < 0)
-        throw FormulaError(QStringLiteral("unknown formula {@%1}").arg(node.name), node.position);
+        throw FormulaError(QStringLiteral("formule inconnue {@%1}").arg(node.name), node.position);
     node.formulaIndex = index;
     FormulaSlot &slot = m_formulas[size_t(index)];
     if (slot.done || slot.compiling)
         return; // a formula that refers back to itself is caught when it is evaluated
+    const FormulaNesting::Level level(m_binding, 0, node.name);
     slot.compiling = true;
     // A formula means the same wherever it is used: its summaries cover the report unless
     // they name a group.
     CompiledFormula compiled = compile(layout.formulas[index].text,
-                                       QStringLiteral("formula {@%1}").arg(layout.formulas[index].name));
+                                       QStringLiteral("formule {@%1}").arg(layout.formulas[index].name));
     slot.formula = compiled;
     slot.done = true;
     slot.compiling = false;
@@ -354,7 +357,7 @@ void Engine::bindSummary(FormulaNode &node)
             return;
         }
     }
-    throw FormulaError(QStringLiteral("no group on %1").arg(node.source), node.position);
+    throw FormulaError(QStringLiteral("aucun groupe sur %1").arg(node.source), node.position);
 }
 
 void Engine::resolveAddedSorts()
@@ -385,7 +388,7 @@ void Engine::resolveAddedSorts()
         if (reference.isEmpty() || added.contains(reference, Qt::CaseInsensitive))
             continue; // a name that matches no field adds no sort
         added.append(reference);
-        m_sortKeys.push_back(compile(reference, QStringLiteral("sort on %1").arg(name)));
+        m_sortKeys.push_back(compile(reference, QStringLiteral("tri sur %1").arg(name)));
         m_sortOrders.push_back(order);
     }
 }
@@ -402,14 +405,14 @@ void Engine::fetch()
             rows = source->rows(def.name, data.fetched);
         } catch (const std::exception &e) {
             fail(QStringLiteral("table %1").arg(def.alias),
-                 QStringLiteral("cannot read table %1 from %2: %3")
+                 QStringLiteral("impossible de lire la table %1 de %2 : %3")
                      .arg(def.name, source->description(), QString::fromUtf8(e.what())));
         }
         data.rows.reserve(size_t(rows.size()));
         for (const QVariantList &row : rows) {
             if (row.size() != data.fetched.size())
                 fail(QStringLiteral("table %1").arg(def.alias),
-                     QStringLiteral("the source gave rows of the wrong width"));
+                     QStringLiteral("la source a donné des lignes qui n'ont pas le bon nombre de valeurs"));
             std::vector<Value> values;
             values.reserve(size_t(row.size()));
             for (const QVariant &value : row)
@@ -511,7 +514,7 @@ void Engine::select()
         const Value value = evaluate(m_selection, row, nullptr);
         if (!value.isNull() && !value.isBoolean())
             fail(m_selection.item,
-                 QStringLiteral("the record selection must be true or false, not %1")
+                 QStringLiteral("la sélection des enregistrements doit être vraie ou fausse, pas %1")
                      .arg(Value::kindName(value.kind())));
         if (value.isBoolean() && value.boolean())
             kept.insert(kept.end(), m_joined.begin() + row * width, m_joined.begin() + (row + 1) * width);
@@ -567,8 +570,7 @@ void Engine::group(const std::vector<Value> &sortKeys)
             bool starts = row == 0;
             for (size_t k = 0; k <= level && !starts; ++k)
                 starts = compareValues(sortKeys[size_t(row) * keyCount + k],
-                                       sortKeys[size_t(row - 1) * keyCount + k])
-                    != 0;
+                                       sortKeys[size_t(row - 1) * keyCount + k]) != 0;
             if (starts) {
                 if (!g.begin.empty())
                     g.end.push_back(row);
@@ -595,27 +597,22 @@ Value Engine::fieldValue(int row, const FormulaNode &node) const
 Value Engine::formulaValue(const FormulaNode &node, FormulaContext &context)
 {
     const FormulaSlot &slot = m_formulas[size_t(node.formulaIndex)];
-    if (m_depth >= 64)
-        throw FormulaError(QStringLiteral("formula {@%1} refers to itself").arg(node.name));
-    ++m_depth;
+    const FormulaNesting::Level level(m_evaluation, slot.formula.formula.depth(), node.name);
     try {
-        const Value value = slot.formula.formula.evaluate(context);
-        --m_depth;
-        return value;
+        return slot.formula.formula.evaluate(context);
     } catch (const FormulaError &e) {
-        --m_depth;
         // The formula where the fault lies is named once, by the innermost evaluation.
-        if (e.message().startsWith(QStringLiteral("in {@")))
+        if (e.message().startsWith(QStringLiteral("dans {@")))
             throw;
-        throw FormulaError(QStringLiteral("in {@%1}: %2").arg(node.name, e.message()));
+        throw FormulaError(QStringLiteral("dans {@%1} : %2").arg(node.name, e.message()));
     }
 }
 
 Value Engine::summaryValue(const FormulaNode &node, int row)
 {
     if (!m_summariesAllowed)
-        throw FormulaError(
-            QStringLiteral("summaries cannot be used in the record selection, the sort or the groups"));
+        throw FormulaError(QStringLiteral("les cumuls ne peuvent servir ni dans la sélection des "
+                                          "enregistrements, ni dans le tri, ni dans les groupes"));
     int begin = 0, end = m_rowCount, instance = 0;
     if (node.groupLevel >= 0) {
         if (row < 0 || row >= m_rowCount)
@@ -644,7 +641,7 @@ Value Engine::summaryValue(const FormulaNode &node, int row)
         case Function::Sum:
         case Function::Average:
             if (!value.isNumber())
-                throw FormulaError(QStringLiteral("%1 needs numbers, not %2")
+                throw FormulaError(QStringLiteral("%1 attend des nombres, pas %2")
                                        .arg(node.function == Function::Sum ? QStringLiteral("Sum")
                                                                            : QStringLiteral("Average"),
                                             Value::kindName(value.kind())));
@@ -657,10 +654,11 @@ Value Engine::summaryValue(const FormulaNode &node, int row)
                 break;
             }
             if (best.kind() != value.kind() && !(best.isDateLike() && value.isDateLike()))
-                throw FormulaError(QStringLiteral("Minimum and Maximum need values of one kind"));
+                throw FormulaError(
+                    QStringLiteral("Minimum et Maximum attendent des valeurs d'une même sorte"));
             const int c = compareValues(value, best);
-            if ((node.function == Function::Minimum && c < 0)
-                || (node.function == Function::Maximum && c > 0))
+            if ((node.function == Function::Minimum && c < 0) ||
+                (node.function == Function::Maximum && c > 0))
                 best = value;
             break;
         }
@@ -692,11 +690,11 @@ Value Engine::specialValue(const FormulaNode &node, int row, const PageState *pa
     switch (node.special) {
     case Special::PageNumber:
         if (!page)
-            throw FormulaError(QStringLiteral("PageNumber is only known on a page"));
+            throw FormulaError(QStringLiteral("PageNumber n'est connu que sur une page"));
         return Value(double(page->number));
     case Special::TotalPageCount:
         if (!page)
-            throw FormulaError(QStringLiteral("TotalPageCount is only known on a page"));
+            throw FormulaError(QStringLiteral("TotalPageCount n'est connu que sur une page"));
         return page->total > 0 ? Value(double(page->total)) : Value();
     case Special::PrintDate:
         return Value(m_settings.printDate.date());
@@ -716,7 +714,6 @@ Value Engine::evaluate(const CompiledFormula &formula, int row, const PageState 
     try {
         return formula.formula.evaluate(context);
     } catch (const FormulaError &e) {
-        m_depth = 0;
         fail(formula.item, e.message());
     }
 }
@@ -726,7 +723,7 @@ bool Engine::isTrue(const CompiledFormula &formula, int row, const PageState *pa
     const Value value = evaluate(formula, row, page);
     if (!value.isNull() && !value.isBoolean())
         fail(formula.item,
-             QStringLiteral("must be true or false, not %1").arg(Value::kindName(value.kind())));
+             QStringLiteral("doit être vrai ou faux, pas %1").arg(Value::kindName(value.kind())));
     return value.isBoolean() && value.boolean();
 }
 

@@ -159,7 +159,8 @@ private:
     std::vector<GroupLevel> m_levels;
     bool m_summariesAllowed = false;
     std::map<std::pair<const FormulaNode *, int>, Value> m_summaryCache;
-    int m_depth = 0;
+    FormulaNesting m_binding;    // formulas being compiled inside one another
+    FormulaNesting m_evaluation; // formulas being evaluated inside one another
 };
 
 } // namespace report

@@ -57,6 +57,16 @@ enum class Function {
 // Names that stand alone, without arguments.
 enum class Special { PageNumber, TotalPageCount, PrintDate, RecordNumber, CurrentDate };
 
+// The deepest a formula may nest: brackets, signs, `not`, if-then-else and operators in a row
+// (a chain of 300 terms joined by `&` is 300 deep). A deeper formula is refused when it is
+// read, so that reading, binding, evaluating and freeing it stay well within the stack.
+inline constexpr int maxFormulaDepth = 256;
+// How deep formulas may refer to one another ({@NAME} in {@NAME} ...); deeper is taken for a
+// formula that refers to itself.
+inline constexpr int maxFormulaReferences = 64;
+// What all the formulas being evaluated inside one another may nest together.
+inline constexpr int maxEvaluationDepth = 1024;
+
 // One node of a parsed formula.
 struct FormulaNode {
     enum class Type { Literal, Field, Formula, Special, Unary, Binary, If, Call };
@@ -86,6 +96,7 @@ struct FormulaNode {
     Special special = Special::PageNumber;
     Function function = Function::ToText;
     int position = 0; // offset of the node in the formula text
+    int depth = 1;    // levels of the tree from this node down, this one included
     QString source;   // Call: the text of the second (group) argument of a summary
 
     // Filled in by a FormulaBinder.
@@ -109,6 +120,33 @@ public:
     virtual void bindFormula(FormulaNode &node) = 0;
     // A summary: `node.source` holds the text of its group argument, empty for the whole report.
     virtual void bindSummary(FormulaNode &node) = 0;
+};
+
+// Keeps count of the formulas that are being read or evaluated inside one another, for the
+// contexts and binders of {@NAME}. A Level holds one formula while it lives; making one throws
+// FormulaError past maxFormulaReferences formulas or past maxEvaluationDepth levels together.
+class FormulaNesting
+{
+public:
+    class Level
+    {
+    public:
+        // `depth`: the formula's own (Formula::depth()), 0 where only the formulas count.
+        Level(FormulaNesting &nesting, int depth, const QString &name);
+        ~Level();
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        FormulaNesting &m_nesting;
+        int m_depth;
+    };
+
+    void reset() { m_references = m_depth = 0; }
+
+private:
+    int m_references = 0;
+    int m_depth = 0;
 };
 
 // What a formula reads while it is evaluated: the current row, the other formulas, the page.
@@ -135,6 +173,8 @@ public:
 
     const QString &text() const { return m_text; }
     bool isEmpty() const { return !m_root; }
+    // Levels of the parsed tree; 0 for an empty formula.
+    int depth() const { return m_root ? m_root->depth : 0; }
 
     void bind(FormulaBinder &binder);
     Value evaluate(FormulaContext &context) const;

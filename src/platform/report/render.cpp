@@ -26,8 +26,8 @@ QString Engine::formatValue(const Value &value, const ValueFormat &format) const
     case Value::Kind::Null:
         return {};
     case Value::Kind::Number:
-        if (format.blankWhenZero
-            && (format.decimals >= 0 ? roundNumber(value.number(), format.decimals) : value.number()) == 0)
+        if (format.blankWhenZero &&
+            (format.decimals >= 0 ? roundNumber(value.number(), format.decimals) : value.number()) == 0)
             return {};
         return numberText(value.number(), format.decimals, m_settings.locale, format.thousands);
     case Value::Kind::Text:
@@ -96,8 +96,8 @@ double Engine::sectionHeight(const CompiledSection &section, int row, const Page
     double result = height;
     for (const CompiledObject &compiled : section.objects) {
         const ReportObject &object = *compiled.object;
-        if (!object.style.canGrow || object.kind == ObjectKind::Special || object.suppress
-            || isTrue(compiled.suppressIf, row, page))
+        if (!object.style.canGrow || object.kind == ObjectKind::Special || object.suppress ||
+            isTrue(compiled.suppressIf, row, page))
             continue;
         const QString text = objectText(compiled, row, page);
         if (text.isEmpty())
@@ -176,7 +176,7 @@ std::vector<Page> Engine::paginate(const QPaintDevice *device)
 
     std::vector<Page> pages;
     Page page;
-    PageState state {1, 0};
+    PageState state{1, 0};
     double y = top;
     bool body = false;      // something besides the page header is on the page
     bool needHeader = true; // the page header is still to be placed
@@ -268,13 +268,13 @@ void Engine::drawPage(QPainter &painter, const std::vector<Page> &pages, int ind
     const QPaintDevice *device = painter.device();
     const double scaleX = device->logicalDpiX() / mmPerInch;
     const double scaleY = device->logicalDpiY() / mmPerInch;
-    const PageState state {index + 1, int(pages.size())};
+    const PageState state{index + 1, int(pages.size())};
     painter.setRenderHint(QPainter::Antialiasing);
     for (const PlacedSection &placed : pages[size_t(index)].items) {
         const CompiledSection &section = m_sections[size_t(placed.section)];
         // Page footers are decided here, where the page count is known.
-        if (section.section->kind == SectionKind::PageFooter
-            && isTrue(section.suppressIf, placed.row, &state))
+        if (section.section->kind == SectionKind::PageFooter &&
+            isTrue(section.suppressIf, placed.row, &state))
             continue;
         for (const CompiledObject &object : section.objects)
             drawObject(painter, object, placed, section, state, scaleX, scaleY);

@@ -13,7 +13,8 @@ namespace report {
 
 Report::Report(ReportLayout layout)
     : m_layout(std::move(layout))
-{}
+{
+}
 
 Report Report::load(const QString &fileName)
 {
@@ -188,7 +189,8 @@ Engine &Report::engine()
             if (!source)
                 throw ReportError(
                     m_layout.name, QStringLiteral("table %1").arg(table.alias),
-                    QStringLiteral("no data source is given for its location \"%1\"").arg(table.location));
+                    QStringLiteral("aucune source de données n'est donnée pour son emplacement \"%1\"")
+                        .arg(table.location));
             settings.tableSources.push_back(source);
         }
         settings.addedSorts = m_addedSorts;
@@ -232,7 +234,7 @@ int Report::pageCount()
 
 void Report::render(QPagedPaintDevice *device, int first, int last)
 {
-    draw(device, first, last, QStringLiteral("the output"));
+    draw(device, first, last, QStringLiteral("la sortie"));
 }
 
 void Report::draw(QPagedPaintDevice *device, int first, int last, const QString &output)
@@ -244,7 +246,7 @@ void Report::draw(QPagedPaintDevice *device, int first, int last, const QString 
     last = last < 1 ? count : qBound(first, last, count);
     QPainter painter;
     if (!painter.begin(device))
-        throw ReportError(m_layout.name, output, QStringLiteral("cannot be opened for writing"));
+        throw ReportError(m_layout.name, output, QStringLiteral("impossible de l'ouvrir en écriture"));
     for (int page = first; page <= last; ++page) {
         if (page > first)
             device->newPage();
@@ -266,7 +268,7 @@ void Report::exportPdf(const QString &fileName)
     }
     const QFileInfo written(fileName);
     if (!written.exists() || written.size() == 0)
-        throw ReportError(m_layout.name, fileName, QStringLiteral("the PDF file was not written"));
+        throw ReportError(m_layout.name, fileName, QStringLiteral("le fichier PDF n'a pas été écrit"));
 }
 
 void Report::setupPrinter(QPrinter *printer) const
@@ -288,10 +290,11 @@ void Report::print(QPrinter *printer)
     }
     QString output;
     if (printer->outputFormat() == QPrinter::PdfFormat)
-        output = printer->outputFileName().isEmpty() ? QStringLiteral("the printer (no printer is installed)")
-                                                     : printer->outputFileName();
+        output = printer->outputFileName().isEmpty()
+                     ? QStringLiteral("l'imprimante (aucune imprimante n'est installée)")
+                     : printer->outputFileName();
     else
-        output = QStringLiteral("printer %1").arg(printer->printerName());
+        output = QStringLiteral("imprimante %1").arg(printer->printerName());
     draw(printer, first, last, output);
 }
 

@@ -8,9 +8,9 @@ QString compose(const QString &layout, const QString &item, const QString &probl
 {
     QString text;
     if (!layout.isEmpty())
-        text = QStringLiteral("Layout %1: ").arg(layout);
+        text = QStringLiteral("Modèle %1 : ").arg(layout);
     if (!item.isEmpty())
-        text += item + QStringLiteral(": ");
+        text += item + QStringLiteral(" : ");
     return text + problem;
 }
 
@@ -19,10 +19,12 @@ QString compose(const QString &layout, const QString &item, const QString &probl
 ReportError::ReportError(const QString &message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
-{}
+{
+}
 
 ReportError::ReportError(const QString &layout, const QString &item, const QString &problem)
     : ReportError(compose(layout, item, problem))
-{}
+{
+}
 
 } // namespace report

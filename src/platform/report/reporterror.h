@@ -12,7 +12,7 @@ class ReportError : public std::runtime_error
 {
 public:
     explicit ReportError(const QString &message);
-    // "Layout NAME: ITEM: PROBLEM"; an empty layout or item is left out.
+    // "Modèle NAME : ITEM : PROBLEM"; an empty layout or item is left out.
     ReportError(const QString &layout, const QString &item, const QString &problem);
 
     QString message() const { return m_message; }

@@ -42,6 +42,9 @@ int ReportLayout::formulaIndex(const QString &name) const
 
 namespace {
 
+// A layout is a few kilobytes; a file far larger is not one, and is not read into memory.
+constexpr qint64 maxLayoutFileSize = qint64(16) << 20;
+
 QString qs(const char *text)
 {
     return QString::fromUtf8(text);
@@ -54,18 +57,19 @@ class Reader
 public:
     explicit Reader(ReportLayout &layout)
         : m_layout(layout)
-    {}
+    {
+    }
 
     void read(const pugi::xml_document &document)
     {
         const pugi::xml_node root = document.document_element();
         if (qs(root.name()) != u"report")
             fail(QStringLiteral("<%1>").arg(qs(root.name())),
-                 QStringLiteral("the root element must be <report>"));
+                 QStringLiteral("l'élément racine doit être <report>"));
         checkAttributes(root, {"name", "version", "fontFamily", "fontSize"});
         if (const auto version = root.attribute("version"); version && qs(version.value()) != u"1")
             fail(QStringLiteral("<report>"),
-                 QStringLiteral("version %1 is not known").arg(qs(version.value())));
+                 QStringLiteral("la version %1 n'est pas connue").arg(qs(version.value())));
         if (const auto name = root.attribute("name"); name && *name.value())
             m_layout.name = qs(name.value());
         m_layout.fontFamily = text(root, "fontFamily", m_layout.fontFamily);
@@ -92,7 +96,7 @@ public:
             else if (kinds().contains(tag))
                 readSection(node, kinds().value(tag));
             else
-                fail(QStringLiteral("<%1>").arg(tag), QStringLiteral("unknown element"));
+                fail(QStringLiteral("<%1>").arg(tag), QStringLiteral("élément inconnu"));
         }
         checkLinks();
     }
@@ -134,7 +138,7 @@ private:
             for (const char *name : allowed)
                 known = known || qstrcmp(name, attribute.name()) == 0;
             if (!known)
-                fail(describe(node), QStringLiteral("unknown attribute %1").arg(qs(attribute.name())));
+                fail(describe(node), QStringLiteral("attribut inconnu %1").arg(qs(attribute.name())));
         }
     }
 
@@ -148,7 +152,7 @@ private:
     {
         const QString value = text(node, name);
         if (value.trimmed().isEmpty())
-            fail(describe(node), QStringLiteral("attribute %1 is required").arg(qs(name)));
+            fail(describe(node), QStringLiteral("l'attribut %1 est obligatoire").arg(qs(name)));
         return value;
     }
 
@@ -161,7 +165,7 @@ private:
         const double value = QString::fromUtf8(attribute.value()).trimmed().toDouble(&ok);
         if (!ok)
             fail(describe(node),
-                 QStringLiteral("%1=\"%2\" is not a number").arg(qs(name), qs(attribute.value())));
+                 QStringLiteral("%1=\"%2\" n'est pas un nombre").arg(qs(name), qs(attribute.value())));
         return value;
     }
 
@@ -186,7 +190,7 @@ private:
         const double result = value.trimmed().toDouble(&ok);
         if (!ok)
             fail(describe(node),
-                 QStringLiteral("%1=\"%2\" is not a length").arg(qs(name), qs(attribute.value())));
+                 QStringLiteral("%1=\"%2\" n'est pas une longueur").arg(qs(name), qs(attribute.value())));
         return result * scale;
     }
 
@@ -201,7 +205,7 @@ private:
         if (value == u"false" || value == u"no" || value == u"0")
             return false;
         fail(describe(node),
-             QStringLiteral("%1=\"%2\" is not true or false").arg(qs(name), qs(attribute.value())));
+             QStringLiteral("%1=\"%2\" n'est ni true ni false").arg(qs(name), qs(attribute.value())));
     }
 
     QColor color(const pugi::xml_node &node, const char *name, const QColor &fallback) const
@@ -212,11 +216,11 @@ private:
         const QColor value = QColor::fromString(qs(attribute.value()).trimmed());
         if (!value.isValid())
             fail(describe(node),
-                 QStringLiteral("%1=\"%2\" is not a colour").arg(qs(name), qs(attribute.value())));
+                 QStringLiteral("%1=\"%2\" n'est pas une couleur").arg(qs(name), qs(attribute.value())));
         return value;
     }
 
-    template<typename E>
+    template <typename E>
     E choice(const pugi::xml_node &node, const char *name, const QHash<QString, E> &values, E fallback) const
     {
         const pugi::xml_attribute attribute = node.attribute(name);
@@ -228,8 +232,8 @@ private:
                 return it.value();
         QStringList names = values.keys();
         names.sort();
-        fail(describe(node),
-             QStringLiteral("%1=\"%2\" is not one of %3").arg(qs(name), value, names.join(u", ")));
+        fail(describe(node), QStringLiteral("%1=\"%2\" n'est pas l'une des valeurs %3")
+                                 .arg(qs(name), value, names.join(u", ")));
     }
 
     SortOrder order(const pugi::xml_node &node) const
@@ -254,9 +258,8 @@ private:
 
     void readPage(const pugi::xml_node &node)
     {
-        checkAttributes(node,
-                        {"size", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
-                         "marginRight", "marginBottom"});
+        checkAttributes(node, {"size", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
+                               "marginRight", "marginBottom"});
         PageSetup &page = m_layout.page;
         static const QHash<QString, QPageSize::PageSizeId> sizes = {
             {QStringLiteral("A3"), QPageSize::A3},       {QStringLiteral("A4"), QPageSize::A4},
@@ -266,7 +269,8 @@ private:
         if (node.attribute("width") || node.attribute("height")) {
             const double width = length(node, "width"), height = length(node, "height");
             if (width <= 0 || height <= 0)
-                fail(QStringLiteral("<page>"), QStringLiteral("width and height must both be given"));
+                fail(QStringLiteral("<page>"),
+                     QStringLiteral("la largeur et la hauteur doivent être données toutes les deux"));
             page.pageSize =
                 QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         } else {
@@ -291,7 +295,8 @@ private:
         table.location = text(node, "location");
         if (m_layout.tableIndex(table.alias) >= 0)
             fail(describe(node),
-                 QStringLiteral("table %1 is declared twice; give one an alias").arg(table.alias));
+                 QStringLiteral("la table %1 est déclarée deux fois ; donnez un alias à l'une d'elles")
+                     .arg(table.alias));
         m_layout.tables.append(table);
     }
 
@@ -304,10 +309,10 @@ private:
         const int dot = value.indexOf(u'.');
         if (dot <= 0 || dot == value.size() - 1)
             fail(QStringLiteral("<link>"),
-                 QStringLiteral("%1=\"%2\" is not TABLE.FIELD").arg(qs(attribute), value));
+                 QStringLiteral("%1=\"%2\" n'est pas de la forme TABLE.CHAMP").arg(qs(attribute), value));
         const QString table = value.left(dot).trimmed();
         if (m_layout.tableIndex(table) < 0)
-            fail(QStringLiteral("<link>"), QStringLiteral("unknown table %1").arg(table));
+            fail(QStringLiteral("<link>"), QStringLiteral("table inconnue %1").arg(table));
         return {table, value.mid(dot + 1).trimmed()};
     }
 
@@ -323,7 +328,7 @@ private:
         };
         link.join = choice(node, "join", joins, JoinType::Inner);
         if (m_layout.tableIndex(link.fromTable) == m_layout.tableIndex(link.toTable))
-            fail(QStringLiteral("<link>"), QStringLiteral("a link joins two different tables"));
+            fail(QStringLiteral("<link>"), QStringLiteral("un lien joint deux tables différentes"));
         m_layout.links.append(link);
     }
 
@@ -335,15 +340,15 @@ private:
         if (f.name.startsWith(QStringLiteral("{@")) && f.name.endsWith(u'}'))
             f.name = f.name.mid(2, f.name.size() - 3).trimmed();
         if (m_layout.formulaIndex(f.name) >= 0)
-            fail(describe(node), QStringLiteral("formula {@%1} is defined twice").arg(f.name));
-        f.text = formula(qs(node.child_value()), QStringLiteral("formula {@%1}").arg(f.name));
+            fail(describe(node), QStringLiteral("la formule {@%1} est définie deux fois").arg(f.name));
+        f.text = formula(qs(node.child_value()), QStringLiteral("formule {@%1}").arg(f.name));
         m_layout.formulas.append(f);
     }
 
     void readSelection(const pugi::xml_node &node)
     {
         checkAttributes(node, {});
-        m_layout.selection = formula(qs(node.child_value()), QStringLiteral("record selection"));
+        m_layout.selection = formula(qs(node.child_value()), QStringLiteral("sélection des enregistrements"));
     }
 
     void readSort(const pugi::xml_node &node)
@@ -361,7 +366,7 @@ private:
         ReportGroup group;
         group.name = required(node, "name");
         if (m_layout.groupIndex(group.name) >= 0)
-            fail(describe(node), QStringLiteral("group %1 is defined twice").arg(group.name));
+            fail(describe(node), QStringLiteral("le groupe %1 est défini deux fois").arg(group.name));
         group.by = formula(required(node, "by"), describe(node));
         group.order = order(node);
         group.repeatHeader = flag(node, "repeatHeader");
@@ -379,15 +384,14 @@ private:
         if (kind == SectionKind::GroupHeader || kind == SectionKind::GroupFooter) {
             section.group = required(node, "group");
             if (m_layout.groupIndex(section.group) < 0)
-                fail(item,
-                     QStringLiteral("unknown group %1 (groups are declared before their sections)")
-                         .arg(section.group));
+                fail(item, QStringLiteral("groupe inconnu %1 (les groupes se déclarent avant leurs sections)")
+                               .arg(section.group));
         } else if (node.attribute("group")) {
-            fail(item, QStringLiteral("only group headers and footers belong to a group"));
+            fail(item, QStringLiteral("seuls les en-têtes et pieds de groupe appartiennent à un groupe"));
         }
         section.height = length(node, "height", 0);
         if (section.height < 0)
-            fail(item, QStringLiteral("a negative height"));
+            fail(item, QStringLiteral("une hauteur négative"));
         section.suppress = flag(node, "suppress");
         section.suppressIf = formula(text(node, "suppressIf"), item + QStringLiteral(" suppressIf"));
         section.newPageBefore = flag(node, "newPageBefore");
@@ -421,8 +425,8 @@ private:
             {QStringLiteral("middle"), Qt::AlignVCenter},
             {QStringLiteral("bottom"), Qt::AlignBottom},
         };
-        style.alignment = choice(node, "align", horizontal, Qt::Alignment(Qt::AlignLeft))
-            | choice(node, "valign", vertical, Qt::Alignment(Qt::AlignTop));
+        style.alignment = choice(node, "align", horizontal, Qt::Alignment(Qt::AlignLeft)) |
+                          choice(node, "valign", vertical, Qt::Alignment(Qt::AlignTop));
         style.canGrow = flag(node, "canGrow");
         style.wrap = flag(node, "wrap") || style.canGrow;
     }
@@ -454,7 +458,7 @@ private:
             {QStringLiteral("image"), ObjectKind::Image},
         };
         if (!objectKinds.contains(tag))
-            fail(item, QStringLiteral("unknown object"));
+            fail(item, QStringLiteral("objet inconnu"));
         object.kind = objectKinds.value(tag);
         const auto textAttributes = {"name",       "x",     "y",      "width", "height", "suppress",
                                      "suppressIf", "font",  "size",   "bold",  "italic", "underline",
@@ -475,7 +479,7 @@ private:
                 for (const char *name : names)
                     known = known || qstrcmp(name, attribute.name()) == 0;
                 if (!known)
-                    fail(item, QStringLiteral("unknown attribute %1").arg(qs(attribute.name())));
+                    fail(item, QStringLiteral("attribut inconnu %1").arg(qs(attribute.name())));
             }
         };
         switch (object.kind) {
@@ -499,11 +503,11 @@ private:
                 {QStringLiteral("recordNumber"), SpecialField::RecordNumber},
             };
             if (!node.attribute("kind"))
-                fail(item, QStringLiteral("attribute kind is required"));
+                fail(item, QStringLiteral("l'attribut kind est obligatoire"));
             object.special = choice(node, "kind", specials, SpecialField::PageNumber);
             const QString fallback = object.special == SpecialField::PageNofM
-                ? QStringLiteral("Page %1 of %2")
-                : QStringLiteral("%1");
+                                         ? QStringLiteral("Page %1 of %2")
+                                         : QStringLiteral("%1");
             object.text = text(node, "text", fallback);
             object.translate = flag(node, "translate", true);
             break;
@@ -518,13 +522,13 @@ private:
                 {QStringLiteral("average"), SummaryFunction::Average},
             };
             if (!node.attribute("function"))
-                fail(item, QStringLiteral("attribute function is required"));
+                fail(item, QStringLiteral("l'attribut function est obligatoire"));
             object.function = choice(node, "function", functions, SummaryFunction::Sum);
             object.text = formula(required(node, "value"), item);
             object.group = text(node, "group");
-            if (!object.group.isEmpty() && object.group.compare(u"report", Qt::CaseInsensitive) != 0
-                && m_layout.groupIndex(object.group) < 0)
-                fail(item, QStringLiteral("unknown group %1").arg(object.group));
+            if (!object.group.isEmpty() && object.group.compare(u"report", Qt::CaseInsensitive) != 0 &&
+                m_layout.groupIndex(object.group) < 0)
+                fail(item, QStringLiteral("groupe inconnu %1").arg(object.group));
             break;
         }
         case ObjectKind::Line:
@@ -550,7 +554,7 @@ private:
             object.rect =
                 QRectF(length(node, "x"), length(node, "y"), length(node, "width"), length(node, "height"));
         if (object.kind != ObjectKind::Line && (object.rect.width() <= 0 || object.rect.height() <= 0))
-            fail(item, QStringLiteral("width and height must be greater than 0"));
+            fail(item, QStringLiteral("la largeur et la hauteur doivent être supérieures à 0"));
         readStyle(node, object);
         readFormat(node, object);
         object.suppress = flag(node, "suppress");
@@ -569,7 +573,7 @@ private:
             }
             if (!linked)
                 fail(QStringLiteral("table %1").arg(m_layout.tables[t].alias),
-                     QStringLiteral("no link joins it to a table declared before it"));
+                     QStringLiteral("aucun lien ne la joint à une table déclarée avant elle"));
         }
     }
 
@@ -597,13 +601,16 @@ ReportLayout ReportLayout::load(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(layout.name, fileName,
-                          QStringLiteral("cannot read the file: %1").arg(file.errorString()));
+                          QStringLiteral("impossible de lire le fichier : %1").arg(file.errorString()));
+    if (file.size() > maxLayoutFileSize)
+        throw ReportError(layout.name, fileName,
+                          QStringLiteral("le fichier dépasse %1 Mo").arg(maxLayoutFileSize >> 20));
     const QByteArray data = file.readAll();
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(data.constData(), size_t(data.size()));
     if (!result)
         throw ReportError(layout.name, fileName,
-                          QStringLiteral("not a layout file: %1 at byte %2")
+                          QStringLiteral("ce n'est pas un fichier de modèle : %1 à l'octet %2")
                               .arg(qs(result.description()))
                               .arg(result.offset));
     return parse(document, layout);
@@ -618,9 +625,10 @@ ReportLayout ReportLayout::fromXml(const QString &xml, const QString &name, cons
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(data.constData(), size_t(data.size()));
     if (!result)
-        throw ReportError(
-            name, QString(),
-            QStringLiteral("not a layout: %1 at byte %2").arg(qs(result.description())).arg(result.offset));
+        throw ReportError(name, QString(),
+                          QStringLiteral("ce n'est pas un modèle : %1 à l'octet %2")
+                              .arg(qs(result.description()))
+                              .arg(result.offset));
     return parse(document, layout);
 }
 

@@ -87,15 +87,15 @@ QString Value::kindName(Kind kind)
     case Kind::Null:
         return QStringLiteral("Null");
     case Kind::Number:
-        return QStringLiteral("a number");
+        return QStringLiteral("un nombre");
     case Kind::Text:
-        return QStringLiteral("a text");
+        return QStringLiteral("un texte");
     case Kind::Boolean:
-        return QStringLiteral("a boolean");
+        return QStringLiteral("un booléen");
     case Kind::Date:
-        return QStringLiteral("a date");
+        return QStringLiteral("une date");
     case Kind::DateTime:
-        return QStringLiteral("a date and time");
+        return QStringLiteral("une date et heure");
     }
     return {};
 }

@@ -27,7 +27,7 @@ static QByteArray readDocumentFile(const Settings &settings, const QString &path
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw WordError(ErrFileNotFound,
-                        QStringLiteral("The file %1 was not found.").arg(QDir::toNativeSeparators(path)));
+                        QStringLiteral("Le fichier %1 est introuvable.").arg(QDir::toNativeSeparators(path)));
     QString file = path;
     if (LibreOffice::isBinaryDocument(path)) {
         QString error;
@@ -37,9 +37,8 @@ static QByteArray readDocumentFile(const Settings &settings, const QString &path
     }
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw WordError(
-            ErrCannotOpen,
-            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw WordError(ErrCannotOpen, QStringLiteral("Impossible de lire %1 : %2")
+                                           .arg(QDir::toNativeSeparators(path), f.errorString()));
     return f.readAll();
 }
 
@@ -89,8 +88,9 @@ QList<Document *> Application::documents() const
 Document *Application::activeDocument() const
 {
     if (!m_active)
-        throw WordError(ErrNoDocument,
-                        QStringLiteral("This command is not available because no document is open."));
+        throw WordError(
+            ErrNoDocument,
+            QStringLiteral("Cette commande n'est pas disponible, car aucun document n'est ouvert."));
     return m_active;
 }
 
@@ -134,20 +134,20 @@ bool Application::showDocument(const QString &path, QString *error) const
 {
     if (!QFileInfo::exists(path)) {
         if (error)
-            *error = QStringLiteral("The file %1 was not found.").arg(QDir::toNativeSeparators(path));
+            *error = QStringLiteral("Le fichier %1 est introuvable.").arg(QDir::toNativeSeparators(path));
         return false;
     }
     QStringList cmd = QProcess::splitCommand(m_settings.wordProcessor);
     if (cmd.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No word processor is set to show documents.");
+            *error = QStringLiteral("Aucun traitement de texte n'est réglé pour afficher les documents.");
         return false;
     }
     const QString program = cmd.takeFirst();
     cmd << QFileInfo(path).absoluteFilePath();
     if (!QProcess::startDetached(program, cmd)) {
         if (error)
-            *error = QStringLiteral("The word processor (%1) could not be started.").arg(program);
+            *error = QStringLiteral("Le traitement de texte (%1) n'a pas pu être lancé.").arg(program);
         return false;
     }
     return true;

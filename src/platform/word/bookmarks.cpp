@@ -15,9 +15,8 @@ namespace {
 
 [[noreturn]] void missing(const QString &name)
 {
-    throw WordError(
-        ErrNoSuchMember,
-        QStringLiteral("The requested member of the collection does not exist (bookmark \"%1\").").arg(name));
+    throw WordError(ErrNoSuchMember,
+                    QStringLiteral("Le membre de collection requis n'existe pas (signet \"%1\").").arg(name));
 }
 
 } // namespace
@@ -61,9 +60,9 @@ void Bookmarks::add(const QString &name, const Range &range)
 {
     if (!isValidName(name))
         throw WordError(ErrBadBookmarkName,
-                        QStringLiteral("The bookmark name \"%1\" is not valid.").arg(name));
+                        QStringLiteral("Le nom de signet \"%1\" n'est pas valide.").arg(name));
     if (range.isNull() || range.document() != m_doc)
-        throw WordError(ErrBadRange, QStringLiteral("The range for the bookmark is not in this document."));
+        throw WordError(ErrBadRange, QStringLiteral("La plage du signet n'est pas dans ce document."));
     DocumentPrivate *d = dptr(m_doc);
     const RangeData &r = *range.d;
     d->removeBookmark(name);

@@ -14,7 +14,7 @@ CheckBoxNode nodeOf(Document *doc, int index)
 {
     const QList<CheckBoxNode> nodes = dptr(doc)->checkBoxNodes();
     if (index < 0 || index >= nodes.size())
-        throw WordError(ErrNoSuchMember, QStringLiteral("The check box no longer exists."));
+        throw WordError(ErrNoSuchMember, QStringLiteral("La case à cocher n'existe plus."));
     return nodes.at(index);
 }
 

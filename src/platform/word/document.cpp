@@ -71,14 +71,14 @@ void DocumentPrivate::load(const QByteArray &zip, bool asNewDocument)
     QString error;
     if (!pkg.load(zip, &error))
         throw WordError(ErrCannotOpen,
-                        QStringLiteral("This is not a document that can be opened: %1.").arg(error));
+                        QStringLiteral("Ce document ne peut pas être ouvert : %1.").arg(error));
     mainPart = pkg.relatedPart(QString(), QString::fromLatin1(reltype::officeDocument));
     if (mainPart.isEmpty())
         mainPart = QStringLiteral("word/document.xml");
     pugi::xml_document *xml = pkg.xml(mainPart);
     const xml_node body = xml ? xml->child("w:document").child("w:body") : xml_node();
     if (!body)
-        throw WordError(ErrCannotOpen, QStringLiteral("This is not a word-processing document."));
+        throw WordError(ErrCannotOpen, QStringLiteral("Ce n'est pas un document de traitement de texte."));
     if (asNewDocument) {
         pkg.setOverride(mainPart, QString::fromLatin1(ctype::docxMain));
         dropMacros(pkg, mainPart);
@@ -505,8 +505,7 @@ QString DocumentPrivate::headerFooterPart(int section, bool header, HeaderFooter
 {
     const QList<xml_node> sections = sectionProperties();
     if (section < 1 || section > sections.size())
-        throw WordError(ErrNoSuchMember,
-                        QStringLiteral("The requested member of the collection does not exist."));
+        throw WordError(ErrNoSuchMember, QStringLiteral("Le membre de collection requis n'existe pas."));
     const char *refName = header ? "w:headerReference" : "w:footerReference";
     const QString type = QString::fromLatin1(kindName(kind));
     for (int s = section; s >= 1; --s) {
@@ -583,12 +582,13 @@ bool Document::save(QString *error)
 {
     if (d->path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The document has never been saved: it has no file yet.");
+            *error = QStringLiteral("Le document n'a jamais été enregistré : il n'a pas encore de fichier.");
         return false;
     }
     if (d->readOnly) {
         if (error)
-            *error = QStringLiteral("The document was opened read-only; save it under another name.");
+            *error = QStringLiteral(
+                "Le document a été ouvert en lecture seule ; enregistrez-le sous un autre nom.");
         return false;
     }
     return saveAs(d->path, error);
@@ -602,14 +602,14 @@ bool Document::saveAs(const QString &path, QString *error)
     const QByteArray bytes = d->pkg.save(&reason);
     if (bytes.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot save the document to %1: %2.")
+            *error = QStringLiteral("Impossible d'enregistrer le document sous %1 : %2.")
                          .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot save the document to %1: %2.")
+            *error = QStringLiteral("Impossible d'enregistrer le document sous %1 : %2.")
                          .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
@@ -674,8 +674,7 @@ Table Document::table(int index) const
 {
     const QList<xml_node> tables = topTables(*d->main);
     if (index < 1 || index > tables.size())
-        throw WordError(ErrNoSuchMember,
-                        QStringLiteral("The requested member of the collection does not exist."));
+        throw WordError(ErrNoSuchMember, QStringLiteral("Le membre de collection requis n'existe pas."));
     const xml_node tbl = tables.at(index - 1);
     const Point p{firstParagraphIn(tbl), 0};
     return Table(d->range(d->main.get(), p, p), 1);
@@ -690,8 +689,7 @@ Range Document::sectionRange(int section) const
 {
     const QList<xml_node> sections = d->sectionProperties();
     if (section < 1 || section > sections.size())
-        throw WordError(ErrNoSuchMember,
-                        QStringLiteral("The requested member of the collection does not exist."));
+        throw WordError(ErrNoSuchMember, QStringLiteral("Le membre de collection requis n'existe pas."));
     Story *s = d->main.get();
     Point start = s->start();
     if (section > 1) {
@@ -713,8 +711,7 @@ static Range headerFooterRange(DocumentPrivate *d, int section, bool header, Hea
     const QString part = d->headerFooterPart(section, header, kind, true);
     Story *s = d->partStory(part);
     if (!s)
-        throw WordError(ErrNoSuchMember,
-                        QStringLiteral("The requested member of the collection does not exist."));
+        throw WordError(ErrNoSuchMember, QStringLiteral("Le membre de collection requis n'existe pas."));
     return d->range(s, s->start(), s->endAfterMark());
 }
 
@@ -799,7 +796,7 @@ int Document::layoutPageCount(QString *error)
     QTemporaryDir dir;
     if (!dir.isValid()) {
         if (error)
-            *error = QStringLiteral("No temporary folder for the page count.");
+            *error = QStringLiteral("Aucun dossier temporaire pour compter les pages.");
         return -1;
     }
     const QString copy = dir.filePath(QStringLiteral("pages.docx"));
@@ -810,7 +807,7 @@ int Document::layoutPageCount(QString *error)
     QFile f(copy);
     if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         if (error)
-            *error = QStringLiteral("Cannot write the copy to lay out: %1")
+            *error = QStringLiteral("Impossible d'écrire la copie à mettre en page : %1")
                          .arg(reason.isEmpty() ? f.errorString() : reason);
         return -1;
     }

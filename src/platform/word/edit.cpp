@@ -219,8 +219,7 @@ void removeEmptyContainersUp(xml_node n, Location *hole)
     }
 }
 
-struct MarkSet
-{
+struct MarkSet {
     QSet<int> starts;
     QSet<int> ends;
     void add(const xml_node &m)
@@ -974,27 +973,29 @@ void applyFontRange(DocumentPrivate &d, Story &s, const Point &a, const Point &b
     d.changed(&s);
 }
 
+Font overlaid(Font base, const Font &over)
+{
+    if (over.size)
+        base.size = over.size;
+    if (over.name)
+        base.name = over.name;
+    if (over.bold)
+        base.bold = over.bold;
+    if (over.italic)
+        base.italic = over.italic;
+    if (over.underline)
+        base.underline = over.underline;
+    if (over.hidden)
+        base.hidden = over.hidden;
+    return base;
+}
+
 Font fontOfRange(DocumentPrivate &d, Story &s, const Point &a, const Point &b)
 {
     const Styles &styles = d.stylesResolved();
-    auto overlay = [](Font f, const Font &over) {
-        if (over.size)
-            f.size = over.size;
-        if (over.name)
-            f.name = over.name;
-        if (over.bold)
-            f.bold = over.bold;
-        if (over.italic)
-            f.italic = over.italic;
-        if (over.underline)
-            f.underline = over.underline;
-        if (over.hidden)
-            f.hidden = over.hidden;
-        return f;
-    };
     if (a == b) {
         const xml_node rPr = formatAt(d, a);
-        return overlay(styles.resolveWith(rPr, a.para), d.pending);
+        return overlaid(styles.resolveWith(rPr, a.para), d.pending);
     }
     std::optional<Font> merged;
     auto merge = [&](const Font &f) {

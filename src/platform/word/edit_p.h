@@ -7,8 +7,7 @@
 
 namespace word::detail {
 
-struct TextFormat
-{
+struct TextFormat {
     xml_node rPr;       // properties to copy onto new runs (null with `given`: none)
     bool given = false; // false: the format of the text around the point
     Font pending;       // applied on top
@@ -19,8 +18,7 @@ struct TextFormat
 Point insertText(DocumentPrivate &d, Story &s, const Point &at, const QString &text, const TextFormat &format,
                  const Location *hole = nullptr);
 
-struct Deletion
-{
+struct Deletion {
     Point point;   // where the deleted text was
     Location hole; // the place it left, for text typed over it
     bool hasHole = false;
@@ -68,6 +66,8 @@ void removeCell(DocumentPrivate &d, Story &s, const xml_node &tc);
 // Applies a font to [a, b): runs are split at the ends, paragraph marks inside get it too.
 void applyFontRange(DocumentPrivate &d, Story &s, const Point &a, const Point &b, const Font &font);
 Font fontOfRange(DocumentPrivate &d, Story &s, const Point &a, const Point &b);
+// `base` with what `over` sets put over it.
+Font overlaid(Font base, const Font &over);
 
 // The text of [a, b) with the marks described in range.h.
 QString rangeText(Story &s, const Point &a, const Point &b);

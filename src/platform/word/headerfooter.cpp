@@ -71,7 +71,7 @@ void enter(DocumentPrivate *d, bool header, HeaderFooterKind kind, int section, 
     const QString part = d->headerFooterPart(section, header, kind, true);
     Story *s = d->partStory(part);
     if (!s)
-        throw WordError(ErrNotInTable, QStringLiteral("This command is not available."));
+        throw WordError(ErrNotInTable, QStringLiteral("Cette commande n'est pas disponible."));
     if (d->seek == SeekView::MainDocument)
         d->mainMemo = d->newRange(d->sel->story, d->sel->start, d->sel->end);
     d->setSelection(s, s->start(), s->start());
@@ -93,8 +93,7 @@ void currentPlace(DocumentPrivate *d, int &section, int &page)
     }
 }
 
-struct Slot
-{
+struct Slot {
     int section;
     HeaderFooterKind kind;
     int page;
@@ -127,8 +126,10 @@ void step(DocumentPrivate *d, int delta)
 {
     const bool header = isHeaderView(d->seek);
     if (!header && !isFooterView(d->seek))
-        throw WordError(ErrNotInTable,
-                        QStringLiteral("This command is not available: no header or footer is shown."));
+        throw WordError(
+            ErrNotInTable,
+            QStringLiteral(
+                "Cette commande n'est pas disponible : aucun en-tête ni pied de page n'est affiché."));
     const QList<Slot> slots = pageOrder(d);
     const HeaderFooterKind kind = kindOf(d->seek);
     int i = 0;
@@ -136,9 +137,9 @@ void step(DocumentPrivate *d, int delta)
         ++i;
     const int j = i + delta;
     if (i >= slots.size() || j < 0 || j >= slots.size())
-        throw WordError(ErrNoSuchMember, delta > 0
-                                             ? QStringLiteral("There is no next header or footer.")
-                                             : QStringLiteral("There is no previous header or footer."));
+        throw WordError(ErrNoSuchMember,
+                        delta > 0 ? QStringLiteral("Il n'y a pas d'en-tête ni de pied de page suivant.")
+                                  : QStringLiteral("Il n'y a pas d'en-tête ni de pied de page précédent."));
     const Slot &to = slots.at(j);
     enter(d, header, to.kind, to.section, to.page);
 }
@@ -176,8 +177,9 @@ void Document::setSeekView(SeekView view)
     case SeekView::Endnotes: {
         Story *s = view == SeekView::Footnotes ? d->footnotes : d->endnotes;
         if (!s || !s->firstParagraph())
-            throw WordError(ErrNotInTable,
-                            QStringLiteral("This command is not available: the document has no notes."));
+            throw WordError(
+                ErrNotInTable,
+                QStringLiteral("Cette commande n'est pas disponible : le document n'a pas de notes."));
         if (d->seek == SeekView::MainDocument)
             d->mainMemo = d->newRange(d->sel->story, d->sel->start, d->sel->end);
         d->setSelection(s, s->start(), s->start());

@@ -80,10 +80,10 @@ bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString
         return true;
     const QStringList cmd = commandOf(m_settings.soffice);
     if (!isAvailable())
-        return fail(QStringLiteral("LibreOffice (%1) is not installed.").arg(m_settings.soffice));
+        return fail(QStringLiteral("LibreOffice (%1) n'est pas installé.").arg(m_settings.soffice));
     QTemporaryDir work;
     if (!work.isValid())
-        return fail(QStringLiteral("No temporary folder for LibreOffice."));
+        return fail(QStringLiteral("Aucun dossier temporaire pour LibreOffice."));
     const QString inDir = work.filePath(QStringLiteral("in"));
     const QString outDir = work.filePath(QStringLiteral("out"));
     QDir().mkpath(inDir);
@@ -100,7 +100,8 @@ bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString
                                .arg(i)
                                .arg(suffix.isEmpty() ? QStringLiteral("doc") : suffix);
         if (!QFile::copy(jobs.at(i).source, in))
-            return fail(QStringLiteral("Cannot read %1.").arg(QDir::toNativeSeparators(jobs.at(i).source)));
+            return fail(
+                QStringLiteral("Impossible de lire %1.").arg(QDir::toNativeSeparators(jobs.at(i).source)));
         inputs << in;
     }
     QStringList args = cmd.mid(1);
@@ -113,12 +114,12 @@ bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString
     proc.setProcessChannelMode(QProcess::MergedChannels);
     proc.start(cmd.first(), args);
     if (!proc.waitForStarted(30000))
-        return fail(QStringLiteral("LibreOffice could not be started: %1").arg(proc.errorString()));
+        return fail(QStringLiteral("LibreOffice n'a pas pu être lancé : %1").arg(proc.errorString()));
     if (!proc.waitForFinished(m_settings.officeTimeoutMs)) {
         proc.kill();
         proc.waitForFinished(5000);
         return fail(
-            QStringLiteral("LibreOffice did not finish within %1 s.").arg(m_settings.officeTimeoutMs / 1000));
+            QStringLiteral("LibreOffice n'a pas terminé en %1 s.").arg(m_settings.officeTimeoutMs / 1000));
     }
     const QString outExt = format.section(QLatin1Char(':'), 0, 0);
     bool all = true;
@@ -140,7 +141,7 @@ bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString
     if (failed)
         *failed << missing;
     if (!all && error)
-        *error = QStringLiteral("LibreOffice wrote no %1 for %2 (exit code %3): %4")
+        *error = QStringLiteral("LibreOffice n'a écrit aucun %1 pour %2 (code de sortie %3) : %4")
                      .arg(outExt, missing.join(QStringLiteral(", ")))
                      .arg(proc.exitCode())
                      .arg(QString::fromLocal8Bit(proc.readAll()).trimmed().right(400));
@@ -171,7 +172,7 @@ int LibreOffice::pageCount(const QString &document, QString *error) const
     }
     const int pages = countPdfPages(f.readAll());
     if (pages < 0 && error)
-        *error = QStringLiteral("The PDF made by LibreOffice has no readable page count.");
+        *error = QStringLiteral("Le PDF fait par LibreOffice n'a pas de nombre de pages lisible.");
     return pages;
 }
 
@@ -201,15 +202,15 @@ QString LibreOffice::convertBinary(const QString &path, QString *error) const
         return cached;
     if (!isAvailable()) {
         if (error)
-            *error =
-                QStringLiteral(
-                    "%1 is a binary Word file; LibreOffice (%2), needed to convert it, is not installed.")
-                    .arg(QDir::toNativeSeparators(path), m_settings.soffice);
+            *error = QStringLiteral("%1 est un fichier Word binaire ; LibreOffice (%2), qu'il faut pour le "
+                                    "convertir, n'est pas installé.")
+                         .arg(QDir::toNativeSeparators(path), m_settings.soffice);
         return {};
     }
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder));
+            *error =
+                QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder));
         return {};
     }
     const QString format = isTemplate ? QStringLiteral("dotx:MS Word 2007 XML Template")

@@ -1,5 +1,7 @@
 #include "word/package_p.h"
 
+#include "word/worderror.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSet>
@@ -13,6 +15,53 @@ namespace word::detail {
 
 static const QString contentTypesPart = QStringLiteral("[Content_Types].xml");
 
+namespace {
+
+QString sizeText(qint64 bytes)
+{
+    return QStringLiteral("%1 Mo").arg(bytes >> 20);
+}
+
+// Reads the current entry of `zip` into `data`, refusing it as soon as it grows past what is
+// left of the package's allowance: the size the zip declares is not trusted.
+bool readPart(QuaZip &zip, const QString &name, qint64 &total, QByteArray &data, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("impossible de lire la partie %1").arg(name));
+    const qint64 declared = f.usize();
+    if (declared > maxPartSize)
+        return fail(
+            QStringLiteral("la partie %1 dépasse %2 une fois décompressée").arg(name, sizeText(maxPartSize)));
+    if (declared > 0)
+        data.reserve(qsizetype(declared));
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 n = f.read(chunk, sizeof chunk);
+        if (n < 0)
+            return fail(QStringLiteral("impossible de lire la partie %1").arg(name));
+        if (n == 0)
+            break;
+        if (data.size() + n > maxPartSize)
+            return fail(QStringLiteral("la partie %1 dépasse %2 une fois décompressée")
+                            .arg(name, sizeText(maxPartSize)));
+        total += n;
+        if (total > maxPackageSize)
+            return fail(
+                QStringLiteral("le paquet dépasse %1 une fois décompressé").arg(sizeText(maxPackageSize)));
+        data.append(chunk, qsizetype(n));
+    }
+    f.close();
+    return true;
+}
+
+} // namespace
+
 bool Package::load(const QByteArray &zipBytes, QString *error)
 {
     m_parts.clear();
@@ -22,26 +71,32 @@ bool Package::load(const QByteArray &zipBytes, QString *error)
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdUnzip)) {
         if (error)
-            *error = QStringLiteral("not a zip package");
+            *error = QStringLiteral("ce n'est pas un paquet zip");
         return false;
     }
+    qint64 total = 0;
+    int count = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
         if (name.endsWith(QLatin1Char('/')))
             continue;
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (++count > maxPartCount) {
             if (error)
-                *error = QStringLiteral("cannot read the part %1").arg(name);
+                *error = QStringLiteral("le paquet contient plus de %1 parties").arg(maxPartCount);
             return false;
         }
-        setBytes(name, f.readAll());
-        f.close();
+        QByteArray data;
+        if (!readPart(zip, name, total, data, error)) {
+            m_parts.clear();
+            m_names.clear();
+            return false;
+        }
+        setBytes(name, data);
     }
     zip.close();
     if (!contains(contentTypesPart)) {
         if (error)
-            *error = QStringLiteral("no content types: not an Office Open XML package");
+            *error = QStringLiteral("pas de types de contenu : ce n'est pas un paquet Office Open XML");
         return false;
     }
     return true;
@@ -54,7 +109,7 @@ QByteArray Package::save(QString *error) const
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate)) {
         if (error)
-            *error = QStringLiteral("cannot create the zip (%1)").arg(zip.getZipError());
+            *error = QStringLiteral("impossible de créer le zip (%1)").arg(zip.getZipError());
         return {};
     }
     QStringList names = partNames();
@@ -77,20 +132,20 @@ QByteArray Package::save(QString *error) const
         if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION) ||
             f.write(data) != data.size()) {
             if (error)
-                *error = QStringLiteral("cannot write the part %1").arg(name);
+                *error = QStringLiteral("impossible d'écrire la partie %1").arg(name);
             return {};
         }
         f.close();
         if (f.getZipError() != ZIP_OK) {
             if (error)
-                *error = QStringLiteral("cannot write the part %1").arg(name);
+                *error = QStringLiteral("impossible d'écrire la partie %1").arg(name);
             return {};
         }
     }
     zip.close();
     if (zip.getZipError() != ZIP_OK) {
         if (error)
-            *error = QStringLiteral("cannot finish the zip (%1)").arg(zip.getZipError());
+            *error = QStringLiteral("impossible de terminer le zip (%1)").arg(zip.getZipError());
         return {};
     }
     return out;
@@ -160,6 +215,11 @@ pugi::xml_document *Package::xml(const QString &part)
             pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration, pugi::encoding_auto);
         if (!result)
             return nullptr;
+        if (!nestsWithin(*doc, maxXmlDepth))
+            throw WordError(ErrCannotOpen,
+                            QStringLiteral("La partie %1 imbrique ses éléments sur plus de %2 niveaux.")
+                                .arg(part)
+                                .arg(maxXmlDepth));
         normalizePrefixes(*doc);
         p->xml = std::move(doc);
         p->data.clear();
@@ -203,15 +263,18 @@ QList<Relationship> Package::relationships(const QString &part)
 
 QString Package::resolve(const QString &part, const QString &target) const
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
+    // An absolute target starts from the root, a relative one from the folder of `part`.
+    const bool absolute = target.startsWith(QLatin1Char('/'));
     const int slash = part.lastIndexOf(QLatin1Char('/'));
-    QStringList stack = slash < 0 ? QStringList() : part.left(slash).split(QLatin1Char('/'));
+    QStringList stack = absolute || slash < 0 ? QStringList() : part.left(slash).split(QLatin1Char('/'));
     for (const QString &atom : target.split(QLatin1Char('/'))) {
-        if (atom == QLatin1String(".."))
+        if (atom == QLatin1String("..")) {
+            if (stack.isEmpty())
+                return {}; // above the package's root: no part of it
             stack.removeLast();
-        else if (atom != QLatin1String(".") && !atom.isEmpty())
+        } else if (atom != QLatin1String(".") && !atom.isEmpty()) {
             stack << atom;
+        }
     }
     return stack.join(QLatin1Char('/'));
 }

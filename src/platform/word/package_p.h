@@ -58,8 +58,15 @@ inline constexpr const char *numbering =
 inline constexpr const char *relationships = "application/vnd.openxmlformats-package.relationships+xml";
 } // namespace ctype
 
-struct Relationship
-{
+// What a package may hold, so that a crafted file exhausts neither the memory nor the stack:
+// the expanded size of one part and of all of them, the number of parts, and how deep the
+// elements of an XML part nest (the readers of the document model recurse over them).
+inline constexpr qint64 maxPartSize = qint64(64) << 20;
+inline constexpr qint64 maxPackageSize = qint64(256) << 20;
+inline constexpr int maxPartCount = 10000;
+inline constexpr int maxXmlDepth = 256;
+
+struct Relationship {
     QString id;
     QString type;
     QString target; // as written
@@ -69,7 +76,8 @@ struct Relationship
 class Package
 {
 public:
-    // Reads a package from zip bytes; returns false with `error` set when it is not one.
+    // Reads a package from zip bytes; returns false with `error` set when it is not one or when
+    // it holds more than the limits above.
     bool load(const QByteArray &zipBytes, QString *error);
     // The package as zip bytes, [Content_Types].xml first.
     QByteArray save(QString *error) const;
@@ -81,14 +89,16 @@ public:
     void remove(const QString &part);
 
     // The part parsed as XML (parsed once, kept; written back on save); null when the part is
-    // missing or not well formed.
+    // missing or not well formed. Throws WordError when its elements nest deeper than
+    // maxXmlDepth.
     pugi::xml_document *xml(const QString &part);
     // Creates (or replaces) an XML part from its text.
     pugi::xml_document *createXml(const QString &part, const QByteArray &text);
 
     // Relationships of a part ("" for the package's own).
     QList<Relationship> relationships(const QString &part);
-    // The part a relationship of `part` points to, as a part name; empty for external targets.
+    // The part a relationship of `part` points to, as a part name; empty for external targets
+    // and for targets that climb above the package's root.
     QString resolve(const QString &part, const QString &target) const;
     QString targetPart(const QString &part, const QString &relId);
     // The first relationship of that type, resolved; empty when none.
@@ -111,8 +121,7 @@ public:
     static QString relsPartOf(const QString &part);
 
 private:
-    struct Stored
-    {
+    struct Stored {
         QByteArray data;
         std::unique_ptr<pugi::xml_document> xml;
     };

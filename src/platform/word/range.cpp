@@ -16,7 +16,7 @@ namespace {
 void requireValid(const std::shared_ptr<RangeData> &d)
 {
     if (!d || !d->story || d->start.isNull() || d->end.isNull())
-        throw WordError(ErrBadRange, QStringLiteral("The range is not valid any more."));
+        throw WordError(ErrBadRange, QStringLiteral("La plage n'est plus valide."));
 }
 
 int depthOf(const xml_node &n)
@@ -152,7 +152,7 @@ void Range::paste()
     requireValid(d);
     const std::shared_ptr<Fragment> f = d->doc->app->m_clipboard;
     if (!f)
-        throw WordError(ErrNotInTable, QStringLiteral("The clipboard is empty."));
+        throw WordError(ErrNotInTable, QStringLiteral("Le presse-papiers est vide."));
     const auto [start, end] = pasteFragment(*d->doc, *d->story, d->start, d->end, *f);
     d->start = start;
     d->end = end;
@@ -186,7 +186,7 @@ Table Range::table() const
         throw WordError(
             ErrNotInTable,
             QStringLiteral(
-                "The requested member of the collection does not exist: the range is not in a table."));
+                "Le membre de collection requis n'existe pas : la plage n'est pas dans un tableau."));
     const xml_node tbl = tableOf(tc);
     const Point anchor = rowStart(rowsOf(tbl).first());
     return Table(d->doc->range(d->story, anchor, anchor), depthOf(tbl));

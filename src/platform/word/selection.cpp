@@ -15,8 +15,7 @@ using namespace detail;
 
 namespace {
 
-struct Sel
-{
+struct Sel {
     DocumentPrivate *d;
     Story &story() const { return *d->sel->story; }
     Point start() const { return d->sel->start; }
@@ -268,8 +267,7 @@ std::optional<Point> lineUp(Story &s, const Point &p)
 
 // The line of the point: its start and its end (before the break or mark that ends it) and,
 // for extending, after that break or mark.
-struct LineSpan
-{
+struct LineSpan {
     Point start;
     Point end;
     Point endWithMark;
@@ -300,8 +298,9 @@ LineSpan lineOf(Story &s, const Point &p)
 
 [[noreturn]] void notInTable()
 {
-    throw WordError(ErrNotInTable,
-                    QStringLiteral("This command is not available: the selection is not in a table."));
+    throw WordError(
+        ErrNotInTable,
+        QStringLiteral("Cette commande n'est pas disponible : la sélection n'est pas dans un tableau."));
 }
 
 xml_node currentCell(const Sel &s)
@@ -379,6 +378,140 @@ QList<Point> noteReferences(Story &s, const char *name)
     return list;
 }
 
+// One step of the active end forward (right, down) or back (left, up) by `unit`; nullopt at
+// the end of the story.
+std::optional<Point> step(Story &s, Unit unit, const Point &at, bool forward, bool extend)
+{
+    switch (unit) {
+    case Unit::Character:
+        return forward ? charRight(s, at, extend) : charLeft(s, at);
+    case Unit::Word:
+        return forward ? wordRight(s, at) : wordLeft(s, at);
+    case Unit::Paragraph:
+        return forward ? paragraphDown(s, at) : paragraphUp(s, at);
+    case Unit::Line:
+        return forward ? lineDown(s, at) : lineUp(s, at);
+    default:
+        throw WordError(ErrNotInTable,
+                        forward ? QStringLiteral("Cette unité ne peut pas servir à aller vers la droite.")
+                                : QStringLiteral("Cette unité ne peut pas servir à aller vers la gauche."));
+    }
+}
+
+// The arrow keys: `count` units forward or back, a cell selecting the next (or previous) one.
+// A move that does not extend first collapses a selection to its end (or start), which counts
+// as one unit moved. Returns the units moved.
+int moveBy(Sel s, Unit unit, int count, Movement movement, bool forward)
+{
+    if (unit == Unit::Cell) {
+        int moved = 0;
+        for (int i = 0; i < count; ++i) {
+            const xml_node tc = currentCell(s);
+            if (!tc)
+                notInTable();
+            const xml_node other = forward ? nextCell(*s.d, s.story(), tc) : previousCell(tc);
+            if (!other)
+                break;
+            s.set(cellStart(other), cellEnd(other));
+            ++moved;
+        }
+        return moved;
+    }
+    const bool extend = movement == Movement::Extend;
+    int moved = 0;
+    Point at = s.active();
+    if (!extend && !s.collapsed()) {
+        at = forward ? s.end() : s.start();
+        ++moved;
+        --count;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::optional<Point> next = step(s.story(), unit, at, forward, extend);
+        if (!next)
+            break;
+        at = *next;
+        ++moved;
+    }
+    s.apply(at, extend);
+    return moved;
+}
+
+// Where the Home (or End) key goes from `at`: the start (or end) of its line, paragraph,
+// story, cell, row or column; nullopt for the table units outside a table. The end of a line
+// is after its break or mark when extending.
+std::optional<Point> keyTarget(Story &s, Unit unit, const Point &at, bool toEnd, bool extend)
+{
+    switch (unit) {
+    case Unit::Line: {
+        const LineSpan span = lineOf(s, at);
+        return toEnd ? (extend ? span.endWithMark : span.end) : span.start;
+    }
+    case Unit::Paragraph:
+        return Point{at.para, toEnd ? paragraphLength(at.para) : 0};
+    case Unit::Story:
+        return toEnd ? s.endBeforeMark() : s.start();
+    case Unit::Cell:
+    case Unit::Row:
+    case Unit::Column: {
+        const xml_node tc = cellOf(at.para, &s);
+        if (!tc)
+            return std::nullopt;
+        const auto bound = toEnd ? cellEnd : cellStart;
+        if (unit == Unit::Cell)
+            return bound(tc);
+        if (unit == Unit::Row) {
+            if (!toEnd)
+                return rowStart(rowOf(tc));
+            const QList<xml_node> cells = cellsOf(rowOf(tc));
+            return cellEnd(cells.isEmpty() ? tc : cells.last());
+        }
+        const QList<xml_node> rows = rowsOf(tableOf(tc));
+        const int c = std::max(0, int(cellsOf(rowOf(tc)).indexOf(tc)));
+        const QList<xml_node> edge = cellsOf(toEnd ? rows.last() : rows.first());
+        return edge.isEmpty() ? bound(tc) : bound(edge.at(std::min(c, int(edge.size()) - 1)));
+    }
+    default:
+        throw WordError(ErrNotInTable, QStringLiteral("Cette unité ne peut pas servir ici."));
+    }
+}
+
+// The Home and End keys: 1 when the selection changed, else 0.
+int keyMove(Sel s, Unit unit, Movement movement, bool toEnd)
+{
+    const bool extend = movement == Movement::Extend;
+    const Point at = extend ? s.active() : (toEnd ? s.end() : s.start());
+    const std::optional<Point> to = keyTarget(s.story(), unit, at, toEnd, extend);
+    if (!to)
+        return 0;
+    const bool moved = *to != s.active() || !s.collapsed();
+    s.apply(*to, extend);
+    return moved ? 1 : 0;
+}
+
+// StartOf and EndOf: the selection's start (or end) moved to `to`, the other end kept when
+// extending. 1 when it moved, else 0.
+int moveEdge(Sel s, const Point &to, bool toEnd, bool extend)
+{
+    const bool moved = to != (toEnd ? s.end() : s.start());
+    if (extend)
+        s.set(toEnd ? s.start() : s.end(), to);
+    else
+        s.place(to);
+    return moved ? 1 : 0;
+}
+
+// StartOf and EndOf by the units of the Home and End keys: the key's move from the selection's
+// start (or end), the other end kept when extending.
+int keyFromEdge(Sel s, Unit unit, bool toEnd, bool extend)
+{
+    const Point keep = toEnd ? s.start() : s.end();
+    s.place(toEnd ? s.end() : s.start());
+    const int r = keyMove(s, unit, Movement::Move, toEnd);
+    if (extend)
+        s.set(keep, toEnd ? s.end() : s.start());
+    return r;
+}
+
 } // namespace
 
 static Sel sel(Document *doc)
@@ -435,212 +568,40 @@ void Selection::collapse(bool toStart)
 
 int Selection::moveRight(Unit unit, int count, Movement movement)
 {
-    Sel s = sel(m_doc);
-    DocumentPrivate &d = *s.d;
     if (count < 0)
         return moveLeft(unit, -count, movement);
-    if (unit == Unit::Cell) {
-        int moved = 0;
-        for (int i = 0; i < count; ++i) {
-            const xml_node tc = currentCell(s);
-            if (!tc)
-                notInTable();
-            const xml_node next = nextCell(d, s.story(), tc);
-            if (!next)
-                break;
-            s.set(cellStart(next), cellEnd(next));
-            ++moved;
-        }
-        return moved;
-    }
-    const bool extend = movement == Movement::Extend;
-    int moved = 0;
-    Point at = s.active();
-    if (!extend && !s.collapsed()) {
-        at = s.end();
-        ++moved;
-        --count;
-    }
-    for (int i = 0; i < count; ++i) {
-        std::optional<Point> next;
-        switch (unit) {
-        case Unit::Character:
-            next = charRight(s.story(), at, extend);
-            break;
-        case Unit::Word:
-            next = wordRight(s.story(), at);
-            break;
-        case Unit::Paragraph:
-            next = paragraphDown(s.story(), at);
-            break;
-        case Unit::Line:
-            next = lineDown(s.story(), at);
-            break;
-        default:
-            throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used to move right."));
-        }
-        if (!next)
-            break;
-        at = *next;
-        ++moved;
-    }
-    s.apply(at, extend);
-    return moved;
+    return moveBy(sel(m_doc), unit, count, movement, true);
 }
 
 int Selection::moveLeft(Unit unit, int count, Movement movement)
 {
-    Sel s = sel(m_doc);
     if (count < 0)
         return moveRight(unit, -count, movement);
-    if (unit == Unit::Cell) {
-        int moved = 0;
-        for (int i = 0; i < count; ++i) {
-            const xml_node tc = currentCell(s);
-            if (!tc)
-                notInTable();
-            const xml_node prev = previousCell(tc);
-            if (!prev)
-                break;
-            s.set(cellStart(prev), cellEnd(prev));
-            ++moved;
-        }
-        return moved;
-    }
-    const bool extend = movement == Movement::Extend;
-    int moved = 0;
-    Point at = s.active();
-    if (!extend && !s.collapsed()) {
-        at = s.start();
-        ++moved;
-        --count;
-    }
-    for (int i = 0; i < count; ++i) {
-        std::optional<Point> next;
-        switch (unit) {
-        case Unit::Character:
-            next = charLeft(s.story(), at);
-            break;
-        case Unit::Word:
-            next = wordLeft(s.story(), at);
-            break;
-        case Unit::Paragraph:
-            next = paragraphUp(s.story(), at);
-            break;
-        case Unit::Line:
-            next = lineUp(s.story(), at);
-            break;
-        default:
-            throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used to move left."));
-        }
-        if (!next)
-            break;
-        at = *next;
-        ++moved;
-    }
-    s.apply(at, extend);
-    return moved;
+    return moveBy(sel(m_doc), unit, count, movement, false);
 }
 
 int Selection::moveDown(Unit unit, int count, Movement movement)
 {
     if (unit == Unit::Line || unit == Unit::Paragraph)
         return moveRight(unit, count, movement);
-    throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used to move down."));
+    throw WordError(ErrNotInTable, QStringLiteral("Cette unité ne peut pas servir à aller vers le bas."));
 }
 
 int Selection::moveUp(Unit unit, int count, Movement movement)
 {
     if (unit == Unit::Line || unit == Unit::Paragraph)
         return moveLeft(unit, count, movement);
-    throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used to move up."));
+    throw WordError(ErrNotInTable, QStringLiteral("Cette unité ne peut pas servir à aller vers le haut."));
 }
 
 int Selection::homeKey(Unit unit, Movement movement)
 {
-    Sel s = sel(m_doc);
-    const bool extend = movement == Movement::Extend;
-    const Point at = extend ? s.active() : s.start();
-    Point to = at;
-    switch (unit) {
-    case Unit::Line:
-        to = lineOf(s.story(), at).start;
-        break;
-    case Unit::Paragraph:
-        to = {at.para, 0};
-        break;
-    case Unit::Story:
-        to = s.story().start();
-        break;
-    case Unit::Cell:
-    case Unit::Row:
-    case Unit::Column: {
-        const xml_node tc = cellOf(at.para, &s.story());
-        if (!tc)
-            return 0;
-        if (unit == Unit::Cell) {
-            to = cellStart(tc);
-        } else if (unit == Unit::Row) {
-            to = rowStart(rowOf(tc));
-        } else {
-            const QList<xml_node> rows = rowsOf(tableOf(tc));
-            const int c = std::max(0, int(cellsOf(rowOf(tc)).indexOf(tc)));
-            const QList<xml_node> top = cellsOf(rows.first());
-            to = top.isEmpty() ? cellStart(tc) : cellStart(top.at(std::min(c, int(top.size()) - 1)));
-        }
-        break;
-    }
-    default:
-        throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used here."));
-    }
-    const bool moved = to != s.active() || !s.collapsed();
-    s.apply(to, extend);
-    return moved ? 1 : 0;
+    return keyMove(sel(m_doc), unit, movement, false);
 }
 
 int Selection::endKey(Unit unit, Movement movement)
 {
-    Sel s = sel(m_doc);
-    const bool extend = movement == Movement::Extend;
-    const Point at = extend ? s.active() : s.end();
-    Point to = at;
-    switch (unit) {
-    case Unit::Line: {
-        const LineSpan span = lineOf(s.story(), at);
-        to = extend ? span.endWithMark : span.end;
-        break;
-    }
-    case Unit::Paragraph:
-        to = {at.para, paragraphLength(at.para)};
-        break;
-    case Unit::Story:
-        to = s.story().endBeforeMark();
-        break;
-    case Unit::Cell:
-    case Unit::Row:
-    case Unit::Column: {
-        const xml_node tc = cellOf(at.para, &s.story());
-        if (!tc)
-            return 0;
-        if (unit == Unit::Cell) {
-            to = cellEnd(tc);
-        } else if (unit == Unit::Row) {
-            const QList<xml_node> cells = cellsOf(rowOf(tc));
-            to = cellEnd(cells.isEmpty() ? tc : cells.last());
-        } else {
-            const QList<xml_node> rows = rowsOf(tableOf(tc));
-            const int c = std::max(0, int(cellsOf(rowOf(tc)).indexOf(tc)));
-            const QList<xml_node> bottom = cellsOf(rows.last());
-            to = bottom.isEmpty() ? cellEnd(tc) : cellEnd(bottom.at(std::min(c, int(bottom.size()) - 1)));
-        }
-        break;
-    }
-    default:
-        throw WordError(ErrNotInTable, QStringLiteral("This unit cannot be used here."));
-    }
-    const bool moved = to != s.active() || !s.collapsed();
-    s.apply(to, extend);
-    return moved ? 1 : 0;
+    return keyMove(sel(m_doc), unit, movement, true);
 }
 
 int Selection::startOf(Unit unit, Movement movement)
@@ -676,23 +637,11 @@ int Selection::startOf(Unit unit, Movement movement)
         to = rowStart(rowsOf(tableOf(tc)).first());
         break;
     }
-    default: {
-        // Lines, paragraphs, cells, rows, columns and the story: as the start keys do, from the
-        // selection's start.
-        const Point keepEnd = s.end();
-        s.place(s.start());
-        const int r = homeKey(unit, Movement::Move);
-        if (extend)
-            s.set(keepEnd, s.start());
-        return r;
+    default:
+        // Lines, paragraphs, cells, rows, columns and the story: as the Home key does.
+        return keyFromEdge(s, unit, false, extend);
     }
-    }
-    const bool moved = to != s.start();
-    if (extend)
-        s.set(s.end(), to);
-    else
-        s.place(to);
-    return moved ? 1 : 0;
+    return moveEdge(s, to, false, extend);
 }
 
 int Selection::endOf(Unit unit, Movement movement)
@@ -723,21 +672,10 @@ int Selection::endOf(Unit unit, Movement movement)
         to = pointAfter(s.story(), tableOf(tc));
         break;
     }
-    default: {
-        const Point keepStart = s.start();
-        s.place(s.end());
-        const int r = endKey(unit, Movement::Move);
-        if (extend)
-            s.set(keepStart, s.end());
-        return r;
+    default:
+        return keyFromEdge(s, unit, true, extend);
     }
-    }
-    const bool moved = to != s.end();
-    if (extend)
-        s.set(s.start(), to);
-    else
-        s.place(to);
-    return moved ? 1 : 0;
+    return moveEdge(s, to, true, extend);
 }
 
 void Selection::typeText(const QString &text)
@@ -817,7 +755,7 @@ void Selection::paste()
     Sel s = sel(m_doc);
     const std::shared_ptr<Fragment> f = s.d->app->m_clipboard;
     if (!f)
-        throw WordError(ErrNotInTable, QStringLiteral("The clipboard is empty."));
+        throw WordError(ErrNotInTable, QStringLiteral("Le presse-papiers est vide."));
     const auto [from, to] = pasteFragment(*s.d, s.story(), s.start(), s.end(), *f);
     Q_UNUSED(from);
     s.place(to);
@@ -833,19 +771,7 @@ void Selection::setFont(const Font &font)
 {
     Sel s = sel(m_doc);
     if (s.collapsed()) {
-        Font &p = s.d->pending;
-        if (font.size)
-            p.size = font.size;
-        if (font.name)
-            p.name = font.name;
-        if (font.bold)
-            p.bold = font.bold;
-        if (font.italic)
-            p.italic = font.italic;
-        if (font.underline)
-            p.underline = font.underline;
-        if (font.hidden)
-            p.hidden = font.hidden;
+        s.d->pending = overlaid(s.d->pending, font);
         return;
     }
     applyFontRange(*s.d, s.story(), s.start(), s.end(), font);
@@ -1165,7 +1091,7 @@ QVariant Selection::information(Information what) const
     case Information::InEndnote:
         return type == StoryType::Endnotes;
     }
-    throw WordError(ErrNotInTable, QStringLiteral("This information is not available."));
+    throw WordError(ErrNotInTable, QStringLiteral("Cette information n'est pas disponible."));
 }
 
 } // namespace word

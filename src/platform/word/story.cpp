@@ -12,8 +12,7 @@ bool endsWithPr(const char *name)
     return n >= 2 && name[n - 2] == 'P' && name[n - 1] == 'r';
 }
 
-struct Walker
-{
+struct Walker {
     explicit Walker(std::vector<Atom> &o)
         : out(o)
     {

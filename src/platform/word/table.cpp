@@ -12,8 +12,7 @@ namespace {
 
 [[noreturn]] void noMember()
 {
-    throw WordError(ErrNoSuchMember,
-                    QStringLiteral("The requested member of the collection does not exist."));
+    throw WordError(ErrNoSuchMember, QStringLiteral("Le membre de collection requis n'existe pas."));
 }
 
 // The table `depth` levels deep around the anchor (1 = outermost).
@@ -24,7 +23,7 @@ xml_node tableAt(const Point &anchor, int depth)
         if (is(a, "w:tbl"))
             tables.prepend(a);
     if (depth < 1 || depth > tables.size())
-        throw WordError(ErrNoSuchMember, QStringLiteral("The table no longer exists."));
+        throw WordError(ErrNoSuchMember, QStringLiteral("Le tableau n'existe plus."));
     return tables.at(depth - 1);
 }
 
@@ -34,7 +33,7 @@ xml_node cellAt(const Point &anchor)
     for (xml_node a = anchor.para.parent(); a; a = a.parent())
         if (is(a, "w:tc"))
             return a;
-    throw WordError(ErrNoSuchMember, QStringLiteral("The cell no longer exists."));
+    throw WordError(ErrNoSuchMember, QStringLiteral("La cellule n'existe plus."));
 }
 
 } // namespace

@@ -215,6 +215,27 @@ QString text(const xml_node &t)
     return qstr(t.text().get());
 }
 
+bool nestsWithin(const xml_node &root, int limit)
+{
+    int depth = 0;
+    xml_node n = root;
+    for (;;) {
+        if (xml_node child = n.first_child()) {
+            if (++depth > limit)
+                return false;
+            n = child;
+            continue;
+        }
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n == root)
+            return true;
+        n = n.next_sibling();
+    }
+}
+
 void stripUniqueIds(xml_node n)
 {
     n.remove_attribute("w14:paraId");

@@ -70,6 +70,10 @@ xml_node ensurePPr(xml_node para);
 void setText(xml_node t, const QString &text);
 QString text(const xml_node &t);
 
+// Whether no element under `root` lies more than `limit` levels below it; walks the tree
+// without recursion, so that it may look at any tree.
+bool nestsWithin(const xml_node &root, int limit);
+
 // Removes the attributes that must stay unique in a document (paragraph ids) from a subtree
 // that was copied.
 void stripUniqueIds(xml_node n);

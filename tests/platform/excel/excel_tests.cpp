@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -386,11 +388,11 @@ TEST(ExcelWorkbook, FailuresAreReportedWithTheFile)
         QString path;
         const char *says;
     } unreadable[] = {
-        {dir.file(S("absent.xlsx")), "cannot open"},
+        {dir.file(S("absent.xlsx")), "impossible d'ouvrir"},
         {writeFile("ancien.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')),
          "97-2003"},
-        {writeFile("texte.xlsx", "CODART;QTE\n"), "not a workbook"},
-        {notZip, "not a workbook"},
+        {writeFile("texte.xlsx", "CODART;QTE\n"), "n'est pas un classeur"},
+        {notZip, "ce n'est pas un classeur"},
     };
     for (const auto &u : unreadable) {
         try {
@@ -425,6 +427,73 @@ TEST(ExcelWorkbook, FailuresAreReportedWithTheFile)
     EXPECT_THROW(sheet.setCell(1, 1, CellValue::error(S("#N/A"))), ExcelError);
     EXPECT_THROW(workbook.sheet(3), ExcelError);
     EXPECT_THROW(workbook.sheet(S("Feuil3")), ExcelError);
+}
+
+// Workbooks a user may be sent, built to break the reader: each gets the layer's error.
+TEST(ExcelWorkbook, CraftedWorkbooksAreRefused)
+{
+    testsupport::TempDir dir;
+    // The template with some of its parts replaced (or added); `edit` is given each part.
+    auto crafted = [&](const char *name, const std::function<void(QString &, QByteArray &)> &edit,
+                       const QList<std::pair<QString, QByteArray>> &added = {}) {
+        auto parts = fixtures::calculationTemplateParts();
+        for (auto &[part, data] : parts)
+            edit(part, data);
+        parts.append(added);
+        const QString path = dir.file(S(name));
+        fixtures::writeZip(path, parts);
+        return path;
+    };
+    auto replace = [](const char *part, const QByteArray &from, const QByteArray &to) {
+        return [=](QString &name, QByteArray &data) {
+            if (name == S(part))
+                data.replace(from, to);
+        };
+    };
+    const auto unchanged = [](QString &, QByteArray &) {};
+    const QByteArray blanks((qsizetype(64) << 20) + 1, ' ');
+    QList<std::pair<QString, QByteArray>> fiveParts;
+    for (int i = 1; i <= 5; ++i)
+        fiveParts.append({S("xl/media/blank%1.bin").arg(i), QByteArray(qsizetype(60) << 20, ' ')});
+    const QString bigBook = crafted("bigbook.xlsx", unchanged, fiveParts);
+    const struct {
+        QString path;
+        QString says;
+    } cases[] = {
+        {crafted("nested.xlsx", replace("xl/worksheets/sheet1.xml", "</worksheet>",
+                                        QByteArray("<extLst>").repeated(50000) +
+                                            QByteArray("</extLst>").repeated(50000) + "</worksheet>")),
+         S("imbrique ses éléments sur plus de 256 niveaux")},
+        {crafted("nestedstrings.xlsx", replace("xl/sharedStrings.xml", "</sst>",
+                                               "<si>" + QByteArray("<r>").repeated(50000) +
+                                                   QByteArray("</r>").repeated(50000) + "</si></sst>")),
+         S("imbrique ses éléments sur plus de 256 niveaux")},
+        {crafted("bigpart.xlsx", unchanged, {{S("xl/media/blank.bin"), blanks}}),
+         S("dépasse 64 Mo après décompression")},
+        {bigBook, S("le classeur ") + bigBook + S(" dépasse 256 Mo après décompression")},
+        {crafted("climbing.xlsx", replace("xl/_rels/workbook.xml.rels", "Target=\"worksheets/sheet1.xml\"",
+                                          "Target=\"../../../../worksheets/sheet1.xml\"")),
+         S("n'a pas de partie dans le classeur")},
+    };
+    for (const auto &c : cases) {
+        try {
+            Workbook workbook = Workbook::open(c.path);
+            workbook.sheet(1).cell(1, 1);
+            ADD_FAILURE() << "read " << c.path.toStdString();
+        } catch (const ExcelError &e) {
+            // A sheet is read when it is first used, and named by the error.
+            EXPECT_TRUE(e.message().contains(c.path) || e.message().contains(S("la feuille \"Calcul\"")))
+                << e.what();
+            EXPECT_TRUE(e.message().contains(c.says)) << e.what();
+        }
+    }
+    EXPECT_LT(QFileInfo(dir.file(S("bigpart.xlsx"))).size(), 1 << 20);
+
+    // Shared strings named above the package's root are no part of it: the sheet reads without them.
+    Workbook workbook = Workbook::open(
+        crafted("climbingstrings.xlsx", replace("xl/_rels/workbook.xml.rels", "Target=\"sharedStrings.xml\"",
+                                                "Target=\"/../sharedStrings.xml\"")));
+    EXPECT_EQ(workbook.sheet(2).cell(2, 2), CellValue::number(45));
 }
 
 TEST(ExcelSpreadsheetProgram, StartsTheCommandWithThePathAsItsLastArgument)

@@ -198,7 +198,7 @@ QByteArray coreProperties()
 
 } // namespace
 
-void writeCalculationTemplate(const QString &path, TemplateKind kind)
+QList<std::pair<QString, QByteArray>> calculationTemplateParts(TemplateKind kind)
 {
     QList<std::pair<QString, QByteArray>> parts = {
         {QStringLiteral("[Content_Types].xml"), contentTypes(kind)},
@@ -215,7 +215,12 @@ void writeCalculationTemplate(const QString &path, TemplateKind kind)
     if (kind == TemplateKind::MacroTemplate)
         parts.append({QStringLiteral("xl/vbaProject.bin"),
                       QByteArray("\xD0\xCF\x11\xE0 not a real macro project", 36)});
-    writeZip(path, parts);
+    return parts;
+}
+
+void writeCalculationTemplate(const QString &path, TemplateKind kind)
+{
+    writeZip(path, calculationTemplateParts(kind));
 }
 
 } // namespace fixtures

@@ -28,5 +28,7 @@ enum class TemplateKind { Template, MacroTemplate };
 // Sheet "Tarifs d'atelier": A2 "Tarif horaire", B2 45 (TAUX). A calculation chain and
 // document properties. The macro kind adds a macro project.
 void writeCalculationTemplate(const QString &path, TemplateKind kind = TemplateKind::Template);
+// The parts of that template, in the order written.
+QList<std::pair<QString, QByteArray>> calculationTemplateParts(TemplateKind kind = TemplateKind::Template);
 
 } // namespace fixtures

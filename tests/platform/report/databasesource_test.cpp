@@ -1,6 +1,6 @@
 // A report over tables of two SQLite databases, joined in memory.
-#include "report/report.h"
 #include "report/formulaliteral.h"
+#include "report/report.h"
 
 #include "db/database.h"
 #include "db/tabledefs.h"

@@ -121,30 +121,30 @@ TEST(Formula, EvaluatesTheLanguage)
 TEST(Formula, RefusesWhatItCannotReadOrCompute)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"1 +", "unexpected end of the formula (at character 4)"},
-        {"(1 + 2", "')' expected"},
-        {"'abc", "text literal without its closing quote (at character 1)"},
-        {"{T.N", "'{' without its closing '}'"},
-        {"{TN}", "field reference {TN} is not {TABLE.FIELD}"},
-        {"{?Param}", "parameter fields"},
-        {"1 2", "unexpected '2'"},
-        {"#", "unexpected character '#'"},
-        {"Foo(1)", "unknown name 'Foo'"},
-        {"Left('a')", "Left takes 2 arguments, not 1"},
-        {"if 1 = 1 'a'", "'then' expected"},
-        {"{T.X}", "unknown field {T.X}"},
-        {"{@NOPE}", "unknown formula {@NOPE}"},
-        {"Sum({T.N})", "summaries need a report"},
-        {"1 + 'a'", "cannot add a number and a text"},
-        {"1 / 0", "division by zero"},
-        {"{@BROKEN} + 1", "division by zero"},
-        {"'a' < 1", "cannot compare a text and a number"},
-        {"if 1 then 2 else 3", "if needs a boolean, not a number"},
-        {"1 and true", "and needs a boolean"},
-        {"{@SELF}", "refers to itself"},
-        {"Date(2023, 2, 29)", "not a valid date"},
-        {"ToNumber('abc')", "'abc' is not a number"},
-        {"Left(1, 1)", "Left needs a text, not a number"},
+        {"1 +", "fin inattendue de la formule (au caractère 4)"},
+        {"(1 + 2", "')' attendu"},
+        {"'abc", "texte sans son guillemet fermant (au caractère 1)"},
+        {"{T.N", "'{' sans son '}' fermant"},
+        {"{TN}", "la référence de champ {TN} n'est pas de la forme {TABLE.CHAMP}"},
+        {"{?Param}", "les champs de paramètre"},
+        {"1 2", "'2' inattendu"},
+        {"#", "caractère inattendu '#'"},
+        {"Foo(1)", "nom inconnu 'Foo'"},
+        {"Left('a')", "Left prend 2 arguments, pas 1"},
+        {"if 1 = 1 'a'", "'then' attendu"},
+        {"{T.X}", "champ inconnu {T.X}"},
+        {"{@NOPE}", "formule inconnue {@NOPE}"},
+        {"Sum({T.N})", "les cumuls demandent un état"},
+        {"1 + 'a'", "impossible d'additionner un nombre et un texte"},
+        {"1 / 0", "division par zéro"},
+        {"{@BROKEN} + 1", "division par zéro"},
+        {"'a' < 1", "impossible de comparer un texte et un nombre"},
+        {"if 1 then 2 else 3", "if attend un booléen, pas un nombre"},
+        {"1 and true", "and attend un booléen"},
+        {"{@SELF}", "se cite elle-même"},
+        {"Date(2023, 2, 29)", "n'est pas une date valide"},
+        {"ToNumber('abc')", "'abc' n'est pas un nombre"},
+        {"Left(1, 1)", "Left attend un texte, pas un nombre"},
     };
     for (const auto &[text, message] : cases) {
         try {
@@ -155,6 +155,80 @@ TEST(Formula, RefusesWhatItCannotReadOrCompute)
                 << text << ": " << e.message().toStdString();
         }
     }
+}
+
+// Formulas a crafted layout may hold: the reader refuses them before the stack runs out, and
+// takes what stays within the limits.
+TEST(Formula, RefusesFormulasNestedTooDeep)
+{
+    const QString tooDeep = QStringLiteral("s'imbrique sur plus de %1 niveaux").arg(report::maxFormulaDepth);
+    const std::pair<QString, QString> refused[] = {
+        {QString(5000, u'(') + u'1' + QString(5000, u')'), tooDeep},
+        {QString(100000, u'-') + u'1', tooDeep},
+        {QStringLiteral("'a'") + QStringLiteral(" & 'a'").repeated(99999), tooDeep},
+        {QStringLiteral("1") + QStringLiteral(" + 1").repeated(99999), tooDeep},
+        {QStringLiteral("not ").repeated(100000) + QStringLiteral("true"), tooDeep},
+        {QStringLiteral("if true then ").repeated(5000) + u'1', tooDeep},
+        {QStringLiteral("Abs(").repeated(5000) + u'1' + QString(5000, u')'), tooDeep},
+        {QString(report::maxFormulaDepth, u'-') + u'1', tooDeep},
+    };
+    for (const auto &[text, message] : refused) {
+        try {
+            const Value value = evaluate(text);
+            ADD_FAILURE() << text.left(40).toStdString() << "... gave "
+                          << value.toVariant().toString().toStdString();
+        } catch (const FormulaError &e) {
+            EXPECT_TRUE(e.message().contains(message))
+                << text.left(40).toStdString() << ": " << e.message().toStdString();
+        }
+    }
+    const std::pair<QString, QVariant> taken[] = {
+        {QString(100000, u'+') + u'1', 1.0},
+        {QString(report::maxFormulaDepth - 1, u'-') + u'1', -1.0},
+        {QString(report::maxFormulaDepth - 1, u'(') + u'1' + QString(report::maxFormulaDepth - 1, u')'), 1.0},
+        {QStringLiteral("1") + QStringLiteral(" + 1").repeated(report::maxFormulaDepth - 1),
+         double(report::maxFormulaDepth)},
+    };
+    for (const auto &[text, expected] : taken)
+        EXPECT_EQ(evaluate(text).toVariant(), expected) << text.left(40).toStdString();
+}
+
+TEST(Formula, RefusesFormulasReferringToOneAnotherTooDeep)
+{
+    // A chain of formulas, each naming the next one.
+    QHash<QString, QString> chain;
+    const int length = report::maxFormulaReferences + 10;
+    for (int i = 0; i < length; ++i)
+        chain.insert(QStringLiteral("F%1").arg(i), QStringLiteral("{@F%1}").arg(i + 1));
+    chain.insert(QStringLiteral("F%1").arg(length), QStringLiteral("1"));
+    try {
+        evaluateFormula(QStringLiteral("{@F0}"), {}, chain);
+        ADD_FAILURE() << "a chain of " << length << " formulas was taken";
+    } catch (const FormulaError &e) {
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("sur plus de %1 niveaux").arg(report::maxFormulaReferences)))
+            << e.message().toStdString();
+    }
+    // Few formulas, each close to the limit of its own: together they nest too deep.
+    const QString deep = QString(report::maxFormulaDepth - 2, u'-');
+    QHash<QString, QString> heavy;
+    const int count = report::maxEvaluationDepth / report::maxFormulaDepth + 2;
+    for (int i = 0; i < count; ++i)
+        heavy.insert(QStringLiteral("H%1").arg(i), deep + QStringLiteral("{@H%1}").arg(i + 1));
+    heavy.insert(QStringLiteral("H%1").arg(count), QStringLiteral("1"));
+    try {
+        evaluateFormula(QStringLiteral("{@H0}"), {}, heavy);
+        ADD_FAILURE() << "formulas nesting " << count * report::maxFormulaDepth << " levels were evaluated";
+    } catch (const FormulaError &e) {
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("sur plus de %1 niveaux").arg(report::maxEvaluationDepth)))
+            << e.message().toStdString();
+    }
+    // Within both limits the same shapes evaluate.
+    chain.insert(QStringLiteral("F10"), QStringLiteral("7"));
+    EXPECT_EQ(evaluateFormula(QStringLiteral("{@F0}"), {}, chain).toVariant(), QVariant(7.0));
+    heavy.insert(QStringLiteral("H2"), QStringLiteral("2"));
+    EXPECT_EQ(evaluateFormula(QStringLiteral("{@H0}"), {}, heavy).toVariant(), QVariant(2.0));
 }
 
 TEST(Formula, LiteralsCarryDataAsData)

@@ -79,40 +79,41 @@ TEST(ReportLayout, ReadsTheModelFromAFile)
 TEST(ReportLayout, RefusesFaultyLayouts)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"<report", "Layout BAD: not a layout: "},
-        {"<rapport/>", "<rapport>: the root element must be <report>"},
-        {"<report version=\"2\"/>", "<report>: version 2 is not known"},
-        {"<report><foo/></report>", "<foo>: unknown element"},
-        {"<report><detail heigth=\"5\"/></report>", "<detail>: unknown attribute heigth"},
-        {"<report><detail height=\"abc\"/></report>", "<detail>: height=\"abc\" is not a length"},
+        {"<report", "Modèle BAD : ce n'est pas un modèle : "},
+        {"<rapport/>", "<rapport> : l'élément racine doit être <report>"},
+        {"<report version=\"2\"/>", "<report> : la version 2 n'est pas connue"},
+        {"<report><foo/></report>", "<foo> : élément inconnu"},
+        {"<report><detail heigth=\"5\"/></report>", "<detail> : attribut inconnu heigth"},
+        {"<report><detail height=\"abc\"/></report>", "<detail> : height=\"abc\" n'est pas une longueur"},
         {"<report><page size=\"B7\"/></report>",
-         "<page>: size=\"B7\" is not one of A3, A4, A5, Legal, Letter"},
-        {"<report><groupHeader group=\"g\" height=\"5\"/></report>", "<groupHeader>: unknown group g"},
-        {"<report><formula name=\"A\">1 +</formula></report>", "formula {@A}: unexpected end of the formula"},
+         "<page> : size=\"B7\" n'est pas l'une des valeurs A3, A4, A5, Legal, Letter"},
+        {"<report><groupHeader group=\"g\" height=\"5\"/></report>", "<groupHeader> : groupe inconnu g"},
+        {"<report><formula name=\"A\">1 +</formula></report>", "formule {@A} : fin inattendue de la formule"},
         {"<report><formula name=\"A\">1</formula><formula name=\"a\">2</formula></report>",
-         "<formula name=\"a\">: formula {@a} is defined twice"},
+         "<formula name=\"a\"> : la formule {@a} est définie deux fois"},
         {"<report><table name=\"A\"/><table name=\"B\"/></report>",
-         "table B: no link joins it to a table declared before it"},
+         "table B : aucun lien ne la joint à une table déclarée avant elle"},
         {"<report><table name=\"A\"/><table name=\"A\"/></report>",
-         "<table name=\"A\">: table A is declared twice"},
-        {"<report><table name=\"A\"/><link from=\"A.X\" to=\"B.Y\"/></report>", "<link>: unknown table B"},
+         "<table name=\"A\"> : la table A est déclarée deux fois"},
+        {"<report><table name=\"A\"/><link from=\"A.X\" to=\"B.Y\"/></report>", "<link> : table inconnue B"},
         {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"10\" height=\"5\"/></detail></report>",
-         "<detail> <field>: attribute value is required"},
+         "<detail> <field> : l'attribut value est obligatoire"},
         {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"10\" height=\"5\" "
          "value=\"{T.A\"/></detail></report>",
-         "<detail> <field>: '{' without its closing '}' (at character 1)"},
+         "<detail> <field> : '{' sans son '}' fermant (au caractère 1)"},
         {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"0\" "
          "height=\"5\">a</text></detail></report>",
-         "<detail> <text>: width and height must be greater than 0"},
+         "<detail> <text> : la largeur et la hauteur doivent être supérieures à 0"},
         {"<report><detail height=\"5\"><summary x=\"0\" y=\"0\" width=\"9\" height=\"5\" function=\"median\" "
          "value=\"1\"/></detail></report>",
-         "<detail> <summary>: function=\"median\" is not one of average, count, maximum, minimum, sum"},
+         "<detail> <summary> : function=\"median\" n'est pas l'une des valeurs average, count, maximum, "
+         "minimum, sum"},
         {"<report><detail height=\"5\"><box x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
          "bold=\"true\"/></detail></report>",
-         "<detail> <box>: unknown attribute bold"},
+         "<detail> <box> : attribut inconnu bold"},
         {"<report><detail height=\"5\"><image x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
          "file=\"none.png\"/></detail></report>",
-         "<detail> 1 <image>: cannot read the image file"},
+         "<detail> 1 <image> : impossible de lire le fichier image"},
     };
     for (const auto &[xml, message] : cases) {
         try {
@@ -122,8 +123,9 @@ TEST(ReportLayout, RefusesFaultyLayouts)
             ADD_FAILURE() << "accepted: " << xml;
         } catch (const ReportError &e) {
             const QString expected = QString::fromUtf8(message);
-            EXPECT_TRUE(e.message().startsWith(
-                expected.startsWith(u'L') ? expected : QStringLiteral("Layout BAD: ") + expected))
+            EXPECT_TRUE(e.message().startsWith(expected.startsWith(QStringLiteral("Modèle"))
+                                                   ? expected
+                                                   : QStringLiteral("Modèle BAD : ") + expected))
                 << xml << "\n  gave: " << e.message().toStdString();
         }
     }
@@ -132,7 +134,57 @@ TEST(ReportLayout, RefusesFaultyLayouts)
         ADD_FAILURE() << "a missing file was read";
     } catch (const ReportError &e) {
         EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("Layout IMPTVA: /nonexistent/IMPTVA.rpt.xml: cannot read the file")))
+            QStringLiteral("Modèle IMPTVA : /nonexistent/IMPTVA.rpt.xml : impossible de lire le fichier")))
+            << e.message().toStdString();
+    }
+}
+
+// Layouts a user may be sent: each is refused with the layer's error instead of exhausting the
+// stack or the memory.
+TEST(ReportLayout, RefusesCraftedLayouts)
+{
+    QString chain;
+    for (int i = 0; i < 100; ++i)
+        chain += QStringLiteral("<formula name=\"A%1\">{@A%2}</formula>").arg(i).arg(i + 1);
+    chain += QStringLiteral("<formula name=\"A100\">1</formula>");
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("<report><formula name=\"A\">%1 1 %2</formula></report>")
+             .arg(QString(5000, u'('), QString(5000, u')')),
+         QStringLiteral("formule {@A} : la formule s'imbrique sur plus de 256 niveaux")},
+        {QStringLiteral("<report><selection>%1 1 = 1</selection></report>").arg(QString(100000, u'-')),
+         QStringLiteral("sélection des enregistrements : la formule s'imbrique sur plus de 256 niveaux")},
+        {QStringLiteral("<report><formula name=\"A\">'a'%1</formula></report>")
+             .arg(QStringLiteral(" &amp; 'a'").repeated(99999)),
+         QStringLiteral("formule {@A} : la formule s'imbrique sur plus de 256 niveaux")},
+        {QStringLiteral("<report>%1<detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" "
+                        "value=\"{@A0}\"/></detail></report>")
+             .arg(chain),
+         QStringLiteral(
+             "formule {@A63} : la formule {@A64} se cite elle-même, ou les formules se citent l'une "
+             "l'autre sur plus de 64 niveaux")},
+    };
+    for (const auto &[xml, message] : cases) {
+        try {
+            Report report(ReportLayout::fromXml(xml, QStringLiteral("BAD"), QStringLiteral("/nonexistent")));
+            report.prepare();
+            ADD_FAILURE() << "accepted: " << xml.left(60).toStdString();
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Modèle BAD : ") + message))
+                << xml.left(60).toStdString() << "\n  gave: " << e.message().toStdString();
+        }
+    }
+
+    // A file far larger than a layout is not read; made sparse, it takes no room on the disk.
+    testsupport::TempDir dir;
+    QFile big(dir.file(QStringLiteral("BIG.rpt.xml")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.write("<report>") == 8 && big.resize(qint64(17) << 20));
+    big.close();
+    try {
+        ReportLayout::load(big.fileName());
+        ADD_FAILURE() << "a file of 17 MiB was read as a layout";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("le fichier dépasse 16 Mo")))
             << e.message().toStdString();
     }
 }

@@ -1,6 +1,6 @@
 // Layouts drawn to PDF and read back with pdftotext.
-#include "report/report.h"
 #include "report/formulaliteral.h"
+#include "report/report.h"
 #include "report/reportpreview.h"
 
 #include "reporttest.h"
@@ -127,9 +127,8 @@ TEST(ReportRender, RequestSetsFormulasSelectionSortAndTranslation)
 {
     testsupport::TempDir dir;
     Report report = jobList();
-    EXPECT_EQ(
-        report.formulaNames(),
-        QStringList({QStringLiteral("TITRESOC"), QStringLiteral("SELECTION"), QStringLiteral("NUMERO")}));
+    EXPECT_EQ(report.formulaNames(), QStringList({QStringLiteral("TITRESOC"), QStringLiteral("SELECTION"),
+                                                  QStringLiteral("NUMERO")}));
     EXPECT_TRUE(
         report.setFormula(QStringLiteral("{@TITRESOC}"), formulaLiteral(QStringLiteral("O'Neil \"SA\""))));
     EXPECT_TRUE(report.setFormula(1, QStringLiteral("'Jobs in progress'")));
@@ -137,8 +136,8 @@ TEST(ReportRender, RequestSetsFormulasSelectionSortAndTranslation)
     EXPECT_FALSE(report.setFormula(QStringLiteral("{@titresoc}"), QStringLiteral("'x'")));
     EXPECT_FALSE(report.setFormula(QStringLiteral("{@NOPE}"), QStringLiteral("'x'")));
     EXPECT_FALSE(report.setFormula(3, QStringLiteral("'x'")));
-    report.setSelection(QStringLiteral("{TAFF.Etat} = 'E' and {TAFF.NumAff} >= ")
-                        + formulaLiteral(QStringLiteral("A0001")));
+    report.setSelection(QStringLiteral("{TAFF.Etat} = 'E' and {TAFF.NumAff} >= ") +
+                        formulaLiteral(QStringLiteral("A0001")));
     report.addSortField(QStringLiteral("montant"), SortOrder::Descending);
     report.addSortField(QStringLiteral("NoSuchField"));
     report.setTranslator([](const QString &text) {
@@ -152,12 +151,12 @@ TEST(ReportRender, RequestSetsFormulasSelectionSortAndTranslation)
     report.exportPdf(dir.file(QStringLiteral("request.pdf")));
 
     const QStringList lines = pdfLines(dir.file(QStringLiteral("request.pdf")));
-    EXPECT_TRUE(hasLinesInOrder(lines,
-                                {fr("O'Neil \"SA\" Jobs in progress"), fr("Job Montant Affaire"),
-                                 fr("Client Alpha"), fr("N° A0001 100,00"), fr("Customer total 100,00 1"),
-                                 fr("Client Bêta & fils"), fr("N° A0004 1 000,00"), fr("N° A0002 250,50"),
-                                 fr("Customer total 1 250,50 2"), fr("N° A0005 10,00"),
-                                 fr("Total général 1 360,50 340,13 A0005"), fr("Page 1 sur 1 30/06/2024")}));
+    EXPECT_TRUE(
+        hasLinesInOrder(lines, {fr("O'Neil \"SA\" Jobs in progress"), fr("Job Montant Affaire"),
+                                fr("Client Alpha"), fr("N° A0001 100,00"), fr("Customer total 100,00 1"),
+                                fr("Client Bêta & fils"), fr("N° A0004 1 000,00"), fr("N° A0002 250,50"),
+                                fr("Customer total 1 250,50 2"), fr("N° A0005 10,00"),
+                                fr("Total général 1 360,50 340,13 A0005"), fr("Page 1 sur 1 30/06/2024")}));
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("A0003")));
 }
 
@@ -279,34 +278,40 @@ TEST(ReportRender, LayoutWithoutTables)
     report.setFormula(QStringLiteral("{@BASEENC1}"), formulaLiteral(1234.5));
     report.setFormula(QStringLiteral("{@TAUXENC1}"), formulaLiteral(20));
     report.exportPdf(dir.file(QStringLiteral("tva.pdf")));
-    EXPECT_EQ(pdfLines(dir.file(QStringLiteral("tva.pdf"))), QStringList{QStringLiteral("Base 1234.50 TVA 246.90")});
+    EXPECT_EQ(pdfLines(dir.file(QStringLiteral("tva.pdf"))),
+              QStringList{QStringLiteral("Base 1234.50 TVA 246.90")});
 }
 
 TEST(ReportRender, ErrorsNameTheLayoutAndTheItem)
 {
     const std::pair<std::function<void(Report &)>, const char *> cases[] = {
         {[](Report &r) { r.layout().sections[3].objects[1].text = QStringLiteral("{TAFF.Nope}"); },
-         "Layout LSTAFF: <detail> 1 <field value=\"{TAFF.Nope}\">: unknown field {TAFF.Nope}: table TAFF has "
-         "no such column"},
+         "Modèle LSTAFF : <detail> 1 <field value=\"{TAFF.Nope}\"> : champ inconnu {TAFF.Nope} : la table "
+         "TAFF "
+         "n'a pas cette colonne"},
         {[](Report &r) { r.setSelection(QStringLiteral("{XX.Code} = 1")); },
-         "Layout LSTAFF: record selection: unknown table XX in {XX.Code}"},
+         "Modèle LSTAFF : sélection des enregistrements : table inconnue XX dans {XX.Code}"},
         {[](Report &r) { r.setSelection(QStringLiteral("{TAFF.Montant}")); },
-         "Layout LSTAFF: record selection: the record selection must be true or false, not a number"},
+         "Modèle LSTAFF : sélection des enregistrements : la sélection des enregistrements doit être vraie "
+         "ou "
+         "fausse, pas un nombre"},
         {[](Report &r) { r.setFormula(QStringLiteral("TITRESOC"), QStringLiteral("'Société")); },
-         "Layout LSTAFF: formula {@TITRESOC}: text literal without its closing quote (at character 1)"},
+         "Modèle LSTAFF : formule {@TITRESOC} : texte sans son guillemet fermant (au caractère 1)"},
         {[](Report &r) { r.setFormula(QStringLiteral("NUMERO"), QStringLiteral("{TAFF.NumAff} + 1")); },
-         "Layout LSTAFF: <detail> 1 <field value=\"{@NUMERO}\">: in {@NUMERO}: cannot add a text and a "
-         "number"},
+         "Modèle LSTAFF : <detail> 1 <field value=\"{@NUMERO}\"> : dans {@NUMERO} : impossible d'additionner "
+         "un "
+         "texte et un nombre"},
         {[](Report &r) {
              r.setLocation(QStringLiteral("main"),
                            std::make_shared<MemorySource>(QStringLiteral("/tmp/empty.db")));
          },
-         "Layout LSTAFF: table TAFF: cannot read table TAFF from /tmp/empty.db: no table TAFF in "
+         "Modèle LSTAFF : table TAFF : impossible de lire la table TAFF de /tmp/empty.db : aucune table TAFF "
+         "dans "
          "/tmp/empty.db"},
         {[](Report &r) { r.setTableName(QStringLiteral("TCLI"), QStringLiteral("TCLIENTS")); },
-         "Layout LSTAFF: table TCLI: cannot read table TCLIENTS from memory"},
+         "Modèle LSTAFF : table TCLI : impossible de lire la table TCLIENTS de memory"},
         {[](Report &r) { r = Report(r.layout()); },
-         "Layout LSTAFF: table TAFF: no data source is given for its location \"main\""},
+         "Modèle LSTAFF : table TAFF : aucune source de données n'est donnée pour son emplacement \"main\""},
     };
     testsupport::TempDir dir;
     for (const auto &[change, message] : cases) {
@@ -317,6 +322,29 @@ TEST(ReportRender, ErrorsNameTheLayoutAndTheItem)
             ADD_FAILURE() << "no error for: " << message;
         } catch (const ReportError &e) {
             EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(message))) << e.message().toStdString();
+        }
+    }
+}
+
+// Outputs that cannot be written say so, naming the layout and the output, in French.
+TEST(ReportRender, OutputsThatCannotBeWrittenAreNamed)
+{
+    const QString missing = QStringLiteral("/nonexistent/folder/list.pdf");
+    Report report = longList();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(missing);
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { report.print(&printer); }, missing + QStringLiteral(" : impossible de l'ouvrir en écriture")},
+        {[&] { report.exportPdf(missing); },
+         missing + QStringLiteral(" : impossible de l'ouvrir en écriture")},
+    };
+    for (const auto &[output, message] : cases) {
+        try {
+            output();
+            ADD_FAILURE() << "written: " << message.toStdString();
+        } catch (const ReportError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Modèle %1 : ").arg(report.layout().name) + message);
         }
     }
 }
@@ -345,6 +373,6 @@ TEST(ReportPreview, ShowsThePagesWithNavigation)
                      [&](const QString &message) { failures.append(message); });
     preview.setReport(&broken);
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("no data source")));
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("aucune source de données")));
     EXPECT_EQ(preview.errorMessage(), failures[0]);
 }

@@ -14,9 +14,8 @@ namespace reporttest {
 QList<QStringList> pdfPages(const QString &pdfFile)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfFile,
-                   QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                QStringLiteral("UTF-8"), pdfFile, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext (Debian package poppler-utils) failed on " << pdfFile.toStdString()
                       << ": " << process.errorString().toStdString()
@@ -55,8 +54,8 @@ QStringList pdfLines(const QString &pdfFile)
         const int found = int(lines.indexOf(line, at));
         if (found < 0)
             return ::testing::AssertionFailure()
-                << "no line \"" << line.toStdString() << "\" after line " << at << " in:\n"
-                << lines.join(u'\n').toStdString();
+                   << "no line \"" << line.toStdString() << "\" after line " << at << " in:\n"
+                   << lines.join(u'\n').toStdString();
         at = found + 1;
     }
     return ::testing::AssertionSuccess();

@@ -125,7 +125,7 @@ TEST(WordDocument, MissingFilesAndBinaryFilesWithoutLibreOffice)
     QString error;
     EXPECT_FALSE(
         word::LibreOffice(settings).exportPdf(bin.fileName(), dir.file(QStringLiteral("x.pdf")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not installed")));
+    EXPECT_TRUE(error.contains(QStringLiteral("n'est pas installé")));
 }
 
 TEST(WordDocument, ShowingStartsTheWordProcessorWithTheFile)

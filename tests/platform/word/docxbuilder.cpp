@@ -111,8 +111,7 @@ QByteArray pngBytes()
 
 QByteArray DocxBuilder::build() const
 {
-    struct Entry
-    {
+    struct Entry {
         QString name;
         QByteArray data;
     };
@@ -145,11 +144,11 @@ QByteArray DocxBuilder::build() const
     parts << Entry{
         QStringLiteral("word/styles.xml"),
         (decl + QStringLiteral("<w:styles") + namespaces() +
-         QStringLiteral(
-             ">"
-             "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/>"
-             "<w:sz w:val=\"20\"/></w:rPr></w:rPrDefault></w:docDefaults>"
-             "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>") +
+         QStringLiteral(">"
+                        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/>"
+                        "<w:sz w:val=\"20\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+                        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+                        "w:val=\"Normal\"/></w:style>") +
          styles + QStringLiteral("</w:styles>"))
             .toUtf8()};
     override(QStringLiteral("word/styles.xml"), wml + QStringLiteral("styles+xml"));
@@ -209,10 +208,11 @@ QByteArray DocxBuilder::build() const
         parts << Entry{
             QStringLiteral("word/footnotes.xml"),
             (decl + QStringLiteral("<w:footnotes") + namespaces() +
-             QStringLiteral(
-                 ">"
-                 "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
-                 "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>") +
+             QStringLiteral(">"
+                            "<w:footnote w:type=\"separator\" "
+                            "w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+                            "<w:footnote w:type=\"continuationSeparator\" "
+                            "w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>") +
              footnotes + QStringLiteral("</w:footnotes>"))
                 .toUtf8()};
         override(QStringLiteral("word/footnotes.xml"), wml + QStringLiteral("footnotes+xml"));
@@ -240,7 +240,9 @@ QByteArray DocxBuilder::build() const
             (decl +
              QStringLiteral(
                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                 "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/wordVbaData\" Target=\"vbaData.xml\"/>"
+                 "<Relationship Id=\"rId1\" "
+                 "Type=\"http://schemas.microsoft.com/office/2006/relationships/wordVbaData\" "
+                 "Target=\"vbaData.xml\"/>"
                  "</Relationships>"))
                 .toUtf8()};
         override(QStringLiteral("word/vbaData.xml"), QStringLiteral("application/vnd.ms-word.vbaData+xml"));
@@ -264,19 +266,20 @@ QByteArray DocxBuilder::build() const
             .toUtf8()};
     parts << Entry{
         QStringLiteral("_rels/.rels"),
-        (decl +
-         QStringLiteral(
-             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-             "</Relationships>"))
+        (decl + QStringLiteral(
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" "
+                    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                    "officeDocument\" Target=\"word/document.xml\"/>"
+                    "</Relationships>"))
             .toUtf8()};
     const QString types =
         decl +
-        QStringLiteral(
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-            "<Default Extension=\"png\" ContentType=\"image/png\"/>") +
+        QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Default Extension=\"png\" ContentType=\"image/png\"/>") +
         (kind == Dotm
              ? QStringLiteral(
                    "<Default Extension=\"bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>")
@@ -313,6 +316,53 @@ QByteArray readPart(const QString &zipPath, const QString &part)
     QuaZipFile f(&zip);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+QByteArray partOf(const QByteArray &zipBytes, const QString &part)
+{
+    QByteArray copy = zipBytes;
+    QBuffer buffer(&copy);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(part))
+        return {};
+    QuaZipFile f(&zip);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray replaceParts(const QByteArray &zipBytes, const QList<QPair<QString, QByteArray>> &parts)
+{
+    QList<QPair<QString, QByteArray>> all;
+    {
+        QByteArray copy = zipBytes;
+        QBuffer buffer(&copy);
+        QuaZip zip(&buffer);
+        zip.open(QuaZip::mdUnzip);
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFile f(&zip);
+            f.open(QIODevice::ReadOnly);
+            all.append({zip.getCurrentFileName(), f.readAll()});
+        }
+    }
+    for (const auto &part : parts) {
+        auto it = std::find_if(all.begin(), all.end(), [&](const auto &e) { return e.first == part.first; });
+        if (it != all.end())
+            it->second = part.second;
+        else
+            all.append(part);
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    QuaZip zip(&buffer);
+    zip.open(QuaZip::mdCreate);
+    for (const auto &[name, data] : std::as_const(all)) {
+        QuaZipFile f(&zip);
+        f.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
+        f.write(data);
+        f.close();
+    }
+    zip.close();
+    return out;
 }
 
 QStringList partNames(const QString &zipPath)

@@ -22,8 +22,7 @@ QString tbl(const QStringList &rows, int columns);
 QString pageBreak();
 QString image(const QString &relId); // an inline picture
 
-struct DocxBuilder
-{
+struct DocxBuilder {
     enum Kind { Docx, Dotx, Dotm };
     Kind kind = Docx;
     QString body;                                   // content of w:body, without the final w:sectPr
@@ -34,15 +33,13 @@ struct DocxBuilder
     bool titlePage = false;
     bool evenAndOddHeaders = false;
     QString footnotes; // w:footnote elements (ids from 1)
-    struct Media
-    {
+    struct Media {
         QString relId;
         QString name; // "image1.png"
         QByteArray data;
     };
     QList<Media> media;
-    struct Link
-    {
+    struct Link {
         QString relId;
         QString url;
     };
@@ -56,6 +53,9 @@ QByteArray pngBytes();
 
 // Reading back.
 QByteArray readPart(const QString &zipPath, const QString &part);
+QByteArray partOf(const QByteArray &zipBytes, const QString &part);
+// The package with the parts given put in place of theirs (or added), the others as they were.
+QByteArray replaceParts(const QByteArray &zipBytes, const QList<QPair<QString, QByteArray>> &parts);
 QStringList partNames(const QString &zipPath);
 
 class Xml
