@@ -8,9 +8,9 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "desktop/msgbox.h"
+#include "forms/form.h"
 #include "forms/gridbase.h"
 #include "forms/messages.h"
-#include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
 
@@ -32,9 +32,6 @@
 namespace core {
 
 namespace {
-
-const char *const kNiveau = "Niveau_Droits";
-const char *const kSurveille = "Droits_Surveilles";
 
 QString secur()
 {
@@ -62,31 +59,6 @@ void noteLoaded(QWidget *form, const QString &menuItem)
         if (f.form == form)
             return;
     loaded.append({form, menuItem});
-}
-
-// The record controls of the form refuse every write while the form is read-only.
-void guardRecordControls(QWidget *form)
-{
-    const QList<forms::RecordControl *> controls = form->findChildren<forms::RecordControl *>();
-    for (forms::RecordControl *control : controls) {
-        if (control->property(kSurveille).toBool())
-            continue;
-        control->setProperty(kSurveille, true);
-        QPointer<QWidget> guarded(form);
-        QObject::connect(control, &forms::RecordControl::validate, control,
-                         [guarded](forms::RecordControl::Action *action, bool *save) {
-                             if (!guarded || niveauForm(guarded) >= Acces_Complet ||
-                                 *action == forms::RecordControl::Action::Cancel)
-                                 return;
-                             using A = forms::RecordControl::Action;
-                             if (*action == A::Update || *action == A::AddNew || *action == A::Delete) {
-                                 *action = A::Cancel;
-                                 forms::messageBox(messageLectureSeule());
-                             } else {
-                                 *save = false;
-                             }
-                         });
-    }
 }
 
 bool isLeaf(const QWidget *w)
@@ -250,8 +222,7 @@ QList<FormeChargee> formesChargees()
 
 qint16 niveauForm(const QWidget *form)
 {
-    const QVariant level = form ? form->property(kNiveau) : QVariant();
-    return level.isValid() ? qint16(level.toInt()) : Acces_Complet;
+    return form ? qint16(forms::windowAccess(form)) : Acces_Complet;
 }
 
 QString messageLectureSeule()
@@ -272,10 +243,9 @@ qint16 Appliquer_Droits(db::Database *database, QWidget *form, const QString &me
     if (!form)
         return Acces_Complet;
     noteLoaded(form, menuItem);
-    guardRecordControls(form);
     Context &c = ctx();
     if (c.Profil_Courant == QLatin1String("*")) {
-        form->setProperty(kNiveau, Acces_Complet);
+        forms::setWindowAccess(form, Acces_Complet);
         return Acces_Complet;
     }
     const QString profile = profil.isNull() ? c.Profil_Courant : profil;
@@ -311,7 +281,8 @@ qint16 Appliquer_Droits(db::Database *database, QWidget *form, const QString &me
         level = Acces_Lecture;
         caption();
     }
-    form->setProperty(kNiveau, level);
+    // The record controls and record sets of the form ask this level whenever they write.
+    forms::setWindowAccess(form, level, messageLectureSeule());
 
     const QList<QWidget *> controls = controlesForm(form);
     for (QWidget *w : controls) {

@@ -59,8 +59,9 @@ qint16 accesMenu(const QString &item);
 // - the TZCH rows of the profile and form (TZCH_FRMNOM = the form's objectName) hide (0) or lock
 //   (1) the controls of that name: text boxes read-only, combos, check boxes, option buttons
 //   and tagged command buttons disabled, tagged spread grids locked;
-// - from then on the record controls of the form refuse to add, write or delete while the form
-//   level is 1, whatever asks them (F10, a button, code).
+// - from then on the record controls of the form, and their record sets, refuse to add, write
+//   or delete while the form level is 1, whatever asks them (F10, a button, code) and whenever
+//   they were made: they ask the level at each write.
 // Returns the form level. When the field rights cannot be read, an error message is shown and
 // the whole form is made read-only.
 qint16 Appliquer_Droits(db::Database *database, QWidget *form, const QString &menuItem,

@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "core/rights.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
 #include "forms/form.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using core::ctx;
 
@@ -168,6 +170,75 @@ TEST_F(Rights, ReadOnlyItemMakesTheWholeFormReadOnly)
     EXPECT_EQ(ctx().Db_Appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString(),
               "Carrosserie Martin SARL");
     EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TCLI").toInt(), 2);
+}
+
+TEST_F(Rights, ReadOnlyHoldsAtEveryWritePointWhateverWasMadeWhen)
+{
+    const auto name = [] {
+        return ctx().Db_Appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString();
+    };
+    const auto count = [] { return ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TCLI").toInt(); };
+
+    // Full rights first: a record set starts an edit by code, then the rights turn read-only.
+    CustomerForm f;
+    ASSERT_EQ(f.apply(""), 2);
+    db::Recordset *early = f.source->recordset();
+    ASSERT_TRUE(early);
+    early->edit();
+    early->setValue("TCLI_RS", "Écrit avant les droits");
+    markReadOnly("M_SAICLI");
+    ASSERT_EQ(f.apply(), 1);
+    EXPECT_THROW(early->update(), db::DbError);
+    early->cancelUpdate();
+
+    // A record control made after the rights were applied, inside a panel of the form.
+    auto *panel = new QWidget(&f.form);
+    auto *later = new forms::RecordControl(panel);
+    later->setDatabase(ctx().Db_Appli.get());
+    later->setRecordSource("SELECT * FROM TCLI WHERE TCLI_Code = ?", {"CARRO01"});
+    later->refresh();
+    auto *field = new forms::TextBox(panel);
+    field->setDataField("TCLI_RS");
+    field->setDataSource(later);
+    ASSERT_EQ(field->text(), "Carrosserie Martin SARL");
+    fam.takeMessages();
+
+    field->setText("Changé par le code");
+    EXPECT_FALSE(later->update());
+    EXPECT_FALSE(later->addNew());
+    EXPECT_FALSE(later->remove());
+    EXPECT_EQ(fam.takeMessages(), QStringList(3, "Accès en lecture seule : modification refusée."));
+    // Leaving the record drops the change instead of writing it.
+    later->moveFirst();
+    EXPECT_EQ(field->text(), "Carrosserie Martin SARL");
+
+    // Both record sets refuse every write asked of them directly.
+    for (db::Recordset *rs : {early, later->recordset()}) {
+        const std::function<void()> writes[] = {
+            [rs] { rs->edit(); },
+            [rs] { rs->addNew(); },
+            [rs] { rs->remove(); },
+        };
+        for (const auto &write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a write went through a read-only form";
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.number(), db::ErrReadOnly);
+                EXPECT_EQ(e.description(), "Accès en lecture seule : modification refusée.");
+            }
+            EXPECT_EQ(rs->editMode(), db::EditMode::None);
+        }
+    }
+    EXPECT_EQ(name(), "Carrosserie Martin SARL");
+    EXPECT_EQ(count(), 2);
+
+    // Full rights again: the same controls write.
+    band->menuItem("M_SAICLI")->setProperty("Tag", QString());
+    ASSERT_EQ(f.apply(), 2);
+    field->setText("Martin Carrosserie");
+    EXPECT_TRUE(later->update());
+    EXPECT_EQ(name(), "Martin Carrosserie");
 }
 
 TEST_F(Rights, MarkComparedExactlyAndFullFormsWrite)
