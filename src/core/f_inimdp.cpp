@@ -10,7 +10,6 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "db/sqlquote.h"
 #include "desktop/twips.h"
 #include "forms/datacombo.h"
 #include "forms/keys.h"
@@ -324,7 +323,7 @@ bool F_INIMDP::charger()
     Context &c = ctx();
     if (MENUVSKR *band = bandeau())
         move(band->x() + (band->width() - width()) / 2, desktop::toPixelsY(c.Zone_Top + 1));
-    m_dbdPrf->setRecordSource(QStringLiteral("SELECT TZPR_PROFIL FROM TZPR GROUP BY TZPR_PROFIL"));
+    m_dbdPrf->setRecordSource(sourceProfils());
     for (forms::RecordControl *rc : {m_dbdPrf, m_dbdMdp, m_dbdAut, m_dbdChp}) {
         rc->setDatabaseName(c.Rep_Appli + c.Nom_Appli);
         rc->setDatabase(database());
@@ -435,12 +434,8 @@ void F_INIMDP::selectionner(const QString &profil)
         m_mdp->setMaxRows(0);
         m_aut->setMaxRows(0);
     }
-    m_dbdMdp->setRecordSource(
-        QStringLiteral("SELECT TZPR_PROFIL, TZPR_MDP, TZPR_NOTE FROM TZPR WHERE TZPR_PROFIL = ") +
-        db::sqlQuote(profil));
-    m_dbdAut->setRecordSource(
-        QStringLiteral("SELECT TZMN_PROFIL, TZMN_NOM, TZMN_ACCES FROM TZMN WHERE TZMN_PROFIL = ") +
-        db::sqlQuote(profil));
+    m_dbdMdp->setRecordSource(sourceMotsDePasse(), {profil});
+    m_dbdAut->setRecordSource(sourceDroitsMenu(), {profil});
     try {
         chargerMdp();
         chargerAut();
@@ -633,17 +628,7 @@ bool F_INIMDP::ecrireLigneMdp(int row)
     const QString profil = m_mdp->cellText(row, 4).isEmpty() ? m_profil : m_mdp->cellText(row, 4);
     const QString note = m_mdp->cellText(row, 2);
     try {
-        db::Transaction t(*database());
-        if (ligne.cle.isEmpty())
-            database()->execute(
-                QStringLiteral("INSERT INTO TZPR (TZPR_PROFIL, TZPR_MDP, TZPR_NOTE) VALUES (?, ?, ?)"),
-                {profil, stored, note});
-        else if (database()->execute(
-                     QStringLiteral("UPDATE TZPR SET TZPR_MDP = ?, TZPR_NOTE = ? WHERE TZPR_PROFIL = ? "
-                                    "AND TZPR_MDP = ?"),
-                     {stored, note, profil, ligne.cle}) == 0)
-            throw AppError(3021, TRAD(QStringLiteral("Ce mot de passe a été supprimé sur un autre poste.")));
-        t.commit();
+        Ecrire_Mot_De_Passe(*database(), profil, ligne.cle, stored, note);
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_MDP")));
         return false;
@@ -698,8 +683,10 @@ void F_INIMDP::supprimerMotDePasse()
         return;
     if (!ligne.cle.isEmpty()) {
         try {
-            database()->execute(QStringLiteral("DELETE FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?"),
-                                {m_profil, ligne.cle});
+            Supprimer_Mot_De_Passe(*database(), m_profil, ligne.cle);
+        } catch (const AppError &e) {
+            forms::messageBox(e.description());
+            return;
         } catch (...) {
             forms::messageBox(failure(QStringLiteral("DBG_MDP")));
             return;
@@ -815,29 +802,14 @@ bool F_INIMDP::changerAcces(int row, const QString &value)
     for (int r = row + 1; r <= m_aut->maxRows() && leadingBlanks(m_aut->cellText(r, 1)) > blanks; ++r)
         rows.append(r);
     const int access = value.toInt();
+    QStringList noms;
+    for (int r : rows)
+        noms.append(m_lignesAut[r - 1].nom);
     try {
-        db::Transaction t(*database());
-        if (access < Acces_Complet) {
-            for (int r : rows) {
-                if (m_lignesAut[r - 1].nom.compare(QStringLiteral("M_SECUR"), Qt::CaseInsensitive) == 0 &&
-                    gereLesDroits(*database(), m_profil) && nombreGestionnaires(*database()) <= 1) {
-                    forms::messageBox(
-                        TRAD(QStringLiteral("Ce profil est le dernier à pouvoir gérer les sécurités : "
-                                            "il doit garder l'accès complet à ce menu.")));
-                    return false;
-                }
-            }
-        }
-        for (int r : rows) {
-            const QString nom = m_lignesAut[r - 1].nom;
-            if (database()->execute(
-                    QStringLiteral("UPDATE TZMN SET TZMN_ACCES = ? WHERE TZMN_PROFIL = ? AND TZMN_NOM = ?"),
-                    {access, m_profil, nom}) == 0)
-                database()->execute(
-                    QStringLiteral("INSERT INTO TZMN (TZMN_PROFIL, TZMN_NOM, TZMN_ACCES) VALUES (?, ?, ?)"),
-                    {m_profil, nom, access});
-        }
-        t.commit();
+        Changer_Droits_Menu(*database(), m_profil, noms, qint16(access));
+    } catch (const AppError &e) {
+        forms::messageBox(e.description());
+        return false;
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_AUT")));
         return false;
@@ -915,9 +887,7 @@ void F_INIMDP::chargerChp()
 {
     Interne guard(m_interne);
     m_chp->setMaxRows(0);
-    m_dbdChp->setRecordSource(QStringLiteral("SELECT * FROM TZCH WHERE TZCH_PROFIL = ") +
-                              db::sqlQuote(m_profil) + QStringLiteral(" AND TZCH_FRMNOM = ") +
-                              db::sqlQuote(m_cibleNom));
+    m_dbdChp->setRecordSource(sourceDroitsChamps(), {m_profil, m_cibleNom});
     m_dbdChp->refresh();
     db::Recordset *rs = m_dbdChp->recordset();
     QList<QStringList> rows;
@@ -944,10 +914,7 @@ void F_INIMDP::choisirChamp(int row)
     if (!ecrire())
         return;
     try {
-        database()->execute(
-            QStringLiteral("INSERT INTO TZCH (TZCH_PROFIL, TZCH_FRMNOM, TZCH_CHPNOM, TZCH_CHPTAG, "
-                           "TZCH_ACCES) VALUES (?, ?, ?, ?, ?)"),
-            {m_profil, m_cibleNom, name, designation, int(Acces_Lecture)});
+        Ajouter_Droit_Champ(*database(), m_profil, m_cibleNom, name, designation);
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_CHP")));
         return;
@@ -983,15 +950,7 @@ void F_INIMDP::changeChp(int row, int col)
         return;
     }
     try {
-        if (access == Acces_Complet)
-            database()->execute(
-                QStringLiteral("DELETE FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ? AND "
-                               "TZCH_CHPNOM = ?"),
-                {m_profil, m_cibleNom, name});
-        else
-            database()->execute(QStringLiteral("UPDATE TZCH SET TZCH_ACCES = ? WHERE TZCH_PROFIL = ? AND "
-                                               "TZCH_FRMNOM = ? AND TZCH_CHPNOM = ?"),
-                                {access, m_profil, m_cibleNom, name});
+        Changer_Droit_Champ(*database(), m_profil, m_cibleNom, name, qint16(access));
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_CHP")));
     }

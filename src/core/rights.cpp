@@ -404,4 +404,102 @@ void Supprimer_Profil(db::Database &database, const QString &profil)
     t.commit();
 }
 
+// --- The rights editor's statements
+
+QString sourceProfils()
+{
+    return QStringLiteral("SELECT TZPR_PROFIL FROM TZPR GROUP BY TZPR_PROFIL");
+}
+
+QString sourceMotsDePasse()
+{
+    return QStringLiteral("SELECT TZPR_PROFIL, TZPR_MDP, TZPR_NOTE FROM TZPR WHERE TZPR_PROFIL = ?");
+}
+
+QString sourceDroitsMenu()
+{
+    return QStringLiteral("SELECT TZMN_PROFIL, TZMN_NOM, TZMN_ACCES FROM TZMN WHERE TZMN_PROFIL = ?");
+}
+
+QString sourceDroitsChamps()
+{
+    return QStringLiteral("SELECT * FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ?");
+}
+
+void Ecrire_Mot_De_Passe(db::Database &database, const QString &profil, const QString &ancien,
+                         const QString &stocke, const QString &note)
+{
+    db::Transaction t(database);
+    if (ancien.isEmpty())
+        database.execute(
+            QStringLiteral("INSERT INTO TZPR (TZPR_PROFIL, TZPR_MDP, TZPR_NOTE) VALUES (?, ?, ?)"),
+            {profil, stocke, note});
+    else if (database.execute(
+                 QStringLiteral("UPDATE TZPR SET TZPR_MDP = ?, TZPR_NOTE = ? WHERE TZPR_PROFIL = ? "
+                                "AND TZPR_MDP = ?"),
+                 {stocke, note, profil, ancien}) == 0)
+        throw AppError(3021, TRAD(QStringLiteral("Ce mot de passe a été supprimé sur un autre poste.")));
+    t.commit();
+}
+
+void Supprimer_Mot_De_Passe(db::Database &database, const QString &profil, const QString &stocke)
+{
+    db::Transaction t(database);
+    // Counted in the transaction: another workstation may have removed the others.
+    const int autres =
+        database
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP <> ?"),
+                    {profil, stocke})
+            .toInt();
+    if (autres < 1)
+        throw AppError(5, TRAD(QStringLiteral("Il doit rester au moins 1 mot de passe pour ce profil !")));
+    database.execute(QStringLiteral("DELETE FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?"),
+                     {profil, stocke});
+    t.commit();
+}
+
+void Changer_Droits_Menu(db::Database &database, const QString &profil, const QStringList &noms, qint16 acces)
+{
+    db::Transaction t(database);
+    if (acces < Acces_Complet) {
+        for (const QString &nom : noms) {
+            if (nom.compare(secur(), Qt::CaseInsensitive) == 0 && gereLesDroits(database, profil) &&
+                nombreGestionnaires(database) <= 1)
+                throw AppError(5,
+                               TRAD(QStringLiteral("Ce profil est le dernier à pouvoir gérer les sécurités : "
+                                                   "il doit garder l'accès complet à ce menu.")));
+        }
+    }
+    for (const QString &nom : noms) {
+        if (database.execute(
+                QStringLiteral("UPDATE TZMN SET TZMN_ACCES = ? WHERE TZMN_PROFIL = ? AND TZMN_NOM = ?"),
+                {int(acces), profil, nom}) == 0)
+            database.execute(
+                QStringLiteral("INSERT INTO TZMN (TZMN_PROFIL, TZMN_NOM, TZMN_ACCES) VALUES (?, ?, ?)"),
+                {profil, nom, int(acces)});
+    }
+    t.commit();
+}
+
+void Ajouter_Droit_Champ(db::Database &database, const QString &profil, const QString &forme,
+                         const QString &champ, const QString &designation)
+{
+    database.execute(QStringLiteral("INSERT INTO TZCH (TZCH_PROFIL, TZCH_FRMNOM, TZCH_CHPNOM, TZCH_CHPTAG, "
+                                    "TZCH_ACCES) VALUES (?, ?, ?, ?, ?)"),
+                     {profil, forme, champ, designation, int(Acces_Lecture)});
+}
+
+void Changer_Droit_Champ(db::Database &database, const QString &profil, const QString &forme,
+                         const QString &champ, qint16 acces)
+{
+    if (acces == Acces_Complet)
+        database.execute(
+            QStringLiteral("DELETE FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ? AND TZCH_CHPNOM = ?"),
+            {profil, forme, champ});
+    else
+        database.execute(QStringLiteral("UPDATE TZCH SET TZCH_ACCES = ? WHERE TZCH_PROFIL = ? AND "
+                                        "TZCH_FRMNOM = ? AND TZCH_CHPNOM = ?"),
+                         {int(acces), profil, forme, champ});
+}
+
 } // namespace core

@@ -366,6 +366,63 @@ TEST_F(Rights, ProfilesAreCreatedAndDeletedWhole)
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = 'ADMIN'").toInt(), 1);
 }
 
+TEST_F(Rights, EditorStatementsWithoutTheWindow)
+{
+    db::Database &d = *ctx().Db_Appli;
+    const auto count = [&d](const QString &sql, const QVariantList &params = {}) {
+        return d.scalar(sql, params).toInt();
+    };
+    const QString hostile = "O'BRIEN'; DELETE FROM TZPR; --";
+    core::Creer_Profil(d, hostile, *core::Code_Mdp("ABCD"));
+
+    // The record sources read exactly the profile (and form) they are given.
+    const auto rows = [&d](const QString &source, const QVariantList &params) {
+        auto rs = d.openRecordset(source, params, db::OpenMode::ReadOnly);
+        int n = 0;
+        for (; !rs->eof(); rs->moveNext())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(rows(core::sourceProfils(), {}), 2);
+    EXPECT_EQ(rows(core::sourceMotsDePasse(), {hostile}), 1);
+    EXPECT_EQ(rows(core::sourceDroitsMenu(), {hostile}),
+              count("SELECT COUNT(*) FROM TZMN WHERE TZMN_PROFIL = 'ADMIN'"));
+
+    // Passwords: added, changed by their stored form, refused once gone, never the last one.
+    const QString first = d.scalar("SELECT TZPR_MDP FROM TZPR WHERE TZPR_PROFIL = ?", {hostile}).toString();
+    core::Ecrire_Mot_De_Passe(d, hostile, "", "stocke-2", "second");
+    core::Ecrire_Mot_De_Passe(d, hostile, "stocke-2", "stocke-3", "changé");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP = 'stocke-3' AND "
+                    "TZPR_NOTE = 'changé'",
+                    {hostile}),
+              1);
+    EXPECT_THROW(core::Ecrire_Mot_De_Passe(d, hostile, "stocke-2", "stocke-4", ""), core::AppError);
+    core::Supprimer_Mot_De_Passe(d, hostile, first);
+    EXPECT_THROW(core::Supprimer_Mot_De_Passe(d, hostile, "stocke-3"), core::AppError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = ?", {hostile}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZPR"), 2);
+
+    // Menu rights: a branch at once, missing rows added; M_SECUR stays with the last manager.
+    core::Changer_Droits_Menu(d, hostile, {"M_SAICLI", "M_NEUF"}, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZMN WHERE TZMN_PROFIL = ? AND TZMN_ACCES = 1", {hostile}), 2);
+    core::Changer_Droits_Menu(d, hostile, {"M_SECUR"}, 0);
+    EXPECT_FALSE(core::gereLesDroits(d, hostile));
+    EXPECT_THROW(core::Changer_Droits_Menu(d, "admin", {"M_SAICLI", "m_secur"}, 1), core::AppError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZMN WHERE TZMN_PROFIL = 'ADMIN' AND TZMN_ACCES < 2"), 0);
+    core::Changer_Droits_Menu(d, "ADMIN", {"M_SECUR"}, 2); // full access is always allowed
+
+    // Field rights: added read-only, changed, removed at full access; other forms untouched.
+    core::Ajouter_Droit_Champ(d, hostile, "FCLIVSK", "CTX_CLI_Nom", "Nom du client");
+    core::Ajouter_Droit_Champ(d, hostile, "FAFF", "CTX_CLI_Nom", "Nom du client");
+    EXPECT_EQ(rows(core::sourceDroitsChamps(), {hostile, "FCLIVSK"}), 1);
+    core::Changer_Droit_Champ(d, hostile, "FCLIVSK", "CTX_CLI_Nom", 0);
+    EXPECT_EQ(
+        count("SELECT TZCH_ACCES FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = 'FCLIVSK'", {hostile}), 0);
+    core::Changer_Droit_Champ(d, hostile, "FCLIVSK", "CTX_CLI_Nom", 2);
+    EXPECT_EQ(rows(core::sourceDroitsChamps(), {hostile, "FCLIVSK"}), 0);
+    EXPECT_EQ(rows(core::sourceDroitsChamps(), {hostile, "FAFF"}), 1);
+}
+
 TEST(RightsTables, InTheCatalogue)
 {
     const db::TableDef *tzpr = schema::find(schema::Base::Appli, "TZPR");
