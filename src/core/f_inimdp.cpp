@@ -227,10 +227,10 @@ F_INIMDP::F_INIMDP(QWidget *parent)
     row->addWidget(m_frmChoix, 2);
 
     // Profiles.
-    connect(m_prf, &forms::GridBase::cellClicked, this, [this](int r, int) { clicProfil(r); });
+    connect(m_prf, &forms::GridBase::cellClicked, this, [this](int r, int) { DBG_PRF_Click(r); });
     connect(m_prf, &forms::SpreadGrid::leaveCell, this, [this](int r, int, int newRow, int, bool *) {
         if (!m_interne && newRow != r && newRow >= 1)
-            clicProfil(newRow);
+            DBG_PRF_Click(newRow);
     });
     connect(m_prf, &forms::GridBase::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         const int r = m_prf->activeRow();
@@ -238,7 +238,7 @@ F_INIMDP::F_INIMDP(QWidget *parent)
             return;
         if (*key == forms::KeyReturn) {
             *key = 0;
-            clicProfil(r);
+            DBG_PRF_Click(r);
         } else if (*key == forms::KeyDelete) {
             *key = 0;
             supprimerProfil();
@@ -289,21 +289,21 @@ F_INIMDP::F_INIMDP(QWidget *parent)
     connect(m_chp, &forms::SpreadGrid::change, this, [this](int r, int c) { changeChp(r, c); });
     connect(m_liste, &forms::GridBase::cellDoubleClicked, this, [this](int r, int) {
         if (r >= 1)
-            choisirChamp(r);
+            DBG_ListeChp_DblClick(r);
     });
     connect(m_liste, &forms::GridBase::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         if (*key == forms::KeyReturn && m_liste->activeRow() >= 1) {
             *key = 0;
-            choisirChamp(m_liste->activeRow());
+            DBG_ListeChp_DblClick(m_liste->activeRow());
         }
     });
     m_frmAvance->installEventFilter(this);
 
-    connect(m_add, &QToolButton::clicked, this, &F_INIMDP::creerProfil);
-    connect(m_avance, &QPushButton::clicked, this, &F_INIMDP::avance);
-    connect(m_voir, &QPushButton::clicked, this, &F_INIMDP::voirResultat);
-    connect(m_fermer, &QPushButton::clicked, this, &F_INIMDP::fermerAvance);
-    connect(m_quitter, &QToolButton::clicked, this, &F_INIMDP::quitter);
+    connect(m_add, &QToolButton::clicked, this, &F_INIMDP::Cmd_ADD_Click);
+    connect(m_avance, &QPushButton::clicked, this, &F_INIMDP::Cmd_avance_Click);
+    connect(m_voir, &QPushButton::clicked, this, &F_INIMDP::CMD_Voir_Avance_Click);
+    connect(m_fermer, &QPushButton::clicked, this, &F_INIMDP::Cmd_close_avance_Click);
+    connect(m_quitter, &QToolButton::clicked, this, &F_INIMDP::Cmd_Quitter_Click);
 
     resize(desktop::toPixelsX(11500), desktop::toPixelsY(6500));
 }
@@ -318,7 +318,7 @@ db::Database *F_INIMDP::database() const
     return ctx().Db_Appli.get();
 }
 
-bool F_INIMDP::charger()
+bool F_INIMDP::Form_Load()
 {
     Context &c = ctx();
     if (MENUVSKR *band = bandeau())
@@ -409,7 +409,7 @@ void F_INIMDP::lireProfils()
     }
 }
 
-void F_INIMDP::clicProfil(int row)
+void F_INIMDP::DBG_PRF_Click(int row)
 {
     if (m_interne || m_prf->maxRows() < 1)
         return;
@@ -444,7 +444,7 @@ void F_INIMDP::selectionner(const QString &profil)
     }
 }
 
-void F_INIMDP::creerProfil()
+void F_INIMDP::Cmd_ADD_Click()
 {
     if (!ecrire())
         return;
@@ -828,7 +828,7 @@ bool F_INIMDP::changerAcces(int row, const QString &value)
 
 // --- Field rights
 
-void F_INIMDP::avance()
+void F_INIMDP::Cmd_avance_Click()
 {
     if (m_prf->maxRows() < 1) {
         m_add->setFocus();
@@ -901,7 +901,7 @@ void F_INIMDP::chargerChp()
             m_chp->setCellText(r, c, rows[r - 1][c - 1]);
 }
 
-void F_INIMDP::choisirChamp(int row)
+void F_INIMDP::DBG_ListeChp_DblClick(int row)
 {
     if (row < 1 || row > m_liste->maxRows() || m_cibleNom.isEmpty())
         return;
@@ -958,7 +958,7 @@ void F_INIMDP::changeChp(int row, int col)
         reread(); // the row goes once its editor has closed
 }
 
-void F_INIMDP::voirResultat()
+void F_INIMDP::CMD_Voir_Avance_Click()
 {
     if (m_chp->editMode())
         m_chp->setEditMode(false);
@@ -993,7 +993,7 @@ void F_INIMDP::voirResultat()
     }
 }
 
-void F_INIMDP::fermerAvance()
+void F_INIMDP::Cmd_close_avance_Click()
 {
     m_frmAvance->hide();
     m_frmChoix->hide();
@@ -1001,7 +1001,7 @@ void F_INIMDP::fermerAvance()
     m_avanceDevant = false;
 }
 
-void F_INIMDP::quitter()
+void F_INIMDP::Cmd_Quitter_Click()
 {
     validerMdpEnCours();
     for (forms::DataCombo *combo : findChildren<forms::DataCombo *>())
@@ -1013,19 +1013,22 @@ void F_INIMDP::quitter()
 
 void ouvrirF_INIMDP()
 {
-    static QPointer<F_INIMDP> open;
-    if (open) {
-        open->show();
+    // The open editor is found among the program's windows: nothing outlives the run.
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        // One made here (a closed one waits for its deletion hidden).
+        auto *open = qobject_cast<F_INIMDP *>(w);
+        if (!open || !open->testAttribute(Qt::WA_DeleteOnClose) || !open->isVisible())
+            continue;
         open->raise();
         open->activateWindow();
         return;
     }
     auto *window = new F_INIMDP;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->charger())
+    if (!window->Form_Load())
         return;
     window->show();
-    open = window;
 }
 
 void installerServicesSecurite()
