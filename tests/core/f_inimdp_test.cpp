@@ -116,6 +116,13 @@ TEST_F(Editor, OpensOnTheProfilesAndDrawsTheMenuTree)
         if (w->objectName() == "F_INIMDP" && w->isVisible())
             shown = w;
     ASSERT_TRUE(shown);
+    // The item again brings the open editor forward instead of opening a second one.
+    band->menuItem("M_SECUR")->trigger();
+    int editors = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_INIMDP" && w->isVisible())
+            ++editors;
+    EXPECT_EQ(editors, 1);
     shown->close();
 
     open();
