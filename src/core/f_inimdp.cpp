@@ -10,7 +10,6 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "db/sqlquote.h"
 #include "desktop/twips.h"
 #include "forms/datacombo.h"
 #include "forms/keys.h"
@@ -228,10 +227,10 @@ F_INIMDP::F_INIMDP(QWidget *parent)
     row->addWidget(m_frmChoix, 2);
 
     // Profiles.
-    connect(m_prf, &forms::GridBase::cellClicked, this, [this](int r, int) { clicProfil(r); });
+    connect(m_prf, &forms::GridBase::cellClicked, this, [this](int r, int) { DBG_PRF_Click(r); });
     connect(m_prf, &forms::SpreadGrid::leaveCell, this, [this](int r, int, int newRow, int, bool *) {
         if (!m_interne && newRow != r && newRow >= 1)
-            clicProfil(newRow);
+            DBG_PRF_Click(newRow);
     });
     connect(m_prf, &forms::GridBase::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         const int r = m_prf->activeRow();
@@ -239,7 +238,7 @@ F_INIMDP::F_INIMDP(QWidget *parent)
             return;
         if (*key == forms::KeyReturn) {
             *key = 0;
-            clicProfil(r);
+            DBG_PRF_Click(r);
         } else if (*key == forms::KeyDelete) {
             *key = 0;
             supprimerProfil();
@@ -290,21 +289,21 @@ F_INIMDP::F_INIMDP(QWidget *parent)
     connect(m_chp, &forms::SpreadGrid::change, this, [this](int r, int c) { changeChp(r, c); });
     connect(m_liste, &forms::GridBase::cellDoubleClicked, this, [this](int r, int) {
         if (r >= 1)
-            choisirChamp(r);
+            DBG_ListeChp_DblClick(r);
     });
     connect(m_liste, &forms::GridBase::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         if (*key == forms::KeyReturn && m_liste->activeRow() >= 1) {
             *key = 0;
-            choisirChamp(m_liste->activeRow());
+            DBG_ListeChp_DblClick(m_liste->activeRow());
         }
     });
     m_frmAvance->installEventFilter(this);
 
-    connect(m_add, &QToolButton::clicked, this, &F_INIMDP::creerProfil);
-    connect(m_avance, &QPushButton::clicked, this, &F_INIMDP::avance);
-    connect(m_voir, &QPushButton::clicked, this, &F_INIMDP::voirResultat);
-    connect(m_fermer, &QPushButton::clicked, this, &F_INIMDP::fermerAvance);
-    connect(m_quitter, &QToolButton::clicked, this, &F_INIMDP::quitter);
+    connect(m_add, &QToolButton::clicked, this, &F_INIMDP::Cmd_ADD_Click);
+    connect(m_avance, &QPushButton::clicked, this, &F_INIMDP::Cmd_avance_Click);
+    connect(m_voir, &QPushButton::clicked, this, &F_INIMDP::CMD_Voir_Avance_Click);
+    connect(m_fermer, &QPushButton::clicked, this, &F_INIMDP::Cmd_close_avance_Click);
+    connect(m_quitter, &QToolButton::clicked, this, &F_INIMDP::Cmd_Quitter_Click);
 
     resize(desktop::toPixelsX(11500), desktop::toPixelsY(6500));
 }
@@ -319,12 +318,12 @@ db::Database *F_INIMDP::database() const
     return ctx().Db_Appli.get();
 }
 
-bool F_INIMDP::charger()
+bool F_INIMDP::Form_Load()
 {
     Context &c = ctx();
     if (MENUVSKR *band = bandeau())
         move(band->x() + (band->width() - width()) / 2, desktop::toPixelsY(c.Zone_Top + 1));
-    m_dbdPrf->setRecordSource(QStringLiteral("SELECT TZPR_PROFIL FROM TZPR GROUP BY TZPR_PROFIL"));
+    m_dbdPrf->setRecordSource(sourceProfils());
     for (forms::RecordControl *rc : {m_dbdPrf, m_dbdMdp, m_dbdAut, m_dbdChp}) {
         rc->setDatabaseName(c.Rep_Appli + c.Nom_Appli);
         rc->setDatabase(database());
@@ -410,7 +409,7 @@ void F_INIMDP::lireProfils()
     }
 }
 
-void F_INIMDP::clicProfil(int row)
+void F_INIMDP::DBG_PRF_Click(int row)
 {
     if (m_interne || m_prf->maxRows() < 1)
         return;
@@ -435,12 +434,8 @@ void F_INIMDP::selectionner(const QString &profil)
         m_mdp->setMaxRows(0);
         m_aut->setMaxRows(0);
     }
-    m_dbdMdp->setRecordSource(
-        QStringLiteral("SELECT TZPR_PROFIL, TZPR_MDP, TZPR_NOTE FROM TZPR WHERE TZPR_PROFIL = ") +
-        db::sqlQuote(profil));
-    m_dbdAut->setRecordSource(
-        QStringLiteral("SELECT TZMN_PROFIL, TZMN_NOM, TZMN_ACCES FROM TZMN WHERE TZMN_PROFIL = ") +
-        db::sqlQuote(profil));
+    m_dbdMdp->setRecordSource(sourceMotsDePasse(), {profil});
+    m_dbdAut->setRecordSource(sourceDroitsMenu(), {profil});
     try {
         chargerMdp();
         chargerAut();
@@ -449,7 +444,7 @@ void F_INIMDP::selectionner(const QString &profil)
     }
 }
 
-void F_INIMDP::creerProfil()
+void F_INIMDP::Cmd_ADD_Click()
 {
     if (!ecrire())
         return;
@@ -633,17 +628,7 @@ bool F_INIMDP::ecrireLigneMdp(int row)
     const QString profil = m_mdp->cellText(row, 4).isEmpty() ? m_profil : m_mdp->cellText(row, 4);
     const QString note = m_mdp->cellText(row, 2);
     try {
-        db::Transaction t(*database());
-        if (ligne.cle.isEmpty())
-            database()->execute(
-                QStringLiteral("INSERT INTO TZPR (TZPR_PROFIL, TZPR_MDP, TZPR_NOTE) VALUES (?, ?, ?)"),
-                {profil, stored, note});
-        else if (database()->execute(
-                     QStringLiteral("UPDATE TZPR SET TZPR_MDP = ?, TZPR_NOTE = ? WHERE TZPR_PROFIL = ? "
-                                    "AND TZPR_MDP = ?"),
-                     {stored, note, profil, ligne.cle}) == 0)
-            throw AppError(3021, TRAD(QStringLiteral("Ce mot de passe a été supprimé sur un autre poste.")));
-        t.commit();
+        Ecrire_Mot_De_Passe(*database(), profil, ligne.cle, stored, note);
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_MDP")));
         return false;
@@ -698,8 +683,10 @@ void F_INIMDP::supprimerMotDePasse()
         return;
     if (!ligne.cle.isEmpty()) {
         try {
-            database()->execute(QStringLiteral("DELETE FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?"),
-                                {m_profil, ligne.cle});
+            Supprimer_Mot_De_Passe(*database(), m_profil, ligne.cle);
+        } catch (const AppError &e) {
+            forms::messageBox(e.description());
+            return;
         } catch (...) {
             forms::messageBox(failure(QStringLiteral("DBG_MDP")));
             return;
@@ -815,29 +802,14 @@ bool F_INIMDP::changerAcces(int row, const QString &value)
     for (int r = row + 1; r <= m_aut->maxRows() && leadingBlanks(m_aut->cellText(r, 1)) > blanks; ++r)
         rows.append(r);
     const int access = value.toInt();
+    QStringList noms;
+    for (int r : rows)
+        noms.append(m_lignesAut[r - 1].nom);
     try {
-        db::Transaction t(*database());
-        if (access < Acces_Complet) {
-            for (int r : rows) {
-                if (m_lignesAut[r - 1].nom.compare(QStringLiteral("M_SECUR"), Qt::CaseInsensitive) == 0 &&
-                    gereLesDroits(*database(), m_profil) && nombreGestionnaires(*database()) <= 1) {
-                    forms::messageBox(
-                        TRAD(QStringLiteral("Ce profil est le dernier à pouvoir gérer les sécurités : "
-                                            "il doit garder l'accès complet à ce menu.")));
-                    return false;
-                }
-            }
-        }
-        for (int r : rows) {
-            const QString nom = m_lignesAut[r - 1].nom;
-            if (database()->execute(
-                    QStringLiteral("UPDATE TZMN SET TZMN_ACCES = ? WHERE TZMN_PROFIL = ? AND TZMN_NOM = ?"),
-                    {access, m_profil, nom}) == 0)
-                database()->execute(
-                    QStringLiteral("INSERT INTO TZMN (TZMN_PROFIL, TZMN_NOM, TZMN_ACCES) VALUES (?, ?, ?)"),
-                    {m_profil, nom, access});
-        }
-        t.commit();
+        Changer_Droits_Menu(*database(), m_profil, noms, qint16(access));
+    } catch (const AppError &e) {
+        forms::messageBox(e.description());
+        return false;
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_AUT")));
         return false;
@@ -856,7 +828,7 @@ bool F_INIMDP::changerAcces(int row, const QString &value)
 
 // --- Field rights
 
-void F_INIMDP::avance()
+void F_INIMDP::Cmd_avance_Click()
 {
     if (m_prf->maxRows() < 1) {
         m_add->setFocus();
@@ -915,9 +887,7 @@ void F_INIMDP::chargerChp()
 {
     Interne guard(m_interne);
     m_chp->setMaxRows(0);
-    m_dbdChp->setRecordSource(QStringLiteral("SELECT * FROM TZCH WHERE TZCH_PROFIL = ") +
-                              db::sqlQuote(m_profil) + QStringLiteral(" AND TZCH_FRMNOM = ") +
-                              db::sqlQuote(m_cibleNom));
+    m_dbdChp->setRecordSource(sourceDroitsChamps(), {m_profil, m_cibleNom});
     m_dbdChp->refresh();
     db::Recordset *rs = m_dbdChp->recordset();
     QList<QStringList> rows;
@@ -931,7 +901,7 @@ void F_INIMDP::chargerChp()
             m_chp->setCellText(r, c, rows[r - 1][c - 1]);
 }
 
-void F_INIMDP::choisirChamp(int row)
+void F_INIMDP::DBG_ListeChp_DblClick(int row)
 {
     if (row < 1 || row > m_liste->maxRows() || m_cibleNom.isEmpty())
         return;
@@ -944,10 +914,7 @@ void F_INIMDP::choisirChamp(int row)
     if (!ecrire())
         return;
     try {
-        database()->execute(
-            QStringLiteral("INSERT INTO TZCH (TZCH_PROFIL, TZCH_FRMNOM, TZCH_CHPNOM, TZCH_CHPTAG, "
-                           "TZCH_ACCES) VALUES (?, ?, ?, ?, ?)"),
-            {m_profil, m_cibleNom, name, designation, int(Acces_Lecture)});
+        Ajouter_Droit_Champ(*database(), m_profil, m_cibleNom, name, designation);
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_CHP")));
         return;
@@ -983,15 +950,7 @@ void F_INIMDP::changeChp(int row, int col)
         return;
     }
     try {
-        if (access == Acces_Complet)
-            database()->execute(
-                QStringLiteral("DELETE FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ? AND "
-                               "TZCH_CHPNOM = ?"),
-                {m_profil, m_cibleNom, name});
-        else
-            database()->execute(QStringLiteral("UPDATE TZCH SET TZCH_ACCES = ? WHERE TZCH_PROFIL = ? AND "
-                                               "TZCH_FRMNOM = ? AND TZCH_CHPNOM = ?"),
-                                {access, m_profil, m_cibleNom, name});
+        Changer_Droit_Champ(*database(), m_profil, m_cibleNom, name, qint16(access));
     } catch (...) {
         forms::messageBox(failure(QStringLiteral("DBG_CHP")));
     }
@@ -999,7 +958,7 @@ void F_INIMDP::changeChp(int row, int col)
         reread(); // the row goes once its editor has closed
 }
 
-void F_INIMDP::voirResultat()
+void F_INIMDP::CMD_Voir_Avance_Click()
 {
     if (m_chp->editMode())
         m_chp->setEditMode(false);
@@ -1034,7 +993,7 @@ void F_INIMDP::voirResultat()
     }
 }
 
-void F_INIMDP::fermerAvance()
+void F_INIMDP::Cmd_close_avance_Click()
 {
     m_frmAvance->hide();
     m_frmChoix->hide();
@@ -1042,7 +1001,7 @@ void F_INIMDP::fermerAvance()
     m_avanceDevant = false;
 }
 
-void F_INIMDP::quitter()
+void F_INIMDP::Cmd_Quitter_Click()
 {
     validerMdpEnCours();
     for (forms::DataCombo *combo : findChildren<forms::DataCombo *>())
@@ -1054,19 +1013,22 @@ void F_INIMDP::quitter()
 
 void ouvrirF_INIMDP()
 {
-    QPointer<F_INIMDP> &open = ctx().state<QPointer<F_INIMDP>>();
-    if (open) {
-        open->show();
+    // The open editor is found among the program's windows: nothing outlives the run.
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        // One made here (a closed one waits for its deletion hidden).
+        auto *open = qobject_cast<F_INIMDP *>(w);
+        if (!open || !open->testAttribute(Qt::WA_DeleteOnClose) || !open->isVisible())
+            continue;
         open->raise();
         open->activateWindow();
         return;
     }
     auto *window = new F_INIMDP;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->charger())
+    if (!window->Form_Load())
         return;
     window->show();
-    open = window;
 }
 
 void installerServicesSecurite()

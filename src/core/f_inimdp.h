@@ -34,18 +34,18 @@ public:
     // The opening: places the window, points it at the program's database, applies the rights
     // of M_SECUR and reads the profiles. False when the database is not open (the window then
     // closes itself).
-    bool charger();
+    bool Form_Load();
 
     // What the handlers do, callable as such.
-    void clicProfil(int row);
-    void creerProfil();
+    void DBG_PRF_Click(int row);
+    void Cmd_ADD_Click();
     void supprimerProfil();
     void supprimerMotDePasse();
-    void avance();
-    void choisirChamp(int row);
-    void voirResultat();
-    void fermerAvance();
-    void quitter();
+    void Cmd_avance_Click();
+    void DBG_ListeChp_DblClick(int row);
+    void CMD_Voir_Avance_Click();
+    void Cmd_close_avance_Click();
+    void Cmd_Quitter_Click();
 
     QString profilSelectionne() const { return m_profil; }
     QString formeCible() const { return m_cibleNom; }

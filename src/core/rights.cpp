@@ -8,9 +8,9 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "desktop/msgbox.h"
+#include "forms/form.h"
 #include "forms/gridbase.h"
 #include "forms/messages.h"
-#include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
 
@@ -32,9 +32,6 @@
 namespace core {
 
 namespace {
-
-const char *const kNiveau = "Niveau_Droits";
-const char *const kSurveille = "Droits_Surveilles";
 
 QString secur()
 {
@@ -67,31 +64,6 @@ void noteLoaded(QWidget *form, const QString &menuItem)
         if (f.form == form)
             return;
     loaded.append({form, menuItem});
-}
-
-// The record controls of the form refuse every write while the form is read-only.
-void guardRecordControls(QWidget *form)
-{
-    const QList<forms::RecordControl *> controls = form->findChildren<forms::RecordControl *>();
-    for (forms::RecordControl *control : controls) {
-        if (control->property(kSurveille).toBool())
-            continue;
-        control->setProperty(kSurveille, true);
-        QPointer<QWidget> guarded(form);
-        QObject::connect(control, &forms::RecordControl::validate, control,
-                         [guarded](forms::RecordControl::Action *action, bool *save) {
-                             if (!guarded || niveauForm(guarded) >= Acces_Complet ||
-                                 *action == forms::RecordControl::Action::Cancel)
-                                 return;
-                             using A = forms::RecordControl::Action;
-                             if (*action == A::Update || *action == A::AddNew || *action == A::Delete) {
-                                 *action = A::Cancel;
-                                 forms::messageBox(messageLectureSeule());
-                             } else {
-                                 *save = false;
-                             }
-                         });
-    }
 }
 
 bool isLeaf(const QWidget *w)
@@ -255,8 +227,7 @@ QList<FormeChargee> formesChargees()
 
 qint16 niveauForm(const QWidget *form)
 {
-    const QVariant level = form ? form->property(kNiveau) : QVariant();
-    return level.isValid() ? qint16(level.toInt()) : Acces_Complet;
+    return form ? qint16(forms::windowAccess(form)) : Acces_Complet;
 }
 
 QString messageLectureSeule()
@@ -277,10 +248,9 @@ qint16 Appliquer_Droits(db::Database *database, QWidget *form, const QString &me
     if (!form)
         return Acces_Complet;
     noteLoaded(form, menuItem);
-    guardRecordControls(form);
     Context &c = ctx();
     if (c.Profil_Courant == QLatin1String("*")) {
-        form->setProperty(kNiveau, Acces_Complet);
+        forms::setWindowAccess(form, Acces_Complet);
         return Acces_Complet;
     }
     const QString profile = profil.isNull() ? c.Profil_Courant : profil;
@@ -316,7 +286,8 @@ qint16 Appliquer_Droits(db::Database *database, QWidget *form, const QString &me
         level = Acces_Lecture;
         caption();
     }
-    form->setProperty(kNiveau, level);
+    // The record controls and record sets of the form ask this level whenever they write.
+    forms::setWindowAccess(form, level, messageLectureSeule());
 
     const QList<QWidget *> controls = controlesForm(form);
     for (QWidget *w : controls) {
@@ -436,6 +407,104 @@ void Supprimer_Profil(db::Database &database, const QString &profil)
     database.execute(QStringLiteral("DELETE FROM TZMN WHERE TZMN_PROFIL = ?"), {profil});
     database.execute(QStringLiteral("DELETE FROM TZCH WHERE TZCH_PROFIL = ?"), {profil});
     t.commit();
+}
+
+// --- The rights editor's statements
+
+QString sourceProfils()
+{
+    return QStringLiteral("SELECT TZPR_PROFIL FROM TZPR GROUP BY TZPR_PROFIL");
+}
+
+QString sourceMotsDePasse()
+{
+    return QStringLiteral("SELECT TZPR_PROFIL, TZPR_MDP, TZPR_NOTE FROM TZPR WHERE TZPR_PROFIL = ?");
+}
+
+QString sourceDroitsMenu()
+{
+    return QStringLiteral("SELECT TZMN_PROFIL, TZMN_NOM, TZMN_ACCES FROM TZMN WHERE TZMN_PROFIL = ?");
+}
+
+QString sourceDroitsChamps()
+{
+    return QStringLiteral("SELECT * FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ?");
+}
+
+void Ecrire_Mot_De_Passe(db::Database &database, const QString &profil, const QString &ancien,
+                         const QString &stocke, const QString &note)
+{
+    db::Transaction t(database);
+    if (ancien.isEmpty())
+        database.execute(
+            QStringLiteral("INSERT INTO TZPR (TZPR_PROFIL, TZPR_MDP, TZPR_NOTE) VALUES (?, ?, ?)"),
+            {profil, stocke, note});
+    else if (database.execute(
+                 QStringLiteral("UPDATE TZPR SET TZPR_MDP = ?, TZPR_NOTE = ? WHERE TZPR_PROFIL = ? "
+                                "AND TZPR_MDP = ?"),
+                 {stocke, note, profil, ancien}) == 0)
+        throw AppError(3021, TRAD(QStringLiteral("Ce mot de passe a été supprimé sur un autre poste.")));
+    t.commit();
+}
+
+void Supprimer_Mot_De_Passe(db::Database &database, const QString &profil, const QString &stocke)
+{
+    db::Transaction t(database);
+    // Counted in the transaction: another workstation may have removed the others.
+    const int autres =
+        database
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP <> ?"),
+                    {profil, stocke})
+            .toInt();
+    if (autres < 1)
+        throw AppError(5, TRAD(QStringLiteral("Il doit rester au moins 1 mot de passe pour ce profil !")));
+    database.execute(QStringLiteral("DELETE FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP = ?"),
+                     {profil, stocke});
+    t.commit();
+}
+
+void Changer_Droits_Menu(db::Database &database, const QString &profil, const QStringList &noms, qint16 acces)
+{
+    db::Transaction t(database);
+    if (acces < Acces_Complet) {
+        for (const QString &nom : noms) {
+            if (nom.compare(secur(), Qt::CaseInsensitive) == 0 && gereLesDroits(database, profil) &&
+                nombreGestionnaires(database) <= 1)
+                throw AppError(5,
+                               TRAD(QStringLiteral("Ce profil est le dernier à pouvoir gérer les sécurités : "
+                                                   "il doit garder l'accès complet à ce menu.")));
+        }
+    }
+    for (const QString &nom : noms) {
+        if (database.execute(
+                QStringLiteral("UPDATE TZMN SET TZMN_ACCES = ? WHERE TZMN_PROFIL = ? AND TZMN_NOM = ?"),
+                {int(acces), profil, nom}) == 0)
+            database.execute(
+                QStringLiteral("INSERT INTO TZMN (TZMN_PROFIL, TZMN_NOM, TZMN_ACCES) VALUES (?, ?, ?)"),
+                {profil, nom, int(acces)});
+    }
+    t.commit();
+}
+
+void Ajouter_Droit_Champ(db::Database &database, const QString &profil, const QString &forme,
+                         const QString &champ, const QString &designation)
+{
+    database.execute(QStringLiteral("INSERT INTO TZCH (TZCH_PROFIL, TZCH_FRMNOM, TZCH_CHPNOM, TZCH_CHPTAG, "
+                                    "TZCH_ACCES) VALUES (?, ?, ?, ?, ?)"),
+                     {profil, forme, champ, designation, int(Acces_Lecture)});
+}
+
+void Changer_Droit_Champ(db::Database &database, const QString &profil, const QString &forme,
+                         const QString &champ, qint16 acces)
+{
+    if (acces == Acces_Complet)
+        database.execute(
+            QStringLiteral("DELETE FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = ? AND TZCH_CHPNOM = ?"),
+            {profil, forme, champ});
+    else
+        database.execute(QStringLiteral("UPDATE TZCH SET TZCH_ACCES = ? WHERE TZCH_PROFIL = ? AND "
+                                        "TZCH_FRMNOM = ? AND TZCH_CHPNOM = ?"),
+                         {int(acces), profil, forme, champ});
 }
 
 } // namespace core

@@ -59,8 +59,9 @@ qint16 accesMenu(const QString &item);
 // - the TZCH rows of the profile and form (TZCH_FRMNOM = the form's objectName) hide (0) or lock
 //   (1) the controls of that name: text boxes read-only, combos, check boxes, option buttons
 //   and tagged command buttons disabled, tagged spread grids locked;
-// - from then on the record controls of the form refuse to add, write or delete while the form
-//   level is 1, whatever asks them (F10, a button, code).
+// - from then on the record controls of the form, and their record sets, refuse to add, write
+//   or delete while the form level is 1, whatever asks them (F10, a button, code) and whenever
+//   they were made: they ask the level at each write.
 // Returns the form level. When the field rights cannot be read, an error message is shown and
 // the whole form is made read-only.
 qint16 Appliquer_Droits(db::Database *database, QWidget *form, const QString &menuItem,
@@ -106,5 +107,35 @@ int nombreGestionnaires(db::Database &database);
 // Removes a profile's passwords, menu rights and field rights together. Throws AppError when
 // it is the last profile that may write in the rights editor.
 void Supprimer_Profil(db::Database &database, const QString &profil);
+
+// --- The rights editor's statements (each write is one transaction; names compare without
+// regard to case)
+
+// Record sources of the editor's record controls; the profile (and the form) are their
+// parameters, in that order.
+QString sourceProfils();
+QString sourceMotsDePasse();  // TZPR_PROFIL, TZPR_MDP, TZPR_NOTE of a profile
+QString sourceDroitsMenu();   // TZMN_PROFIL, TZMN_NOM, TZMN_ACCES of a profile
+QString sourceDroitsChamps(); // the TZCH rows of a profile on a form
+
+// Writes a password row of a profile: a new row when `ancien` is empty, otherwise the row that
+// held the stored form `ancien` gets `stocke` and `note`. Throws AppError(3021) when that row is
+// gone (deleted on another workstation).
+void Ecrire_Mot_De_Passe(db::Database &database, const QString &profil, const QString &ancien,
+                         const QString &stocke, const QString &note);
+// Removes the password row holding the stored form `stocke`. Throws AppError when it is the
+// last password of the profile.
+void Supprimer_Mot_De_Passe(db::Database &database, const QString &profil, const QString &stocke);
+// Gives the menu items `noms` of a profile the access `acces`, adding the rows that are
+// missing. Throws AppError(5), writing nothing, when it would take M_SECUR below 2 from the
+// last profile that may write in the rights editor.
+void Changer_Droits_Menu(db::Database &database, const QString &profil, const QStringList &noms,
+                         qint16 acces);
+// Adds the field right of a control of a form, read-only (1), for a profile.
+void Ajouter_Droit_Champ(db::Database &database, const QString &profil, const QString &forme,
+                         const QString &champ, const QString &designation);
+// Changes the field right of a control; full access (2) removes its row.
+void Changer_Droit_Champ(db::Database &database, const QString &profil, const QString &forme,
+                         const QString &champ, qint16 acces);
 
 } // namespace core

@@ -114,7 +114,7 @@ FCHXMODL::FCHXMODL(QWidget *parent)
     DBG_Liste->setSelectionMode(QAbstractItemView::SingleSelection);
     DBG_Liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBG_Liste->installEventFilter(this);
-    connect(DBG_Liste, &QTableWidget::cellDoubleClicked, this, [this] { appliquer(); });
+    connect(DBG_Liste, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Ok_Click(); });
 
     Cmd_Ok = new QPushButton(QStringLiteral("&Appliquer"), this);
     Cmd_Ok->setObjectName(QStringLiteral("Cmd_Ok"));
@@ -122,8 +122,8 @@ FCHXMODL::FCHXMODL(QWidget *parent)
     Cmd_Annule = new QPushButton(QStringLiteral("Aba&ndon"), this);
     Cmd_Annule->setObjectName(QStringLiteral("Cmd_Annule"));
     Cmd_Annule->setAutoDefault(false);
-    connect(Cmd_Ok, &QPushButton::clicked, this, [this] { appliquer(); });
-    connect(Cmd_Annule, &QPushButton::clicked, this, [this] { abandonner(); });
+    connect(Cmd_Ok, &QPushButton::clicked, this, [this] { Cmd_Ok_Click(); });
+    connect(Cmd_Annule, &QPushButton::clicked, this, [this] { Cmd_Annule_Click(); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -142,7 +142,7 @@ FCHXMODL::FCHXMODL(QWidget *parent)
     core::Trad_Form(this);
 }
 
-void FCHXMODL::lister()
+void FCHXMODL::Form_Activate()
 {
     DBG_Liste->setRowCount(0);
     const QString prefix = CTX_PREFDOT->text();
@@ -156,7 +156,7 @@ void FCHXMODL::lister()
     core::Trad_Form(this);
 }
 
-void FCHXMODL::appliquer()
+void FCHXMODL::Cmd_Ok_Click()
 {
     const int row = DBG_Liste->currentRow();
     const QTableWidgetItem *item = row >= 0 ? DBG_Liste->item(row, 0) : nullptr;
@@ -164,7 +164,7 @@ void FCHXMODL::appliquer()
     accept();
 }
 
-void FCHXMODL::abandonner()
+void FCHXMODL::Cmd_Annule_Click()
 {
     CTX_NOMDOT->clear();
     reject();
@@ -173,7 +173,7 @@ void FCHXMODL::abandonner()
 void FCHXMODL::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    lister();
+    Form_Activate();
 }
 
 bool FCHXMODL::eventFilter(QObject *watched, QEvent *event)
@@ -181,11 +181,11 @@ bool FCHXMODL::eventFilter(QObject *watched, QEvent *event)
     if (watched == DBG_Liste && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            appliquer();
+            Cmd_Ok_Click();
             return true; // the Enter key goes no further
         }
         if (key == Qt::Key_Escape) {
-            abandonner();
+            Cmd_Annule_Click();
             return true;
         }
     }

@@ -47,11 +47,11 @@ public:
     QPushButton *Cmd_Annule;
 
     // Fills the list from the folder and the prefix (done each time the window is shown).
-    void lister();
+    void Form_Activate();
     // The current row taken (Cmd_Ok, Enter, double-click), or the choice given up (Cmd_Annule,
     // Escape); both hide the window.
-    void appliquer();
-    void abandonner();
+    void Cmd_Ok_Click();
+    void Cmd_Annule_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -125,19 +125,19 @@ FCHXRPT::FCHXRPT(QWidget *parent)
     layout->addLayout(buttons);
     resize(desktop::toPixelsX(4600), desktop::toPixelsY(3600));
 
-    connect(m_ok, &QPushButton::clicked, this, &FCHXRPT::prendreLigne);
-    connect(m_cancel, &QPushButton::clicked, this, &FCHXRPT::abandonner);
+    connect(m_ok, &QPushButton::clicked, this, &FCHXRPT::Cmd_Ok_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &FCHXRPT::Cmd_Annule_Click);
     connect(m_list, &forms::SpreadGrid::cellDoubleClicked, this, [this](int row, int) {
         if (row > 0)
-            prendreLigne();
+            Cmd_Ok_Click();
     });
     connect(m_list, &forms::SpreadGrid::keyDown, this, [this](int *key, Qt::KeyboardModifiers) {
         if (*key == forms::KeyReturn) {
             *key = 0;
-            prendreLigne();
+            Cmd_Ok_Click();
         } else if (*key == forms::KeyEscape) {
             *key = 0;
-            abandonner();
+            Cmd_Annule_Click();
         }
     });
     connect(m_list, &forms::SpreadGrid::leaveCell, this, [this](int row, int, int newRow, int, bool *) {
@@ -177,7 +177,7 @@ QString FCHXRPT::nomDeLigne(int row) const
     return m_prefix->text() + (cell == standard ? QString() : cell) + QStringLiteral(".RPT");
 }
 
-void FCHXRPT::prendreLigne()
+void FCHXRPT::Cmd_Ok_Click()
 {
     const int row = m_list->activeRow();
     if (row < 1)
@@ -186,7 +186,7 @@ void FCHXRPT::prendreLigne()
     accept();
 }
 
-void FCHXRPT::abandonner()
+void FCHXRPT::Cmd_Annule_Click()
 {
     m_name->clear();
     reject();

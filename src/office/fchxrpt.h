@@ -47,9 +47,9 @@ public:
     // Lists the layouts of CTX_PATH and CTX_PREFRPT, the first one's name in CTX_NOMRPT.
     void Form_Activate();
     // Takes the grid's active row: its layout's name in CTX_NOMRPT, and the window closes.
-    void prendreLigne();
+    void Cmd_Ok_Click();
     // Gives up: CTX_NOMRPT empty, and the window closes.
-    void abandonner();
+    void Cmd_Annule_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

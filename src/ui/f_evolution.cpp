@@ -134,11 +134,10 @@ void F_EVOLUTION::Form_Load()
         return;
     if (m_numero) {
         loadStep(20, [&] {
-            // The number is written from an integer, never from the typed text.
             m_evolution->setRecordSource(
-                QStringLiteral("SELECT NUMAPPLI, REVISION, DATE, DETAIL FROM TEVOLUTION WHERE NUMAPPLI = %1 "
-                               "ORDER BY NUMAPPLI, REVISION DESC")
-                    .arg(*m_numero));
+                QStringLiteral("SELECT NUMAPPLI, REVISION, DATE, DETAIL FROM TEVOLUTION WHERE NUMAPPLI = ? "
+                               "ORDER BY NUMAPPLI, REVISION DESC"),
+                {*m_numero});
             m_evolution->refresh();
         });
     }

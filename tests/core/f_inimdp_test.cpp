@@ -79,7 +79,7 @@ struct Editor : ::testing::Test {
     void open()
     {
         window = std::make_unique<core::F_INIMDP>();
-        ASSERT_TRUE(window->charger());
+        ASSERT_TRUE(window->Form_Load());
         prf = window->grille("DBG_PRF");
         mdp = window->grille("DBG_MDP");
         aut = window->grille("DBG_AUT");
@@ -90,7 +90,7 @@ struct Editor : ::testing::Test {
     {
         const int r = rowOf(prf, 1, profile);
         ASSERT_GT(r, 0) << profile.toStdString();
-        window->clicProfil(r);
+        window->DBG_PRF_Click(r);
         ASSERT_EQ(window->profilSelectionne(), profile);
     }
     // Types an access into DBG_AUT for an item and leaves the cell.
@@ -116,6 +116,13 @@ TEST_F(Editor, OpensOnTheProfilesAndDrawsTheMenuTree)
         if (w->objectName() == "F_INIMDP" && w->isVisible())
             shown = w;
     ASSERT_TRUE(shown);
+    // The item again brings the open editor forward instead of opening a second one.
+    band->menuItem("M_SECUR")->trigger();
+    int editors = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_INIMDP" && w->isVisible())
+            ++editors;
+    EXPECT_EQ(editors, 1);
     shown->close();
 
     open();
@@ -149,7 +156,7 @@ TEST_F(Editor, OpensOnTheProfilesAndDrawsTheMenuTree)
     EXPECT_EQ(aut->cellForeColor(1, 1), QColor(255, 0, 0));
     EXPECT_FALSE(window->avanceDevant());
 
-    window->clicProfil(0); // the heading: no such profile
+    window->DBG_PRF_Click(0); // the heading: no such profile
     EXPECT_EQ(fam.takeMessages(), QStringList{"Erreur d'accès aux profils"});
 }
 
@@ -158,7 +165,7 @@ TEST_F(Editor, CreatesAndDeletesProfiles)
     open();
     forms::testing::queueInput("compta");
     core::testing::queueMotDePasse("abcd");
-    window->creerProfil();
+    window->Cmd_ADD_Click();
     ASSERT_EQ(prf->maxRows(), 2);
     EXPECT_GT(rowOf(prf, 1, "compta"), 0);
     auto rs = ctx().Db_Appli->openRecordset("SELECT * FROM TZPR WHERE TZPR_PROFIL = 'COMPTA'");
@@ -172,14 +179,14 @@ TEST_F(Editor, CreatesAndDeletesProfiles)
     // Refusals: a name that exists whatever its case, too long a name, a bad password; an
     // empty answer creates nothing.
     forms::testing::queueInput("COMPTA");
-    window->creerProfil();
+    window->Cmd_ADD_Click();
     forms::testing::queueInput("TROPLONGNOM");
-    window->creerProfil();
+    window->Cmd_ADD_Click();
     forms::testing::queueInput("CAISSE");
     core::testing::queueMotDePasse("AB1");
-    window->creerProfil();
+    window->Cmd_ADD_Click();
     forms::testing::queueInput("");
-    window->creerProfil();
+    window->Cmd_ADD_Click();
     EXPECT_EQ(fam.takeMessages(),
               (QStringList{"Ce profil existe déjà.", "Le nom d'un profil a au plus 8 caractères.",
                            "4 lettres majuscules pour le mot de passe !"}));
@@ -357,13 +364,13 @@ TEST_F(Editor, FieldRightsOnTheLastWindowLoaded)
     band->refreshActions();
     open();
 
-    window->avance();
+    window->Cmd_avance_Click();
     EXPECT_EQ(fam.takeMessages(),
               QStringList{"Vous devez préalablement activer l'élément du menu que vous désirez paramétrer."});
     EXPECT_FALSE(window->avanceDevant());
 
     band->menuItem("M_SAICLI")->trigger();
-    window->avance();
+    window->Cmd_avance_Click();
     EXPECT_TRUE(window->avanceDevant());
     EXPECT_EQ(window->formeCible(), "FCLIVSK");
     EXPECT_EQ(window->findChild<QGroupBox *>("FRM_ChoixChp")->title(), "Protection de : Fiches clients");
@@ -374,8 +381,8 @@ TEST_F(Editor, FieldRightsOnTheLastWindowLoaded)
     EXPECT_EQ(liste->cellText(3, 1), QString("<Btn> Valider la fiche du client en cours").left(30));
 
     // Chosen twice, recorded once, read-only to begin with.
-    window->choisirChamp(1);
-    window->choisirChamp(1);
+    window->DBG_ListeChp_DblClick(1);
+    window->DBG_ListeChp_DblClick(1);
     ASSERT_EQ(chp->maxRows(), 1);
     EXPECT_EQ(chp->cellText(1, 2), "1");
     EXPECT_EQ(count("SELECT TZCH_ACCES FROM TZCH WHERE TZCH_PROFIL = 'ADMIN' AND TZCH_FRMNOM = 'FCLIVSK' AND "
@@ -385,7 +392,7 @@ TEST_F(Editor, FieldRightsOnTheLastWindowLoaded)
     // Hidden, and the window shown again with its new rights.
     chp->typeCellText(1, 2, "0");
     EXPECT_EQ(count("SELECT TZCH_ACCES FROM TZCH WHERE TZCH_CHPNOM = 'CTX_CLI_Nom'"), 0);
-    window->voirResultat();
+    window->CMD_Voir_Avance_Click();
     QWidget *reloaded = nullptr;
     for (const core::FormeChargee &f : core::formesChargees())
         if (f.form && f.form->objectName() == "FCLIVSK")
@@ -403,7 +410,7 @@ TEST_F(Editor, FieldRightsOnTheLastWindowLoaded)
     EXPECT_EQ(chp->maxRows(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TZCH"), 0);
 
-    window->fermerAvance();
+    window->Cmd_close_avance_Click();
     EXPECT_FALSE(window->avanceDevant());
     EXPECT_TRUE(window->findChild<QGroupBox *>("Frm_avance")->isHidden());
     reloaded->close();
@@ -421,7 +428,7 @@ TEST_F(Editor, ReadOnlyForAProfileThatMayOnlyReadIt)
     EXPECT_EQ(window->niveau(), 1);
 
     forms::testing::queueInput("NOUVEAU");
-    window->creerProfil();
+    window->Cmd_ADD_Click();
     prf->setActiveCell(rowOf(prf, 1, "ADMIN"), 1);
     forms::testing::queueAnswer(QMessageBox::Yes);
     QTest::keyClick(prf->view(), Qt::Key_Delete);

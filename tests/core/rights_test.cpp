@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "core/rights.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
 #include "forms/form.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using core::ctx;
 
@@ -170,6 +172,75 @@ TEST_F(Rights, ReadOnlyItemMakesTheWholeFormReadOnly)
     EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TCLI").toInt(), 2);
 }
 
+TEST_F(Rights, ReadOnlyHoldsAtEveryWritePointWhateverWasMadeWhen)
+{
+    const auto name = [] {
+        return ctx().Db_Appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString();
+    };
+    const auto count = [] { return ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TCLI").toInt(); };
+
+    // Full rights first: a record set starts an edit by code, then the rights turn read-only.
+    CustomerForm f;
+    ASSERT_EQ(f.apply(""), 2);
+    db::Recordset *early = f.source->recordset();
+    ASSERT_TRUE(early);
+    early->edit();
+    early->setValue("TCLI_RS", "Écrit avant les droits");
+    markReadOnly("M_SAICLI");
+    ASSERT_EQ(f.apply(), 1);
+    EXPECT_THROW(early->update(), db::DbError);
+    early->cancelUpdate();
+
+    // A record control made after the rights were applied, inside a panel of the form.
+    auto *panel = new QWidget(&f.form);
+    auto *later = new forms::RecordControl(panel);
+    later->setDatabase(ctx().Db_Appli.get());
+    later->setRecordSource("SELECT * FROM TCLI WHERE TCLI_Code = ?", {"CARRO01"});
+    later->refresh();
+    auto *field = new forms::TextBox(panel);
+    field->setDataField("TCLI_RS");
+    field->setDataSource(later);
+    ASSERT_EQ(field->text(), "Carrosserie Martin SARL");
+    fam.takeMessages();
+
+    field->setText("Changé par le code");
+    EXPECT_FALSE(later->update());
+    EXPECT_FALSE(later->addNew());
+    EXPECT_FALSE(later->remove());
+    EXPECT_EQ(fam.takeMessages(), QStringList(3, "Accès en lecture seule : modification refusée."));
+    // Leaving the record drops the change instead of writing it.
+    later->moveFirst();
+    EXPECT_EQ(field->text(), "Carrosserie Martin SARL");
+
+    // Both record sets refuse every write asked of them directly.
+    for (db::Recordset *rs : {early, later->recordset()}) {
+        const std::function<void()> writes[] = {
+            [rs] { rs->edit(); },
+            [rs] { rs->addNew(); },
+            [rs] { rs->remove(); },
+        };
+        for (const auto &write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a write went through a read-only form";
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.number(), db::ErrReadOnly);
+                EXPECT_EQ(e.description(), "Accès en lecture seule : modification refusée.");
+            }
+            EXPECT_EQ(rs->editMode(), db::EditMode::None);
+        }
+    }
+    EXPECT_EQ(name(), "Carrosserie Martin SARL");
+    EXPECT_EQ(count(), 2);
+
+    // Full rights again: the same controls write.
+    band->menuItem("M_SAICLI")->setProperty("Tag", QString());
+    ASSERT_EQ(f.apply(), 2);
+    field->setText("Martin Carrosserie");
+    EXPECT_TRUE(later->update());
+    EXPECT_EQ(name(), "Martin Carrosserie");
+}
+
 TEST_F(Rights, MarkComparedExactlyAndFullFormsWrite)
 {
     markReadOnly("M_SAICLI", "*ro*");
@@ -293,6 +364,63 @@ TEST_F(Rights, ProfilesAreCreatedAndDeletedWhole)
     // The last profile that may write in the rights editor stays.
     EXPECT_THROW(core::Supprimer_Profil(d, "ADMIN"), core::AppError);
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = 'ADMIN'").toInt(), 1);
+}
+
+TEST_F(Rights, EditorStatementsWithoutTheWindow)
+{
+    db::Database &d = *ctx().Db_Appli;
+    const auto count = [&d](const QString &sql, const QVariantList &params = {}) {
+        return d.scalar(sql, params).toInt();
+    };
+    const QString hostile = "O'BRIEN'; DELETE FROM TZPR; --";
+    core::Creer_Profil(d, hostile, *core::Code_Mdp("ABCD"));
+
+    // The record sources read exactly the profile (and form) they are given.
+    const auto rows = [&d](const QString &source, const QVariantList &params) {
+        auto rs = d.openRecordset(source, params, db::OpenMode::ReadOnly);
+        int n = 0;
+        for (; !rs->eof(); rs->moveNext())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(rows(core::sourceProfils(), {}), 2);
+    EXPECT_EQ(rows(core::sourceMotsDePasse(), {hostile}), 1);
+    EXPECT_EQ(rows(core::sourceDroitsMenu(), {hostile}),
+              count("SELECT COUNT(*) FROM TZMN WHERE TZMN_PROFIL = 'ADMIN'"));
+
+    // Passwords: added, changed by their stored form, refused once gone, never the last one.
+    const QString first = d.scalar("SELECT TZPR_MDP FROM TZPR WHERE TZPR_PROFIL = ?", {hostile}).toString();
+    core::Ecrire_Mot_De_Passe(d, hostile, "", "stocke-2", "second");
+    core::Ecrire_Mot_De_Passe(d, hostile, "stocke-2", "stocke-3", "changé");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = ? AND TZPR_MDP = 'stocke-3' AND "
+                    "TZPR_NOTE = 'changé'",
+                    {hostile}),
+              1);
+    EXPECT_THROW(core::Ecrire_Mot_De_Passe(d, hostile, "stocke-2", "stocke-4", ""), core::AppError);
+    core::Supprimer_Mot_De_Passe(d, hostile, first);
+    EXPECT_THROW(core::Supprimer_Mot_De_Passe(d, hostile, "stocke-3"), core::AppError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZPR WHERE TZPR_PROFIL = ?", {hostile}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZPR"), 2);
+
+    // Menu rights: a branch at once, missing rows added; M_SECUR stays with the last manager.
+    core::Changer_Droits_Menu(d, hostile, {"M_SAICLI", "M_NEUF"}, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZMN WHERE TZMN_PROFIL = ? AND TZMN_ACCES = 1", {hostile}), 2);
+    core::Changer_Droits_Menu(d, hostile, {"M_SECUR"}, 0);
+    EXPECT_FALSE(core::gereLesDroits(d, hostile));
+    EXPECT_THROW(core::Changer_Droits_Menu(d, "admin", {"M_SAICLI", "m_secur"}, 1), core::AppError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TZMN WHERE TZMN_PROFIL = 'ADMIN' AND TZMN_ACCES < 2"), 0);
+    core::Changer_Droits_Menu(d, "ADMIN", {"M_SECUR"}, 2); // full access is always allowed
+
+    // Field rights: added read-only, changed, removed at full access; other forms untouched.
+    core::Ajouter_Droit_Champ(d, hostile, "FCLIVSK", "CTX_CLI_Nom", "Nom du client");
+    core::Ajouter_Droit_Champ(d, hostile, "FAFF", "CTX_CLI_Nom", "Nom du client");
+    EXPECT_EQ(rows(core::sourceDroitsChamps(), {hostile, "FCLIVSK"}), 1);
+    core::Changer_Droit_Champ(d, hostile, "FCLIVSK", "CTX_CLI_Nom", 0);
+    EXPECT_EQ(
+        count("SELECT TZCH_ACCES FROM TZCH WHERE TZCH_PROFIL = ? AND TZCH_FRMNOM = 'FCLIVSK'", {hostile}), 0);
+    core::Changer_Droit_Champ(d, hostile, "FCLIVSK", "CTX_CLI_Nom", 2);
+    EXPECT_EQ(rows(core::sourceDroitsChamps(), {hostile, "FCLIVSK"}), 0);
+    EXPECT_EQ(rows(core::sourceDroitsChamps(), {hostile, "FAFF"}), 1);
 }
 
 TEST(RightsTables, InTheCatalogue)

@@ -1,6 +1,8 @@
 // A record form driven as a user does: list and record, fields, combo, detail grid, date
 // picker, F10, F8, Enter, F4 and Escape, the tab guard and the row helpers' questions.
 #include "core/context.h"
+#include "core/rights.h"
+#include "db/dberror.h"
 #include "demodb.h"
 #include "demowindow.h"
 #include "desktop/runlog.h"
@@ -69,11 +71,13 @@ void pickOnOpen(const QDate &date)
 class Demo : public UiTest
 {
 protected:
-    void open(std::unique_ptr<DemoDb> db)
+    // The profile "*" has every right; another one reads its rights from the program's database.
+    void open(std::unique_ptr<DemoDb> db, const QString &profile = QStringLiteral("*"))
     {
+        core::ctx().Profil_Courant = profile;
         demo = std::move(db);
         window = std::make_unique<FDEMO>(demo->database());
-        window->load();
+        window->Form_Load();
         window->resize(700, 600);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -120,7 +124,7 @@ TEST_F(Demo, OpensOnTheFirstRecordAndFollowsTheList)
     w.DBG_LISTE->view()->setCurrentIndex(w.DBG_LISTE->view()->model()->index(2, 0));
     EXPECT_EQ(w.CTX_DEM_Code->text(), QStringLiteral("C003"));
     EXPECT_FALSE(w.CTX_DEM_Nom->dataChanged());
-    EXPECT_TRUE(w.next());
+    EXPECT_TRUE(w.Cmd_Suivant_Click());
     EXPECT_EQ(w.DBG_LISTE->activeRow(), 4);
 }
 
@@ -158,7 +162,7 @@ TEST_F(Demo, EnterMovesOnAndCancelGivesTheRecordBack)
     key(Qt::Key_Return);
     EXPECT_EQ(focused(), w.CTX_DEM_Montant);
     w.CTX_DEM_Nom->setText(QStringLiteral("Oublié"));
-    w.cancel();
+    w.Cmd_Annul_Click();
     EXPECT_EQ(w.CTX_DEM_Nom->text(), QStringLiteral("Nom 1"));
     EXPECT_FALSE(ui::Saisie_En_Cours(&w));
 }
@@ -168,7 +172,7 @@ TEST_F(Demo, TheGuardKeepsUnsavedWorkOnTheRecordTab)
     open(DemoDb::sqlite(3));
     FDEMO &w = *window;
     w.CTX_DEM_Nom->setText(QStringLiteral("En cours"));
-    EXPECT_FALSE(w.next());
+    EXPECT_FALSE(w.Cmd_Suivant_Click());
     EXPECT_EQ(forms::testing::shownMessages(),
               QStringList{QStringLiteral("Enregistrez ou annulez d'abord votre saisie !")});
     forms::testing::reset();
@@ -179,8 +183,8 @@ TEST_F(Demo, TheGuardKeepsUnsavedWorkOnTheRecordTab)
     EXPECT_EQ(w.CTX_DEM_Nom->text(), QStringLiteral("En cours"));
 
     // A new record is guarded until it is saved.
-    w.cancel();
-    w.addNew();
+    w.Cmd_Annul_Click();
+    w.Cmd_ADD_Click();
     EXPECT_EQ(focused(), w.CTX_DEM_Code);
     forms::testing::reset();
     key(Qt::Key_F8);
@@ -197,14 +201,42 @@ TEST_F(Demo, TheGuardKeepsUnsavedWorkOnTheRecordTab)
     EXPECT_EQ(w.DBG_LISTE->maxRows(), 4);
 }
 
+TEST_F(Demo, AReadOnlyWindowWritesNothingWhateverAsks)
+{
+    // No program database to read the rights from: the load makes the whole window read-only.
+    open(DemoDb::sqlite(2), QStringLiteral("COMPTA"));
+    FDEMO &w = *window;
+    ASSERT_EQ(core::niveauForm(&w), core::Acces_Lecture);
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (Lecture seule)")));
+    forms::testing::reset();
+    const QString refusal = QStringLiteral("Accès en lecture seule : modification refusée.");
+
+    // F10 over a change made by code, a new record, a record control made after the load.
+    w.CTX_DEM_Nom->setText(QStringLiteral("Changé"));
+    key(Qt::Key_F10);
+    EXPECT_FALSE(w.CMD_Enregistrer_Click());
+    w.Cmd_ADD_Click();
+    EXPECT_EQ(w.DBD_DEMO->editMode(), db::EditMode::None);
+    auto *later = new forms::RecordControl(&w);
+    later->setDatabase(&demo->database());
+    later->setRecordSource(QStringLiteral("SELECT * FROM TDEMO WHERE DEM_CODE = ?"),
+                           {QStringLiteral("C002")});
+    later->refresh();
+    EXPECT_FALSE(later->remove());
+    EXPECT_THROW(later->recordset()->edit(), db::DbError);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList(4, refusal));
+    EXPECT_EQ(column(*demo, "DEM_NOM", "C001").toString(), QStringLiteral("Nom 1"));
+    EXPECT_EQ(demo->scalar(QStringLiteral("SELECT COUNT(*) FROM TDEMO")).toInt(), 2);
+}
+
 TEST_F(Demo, AFailedSaveSaysSoAndKeepsTheInput)
 {
     open(DemoDb::sqlite(1));
     FDEMO &w = *window;
-    w.addNew();
+    w.Cmd_ADD_Click();
     w.CTX_DEM_Nom->setText(QStringLiteral("Sans code")); // DEM_CODE is required
-    EXPECT_FALSE(w.save());
-    EXPECT_TRUE(lastLoggedMessage().startsWith(QStringLiteral("Procédure FDEMO/save : ")))
+    EXPECT_FALSE(w.CMD_Enregistrer_Click());
+    EXPECT_TRUE(lastLoggedMessage().startsWith(QStringLiteral("Procédure FDEMO/CMD_Enregistrer_Click : ")))
         << lastLoggedMessage().toStdString();
     EXPECT_EQ(w.DBD_DEMO->editMode(), db::EditMode::Add);
     EXPECT_EQ(w.CTX_DEM_Nom->text(), QStringLiteral("Sans code"));
@@ -293,9 +325,9 @@ TEST_F(Demo, TheSameFormOnPostgres)
     type(w.CTX_DEM_Nom, QStringLiteral("Serveur"));
     key(Qt::Key_F10);
     EXPECT_EQ(column(*demo, "DEM_NOM", "C001").toString(), QStringLiteral("Serveur"));
-    w.addNew();
+    w.Cmd_ADD_Click();
     typeOn(QStringLiteral("C050"));
     key(Qt::Key_F10);
     EXPECT_EQ(w.DBG_LISTE->maxRows(), 4);
-    EXPECT_TRUE(w.next() || w.CTX_DEM_Code->text() == QStringLiteral("C050"));
+    EXPECT_TRUE(w.Cmd_Suivant_Click() || w.CTX_DEM_Code->text() == QStringLiteral("C050"));
 }

@@ -1,6 +1,8 @@
 #include "demowindow.h"
 
+#include "core/context.h"
 #include "core/errors.h"
+#include "core/rights.h"
 #include "core/trad.h"
 #include "db/dberror.h"
 #include "forms/boundwidgets.h"
@@ -18,7 +20,9 @@
 #include "ui/formdata.h"
 #include "ui/gridrows.h"
 #include "ui/keyfilters.h"
+#include "ui/menulighting.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
@@ -111,12 +115,12 @@ FDEMO::FDEMO(db::Database &database)
     ui::installDateFilter(CTX_DEM_Date);
     ui::installSelectOnEntry(CTX_DEM_Nom);
 
-    connect(this, &forms::Form::saveRequested, this, &FDEMO::save);
+    connect(this, &forms::Form::saveRequested, this, &FDEMO::CMD_Enregistrer_Click);
     connect(this, &forms::Form::listRequested, this, [this] { SST_Onglet->setTab(0); });
-    connect(CMD_Enregistrer, &QPushButton::clicked, this, &FDEMO::save);
-    connect(SST_Onglet, &QTabWidget::currentChanged, this, &FDEMO::tabTurned);
+    connect(CMD_Enregistrer, &QPushButton::clicked, this, &FDEMO::CMD_Enregistrer_Click);
+    connect(SST_Onglet, &QTabWidget::currentChanged, this, &FDEMO::SST_Onglet_Click);
     connect(DBG_LIGNES, &forms::GridBase::keyDown, this,
-            [this](int *keyCode, Qt::KeyboardModifiers) { linesKey(keyCode); });
+            [this](int *keyCode, Qt::KeyboardModifiers) { DBG_LIGNES_KeyDown(keyCode); });
     connect(DBG_LIGNES, &forms::SpreadGrid::leaveCell, this, [this](int row, int, int newRow, int, bool *) {
         if (newRow != row)
             ui::Grille_Suppr_Ligne_Vide(DBG_LIGNES);
@@ -129,44 +133,65 @@ FDEMO::FDEMO(db::Database &database)
     });
 }
 
-void FDEMO::load()
+void FDEMO::Form_Load()
 {
+    ui::Dimensionner_Form(this);
+    // A window with a band button lights it here: ui::Allumer_Menu("CMD_M_...").
     ui::Init_Data_Form(this, &m_database);
-    ui::Sep_Decimal_Grilles(this);
-    ui::Aspect_Plat(this);
-    ui::installCalendarKey();
     DBD_CAT->refresh();
     DBD_DEMO->refresh();
+    ui::Sep_Decimal_Grilles(this);
+    ui::installCalendarKey();
+    core::Appliquer_Droits(core::ctx().Db_Appli.get(), this, QString());
+    ui::Aspect_Plat(this);
     SST_Onglet->setTab(1);
 }
 
-bool FDEMO::save()
+void FDEMO::Form_Activate()
+{
+    ui::Activation_Form(this, m_database.fileName());
+    ui::Couleurs_Boutons(this);
+}
+
+void FDEMO::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    ui::Liberer_Combos(this);
+    // And ui::Eteindre_Menu("CMD_M_...") for a window with a band button.
+}
+
+bool FDEMO::CMD_Enregistrer_Click()
 {
     try {
         db::Transaction transaction(m_database);
-        DBD_DEMO->update();
+        // Refused (read-only window, or the form's own check): it has said why.
+        if (!DBD_DEMO->update())
+            return false;
         transaction.commit();
         DBG_LIGNES->setChangeMade(false);
         return true;
     } catch (const std::exception &) {
-        core::showTrap(core::trapText(QStringLiteral("Procédure FDEMO/save"), core::currentErrorInfo()));
+        core::showTrap(core::trapText(QStringLiteral("Procédure FDEMO/CMD_Enregistrer_Click"),
+                                      core::currentErrorInfo()));
         return false;
     }
 }
 
-void FDEMO::cancel()
+void FDEMO::Cmd_Annul_Click()
 {
     DBD_DEMO->cancelUpdate();
     DBG_LIGNES->setChangeMade(false);
 }
 
-void FDEMO::addNew()
+void FDEMO::Cmd_ADD_Click()
 {
     DBD_DEMO->addNew();
     ui::Donner_Focus(CTX_DEM_Code);
 }
 
-bool FDEMO::next()
+bool FDEMO::Cmd_Suivant_Click()
 {
     if (ui::Saisie_En_Cours(this)) {
         forms::messageBox(core::TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie !")));
@@ -177,25 +202,29 @@ bool FDEMO::next()
 
 void FDEMO::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        ui::Activation_Form(this, m_database.fileName());
-        ui::Couleurs_Boutons(this);
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
     forms::Form::changeEvent(event);
 }
 
-void FDEMO::tabTurned(int tab)
+void FDEMO::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    forms::Form::closeEvent(event);
+}
+
+void FDEMO::SST_Onglet_Click(int tab)
 {
     try {
         ui::Controle_Onglet(this, DBD_DEMO, tab);
         QCoreApplication::processEvents();
     } catch (const std::exception &) {
         core::showTrap(
-            core::trapText(QStringLiteral("Procédure FDEMO/SST_Onglet_GotFocus"), core::currentErrorInfo()));
+            core::trapText(QStringLiteral("Procédure FDEMO/SST_Onglet_Click"), core::currentErrorInfo()));
     }
 }
 
-void FDEMO::linesKey(int *keyCode)
+void FDEMO::DBG_LIGNES_KeyDown(int *keyCode)
 {
     switch (*keyCode) {
     case forms::KeyReturn:

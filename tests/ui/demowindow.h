@@ -18,8 +18,9 @@ class TextBox;
 } // namespace forms
 class QPushButton;
 
-// A record form as the business forms are built, over TDEMO: the list on tab 0 (F8), the record
-// on tab 1 with its fields, a data combo on TCAT, a detail grid, and a pop-up search panel.
+// A record form as the business forms are built (docs/window-pattern.md), over TDEMO: the list
+// on tab 0 (F8), the record on tab 1 with its fields, a data combo on TCAT, a detail grid, and a
+// pop-up search panel. The rights come from the program's database (core::Context::Db_Appli).
 class FDEMO : public forms::Form
 {
     Q_OBJECT
@@ -27,14 +28,20 @@ class FDEMO : public forms::Form
 public:
     explicit FDEMO(db::Database &database);
 
-    // Form_Load: database, decimal marks, look, first records.
-    void load();
+    // Size, database and translation, first records, decimal marks, rights, look.
+    void Form_Load();
+    void Form_Activate();
+    // Releases the combos' lists; never refuses.
+    void Form_Unload();
     // F10 or the save button: writes the record; false (with a message) when it could not.
-    bool save();
-    void cancel();
-    void addNew();
+    bool CMD_Enregistrer_Click();
+    void Cmd_Annul_Click();
+    void Cmd_ADD_Click();
     // The next-record button: refused over unsaved changes.
-    bool next();
+    bool Cmd_Suivant_Click();
+    // The tab guard, with the tab turned to.
+    void SST_Onglet_Click(int tab);
+    void DBG_LIGNES_KeyDown(int *keyCode);
 
     forms::RecordControl *DBD_DEMO;
     forms::RecordControl *DBD_CAT;
@@ -52,10 +59,9 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void tabTurned(int tab);
-    void linesKey(int *keyCode);
-
     db::Database &m_database;
+    bool m_unloaded = false;
 };

@@ -129,6 +129,8 @@ void Recordset::Private::requireWritable() const
     requireDb();
     if (!writable)
         throw DbError(ErrReadOnly, QStringLiteral("The record set cannot be updated"));
+    if (writeGuard)
+        writeGuard();
 }
 
 void Recordset::Private::beginEdit(EditMode mode, const QVariantList &r)
@@ -570,6 +572,11 @@ void Recordset::cancelUpdate()
 EditMode Recordset::editMode() const
 {
     return d->editMode;
+}
+
+void Recordset::setWriteGuard(std::function<void()> guard)
+{
+    d->writeGuard = std::move(guard);
 }
 
 void Recordset::remove()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -106,6 +107,9 @@ public:
     EditMode editMode() const;
     // Deletes the current record; there is then no current record until the next move.
     void remove();
+    // Called before every write (addNew, edit, update, remove); it throws to refuse the write.
+    // The owner of the record set decides, at that moment, whether it may write.
+    void setWriteGuard(std::function<void()> guard);
 
     // Internal.
     struct Private;

@@ -64,6 +64,7 @@ struct Recordset::Private : detail::RecordsetLink {
     bool bofFlag = true;
     bool eofFlag = true;
     std::unique_ptr<detail::Criterion> criterion;
+    std::function<void()> writeGuard;
 
     Database::Private *requireDb() const;
     void registerWith(Database::Private *database);

@@ -18,6 +18,31 @@ namespace forms {
 namespace {
 
 const char *const kRules = "formsKeyboardRules";
+const char *const kAccess = "Niveau_Droits";
+const char *const kRefusal = "Refus_Droits";
+
+const QWidget *widgetOf(const QObject *object)
+{
+    for (const QObject *o = object; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<const QWidget *>(o);
+    return nullptr;
+}
+
+// The widget, at or above that of `object`, that holds the lowest level; nullptr when none.
+const QWidget *accessHolder(const QObject *object)
+{
+    const QWidget *holder = nullptr;
+    int lowest = 3;
+    for (const QWidget *w = widgetOf(object); w; w = w->parentWidget()) {
+        const QVariant level = w->property(kAccess);
+        if (level.isValid() && level.toInt() < lowest) {
+            lowest = level.toInt();
+            holder = w;
+        }
+    }
+    return holder;
+}
 
 // The date picker the program registered for this run.
 struct CalendarHandler {
@@ -184,6 +209,26 @@ void commitEdits(QWidget *window)
     for (SpreadGrid *grid : grids)
         if (grid->editMode())
             grid->setEditMode(false);
+}
+
+void setWindowAccess(QWidget *window, int level, const QString &refusal)
+{
+    if (!window)
+        return;
+    window->setProperty(kAccess, level);
+    window->setProperty(kRefusal, refusal);
+}
+
+int windowAccess(const QObject *object)
+{
+    const QWidget *holder = accessHolder(object);
+    return holder ? holder->property(kAccess).toInt() : 2;
+}
+
+QString accessRefusal(const QObject *object)
+{
+    const QWidget *holder = accessHolder(object);
+    return holder ? holder->property(kRefusal).toString() : QString();
 }
 
 } // namespace forms

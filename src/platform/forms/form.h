@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -41,5 +42,15 @@ public:
 
 // Closes the open cell editors of a window's grids, keeping what was typed.
 void commitEdits(QWidget *window);
+
+// The access level the rights gave a window: 0 hidden, 1 read-only, 2 full. `refusal` is the
+// message a refused write shows. The toolkit's writes ask it at the moment they write, so a
+// level set after a control was made still holds for it.
+void setWindowAccess(QWidget *window, int level, const QString &refusal = {});
+// The lowest level set on the widget of `object` (the object itself or its nearest widget
+// parent) or on any widget above it; 2 when none was set.
+int windowAccess(const QObject *object);
+// The refusal message set with that level; empty when none was set.
+QString accessRefusal(const QObject *object);
 
 } // namespace forms

@@ -4,6 +4,8 @@
 #include "db/sqlquote.h"
 #include "desktop/runlog.h"
 #include "forms/boundfield.h"
+#include "forms/form.h"
+#include "forms/messages.h"
 
 #include <QRegularExpression>
 
@@ -29,6 +31,39 @@ void RecordControl::setDatabase(db::Database *database)
     m_database = database;
 }
 
+void RecordControl::setRecordSource(const QString &source, const QVariantList &parameters)
+{
+    m_recordSource = source;
+    m_parameters = parameters;
+}
+
+bool RecordControl::writeAllowed() const
+{
+    return windowAccess(this) >= 2;
+}
+
+namespace {
+QString refusalOf(const QObject *control)
+{
+    const QString refusal = accessRefusal(control);
+    return refusal.isEmpty() ? QStringLiteral("Accès en lecture seule : modification refusée.") : refusal;
+}
+} // namespace
+
+bool RecordControl::mayWrite() const
+{
+    if (writeAllowed())
+        return true;
+    messageBox(refusalOf(this));
+    return false;
+}
+
+void RecordControl::requireWrite() const
+{
+    if (!writeAllowed())
+        throw db::DbError(db::ErrReadOnly, refusalOf(this));
+}
+
 namespace {
 bool isTableName(const QString &source)
 {
@@ -45,15 +80,16 @@ void RecordControl::refresh()
     const QString source = m_recordSource.trimmed();
     const db::OpenMode mode = m_readOnly ? db::OpenMode::ReadOnly : db::OpenMode::ReadWrite;
     std::unique_ptr<db::Recordset> opened;
-    if (isTableName(source)) {
+    if (isTableName(source) && m_parameters.isEmpty()) {
         if (m_type == db::RecordsetType::Table)
             opened = m_database->openTable(source, mode);
         else
             opened = m_database->openRecordset(QStringLiteral("SELECT * FROM ") + db::checkedName(source), {},
                                                mode);
     } else {
-        opened = m_database->openRecordset(source, {}, mode);
+        opened = m_database->openRecordset(source, m_parameters, mode);
     }
+    opened->setWriteGuard([this] { requireWrite(); });
     m_recordset = std::move(opened);
     Q_EMIT refreshed();
     show();
@@ -122,6 +158,9 @@ bool RecordControl::leaveCurrent(Action action)
     Q_EMIT validate(&action, &save);
     if (action == Action::Cancel)
         return false;
+    // A read-only window drops the changes instead of writing them.
+    if (save && !writeAllowed())
+        save = false;
     if (save)
         writeFields(); // also completes an addition or edit begun by code
     else if (editMode() != db::EditMode::None)
@@ -282,7 +321,7 @@ bool RecordControl::setBookmark(const db::Bookmark &bookmark)
 
 bool RecordControl::addNew()
 {
-    if (!m_recordset)
+    if (!m_recordset || !mayWrite())
         return false;
     if (!leaveCurrent(Action::AddNew))
         return false;
@@ -294,7 +333,7 @@ bool RecordControl::addNew()
 
 bool RecordControl::update()
 {
-    if (!m_recordset)
+    if (!m_recordset || !mayWrite())
         return false;
     Action action = Action::Update;
     bool save = true;
@@ -318,7 +357,7 @@ void RecordControl::cancelUpdate()
 
 bool RecordControl::remove()
 {
-    if (!m_recordset)
+    if (!m_recordset || !mayWrite())
         return false;
     Action action = Action::Delete;
     bool save = false;

@@ -15,7 +15,8 @@ class BoundField;
 // A record control: a database, a record source and a current record, with the fields bound to
 // it showing that record.
 //
-// The record source is a table name or an SQL query; it takes effect at the next refresh().
+// The record source is a table name or an SQL query with its bound parameters ('?'); it takes
+// effect at the next refresh(). Values never go into the text.
 // Moving, adding and deleting go through the control so that the bound fields follow: before
 // the current record is left or written, validate() lets the form cancel the action or drop the
 // changes; by default the changed bound fields are written before the record is left.
@@ -23,6 +24,11 @@ class BoundField;
 // before the first record stays on it.
 //
 // Failures of the record set (DbError) go to the caller; the changes stay in the fields.
+//
+// Every write asks the access level of the control's window (forms::windowAccess) when it
+// happens: below 2, adding, writing and deleting are refused with the window's refusal message,
+// changes are dropped when the record is left, and the record set itself refuses edit(),
+// addNew(), update() and remove() by code (DbError ErrReadOnly).
 class RecordControl : public QObject
 {
     Q_OBJECT
@@ -58,7 +64,10 @@ public:
     void setDatabaseName(const QString &name) { m_databaseName = name; }
 
     QString recordSource() const { return m_recordSource; }
-    void setRecordSource(const QString &source) { m_recordSource = source; }
+    void setRecordSource(const QString &source) { setRecordSource(source, {}); }
+    void setRecordSource(const QString &source, const QVariantList &parameters);
+    // The values bound to the '?' of the record source, in order.
+    QVariantList recordSourceParameters() const { return m_parameters; }
     // A table name opens a table-type record set when this is Table, a dynaset otherwise.
     db::RecordsetType recordsetType() const { return m_type; }
     void setRecordsetType(db::RecordsetType type) { m_type = type; }
@@ -100,6 +109,9 @@ public:
     bool remove();
     db::EditMode editMode() const;
 
+    // Whether the window lets this control write now (see the class comment).
+    bool writeAllowed() const;
+
     // Whether a bound field holds a change.
     bool isDirty() const;
     // Shows the current record in every bound field again; their changes are dropped.
@@ -133,6 +145,10 @@ Q_SIGNALS:
 
 private:
     bool leaveCurrent(Action action);
+    // False, with the refusal message, when the window does not let the control write.
+    bool mayWrite() const;
+    // Throws DbError(ErrReadOnly) when the window does not let the control write.
+    void requireWrite() const;
     void writeFields();
     void show();
     void loadField(BoundField *field, bool current);
@@ -141,6 +157,7 @@ private:
     db::Database *m_database = nullptr;
     QString m_databaseName;
     QString m_recordSource;
+    QVariantList m_parameters;
     db::RecordsetType m_type = db::RecordsetType::Dynaset;
     bool m_readOnly = false;
     std::unique_ptr<db::Recordset> m_recordset;

@@ -217,6 +217,42 @@ TEST(RecordControl, RecordSourceTakesEffectAtRefresh)
     EXPECT_FALSE(b.control.moveNext());
 }
 
+TEST(RecordControl, RecordSourceValuesAreBound)
+{
+    auto demo = DemoDb::sqlite(4);
+    Bound b(demo->database(), QStringLiteral("TDEMO"));
+    // Values that would break or widen the text if pasted into it.
+    const QVariantList hostile[] = {
+        {QStringLiteral("B' OR '1'='1")},
+        {QStringLiteral("B'); DELETE FROM TDEMO; --")},
+    };
+    for (const QVariantList &params : hostile) {
+        b.control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO WHERE DEM_CAT = ?"), params);
+        b.control.refresh();
+        EXPECT_FALSE(b.control.hasRecord()) << params.first().toString().toStdString();
+    }
+    EXPECT_EQ(demo->scalar(QStringLiteral("SELECT COUNT(*) FROM TDEMO")).toInt(), 4);
+
+    b.control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO WHERE DEM_CAT = ? AND DEM_CODE <> ? "
+                                             "ORDER BY DEM_CODE DESC"),
+                              {QStringLiteral("B"), QStringLiteral("C004")});
+    EXPECT_EQ(b.control.recordSourceParameters().size(), 2);
+    b.control.refresh();
+    ASSERT_TRUE(b.control.hasRecord());
+    EXPECT_EQ(b.code.text(), QStringLiteral("C002"));
+    // The bound record set still writes.
+    b.name.setText(QStringLiteral("Nom lié"));
+    EXPECT_TRUE(b.control.update());
+    EXPECT_EQ(demo->scalar(QStringLiteral("SELECT DEM_NOM FROM TDEMO WHERE DEM_CODE = 'C002'")).toString(),
+              QStringLiteral("Nom lié"));
+
+    // A new text without values drops the old ones.
+    b.control.setRecordSource(QStringLiteral("TDEMO"));
+    EXPECT_TRUE(b.control.recordSourceParameters().isEmpty());
+    b.control.refresh();
+    EXPECT_EQ(b.code.text(), QStringLiteral("C001"));
+}
+
 TEST(RecordControl, WithoutDatabaseRefreshFails)
 {
     RecordControl control;
