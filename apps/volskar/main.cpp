@@ -6,6 +6,7 @@
 #include "desktop/runlog.h"
 #include "office/reportservices.h"
 #include "office/wordservices.h"
+#include "stock/ouvrestock.h"
 #include "ui/calendar.h"
 #include "ui/documentservices.h"
 #include "ui/formdata.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
     ui::installDocumentServices();
     office::installWordServices();
     office::installReportServices();
+    stock::installStockServices();
 
     core::MENUVSKR band;
     int status = 0;
