@@ -203,7 +203,7 @@ QVariantList Recordset::Private::updateRow()
     if (!q.next()) {
         if (q.lastError().isValid())
             throw errorOf(d->engine, q.lastError());
-        throw DbError(ErrNoCurrentRecord, QStringLiteral("The record was deleted meanwhile"));
+        throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     }
     const QVariantList r = readTableRow(q);
     q.finish();
