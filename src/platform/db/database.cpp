@@ -539,16 +539,23 @@ void Database::rollback()
 {
     if (d->depth == 0)
         throw DbError(ErrTransaction, QStringLiteral("Rollback without a transaction"));
-    d->invalidate(); // a structure change may be undone
+    // What was read of the structure goes (a structure change may be undone), and with it the
+    // prepared statements; PostgreSQL cannot free those in a transaction that a failed statement
+    // aborted, so there they go once the rollback is done.
+    const bool statementsAfter = d->engine == Engine::PostgreSQL;
+    if (!statementsAfter)
+        d->invalidate();
     if (d->depth == 1) {
         d->depth = 0;
         d->exec(QStringLiteral("ROLLBACK"));
-        return;
+    } else {
+        const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
+        --d->depth;
+        d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
     }
-    const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
-    --d->depth;
-    d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
-    d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    if (statementsAfter)
+        d->invalidate();
 }
 
 int Database::transactionDepth() const
