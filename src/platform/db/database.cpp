@@ -7,9 +7,13 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -19,6 +23,26 @@ namespace {
 
 // SQLite waits this long for another connection's lock before giving up.
 constexpr int BusyTimeoutMs = 10000;
+
+// SQLite's own busy wait backs off to 100 ms between tries, so that a workstation that has
+// waited a while loses to every one that has just begun: with several writers at once it can
+// wait out the whole timeout. Trying again every 1 to 3 ms gives each waiter the same chance.
+int waitForLock(void *, int tries)
+{
+    if (tries >= BusyTimeoutMs / 2)
+        return 0;
+    QThread::usleep(1000 + QRandomGenerator::global()->bounded(2000));
+    return 1;
+}
+
+void setBusyHandler(const QSqlDatabase &conn)
+{
+    const QVariant handle = conn.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData()))
+            sqlite3_busy_handler(db, waitForLock, nullptr);
+    }
+}
 
 QString newConnectionName()
 {
@@ -308,6 +332,7 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         db->close();
         throw DbError(ErrCannotOpen, QStringLiteral("Cannot open %1: %2").arg(d->path, text));
     }
+    setBusyHandler(d->conn);
     // Reading the catalogue tells a database from another file.
     QSqlQuery check(d->conn);
     if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
