@@ -176,7 +176,7 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
 QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
 {
     requireOpen();
-    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0;
+    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
     if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
@@ -217,6 +217,41 @@ void Database::Private::beforeWrite()
     const auto sets = recordsets;
     for (RecordsetLink *link : sets)
         link->finishReading();
+}
+
+QSqlQuery &Database::Private::runPrepared(const QString &sql, const QVariantList &params, bool guarded)
+{
+    requireOpen();
+    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
+    if (savepoint)
+        exec(QStringLiteral("SAVEPOINT vsk_stmt"));
+    QSqlQuery *q = nullptr;
+    try {
+        q = &statement(sql);
+    } catch (...) {
+        if (savepoint) {
+            QSqlQuery undo(conn);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        throw;
+    }
+    int i = 0;
+    for (const QVariant &p : params)
+        q->bindValue(i++, toParam(engine, p));
+    if (!q->exec()) {
+        const DbError error = errorOf(engine, q->lastError());
+        q->finish();
+        if (savepoint) {
+            QSqlQuery undo(conn);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        throw error;
+    }
+    if (savepoint)
+        exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+    return *q;
 }
 
 QSqlQuery &Database::Private::statement(const QString &sql)
@@ -324,6 +359,8 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         }
         // The schema name is a checked identifier.
         d->exec(QStringLiteral("SET search_path TO %1, public").arg(a.schema));
+        // A lock waits as long as SQLite's busy timeout, then fails with ErrLocked.
+        d->exec(QStringLiteral("SET lock_timeout = %1").arg(d->lockTimeoutMs));
         if (mode == OpenMode::ReadOnly)
             d->exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         return db;
@@ -579,16 +616,23 @@ void Database::rollback()
 {
     if (d->depth == 0)
         throw DbError(ErrTransaction, QStringLiteral("Rollback without a transaction"));
-    d->invalidate(); // a structure change may be undone
+    // What was read of the structure goes (a structure change may be undone), and with it the
+    // prepared statements; PostgreSQL cannot free those in a transaction that a failed statement
+    // aborted, so there they go once the rollback is done.
+    const bool statementsAfter = d->engine == Engine::PostgreSQL;
+    if (!statementsAfter)
+        d->invalidate();
     if (d->depth == 1) {
         d->depth = 0;
         d->exec(QStringLiteral("ROLLBACK"));
-        return;
+    } else {
+        const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
+        --d->depth;
+        d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
     }
-    const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
-    --d->depth;
-    d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
-    d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    if (statementsAfter)
+        d->invalidate();
 }
 
 int Database::transactionDepth() const
@@ -685,15 +729,19 @@ QSqlDatabase Database::connection() const
     return d->conn;
 }
 
-Transaction::Transaction(Database &database)
+Transaction::Transaction(Database &database, Mode mode)
     : m_db(database)
 {
     m_db.beginTrans();
     m_depth = m_db.transactionDepth();
+    m_previousWhole = m_db.d_func()->wholeLevel;
+    if (mode == Mode::Whole)
+        m_db.d_func()->wholeLevel = m_depth;
 }
 
 Transaction::~Transaction()
 {
+    m_db.d_func()->wholeLevel = m_previousWhole;
     // This level (and any inner one left open), unless somebody ended it already.
     if (m_done)
         return;
@@ -710,6 +758,7 @@ void Transaction::commit()
 {
     if (m_done)
         throw DbError(ErrTransaction, QStringLiteral("Transaction committed twice"));
+    m_db.d_func()->wholeLevel = m_previousWhole;
     m_db.commitTrans();
     m_done = true;
 }

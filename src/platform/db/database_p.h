@@ -53,6 +53,8 @@ struct Database::Private {
     // engine's busy timeout as last set on the connection.
     int lockTimeoutMs = DefaultLockTimeoutMs;
     int busyMs = DefaultLockTimeoutMs;
+    // The transaction level whose statements run without a savepoint each (Transaction::Whole).
+    int wholeLevel = 0;
     std::unique_ptr<TableDefs> tableDefs;
 
     // Structure read from the engine, until a change or refresh().
@@ -79,6 +81,10 @@ struct Database::Private {
     // statement runs under a savepoint, so that its failure leaves the transaction usable, as on
     // SQLite.
     QSqlQuery run(const QString &sql, const QVariantList &params = {}, bool guarded = true);
+    // As run(), on the statement of that text prepared once (see statement()): for the writes
+    // of record sets, which run the same few texts again and again. The caller reads what it
+    // needs and finishes the query.
+    QSqlQuery &runPrepared(const QString &sql, const QVariantList &params, bool guarded = true);
     // A statement without parameters or rows (transaction control, DDL).
     void exec(const QString &sql);
     // The same, tried again while SQLite finds the file busy even inside a transaction: for a

@@ -402,10 +402,27 @@ void TableCursor::edit()
 {
     if (pos != Pos::Row)
         noCurrentRecord();
-    // Edit starts from what the database holds now.
-    requery();
+    // Edit starts from what the database holds now. Inside a transaction the row is locked as it
+    // is read, so that nobody changes it before the update: PostgreSQL locks the row (waiting at
+    // most the lock timeout); SQLite's write transaction holds the database's lock already.
+    Database::Private *d = requireDb();
+    if (d->depth > 0 && d->engine == Engine::PostgreSQL) {
+        QVariantList params;
+        const QString where = keyWhere(keyOf(row), &params);
+        QSqlQuery &q = d->runPrepared(
+            selectSql() + QStringLiteral(" WHERE ") + where + QStringLiteral(" FOR UPDATE"), params);
+        const bool found = q.next();
+        const QVariantList r = found ? readTableRow(q) : QVariantList();
+        q.finish();
+        if (found)
+            place(r);
+        else
+            pos = Pos::Deleted;
+    } else {
+        requery();
+    }
     if (pos != Pos::Row)
-        throw DbError(ErrNoCurrentRecord, QStringLiteral("The record was deleted meanwhile"));
+        throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     beginEdit(EditMode::Edit, row);
 }
 
