@@ -4,6 +4,7 @@
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "desktop/runlog.h"
+#include "office/macros.h"
 #include "office/reportservices.h"
 #include "office/wordservices.h"
 #include "ui/calendar.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     ui::installDocumentServices();
     office::installWordServices();
     office::installReportServices();
+    office::installMacroServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

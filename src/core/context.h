@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -12,6 +13,7 @@
 
 class QLockFile;
 class QTranslator;
+class QWidget;
 
 namespace core {
 
@@ -109,6 +111,12 @@ struct Context {
 
     bool Verrou_BLI_NumAff = false;
     QString Appel_NumAff;
+
+    // Keyboard macros: the macro query of the work window active last (empty until one was
+    // active), that window, and the database (folder and file) the runner last opened it on.
+    QString Requete_Macro;
+    QPointer<QWidget> Fenetre_Macro;
+    QString Base_Macro;
 
     // The databases in the order they were opened, for Quit (which closes the last first).
     QList<db::Database *> openedOrder() const;
