@@ -129,7 +129,9 @@ void Lancer_Macro()
 {
     try {
         core::Context &c = core::ctx();
-        if (c.Requete_Macro.isEmpty())
+        // Nothing before a work window was active, nor once it is closed: the keys are written
+        // for that window.
+        if (c.Requete_Macro.isEmpty() || !c.Fenetre_Macro || !c.Fenetre_Macro->isVisible())
             return;
         const BaseMacro base = baseMacro();
         if (!base.base)

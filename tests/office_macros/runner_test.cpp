@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -227,6 +228,20 @@ TEST(Macros, TheBandsButtonRunsTheLastWorkWindowsMacros)
     macroButton(&band)->click();
     EXPECT_EQ(window.fields(), (QStringList{"abc", ""}));
 
+    // Once that window is closed its macros are not run elsewhere: no chooser, no key.
+    fam.addMacro("Client", "FCLIVSK", "def");
+    window.hide();
+    bool chooser = false;
+    QPointer<QTimer> waiting = whenModal<office::FSELMACRO>([&](office::FSELMACRO *s) {
+        chooser = true;
+        s->Cmd_Quitter->click();
+    });
+    macroButton(&band)->click();
+    QTest::qWait(100);
+    EXPECT_FALSE(chooser);
+    delete waiting.data();
+    EXPECT_EQ(window.fields(), (QStringList{"abc", ""}));
+
     // The macro editor's item is shown and opens the editor modally.
     QAction *item = band.menuItem("M_MACROS");
     EXPECT_TRUE(item->isVisible());
@@ -243,14 +258,14 @@ TEST(Macros, TheBandsButtonRunsTheLastWorkWindowsMacros)
     core::appliquerDroitsMenu(band, {{"M_MACROS", core::Acces_Invisible}});
     EXPECT_FALSE(item->isVisible());
     opened = false;
-    QTimer *wait = whenModal<office::FMACRO>([&](office::FMACRO *editor) {
+    QPointer<QTimer> wait = whenModal<office::FMACRO>([&](office::FMACRO *editor) {
         opened = true;
         editor->Cmd_Quitter->click();
     });
     item->trigger();
     QTest::qWait(100);
     EXPECT_FALSE(opened);
-    delete wait;
+    delete wait.data();
 }
 
 // The replay stops, dropping the rest, as soon as no window of the program is active: nothing
