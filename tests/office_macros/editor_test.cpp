@@ -270,3 +270,23 @@ TEST_F(EditorTest, AReadOnlyProfileWritesNothing)
     window.findChild<QToolButton *>("TLB_MACRO")->click();
     EXPECT_EQ(window.fields(), (QStringList{"a", ""}));
 }
+
+// A save the database refuses says so and keeps what was typed, to be corrected or cancelled.
+TEST_F(EditorTest, AFailedSaveSaysSoAndKeepsTheInput)
+{
+    ctx().Db_Appli->execute(
+        "CREATE TRIGGER refus BEFORE INSERT ON TMACRO BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    Editor e;
+    e->Cmd_ADD->click();
+    e->CTX_NOMMACRO->setText("Refusée");
+    e->CTX_DETMACRO->setText("abc");
+    EXPECT_FALSE(e->Cmd_Update_Click());
+    const QStringList messages = fam->takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Procédure FMACRO/Cmd_Update_Click : ")) << messages[0].toStdString();
+    EXPECT_EQ(e->CTX_NOMMACRO->text(), "Refusée");
+    EXPECT_EQ(e->CTX_DETMACRO->text(), "abc");
+    EXPECT_TRUE(e->ajoutEnCours());
+    EXPECT_EQ(macros().size(), 2);
+    e->Cmd_Annul->click();
+}
