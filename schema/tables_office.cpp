@@ -1,4 +1,5 @@
-// Tables of the office documents: the bookmark catalogue SIGNETS of the family folder.
+// Tables of the office documents and keyboard macros: the bookmark catalogue SIGNETS of the family
+// folder, and the macros of the program's database.
 #include "schema/catalogue.h"
 
 namespace schema {
@@ -20,7 +21,16 @@ db::TableDef signetsTable()
 
 QList<Table> officeTables()
 {
-    return {{Base::Signets, signetsTable()}};
+    // Keyboard macros: a named run of keystrokes for one window (its name) or for every window
+    // ("*"). The key only orders the rows as they were written; the keystrokes are a long text.
+    const db::TableDef macros{QStringLiteral("TMACRO"),
+                              {column(QStringLiteral("TMACRO_Id"), FieldType::Counter, true),
+                               text(QStringLiteral("TMACRO_NomMacro"), 100),
+                               text(QStringLiteral("TMACRO_Form"), 50),
+                               memo(QStringLiteral("TMACRO_Detail"))},
+                              {QStringLiteral("TMACRO_Id")},
+                              {}};
+    return {{Base::Signets, signetsTable()}, {Base::Appli, macros}};
 }
 
 } // namespace schema

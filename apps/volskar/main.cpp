@@ -4,6 +4,7 @@
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "desktop/runlog.h"
+#include "office/macros.h"
 #include "office/reportservices.h"
 #include "office/wordservices.h"
 #include "reference/referenceservices.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
     office::installReportServices();
     reference::installReferenceServices();
     stock::installStockServices();
+    office::installMacroServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

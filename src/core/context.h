@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,6 +15,7 @@
 
 class QLockFile;
 class QTranslator;
+class QWidget;
 
 namespace core {
 
@@ -142,6 +144,11 @@ struct Context {
     QString Sortie_Emplacement[2];
     bool Sortie_MajInv = false;
     double Sortie_PU = 0, Sortie_QteDisp = 0;
+    // Keyboard macros: the macro query of the work window active last (empty until one was
+    // active), that window, and the database (folder and file) the runner last opened it on.
+    QString Requete_Macro;
+    QPointer<QWidget> Fenetre_Macro;
+    QString Base_Macro;
 
     // The databases in the order they were opened, for Quit (which closes the last first).
     QList<db::Database *> openedOrder() const;

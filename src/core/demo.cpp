@@ -109,6 +109,13 @@ void fillAppli(db::Database &d)
               {QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Martin SARL")});
     d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
               {QStringLiteral("TRANS02"), QStringLiteral("Transports Lefèvre & Fils")});
+    // Keyboard macros: one for every window, one for the customer window.
+    const char *macros[][3] = {{"Imprimer la fenêtre", "*", "[ImpEcran]"},
+                               {"Liste des clients", "FCLIVSK", "{F8}"}};
+    for (const auto &m : macros)
+        d.execute(QStringLiteral(
+                      "INSERT INTO TMACRO (TMACRO_NomMacro, TMACRO_Form, TMACRO_Detail) VALUES (?, ?, ?)"),
+                  {QString::fromUtf8(m[0]), QString::fromUtf8(m[1]), QString::fromUtf8(m[2])});
     const char *jobs[][8] = {
         {"A0101", "CARRO01", "M. Martin", "VL Martin 12", "2024-01-15",
          "Caisse frigorifique sur porteur 19 t", "Porteur 19 t", "AB-123-CD"},

@@ -161,8 +161,6 @@ void MENUVSKR::buildMenus()
         m_byName.insert(name.toLower(), action);
         m_items.append(action);
     }
-    // The macro editor is stored hidden and never shown.
-    menuItem(QStringLiteral("M_MACROS"))->setVisible(false);
 }
 
 void MENUVSKR::buildButtons()

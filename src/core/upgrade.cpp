@@ -128,6 +128,12 @@ StructureUpgrade upgradeStructure(db::Database &database)
     }
 
     runColumnSteps(9, 21);
+
+    // Step 22: the keyboard-macro table, for a database made before the macros were kept.
+    if (tableName(defs.tables(), QStringLiteral("TMACRO")).isEmpty()) {
+        tryStep([&] { defs.createTable(*schema::find(schema::Base::Appli, QStringLiteral("TMACRO"))); });
+        entry(22, QStringLiteral("- Ajout Table TMACRO"));
+    }
     defs.refresh();
     return result;
 }

@@ -1,8 +1,10 @@
 #include "ui/focus.h"
 
+#include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
 #include "db/recordset.h"
+#include "db/sqlquote.h"
 #include "forms/datacombo.h"
 #include "forms/gridbase.h"
 #include "forms/keys.h"
@@ -74,8 +76,19 @@ int Controle_Onglet(QWidget *form, const forms::RecordControl *control, int &tab
     return Controle_Onglet(form, control ? control->recordset() : nullptr, tab);
 }
 
-void Activation_Form(QWidget *, const QString &)
+QString requeteMacros(const QString &formName)
 {
+    return QStringLiteral("SELECT * FROM TMACRO WHERE TMACRO_Form = ") + db::sqlQuote(formName) +
+           QStringLiteral(" OR TMACRO_Form = '*' ORDER BY TMACRO_Id");
+}
+
+void Activation_Form(QWidget *form, const QString &)
+{
+    if (!form)
+        return;
+    core::Context &c = core::ctx();
+    c.Requete_Macro = requeteMacros(form->objectName());
+    c.Fenetre_Macro = form;
 }
 
 } // namespace ui

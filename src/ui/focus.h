@@ -26,7 +26,14 @@ bool Donner_Focus(QWidget *control);
 int Controle_Onglet(QWidget *form, const db::Recordset *recordset, int &tab);
 int Controle_Onglet(QWidget *form, const forms::RecordControl *control, int &tab);
 
-// The activation hook of the business forms; it does nothing.
+// The activation hook of the work windows that carry the macro button: their macros and those
+// for every window ("*") become the run's macro list (Requete_Macro), and the window the one the
+// macros are replayed into. The database name is that of the program's database; the macro
+// box is shown whether the window has macros or not, so the name is not needed here.
 void Activation_Form(QWidget *form, const QString &databaseName);
+
+// The query of the macros of a window: the TMACRO rows whose TMACRO_Form is the window's name
+// or "*", in the order they were written.
+QString requeteMacros(const QString &formName);
 
 } // namespace ui

@@ -25,6 +25,11 @@ struct Stroke {
     QString text;
 };
 
+// The system keys that change the workstation's state rather than a window's: read, never sent.
+constexpr int droppedKey = -1;
+// A repeat count above this is refused ("{TAB 3}" repeats Tab three times).
+constexpr int maxRepeat = 1000;
+
 int namedKey(const QString &name)
 {
     static const QHash<QString, int> keys = {
@@ -40,12 +45,17 @@ int namedKey(const QString &name)
         {QStringLiteral("DELETE"), Qt::Key_Delete},
         {QStringLiteral("BACKSPACE"), Qt::Key_Backspace},
         {QStringLiteral("BS"), Qt::Key_Backspace},
+        {QStringLiteral("BKSP"), Qt::Key_Backspace},
         {QStringLiteral("HOME"), Qt::Key_Home},
         {QStringLiteral("END"), Qt::Key_End},
         {QStringLiteral("PGUP"), Qt::Key_PageUp},
         {QStringLiteral("PGDN"), Qt::Key_PageDown},
         {QStringLiteral("INSERT"), Qt::Key_Insert},
         {QStringLiteral("INS"), Qt::Key_Insert},
+        {QStringLiteral("PRTSC"), droppedKey},
+        {QStringLiteral("CAPSLOCK"), droppedKey},
+        {QStringLiteral("NUMLOCK"), droppedKey},
+        {QStringLiteral("SCROLLLOCK"), droppedKey},
     };
     const QString upper = name.toUpper();
     if (keys.contains(upper))
@@ -59,12 +69,27 @@ int namedKey(const QString &name)
     return 0;
 }
 
-// Reads the key syntax: "+" shift, "^" control, "%" alt before a key; "{NAME}" a named key,
-// "{+}" a literal character; "~" the Enter key; any other character itself.
+[[noreturn]] void invalidKeys(const QString &keys)
+{
+    throw core::AppError(5, QStringLiteral("Argument ou appel de procédure incorrect : ") + keys);
+}
+
+// Reads the key syntax: "+" shift, "^" control, "%" alt before a key or before a group "(...)"
+// whose keys they all hold; "{NAME}" a named key, "{NAME n}" that key n times, "{+}" a literal
+// character; "~" the Enter key; any other character itself. The whole text is read before any
+// key goes out, so a text with an unknown key sends nothing.
 QList<Stroke> parseKeys(const QString &keys)
 {
     QList<Stroke> strokes;
-    Qt::KeyboardModifiers mods;
+    Qt::KeyboardModifiers mods;  // prefixes waiting for their key
+    Qt::KeyboardModifiers group; // held over a group
+    bool inGroup = false;
+    const auto add = [&](int key, const QString &text, int count = 1) {
+        if (key != droppedKey)
+            for (int n = 0; n < count; ++n)
+                strokes.append({key, mods | group, text});
+        mods = {};
+    };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar c = keys.at(i);
         if (c == QLatin1Char('+')) {
@@ -79,35 +104,53 @@ QList<Stroke> parseKeys(const QString &keys)
             mods |= Qt::AltModifier;
             continue;
         }
-        if (c == QLatin1Char('~')) {
-            strokes.append({Qt::Key_Return, mods, QStringLiteral("\r")});
+        if (c == QLatin1Char('(') && mods && !inGroup) {
+            group = mods;
             mods = {};
+            inGroup = true;
+            continue;
+        }
+        if (c == QLatin1Char(')') && inGroup) {
+            group = {};
+            inGroup = false;
+            continue;
+        }
+        if (c == QLatin1Char('~')) {
+            add(Qt::Key_Return, QStringLiteral("\r"));
             continue;
         }
         if (c == QLatin1Char('{')) {
             const qsizetype close = keys.indexOf(QLatin1Char('}'), i + 2);
             if (close < 0)
-                throw core::AppError(5, QStringLiteral("Argument ou appel de procédure incorrect : ") + keys);
-            const QString name = keys.mid(i + 1, close - i - 1);
+                invalidKeys(keys);
+            QString name = keys.mid(i + 1, close - i - 1);
             i = close;
+            int count = 1;
+            const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
+            if (blank > 0) {
+                bool ok = false;
+                count = name.mid(blank + 1).toInt(&ok);
+                if (!ok || count < 0 || count > maxRepeat)
+                    invalidKeys(keys);
+                name.truncate(blank);
+            }
             if (name.size() == 1) {
-                strokes.append({name.at(0).toUpper().unicode(), mods, name});
+                const QChar k = name.at(0);
+                const QString text = mods & Qt::ShiftModifier ? QString(k.toUpper()) : QString(k);
+                add(k.toUpper().unicode(), text, count);
             } else {
                 const int key = namedKey(name);
                 if (!key)
-                    throw core::AppError(5, QStringLiteral("Argument ou appel de procédure incorrect : ") +
-                                                keys);
+                    invalidKeys(keys);
                 const QString text = key == Qt::Key_Tab      ? QStringLiteral("\t")
                                      : key == Qt::Key_Return ? QStringLiteral("\r")
                                                              : QString();
-                strokes.append({key, mods, text});
+                add(key, text, count);
             }
-            mods = {};
             continue;
         }
-        const QString text = mods & Qt::ShiftModifier ? QString(c.toUpper()) : QString(c);
-        strokes.append({c.toUpper().unicode(), mods, text});
-        mods = {};
+        const QString text = (mods | group) & Qt::ShiftModifier ? QString(c.toUpper()) : QString(c);
+        add(c.toUpper().unicode(), text);
     }
     return strokes;
 }
@@ -155,17 +198,39 @@ protected:
 
 } // namespace
 
-void Envoi_Touches(const QString &keys, bool)
+void verifierTouches(const QString &keys)
+{
+    parseKeys(keys);
+}
+
+bool Envoi_Touches(const QString &keys, bool wait)
 {
     const QList<Stroke> strokes = parseKeys(keys);
     for (const Stroke &s : strokes) {
         QWidget *target = QApplication::focusWidget();
         if (!target)
-            return;
-        // Posted, as keystrokes are: they are handled once the caller lets events run.
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, s.key, s.modifiers, s.text));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, s.key, s.modifiers, s.text));
+            return false;
+        if (!wait) {
+            // Posted, as keystrokes are: they are handled once the caller lets events run.
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, s.key, s.modifiers, s.text));
+            QCoreApplication::postEvent(target,
+                                        new QKeyEvent(QEvent::KeyRelease, s.key, s.modifiers, s.text));
+            continue;
+        }
+        // Each key is handled before the next goes out, so that the keys follow the focus; as
+        // soon as no window of the program is active the rest is dropped.
+        if (!QApplication::activeWindow())
+            return false;
+        QPointer<QWidget> pressed(target);
+        QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
+        QCoreApplication::sendEvent(target, &press);
+        if (pressed) {
+            QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers, s.text);
+            QCoreApplication::sendEvent(pressed, &release);
+        }
+        QCoreApplication::processEvents();
     }
+    return true;
 }
 
 Fmessage::Fmessage(QWidget *parent)

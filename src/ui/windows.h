@@ -8,10 +8,17 @@ class QLabel;
 
 namespace ui {
 
-// Sends keystrokes, written as "{TAB}", "+{TAB}", "{ENTER}", "{F4}", "^{LEFT}", "abc" ..., to the
-// program's own widget that has the focus (never to another program). The flag is accepted
-// and has no effect. Unknown key names raise an AppError.
-void Envoi_Touches(const QString &keys, bool wait = false);
+// Sends keystrokes, written as "{TAB}", "+{TAB}", "{ENTER}", "{F4}", "^{LEFT}", "{BKSP}", "abc" ...,
+// to the program's own widget that has the focus (never to another program).
+// Without the wait flag the keys are posted and handled once the caller lets events run. With
+// it, each key goes to the widget that has the focus at that moment and is handled before the
+// next one, so "{TAB}" then text types into the next field; the call returns once all are
+// handled, or false as soon as no window of the program is active (the rest is dropped).
+// "{PRTSC}", "{CAPSLOCK}", "{NUMLOCK}" and "{SCROLLLOCK}" are dropped, never sent. Unknown key
+// names raise an AppError before any key is sent. False when no widget had the focus.
+bool Envoi_Touches(const QString &keys, bool wait = false);
+// Reads keys as Envoi_Touches does, sending nothing: raises its AppError for an unknown key name.
+void verifierTouches(const QString &keys);
 
 // The small waiting window of long operations.
 class Fmessage : public QWidget

@@ -192,6 +192,23 @@ TEST(StructureUpgrade, AFailedStepIsLoggedAndReported)
     EXPECT_TRUE(text.contains("TAFF_ACPTE", Qt::CaseInsensitive)) << text.toStdString();
 }
 
+// A database made before the keyboard macros were kept gets their table.
+TEST(StructureUpgrade, MacroTableAdded)
+{
+    Family fam;
+    openFamily();
+    db::Database &d = *ctx().Db_Appli;
+    d.tableDefs().dropTable("TMACRO");
+    const core::StructureUpgrade u = core::upgradeStructure(d);
+    EXPECT_TRUE(u.changed);
+    EXPECT_FALSE(u.failed);
+    EXPECT_EQ(u.changes.trimmed(), "- Ajout Table TMACRO");
+    d.execute("INSERT INTO TMACRO (TMACRO_NomMacro, TMACRO_Form, TMACRO_Detail) VALUES ('a', '*', ?)",
+              {QString(70000, 'x')});
+    EXPECT_EQ(d.scalar("SELECT LENGTH(TMACRO_Detail) FROM TMACRO").toInt(), 70000);
+    EXPECT_FALSE(core::upgradeStructure(d).changed);
+}
+
 TEST(StructureUpgrade, OneColumnMissingAndTheMessage)
 {
     Family fam;

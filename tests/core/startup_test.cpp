@@ -44,10 +44,11 @@ TEST(Startup, BandComesUpOnTheDemoFamily)
     EXPECT_GT(c.Zone_Hauteur, 0);
     EXPECT_TRUE(fam.takeMessages().isEmpty());
 
-    // Nothing is built behind the items yet: they are disabled; the macro editor stays hidden,
-    // the quick-access buttons too; Quit works.
+    // Nothing is built behind the items yet: they are disabled, the macro editor's item shown
+    // like the others; the quick-access buttons stay hidden; Quit works.
     EXPECT_FALSE(band.menuItem("m_saicli")->isEnabled());
-    EXPECT_FALSE(band.menuItem("M_MACROS")->isVisible());
+    EXPECT_TRUE(band.menuItem("M_MACROS")->isVisible());
+    EXPECT_FALSE(band.menuItem("M_MACROS")->isEnabled());
     EXPECT_TRUE(band.menuItem("M_QUITTER")->isEnabled());
     EXPECT_FALSE(band.quickButton("Cmd_M_SECUR")->isVisible());
     EXPECT_EQ(band.menuItem("M_ATELDET")->data().toInt(), 3310);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,74 @@ TEST(Windows, KeystrokesGoToTheFocusedWidget)
     QApplication::processEvents();
     EXPECT_TRUE(second->hasFocus());
     EXPECT_THROW(ui::Envoi_Touches("{NOSUCHKEY}"), core::AppError);
+}
+
+// With the wait flag each key is handled before the next goes out: the keys follow the focus,
+// and the call returns with all of them handled. System keys are read and never sent.
+TEST(Windows, KeysSentWithTheWaitFlagFollowTheFocus)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *first = new QLineEdit(&form);
+    auto *second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // Every key that reaches a widget of the program.
+    QList<int> received;
+    struct Spy : QObject {
+        QList<int> *keys;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                keys->append(static_cast<QKeyEvent *>(e)->key());
+            return false;
+        }
+    } spy;
+    spy.keys = &received;
+    qApp->installEventFilter(&spy);
+
+    const struct {
+        const char *keys;
+        QStringList fields;
+    } cases[] = {
+        {"ab{TAB}cd", {"ab", "cd"}},
+        {"ab{BKSP}c", {"ac", ""}},
+        {"ab{LEFT}{DEL}", {"a", ""}},
+        {"+(ab)c", {"ABc", ""}},
+        {"{x 3}{TAB}y", {"xxx", "y"}},
+        {"{TAB}+{TAB}z", {"z", ""}},
+        {"a{CAPSLOCK}b{PRTSC}c{NUMLOCK}{SCROLLLOCK}", {"abc", ""}},
+    };
+    for (const auto &c : cases) {
+        first->clear();
+        second->clear();
+        first->setFocus();
+        received.clear();
+        EXPECT_TRUE(ui::Envoi_Touches(c.keys, true)) << c.keys;
+        EXPECT_EQ((QStringList{first->text(), second->text()}), c.fields) << c.keys;
+        for (int key : {Qt::Key_CapsLock, Qt::Key_Print, Qt::Key_NumLock, Qt::Key_ScrollLock})
+            EXPECT_FALSE(received.contains(key)) << c.keys;
+    }
+
+    // A text with an unknown key sends none of its keys.
+    first->clear();
+    first->setFocus();
+    EXPECT_THROW(ui::Envoi_Touches("ab{NOPE}", true), core::AppError);
+    EXPECT_THROW(ui::Envoi_Touches("{x 100000}", true), core::AppError);
+    QApplication::processEvents();
+    EXPECT_EQ(first->text(), "");
+
+    // No window of the program active: nothing is sent.
+    QApplication::setActiveWindow(nullptr);
+    received.clear();
+    EXPECT_FALSE(ui::Envoi_Touches("ab", true));
+    EXPECT_EQ(first->text(), "");
+    EXPECT_TRUE(received.isEmpty());
+    qApp->removeEventFilter(&spy);
 }
 
 TEST(Windows, WaitingMessage)
