@@ -1,13 +1,17 @@
-# VOLSKAR: `make run` starts the program on the demo family folder, `make test` runs every test.
+# VOLSKAR: `make run` starts the program on the demo family folder, `make test` runs every test,
+# `make test-sanitize` runs them again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD   ?= build
+SANITIZE_BUILD ?= build-sanitize
 DEMO    ?= demo
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DVOLSKAR_WERROR=ON
 endif
+# Without VOLSKAR_TEST_PG the test runs start a private PostgreSQL server of their own.
+CTEST_FLAGS ?= -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build test run demo clean
+.PHONY: all deps configure build test run demo clean build-sanitize test-sanitize
 
 all: build
 
@@ -24,7 +28,17 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	scripts/run-tests.sh $(BUILD) $(CTEST_FLAGS)
+
+$(SANITIZE_BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVOLSKAR_SANITIZE=ON -DVOLSKAR_BENCHMARKS=OFF $(CMAKE_FLAGS)
+
+build-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+test-sanitize: build-sanitize
+	scripts/run-tests.sh $(SANITIZE_BUILD) $(CTEST_FLAGS)
 
 # The demo family folder is made once and never overwritten.
 demo: build
@@ -34,4 +48,4 @@ run: demo
 	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/volskar/volskar
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

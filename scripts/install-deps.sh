@@ -9,11 +9,10 @@ packages=(
     libgl-dev libsqlite3-dev libpq-dev libsodium-dev
     libquazip1-qt6-dev libpugixml-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fonts-dejavu-core
-    postgresql postgresql-contrib
+    postgresql postgresql-contrib python3
+    # Documents are printed and turned into PDF through LibreOffice; its tests need it too.
+    libreoffice-writer-nogui libreoffice-calc-nogui
 )
-if [ "${VOLSKAR_WITH_OFFICE:-0}" = 1 ] || [ "${CI:-}" = true ]; then
-    packages+=(libreoffice-writer-nogui libreoffice-calc-nogui)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -196,8 +196,9 @@ TEST(Settings, FamilySettingsFile)
         {"CALENDRIER=x\nSITE=Sud\n", true, "", "", 0,
          "Procedure Init_Params_Locaux : Incompatibilité de type"},
     };
+    // One family for the whole table: each row writes its own file and reads it afresh.
+    Family fam;
     for (const auto &tc : cases) {
-        Family fam;
         QFile::remove(fam.root() + "MAVRILEK.ini");
         if (tc.content) {
             QFile ini(fam.root() + "MAVRILEK.ini");

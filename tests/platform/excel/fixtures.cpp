@@ -214,7 +214,7 @@ QList<std::pair<QString, QByteArray>> calculationTemplateParts(TemplateKind kind
     };
     if (kind == TemplateKind::MacroTemplate)
         parts.append({QStringLiteral("xl/vbaProject.bin"),
-                      QByteArray("\xD0\xCF\x11\xE0 not a real macro project", 36)});
+                      QByteArrayLiteral("\xD0\xCF\x11\xE0 not a real macro project")});
     return parts;
 }
 
