@@ -51,15 +51,16 @@ INSTANTIATE_ENGINES(ConcurrenceTest);
 
 namespace {
 
-// A row held by another workstation beyond the lock timeout (shortened here). SQLite's busy
-// timeout cannot be shortened per connection, so these cases run on the server engine.
+// A row held by another workstation beyond the lock timeout (shortened here). On SQLite the
+// other workstation's write transaction holds the whole file, which the exit's own transaction
+// meets first; the row lock is the server engine's.
 using VerrouTest = StockTest;
 
 TEST_P(VerrouTest, ALockNotHadEndsAfterThreeRestartsWithNothingWritten)
 {
     insert({"ART", 10, 2, 10, 15});
     ouvrir();
-    base().execute("SET lock_timeout = 100");
+    base().setLockTimeout(100);
     auto autre = openAgain();
     autre->beginTrans();
     autre->execute("UPDATE TARTI SET TARTI_PMP = 11 WHERE TARTI_CODART = 'ART'");

@@ -239,7 +239,12 @@ QSqlQuery &Database::Private::runPrepared(const QString &sql, const QVariantList
     int i = 0;
     for (const QVariant &p : params)
         q->bindValue(i++, toParam(engine, p));
-    if (!q->exec()) {
+    // As in run(): outside a transaction a statement that met a busy file can run again.
+    LockRetry lock(*this, depth == 0);
+    bool ok;
+    while (!(ok = q->exec()) && lock.again(q->lastError())) {
+    }
+    if (!ok) {
         const DbError error = errorOf(engine, q->lastError());
         q->finish();
         if (savepoint) {
@@ -359,7 +364,7 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         }
         // The schema name is a checked identifier.
         d->exec(QStringLiteral("SET search_path TO %1, public").arg(a.schema));
-        // A lock waits as long as SQLite's busy timeout, then fails with ErrLocked.
+        // A lock waits as long as on SQLite (setLockTimeout), then fails with ErrLocked.
         d->exec(QStringLiteral("SET lock_timeout = %1").arg(d->lockTimeoutMs));
         if (mode == OpenMode::ReadOnly)
             d->exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
@@ -643,7 +648,9 @@ int Database::transactionDepth() const
 void Database::setLockTimeout(int ms)
 {
     d->lockTimeoutMs = std::max(ms, 1);
-    if (d->depth > 0)
+    if (d->engine == Engine::PostgreSQL)
+        d->exec(QStringLiteral("SET lock_timeout = %1").arg(d->lockTimeoutMs));
+    else if (d->depth > 0)
         d->setBusy(d->lockTimeoutMs);
 }
 

@@ -81,7 +81,8 @@ public:
     // SQLite: how long, in all, the start of a transaction, its commit or a statement outside
     // one waits for another connection's lock (trying again after short random pauses) before
     // it fails with DbError(ErrLocked); a statement inside a transaction waits as long in the
-    // engine. 10 seconds unless set.
+    // engine. 10 seconds unless set. PostgreSQL: how long a statement waits for a row or table
+    // lock (the server's lock_timeout of the connection).
     void setLockTimeout(int ms);
     int lockTimeout() const;
 

@@ -49,12 +49,12 @@ struct Database::Private {
     QString connectionName;
     QSqlDatabase conn;
     int depth = 0;
+    // The transaction level whose statements run without a savepoint each (Transaction::Whole).
+    int wholeLevel = 0;
     // SQLite: how long a statement may wait for another connection's lock in all, and the
     // engine's busy timeout as last set on the connection.
     int lockTimeoutMs = DefaultLockTimeoutMs;
     int busyMs = DefaultLockTimeoutMs;
-    // The transaction level whose statements run without a savepoint each (Transaction::Whole).
-    int wholeLevel = 0;
     std::unique_ptr<TableDefs> tableDefs;
 
     // Structure read from the engine, until a change or refresh().
