@@ -272,8 +272,9 @@ void refreshStat(QWidget *form, qint16 mode, const char *parentName, const char 
         }
         if (mode == 1)
             source->setRecordSource(
-                QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 OR %2 = '*'")
-                    .arg(db::checkedName(table), db::checkedName(pere), db::sqlQuote(c1)));
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = ? OR %2 = '*'")
+                    .arg(db::checkedName(table), db::checkedName(pere)),
+                {c1});
         else
             source->setRecordSource(QStringLiteral("SELECT * FROM %1").arg(db::checkedName(table)));
         source->refresh();
