@@ -28,7 +28,7 @@ QVariant normalized(const QVariant &v)
         return QVariant();
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return localDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QChar:
         return v.toString();
     default:
