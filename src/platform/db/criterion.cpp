@@ -759,7 +759,8 @@ std::optional<QVariant> Criterion::valueOf(int index) const
     return std::nullopt;
 }
 
-std::optional<QString> Criterion::toSql(Engine engine, const std::function<std::optional<SqlField>(int)> &column,
+std::optional<QString> Criterion::toSql(Engine engine,
+                                        const std::function<std::optional<SqlField>(int)> &column,
                                         QVariantList *params) const
 {
     QVariantList added;
@@ -795,14 +796,16 @@ std::optional<QString> Criterion::sql(int index, Engine engine,
         const auto b = sql(n.children[1], engine, column, params);
         if (!b)
             return std::nullopt;
-        return QLatin1Char('(') + *a + (n.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
-               *b + QLatin1Char(')');
+        return QLatin1Char('(') + *a +
+               (n.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + *b +
+               QLatin1Char(')');
     }
     case Kind::IsNull: {
         const auto f = field(n.children[0]);
         if (!f)
             return std::nullopt;
-        return QLatin1Char('(') + f->sql + (n.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
+        return QLatin1Char('(') + f->sql +
+               (n.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
     }
     case Kind::Compare: {
         int op = n.op;
@@ -837,8 +840,8 @@ std::optional<QString> Criterion::sql(int index, Engine engine,
         if (f->type == FieldType::Date && t == QMetaType::QDateTime) {
             params->append(dateText(v->toDateTime()));
             // SQLite keeps dates as text, with or without their time.
-            const QString left = engine == Engine::SQLite ? QStringLiteral("datetime(") + f->sql + QLatin1Char(')')
-                                                          : f->sql;
+            const QString left =
+                engine == Engine::SQLite ? QStringLiteral("datetime(") + f->sql + QLatin1Char(')') : f->sql;
             return QLatin1Char('(') + left + opText + QStringLiteral("?)");
         }
         return std::nullopt;

@@ -181,9 +181,19 @@ const QVariantList &Dynaset::valuesAt(size_t i)
 
 bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
 {
-    if (positionSql.isEmpty() || complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
         return false;
     Database::Private *d = requireDb();
+    if (!enginePrepared) {
+        enginePrepared = true;
+        try {
+            prepareEngineFind(*d->tableDefs, *this);
+        } catch (const DbError &) {
+            positionSql.clear(); // the structure could not be read: the rows are searched
+        }
+    }
+    if (positionSql.isEmpty())
+        return false;
     QVariantList all = params;
     std::optional<QString> condition;
     try {
@@ -230,7 +240,8 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
         }
         break;
     }
-    sql += descending ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1") : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
+    sql += descending ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1")
+                      : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
     qint64 number = 0;
     try {
         QSqlQuery q = d->run(sql, all);

@@ -27,6 +27,9 @@ inline bool isNullValue(const QVariant &v)
 std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &table, OpenMode mode);
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
                                        OpenMode mode);
+struct Dynaset;
+// Sets the dynaset's positionSql and windowSql when its order allows finding in the engine.
+void prepareEngineFind(TableDefs &defs, Dynaset &dynaset);
 
 } // namespace detail
 
@@ -202,6 +205,7 @@ struct Dynaset final : Recordset::Private {
     // the rows is not one the engine gives again (no ORDER BY on a unique key).
     QString positionSql;
     QString windowSql;
+    bool enginePrepared = false; // the two above made (at the first find)
 
     void start(); // runs the query
     void fetchOne();

@@ -95,14 +95,16 @@ bool orderIsTotal(const TableDef &table, const QStringList &columns)
     return false;
 }
 
+} // namespace
+
 // The queries a dynaset finds rows with in the engine (see Dynaset::positionSql).
-void prepareEngineFind(Database &database, Dynaset &p)
+void prepareEngineFind(TableDefs &defs, Dynaset &p)
 {
     const SelectShape shape = analyzeSelect(p.sql);
     if (!shape.singleTable || shape.hasLimit || !shape.orderPlain || shape.orderPos < shape.fromPos ||
-        !database.tableDefs().exists(shape.table))
+        !defs.exists(shape.table))
         return;
-    const TableDef table = database.tableDefs().table(shape.table);
+    const TableDef table = defs.table(shape.table);
     for (const QString &c : shape.orderColumns) {
         bool column = false;
         for (const ColumnDef &def : table.columns)
@@ -125,8 +127,6 @@ void prepareEngineFind(Database &database, Dynaset &p)
                     QStringLiteral(") vsk_r WHERE ");
     p.windowSql = p.sql.left(shape.endPos).trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
 }
-
-} // namespace
 
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
                                        OpenMode mode)
@@ -258,7 +258,6 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
         // updatable) stay out of the fields.
     }
     p->indexFields();
-    prepareEngineFind(database, *p);
     p->moveFirst();
     return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
 }

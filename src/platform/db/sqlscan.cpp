@@ -236,8 +236,8 @@ SelectShape analyzeSelect(const QString &sql)
             term.clear();
         };
         for (size_t k = order + 2; k < t.size(); ++k) {
-            if (t[k].pos >= shape.endPos || (t[k].depth == 0 && isAnyWord(t[k], {QStringLiteral("LIMIT"),
-                                                                                  QStringLiteral("OFFSET")})))
+            if (t[k].pos >= shape.endPos ||
+                (t[k].depth == 0 && isAnyWord(t[k], {QStringLiteral("LIMIT"), QStringLiteral("OFFSET")})))
                 break;
             if (t[k].depth == 0 && t[k].text == QLatin1String(","))
                 endTerm();
