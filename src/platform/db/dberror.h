@@ -8,23 +8,23 @@ namespace db {
 // Error numbers of the record-set layer; the familiar ones keep the numbers
 // that office users know from the old engine's messages.
 enum ErrorNumber : int {
-    ErrSql = 3000, // the engine refused a statement; description holds its text
+    ErrSql = 3000,              // the engine refused a statement; description holds its text
     ErrNoCurrentRecord = 3021,
     ErrDuplicateKey = 3022,
     ErrFileNotFound = 3024,
     ErrReadOnly = 3027,
-    ErrNotEditing = 3020, // Update or CancelUpdate without Edit or AddNew
+    ErrNotEditing = 3020,       // Update or CancelUpdate without Edit or AddNew
     ErrCannotOpen = 3051,
-    ErrLocked = 3260,          // a lock could not be had within the busy timeout
-    ErrItemNotFound = 3265,    // unknown field, table or index name
-    ErrRequired = 3314,        // a required field is Null
-    ErrBadCriterion = 3077,    // a Find criterion that cannot be read
-    ErrNotTableType = 3251,    // Seek or Index on a dynaset
-    ErrTransaction = 3034,     // commit or rollback without a transaction
-    ErrBadName = 3125,         // a name that is not a valid table, column or schema name
-    ErrDatabaseExists = 3204,  // create on a file or schema that exists already
-    ErrInvalidBookmark = 3159, // a bookmark whose record is gone or that belongs elsewhere
-    ErrTypeMismatch = 3421,    // a value that does not convert to the field's type or range
+    ErrLocked = 3260,           // a lock could not be had within the busy timeout
+    ErrItemNotFound = 3265,     // unknown field, table or index name
+    ErrRequired = 3314,         // a required field is Null
+    ErrBadCriterion = 3077,     // a Find criterion that cannot be read
+    ErrNotTableType = 3251,     // Seek or Index on a dynaset
+    ErrTransaction = 3034,      // commit or rollback without a transaction
+    ErrBadName = 3125,          // a name that is not a valid table, column or schema name
+    ErrDatabaseExists = 3204,   // create on a file or schema that exists already
+    ErrInvalidBookmark = 3159,  // a bookmark whose record is gone or that belongs elsewhere
+    ErrTypeMismatch = 3421,     // a value that does not convert to the field's type or range
 };
 
 // Every failure of the record-set layer is thrown as a DbError.

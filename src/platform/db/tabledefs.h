@@ -37,6 +37,7 @@ private:
 
 // Copies a table's columns and rows into another database (of either engine), without its
 // indexes; the copy takes `targetName` (the source name when empty). One transaction.
-void copyTable(Database &source, const QString &table, Database &target, const QString &targetName = {});
+void copyTable(Database &source, const QString &table, Database &target,
+               const QString &targetName = {});
 
 } // namespace db
