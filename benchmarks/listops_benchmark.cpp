@@ -1,5 +1,6 @@
-// Filtering and sorting a list of 100,000 rows: the dialog's rule, the new record source and the
-// list read again up to its first screen. The list stays responsive when these take about the
+// Filtering, sorting and finding in a list of 100,000 rows: the dialog's rule, the new record
+// source and the list read again up to its first screen; beside them, the raw engine (the
+// sqlite3 C API) doing the same on the same file. The list stays responsive when these take about the
 // time of the query that feeds the first screen, whatever the length of the list.
 //
 //   listops_benchmark [--benchmark_filter=...]
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
@@ -257,12 +260,86 @@ void FirstScreenQuery(benchmark::State &state)
     for (auto _ : state) {
         auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadOnly);
         for (int i = 0; i < 64 && !rs->eof(); ++i) {
-            benchmark::DoNotOptimize(rs->value(0));
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(rs->value(c));
             rs->moveNext();
         }
     }
 }
 BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+// The peers, on the same file through the sqlite3 C API, each measured in the same run.
+struct RawFile {
+    sqlite3 *handle = nullptr;
+    RawFile()
+    {
+        bigDatabase();
+        sqlite3_open_v2((folder().path() + QStringLiteral("/BIG.db")).toUtf8().constData(), &handle,
+                        SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~RawFile() { sqlite3_close(handle); }
+};
+
+// The engine's query that finds the row's place, as the record set sends it, stepped raw.
+void FindPeerRawPlaceQuery(benchmark::State &state)
+{
+    RawFile raw;
+    const char *sql =
+        "SELECT vsk_n FROM (SELECT BIG_CODE, BIG_NOM, BIG_MONTANT, BIG_DATE, BIG_ACTIF, "
+        "ROW_NUMBER() OVER (ORDER BY BIG_CODE) AS vsk_n FROM TBIG) vsk_r WHERE (\"BIG_NOM\" = ?) "
+        "ORDER BY vsk_n LIMIT 1";
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(raw.handle, sql, -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, "Client 99990", -1, SQLITE_STATIC);
+        sqlite3_int64 n = 0;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(FindPeerRawPlaceQuery)->Unit(benchmark::kMillisecond);
+
+// The list's own query stepped raw up to the row, its name compared in C.
+void FindPeerRawStepping(benchmark::State &state)
+{
+    RawFile raw;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(raw.handle, kQuery, -1, &stmt, nullptr);
+        int at = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+            if (name && std::strcmp(name, "Client 99990") == 0)
+                break;
+            ++at;
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(at);
+    }
+}
+BENCHMARK(FindPeerRawStepping)->Unit(benchmark::kMillisecond);
+
+// The first screen's 64 rows, every column read, through the C API.
+void FirstScreenPeerRaw(benchmark::State &state)
+{
+    RawFile raw;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(raw.handle, kQuery, -1, &stmt, nullptr);
+        for (int i = 0; i < 64 && sqlite3_step(stmt) == SQLITE_ROW; ++i) {
+            for (int c = 0; c < 5; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+BENCHMARK(FirstScreenPeerRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -341,21 +341,12 @@ bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVar
     const int position = rs->absolutePosition();
     if (!before.isEmpty())
         rs->setBookmark(before);
+    // A data grid shows the record found with the rows about it; those ahead of it are read
+    // when they are scrolled to.
     auto *list = qobject_cast<forms::DataGrid *>(grid);
-    constexpr int defaultBlock = 64; // the data grid's own block size
-    if (list && list->dataSource() == data && !list->allRowsRead() && position >= list->maxRows())
-        list->setBlockSize(position - list->maxRows() + defaultBlock);
-    bool moved = false;
-    try {
-        moved = data->setBookmark(found);
-    } catch (...) {
-        if (list)
-            list->setBlockSize(defaultBlock);
-        throw;
-    }
-    if (list)
-        list->setBlockSize(defaultBlock);
-    return moved;
+    if (list && list->dataSource() == data && position >= list->maxRows())
+        list->reachRow(position + 1);
+    return data->setBookmark(found);
 }
 
 QString sourceListe(const QString &base, const QString &condition, const QString &order)

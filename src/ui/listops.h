@@ -104,8 +104,8 @@ private:
 
 // Moves the record control to a record that a Find found on its record set (the record set is
 // put back first, so that the control leaves its current record in the usual way); the grid
-// follows. A data grid reads the rows up to the record in one go: read block by block, each block
-// would cost the record set a walk from its first row.
+// follows. A data grid reads only the rows about the record: those ahead of it are read when
+// they are scrolled to.
 bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVariantList &before,
                    const QVariantList &found);
 

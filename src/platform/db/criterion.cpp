@@ -28,7 +28,7 @@ QVariant normalized(const QVariant &v)
         return QVariant();
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return localDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QChar:
         return v.toString();
     default:
@@ -684,6 +684,190 @@ QVariant Criterion::eval(int index, const QVariantList &row) const
     }
     }
     return QVariant();
+}
+
+namespace {
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool isNumericField(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char *sqlOperator(int op)
+{
+    switch (op) {
+    case Eq:
+        return " = ";
+    case Ne:
+        return " <> ";
+    case Lt:
+        return " < ";
+    case Gt:
+        return " > ";
+    case Le:
+        return " <= ";
+    default:
+        return " >= ";
+    }
+}
+
+int mirrored(int op)
+{
+    switch (op) {
+    case Lt:
+        return Gt;
+    case Gt:
+        return Lt;
+    case Le:
+        return Ge;
+    case Ge:
+        return Le;
+    default:
+        return op;
+    }
+}
+
+} // namespace
+
+std::optional<QVariant> Criterion::valueOf(int index) const
+{
+    const Node &n = m_nodes[size_t(index)];
+    if (n.kind == Kind::Literal)
+        return n.value;
+    if (n.kind == Kind::Param)
+        return n.index < m_params.size() ? m_params.at(n.index) : QVariant();
+    return std::nullopt;
+}
+
+std::optional<QString> Criterion::toSql(Engine engine,
+                                        const std::function<std::optional<SqlField>(int)> &column,
+                                        QVariantList *params) const
+{
+    QVariantList added;
+    const std::optional<QString> text = sql(m_root, engine, column, &added);
+    if (text)
+        *params += added;
+    return text;
+}
+
+std::optional<QString> Criterion::sql(int index, Engine engine,
+                                      const std::function<std::optional<SqlField>(int)> &column,
+                                      QVariantList *params) const
+{
+    const Node &n = m_nodes[size_t(index)];
+    const auto field = [&](int child) -> std::optional<SqlField> {
+        const Node &c = m_nodes[size_t(child)];
+        if (c.kind != Kind::Field)
+            return std::nullopt;
+        return column(c.index);
+    };
+    switch (n.kind) {
+    case Kind::Not: {
+        const auto inner = sql(n.children[0], engine, column, params);
+        if (!inner)
+            return std::nullopt;
+        return QStringLiteral("(NOT ") + *inner + QLatin1Char(')');
+    }
+    case Kind::And:
+    case Kind::Or: {
+        const auto a = sql(n.children[0], engine, column, params);
+        if (!a)
+            return std::nullopt;
+        const auto b = sql(n.children[1], engine, column, params);
+        if (!b)
+            return std::nullopt;
+        return QLatin1Char('(') + *a +
+               (n.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + *b +
+               QLatin1Char(')');
+    }
+    case Kind::IsNull: {
+        const auto f = field(n.children[0]);
+        if (!f)
+            return std::nullopt;
+        return QLatin1Char('(') + f->sql +
+               (n.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
+    }
+    case Kind::Compare: {
+        int op = n.op;
+        auto f = field(n.children[0]);
+        auto v = valueOf(n.children[1]);
+        if (!f || !v) {
+            f = field(n.children[1]);
+            v = valueOf(n.children[0]);
+            op = mirrored(op);
+        }
+        if (!f || !v)
+            return std::nullopt;
+        const QString opText = QLatin1String(sqlOperator(op));
+        if (isNull(*v))
+            return QLatin1Char('(') + f->sql + opText + QStringLiteral("NULL)");
+        const int t = v->typeId();
+        if ((f->type == FieldType::Text || f->type == FieldType::Memo) && t == QMetaType::QString) {
+            if (engine == Engine::SQLite && !isAscii(v->toString()))
+                return std::nullopt;
+            // The server orders texts by its locale; only equality reads the same.
+            if (engine == Engine::PostgreSQL && op != Eq && op != Ne)
+                return std::nullopt;
+            params->append(*v);
+            return QLatin1Char('(') + f->sql + opText + QStringLiteral("?)");
+        }
+        // Single fields are read rounded to single precision, which the engine does not do.
+        if (isNumericField(f->type) && f->type != FieldType::Single &&
+            (t == QMetaType::LongLong || t == QMetaType::Double)) {
+            params->append(*v);
+            return QLatin1Char('(') + f->sql + opText + QStringLiteral("?)");
+        }
+        if (f->type == FieldType::Date && t == QMetaType::QDateTime) {
+            params->append(dateText(v->toDateTime()));
+            // SQLite keeps dates as text, with or without their time.
+            const QString left =
+                engine == Engine::SQLite ? QStringLiteral("datetime(") + f->sql + QLatin1Char(')') : f->sql;
+            return QLatin1Char('(') + left + opText + QStringLiteral("?)");
+        }
+        return std::nullopt;
+    }
+    case Kind::Like: {
+        const auto f = field(n.children[0]);
+        const auto v = valueOf(n.children[1]);
+        if (!f || !v || (f->type != FieldType::Text && f->type != FieldType::Memo))
+            return std::nullopt;
+        const QString not_ = n.negated ? QStringLiteral(" NOT") : QString();
+        if (isNull(*v))
+            return QLatin1Char('(') + f->sql + not_ + QStringLiteral(" LIKE NULL)");
+        if (v->typeId() != QMetaType::QString)
+            return std::nullopt;
+        QString pattern = v->toString();
+        if (pattern.contains(QLatin1Char('[')) || (engine == Engine::SQLite && !isAscii(pattern)))
+            return std::nullopt;
+        pattern.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
+        params->append(pattern);
+        // PostgreSQL's LIKE would read a backslash as an escape.
+        return QLatin1Char('(') + f->sql + not_ + QStringLiteral(" LIKE ?") +
+               (engine == Engine::PostgreSQL ? QStringLiteral(" ESCAPE '')") : QStringLiteral(")"));
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace db::detail

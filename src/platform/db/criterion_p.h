@@ -1,9 +1,13 @@
 #pragma once
 
+#include "db/database.h"
+#include "db/tabledef.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db::detail {
@@ -30,6 +34,18 @@ public:
     // Binds the '?' parameters, in order; throws DbError(ErrBadCriterion) when they are too few.
     void bind(const QVariantList &params);
     bool matches(const QVariantList &row) const;
+
+    // A field as it is named in SQL, with its type.
+    struct SqlField {
+        QString sql;
+        FieldType type = FieldType::Memo;
+    };
+    // The criterion (once bound) as an SQL condition of `engine` over the fields that `column`
+    // names, its values appended to `params`; nothing when the engine might answer otherwise
+    // than matches(): arithmetic, a field against a field or a value of another kind, a
+    // bracketed LIKE set, a text beyond ASCII on SQLite (whose case rules stop there).
+    std::optional<QString> toSql(Engine engine, const std::function<std::optional<SqlField>(int)> &column,
+                                 QVariantList *params) const;
 
 private:
     enum class Kind {
@@ -62,6 +78,11 @@ private:
     class Parser;
 
     QVariant eval(int node, const QVariantList &row) const;
+    std::optional<QString> sql(int node, Engine engine,
+                               const std::function<std::optional<SqlField>(int)> &column,
+                               QVariantList *params) const;
+    // A literal or a bound parameter; nothing for any other node.
+    std::optional<QVariant> valueOf(int node) const;
     bool like(const Node &node, const QVariant &value, const QVariant &pattern) const;
 
     QString m_text;

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 namespace db {
 
@@ -173,7 +174,7 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
     }
 }
 
-QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
+void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError *)> &once)
 {
     requireOpen();
     const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
@@ -181,10 +182,31 @@ QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params,
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
     LockRetry lock(*this, depth == 0);
-    QSqlQuery q;
+    QSqlError failure;
     bool ok;
     do {
+        failure = QSqlError();
+        ok = once(&failure);
+    } while (!ok && lock.again(failure));
+    if (!ok) {
+        const DbError error = errorOf(engine, failure);
+        if (savepoint) {
+            QSqlQuery undo(conn);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        throw error;
+    }
+    if (savepoint)
+        exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+}
+
+QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
+{
+    QSqlQuery q;
+    attempt(guarded, [&](QSqlError *failure) {
         q = newQuery();
+        bool ok;
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
@@ -195,19 +217,37 @@ QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params,
                 ok = q.exec();
             }
         }
-    } while (!ok && lock.again(q.lastError()));
-    if (!ok) {
-        const DbError error = errorOf(engine, q.lastError());
-        if (savepoint) {
-            QSqlQuery undo(conn);
-            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
-            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
-        }
-        throw error;
-    }
-    if (savepoint)
-        exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        if (!ok)
+            *failure = q.lastError();
+        return ok;
+    });
     return q;
+}
+
+QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &params, bool guarded)
+{
+    QSqlQuery *q = nullptr;
+    attempt(guarded, [&](QSqlError *failure) {
+        auto it = statements.find(sql);
+        if (it == statements.end()) {
+            QSqlQuery fresh = newQuery();
+            if (!fresh.prepare(sql)) {
+                *failure = fresh.lastError();
+                return false;
+            }
+            if (statements.size() >= 200)
+                statements.clear();
+            it = statements.insert(sql, std::move(fresh));
+        }
+        q = &it.value();
+        for (int i = 0; i < params.size(); ++i)
+            q->bindValue(i, toParam(engine, params.at(i)));
+        if (q->exec())
+            return true;
+        *failure = q->lastError();
+        return false;
+    });
+    return *q;
 }
 
 void Database::Private::beforeWrite()
@@ -219,51 +259,16 @@ void Database::Private::beforeWrite()
         link->finishReading();
 }
 
-QSqlQuery &Database::Private::runPrepared(const QString &sql, const QVariantList &params, bool guarded)
-{
-    requireOpen();
-    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
-    if (savepoint)
-        exec(QStringLiteral("SAVEPOINT vsk_stmt"));
-    QSqlQuery *q = nullptr;
-    try {
-        q = &statement(sql);
-    } catch (...) {
-        if (savepoint) {
-            QSqlQuery undo(conn);
-            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
-            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
-        }
-        throw;
-    }
-    int i = 0;
-    for (const QVariant &p : params)
-        q->bindValue(i++, toParam(engine, p));
-    // As in run(): outside a transaction a statement that met a busy file can run again.
-    LockRetry lock(*this, depth == 0);
-    bool ok;
-    while (!(ok = q->exec()) && lock.again(q->lastError())) {
-    }
-    if (!ok) {
-        const DbError error = errorOf(engine, q->lastError());
-        q->finish();
-        if (savepoint) {
-            QSqlQuery undo(conn);
-            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
-            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
-        }
-        throw error;
-    }
-    if (savepoint)
-        exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
-    return *q;
-}
-
 QSqlQuery &Database::Private::statement(const QString &sql)
 {
     requireOpen();
     // Its caller runs it without trying again: the engine waits the whole lock timeout.
     setBusy(lockTimeoutMs);
+    return prepared(sql);
+}
+
+QSqlQuery &Database::Private::prepared(const QString &sql)
+{
     auto it = statements.find(sql);
     if (it != statements.end())
         return it.value();
@@ -498,9 +503,9 @@ void Database::close()
     for (RecordsetLink *link : sets)
         link->databaseClosing();
     d->recordsets.clear();
-    d->statements.clear();
     if (d->conn.isOpen() && d->depth > 0)
         QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
+    d->statements.clear(); // released outside a failed transaction
     d->depth = 0;
     d->conn.close();
     d->conn = QSqlDatabase();
@@ -548,9 +553,18 @@ QString Database::version() const
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     d->beforeWrite();
-    QSqlQuery q = d->run(sql, params);
-    const int rows = q.numRowsAffected();
-    q.finish();
+    const auto affected = [](QSqlQuery &q) {
+        const int rows = q.numRowsAffected();
+        q.finish();
+        return rows;
+    };
+    int rows;
+    if (params.isEmpty()) {
+        QSqlQuery q = d->run(sql);
+        rows = affected(q);
+    } else {
+        rows = affected(d->runKept(sql, params));
+    }
     const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (head == QLatin1String("CREATE") || head == QLatin1String("DROP") || head == QLatin1String("ALTER"))
         d->invalidate();
@@ -559,15 +573,23 @@ int Database::execute(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = d->run(sql, params);
-    if (!q.next()) {
-        if (q.lastError().isValid())
-            throw errorOf(d->engine, q.lastError());
-        return QVariant();
+    const auto first = [this](QSqlQuery &q) {
+        if (!q.next()) {
+            const QSqlError error = q.lastError();
+            q.finish();
+            if (error.isValid())
+                throw errorOf(d->engine, error);
+            return QVariant();
+        }
+        const QVariant v = d->typedValue(q, 0, q.record().fieldName(0));
+        q.finish();
+        return v;
+    };
+    if (params.isEmpty()) {
+        QSqlQuery q = d->run(sql);
+        return first(q);
     }
-    const QVariant v = d->typedValue(q, 0, q.record().fieldName(0));
-    q.finish();
-    return v;
+    return first(d->runKept(sql, params));
 }
 
 std::unique_ptr<Recordset> Database::openTable(const QString &table, OpenMode mode)
@@ -680,10 +702,14 @@ qint64 Database::incrementCounter(const QString &table, const QString &column, c
     if (own)
         beginTrans();
     try {
-        QSqlQuery q = d->run(sql, all);
+        // No statement savepoint: a failure here ends the caller's transaction anyway, and the
+        // row lock is held for every round trip until the commit.
+        QSqlQuery &q = d->runKept(sql, all, false);
         if (!q.next()) {
-            if (q.lastError().isValid())
-                throw errorOf(d->engine, q.lastError());
+            const QSqlError error = q.lastError();
+            q.finish();
+            if (error.isValid())
+                throw errorOf(d->engine, error);
             throw DbError(ErrNoCurrentRecord, QStringLiteral("No row of %1 to number").arg(table));
         }
         const qint64 value = q.value(0).toLongLong();

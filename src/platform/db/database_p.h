@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 
 namespace db {
 
@@ -69,8 +71,11 @@ struct Database::Private {
 
     // Prepared statements of the table-type cursors, kept while the structure stands. A caller
     // binds, executes, reads everything and finishes before anything else runs the same text.
+    // Statements run by execute(), scalar() and incrementCounter() are kept here too, so that
+    // each text is prepared once for the connection's life.
     QHash<QString, QSqlQuery> statements;
     QSqlQuery &statement(const QString &sql);
+    QSqlQuery &prepared(const QString &sql);
 
     void requireOpen() const;
     // A query on the connection; forward-only on SQLite, where the driver would otherwise keep
@@ -81,10 +86,11 @@ struct Database::Private {
     // statement runs under a savepoint, so that its failure leaves the transaction usable, as on
     // SQLite.
     QSqlQuery run(const QString &sql, const QVariantList &params = {}, bool guarded = true);
-    // As run(), on the statement of that text prepared once (see statement()): for the writes
-    // of record sets, which run the same few texts again and again. The caller reads what it
-    // needs and finishes the query.
-    QSqlQuery &runPrepared(const QString &sql, const QVariantList &params, bool guarded = true);
+    // The same with a statement prepared once and kept (see `statements`): its caller reads
+    // and finishes the query before anything else runs the same text.
+    QSqlQuery &runKept(const QString &sql, const QVariantList &params, bool guarded = true);
+    // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
+    void attempt(bool guarded, const std::function<bool(QSqlError *)> &once);
     // A statement without parameters or rows (transaction control, DDL).
     void exec(const QString &sql);
     // The same, tried again while SQLite finds the file busy even inside a transaction: for a

@@ -17,6 +17,10 @@ void Dynaset::start()
     cursor.emplace(d->run(sql, params));
     complete = false;
     fetchError.reset();
+    cursorAt = 0;
+    cursorMoved = false;
+    touched = false;
+    windowEnd = false;
     scheduleIdleFetch(); // the fields are known when it runs
 }
 
@@ -28,6 +32,13 @@ void Dynaset::finishCursor()
     }
     if (!complete) {
         complete = true;
+        // Places the engine said were there and the query did not give (another workstation's
+        // change in between) go.
+        if (!fetchError && rows.size() > cursorAt) {
+            rows.resize(cursorAt);
+            if (pos == Pos::Row && size_t(index) >= cursorAt)
+                pos = Pos::Eof;
+        }
         for (Row &r : added) {
             addedPlaces.append(int(rows.size()));
             append(std::move(r));
@@ -50,9 +61,27 @@ void Dynaset::append(Row row)
     rows.push_back(std::move(row));
 }
 
+Dynaset::Row Dynaset::readRow(const QSqlQuery &query) const
+{
+    Row r;
+    r.values.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        const int c = resultColumns.at(i);
+        if (query.isNull(c))
+            r.values.append(QVariant());
+        else if (fields.at(i).typed)
+            r.values.append(fromEngineDeferred(fields.at(i).type, query.value(c)));
+        else
+            r.values.append(normalizeRaw(query.value(c)));
+    }
+    return r;
+}
+
 void Dynaset::fetchOne()
 {
-    if (!cursor->next()) {
+    const bool ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
+    cursorMoved = false;
+    if (!ok) {
         const QSqlError error = cursor->lastError();
         finishCursor();
         if (error.isValid()) {
@@ -61,22 +90,195 @@ void Dynaset::fetchOne()
         }
         return;
     }
-    Row r;
-    r.values.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i) {
-        const int c = resultColumns.at(i);
-        if (cursor->isNull(c))
-            r.values.append(QVariant());
-        else if (fields.at(i).typed)
-            r.values.append(fromEngineDeferred(fields.at(i).type, cursor->value(c)));
-        else
-            r.values.append(normalizeRaw(cursor->value(c)));
+    Row r = readRow(*cursor);
+    const size_t at = cursorAt++;
+    if (at < rows.size()) {
+        // A place known already: read now unless it was read from the engine before.
+        Row &slot = rows[at];
+        if (!slot.loaded) {
+            slot.values = std::move(r.values);
+            slot.loaded = true;
+        }
+        return;
     }
     // A row this record set added itself may show up in the rest of the query: it is last already.
     if (!addedKeys.isEmpty() && addedKeys.contains(keyText(keyOf(r.values))))
         return;
     r.id = int(rows.size());
     append(std::move(r));
+}
+
+void Dynaset::loadWindow(size_t from, size_t count)
+{
+    Database::Private *d = requireDb();
+    const auto put = [this](size_t i, Row r) {
+        if (i < rows.size()) {
+            if (!rows[i].loaded) {
+                rows[i].values = std::move(r.values);
+                rows[i].loaded = true;
+            }
+        } else {
+            r.id = int(rows.size());
+            append(std::move(r));
+        }
+    };
+    size_t read = 0;
+    if (d->engine == Engine::PostgreSQL) {
+        // The whole result is at hand: any row of it can be read.
+        const size_t total = size_t(std::max(cursor->size(), 0));
+        for (size_t i = from; i < from + count && i < total && i <= rows.size(); ++i, ++read) {
+            if (i < rows.size() && rows[i].loaded)
+                continue;
+            if (!cursor->seek(int(i)))
+                break;
+            cursorMoved = true;
+            put(i, readRow(*cursor));
+        }
+    } else {
+        // The cursor still reads the query, so the file holds what it held when it began.
+        QVariantList all = params;
+        all << qlonglong(count) << qlonglong(from);
+        QSqlQuery q = d->run(windowSql, all, false);
+        while (q.next()) {
+            if (from + read > rows.size())
+                break;
+            put(from + read, readRow(q));
+            ++read;
+        }
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (error.isValid())
+            throw errorOf(d->engine, error);
+    }
+    if (read < count && from + read >= rows.size())
+        windowEnd = true;
+}
+
+void Dynaset::load(size_t i)
+{
+    if (rows[i].loaded)
+        return;
+    // Close ahead of the cursor (a search going through the rows): the cursor reads them.
+    constexpr size_t Near = 256;
+    if (i >= cursorAt && i - cursorAt < Near) {
+        while (!complete && !rows[i].loaded)
+            fetchOne();
+        if (rows[i].loaded)
+            return;
+    }
+    constexpr size_t Around = 128; // a screen or two each side of it
+    const size_t from = i > Around ? i - Around : 0;
+    loadWindow(from, i - from + Around);
+    if (!rows[i].loaded)
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("The record is no longer in the query"));
+}
+
+const QVariantList &Dynaset::valuesAt(size_t i)
+{
+    load(i);
+    return rows[i].values;
+}
+
+bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
+{
+    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+        return false;
+    Database::Private *d = requireDb();
+    if (!enginePrepared) {
+        enginePrepared = true;
+        try {
+            prepareEngineFind(*d->tableDefs, *this);
+        } catch (const DbError &) {
+            positionSql.clear(); // the structure could not be read: the rows are searched
+        }
+    }
+    if (positionSql.isEmpty())
+        return false;
+    QVariantList all = params;
+    std::optional<QString> condition;
+    try {
+        condition = crit.toSql(
+            d->engine,
+            [this, d](int i) -> std::optional<Criterion::SqlField> {
+                if (i < 0 || i >= visibleCount)
+                    return std::nullopt;
+                return Criterion::SqlField{d->ident(fields.at(i).name), fields.at(i).type};
+            },
+            &all);
+    } catch (const DbError &) {
+        return false; // a field name that is no plain name
+    }
+    if (!condition)
+        return false;
+    QString sql = positionSql + *condition;
+    bool descending = false;
+    switch (from) {
+    case FindFrom::Start:
+        break;
+    case FindFrom::AfterCurrent:
+        if (pos == Pos::Eof) {
+            *found = false;
+            return true;
+        }
+        if (pos != Pos::Bof) {
+            sql += QStringLiteral(" AND vsk_n > ?");
+            all << qlonglong(index + 1);
+        }
+        break;
+    case FindFrom::End:
+        descending = true;
+        break;
+    case FindFrom::BeforeCurrent:
+        descending = true;
+        if (pos == Pos::Bof) {
+            *found = false;
+            return true;
+        }
+        if (pos != Pos::Eof) {
+            sql += QStringLiteral(" AND vsk_n <= ?");
+            all << qlonglong(index);
+        }
+        break;
+    }
+    sql += descending ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1")
+                      : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
+    qint64 number = 0;
+    try {
+        QSqlQuery q = d->run(sql, all);
+        const bool any = q.next();
+        const QSqlError error = q.lastError();
+        if (any)
+            number = q.value(0).toLongLong();
+        q.finish();
+        if (error.isValid())
+            return false;
+        if (!any) {
+            *found = false;
+            return true;
+        }
+    } catch (const DbError &) {
+        return false; // the engine could not run it: the rows are searched instead
+    }
+    const qint64 at = number - 1;
+    if (at < 0 || at > std::numeric_limits<int>::max() - 1 ||
+        (d->engine == Engine::PostgreSQL && at >= cursor->size()))
+        return false;
+    while (rows.size() <= size_t(at)) {
+        Row place;
+        place.id = int(rows.size());
+        place.loaded = false;
+        rows.push_back(std::move(place));
+    }
+    try {
+        // The row the engine found must match here too.
+        if (!crit.matches(valuesAt(size_t(at))))
+            return false;
+    } catch (const DbError &) {
+        return false;
+    }
+    place(int(at));
+    *found = true;
+    return true;
 }
 
 void Dynaset::fetchUntil(size_t count)
@@ -86,9 +288,18 @@ void Dynaset::fetchUntil(size_t count)
     if (complete || rows.size() >= count)
         return;
     requireDb();
+    if (cursorAt < rows.size() && count != std::numeric_limits<size_t>::max()) {
+        // Rows found in the engine lie ahead of the cursor: the next ones come from there too.
+        if (!windowEnd)
+            loadWindow(rows.size(), std::max<size_t>(count - rows.size(), 256));
+        return;
+    }
     // Read ahead by whole chunks: a query of a few rows is then read to its end at once, and
-    // on SQLite a statement read to its end holds no lock.
-    constexpr size_t Chunk = 256;
+    // on SQLite a statement read to its end holds no lock. The first chunk is the first screen
+    // of a list and the row that tells whether more follow.
+    constexpr size_t FirstChunk = 65;
+    constexpr size_t LaterChunk = 256;
+    const size_t Chunk = cursorAt == 0 ? FirstChunk : LaterChunk;
     const size_t target =
         count > std::numeric_limits<size_t>::max() - Chunk ? count : (count / Chunk + 1) * Chunk;
     while (!complete && rows.size() < target)
@@ -178,6 +389,7 @@ bool Dynaset::anyLive()
 
 void Dynaset::place(int i)
 {
+    load(size_t(i));
     pos = Pos::Row;
     index = i;
     bofFlag = eofFlag = false;
@@ -317,6 +529,9 @@ void Dynaset::requery()
 
 bool Dynaset::find(Criterion &crit, FindFrom from)
 {
+    bool found = false;
+    if (findInEngine(crit, from, &found))
+        return found;
     switch (from) {
     case FindFrom::Start:
     case FindFrom::AfterCurrent: {
@@ -330,7 +545,7 @@ bool Dynaset::find(Criterion &crit, FindFrom from)
             i = nextLive(i);
             if (i < 0)
                 return false;
-            if (crit.matches(rows[size_t(i)].values)) {
+            if (crit.matches(valuesAt(size_t(i)))) {
                 place(i);
                 return true;
             }
@@ -351,7 +566,7 @@ bool Dynaset::find(Criterion &crit, FindFrom from)
             i = prevLive(i);
             if (i < 0)
                 return false;
-            if (crit.matches(rows[size_t(i)].values)) {
+            if (crit.matches(valuesAt(size_t(i)))) {
                 place(i);
                 return true;
             }
@@ -370,6 +585,7 @@ void Dynaset::edit()
 
 void Dynaset::inserted(const QVariantList &tableRow)
 {
+    touched = true;
     Row r;
     r.values = layoutRow(tableRow, nullptr);
     if (complete) {
@@ -386,6 +602,7 @@ void Dynaset::inserted(const QVariantList &tableRow)
 
 void Dynaset::updated(const QVariantList &tableRow)
 {
+    touched = true;
     Row &r = rows[size_t(index)];
     r.values = layoutRow(tableRow, &r.values);
     lastModified = {QVariant(generation), QVariant(r.id)};
@@ -393,6 +610,7 @@ void Dynaset::updated(const QVariantList &tableRow)
 
 void Dynaset::removed()
 {
+    touched = true;
     rows[size_t(index)].deleted = true;
     ++deletedCount;
     pos = Pos::Deleted;

@@ -2,6 +2,7 @@
 
 #include "db/sqlquote.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QStringList>
 #include <cmath>
@@ -19,6 +20,24 @@ QString ident(Engine engine, const QString &name)
 QString dateText(const QDateTime &dateTime)
 {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime localDateTime(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time);
+    // Bounded: emptied when full. One per thread, as the values are made on any thread.
+    constexpr qsizetype MaxKept = 8192;
+    thread_local QHash<qint64, QDateTime> kept;
+    const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+    auto it = kept.constFind(key);
+    if (it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= MaxKept)
+        kept.clear();
+    const QDateTime made(date, time);
+    kept.insert(key, made);
+    return made;
 }
 
 static bool digits(QStringView text, qsizetype pos, int count, int *out)
@@ -72,7 +91,7 @@ QDateTime parseDateText(QStringView text)
     QTime time;
     if (!splitDateText(text, &date, &time))
         return {};
-    return QDateTime(date, time);
+    return localDateTime(date, time);
 }
 
 static bool isNullValue(const QVariant &value)
@@ -90,7 +109,7 @@ QVariant toParam(Engine engine, const QVariant &value)
             return QVariant(value.toBool() ? 1 : 0);
         return value;
     case QMetaType::QDate:
-        return dateText(QDateTime(value.toDate(), QTime(0, 0)));
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     case QMetaType::QDateTime:
         return dateText(value.toDateTime());
     case QMetaType::QTime:
@@ -178,7 +197,7 @@ QVariant fromEngine(FieldType type, const QVariant &raw)
         if (id == QMetaType::QDateTime)
             dt = raw.toDateTime();
         else if (id == QMetaType::QDate)
-            dt = QDateTime(raw.toDate(), QTime(0, 0));
+            dt = localDateTime(raw.toDate(), QTime(0, 0));
         else
             dt = parseDateText(raw.toString());
         if (!dt.isValid())
@@ -350,7 +369,7 @@ QVariant coerce(FieldType type, const QVariant &value, const QString &fieldName)
     if (id == QMetaType::QDateTime)
         dt = value.toDateTime();
     else if (id == QMetaType::QDate)
-        dt = QDateTime(value.toDate(), QTime(0, 0));
+        dt = localDateTime(value.toDate(), QTime(0, 0));
     else if (id == QMetaType::QString)
         dt = parseDateText(text);
     if (!dt.isValid())

@@ -20,6 +20,10 @@ QString ident(Engine engine, const QString &name);
 
 // "YYYY-MM-DD HH:MM:SS", the stored form of a date on SQLite and the literal bound on PostgreSQL.
 QString dateText(const QDateTime &dateTime);
+// A local date and time. The C library reads the zone again for every local time it makes
+// (a system call per value unless TZ is set), so the values made are kept and copied: a list
+// holds few distinct dates. The kept values are those of the zone at the time they were made.
+QDateTime localDateTime(QDate date, QTime time);
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with 'T'); invalid when it is neither.
 QDateTime parseDateText(QStringView text);
 bool splitDateText(QStringView text, QDate *date, QTime *time);

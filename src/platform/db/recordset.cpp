@@ -173,7 +173,7 @@ QVariantList Recordset::Private::insertRow()
                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     sql += QStringLiteral(" RETURNING ") + returningSql();
     d->beforeWrite();
-    QSqlQuery &q = d->runPrepared(sql, params);
+    QSqlQuery &q = d->runKept(sql, params);
     if (!q.next()) {
         const QSqlError error = q.lastError();
         q.finish();
@@ -204,7 +204,7 @@ QVariantList Recordset::Private::updateRow()
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
             .arg(d->ident(table.name), sets.join(QStringLiteral(", ")), where, returningSql());
     d->beforeWrite();
-    QSqlQuery &q = d->runPrepared(sql, params);
+    QSqlQuery &q = d->runKept(sql, params);
     if (!q.next()) {
         const QSqlError error = q.lastError();
         q.finish();

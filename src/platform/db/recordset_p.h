@@ -27,6 +27,9 @@ inline bool isNullValue(const QVariant &v)
 std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &table, OpenMode mode);
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
                                        OpenMode mode);
+struct Dynaset;
+// Sets the dynaset's positionSql and windowSql when its order allows finding in the engine.
+void prepareEngineFind(TableDefs &defs, Dynaset &dynaset);
 
 } // namespace detail
 
@@ -170,10 +173,13 @@ struct Dynaset final : Recordset::Private {
     enum class Pos { Row, Bof, Eof, Deleted };
     // A row's bookmark is its place in `rows`; one added while rows were still being fetched is
     // numbered -1, -2... until it takes its place after the last fetched row.
+    // A row found in the engine may be known before the rows ahead of it are read: the rows in
+    // between stand as unread places (not `loaded`) until they are needed.
     struct Row {
         QVariantList values;
         int id = 0;
         bool deleted = false;
+        bool loaded = true;
     };
 
     QString sql; // as run, hidden key columns included
@@ -191,9 +197,27 @@ struct Dynaset final : Recordset::Private {
     Pos pos = Pos::Eof;
     int index = -1;
     std::unique_ptr<QObject> idleContext;
+    size_t cursorAt = 0;      // rows the cursor has read
+    bool cursorMoved = false; // PostgreSQL: moved to read a row ahead of cursorAt
+    bool touched = false;     // a row was added, changed or deleted since the query ran
+    bool windowEnd = false;   // no row lies beyond `rows`
+    // Finding in the engine: the query with each row's number ("... WHERE " follows), and on
+    // SQLite the query read from a place (LIMIT ? OFFSET ? follow). Empty when the order of
+    // the rows is not one the engine gives again (no ORDER BY on a unique key).
+    QString positionSql;
+    QString windowSql;
+    bool enginePrepared = false; // the two above made (at the first find)
 
     void start(); // runs the query
     void fetchOne();
+    Row readRow(const QSqlQuery &query) const;
+    // The row at `i` (an unread place within `rows`) read, with rows about it.
+    void load(size_t i);
+    void loadWindow(size_t from, size_t count);
+    const QVariantList &valuesAt(size_t i);
+    // Find through the engine's own query; false when it cannot say (the caller then searches
+    // the rows), else `*found` tells the outcome.
+    bool findInEngine(Criterion &criterion, FindFrom from, bool *found);
     void fetchUntil(size_t count);
     void fetchAll();
     void finishCursor();

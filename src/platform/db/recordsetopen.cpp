@@ -57,6 +57,77 @@ std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString 
     return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
 }
 
+namespace {
+
+bool namedIn(const QStringList &names, const QString &name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// Whether ordering by `columns` puts the table's rows in one order only: they hold its primary
+// key, or a unique index of required columns.
+bool orderIsTotal(const TableDef &table, const QStringList &columns)
+{
+    const auto covered = [&](const QStringList &key) {
+        if (key.isEmpty())
+            return false;
+        for (const QString &k : key) {
+            if (!namedIn(columns, k))
+                return false;
+        }
+        return true;
+    };
+    if (covered(table.primaryKey))
+        return true;
+    for (const IndexDef &index : table.indexes) {
+        if (!index.unique || !covered(index.columns))
+            continue;
+        bool required = true;
+        for (const QString &k : index.columns) {
+            for (const ColumnDef &c : table.columns) {
+                if (c.name.compare(k, Qt::CaseInsensitive) == 0 && !c.required)
+                    required = false;
+            }
+        }
+        if (required)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The queries a dynaset finds rows with in the engine (see Dynaset::positionSql).
+void prepareEngineFind(TableDefs &defs, Dynaset &p)
+{
+    const SelectShape shape = analyzeSelect(p.sql);
+    if (!shape.singleTable || shape.hasLimit || !shape.orderPlain || shape.orderPos < shape.fromPos ||
+        !defs.exists(shape.table))
+        return;
+    const TableDef table = defs.table(shape.table);
+    for (const QString &c : shape.orderColumns) {
+        bool column = false;
+        for (const ColumnDef &def : table.columns)
+            column = column || def.name.compare(c, Qt::CaseInsensitive) == 0;
+        if (!column)
+            return;
+        // An alias of the same name would order the query by something else than the column.
+        for (const SelectItem &item : shape.items) {
+            if (item.resultName.compare(c, Qt::CaseInsensitive) == 0 &&
+                !(item.kind == SelectItem::Column && item.column.compare(c, Qt::CaseInsensitive) == 0))
+                return;
+        }
+    }
+    if (!orderIsTotal(table, shape.orderColumns))
+        return;
+    const QString order = p.sql.mid(shape.orderPos, shape.endPos - shape.orderPos).trimmed();
+    p.positionSql = QStringLiteral("SELECT vsk_n FROM (") + p.sql.left(shape.fromPos).trimmed() +
+                    QStringLiteral(", ROW_NUMBER() OVER (") + order + QStringLiteral(") AS vsk_n ") +
+                    p.sql.mid(shape.fromPos, shape.orderPos - shape.fromPos).trimmed() +
+                    QStringLiteral(") vsk_r WHERE ");
+    p.windowSql = p.sql.left(shape.endPos).trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
                                        OpenMode mode)
 {

@@ -206,6 +206,46 @@ SelectShape analyzeSelect(const QString &sql)
             single = false;
     }
     shape.singleTable = single;
+
+    shape.endPos = sql.size();
+    if (!t.empty() && t.back().depth == 0 && t.back().text == QLatin1String(";"))
+        shape.endPos = t.back().pos;
+    size_t order = 0;
+    for (size_t k = from + 1; k < t.size(); ++k) {
+        if (t[k].depth != 0)
+            continue;
+        if (isWord(t[k], "LIMIT") || isWord(t[k], "OFFSET") || isWord(t[k], "FETCH"))
+            shape.hasLimit = true;
+        if (isWord(t[k], "ORDER") && k + 1 < t.size() && isWord(t[k + 1], "BY") && order == 0)
+            order = k;
+    }
+    if (order > 0) {
+        shape.orderPos = t[order].pos;
+        shape.orderPlain = true;
+        std::vector<SqlToken> term;
+        const auto endTerm = [&] {
+            size_t n = term.size();
+            if (n >= 2 && (isWord(term[n - 1], "ASC") || isWord(term[n - 1], "DESC")))
+                --n;
+            if (n == 1 && isName(term[0]))
+                shape.orderColumns.append(term[0].text);
+            else if (n == 3 && isName(term[0]) && term[1].text == QLatin1String(".") && isName(term[2]))
+                shape.orderColumns.append(term[2].text);
+            else
+                shape.orderPlain = false;
+            term.clear();
+        };
+        for (size_t k = order + 2; k < t.size(); ++k) {
+            if (t[k].pos >= shape.endPos ||
+                (t[k].depth == 0 && isAnyWord(t[k], {QStringLiteral("LIMIT"), QStringLiteral("OFFSET")})))
+                break;
+            if (t[k].depth == 0 && t[k].text == QLatin1String(","))
+                endTerm();
+            else
+                term.push_back(t[k]);
+        }
+        endTerm();
+    }
     return shape;
 }
 

@@ -22,6 +22,13 @@ struct SelectShape {
     QString tableRef; // the alias, or the table, as written: qualifies added columns
     QList<SelectItem> items;
     qsizetype fromPos = -1; // where the outer FROM starts
+    // The outer ORDER BY: where it starts (-1 without one), its terms when each is a plain
+    // column with an optional ASC or DESC, and where the query ends (before a final ";").
+    qsizetype orderPos = -1;
+    QStringList orderColumns;
+    bool orderPlain = false;
+    bool hasLimit = false;
+    qsizetype endPos = -1;
 };
 
 // Reads the outer level of an SQL query, skipping texts, quoted names, comments and parentheses.

@@ -409,7 +409,7 @@ void TableCursor::edit()
     if (d->depth > 0 && d->engine == Engine::PostgreSQL) {
         QVariantList params;
         const QString where = keyWhere(keyOf(row), &params);
-        QSqlQuery &q = d->runPrepared(
+        QSqlQuery &q = d->runKept(
             selectSql() + QStringLiteral(" WHERE ") + where + QStringLiteral(" FOR UPDATE"), params);
         const bool found = q.next();
         const QVariantList r = found ? readTableRow(q) : QVariantList();

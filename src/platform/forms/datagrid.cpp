@@ -54,8 +54,52 @@ public:
     QList<DataGrid::Column> wanted;
     QList<ColumnInfo> columns;
     std::vector<QVariantList> rows;
+    // Places of rows not read yet: the rows before one the list was sent to, read a block at a
+    // time when they are shown.
+    std::vector<bool> unread;
+    size_t unreadCount = 0;
     bool atEnd = true;
     int blockSize = 64; // about two screens
+
+    // The row, read first when it is an unread place (empty when it cannot be read now).
+    const QVariantList &rowAt(int row) const
+    {
+        if (unreadCount > 0 && unread[size_t(row)])
+            const_cast<RecordModel *>(this)->readPlace(row);
+        return rows[size_t(row)];
+    }
+
+    void readPlace(int row)
+    {
+        if (!source)
+            return;
+        const int from = row - row % blockSize;
+        const int count = std::min<int>(blockSize, int(rows.size()) - from);
+        std::vector<QVariantList> block;
+        bool end = true;
+        if (!source->readRows(from, count, indexes(), &block, &end))
+            return;
+        for (size_t k = 0; k < block.size(); ++k) {
+            const size_t at = size_t(from) + k;
+            if (unread[at]) {
+                rows[at] = std::move(block[k]);
+                unread[at] = false;
+                --unreadCount;
+            }
+        }
+    }
+
+    // Places up to `row`, so that the list can show it before the rows ahead of it are read.
+    void reach(int row)
+    {
+        if (row < int(rows.size()) || atEnd)
+            return;
+        beginInsertRows({}, int(rows.size()), row);
+        unreadCount += size_t(row + 1) - rows.size();
+        unread.resize(size_t(row) + 1, true);
+        rows.resize(size_t(row) + 1);
+        endInsertRows();
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -68,7 +112,7 @@ public:
 
     QString text(int row, int col) const
     {
-        const QVariant value = rows[size_t(row)].value(col);
+        const QVariant value = rowAt(row).value(col);
         const ColumnInfo &info = columns[col];
         if (value.isNull())
             return QString();
@@ -94,7 +138,7 @@ public:
         case Qt::CheckStateRole:
             if (info.type != db::FieldType::Boolean)
                 return QVariant();
-            return rows[size_t(index.row())].value(index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+            return rowAt(index.row()).value(index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole: {
             const CellType type = cellTypeOf(info.type);
             const bool number = type == CellType::Float || type == CellType::Integer;
@@ -129,6 +173,7 @@ public:
             beginInsertRows({}, int(rows.size()), int(rows.size() + block.size()) - 1);
             for (QVariantList &row : block)
                 rows.push_back(std::move(row));
+            unread.resize(rows.size(), false);
             endInsertRows();
         }
         atEnd = end;
@@ -147,6 +192,8 @@ public:
     {
         beginResetModel();
         rows.clear();
+        unread.clear();
+        unreadCount = 0;
         columns.clear();
         atEnd = true;
         db::Recordset *rs = source ? source->recordset() : nullptr;
@@ -166,6 +213,7 @@ public:
             const int first = std::max(blockSize, keep);
             if (source->readRows(0, first, indexes(), &rows, &end))
                 atEnd = end;
+            unread.assign(rows.size(), false);
         }
         for (int c = 0; c < columns.size(); ++c) {
             const DataGrid::Column &def = columns[c].def;
@@ -247,7 +295,7 @@ QVariant DataGrid::cellValue(int row, int col) const
 {
     if (row < 1 || col < 1 || row > maxRows() || col > maxCols())
         return QVariant();
-    return m_model->rows[size_t(row - 1)].value(col - 1);
+    return m_model->rowAt(row - 1).value(col - 1);
 }
 
 CellType DataGrid::columnCellType(int col) const
@@ -268,11 +316,18 @@ void DataGrid::fetchAll()
 {
     while (m_model->canFetchMore({}))
         m_model->fetchMore({});
+    for (int row = 0; m_model->unreadCount > 0 && row < m_model->rowCount(); row += m_model->blockSize)
+        m_model->rowAt(row);
 }
 
 bool DataGrid::allRowsRead() const
 {
-    return m_model->atEnd;
+    return m_model->atEnd && m_model->unreadCount == 0;
+}
+
+void DataGrid::reachRow(int row)
+{
+    m_model->reach(row - 1);
 }
 
 void DataGrid::setBlockSize(int rows)

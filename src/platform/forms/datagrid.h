@@ -48,6 +48,9 @@ public:
     bool allRowsRead() const;
     // Rows read at a time.
     void setBlockSize(int rows);
+    // Makes the list long enough to show the row (counted from 1) before the rows ahead of it
+    // are read; those are read, a block at a time, when they are shown or asked for.
+    void reachRow(int row);
 
 private:
     void followSource();

@@ -233,6 +233,99 @@ TEST_P(RecordsetTest, FindWithCriteria)
     }
 }
 
+// A dynaset on a unique order that has read only its first rows finds in the engine: every
+// find gives the row that a search through the rows read gives, criteria the engine cannot
+// read as the record set does (arithmetic, a bracketed LIKE set, a Boolean, accented texts on
+// SQLite) included, and the rows it skipped are there when moved through.
+TEST_P(RecordsetTest, FindBeforeTheRowsAreReadGivesTheSameRows)
+{
+    TableDef t;
+    t.name = QStringLiteral("Many");
+    t.columns = {{QStringLiteral("M_Id"), FieldType::Long, 0, true, {}},
+                 {QStringLiteral("M_Name"), FieldType::Text, 40, false, {}},
+                 {QStringLiteral("M_City"), FieldType::Text, 20, false, {}},
+                 {QStringLiteral("M_Born"), FieldType::Date, 0, false, {}},
+                 {QStringLiteral("M_Active"), FieldType::Boolean, 0, false, {}},
+                 {QStringLiteral("M_Score"), FieldType::Double, 0, false, {}}};
+    t.primaryKey = {QStringLiteral("M_Id")};
+    database->tableDefs().createTable(t);
+    const QStringList cities = {QStringLiteral("Lyon"), QStringLiteral("paris"), QStringLiteral("Nantes"),
+                                QString(QLatin1String("")), QStringLiteral("PARIS")};
+    {
+        Transaction tr(*database);
+        for (int i = 1; i <= 400; ++i) {
+            const QString name =
+                i % 50 == 0 ? QStringLiteral("Élodie %1").arg(i) : QStringLiteral("Name %1").arg(i);
+            const QDateTime born(QDate(2000, 1, 1).addDays(i), i % 4 == 0 ? QTime(10, 30) : QTime(0, 0));
+            database->execute(
+                QStringLiteral("INSERT INTO Many VALUES (?, ?, ?, ?, ?, ?)"),
+                {i, name, i % 7 == 0 ? QVariant() : QVariant(cities.at(i % 5)), born, i % 3 == 0, i * 0.5});
+        }
+        tr.commit();
+    }
+    const struct {
+        const char *criterion;
+        QVariantList params;
+    } cases[] = {
+        {"M_Name = 'name 390'", {}},
+        {"M_City = 'PARIS' AND M_Id > 350", {}},
+        {"M_City = '' AND M_Id >= 380", {}},
+        {"M_City IS NULL AND M_Id > 370", {}},
+        {"M_Name LIKE '*39?'", {}},
+        {"M_Name NOT LIKE 'name*'", {}},
+        {"M_Born = #2001-01-30#", {}},
+        {"M_Born > ? AND M_Born <= #2001-02-03 10:30:00#", {QDate(2001, 1, 31)}},
+        {"M_Score >= ?", {195.5}},
+        {"NOT (M_Id < 396) OR M_Id = 200", {}},
+        {"M_Name = ?", {QStringLiteral("élodie 350")}},
+        {"M_Name LIKE '[e-é]*' AND M_Id > 300", {}},
+        {"M_Id + 1 = 400", {}},
+        {"M_Active = True AND M_Id > 390", {}},
+        {"M_Id > 1000", {}},
+    };
+    const QString query = QStringLiteral("SELECT * FROM Many ORDER BY M_Id");
+    const auto sequence = [](Recordset &rs, const QString &criterion, const QVariantList &params) {
+        QList<int> ids;
+        for (bool ok = rs.findFirst(criterion, params); ok; ok = rs.findNext(criterion, params))
+            ids.append(int(rs.toInt(QStringLiteral("M_Id"))));
+        ids.append(-1);
+        for (bool ok = rs.findLast(criterion, params); ok; ok = rs.findPrevious(criterion, params))
+            ids.append(int(rs.toInt(QStringLiteral("M_Id"))));
+        return ids;
+    };
+    for (const auto &c : cases) {
+        const QString criterion = QString::fromUtf8(c.criterion);
+        auto read = database->openRecordset(query, {}, OpenMode::ReadOnly);
+        read->moveLast(); // every row read: the rows are searched
+        read->moveFirst();
+        const QList<int> expected = sequence(*read, criterion, c.params);
+        auto fresh = database->openRecordset(query, {}, OpenMode::ReadOnly);
+        EXPECT_EQ(sequence(*fresh, criterion, c.params), expected) << c.criterion;
+        auto last = database->openRecordset(query, {}, OpenMode::ReadOnly);
+        EXPECT_EQ(last->findLast(criterion, c.params), expected.last() != -1) << c.criterion;
+    }
+
+    // Found far ahead: the place, the rows skipped on both sides, a bookmark, the count.
+    auto rs = database->openRecordset(query, {}, OpenMode::ReadOnly);
+    ASSERT_TRUE(rs->findFirst(QStringLiteral("M_Name = ?"), {QStringLiteral("Name 301")}));
+    EXPECT_EQ(rs->absolutePosition(), 300);
+    const Bookmark mark = rs->bookmark();
+    for (int id = 300; id >= 100; --id) {
+        rs->movePrevious();
+        ASSERT_EQ(rs->toInt(QStringLiteral("M_Id")), id);
+    }
+    EXPECT_EQ(rs->toDateTime(QStringLiteral("M_Born")),
+              QDateTime(QDate(2000, 1, 1).addDays(100), QTime(10, 30)));
+    rs->setAbsolutePosition(150);
+    EXPECT_EQ(rs->toInt(QStringLiteral("M_Id")), 151);
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->text(QStringLiteral("M_Name")), QStringLiteral("Name 301"));
+    EXPECT_EQ(idsToEnd(*rs, QStringLiteral("M_Id")).size(), 100);
+    EXPECT_EQ(rs->recordCount(), 400);
+    rs->moveFirst();
+    EXPECT_EQ(idsToEnd(*rs, QStringLiteral("M_Id")).size(), 400);
+}
+
 // LIKE as the record set's find matches it: one character is one code point, whether it is an
 // accented letter or a character outside the BMP; case is ignored; brackets make a wildcard
 // literal.
