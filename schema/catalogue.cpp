@@ -17,6 +17,7 @@ const QList<Table> &catalogue()
         list += familyTables();
         list += rightsTables();
         list += officeTables();
+        list += stockTables();
         return list;
     }();
     return all;

@@ -58,6 +58,7 @@ QList<Table> moduleTables();
 QList<Table> familyTables();
 QList<Table> rightsTables();
 QList<Table> officeTables();
+QList<Table> stockTables();
 db::TableDef signetsTable();
 
 } // namespace schema

@@ -7,6 +7,7 @@
 #include "office/reportservices.h"
 #include "office/wordservices.h"
 #include "reference/referenceservices.h"
+#include "stock/ouvrestock.h"
 #include "ui/calendar.h"
 #include "ui/documentservices.h"
 #include "ui/formdata.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
     office::installWordServices();
     office::installReportServices();
     reference::installReferenceServices();
+    stock::installStockServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

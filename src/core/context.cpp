@@ -37,6 +37,9 @@ void Context::closeAllDatabases()
     for (std::unique_ptr<db::Recordset> *r :
          {&Rs_TMP_TRAD, &Rs_TENC_DETAIL, &Rs_TENC, &Rs_TTVA, &Rs_TIMP, &Rs_TPRIX, &Rs_TCLI})
         r->reset();
+    Sortie_Rs_TARTI = Sortie_Rs_TMVTS = Sortie_Rs_TARTIS = nullptr;
+    for (std::unique_ptr<db::Recordset> *r : {&Rs_TARTIS, &Rs_TMVTS, &Rs_TFAM_DETAIL, &Rs_TFAM, &Rs_TARTI})
+        r->reset();
     const QList<db::Database *> open = openedOrder();
     for (auto it = open.crbegin(); it != open.crend(); ++it)
         (*it)->close();

@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "desktop/runstate.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -127,8 +128,20 @@ struct Context {
     QVector<float> Tab_TTVA_Taux;
     QStringList Tab_ModeRegl_Code, Tab_ModeRegl_Lib, Tab_ModeFact_Code, Tab_ModeFact_Lib;
     QStringList Tab_NatureAff_Code, Tab_NatureAff_Lib;
-    // Decimals of stock quantities; 3 until the stock module's parameters are read.
+    // Stock engine: the stock module's record sets (on Db_Stock, open once ouvre_stock has
+    // succeeded), its parameters and flags, and the stock-exit request that callers fill
+    // before ST_OUTO (nothing clears it between calls).
     qint16 Stock_NBRDEC = 3;
+    bool Stock_GestLots = false, Stock_MultiEmpl = false, MultiSites = false, Stock_ParamLus = false;
+    std::unique_ptr<db::Recordset> Rs_TARTI, Rs_TFAM, Rs_TFAM_DETAIL, Rs_TMVTS, Rs_TARTIS;
+    db::Recordset *Sortie_Rs_TARTI = nullptr, *Sortie_Rs_TMVTS = nullptr, *Sortie_Rs_TARTIS = nullptr;
+    QString Sortie_CodArt;
+    double Sortie_Qte = 0;
+    QDate Sortie_Date;
+    QString Sortie_Imp1, Sortie_Imp2, Sortie_Nature, Sortie_Site;
+    QString Sortie_Emplacement[2];
+    bool Sortie_MajInv = false;
+    double Sortie_PU = 0, Sortie_QteDisp = 0;
 
     // The databases in the order they were opened, for Quit (which closes the last first).
     QList<db::Database *> openedOrder() const;

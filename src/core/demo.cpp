@@ -75,6 +75,56 @@ void fillAppli(db::Database &d)
     }
 }
 
+// Stock module: its parameters, one site, articles of each kind the exit rules tell apart
+// (finished, plain, negative stock allowed, followed by batches, already below zero) and the
+// earlier exits and reservation of the demo job A0101.
+void fillStock(db::Database &d)
+{
+    d.execute(
+        QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
+        {false, false});
+    d.execute(QStringLiteral("INSERT INTO TSITE (TSITE_CODE, TSITE_Libelle, TSITE_Inactif) VALUES (?, ?, ?)"),
+              {QStringLiteral("ATL"), QStringLiteral("Atelier principal"), false});
+    const QVariantList articles[] = {
+        {QStringLiteral("CAIS-ALU"), QStringLiteral("Caisse aluminium 6 m"), QStringLiteral("F"), 4.0, 0.0,
+         980.0, 12.0, false, 0.0, false},
+        {QStringLiteral("TOLE-ALU2"), QStringLiteral("Tôle aluminium 2 mm"), QStringLiteral("M"), 120.0, 10.0,
+         42.5, 15.0, false, 20.0, false},
+        {QStringLiteral("VIS-M8"), QStringLiteral("Vis TH M8x25"), QStringLiteral("M"), 2000.0, 0.0, 0.08,
+         20.0, true, 0.0, false},
+        {QStringLiteral("HAYON-1500"), QStringLiteral("Hayon élévateur 1500 kg"), QStringLiteral("M"), 3.0,
+         0.0, 3150.0, 8.0, false, 0.0, true},
+        {QStringLiteral("JOINT-EPDM"), QStringLiteral("Joint EPDM au mètre"), QStringLiteral("M"), -2.0, 0.0,
+         1.9, 10.0, false, 0.0, false},
+    };
+    for (const QVariantList &a : articles)
+        d.execute(
+            QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
+                           "TARTI_QTERES, TARTI_PMP, TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, "
+                           "TARTI_GESTLOTS, TARTI_UNST_LIB) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U')"),
+            a);
+    d.execute(QStringLiteral(
+        "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('HAYON-1500', 1, 3)"));
+    const QVariantList movements[] = {
+        {QStringLiteral("TOLE-ALU2"), QStringLiteral("E"), QDate(2024, 1, 5), 100.0, 42.5, QString(),
+         QString()},
+        {QStringLiteral("TOLE-ALU2"), QStringLiteral("S"), QDate(2024, 1, 20), 6.0, 48.875,
+         QStringLiteral("A0101"), QStringLiteral("CARRO01")},
+        {QStringLiteral("VIS-M8"), QStringLiteral("S"), QDate(2024, 1, 22), 200.0, 0.096,
+         QStringLiteral("A0101"), QStringLiteral("CARRO01")},
+    };
+    for (const QVariantList &m : movements)
+        d.execute(
+            QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, "
+                           "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature, TMVTS_MAG1, TMVTS_site1) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, '', '      ', 'ATL')"),
+            m);
+    d.execute(
+        QStringLiteral("INSERT INTO TMVTS_RESERVE (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, "
+                       "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature) VALUES (?, 'T', ?, 10, 'A0101', '', 'R')"),
+        {QStringLiteral("TOLE-ALU2"), QDate(2024, 1, 18)});
+}
+
 } // namespace
 
 bool creerFamilleDemo(const QString &folder, QString *error)
@@ -104,6 +154,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 // The demo's administrator; its password is a demo value that the README gives.
                 Creer_Administrateur(*module, QStringLiteral("ADMIN"), *Code_Mdp(QStringLiteral("DEMO")));
             }
+            if (m.base == schema::Base::Stock)
+                fillStock(*module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

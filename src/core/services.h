@@ -24,6 +24,9 @@ struct Services {
     // The stock check: true when the stock module's database and record sets are open; when
     // false it has told the user why. Unset: the stock module cannot be used.
     std::function<bool()> ouvre_stock;
+    // Removes the empty batch rows of an article (TARTIS); the stock engine's batch step calls
+    // it at the end of an exit spread over batches. Unset: nothing is removed.
+    std::function<void(const QString &codart)> DELETE_LOT0;
 
     // Whether a window holds input not yet saved (asked before Quit).
     std::function<bool(QWidget *)> saisieEnCours;

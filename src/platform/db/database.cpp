@@ -250,6 +250,8 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         }
         // The schema name is a checked identifier.
         d->exec(QStringLiteral("SET search_path TO %1, public").arg(a.schema));
+        // A lock waits as long as SQLite's busy timeout, then fails with ErrLocked.
+        d->exec(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
         if (mode == OpenMode::ReadOnly)
             d->exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         return db;

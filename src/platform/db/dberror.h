@@ -10,6 +10,7 @@ namespace db {
 enum ErrorNumber : int {
     ErrSql = 3000,              // the engine refused a statement; description holds its text
     ErrNoCurrentRecord = 3021,
+    ErrRecordDeleted = 3167,    // the record was deleted by another user since it was read
     ErrDuplicateKey = 3022,
     ErrFileNotFound = 3024,
     ErrReadOnly = 3027,

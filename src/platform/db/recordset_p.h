@@ -14,6 +14,16 @@ namespace db {
 
 namespace detail {
 
+[[noreturn]] inline void noCurrentRecord()
+{
+    throw DbError(ErrNoCurrentRecord, QStringLiteral("No current record"));
+}
+
+inline bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
 std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &table, OpenMode mode);
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
                                        OpenMode mode);

@@ -11,6 +11,12 @@
 
 namespace forms {
 
+// Float, Number and Integer cells: right-aligned, edited as numbers.
+inline bool isNumberCell(CellType type)
+{
+    return type == CellType::Float || type == CellType::Number || type == CellType::Integer;
+}
+
 struct SpreadCell {
     QVariant value;
     std::optional<CellType> type;

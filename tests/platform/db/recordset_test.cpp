@@ -447,4 +447,60 @@ TEST_P(RecordsetTest, TableWithoutPrimaryKey)
               QStringLiteral("Third"));
 }
 
+TEST_P(RecordsetTest, EditOfARowDeletedMeanwhileIsItsOwnError)
+{
+    auto outside = database->openTable(QStringLiteral("People"));
+    auto inside = database->openTable(QStringLiteral("People"));
+    auto dynaset = database->openRecordset(QStringLiteral("SELECT * FROM People WHERE P_Id = 2"));
+    ASSERT_TRUE(outside->seek(QStringLiteral("="), {1}));
+    ASSERT_TRUE(inside->seek(QStringLiteral("="), {3}));
+    dynaset->edit();
+    dynaset->setValue(QStringLiteral("P_Score"), 1.0);
+    openAgain()->execute(QStringLiteral("DELETE FROM People WHERE P_Id IN (1, 2, 3)"));
+
+    expectDbError(
+        ErrRecordDeleted, [&] { outside->edit(); }, "table edit outside a transaction");
+    expectDbError(
+        ErrNoCurrentRecord, [&] { outside->edit(); }, "no current record once found gone");
+    Transaction t(*database);
+    expectDbError(
+        ErrRecordDeleted, [&] { inside->edit(); }, "table edit inside a transaction");
+    expectDbError(
+        ErrRecordDeleted, [&] { dynaset->update(); }, "dynaset update");
+}
+
+// Inside a transaction an edit reads the row afresh and holds it until the transaction ends.
+TEST_P(RecordsetTest, EditInATransactionLocksTheRowItReads)
+{
+    auto rs = database->openTable(QStringLiteral("People"));
+    ASSERT_TRUE(rs->seek(QStringLiteral("="), {4}));
+    auto other = openAgain();
+    other->execute(QStringLiteral("UPDATE People SET P_Score = 8 WHERE P_Id = 4"));
+
+    database->beginTrans();
+    rs->edit();
+    EXPECT_EQ(rs->toDouble(QStringLiteral("P_Score")), 8);
+    rs->setValue(QStringLiteral("P_Score"), rs->toDouble(QStringLiteral("P_Score")) + 1);
+    if (isPg()) {
+        // The other workstation cannot take the row before the commit.
+        other->beginTrans();
+        other->execute(QStringLiteral("SET LOCAL lock_timeout = 200"));
+        auto mine = other->openTable(QStringLiteral("People"));
+        ASSERT_TRUE(mine->seek(QStringLiteral("="), {4}));
+        expectDbError(
+            ErrLocked, [&] { mine->edit(); }, "row held by the first edit");
+        other->rollback();
+        // Another row is free.
+        other->beginTrans();
+        auto free = other->openTable(QStringLiteral("People"));
+        ASSERT_TRUE(free->seek(QStringLiteral("="), {5}));
+        free->edit();
+        free->cancelUpdate();
+        other->commitTrans();
+    }
+    rs->update();
+    database->commitTrans();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT P_Score FROM People WHERE P_Id = 4")).toDouble(), 9);
+}
+
 INSTANTIATE_ENGINES(RecordsetTest);

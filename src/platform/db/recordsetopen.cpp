@@ -1,0 +1,196 @@
+#include "db/recordset_p.h"
+#include "db/sqlscan_p.h"
+#include "db/tabledefs.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace detail {
+
+std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &tableName, OpenMode mode)
+{
+    Database::Private *d = database.d_func();
+    d->requireOpen();
+    auto p = std::make_unique<TableCursor>();
+    p->type = RecordsetType::Table;
+    p->table = database.tableDefs().table(tableName);
+    p->writable = mode == OpenMode::ReadWrite && d->mode == OpenMode::ReadWrite;
+    for (int c = 0; c < p->table.columns.size(); ++c) {
+        const ColumnDef &col = p->table.columns.at(c);
+        p->fields.append({col.name, col.type, c, true});
+        if (p->table.primaryKey.contains(col.name, Qt::CaseInsensitive))
+            p->keyColumns.append(c);
+    }
+    p->visibleCount = int(p->fields.size());
+    // Key columns in key order.
+    QList<int> ordered;
+    for (const QString &k : p->table.primaryKey) {
+        for (int c : p->keyColumns) {
+            if (p->table.columns.at(c).name.compare(k, Qt::CaseInsensitive) == 0)
+                ordered.append(c);
+        }
+    }
+    p->keyColumns = ordered;
+    // Known limit: a PostgreSQL table without primary key is keyed by ctid, which an update
+    // changes; a bookmark of such a row holds until the row is written (lastModified() then
+    // gives the new one).
+    if (d->engine == Engine::SQLite || p->keyColumns.isEmpty()) {
+        p->rowIdExpr = d->engine == Engine::SQLite ? QStringLiteral("rowid") : QStringLiteral("ctid");
+        p->fields.append({QStringLiteral("vsk_rowid"), FieldType::Long, p->rowIdColumn(), false});
+    }
+    if (p->keyColumns.isEmpty())
+        p->keyColumns.append(p->rowIdColumn());
+    p->keyPositions = p->keyColumns; // a table row is laid out as the table
+    p->indexFields();
+    p->registerWith(d);
+    if (!p->table.primaryKey.isEmpty()) {
+        p->setIndex(QStringLiteral("PrimaryKey"));
+    } else {
+        // No primary key: the engine's row order stands in for one.
+        p->orderColumns = p->keyColumns;
+        p->orderNullable = {false};
+        p->moveFirst();
+    }
+    return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
+}
+
+std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
+                                       OpenMode mode)
+{
+    Database::Private *d = database.d_func();
+    d->requireOpen();
+    auto p = std::make_unique<Dynaset>();
+    p->type = RecordsetType::Dynaset;
+    p->params = params;
+    p->registerWith(d);
+
+    const SelectShape shape = analyzeSelect(sql);
+    bool candidate = shape.singleTable && mode == OpenMode::ReadWrite && d->mode == OpenMode::ReadWrite &&
+                     database.tableDefs().exists(shape.table);
+    // What each result column should be, when the query reads one table.
+    struct Expected {
+        QString name;
+        int tableColumn;
+    };
+    QList<Expected> expected;
+    QString runSql = sql;
+    QList<int> hiddenColumns;
+    if (candidate) {
+        p->table = database.tableDefs().table(shape.table);
+        const TableDef &t = p->table;
+        for (const SelectItem &item : shape.items) {
+            if (item.kind == SelectItem::Star) {
+                for (int c = 0; c < t.columns.size(); ++c)
+                    expected.append({t.columns.at(c).name, c});
+            } else {
+                int c = -1;
+                if (item.kind == SelectItem::Column) {
+                    for (int k = 0; k < t.columns.size() && c < 0; ++k) {
+                        if (t.columns.at(k).name.compare(item.column, Qt::CaseInsensitive) == 0)
+                            c = k;
+                    }
+                }
+                expected.append({c >= 0 && item.resultName.compare(item.column, Qt::CaseInsensitive) == 0
+                                     ? t.columns.at(c).name
+                                     : item.resultName,
+                                 c});
+            }
+        }
+        for (const QString &k : t.primaryKey) {
+            for (int c = 0; c < t.columns.size(); ++c) {
+                if (t.columns.at(c).name.compare(k, Qt::CaseInsensitive) == 0)
+                    p->keyColumns.append(c);
+            }
+        }
+        if (p->keyColumns.isEmpty()) {
+            p->rowIdExpr = d->engine == Engine::SQLite ? QStringLiteral("rowid") : QStringLiteral("ctid");
+            p->keyColumns.append(p->rowIdColumn());
+        }
+        QString hidden;
+        for (int k : p->keyColumns) {
+            int at = -1;
+            for (int e = 0; e < expected.size() && at < 0; ++e) {
+                if (expected.at(e).tableColumn == k)
+                    at = e;
+            }
+            if (at >= 0) {
+                p->keyPositions.append(at);
+            } else {
+                p->keyPositions.append(int(expected.size() + hiddenColumns.size()));
+                hidden += QStringLiteral(", %1.%2 AS vsk_key%3 ")
+                              .arg(shape.tableRef, p->columnSql(k))
+                              .arg(hiddenColumns.size());
+                hiddenColumns.append(k);
+            }
+        }
+        if (!hidden.isEmpty())
+            runSql = sql.left(shape.fromPos) + hidden + sql.mid(shape.fromPos);
+    }
+
+    p->sql = runSql;
+    try {
+        p->start();
+    } catch (const DbError &) {
+        if (runSql == sql)
+            throw;
+        // The added key columns did not fit the query: read it as written, not updatable.
+        candidate = false;
+        p->sql = sql;
+        p->start();
+    }
+
+    const QSqlRecord record = p->cursor->record();
+    const int visible = candidate ? int(record.count() - hiddenColumns.size()) : int(record.count());
+    if (candidate && visible != expected.size())
+        candidate = false;
+    for (int i = 0; i < visible; ++i) {
+        Recordset::Private::Field f;
+        f.name = record.fieldName(i);
+        if (candidate && expected.at(i).tableColumn >= 0) {
+            const ColumnDef &col = p->table.columns.at(expected.at(i).tableColumn);
+            f.tableColumn = expected.at(i).tableColumn;
+            f.type = col.type;
+            if (f.name.compare(expected.at(i).name, Qt::CaseInsensitive) == 0)
+                f.name = expected.at(i).name;
+        } else if (const ColumnInfo *c = d->findColumn(f.name)) {
+            f.type = c->type;
+            f.name = c->name;
+        } else {
+            f.typed = false;
+            f.type = fieldTypeOfMeta(record.field(i).metaType().id());
+            if (i < shape.items.size() &&
+                shape.items.at(i).resultName.compare(f.name, Qt::CaseInsensitive) == 0)
+                f.name = shape.items.at(i).resultName;
+        }
+        p->fields.append(f);
+        p->resultColumns.append(i);
+    }
+    p->visibleCount = visible;
+    if (candidate) {
+        for (int h = 0; h < hiddenColumns.size(); ++h) {
+            const int k = hiddenColumns.at(h);
+            const bool rowId = k == p->rowIdColumn();
+            p->fields.append({record.fieldName(visible + h),
+                              rowId ? FieldType::Long : p->table.columns.at(k).type, k, !rowId});
+            p->resultColumns.append(visible + h);
+        }
+        p->writable = true;
+    } else {
+        p->table = TableDef();
+        p->keyColumns.clear();
+        p->keyPositions.clear();
+        p->rowIdExpr.clear();
+        // Result columns beyond the visible ones (added keys of a query that turned out not
+        // updatable) stay out of the fields.
+    }
+    p->indexFields();
+    p->moveFirst();
+    return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
+}
+
+} // namespace detail
+
+} // namespace db

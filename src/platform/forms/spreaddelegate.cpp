@@ -1,0 +1,109 @@
+#include "forms/gridbase_p.h"
+#include "forms/keys.h"
+#include "forms/spreadgrid_p.h"
+#include "forms/values.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace forms {
+
+SpreadDelegate::SpreadDelegate(SpreadGrid *grid)
+    : QStyledItemDelegate(grid)
+    , m_grid(grid)
+{
+}
+
+QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                      const QModelIndex &index) const
+{
+    const int row = index.row() + 1;
+    const int col = index.column() + 1;
+    const SpreadModel *model = m_grid->m_model;
+    const SpreadColumn &column = model->columns[col - 1];
+    const CellType type = model->typeAt(row, col);
+    switch (type) {
+    case CellType::CheckBox:
+    case CellType::StaticText:
+        return nullptr;
+    case CellType::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(column.items);
+        combo->setEditable(column.comboEditable);
+        connect(combo, &QComboBox::activated, m_grid, [this, row, col, combo] {
+            if (m_grid->m_model->userText(row, col, combo->currentText()))
+                Q_EMIT m_grid->comboSelChange(row, col);
+        });
+        return combo;
+    }
+    default:
+        break;
+    }
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (type == CellType::Edit && column.maxLength > 0)
+        edit->setMaxLength(column.maxLength);
+    if (isNumberCell(type)) {
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QChar mark = model->markOf(col);
+        const bool decimals = type != CellType::Integer && column.decimals > 0;
+        installCharFilter(edit, [mark, decimals](int code) {
+            const QChar c{char16_t(code)};
+            if (c.isDigit() || c == u'-' || c == u'+' || code < 32)
+                return code;
+            if (decimals && (c == u'.' || c == u','))
+                return int(mark.unicode()); // either key types the column's mark
+            beep();
+            return 0;
+        });
+    } else if (type == CellType::Date) {
+        installCharFilter(edit, [](int code) {
+            const QChar c{char16_t(code)};
+            if (c.isDigit() || c == u'/' || code < 32)
+                return code;
+            beep();
+            return 0;
+        });
+    }
+    return edit;
+}
+
+void SpreadDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const int found = combo->findText(text, Qt::MatchFixedString);
+        combo->setCurrentIndex(found);
+        if (combo->isEditable())
+            combo->setEditText(text);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        edit->setText(text);
+        edit->selectAll();
+    }
+}
+
+void SpreadDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QString text;
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        text = combo->currentText();
+    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        text = edit->text();
+    else
+        return;
+    if (!model->setData(index, text, Qt::EditRole))
+        beep(); // refused: the cell keeps its value
+}
+
+bool SpreadDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && !m_grid->editorKey(editor, static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace forms

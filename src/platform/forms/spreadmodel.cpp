@@ -1,0 +1,313 @@
+#include "forms/spreadgrid_p.h"
+#include "forms/values.h"
+
+#include <cmath>
+
+namespace forms {
+
+namespace {
+double roundTo(double value, int decimals)
+{
+    const double p = std::pow(10.0, decimals);
+    return std::round(value * p) / p;
+}
+} // namespace
+
+int SpreadModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows.size());
+}
+
+int SpreadModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columns.size());
+}
+
+bool SpreadModel::valid(int row, int col) const
+{
+    return row >= 1 && col >= 1 && row <= int(rows.size()) && col <= int(columns.size());
+}
+
+SpreadCell *SpreadModel::cell(int row, int col)
+{
+    return valid(row, col) ? &rows[size_t(row - 1)][col - 1] : nullptr;
+}
+
+const SpreadCell *SpreadModel::cell(int row, int col) const
+{
+    return valid(row, col) ? &rows[size_t(row - 1)][col - 1] : nullptr;
+}
+
+CellType SpreadModel::typeAt(int row, int col) const
+{
+    const SpreadCell *c = cell(row, col);
+    if (c && c->type)
+        return *c->type;
+    return col >= 1 && col <= int(columns.size()) ? columns[col - 1].type : CellType::Edit;
+}
+
+bool SpreadModel::lockedAt(int row, int col) const
+{
+    const SpreadCell *c = cell(row, col);
+    if (c && c->locked)
+        return *c->locked;
+    return col >= 1 && col <= int(columns.size()) && columns[col - 1].locked;
+}
+
+QChar SpreadModel::markOf(int col) const
+{
+    const QChar mark = col >= 1 && col <= int(columns.size()) ? columns[col - 1].decimalChar : QChar();
+    return mark.isNull() ? decimalMark() : mark;
+}
+
+QString SpreadModel::textOf(int row, int col) const
+{
+    const SpreadCell *c = cell(row, col);
+    if (!c || c->value.isNull())
+        return QString();
+    const SpreadColumn &column = columns[col - 1];
+    switch (typeAt(row, col)) {
+    case CellType::Float:
+    case CellType::Number:
+        return numberText(c->value.toDouble(), column.decimals, markOf(col));
+    case CellType::Integer:
+        return QString::number(c->value.toLongLong());
+    case CellType::Date:
+        return dateText(c->value.toDate());
+    case CellType::CheckBox:
+        return c->value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return c->value.toString();
+    }
+}
+
+QVariant SpreadModel::parse(int row, int col, const QString &text, bool *ok) const
+{
+    *ok = true;
+    const SpreadColumn &column = columns[col - 1];
+    const QString trimmed = text.trimmed();
+    switch (typeAt(row, col)) {
+    case CellType::Float:
+    case CellType::Number:
+    case CellType::Integer: {
+        if (trimmed.isEmpty())
+            return QVariant();
+        const std::optional<double> number = parseNumber(trimmed);
+        if (!number || *number < column.min || *number > column.max) {
+            *ok = false;
+            return QVariant();
+        }
+        if (typeAt(row, col) == CellType::Integer)
+            return qlonglong(std::llround(*number));
+        return roundTo(*number, column.decimals);
+    }
+    case CellType::Date: {
+        if (trimmed.isEmpty())
+            return QVariant();
+        const QDate date = parseDate(trimmed);
+        *ok = date.isValid();
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case CellType::CheckBox: {
+        const QString t = trimmed.toLower();
+        if (t.isEmpty())
+            return QVariant();
+        return t == u"1" || t == u"-1" || t == u"true" || t == u"vrai";
+    }
+    default:
+        return column.maxLength > 0 ? text.left(column.maxLength) : text;
+    }
+}
+
+QVariant SpreadModel::coerce(int row, int col, const QVariant &value) const
+{
+    if (value.isNull())
+        return QVariant();
+    bool ok = true;
+    switch (typeAt(row, col)) {
+    case CellType::Float:
+    case CellType::Number:
+        if (value.typeId() == QMetaType::QString)
+            return parse(row, col, value.toString(), &ok);
+        return roundTo(value.toDouble(), columns[col - 1].decimals);
+    case CellType::Integer:
+        if (value.typeId() == QMetaType::QString)
+            return parse(row, col, value.toString(), &ok);
+        return qlonglong(std::llround(value.toDouble()));
+    case CellType::Date:
+        if (value.typeId() == QMetaType::QString)
+            return parse(row, col, value.toString(), &ok);
+        return value.toDate().isValid() ? QVariant(value.toDate()) : QVariant();
+    case CellType::CheckBox:
+        if (value.typeId() == QMetaType::QString)
+            return parse(row, col, value.toString(), &ok);
+        return value.toBool();
+    default:
+        return value.toString();
+    }
+}
+
+void SpreadModel::store(int row, int col, const QVariant &value)
+{
+    SpreadCell *c = cell(row, col);
+    if (!c)
+        return;
+    c->value = value;
+    const QModelIndex i = index(row - 1, col - 1);
+    Q_EMIT dataChanged(i, i);
+}
+
+void SpreadModel::changedCells(int row, int col, int row2, int col2)
+{
+    if (rows.empty() || columns.isEmpty())
+        return;
+    row = std::clamp(row, 1, int(rows.size()));
+    row2 = std::clamp(row2, 1, int(rows.size()));
+    col = std::clamp(col, 1, int(columns.size()));
+    col2 = std::clamp(col2, 1, int(columns.size()));
+    Q_EMIT dataChanged(index(row - 1, col - 1), index(row2 - 1, col2 - 1));
+}
+
+bool SpreadModel::userText(int row, int col, const QString &text)
+{
+    if (!valid(row, col) || lockedAt(row, col) || typeAt(row, col) == CellType::StaticText)
+        return false;
+    bool ok = false;
+    const QVariant value = parse(row, col, text, &ok);
+    if (!ok)
+        return false;
+    if (value == cell(row, col)->value && value.isNull() == cell(row, col)->value.isNull())
+        return true;
+    store(row, col, value);
+    Q_EMIT userEdited(row, col, false);
+    return true;
+}
+
+QVariant SpreadModel::data(const QModelIndex &index, int role) const
+{
+    const int row = index.row() + 1;
+    const int col = index.column() + 1;
+    const SpreadCell *c = cell(row, col);
+    if (!c)
+        return QVariant();
+    const CellType type = typeAt(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+        return type == CellType::CheckBox ? QVariant() : QVariant(textOf(row, col));
+    case Qt::EditRole:
+        return textOf(row, col);
+    case Qt::CheckStateRole:
+        if (type != CellType::CheckBox)
+            return QVariant();
+        return c->value.toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::BackgroundRole: {
+        const QColor color = c->back.isValid() ? c->back : columns[col - 1].back;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = c->fore.isValid() ? c->fore : columns[col - 1].fore;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::FontRole:
+        if (c->italic || c->bold) {
+            QFont font;
+            font.setItalic(c->italic);
+            font.setBold(c->bold);
+            return font;
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return int((isNumberCell(type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex &index) const
+{
+    const int row = index.row() + 1;
+    const int col = index.column() + 1;
+    if (!valid(row, col))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (lockedAt(row, col))
+        return f;
+    const CellType type = typeAt(row, col);
+    if (type == CellType::CheckBox)
+        f |= Qt::ItemIsUserCheckable;
+    else if (type != CellType::StaticText)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SpreadModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int row = index.row() + 1;
+    const int col = index.column() + 1;
+    if (!valid(row, col) || lockedAt(row, col))
+        return false;
+    if (role == Qt::CheckStateRole && typeAt(row, col) == CellType::CheckBox) {
+        store(row, col, value.toInt() == Qt::Checked);
+        Q_EMIT userEdited(row, col, true);
+        return true;
+    }
+    if (role == Qt::EditRole)
+        return userText(row, col, value.toString());
+    return false;
+}
+
+QVector<SpreadCell> SpreadModel::blankRow() const
+{
+    return QVector<SpreadCell>(columns.size());
+}
+
+void SpreadModel::setRowCount(int count)
+{
+    count = std::max(0, count);
+    const int now = int(rows.size());
+    if (count > now) {
+        beginInsertRows({}, now, count - 1);
+        while (int(rows.size()) < count)
+            rows.push_back(blankRow());
+        endInsertRows();
+    } else if (count < now) {
+        beginRemoveRows({}, count, now - 1);
+        rows.resize(size_t(count));
+        endRemoveRows();
+    }
+}
+
+void SpreadModel::setColCount(int count)
+{
+    count = std::max(0, count);
+    const int now = int(columns.size());
+    if (count > now) {
+        beginInsertColumns({}, now, count - 1);
+        columns.resize(count);
+        for (QVector<SpreadCell> &r : rows)
+            r.resize(count);
+        endInsertColumns();
+    } else if (count < now) {
+        beginRemoveColumns({}, count, now - 1);
+        columns.resize(count);
+        for (QVector<SpreadCell> &r : rows)
+            r.resize(count);
+        endRemoveColumns();
+    }
+}
+
+void SpreadModel::insertBlank(int row)
+{
+    beginInsertRows({}, row - 1, row - 1);
+    rows.insert(rows.begin() + (row - 1), blankRow());
+    endInsertRows();
+}
+
+void SpreadModel::removeAt(int row)
+{
+    beginRemoveRows({}, row - 1, row - 1);
+    rows.erase(rows.begin() + (row - 1));
+    endRemoveRows();
+}
+
+} // namespace forms

@@ -1,0 +1,176 @@
+#include "stock/sortie.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/messages.h"
+#include "stock/mvtlots.h"
+#include "stock/ouvrestock.h"
+#include "stock/quantites.h"
+#include "ui/valuehelpers.h"
+
+namespace stock {
+
+using core::Context;
+using core::TRAD;
+
+namespace {
+
+// A lock not had within the busy timeout restarts the movement this many times.
+constexpr int RelancesMax = 3;
+
+void annulerEdition(db::Recordset *rs)
+{
+    if (rs && rs->editMode() != db::EditMode::None)
+        rs->cancelUpdate();
+}
+
+// The price of the latest earlier exit of the article to the same imputations, for a return.
+QVariant prixDerniereSortie(db::Database &base, const Context &c)
+{
+    return base.scalar(QStringLiteral("SELECT TMVTS_PU FROM TMVTS WHERE TMVTS_CODART = ? AND TMVTS_IMP1 = ? "
+                                      "AND TMVTS_IMP2 = ? AND TMVTS_CODMVT = 'S' AND TMVTS_QTE > 0 "
+                                      "ORDER BY CASE WHEN TMVTS_DATE IS NULL THEN 1 ELSE 0 END, "
+                                      "TMVTS_DATE DESC, TMVTS_NUM DESC LIMIT 1"),
+                       {c.Sortie_CodArt, c.Sortie_Imp1, c.Sortie_Imp2});
+}
+
+// The movement, from the article's edit to its update, in one transaction. False with the
+// refusal's text in `refus` (empty when the batch step showed its own message).
+bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, QString *refus)
+{
+    db::Transaction t(*c.Db_Stock);
+    art.edit();
+    const double qteDisp = art.toDouble(QStringLiteral("TARTI_QTEDISP"));
+    const double qteRes = art.toDouble(QStringLiteral("TARTI_QTERES"));
+    const bool stockNegatif = art.toBool(QStringLiteral("TARTI_stkneg"));
+    const bool gestLots = art.toBool(QStringLiteral("TARTI_GESTLOTS"));
+
+    const double prixArticle =
+        art.toDouble(QStringLiteral("TARTI_PMP")) * (1 + art.toDouble(QStringLiteral("TARTI_COEFFRG")) / 100);
+    c.Sortie_PU = prixArticle;
+    c.Sortie_QteDisp = qteDisp;
+    double prixMouvement = arrondiMonetaire(prixArticle);
+
+    if (!stockNegatif && ui::Arrondi(qteRes + qteDisp - c.Sortie_Qte, c.Stock_NBRDEC) < 0) {
+        art.cancelUpdate();
+        *refus =
+            TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) + c.Sortie_CodArt;
+        return false;
+    }
+
+    const double nouvelleDisp = arrondiMasque(qteDisp - c.Sortie_Qte, c.Stock_NBRDEC);
+    art.setValue(QStringLiteral("TARTI_QTEDISP"), nouvelleDisp);
+    if (c.Sortie_Qte > 0) {
+        const double tampon =
+            ui::Arrondi(art.toDouble(QStringLiteral("TARTI_STKTAMP")) - c.Sortie_Qte, c.Stock_NBRDEC);
+        art.setValue(QStringLiteral("TARTI_STKTAMP"), tampon < 0 ? 0.0 : tampon);
+    }
+    if (c.Sortie_Qte < 0) {
+        const QVariant prix = prixDerniereSortie(*c.Db_Stock, c);
+        if (!prix.isNull())
+            prixMouvement = prix.toDouble();
+    }
+
+    if ((gestLots && c.Stock_GestLots) || c.MultiSites || c.Stock_MultiEmpl) {
+        if (!ST_OUT0_MvtLots(prixMouvement))
+            return false;
+    } else {
+        mvt.addNew();
+        mvt.setValue(QStringLiteral("TMVTS_CODART"), c.Sortie_CodArt);
+        mvt.setValue(QStringLiteral("TMVTS_CODMVT"), QStringLiteral("S"));
+        mvt.setValue(QStringLiteral("TMVTS_PU"), prixMouvement);
+        mvt.setValue(QStringLiteral("TMVTS_DATE"), c.Sortie_Date);
+        mvt.setValue(QStringLiteral("TMVTS_QTE"), c.Sortie_Qte);
+        mvt.setValue(QStringLiteral("TMVTS_IMP1"), c.Sortie_Imp1);
+        mvt.setValue(QStringLiteral("TMVTS_IMP2"), c.Sortie_Imp2);
+        mvt.setValue(QStringLiteral("TMVTS_Nature"), c.Sortie_Nature);
+        mvt.setValue(QStringLiteral("TMVTS_MAG1"),
+                     code_emplacement(c.Sortie_Emplacement[0], c.Sortie_Emplacement[1]));
+        mvt.setValue(QStringLiteral("TMVTS_site1"), c.Sortie_Site);
+        mvt.update();
+    }
+
+    if (c.Sortie_MajInv)
+        art.setValue(QStringLiteral("TARTI_DatDernInv"), c.Sortie_Date);
+    art.update();
+    t.commit();
+    c.Sortie_PU = prixMouvement;
+    c.Sortie_QteDisp = nouvelleDisp;
+    return true;
+}
+
+} // namespace
+
+bool ST_OUTO()
+{
+    Context &c = core::ctx();
+    db::Recordset *art = c.Sortie_Rs_TARTI;
+    try {
+        if (!art || !c.Sortie_Rs_TMVTS || !c.Db_Stock)
+            throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+
+        // Checks: nothing changes before the movement.
+        if (!art->seek(QStringLiteral("="), {c.Sortie_CodArt}))
+            return false;
+        if (art->toDouble(QStringLiteral("TARTI_QTEDISP")) + art->toDouble(QStringLiteral("TARTI_QTERES")) <
+                c.Sortie_Qte &&
+            !art->toBool(QStringLiteral("TARTI_stkneg")))
+            forms::messageBox(TRAD(QStringLiteral("Quantité insuffisante pour l'article ")) +
+                              c.Sortie_CodArt);
+        if (c.Stock_GestLots) {
+            if (!c.Sortie_Rs_TARTIS) {
+                forms::messageBox(TRAD(QStringLiteral("La gestion par lots doit être initialisée !")));
+                return false;
+            }
+            if (art->toBool(QStringLiteral("TARTI_GESTLOTS"))) {
+                db::Recordset &lots = *c.Sortie_Rs_TARTIS;
+                if (!lots.seek(QStringLiteral(">="), {c.Sortie_CodArt, 0}) ||
+                    lots.text(QStringLiteral("TARTIS_CODART"))
+                            .compare(c.Sortie_CodArt, Qt::CaseInsensitive) != 0) {
+                    forms::messageBox(TRAD(QStringLiteral("Aucun lot trouvé pour l'article ")) +
+                                      c.Sortie_CodArt + QStringLiteral(" !, déstockage impossible"));
+                    return false;
+                }
+            }
+        }
+        if (c.MultiSites && c.Sortie_Site.isEmpty()) {
+            forms::messageBox(TRAD(QStringLiteral("En multiSites, le site de sortie est obligatoire")));
+            return false;
+        }
+
+        for (int relance = 0;; ++relance) {
+            try {
+                QString refus;
+                if (mouvement(c, *art, *c.Sortie_Rs_TMVTS, &refus))
+                    return true;
+                annulerEdition(art);
+                if (!refus.isEmpty())
+                    forms::messageBox(refus);
+                return false;
+            } catch (const db::DbError &e) {
+                annulerEdition(art);
+                annulerEdition(c.Sortie_Rs_TMVTS);
+                if (e.number() != db::ErrLocked || relance >= RelancesMax)
+                    throw;
+            }
+        }
+    } catch (...) {
+        annulerEdition(art);
+        annulerEdition(c.Sortie_Rs_TMVTS);
+        const core::ErrInfo e = core::currentErrorInfo();
+        core::logTrap(e);
+        if (e.number == db::ErrRecordDeleted)
+            forms::messageBox(
+                QStringLiteral("ST_OUTO, ") +
+                TRAD(QStringLiteral("L'article vient d'être supprimé par un autre utilisateur")));
+        else
+            core::showTrap(QStringLiteral("ST_OUTO, Err. ") + QString::number(e.number) + QLatin1Char(' ') +
+                           e.description);
+        return false;
+    }
+}
+
+} // namespace stock
