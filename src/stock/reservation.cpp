@@ -60,7 +60,7 @@ bool ST_res0(db::Recordset &articles, const QString &codart, double &qte, double
         qteDisp = articles.toDouble(QStringLiteral("TARTI_QTEDISP"));
         qteRes = articles.toDouble(QStringLiteral("TARTI_QTERES"));
 
-        db::Transaction t(base);
+        db::Transaction t(base, db::Transaction::Mode::Whole);
         articles.edit();
         const double res = articles.toDouble(QStringLiteral("TARTI_QTERES"));
         const double disp = articles.toDouble(QStringLiteral("TARTI_QTEDISP"));
@@ -104,7 +104,7 @@ void ST_res_imput(const QString &codart, double qte, const QString &imp1, const 
     db::Database &base = baseStock(c);
     creerTableReserve(base);
 
-    db::Transaction t(base);
+    db::Transaction t(base, db::Transaction::Mode::Whole);
     // The article's row, locked, keeps two workstations from adding the same reservation row.
     auto article = base.openTable(QStringLiteral("TARTI"));
     if (article->seek(QStringLiteral("="), {codart})) {

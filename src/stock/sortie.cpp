@@ -41,7 +41,7 @@ QVariant prixDerniereSortie(db::Database &base, const Context &c)
 // refusal's text in `refus` (empty when the batch step showed its own message).
 bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, QString *refus)
 {
-    db::Transaction t(*c.Db_Stock);
+    db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
     art.edit();
     const double qteDisp = art.toDouble(QStringLiteral("TARTI_QTEDISP"));
     const double qteRes = art.toDouble(QStringLiteral("TARTI_QTERES"));

@@ -19,6 +19,7 @@ namespace {
 
 int echec(const char *what)
 {
+    core::setContext(nullptr);
     QFile log(desktop::RunLog::filePath());
     QByteArray text;
     if (log.open(QIODevice::ReadOnly))
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < count; ++i)
                 c.Db_Stock->incrementCounter(QStringLiteral("TCOMPTEUR"), QStringLiteral("C_VALEUR"),
                                              QStringLiteral("C_NOM = ?"), {QStringLiteral("ART")});
+            core::setContext(nullptr);
             return 0;
         }
         if (!stock::ouvre_stock())
@@ -75,6 +77,7 @@ int main(int argc, char **argv)
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
+        core::setContext(nullptr);
         return 1;
     }
     core::setContext(nullptr);

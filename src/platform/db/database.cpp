@@ -109,7 +109,7 @@ void Database::Private::exec(const QString &sql)
 QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
 {
     requireOpen();
-    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0;
+    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
     if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     QSqlQuery q = newQuery();
@@ -145,6 +145,41 @@ void Database::Private::beforeWrite()
     const auto sets = recordsets;
     for (RecordsetLink *link : sets)
         link->finishReading();
+}
+
+QSqlQuery &Database::Private::runPrepared(const QString &sql, const QVariantList &params, bool guarded)
+{
+    requireOpen();
+    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
+    if (savepoint)
+        exec(QStringLiteral("SAVEPOINT vsk_stmt"));
+    QSqlQuery *q = nullptr;
+    try {
+        q = &statement(sql);
+    } catch (...) {
+        if (savepoint) {
+            QSqlQuery undo(conn);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        throw;
+    }
+    int i = 0;
+    for (const QVariant &p : params)
+        q->bindValue(i++, toParam(engine, p));
+    if (!q->exec()) {
+        const DbError error = errorOf(engine, q->lastError());
+        q->finish();
+        if (savepoint) {
+            QSqlQuery undo(conn);
+            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        throw error;
+    }
+    if (savepoint)
+        exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+    return *q;
 }
 
 QSqlQuery &Database::Private::statement(const QString &sql)
@@ -598,15 +633,19 @@ QSqlDatabase Database::connection() const
     return d->conn;
 }
 
-Transaction::Transaction(Database &database)
+Transaction::Transaction(Database &database, Mode mode)
     : m_db(database)
 {
     m_db.beginTrans();
     m_depth = m_db.transactionDepth();
+    m_previousWhole = m_db.d_func()->wholeLevel;
+    if (mode == Mode::Whole)
+        m_db.d_func()->wholeLevel = m_depth;
 }
 
 Transaction::~Transaction()
 {
+    m_db.d_func()->wholeLevel = m_previousWhole;
     // This level (and any inner one left open), unless somebody ended it already.
     if (m_done)
         return;
@@ -623,6 +662,7 @@ void Transaction::commit()
 {
     if (m_done)
         throw DbError(ErrTransaction, QStringLiteral("Transaction committed twice"));
+    m_db.d_func()->wholeLevel = m_previousWhole;
     m_db.commitTrans();
     m_done = true;
 }

@@ -108,7 +108,12 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(Database &database);
+    // Guarded: on PostgreSQL each statement runs under a savepoint of its own, so that a failed
+    // statement leaves the transaction usable, as on SQLite. Whole: the statements of this level
+    // go without one (fewer round trips while rows are locked); a failure is for the whole level,
+    // which its owner then rolls back, never carrying on after it.
+    enum class Mode { Guarded, Whole };
+    explicit Transaction(Database &database, Mode mode = Mode::Guarded);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -118,6 +123,7 @@ public:
 private:
     Database &m_db;
     int m_depth = 0; // the database's depth once this level began
+    int m_previousWhole = 0;
     bool m_done = false;
 };
 

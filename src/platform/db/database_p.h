@@ -46,6 +46,8 @@ struct Database::Private {
     QString connectionName;
     QSqlDatabase conn;
     int depth = 0;
+    // The transaction level whose statements run without a savepoint each (Transaction::Whole).
+    int wholeLevel = 0;
     std::unique_ptr<TableDefs> tableDefs;
 
     // Structure read from the engine, until a change or refresh().
@@ -72,6 +74,10 @@ struct Database::Private {
     // statement runs under a savepoint, so that its failure leaves the transaction usable, as on
     // SQLite.
     QSqlQuery run(const QString &sql, const QVariantList &params = {}, bool guarded = true);
+    // As run(), on the statement of that text prepared once (see statement()): for the writes
+    // of record sets, which run the same few texts again and again. The caller reads what it
+    // needs and finishes the query.
+    QSqlQuery &runPrepared(const QString &sql, const QVariantList &params, bool guarded = true);
     // A statement without parameters or rows (transaction control, DDL).
     void exec(const QString &sql);
     // Before a write: see RecordsetLink::finishReading.

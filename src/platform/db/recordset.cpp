@@ -171,9 +171,12 @@ QVariantList Recordset::Private::insertRow()
                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     sql += QStringLiteral(" RETURNING ") + returningSql();
     d->beforeWrite();
-    QSqlQuery q = d->run(sql, params);
-    if (!q.next())
-        throw errorOf(d->engine, q.lastError());
+    QSqlQuery &q = d->runPrepared(sql, params);
+    if (!q.next()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        throw errorOf(d->engine, error);
+    }
     const QVariantList r = readTableRow(q);
     q.finish();
     return r;
@@ -199,10 +202,12 @@ QVariantList Recordset::Private::updateRow()
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
             .arg(d->ident(table.name), sets.join(QStringLiteral(", ")), where, returningSql());
     d->beforeWrite();
-    QSqlQuery q = d->run(sql, params);
+    QSqlQuery &q = d->runPrepared(sql, params);
     if (!q.next()) {
-        if (q.lastError().isValid())
-            throw errorOf(d->engine, q.lastError());
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (error.isValid())
+            throw errorOf(d->engine, error);
         throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     }
     const QVariantList r = readTableRow(q);

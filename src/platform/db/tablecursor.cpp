@@ -409,13 +409,15 @@ void TableCursor::edit()
     if (d->depth > 0 && d->engine == Engine::PostgreSQL) {
         QVariantList params;
         const QString where = keyWhere(keyOf(row), &params);
-        QSqlQuery q =
-            d->run(selectSql() + QStringLiteral(" WHERE ") + where + QStringLiteral(" FOR UPDATE"), params);
-        if (q.next())
-            place(readTableRow(q));
+        QSqlQuery &q = d->runPrepared(
+            selectSql() + QStringLiteral(" WHERE ") + where + QStringLiteral(" FOR UPDATE"), params);
+        const bool found = q.next();
+        const QVariantList r = found ? readTableRow(q) : QVariantList();
+        q.finish();
+        if (found)
+            place(r);
         else
             pos = Pos::Deleted;
-        q.finish();
     } else {
         requery();
     }

@@ -333,6 +333,48 @@ TEST_P(DatabaseTest, AttachedDatabaseSharesTheTransaction)
     database->detach(QStringLiteral("oth"));
 }
 
+// A level of whole statements is undone as one; a guarded level inside it keeps its guard.
+TEST_P(DatabaseTest, AWholeTransactionIsUndoneAsOne)
+{
+    makePeople();
+    auto score = [&] {
+        return database->scalar(QStringLiteral("SELECT P_Score FROM People WHERE P_Id = 1")).toDouble();
+    };
+    const QString duplicate = QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (2, 'x')");
+    {
+        Transaction whole(*database, Transaction::Mode::Whole);
+        database->execute(QStringLiteral("UPDATE People SET P_Score = 100 WHERE P_Id = 1"));
+        expectDbError(
+            ErrDuplicateKey, [&] { database->execute(duplicate); }, "duplicate in a whole level");
+    }
+    EXPECT_EQ(database->transactionDepth(), 0);
+    EXPECT_EQ(score(), 12.5);
+
+    {
+        Transaction whole(*database, Transaction::Mode::Whole);
+        {
+            Transaction inner(*database);
+            expectDbError(
+                ErrDuplicateKey, [&] { database->execute(duplicate); }, "duplicate in a guarded level");
+            database->execute(QStringLiteral("UPDATE People SET P_Score = 50 WHERE P_Id = 1"));
+            inner.commit();
+        }
+        database->execute(QStringLiteral("UPDATE People SET P_Score = P_Score + 1 WHERE P_Id = 1"));
+        whole.commit();
+    }
+    EXPECT_EQ(score(), 51);
+
+    // Statements after a whole level are guarded again.
+    {
+        Transaction guarded(*database);
+        expectDbError(
+            ErrDuplicateKey, [&] { database->execute(duplicate); }, "duplicate after a whole level");
+        database->execute(QStringLiteral("UPDATE People SET P_Score = 7 WHERE P_Id = 1"));
+        guarded.commit();
+    }
+    EXPECT_EQ(score(), 7);
+}
+
 INSTANTIATE_ENGINES(DatabaseTest);
 
 TEST(SqlQuote, QuotesAndChecksNames)

@@ -1,0 +1,185 @@
+// The stock exit against what it costs at least: one exit (ST_OUTO) beside its raw statements
+// in one transaction (the locked read of the article, the movement row, the article's update);
+// eight processes issuing the same article at once beside eight processes taking a bare locked
+// increment of one counter row. SQLite always; PostgreSQL too when VOLSKAR_TEST_PG names a
+// server database. Argument 0 is SQLite, 1 PostgreSQL.
+#include "core/context.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/tabledefs.h"
+#include "desktop/runlog.h"
+#include "schema/catalogue.h"
+#include "stock/ouvrestock.h"
+#include "stock/sortie.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int ParProcessus = 50;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString folder, file;
+    bool pg = false;
+    ~Fixture()
+    {
+        core::setContext(nullptr);
+        if (pg)
+            db::Database::open(folder, file)->execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(file));
+    }
+};
+
+std::unique_ptr<Fixture> fixtures[2];
+
+// A stock database with the article ART (negative stock allowed, so that no exit is refused)
+// and the counter row of the comparison; the run's context is routed to it and opened.
+Fixture *fixture(benchmark::State &state)
+{
+    const int engine = int(state.range(0));
+    if (!fixtures[engine]) {
+        auto f = std::make_unique<Fixture>();
+        if (engine == 0) {
+            f->folder = f->dir.path() + QLatin1Char('/');
+            f->file = QStringLiteral("LURIMBAS.db");
+        } else {
+            f->folder = qEnvironmentVariable("VOLSKAR_TEST_PG");
+            if (f->folder.isEmpty())
+                return nullptr;
+            f->pg = true;
+            f->file = QStringLiteral("bench_stk_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        }
+        auto d = db::Database::create(f->folder, f->file);
+        schema::createMissingTables(*d, schema::Base::Stock);
+        d->execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_QTEDISP, TARTI_PMP, TARTI_COEFFRG, "
+                                  "TARTI_stkneg) VALUES ('ART', 1000000, 10, 15, ?)"),
+                   {true});
+        db::TableDef compteur;
+        compteur.name = QStringLiteral("TCOMPTEUR");
+        compteur.columns = {{QStringLiteral("C_NOM"), db::FieldType::Text, 30, true, {}},
+                            {QStringLiteral("C_VALEUR"), db::FieldType::Long, 0, false, {}}};
+        compteur.primaryKey = {QStringLiteral("C_NOM")};
+        d->tableDefs().createTable(compteur);
+        d->execute(QStringLiteral("INSERT INTO TCOMPTEUR (C_NOM, C_VALEUR) VALUES ('ART', 0)"));
+        fixtures[engine] = std::move(f);
+    }
+    Fixture *f = fixtures[engine].get();
+    core::Context &c = core::ctx();
+    if (c.Rep_Stock != f->folder || c.Nom_Stock != f->file) {
+        auto fresh = std::make_unique<core::Context>();
+        fresh->Rep_Stock = f->folder;
+        fresh->Nom_Stock = f->file;
+        fresh->Db_Stock = db::Database::open(f->folder, f->file);
+        core::setContext(std::move(fresh));
+        stock::ouvre_stock();
+    }
+    return f;
+}
+
+#define FIXTURE_OR_SKIP(state)                                                                               \
+    Fixture *f = fixture(state);                                                                             \
+    if (!f) {                                                                                                \
+        state.SkipWithError("VOLSKAR_TEST_PG not set");                                                      \
+        return;                                                                                              \
+    }
+
+void exitOne(benchmark::State &state)
+{
+    FIXTURE_OR_SKIP(state)
+    core::Context &c = core::ctx();
+    c.Sortie_Rs_TARTI = c.Rs_TARTI.get();
+    c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
+    c.Sortie_CodArt = QStringLiteral("ART");
+    c.Sortie_Qte = 0.001;
+    c.Sortie_Date = QDate(2024, 5, 14);
+    c.Sortie_Imp1 = QStringLiteral("A0101");
+    c.Sortie_Imp2 = QStringLiteral("CARRO01");
+    for (auto _ : state)
+        if (!stock::ST_OUTO())
+            state.SkipWithError("ST_OUTO refused the exit");
+}
+
+void exitRawStatements(benchmark::State &state)
+{
+    FIXTURE_OR_SKIP(state)
+    db::Database &d = *core::ctx().Db_Stock;
+    const QString lecture = QStringLiteral("SELECT TARTI_QTEDISP, TARTI_QTERES, TARTI_PMP, TARTI_COEFFRG, "
+                                           "TARTI_STKTAMP FROM TARTI WHERE TARTI_CODART = ?") +
+                            (f->pg ? QStringLiteral(" FOR UPDATE") : QString());
+    for (auto _ : state) {
+        db::Transaction t(d, db::Transaction::Mode::Whole);
+        const double disp = d.scalar(lecture, {QStringLiteral("ART")}).toDouble();
+        d.execute(
+            QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_PU, TMVTS_DATE, TMVTS_QTE, "
+                           "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature, TMVTS_MAG1, TMVTS_site1) "
+                           "VALUES (?, 'S', ?, ?, ?, ?, ?, '', '      ', '')"),
+            {QStringLiteral("ART"), 11.5, QDate(2024, 5, 14), 0.001, QStringLiteral("A0101"),
+             QStringLiteral("CARRO01")});
+        d.execute(
+            QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ?, TARTI_STKTAMP = 0 WHERE TARTI_CODART = ?"),
+            {disp - 0.001, QStringLiteral("ART")});
+        t.commit();
+    }
+}
+
+// Eight processes, each doing ParProcessus operations of `mode`, started together.
+void eightProcesses(benchmark::State &state, const QString &mode)
+{
+    FIXTURE_OR_SKIP(state)
+    core::ctx().Db_Stock.reset(); // no connection of ours in the way
+    core::ctx().Rs_TARTI.reset();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < 8; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(STOCK_WORKER), {mode, f->folder, f->file, QString::number(ParProcessus)});
+            workers.push_back(std::move(p));
+        }
+        for (auto &p : workers)
+            if (!p->waitForFinished(300000) || p->exitCode() != 0)
+                state.SkipWithError(p->readAllStandardError().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * 8 * ParProcessus);
+    core::setContext(nullptr);
+}
+
+void eightProcessesExit(benchmark::State &state)
+{
+    eightProcesses(state, QStringLiteral("sortie"));
+}
+
+void eightProcessesLockedIncrement(benchmark::State &state)
+{
+    eightProcesses(state, QStringLiteral("compteur"));
+}
+
+} // namespace
+
+BENCHMARK(exitOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exitRawStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(eightProcessesExit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(eightProcessesLockedIncrement)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir logs;
+    desktop::RunLog::setFolder(logs.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto &f : fixtures)
+        f.reset();
+    return 0;
+}
