@@ -215,8 +215,7 @@ bool FPRIX::Form_Load()
         stockOuvert();
         DBD_ARTI->setDatabase(c.Db_Stock.get());
         DBD_ARTI->refresh();
-        DBD_PRIX->setRecordSource(kAucuneTranche);
-        DBG_PRIX->reload();
+        viderTranches();
         ui::Sep_Decimal_Grilles(this);
         DBG_PRIX->setColumnNumber(kPlafond, c.Stock_NBRDEC, -99999999, 99999999);
         cacherListe();
@@ -346,6 +345,7 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
     if (m_controle)
         return;
     m_controle = true;
+    bool avancer = false;
     piege("ctx_codart_keypress", [&] {
         core::Context &c = core::ctx();
         const QString code = CTX_Codart->text();
@@ -367,7 +367,7 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
         if (placerListe(code)) {
             confirmer(code, DBD_ARTI->value(QStringLiteral("TARTI_LIBART")).toString(),
                       DBD_ARTI->value(QStringLiteral("TARTI_UNST_LIB")).toString());
-            focusNextChild();
+            avancer = true;
         } else {
             m_article.clear();
             forms::beep();
@@ -375,6 +375,9 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
         }
     });
     m_controle = false;
+    // On to the next control, which reads the article's bands as the field is left.
+    if (avancer && CTX_Codart->hasFocus())
+        focusNextChild();
 }
 
 void FPRIX::CTX_Codart_LostFocus()
@@ -386,6 +389,8 @@ void FPRIX::CTX_Codart_LostFocus()
             if (forms::messageBox(TRAD(QStringLiteral("Voulez-vous enregistrer votre saisie précédente?")),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
                 enregistrerEnAttente();
+            else
+                DBG_PRIX->reload(); // what was typed is dropped
             DBG_PRIX->setChangeMade(false);
         }
         // A code typed and left without Enter is checked as Enter checks it: the bands shown
@@ -393,15 +398,15 @@ void FPRIX::CTX_Codart_LostFocus()
         const QString code = CTX_Codart->text();
         if (!code.isEmpty() && code != m_article && !listeVisible())
             CTX_Codart_KeyPress_Enter();
+        if (m_article.isEmpty() || CTX_Codart->text() != m_article) {
+            viderTranches();
+            return;
+        }
         if (listeVisible())
             return;
-        if (!code.isEmpty() && CTX_Codart->text() == m_article && !m_article.isEmpty()) {
-            chargerTranches();
-            if (!dedans(QApplication::focusWidget(), DBG_PRIX) && !dedans(QApplication::focusWidget(), Cmd_Quitter))
-                DBG_PRIX->setFocus();
-        } else {
-            viderTranches();
-        }
+        chargerTranches();
+        if (!dedans(QApplication::focusWidget(), DBG_PRIX) && !dedans(QApplication::focusWidget(), Cmd_Quitter))
+            DBG_PRIX->setFocus();
     });
 }
 
