@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace reference {
@@ -227,6 +228,8 @@ bool FPRIX::Form_Load()
     if (m_niveau < core::Acces_Complet) {
         DBD_PRIX->setReadOnly(true);
         DBG_PRIX->setReadOnly(true);
+        // The article field only chooses what is shown: a read-only window still browses.
+        CTX_Codart->setReadOnly(false);
     }
     Cmd_Quitter->setVisible(true);
     Cmd_Quitter->setEnabled(true);
@@ -428,6 +431,14 @@ void FPRIX::viderTranches()
         DBG_PRIX->setReadOnly(false); // unlocked again at the next reload with an article
 }
 
+bool FPRIX::ligneVide(int row) const
+{
+    for (int c = 1; c < kCode; ++c)
+        if (!DBG_PRIX->cellText(row, c).isEmpty())
+            return false;
+    return DBG_PRIX->isNewRow(row);
+}
+
 bool FPRIX::modificationsEnAttente() const
 {
     for (int row = 1; row <= DBG_PRIX->maxRows(); ++row)
@@ -507,7 +518,7 @@ void FPRIX::Cmd_Lst_Codart_Click()
 void FPRIX::nouvelle_tranche()
 {
     const int last = DBG_PRIX->maxRows();
-    if (!(last >= 1 && DBG_PRIX->isNewRow(last) && !DBG_PRIX->rowHasData(last)) && !DBG_PRIX->addRow())
+    if (!(last >= 1 && ligneVide(last)) && !DBG_PRIX->addRow())
         return;
     const int row = DBG_PRIX->maxRows();
     DBG_PRIX->setCellText(row, kCode, m_article);
@@ -529,7 +540,7 @@ void FPRIX::DBG_PRIX_GotFocus()
         CTX_Codart->setFocus();
         return;
     }
-    if (DBG_PRIX->maxRows() == 1 && DBG_PRIX->isNewRow(1) && !DBG_PRIX->rowHasData(1))
+    if (DBG_PRIX->maxRows() == 1 && ligneVide(1))
         nouvelle_tranche();
 }
 
@@ -553,7 +564,7 @@ void FPRIX::DBG_PRIX_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers)
             const bool supprime = DBG_PRIX->deleteRows(block.top(), block.bottom());
             DBG_PRIX->setRedraw(true);
             DBG_PRIX->clearBlock();
-            if (supprime && DBG_PRIX->maxRows() == 1 && DBG_PRIX->isNewRow(1) && !DBG_PRIX->rowHasData(1))
+            if (supprime && DBG_PRIX->maxRows() == 1 && ligneVide(1))
                 nouvelle_tranche();
             else if (supprime)
                 DBG_PRIX->setActiveCell(std::min(block.top(), DBG_PRIX->maxRows()), 1);
@@ -591,7 +602,7 @@ void FPRIX::DBG_PRIX_Click(int row, int col)
     DBG_PRIX->setEditModePermanent(true);
 }
 
-void FPRIX::DBG_PRIX_LeaveCell(int row, int, int newRow, int, bool *cancel)
+void FPRIX::DBG_PRIX_LeaveCell(int row, int, int newRow, int newCol, bool *cancel)
 {
     if (row != DBG_PRIX->maxRows() || newRow == row || newRow < 1 || !DBG_PRIX->isNewRow(row) ||
         DBG_PRIX->cellValue(row, kPlafond).toDouble() != 0)
@@ -601,15 +612,27 @@ void FPRIX::DBG_PRIX_LeaveCell(int row, int, int newRow, int, bool *cancel)
         *cancel = true;
         return;
     }
-    // Upwards: the empty last line goes (it is in no table yet).
-    DBG_PRIX->deleteRows(row, row);
+    // Upwards: the empty last line goes (it is in no table yet), once the move in progress is
+    // over; the cursor then goes where the user sent it.
+    *cancel = true;
+    QTimer::singleShot(0, this, [this, row, newRow, newCol] {
+        if (row != DBG_PRIX->maxRows() || !DBG_PRIX->isNewRow(row) ||
+            DBG_PRIX->cellValue(row, kPlafond).toDouble() != 0)
+            return;
+        DBG_PRIX->deleteRows(row, row);
+        DBG_PRIX->setActiveCell(std::min(newRow, DBG_PRIX->maxRows()), std::max(newCol, 1));
+    });
 }
 
 void FPRIX::DBG_PRIX_LostFocus()
 {
-    const int row = DBG_PRIX->maxRows();
-    if (row > 1 && DBG_PRIX->isNewRow(row) && DBG_PRIX->cellValue(row, kPlafond).toDouble() == 0)
-        DBG_PRIX->deleteRows(row, row);
+    // Once the focus has settled: the grid's cell editor is closing meanwhile.
+    QTimer::singleShot(0, this, [this] {
+        const int row = DBG_PRIX->maxRows();
+        if (row > 1 && DBG_PRIX->isNewRow(row) && DBG_PRIX->cellValue(row, kPlafond).toDouble() == 0 &&
+            !dedans(QApplication::focusWidget(), DBG_PRIX))
+            DBG_PRIX->deleteRows(row, row);
+    });
 }
 
 void FPRIX::focusChanged(QWidget *old, QWidget *now)

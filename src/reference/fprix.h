@@ -91,6 +91,8 @@ private:
     void chargerTranches();
     void viderTranches();
     bool modificationsEnAttente() const;
+    // A line not in the table whose ceiling and prices are empty.
+    bool ligneVide(int row) const;
     // Writes the pending lines; nothing for a read-only window.
     void enregistrerEnAttente();
     void ligneModifiee(int row, int col);

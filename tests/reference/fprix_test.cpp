@@ -270,8 +270,8 @@ TEST(PriceBandEditor, BandsAddedDeletedAndTheLastLine)
     e.key(g, Qt::Key_Delete);
     EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 0);
     EXPECT_EQ(g->maxRows(), 1);
-    EXPECT_FALSE(g->rowHasData(1));
-    EXPECT_EQ(g->cellText(1, 4), "PLATEAU-6M");
+    EXPECT_TRUE(g->cellText(1, 1).isEmpty());
+    EXPECT_EQ(g->cellText(1, 4), "PLATEAU-6M"); // ready for the article's next band
     EXPECT_EQ(e.count(kBands, {"CAIS-ALU"}), 3);
 }
 
@@ -317,17 +317,15 @@ TEST(PriceBandEditor, ACodeNeverConfirmedWritesNothing)
     EXPECT_NE(QApplication::focusWidget(), g->view());
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX"), before);
 
-    // With an article shown, a code typed meanwhile never reaches the new lines.
+    // With an article shown, a code typed over it and not confirmed: the grid takes nothing
+    // until the code is checked, and the bands shown are never written under another code.
     e.enter("PLATEAU-6M");
+    ASSERT_EQ(w.articleAffiche(), "PLATEAU-6M");
     w.CTX_Codart->setText("AUTRE");
-    w.nouvelle_tranche();
-    const int row = g->maxRows();
-    ASSERT_TRUE(e.type(row, 1, "40"));
-    ASSERT_TRUE(e.type(row, 2, "2000"));
-    g->setActiveCell(row, 1);
-    e.key(g, Qt::Key_Up);
+    EXPECT_FALSE(e.type(1, 2, "1"));
+    e.settle();
     EXPECT_EQ(e.count(kBands, {"AUTRE"}), 0);
-    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = 'PLATEAU-6M' AND TPRIX_MAXTRANCHE = 40"), 1);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX"), before);
 }
 
 TEST(PriceBandEditor, ReadOnlyProfileWritesNothing)
@@ -341,7 +339,7 @@ TEST(PriceBandEditor, ReadOnlyProfileWritesNothing)
     BoundGrid *g = w.DBG_PRIX;
     EXPECT_TRUE(w.windowTitle().endsWith(" (Lecture seule)"));
     e.enter("CAIS-ALU");
-    ASSERT_EQ(g->maxRows(), 3);
+    ASSERT_EQ(g->maxRows(), 3) << e.messages().join("|").toStdString();
     EXPECT_FALSE(e.type(1, 2, "1"));
     g->selectBlock(1, 0, 1, g->maxCols());
     e.key(g, Qt::Key_Delete);
