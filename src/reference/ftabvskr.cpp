@@ -384,7 +384,8 @@ void FTABVSKR::Form_Load()
     CTL_STAT3->setText(c.ParamG_LibStat3);
     SST_Onglet->setCurrentIndex(0);
     qint16 level = core::Acces_Lecture;
-    piege("Form_Load", [&] { level = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_TAB")); });
+    piege("Form_Load",
+          [&] { level = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_TAB")); });
     if (level < core::Acces_Complet)
         for (BoundGrid *grid : grilles())
             grid->setReadOnly(true);

@@ -129,9 +129,9 @@ TEST(CodeTableRules, Completions)
     const struct {
         const char *typed, *imputation, *account;
     } cases[] = {
-        {"41", "410000", "410000"},       {" 41 ", "410000", " 41 00"}, // trimmed only for imputations
-        {"445712", "445712", "445712"},   {"4457001", "4457001", "4457001"},
-        {"", "", ""},                     {"7", "700000", "700000"},
+        {"41", "410000", "410000"},     {" 41 ", "410000", " 41 00"}, // trimmed only for imputations
+        {"445712", "445712", "445712"}, {"4457001", "4457001", "4457001"}, {"", "", ""},
+        {"7", "700000", "700000"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(reference::completerImputation(c.typed), c.imputation) << c.typed;
@@ -147,9 +147,12 @@ TEST(CodeTableRules, PaymentConditionLabels)
         const char *le;
         const char *label; // nullptr: nothing written
     } cases[] = {
-        {"30", true, "10", "30 jours FDM le 10"}, {"45", false, "", "45 jours net"},
-        {"45", false, "0", "45 jours net"},       {"60", true, "", "60 jours FDM"},
-        {"30", false, "5", "30 jours le 5"},      {"0", true, "10", nullptr},
+        {"30", true, "10", "30 jours FDM le 10"},
+        {"45", false, "", "45 jours net"},
+        {"45", false, "0", "45 jours net"},
+        {"60", true, "", "60 jours FDM"},
+        {"30", false, "5", "30 jours le 5"},
+        {"0", true, "10", nullptr},
         {"", true, "10", nullptr},
     };
     for (const auto &c : cases) {
@@ -377,7 +380,8 @@ TEST(CodeTableEditor, TableRulesOnLeavingCellsAndRows)
     ASSERT_TRUE(e.type(cdp, row, 3, "1"));
     EXPECT_EQ(cdp->cellText(row, 5), "60 jours FDM le 10");
     e.leaveRow(cdp);
-    EXPECT_EQ(e.value("SELECT TCDP_Libelle FROM TCDP WHERE TCDP_CODE = '60F'").toString(), "60 jours FDM le 10");
+    EXPECT_EQ(e.value("SELECT TCDP_Libelle FROM TCDP WHERE TCDP_CODE = '60F'").toString(),
+              "60 jours FDM le 10");
     EXPECT_TRUE(e.value("SELECT TCDP_FDM FROM TCDP WHERE TCDP_CODE = '60F'").toBool());
 
     // A level-2 code needs "*" or a level-1 code as parent; the cell cannot be left otherwise.
@@ -405,7 +409,8 @@ TEST(CodeTableEditor, TableRulesOnLeavingCellsAndRows)
     ASSERT_TRUE(e.type(s3, row, 1, "OCC"));
     ASSERT_TRUE(e.type(s3, row, 3, "CAR")); // a level-1 code, not a level-2 one
     e.leaveRow(s3);
-    EXPECT_EQ(e.messages(), QStringList{"Le code père doit être égal a * ou exister dans la table Sous-familles"});
+    EXPECT_EQ(e.messages(),
+              QStringList{"Le code père doit être égal a * ou exister dans la table Sous-familles"});
     ASSERT_TRUE(e.type(s3, row, 3, "*"));
     e.leaveRow(s3);
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM TSTAT3 WHERE TSTAT3_CODE = 'OCC'"), 1);
@@ -615,4 +620,26 @@ TEST(CodeTableEditor, MenuItemOpensTheEditorModally)
     EXPECT_TRUE(seen);
     core::services().menuActions.remove("M_TAB");
     core::services().init_tables = nullptr;
+}
+
+TEST(CodeTableEditor, RefusedDeletionOfABlockDeletesNothing)
+{
+    Editor e;
+    // The second row of the block is refused by the database (a rule of another program).
+    e.fam->run("CREATE TRIGGER garde_tcat BEFORE DELETE ON TCAT WHEN OLD.TCAT_CODE = 'TRA' "
+               "BEGIN SELECT RAISE(ABORT, 'catégorie utilisée'); END");
+    e.open();
+    BoundGrid *g = e.w->DBG_TCAT;
+    e.show(g);
+    g->selectBlock(1, 0, 2, g->maxCols());
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    e.key(g, Qt::Key_Delete);
+    EXPECT_EQ(forms::testing::shownMessages(),
+              (QStringList{"Confirmez-vous la suppression?",
+                           "Erreur ligne 1: Ce code est utilisé.\n\rLa suppression n'a pu être effectuée."}));
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 2);
+    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(g->cellText(1, 1), "GAR");
+    EXPECT_EQ(g->activeRow(), 1);
+    EXPECT_EQ(g->activeCol(), 1);
 }
