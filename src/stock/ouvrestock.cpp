@@ -50,6 +50,79 @@ void fermerMoteur(Context &c, bool fermerBase)
 
 } // namespace
 
+namespace {
+
+// Why a step of the opening failed: its error and, when it has one, its own message.
+struct Echec {
+    core::ErrInfo erreur;
+    QString message;
+};
+
+// Steps 4 to 7 of the opening on `base`; false with what failed.
+bool ouvrirEtapes(Context &c, db::Database &base, Echec *echec)
+{
+    auto retenir = [&](const QString &message) {
+        *echec = {core::currentErrorInfo(), message};
+        return false;
+    };
+
+    try {
+        if (!c.Stock_ParamLus)
+            lireParametres(c, base);
+    } catch (...) {
+        return retenir({});
+    }
+
+    const QString familles =
+        TRAD(QStringLiteral("L'ouverture du fichier des familles d'articles n'a pu se faire normalement"));
+    const struct {
+        QString table;
+        std::unique_ptr<db::Recordset> *rs;
+        QString message;
+    } etapes[] = {
+        {QStringLiteral("TARTI"), &c.Rs_TARTI,
+         TRAD(QStringLiteral("L'ouverture du fichier ARTICLES n'a pu se faire normalement"))},
+        {QStringLiteral("TFAM"), &c.Rs_TFAM, familles},
+        {QStringLiteral("TFAM_DETAIL"), &c.Rs_TFAM_DETAIL, familles},
+        {QStringLiteral("TMVTS"), &c.Rs_TMVTS,
+         TRAD(QStringLiteral("L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))},
+    };
+    for (const auto &e : etapes) {
+        try {
+            *e.rs = base.openTable(e.table);
+        } catch (...) {
+            return retenir(e.message);
+        }
+    }
+
+    if (c.Stock_GestLots) {
+        try {
+            c.Rs_TARTIS = base.openTable(QStringLiteral("TARTIS"));
+        } catch (...) {
+            return retenir(TRAD(QStringLiteral("La gestion du stock par lots est demandée,")) +
+                           QLatin1Char('\n') +
+                           TRAD(QStringLiteral("mais la table des lots est inaccessible !")));
+        }
+    } else {
+        c.Rs_TARTIS.reset();
+    }
+
+    // Inactive sites count: the stock module has sites.
+    try {
+        auto sites = base.openTable(QStringLiteral("TSITE"), db::OpenMode::ReadOnly);
+        c.MultiSites = !sites->eof();
+    } catch (...) {
+        return retenir({});
+    }
+    return true;
+}
+
+// A lock not had within the busy timeout (other workstations writing) restarts the opening at
+// most this many times.
+constexpr int RelancesMax = 3;
+
+} // namespace
+
 bool ouvre_stock()
 {
     Context &c = core::ctx();
@@ -72,66 +145,21 @@ bool ouvre_stock()
             return false;
         }
     }
-    db::Database &base = *c.Db_Stock;
 
-    // Each step; on failure its trap, then its own message when it has one.
-    auto echec = [&](const QString &message) {
-        montrerErreur(core::currentErrorInfo());
-        fermerMoteur(c, !baseOuverte);
-        if (!message.isEmpty())
-            forms::messageBox(message);
-        return false;
-    };
-
-    try {
-        if (!c.Stock_ParamLus)
-            lireParametres(c, base);
-    } catch (...) {
-        return echec({});
+    Echec echec;
+    for (int relance = 0;; ++relance) {
+        if (ouvrirEtapes(c, *c.Db_Stock, &echec))
+            return true;
+        fermerMoteur(c, false);
+        if (echec.erreur.number != db::ErrLocked || relance >= RelancesMax)
+            break;
     }
-
-    const QString familles =
-        TRAD(QStringLiteral("L'ouverture du fichier des familles d'articles n'a pu se faire normalement"));
-    const struct {
-        QString table;
-        std::unique_ptr<db::Recordset> *rs;
-        QString message;
-    } etapes[] = {
-        {QStringLiteral("TARTI"), &c.Rs_TARTI,
-         TRAD(QStringLiteral("L'ouverture du fichier ARTICLES n'a pu se faire normalement"))},
-        {QStringLiteral("TFAM"), &c.Rs_TFAM, familles},
-        {QStringLiteral("TFAM_DETAIL"), &c.Rs_TFAM_DETAIL, familles},
-        {QStringLiteral("TMVTS"), &c.Rs_TMVTS,
-         TRAD(QStringLiteral("L'ouverture du fichier des mouvements de stock n'a pu se faire normalement"))},
-    };
-    for (const auto &e : etapes) {
-        try {
-            *e.rs = base.openTable(e.table);
-        } catch (...) {
-            return echec(e.message);
-        }
-    }
-
-    if (c.Stock_GestLots) {
-        try {
-            c.Rs_TARTIS = base.openTable(QStringLiteral("TARTIS"));
-        } catch (...) {
-            return echec(TRAD(QStringLiteral("La gestion du stock par lots est demandée,")) +
-                         QLatin1Char('\n') +
-                         TRAD(QStringLiteral("mais la table des lots est inaccessible !")));
-        }
-    } else {
-        c.Rs_TARTIS.reset();
-    }
-
-    // Inactive sites count: the stock module has sites.
-    try {
-        auto sites = base.openTable(QStringLiteral("TSITE"), db::OpenMode::ReadOnly);
-        c.MultiSites = !sites->eof();
-    } catch (...) {
-        return echec({});
-    }
-    return true;
+    // What this call opened goes again, so that the next call starts over.
+    montrerErreur(echec.erreur);
+    fermerMoteur(c, !baseOuverte);
+    if (!echec.message.isEmpty())
+        forms::messageBox(echec.message);
+    return false;
 }
 
 void init_param_stock()

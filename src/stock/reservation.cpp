@@ -53,14 +53,15 @@ bool ST_res0(db::Recordset &articles, const QString &codart, double &qte, double
     Context &c = core::ctx();
     try {
         db::Database &base = baseStock(c);
+        // The seek is made under the transaction's lock too: one lock to wait for, not two.
+        std::optional<db::Transaction> t(std::in_place, base, db::Transaction::Mode::Whole);
         if (!articles.seek(QStringLiteral("="), {codart})) {
+            t.reset();
             forms::messageBox(TRAD(QStringLiteral("Article ")) + codart + TRAD(QStringLiteral(" inconnu !")));
             return false;
         }
         qteDisp = articles.toDouble(QStringLiteral("TARTI_QTEDISP"));
         qteRes = articles.toDouble(QStringLiteral("TARTI_QTERES"));
-
-        db::Transaction t(base, db::Transaction::Mode::Whole);
         articles.edit();
         const double res = articles.toDouble(QStringLiteral("TARTI_QTERES"));
         const double disp = articles.toDouble(QStringLiteral("TARTI_QTEDISP"));
@@ -76,7 +77,7 @@ bool ST_res0(db::Recordset &articles, const QString &codart, double &qte, double
         articles.setValue(QStringLiteral("TARTI_QTERES"), nouvRes);
         articles.setValue(QStringLiteral("TARTI_QTEDISP"), nouvDisp);
         articles.update();
-        t.commit();
+        t->commit();
         qte = q;
         qteDisp = nouvDisp;
         qteRes = nouvRes;
@@ -102,9 +103,8 @@ void ST_res_imput(const QString &codart, double qte, const QString &imp1, const 
 {
     Context &c = core::ctx();
     db::Database &base = baseStock(c);
-    creerTableReserve(base);
-
     db::Transaction t(base, db::Transaction::Mode::Whole);
+    creerTableReserve(base);
     // The article's row, locked, keeps two workstations from adding the same reservation row.
     auto article = base.openTable(QStringLiteral("TARTI"));
     if (article->seek(QStringLiteral("="), {codart})) {

@@ -102,6 +102,42 @@ bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, QString *refu
     return true;
 }
 
+// Steps 1 to 4: nothing changes. False when the exit is refused (after its message, but for an
+// unknown article). The shortfall warning is shown once, also when a lock restarts the checks.
+bool verifier(Context &c, db::Recordset &art, bool *averti)
+{
+    if (!art.seek(QStringLiteral("="), {c.Sortie_CodArt}))
+        return false;
+    if (!*averti &&
+        art.toDouble(QStringLiteral("TARTI_QTEDISP")) + art.toDouble(QStringLiteral("TARTI_QTERES")) <
+            c.Sortie_Qte &&
+        !art.toBool(QStringLiteral("TARTI_stkneg"))) {
+        *averti = true;
+        forms::messageBox(TRAD(QStringLiteral("Quantité insuffisante pour l'article ")) + c.Sortie_CodArt);
+    }
+    if (c.Stock_GestLots) {
+        if (!c.Sortie_Rs_TARTIS) {
+            forms::messageBox(TRAD(QStringLiteral("La gestion par lots doit être initialisée !")));
+            return false;
+        }
+        if (art.toBool(QStringLiteral("TARTI_GESTLOTS"))) {
+            db::Recordset &lots = *c.Sortie_Rs_TARTIS;
+            if (!lots.seek(QStringLiteral(">="), {c.Sortie_CodArt, 0}) ||
+                lots.text(QStringLiteral("TARTIS_CODART")).compare(c.Sortie_CodArt, Qt::CaseInsensitive) !=
+                    0) {
+                forms::messageBox(TRAD(QStringLiteral("Aucun lot trouvé pour l'article ")) + c.Sortie_CodArt +
+                                  QStringLiteral(" !, déstockage impossible"));
+                return false;
+            }
+        }
+    }
+    if (c.MultiSites && c.Sortie_Site.isEmpty()) {
+        forms::messageBox(TRAD(QStringLiteral("En multiSites, le site de sortie est obligatoire")));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ST_OUTO()
@@ -112,37 +148,12 @@ bool ST_OUTO()
         if (!art || !c.Sortie_Rs_TMVTS || !c.Db_Stock)
             throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
 
-        // Checks: nothing changes before the movement.
-        if (!art->seek(QStringLiteral("="), {c.Sortie_CodArt}))
-            return false;
-        if (art->toDouble(QStringLiteral("TARTI_QTEDISP")) + art->toDouble(QStringLiteral("TARTI_QTERES")) <
-                c.Sortie_Qte &&
-            !art->toBool(QStringLiteral("TARTI_stkneg")))
-            forms::messageBox(TRAD(QStringLiteral("Quantité insuffisante pour l'article ")) +
-                              c.Sortie_CodArt);
-        if (c.Stock_GestLots) {
-            if (!c.Sortie_Rs_TARTIS) {
-                forms::messageBox(TRAD(QStringLiteral("La gestion par lots doit être initialisée !")));
-                return false;
-            }
-            if (art->toBool(QStringLiteral("TARTI_GESTLOTS"))) {
-                db::Recordset &lots = *c.Sortie_Rs_TARTIS;
-                if (!lots.seek(QStringLiteral(">="), {c.Sortie_CodArt, 0}) ||
-                    lots.text(QStringLiteral("TARTIS_CODART"))
-                            .compare(c.Sortie_CodArt, Qt::CaseInsensitive) != 0) {
-                    forms::messageBox(TRAD(QStringLiteral("Aucun lot trouvé pour l'article ")) +
-                                      c.Sortie_CodArt + QStringLiteral(" !, déstockage impossible"));
-                    return false;
-                }
-            }
-        }
-        if (c.MultiSites && c.Sortie_Site.isEmpty()) {
-            forms::messageBox(TRAD(QStringLiteral("En multiSites, le site de sortie est obligatoire")));
-            return false;
-        }
-
+        // A lock not had (other workstations writing) restarts the exit from its checks.
+        bool averti = false;
         for (int relance = 0;; ++relance) {
             try {
+                if (!verifier(c, *art, &averti))
+                    return false;
                 QString refus;
                 if (mouvement(c, *art, *c.Sortie_Rs_TMVTS, &refus))
                     return true;

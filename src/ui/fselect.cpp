@@ -120,7 +120,8 @@ QString ajouterTerme(const QString &condition, const QString &terme)
 {
     if (condition.trimmed().isEmpty())
         return terme;
-    return condition.trimmed() + QStringLiteral(" and") + terme;
+    // Bracketed, so that a condition holding OR is narrowed as a whole.
+    return QLatin1Char('(') + condition.trimmed() + QStringLiteral(") and") + terme;
 }
 
 FSELECT::FSELECT(QWidget *parent)

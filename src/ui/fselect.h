@@ -29,7 +29,7 @@ enum class TermeSelection {
 TermeSelection Terme_Selection(int position, forms::CellType type, const QString &champ,
                                const QString &valeur, QString *terme);
 
-// The condition with one more term: "<condition> and <term>", or the term alone.
+// The condition with one more term: "(<condition>) and <term>", or the term alone.
 QString ajouterTerme(const QString &condition, const QString &terme);
 
 // The filter dialog over the list of the list context: one condition on one column, added to the

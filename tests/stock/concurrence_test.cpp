@@ -2,6 +2,8 @@
 #include "stockfixture.h"
 
 #include "core/context.h"
+#include "stock/reservation.h"
+#include "stock/sortie.h"
 
 #include <QProcess>
 
@@ -44,5 +46,44 @@ TEST_P(ConcurrenceTest, EightProcessesIssueAndReserveTheSameArticle)
 }
 
 INSTANTIATE_ENGINES(ConcurrenceTest);
+
+} // namespace
+
+namespace {
+
+// A row held by another workstation beyond the lock timeout (shortened here). On SQLite the
+// other workstation's write transaction holds the whole file, which the exit's own transaction
+// meets first; the row lock is the server engine's.
+using VerrouTest = StockTest;
+
+TEST_P(VerrouTest, ALockNotHadEndsAfterThreeRestartsWithNothingWritten)
+{
+    insert({"ART", 10, 2, 10, 15});
+    ouvrir();
+    base().setLockTimeout(100);
+    auto autre = openAgain();
+    autre->beginTrans();
+    autre->execute("UPDATE TARTI SET TARTI_PMP = 11 WHERE TARTI_CODART = 'ART'");
+    const QStringList avant = etat();
+
+    demande("ART", 1);
+    EXPECT_FALSE(stock::ST_OUTO());
+    double qte = 1, disp = 0, res = 0;
+    EXPECT_FALSE(stock::ST_res0(*core::ctx().Rs_TARTI, "ART", qte, disp, res));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.at(0).startsWith("ST_OUTO, Err. 3260 ")) << shown.at(0).toStdString();
+    EXPECT_TRUE(shown.at(1).startsWith("ST_res0, Err. n° 3260 lors de la mise à jour de l'article"))
+        << shown.at(1).toStdString();
+    autre->rollback();
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(core::ctx().Db_Stock->transactionDepth(), 0);
+
+    // Once the row is free the same request goes through.
+    EXPECT_TRUE(stock::ST_OUTO());
+    EXPECT_DOUBLE_EQ(scalar("SELECT TARTI_QTEDISP FROM TARTI").toDouble(), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, VerrouTest, ::testing::Values(db::Engine::PostgreSQL), engineName);
 
 } // namespace

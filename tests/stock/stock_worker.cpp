@@ -11,8 +11,8 @@
 #include "stock/sortie.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -40,9 +40,9 @@ int main(int argc, char **argv)
     }
     const QString mode = args.at(1);
     const int count = args.at(4).toInt();
-    desktop::RunLog::setFolder(QDir::tempPath() +
-                               QStringLiteral("/stock_worker_%1").arg(app.applicationPid()));
-    QDir().mkpath(QDir::tempPath() + QStringLiteral("/stock_worker_%1").arg(app.applicationPid()));
+    // Messages go to a log of this process's own, shown on the error output when it fails.
+    QTemporaryDir logs;
+    desktop::RunLog::setFolder(logs.path());
     core::Context &c = core::ctx();
     c.Rep_Stock = args.at(2);
     c.Nom_Stock = args.at(3);

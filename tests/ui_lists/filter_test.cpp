@@ -127,8 +127,18 @@ TEST_F(ListsTest, FilterTermsByColumnKind)
     }
     QString term;
     EXPECT_THROW(ui::Terme_Selection(1, forms::CellType::Edit, "F = 1 OR G", "x", &term), std::exception);
-    EXPECT_EQ(ui::ajouterTerme("  A = 1 ", " B = 2 "), "A = 1 and B = 2 ");
-    EXPECT_EQ(ui::ajouterTerme("", " B = 2 "), " B = 2 ");
+    const struct {
+        const char *condition;
+        const char *result;
+    } joins[] = {
+        {"  A = 1 ", "(A = 1) and B = 2 "},
+        {"", " B = 2 "},
+        {"   ", " B = 2 "},
+        {"A = 1 OR A = 2", "(A = 1 OR A = 2) and B = 2 "},
+        {"(A = 1) OR (A = 2)", "((A = 1) OR (A = 2)) and B = 2 "},
+    };
+    for (const auto &j : joins)
+        EXPECT_EQ(ui::ajouterTerme(j.condition, " B = 2 "), j.result) << j.condition;
 }
 
 TEST_F(ListsTest, FilterNarrowsThenEmptyValueRestoresTheInitialCondition)
@@ -140,7 +150,7 @@ TEST_F(ListsTest, FilterNarrowsThenEmptyValueRestoresTheInitialCondition)
     filter(*fam, *list, 3, 1, "CLI004");
     EXPECT_EQ(list->rows(), count("TAFF", "TAFF_Etat <> 'F' AND TAFF_Etat = 'C' AND TAFF_CodCli = 'CLI004'"));
     EXPECT_EQ(ui::contexteListe().Requete_Where,
-              "TAFF_ETAT <> 'F' AND TAFF_ETAT= 'C' and TAFF_CodCli= 'CLI004' ");
+              "((TAFF_ETAT <> 'F') AND TAFF_ETAT= 'C') and TAFF_CodCli= 'CLI004' ");
 
     // An empty value: the condition of the list before any operation, whatever the operator.
     filter(*fam, *list, 3, 5, "");
@@ -159,6 +169,32 @@ TEST_F(ListsTest, FilterNarrowsThenEmptyValueRestoresTheInitialCondition)
         "SELECT TAFF_NUMAFF, TAFF_ETAT, TAFF_CODCLI, TAFF_DATCREA, TAFF_LIBOPE, TAFF_USERX1 FROM TAFF Order "
         "by TAFF_NUMAFF;");
     EXPECT_EQ(all->rows(), kJobs);
+}
+
+// A list whose condition holds OR is narrowed as a whole: the added term applies to every row.
+TEST_F(ListsTest, FilterNarrowsAConditionHoldingOr)
+{
+    const QString condition = "TAFF_Etat = 'C' OR TAFF_CodCli = 'CLI005'";
+    auto list = jobList("SELECT TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea, TAFF_LibOpe, TAFF_USERX1 "
+                        "FROM TAFF WHERE " +
+                        condition + " ORDER BY TAFF_Numaff");
+    const int whole = count("TAFF", condition);
+    filter(*fam, *list, 2, 1, "P");
+    const int narrowed = count("TAFF", "(" + condition + ") AND TAFF_Etat = 'P'");
+    ASSERT_GT(narrowed, 0);
+    EXPECT_EQ(list->rows(), narrowed);
+    db::Recordset *rs = list->DBD_LISTE->recordset();
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        ASSERT_EQ(rs->text("TAFF_Etat"), "P");
+        ASSERT_EQ(rs->text("TAFF_CodCli"), "CLI005");
+    }
+
+    // A second term narrows further; the empty value brings back the list's own condition.
+    filter(*fam, *list, 1, 3, "A01500");
+    EXPECT_EQ(list->rows(),
+              count("TAFF", "(" + condition + ") AND TAFF_Etat = 'P' AND TAFF_Numaff > 'A01500'"));
+    filter(*fam, *list, 3, 1, "");
+    EXPECT_EQ(list->rows(), whole);
 }
 
 TEST_F(ListsTest, FilterEmptySelectionAndRefusals)

@@ -77,6 +77,34 @@ TEST_F(ListsTest, FindInEachModeWithSuivantToTheEnd)
     EXPECT_EQ(list->rows(), kJobs);
 }
 
+// Texts holding accents and characters outside the BMP are found in every mode.
+TEST_F(ListsTest, FindTextsWithAccentsAndEmoji)
+{
+    database->execute("UPDATE TAFF SET TAFF_LibOpe = ? WHERE TAFF_Numaff = ?",
+                      {QString("Vélo 🚲 cargo"), QString("A00700")});
+    auto list = jobList();
+    const struct {
+        int option;
+        QString value;
+        QStringList hits;
+    } modes[] = {
+        {2, "🚲", {"A00700"}},
+        {1, "vélo 🚲", {"A00700"}},
+        {0, "VÉLO 🚲 CARGO", {"A00700"}},
+        {2, "🚗", {}},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.value.toStdString());
+        find(*list, 5, [&](ui::FCHERCHE *d) {
+            d->FND3_OPTRECH[m.option]->setChecked(true);
+            d->CTX3_CHERCHE->setText(m.value);
+            EXPECT_EQ(allHits(d, *list), m.hits);
+            d->Cmd_FinCherche->click();
+        });
+        EXPECT_EQ(fam->takeMessages().count("Elément non trouvé. Fin de la recherche."), 1);
+    }
+}
+
 TEST_F(ListsTest, FindRestartsOnAChangedValueNotOnAChangedOption)
 {
     auto list = jobList();

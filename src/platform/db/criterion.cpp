@@ -117,43 +117,57 @@ std::optional<bool> truthOf(const QVariant &v)
     return false;
 }
 
+// One character of the pattern as a literal of the regular expression. Everything but ASCII
+// letters and digits is written as its code point, so that no character (a bracket, a
+// backslash, one outside the BMP) can change the expression or make it invalid.
+QString regexLiteral(char32_t c)
+{
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9'))
+        return QString(QChar(char16_t(c)));
+    return QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
+}
+
+// The pattern read by code point: "?" and a bracketed set stand for one character, whether it
+// is one UTF-16 unit or a surrogate pair.
 QString likeToRegex(const QString &pattern)
 {
+    const QList<uint> chars = pattern.toUcs4();
+    const qsizetype n = chars.size();
     QString re;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('*') || c == QLatin1Char('%')) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = chars.at(i);
+        if (c == U'*' || c == U'%') {
             re += QLatin1String(".*");
-        } else if (c == QLatin1Char('?') || c == QLatin1Char('_')) {
+        } else if (c == U'?' || c == U'_') {
             re += QLatin1Char('.');
-        } else if (c == QLatin1Char('[')) {
-            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
-            if (close < 0) {
-                re += QRegularExpression::escape(QString(c));
+        } else if (c == U'[') {
+            qsizetype close = i + 1;
+            while (close < n && chars.at(close) != U']')
+                ++close;
+            if (close >= n) {
+                re += regexLiteral(c);
                 continue;
             }
-            QString set = pattern.mid(i + 1, close - i - 1);
+            const qsizetype first = i + 1;
             i = close;
-            if (set.isEmpty())
+            if (first == close)
                 continue;
             QString cls = QStringLiteral("[");
-            qsizetype k = 0;
-            if (set.at(0) == QLatin1Char('!')) {
+            qsizetype k = first;
+            if (chars.at(k) == U'!' && k + 1 < close) {
                 cls += QLatin1Char('^');
-                k = 1;
+                ++k;
             }
-            for (; k < set.size(); ++k) {
-                const QChar s = set.at(k);
-                if (s == QLatin1Char('-') && k > 0 && k + 1 < set.size())
+            for (; k < close; ++k) {
+                const char32_t s = chars.at(k);
+                if (s == U'-' && k > first && k + 1 < close)
                     cls += QLatin1Char('-');
-                else if (QStringLiteral("\\]^[-").contains(s))
-                    cls += QLatin1Char('\\') + QString(s);
                 else
-                    cls += s;
+                    cls += regexLiteral(s);
             }
             re += cls + QLatin1Char(']');
         } else {
-            re += QRegularExpression::escape(QString(c));
+            re += regexLiteral(c);
         }
     }
     return QRegularExpression::anchoredPattern(re);
@@ -545,6 +559,9 @@ bool Criterion::like(const Node &node, const QVariant &value, const QVariant &pa
         node.likeRegex =
             QRegularExpression(likeToRegex(p), QRegularExpression::CaseInsensitiveOption |
                                                    QRegularExpression::DotMatchesEverythingOption);
+        // A range out of order ("[z-a]") is the only way left to an invalid expression.
+        if (!node.likeRegex.isValid())
+            bad(p, QStringLiteral("invalid LIKE pattern"));
     }
     return node.likeRegex.match(asText(value)).hasMatch();
 }

@@ -6,19 +6,20 @@
 #include "db/tabledefs.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
 
 namespace db {
 
 using namespace detail;
 
 namespace {
-
-// SQLite waits this long for another connection's lock before giving up.
-constexpr int BusyTimeoutMs = 10000;
 
 QString newConnectionName()
 {
@@ -98,12 +99,78 @@ QSqlQuery Database::Private::newQuery() const
     return q;
 }
 
+namespace {
+
+// Runs a statement again while SQLite finds the file busy, after a short random pause, until
+// the lock timeout is spent (and at most MaxTries times). Each try waits only a short slice
+// inside the engine, whose own wait polls ever more rarely: against many workstations, one
+// that had waited long would lose every race for the lock to the newcomers and fail after the
+// whole timeout. The random pause keeps the waiting connections from trying in step.
+class LockRetry
+{
+public:
+    LockRetry(Database::Private &d, bool active)
+        : m_d(d)
+        , m_active(active && d.engine == Engine::SQLite)
+    {
+        if (!m_active)
+            return;
+        m_slice = std::clamp(d.lockTimeoutMs / 8, 10, 50);
+        d.setBusy(std::min(m_slice, d.lockTimeoutMs));
+        m_clock.start();
+    }
+
+    // After a failure: whether to try again (having paused).
+    bool again(const QSqlError &error)
+    {
+        if (!m_active || !isBusy(m_d.engine, error) || ++m_tries >= MaxTries)
+            return false;
+        const qint64 left = m_d.lockTimeoutMs - m_clock.elapsed();
+        if (left <= 0)
+            return false;
+        const int pause = int(std::min<qint64>(QRandomGenerator::global()->bounded(1, MaxPauseMs + 1), left));
+        QThread::msleep(ulong(pause));
+        m_d.setBusy(int(std::clamp<qint64>(left - pause, 1, m_slice)));
+        return true;
+    }
+
+private:
+    static constexpr int MaxTries = 5000;
+    static constexpr int MaxPauseMs = 10;
+    Database::Private &m_d;
+    bool m_active;
+    int m_slice = 0;
+    int m_tries = 0;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
+void Database::Private::setBusy(int ms)
+{
+    if (engine != Engine::SQLite || ms == busyMs || !conn.isOpen())
+        return;
+    QSqlQuery q(conn);
+    if (q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)))
+        busyMs = ms;
+}
+
 void Database::Private::exec(const QString &sql)
 {
+    execRetrying(sql, depth == 0);
+}
+
+void Database::Private::execRetrying(const QString &sql, bool retry)
+{
     requireOpen();
-    QSqlQuery q(conn);
-    if (!q.exec(sql))
-        throw errorOf(engine, q.lastError());
+    LockRetry lock(*this, retry);
+    for (;;) {
+        QSqlQuery q(conn);
+        if (q.exec(sql))
+            return;
+        if (!lock.again(q.lastError()))
+            throw errorOf(engine, q.lastError());
+    }
 }
 
 QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
@@ -112,18 +179,23 @@ QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params,
     const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
     if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
-    QSqlQuery q = newQuery();
+    // Outside a transaction a statement that met a busy file did nothing: it can run again.
+    LockRetry lock(*this, depth == 0);
+    QSqlQuery q;
     bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &p : params)
-                q.addBindValue(toParam(engine, p));
-            ok = q.exec();
+    do {
+        q = newQuery();
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const QVariant &p : params)
+                    q.addBindValue(toParam(engine, p));
+                ok = q.exec();
+            }
         }
-    }
+    } while (!ok && lock.again(q.lastError()));
     if (!ok) {
         const DbError error = errorOf(engine, q.lastError());
         if (savepoint) {
@@ -167,7 +239,12 @@ QSqlQuery &Database::Private::runPrepared(const QString &sql, const QVariantList
     int i = 0;
     for (const QVariant &p : params)
         q->bindValue(i++, toParam(engine, p));
-    if (!q->exec()) {
+    // As in run(): outside a transaction a statement that met a busy file can run again.
+    LockRetry lock(*this, depth == 0);
+    bool ok;
+    while (!(ok = q->exec()) && lock.again(q->lastError())) {
+    }
+    if (!ok) {
         const DbError error = errorOf(engine, q->lastError());
         q->finish();
         if (savepoint) {
@@ -185,6 +262,8 @@ QSqlQuery &Database::Private::runPrepared(const QString &sql, const QVariantList
 QSqlQuery &Database::Private::statement(const QString &sql)
 {
     requireOpen();
+    // Its caller runs it without trying again: the engine waits the whole lock timeout.
+    setBusy(lockTimeoutMs);
     auto it = statements.find(sql);
     if (it != statements.end())
         return it.value();
@@ -285,8 +364,8 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         }
         // The schema name is a checked identifier.
         d->exec(QStringLiteral("SET search_path TO %1, public").arg(a.schema));
-        // A lock waits as long as SQLite's busy timeout, then fails with ErrLocked.
-        d->exec(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
+        // A lock waits as long as on SQLite (setLockTimeout), then fails with ErrLocked.
+        d->exec(QStringLiteral("SET lock_timeout = %1").arg(d->lockTimeoutMs));
         if (mode == OpenMode::ReadOnly)
             d->exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         return db;
@@ -299,7 +378,7 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         throw DbError(ErrFileNotFound, QStringLiteral("File %1 not found").arg(d->path));
     d->conn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
     d->conn.setDatabaseName(d->path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DefaultLockTimeoutMs);
     if (mode == OpenMode::ReadOnly)
         options += QLatin1String(";QSQLITE_OPEN_READONLY");
     d->conn.setConnectOptions(options);
@@ -509,6 +588,9 @@ void Database::beginTrans()
         d->beforeWrite();
         const bool immediate = d->engine == Engine::SQLite && d->mode == OpenMode::ReadWrite;
         d->exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // The write lock is held from here: what runs inside the transaction cannot be tried
+        // again on its own, so the engine waits the whole lock timeout for it.
+        d->setBusy(d->lockTimeoutMs);
     } else {
         d->exec(QStringLiteral("SAVEPOINT vsk_t%1").arg(d->depth));
     }
@@ -521,7 +603,7 @@ void Database::commitTrans()
         throw DbError(ErrTransaction, QStringLiteral("Commit without a transaction"));
     if (d->depth == 1) {
         try {
-            d->exec(QStringLiteral("COMMIT"));
+            d->execRetrying(QStringLiteral("COMMIT"), true);
         } catch (...) {
             // A commit that fails leaves nothing behind: the whole transaction is undone.
             QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
@@ -539,21 +621,42 @@ void Database::rollback()
 {
     if (d->depth == 0)
         throw DbError(ErrTransaction, QStringLiteral("Rollback without a transaction"));
-    d->invalidate(); // a structure change may be undone
+    // What was read of the structure goes (a structure change may be undone), and with it the
+    // prepared statements; PostgreSQL cannot free those in a transaction that a failed statement
+    // aborted, so there they go once the rollback is done.
+    const bool statementsAfter = d->engine == Engine::PostgreSQL;
+    if (!statementsAfter)
+        d->invalidate();
     if (d->depth == 1) {
         d->depth = 0;
         d->exec(QStringLiteral("ROLLBACK"));
-        return;
+    } else {
+        const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
+        --d->depth;
+        d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
     }
-    const QString name = QStringLiteral("vsk_t%1").arg(d->depth - 1);
-    --d->depth;
-    d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
-    d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    if (statementsAfter)
+        d->invalidate();
 }
 
 int Database::transactionDepth() const
 {
     return d->depth;
+}
+
+void Database::setLockTimeout(int ms)
+{
+    d->lockTimeoutMs = std::max(ms, 1);
+    if (d->engine == Engine::PostgreSQL)
+        d->exec(QStringLiteral("SET lock_timeout = %1").arg(d->lockTimeoutMs));
+    else if (d->depth > 0)
+        d->setBusy(d->lockTimeoutMs);
+}
+
+int Database::lockTimeout() const
+{
+    return d->lockTimeoutMs;
 }
 
 TableDefs &Database::tableDefs()

@@ -28,7 +28,9 @@ enum class OpenMode { ReadWrite, ReadOnly };
 //
 // Text comparisons and text keys ignore case on both engines. SQLite connections wait for a
 // lock (busy timeout) instead of failing at once; write transactions take the write lock when
-// they begin, so two workstations never deadlock on a lock upgrade.
+// they begin, so two workstations never deadlock on a lock upgrade. A lock that cannot be had
+// is always DbError(ErrLocked) with a French description, so that a caller offering Retry and
+// Cancel can tell it from any other failure.
 class Database
 {
 public:
@@ -75,6 +77,14 @@ public:
     void commitTrans();
     void rollback();
     int transactionDepth() const;
+
+    // SQLite: how long, in all, the start of a transaction, its commit or a statement outside
+    // one waits for another connection's lock (trying again after short random pauses) before
+    // it fails with DbError(ErrLocked); a statement inside a transaction waits as long in the
+    // engine. 10 seconds unless set. PostgreSQL: how long a statement waits for a row or table
+    // lock (the server's lock_timeout of the connection).
+    void setLockTimeout(int ms);
+    int lockTimeout() const;
 
     TableDefs &tableDefs();
 

@@ -34,6 +34,9 @@ public:
 
 } // namespace detail
 
+// SQLite waits this long, in all, for another connection's lock before giving up.
+constexpr int DefaultLockTimeoutMs = 10000;
+
 struct Database::Private {
     Engine engine = Engine::SQLite;
     OpenMode mode = OpenMode::ReadWrite;
@@ -48,6 +51,10 @@ struct Database::Private {
     int depth = 0;
     // The transaction level whose statements run without a savepoint each (Transaction::Whole).
     int wholeLevel = 0;
+    // SQLite: how long a statement may wait for another connection's lock in all, and the
+    // engine's busy timeout as last set on the connection.
+    int lockTimeoutMs = DefaultLockTimeoutMs;
+    int busyMs = DefaultLockTimeoutMs;
     std::unique_ptr<TableDefs> tableDefs;
 
     // Structure read from the engine, until a change or refresh().
@@ -80,6 +87,11 @@ struct Database::Private {
     QSqlQuery &runPrepared(const QString &sql, const QVariantList &params, bool guarded = true);
     // A statement without parameters or rows (transaction control, DDL).
     void exec(const QString &sql);
+    // The same, tried again while SQLite finds the file busy even inside a transaction: for a
+    // COMMIT, which leaves the transaction as it was when it fails so.
+    void execRetrying(const QString &sql, bool retry);
+    // SQLite: the engine's busy timeout of the connection.
+    void setBusy(int ms);
     // Before a write: see RecordsetLink::finishReading.
     void beforeWrite();
     void invalidate();

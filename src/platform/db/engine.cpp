@@ -604,6 +604,17 @@ static QString cleanPgText(QString text)
     return text.simplified();
 }
 
+QString lockedText()
+{
+    return QStringLiteral("La base de données est verrouillée par un autre poste. Réessayez dans quelques "
+                          "instants.");
+}
+
+bool isBusy(Engine engine, const QSqlError &error)
+{
+    return engine == Engine::SQLite && (error.nativeErrorCode().toInt() & 0xff) == 5;
+}
+
 DbError errorOf(Engine engine, const QSqlError &error)
 {
     const QString native = error.nativeErrorCode();
@@ -618,7 +629,7 @@ DbError errorOf(Engine engine, const QSqlError &error)
         if (code == 1299)
             return DbError(ErrRequired, text);
         if (primary == 5 || primary == 6)
-            return DbError(ErrLocked, text);
+            return DbError(ErrLocked, lockedText());
         if (primary == 8)
             return DbError(ErrReadOnly, text);
         if (primary == 14 || primary == 26)
@@ -632,7 +643,7 @@ DbError errorOf(Engine engine, const QSqlError &error)
         return DbError(ErrRequired, text);
     if (native == QLatin1String("55P03") || native == QLatin1String("40P01") ||
         native == QLatin1String("40001"))
-        return DbError(ErrLocked, text);
+        return DbError(ErrLocked, lockedText());
     if (native == QLatin1String("25006"))
         return DbError(ErrReadOnly, text);
     if (native.startsWith(QLatin1String("08")))

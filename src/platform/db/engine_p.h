@@ -61,7 +61,13 @@ QString pgColumnComment(const ColumnDef &column);
 bool parsePgColumnComment(const QString &comment, FieldType *type, int *size, QString *name);
 FieldType pgType(const QString &formattedType, const QString &defaultExpr, int *size);
 
-// The DbError for a failed statement.
+// The DbError for a failed statement. A lock that could not be had is ErrLocked with the
+// layer's own French text, whatever the engine said.
 DbError errorOf(Engine engine, const QSqlError &error);
+// SQLite: the statement found the file busy (another connection's lock), so running it again
+// later may succeed; a lock within the connection itself (SQLITE_LOCKED) is not.
+bool isBusy(Engine engine, const QSqlError &error);
+// The description of ErrLocked, as shown to the user.
+QString lockedText();
 
 } // namespace db::detail

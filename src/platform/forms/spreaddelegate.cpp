@@ -1,4 +1,3 @@
-#include "forms/gridbase_p.h"
 #include "forms/keys.h"
 #include "forms/spreadgrid_p.h"
 #include "forms/values.h"

@@ -233,6 +233,64 @@ TEST_P(RecordsetTest, FindWithCriteria)
     }
 }
 
+// LIKE as the record set's find matches it: one character is one code point, whether it is an
+// accented letter or a character outside the BMP; case is ignored; brackets make a wildcard
+// literal.
+TEST_P(RecordsetTest, FindLikeOnAnyCharacter)
+{
+    TableDef t;
+    t.name = QStringLiteral("Words");
+    t.columns = {{QStringLiteral("W_Id"), FieldType::Long, 0, true, {}},
+                 {QStringLiteral("W_Text"), FieldType::Text, 40, false, {}}};
+    t.primaryKey = {QStringLiteral("W_Id")};
+    database->tableDefs().createTable(t);
+    const QStringList texts = {
+        QStringLiteral("Vélo 🚲 rouge"), QStringLiteral("Café"),
+        QStringLiteral("CAFÉ crème"),   QStringLiteral("😀"),
+        QStringLiteral("a*b?c[d]"),     QStringLiteral("cafe"),
+        QStringLiteral("x😀y"),          QStringLiteral("a\\b"),
+    };
+    for (int i = 0; i < texts.size(); ++i)
+        database->execute(QStringLiteral("INSERT INTO Words (W_Id, W_Text) VALUES (?, ?)"),
+                          {i + 1, texts.at(i)});
+
+    const struct {
+        const char *pattern;
+        QList<int> ids;
+    } cases[] = {
+        {"*🚲*", {1}},
+        {"vélo 🚲*", {1}},
+        {"?", {4}},
+        {"x?y", {7}},
+        {"x??y", {}},
+        {"x_y", {7}},
+        {"*[😀-😂]*", {4, 7}},
+        {"x[!a]y", {7}},
+        {"café", {2}},
+        {"CAF[ÉE]*", {2, 3, 6}},
+        {"caf_", {2, 6}},
+        {"%É%", {1, 2, 3}},
+        {"a[*]b[?]c[[]d]", {5}},
+        {"*[d*", {5}},
+        {"a\\b", {8}},
+        {"*(*", {}},
+        {"[!]", {}},
+    };
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM Words ORDER BY W_Id"));
+    for (const auto &c : cases) {
+        const QVariantList params = {QString::fromUtf8(c.pattern)};
+        QList<int> found;
+        for (bool ok = rs->findFirst(QStringLiteral("W_Text LIKE ?"), params); ok;
+             ok = rs->findNext(QStringLiteral("W_Text LIKE ?"), params))
+            found.append(int(rs->toInt(QStringLiteral("W_Id"))));
+        EXPECT_EQ(found, c.ids) << c.pattern;
+    }
+    // A range out of order is a bad criterion, not a silent miss.
+    expectDbError(
+        ErrBadCriterion, [&] { rs->findFirst(QStringLiteral("W_Text LIKE '[z-a]*'")); },
+        "range out of order");
+}
+
 TEST_P(RecordsetTest, UpdatableOnlyOnOneTable)
 {
     const struct {
