@@ -54,12 +54,14 @@ Fixture *fixture(benchmark::State &state)
             for (int i = 0; i < 200; ++i) {
                 const QString code = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
                 for (double max : {10.0, 50.0, 100.0})
-                    d->execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, "
-                                              "TPRIX_PUV2) VALUES (?, ?, ?, ?)"),
-                               {code, max, 200 - max, 190 - max});
-                d->execute(QStringLiteral("INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {QStringLiteral("C%1").arg(i % 10), QStringLiteral("K%1").arg(i), 5.0, 8.0});
+                    d->execute(
+                        QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, "
+                                       "TPRIX_PUV2) VALUES (?, ?, ?, ?)"),
+                        {code, max, 200 - max, 190 - max});
+                d->execute(
+                    QStringLiteral("INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {QStringLiteral("C%1").arg(i % 10), QStringLiteral("K%1").arg(i), 5.0, 8.0});
             }
             t.commit();
         }
@@ -96,8 +98,9 @@ void prixTrancheRaw(benchmark::State &state)
 {
     FIXTURE_OR_SKIP();
     QSqlQuery q(core::ctx().Db_Appli->connection());
-    q.prepare(QStringLiteral("SELECT TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2 FROM TPRIX WHERE TPRIX_CODART = ? "
-                             "AND TPRIX_MAXTRANCHE >= ? ORDER BY TPRIX_MAXTRANCHE LIMIT 1"));
+    q.prepare(
+        QStringLiteral("SELECT TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2 FROM TPRIX WHERE TPRIX_CODART = ? "
+                       "AND TPRIX_MAXTRANCHE >= ? ORDER BY TPRIX_MAXTRANCHE LIMIT 1"));
     int i = 0;
     for (auto _ : state) {
         q.bindValue(0, QStringLiteral("ART%1").arg(i++ % 200, 4, 10, QLatin1Char('0')));
@@ -123,7 +126,8 @@ void controlRemiseRaw(benchmark::State &state)
 {
     FIXTURE_OR_SKIP();
     QSqlQuery q(core::ctx().Db_Appli->connection());
-    q.prepare(QStringLiteral("SELECT TREMI_PC1, TREMI_PC2 FROM TREMI WHERE TREMI_CATEG = ? AND TREMI_CLREM = ?"));
+    q.prepare(
+        QStringLiteral("SELECT TREMI_PC1, TREMI_PC2 FROM TREMI WHERE TREMI_CATEG = ? AND TREMI_CLREM = ?"));
     int i = 0;
     for (auto _ : state) {
         const int n = i++ % 200;

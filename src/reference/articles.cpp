@@ -64,14 +64,16 @@ double Calcul_Stock_Prev(const QString &code)
     db::Database &achats = *c.Db_Achats;
     const double demande =
         achats
-            .scalar(QStringLiteral("SELECT SUM(TDEM_Qte) FROM TDEM WHERE TDEM_Codart = ? GROUP BY TDEM_Codart"),
-                    {code})
+            .scalar(
+                QStringLiteral("SELECT SUM(TDEM_Qte) FROM TDEM WHERE TDEM_Codart = ? GROUP BY TDEM_Codart"),
+                {code})
             .toDouble();
     const double commande =
         achats
-            .scalar(QStringLiteral("SELECT SUM(TCMD_DETAIL_Qte - COALESCE(TCMD_DETAIL_QteLivr, 0)) FROM TCMD_DETAIL "
-                                   "WHERE TCMD_DETAIL_CodArt = ? AND TCMD_DETAIL_Solde = ? "
-                                   "GROUP BY TCMD_DETAIL_CodArt"),
+            .scalar(QStringLiteral(
+                        "SELECT SUM(TCMD_DETAIL_Qte - COALESCE(TCMD_DETAIL_QteLivr, 0)) FROM TCMD_DETAIL "
+                        "WHERE TCMD_DETAIL_CodArt = ? AND TCMD_DETAIL_Solde = ? "
+                        "GROUP BY TCMD_DETAIL_CodArt"),
                     {code, false})
             .toDouble();
     return Conv_Unite_Mult(demande, coefficient) + disponible + Conv_Unite_Mult(commande, coefficient);

@@ -151,7 +151,8 @@ FCOMPART::FCOMPART(QWidget *parent)
 
     auto *bar = new QHBoxLayout;
     Cmd_OK = bouton(this, "Cmd_OK", QStringLiteral("&OK"), QStringLiteral("Accepter le code article"));
-    Cmd_Annuler = bouton(this, "Cmd_Annuler", QStringLiteral("A&nnuler"), QStringLiteral("Annuler la saisie"));
+    Cmd_Annuler =
+        bouton(this, "Cmd_Annuler", QStringLiteral("A&nnuler"), QStringLiteral("Annuler la saisie"));
     Cmd_Fermer = bouton(this, "Cmd_Fermer", QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"));
     bar->addStretch();
     bar->addWidget(Cmd_OK);
@@ -182,13 +183,15 @@ void FCOMPART::Form_Load()
         const bool trouve = detail && detail->seek(QStringLiteral(">="), {famille, 1}) && !detail->eof() &&
                             detail->text(QStringLiteral("TFAM_DETAIL_CODE")) == famille;
         if (!trouve) {
-            forms::messageBox(TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) +
-                              famille);
+            forms::messageBox(
+                TRAD(QStringLiteral("La définition du code article n'a pas été saisie pour la famille ")) +
+                famille);
         } else {
             CTX_CODFAM->setText(famille);
             int aSaisir = 0;
             int j = 0;
-            for (; !detail->eof() && detail->text(QStringLiteral("TFAM_DETAIL_CODE")) == famille; detail->moveNext()) {
+            for (; !detail->eof() && detail->text(QStringLiteral("TFAM_DETAIL_CODE")) == famille;
+                 detail->moveNext()) {
                 if (j >= kParties)
                     throw core::AppError(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
                 const QString type = detail->text(QStringLiteral("TFAM_DETAIL_TYPE"));
@@ -218,8 +221,8 @@ void FCOMPART::Form_Load()
     } catch (const std::exception &) {
         const core::ErrInfo e = core::currentErrorInfo();
         core::logTrap(e);
-        forms::messageBox(QStringLiteral("Proc. FCOMPART/form_load : ") + e.description + QStringLiteral(" (") +
-                          QString::number(e.number) + QStringLiteral(")"));
+        forms::messageBox(QStringLiteral("Proc. FCOMPART/form_load : ") + e.description +
+                          QStringLiteral(" (") + QString::number(e.number) + QStringLiteral(")"));
     }
     m_charge = true;
     for (int i = 0; i < kParties; ++i)
@@ -254,8 +257,8 @@ void FCOMPART::CTX_ARG_KeyPress(int i)
     } catch (const std::exception &) {
         const core::ErrInfo e = core::currentErrorInfo();
         core::logTrap(e);
-        forms::messageBox(QStringLiteral("Proc. FCOMPART/ctx_arg_keypress : ") + e.description + QStringLiteral(" (") +
-                          QString::number(e.number) + QStringLiteral(")"));
+        forms::messageBox(QStringLiteral("Proc. FCOMPART/ctx_arg_keypress : ") + e.description +
+                          QStringLiteral(" (") + QString::number(e.number) + QStringLiteral(")"));
     }
 }
 

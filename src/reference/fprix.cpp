@@ -118,13 +118,12 @@ FPRIX::FPRIX(QWidget *parent)
     layout->addLayout(head);
 
     DBG_PRIX = named<BoundGrid>(this, QStringLiteral("DBG_PRIX"));
-    DBG_PRIX->setColumns({{QStringLiteral("TPRIX_MAXTRANCHE"), QStringLiteral("Qté max. de la tranche"),
-                           CellType::Float, 0, 3, 0},
-                          {QStringLiteral("TPRIX_PUV1"), QStringLiteral("Prix unitaire 1 (H.T.)"), CellType::Float, 0,
-                           2, 0},
-                          {QStringLiteral("TPRIX_PUV2"), QStringLiteral("Prix unitaire 2 (H.T.)"), CellType::Float, 0,
-                           2, 0},
-                          {QStringLiteral("TPRIX_CODART"), QStringLiteral("CODART"), CellType::Edit, 20, 0, 0}});
+    DBG_PRIX->setColumns(
+        {{QStringLiteral("TPRIX_MAXTRANCHE"), QStringLiteral("Qté max. de la tranche"), CellType::Float, 0, 3,
+          0},
+         {QStringLiteral("TPRIX_PUV1"), QStringLiteral("Prix unitaire 1 (H.T.)"), CellType::Float, 0, 2, 0},
+         {QStringLiteral("TPRIX_PUV2"), QStringLiteral("Prix unitaire 2 (H.T.)"), CellType::Float, 0, 2, 0},
+         {QStringLiteral("TPRIX_CODART"), QStringLiteral("CODART"), CellType::Edit, 20, 0, 0}});
     DBG_PRIX->setColHidden(kCode, true);
     DBG_PRIX->setColumnLocked(kCode, true);
     DBG_PRIX->setColumnNumber(2, 2, -99999999.99, 99999999.99);
@@ -146,15 +145,15 @@ FPRIX::FPRIX(QWidget *parent)
     auto *ops = new QHBoxLayout;
     const char *tips[] = {"Sélection", "Recherche", "Classement", "Restauration de la liste initiale"};
     for (int i = 0; i < 4; ++i) {
-        QPushButton *b = bouton(FRM1_ListeArti, "Cmd_Op_ListeArti", QString::number(i + 1),
-                                QString::fromUtf8(tips[i]));
+        QPushButton *b =
+            bouton(FRM1_ListeArti, "Cmd_Op_ListeArti", QString::number(i + 1), QString::fromUtf8(tips[i]));
         b->setProperty("Index", i);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
         ops->addWidget(b);
         m_ops.append(b);
     }
-    Cmd_Fermer_ListeArti =
-        bouton(FRM1_ListeArti, "Cmd_Fermer_ListeArti", QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"));
+    Cmd_Fermer_ListeArti = bouton(FRM1_ListeArti, "Cmd_Fermer_ListeArti", QStringLiteral("&Fermer"),
+                                  QStringLiteral("Fermer la fenêtre"));
     ops->addStretch();
     ops->addWidget(Cmd_Fermer_ListeArti);
     list->addLayout(ops);
@@ -269,8 +268,8 @@ void FPRIX::Form_Unload()
     m_dechargee = true;
     piege("form_unload", [&] {
         if (modificationsEnAttente() &&
-            forms::messageBox(TRAD(QStringLiteral("Voulez-vous enregistrer ?")), QMessageBox::Yes | QMessageBox::No) ==
-                QMessageBox::Yes)
+            forms::messageBox(TRAD(QStringLiteral("Voulez-vous enregistrer ?")),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             enregistrerEnAttente();
     });
     piege("form_unload", [&] { ui::Liberer_Combos(this); });
@@ -408,7 +407,8 @@ void FPRIX::CTX_Codart_LostFocus()
         if (listeVisible())
             return;
         chargerTranches();
-        if (!dedans(QApplication::focusWidget(), DBG_PRIX) && !dedans(QApplication::focusWidget(), Cmd_Quitter))
+        if (!dedans(QApplication::focusWidget(), DBG_PRIX) &&
+            !dedans(QApplication::focusWidget(), Cmd_Quitter))
             DBG_PRIX->setFocus();
     });
 }

@@ -60,12 +60,13 @@ FREMI::FREMI(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     DBG_REMI = named<BoundGrid>(this, QStringLiteral("DBG_REMI"));
-    DBG_REMI->setColumns({{QStringLiteral("TREMI_CATEG"), QStringLiteral("Categ. Cli."), CellType::Edit, 3, 0, 0},
-                          {QStringLiteral("TREMI_CLREM"), QStringLiteral("Classe rem."), CellType::Edit, 20, 0, 0},
-                          {QStringLiteral("TREMI_PC1"), QStringLiteral("% prix 1"), CellType::Float, 0, 2, 0},
-                          {QStringLiteral("TREMI_PC2"), QStringLiteral("% prix 2"), CellType::Float, 0, 2, 0},
-                          {QString(), QString(), CellType::Edit, 0, 0, 0},
-                          {QString(), QString(), CellType::StaticText, 0, 0, 0}});
+    DBG_REMI->setColumns(
+        {{QStringLiteral("TREMI_CATEG"), QStringLiteral("Categ. Cli."), CellType::Edit, 3, 0, 0},
+         {QStringLiteral("TREMI_CLREM"), QStringLiteral("Classe rem."), CellType::Edit, 20, 0, 0},
+         {QStringLiteral("TREMI_PC1"), QStringLiteral("% prix 1"), CellType::Float, 0, 2, 0},
+         {QStringLiteral("TREMI_PC2"), QStringLiteral("% prix 2"), CellType::Float, 0, 2, 0},
+         {QString(), QString(), CellType::Edit, 0, 0, 0},
+         {QString(), QString(), CellType::StaticText, 0, 0, 0}});
     // Both rates are percentages of a price: 0 to 100, whichever price list they discount.
     DBG_REMI->setColumnNumber(3, 2, 0, 100);
     DBG_REMI->setColumnNumber(4, 2, 0, 100);
@@ -102,7 +103,8 @@ FREMI::FREMI(QWidget *parent)
     connect(DBG_REMI, &forms::SpreadGrid::change, this, &FREMI::DBG_REMI_Change);
     connect(DBG_REMI, &forms::GridBase::keyDown, this, &FREMI::DBG_REMI_KeyDown);
     connect(DBG_REMI, &forms::GridBase::cellClicked, this, &FREMI::DBG_REMI_Click);
-    connect(DBG_REMI, &BoundGrid::rowLoaded, this, [this](int row) { piege("dbg_remi_rowloaded", [&] { ligneLue(row); }); });
+    connect(DBG_REMI, &BoundGrid::rowLoaded, this,
+            [this](int row) { piege("dbg_remi_rowloaded", [&] { ligneLue(row); }); });
     connect(DBG_REMI, &BoundGrid::writeRefused, this, &FREMI::DBG_REMI_Error);
     connect(DBG_CATEG, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 1)
@@ -226,7 +228,8 @@ void FREMI::DBG_REMI_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers)
                 montrerListe();
             return;
         }
-        if (*keyCode != forms::KeyDelete || (!DBG_REMI->isBlockSelected() && !(modifiers & Qt::ShiftModifier)))
+        if (*keyCode != forms::KeyDelete ||
+            (!DBG_REMI->isBlockSelected() && !(modifiers & Qt::ShiftModifier)))
             return;
         *keyCode = 0;
         if (!core::Ecriture_Autorisee(this))
@@ -322,7 +325,9 @@ bool FREMI::eventFilter(QObject *watched, QEvent *event)
 
 void FREMI::focusChanged(QWidget *old, QWidget *now)
 {
-    const auto inside = [this](const QWidget *w) { return w && (w == DBG_REMI || DBG_REMI->isAncestorOf(w)); };
+    const auto inside = [this](const QWidget *w) {
+        return w && (w == DBG_REMI || DBG_REMI->isAncestorOf(w));
+    };
     if (m_charge && inside(now) && !inside(old))
         DBG_REMI_GotFocus();
 }

@@ -64,7 +64,8 @@ qint16 Prix_Tranche(const QString &codart, double quantite, double &prix1, doubl
     const double puv2 = rs->toDouble(QStringLiteral("TPRIX_PUV2"));
     if (quantiteRef <= max) {
         double precedent = 0;
-        if (rs->seek(QStringLiteral("<"), {codart, max}) && rs->text(QStringLiteral("TPRIX_CODART")) == codart)
+        if (rs->seek(QStringLiteral("<"), {codart, max}) &&
+            rs->text(QStringLiteral("TPRIX_CODART")) == codart)
             precedent = rs->toDouble(QStringLiteral("TPRIX_MAXTRANCHE"));
         if (quantiteRef > precedent)
             return Tranche_Inchangee;
@@ -87,15 +88,16 @@ void Control_Tarif(db::Recordset &tarifs, const QString &fournisseur, const QStr
     if (codart.isEmpty())
         return;
     try {
-        const bool tarif = tarifs.seek(QStringLiteral(">="), {codart, fournisseur, QString()}) && !tarifs.eof() &&
-                           tarifs.text(QStringLiteral("TTRF_CODART")) == codart &&
+        const bool tarif = tarifs.seek(QStringLiteral(">="), {codart, fournisseur, QString()}) &&
+                           !tarifs.eof() && tarifs.text(QStringLiteral("TTRF_CODART")) == codart &&
                            tarifs.text(QStringLiteral("TTRF_CODFOURN")) == fournisseur;
         db::Recordset *arti = core::ctx().Rs_TARTI.get();
         const bool article = arti && arti->seek(QStringLiteral("="), {codart});
         if (tarif) {
             const QVariant ref = tarifs.value(QStringLiteral("TTRF_REFFOURN"));
             if (ref.isNull())
-                throw core::AppError(core::ErrInvalidUseOfNull, QStringLiteral("Utilisation incorrecte de Null"));
+                throw core::AppError(core::ErrInvalidUseOfNull,
+                                     QStringLiteral("Utilisation incorrecte de Null"));
             refFourn = ref.toString();
             const qint64 d = tarifs.toInt(QStringLiteral("TTRF_DELAI"));
             delai = qint16(d != 0 ? d : (article ? arti->toInt(QStringLiteral("TARTI_DL")) : 0));
@@ -121,8 +123,8 @@ void Control_Tarif(db::Recordset &tarifs, const QString &fournisseur, const QStr
     }
 }
 
-bool Control_Remise(const QString &categorie, const QString &classe, double &taux1, double &taux2, qint16 liste,
-                    bool silencieux)
+bool Control_Remise(const QString &categorie, const QString &classe, double &taux1, double &taux2,
+                    qint16 liste, bool silencieux)
 {
     tremi();
     taux1 = 0;
@@ -137,11 +139,11 @@ bool Control_Remise(const QString &categorie, const QString &classe, double &tau
     db::Recordset *arti = core::ctx().Rs_TARTI.get();
     const QString article =
         arti && !arti->eof() && !arti->bof() ? arti->text(QStringLiteral("TARTI_CODART")) : QString();
-    const QString text =
-        core::TRAD(QStringLiteral("Classe de remise ") + classe +
-                   QStringLiteral(": Taux de remise à 0% pour cet article et cette catégorie de client.") +
-                   QStringLiteral("\r\n\r\n") + QStringLiteral("Par défaut la remise client sera appliquée.") +
-                   QStringLiteral(" Appliquer ce taux de remise 0% ? "));
+    const QString text = core::TRAD(
+        QStringLiteral("Classe de remise ") + classe +
+        QStringLiteral(": Taux de remise à 0% pour cet article et cette catégorie de client.") +
+        QStringLiteral("\r\n\r\n") + QStringLiteral("Par défaut la remise client sera appliquée.") +
+        QStringLiteral(" Appliquer ce taux de remise 0% ? "));
     return desktop::msgBox(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No,
                            QStringLiteral("Article ") + article) == QMessageBox::Yes;
 }

@@ -49,8 +49,8 @@ void Control_Tarif(db::Recordset &tarifs, const QString &fournisseur, const QStr
 // "Article " and the code of the current Rs_TARTI row) unless `silencieux`; False on No. True
 // otherwise: the caller applies the rate of its price list; on False, the customer's own discount.
 // Opens Rs_TREMI (read-only, for the rest of the run) on first use. Failures go to the caller.
-bool Control_Remise(const QString &categorie, const QString &classe, double &taux1, double &taux2, qint16 liste,
-                    bool silencieux = false);
+bool Control_Remise(const QString &categorie, const QString &classe, double &taux1, double &taux2,
+                    qint16 liste, bool silencieux = false);
 
 // The same rates without the empty-class test and without a question.
 void Taux_Remise(const QString &categorie, const QString &classe, double &taux1, double &taux2);

@@ -118,7 +118,8 @@ TEST(CompositionRules, PartChecks)
         {"X", 2, 0, "libre", "libre", nullptr},
     };
     for (const auto &c : cases) {
-        const reference::ControlePartie r = reference::controlePartie(c.type, c.longueur, c.decimales, c.typed);
+        const reference::ControlePartie r =
+            reference::controlePartie(c.type, c.longueur, c.decimales, c.typed);
         const std::string what = std::string(c.type) + " " + std::to_string(c.longueur) + "/" +
                                  std::to_string(c.decimales) + " '" + c.typed + "'";
         EXPECT_EQ(r.accepte, c.message == nullptr) << what;

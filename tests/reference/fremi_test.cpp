@@ -91,7 +91,8 @@ TEST(DiscountEditor, LinesShowTheirCategoryLabels)
     e.open();
     FREMI &w = *e.w;
     BoundGrid *g = w.DBG_REMI;
-    EXPECT_TRUE(w.windowTitle().startsWith("Remises par categ. clients / Classes de remises                 "));
+    EXPECT_TRUE(
+        w.windowTitle().startsWith("Remises par categ. clients / Classes de remises                 "));
     EXPECT_EQ(g->headerText(3), "% prix 1");
     EXPECT_TRUE(g->colHidden(5));
     // The demo's rates, with their labels; a category TCAT lost leaves its label empty.

@@ -36,9 +36,9 @@ protected:
             const struct {
                 schema::Base base;
                 const char *table;
-            } tables[] = {{schema::Base::Appli, "TPRIX"},       {schema::Base::Appli, "TREMI"},
-                          {schema::Base::Stock, "TARTI"},       {schema::Base::Achats, "TTRF"},
-                          {schema::Base::Achats, "TDEM"},       {schema::Base::Achats, "TCMD_DETAIL"}};
+            } tables[] = {{schema::Base::Appli, "TPRIX"}, {schema::Base::Appli, "TREMI"},
+                          {schema::Base::Stock, "TARTI"}, {schema::Base::Achats, "TTRF"},
+                          {schema::Base::Achats, "TDEM"}, {schema::Base::Achats, "TCMD_DETAIL"}};
             for (const auto &t : tables)
                 d->tableDefs().createTable(*schema::find(t.base, QString::fromLatin1(t.table)));
         }
@@ -66,13 +66,16 @@ protected:
 
     void fill()
     {
-        const QVariantList bands[] = {{"ART", 10.0, 12.0, 11.0}, {"ART", 50.0, 9.0, 8.0}, {"ART", 100.0, 7.0, 6.0},
-                                      {"P12", 10.0, 12.0, 0.0},  {"P15", 10.0, 0.0, 15.0}, {"P00", 10.0, 0.0, 0.0},
+        const QVariantList bands[] = {{"ART", 10.0, 12.0, 11.0},      {"ART", 50.0, 9.0, 8.0},
+                                      {"ART", 100.0, 7.0, 6.0},       {"P12", 10.0, 12.0, 0.0},
+                                      {"P15", 10.0, 0.0, 15.0},       {"P00", 10.0, 0.0, 0.0},
                                       {"PNUL", 10.0, QVariant(), 4.0}};
         for (const QVariantList &b : bands)
-            exec("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) VALUES (?, ?, ?, ?)", b);
-        const QVariantList rates[] = {{"GAR", "A", 5.0, 8.0}, {"GAR", "Z", 0.0, 5.0}, {"TRA", "Z", 3.0, 0.0},
-                                      {"TRA", "", 7.0, 7.0}};
+            exec("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) VALUES (?, ?, "
+                 "?, ?)",
+                 b);
+        const QVariantList rates[] = {
+            {"GAR", "A", 5.0, 8.0}, {"GAR", "Z", 0.0, 5.0}, {"TRA", "Z", 3.0, 0.0}, {"TRA", "", 7.0, 7.0}};
         for (const QVariantList &r : rates)
             exec("INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) VALUES (?, ?, ?, ?)", r);
         const QVariantList articles[] = {{"VIS", 100.0, 0.5, 7, "U", QVariant(), QVariant()},
@@ -93,18 +96,24 @@ protected:
             {"VIS", "F4", "R4", 3, 6.0, 10.0, QVariant(), 0.0, QVariant()},
         };
         for (const QVariantList &t : tariffs)
-            exec("INSERT INTO TTRF (TTRF_CODART, TTRF_CODFOURN, TTRF_VARIANTE, TTRF_REFFOURN, TTRF_DELAI, TTRF_Punit, "
-                 "TTRF_maxtranche1, TTRF_Punit2, TTRF_maxtranche2, TTRF_Punit3) VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, ?)",
+            exec("INSERT INTO TTRF (TTRF_CODART, TTRF_CODFOURN, TTRF_VARIANTE, TTRF_REFFOURN, TTRF_DELAI, "
+                 "TTRF_Punit, "
+                 "TTRF_maxtranche1, TTRF_Punit2, TTRF_maxtranche2, TTRF_Punit3) VALUES (?, ?, '', ?, ?, ?, "
+                 "?, ?, ?, ?)",
                  t);
         // Boxes of 12: requests of 2 and 3, open lines of 5 (1 delivered) and 2 (nothing recorded),
         // a settled line and another article's lines that do not count.
-        for (const QVariantList &r : {QVariantList{"BOITE", 2.0}, QVariantList{"BOITE", 3.0}, QVariantList{"VIS", 50.0},
-                                      QVariantList{"MEME", 1.0}, QVariantList{"SANSCOEF", 1.0}})
+        for (const QVariantList &r :
+             {QVariantList{"BOITE", 2.0}, QVariantList{"BOITE", 3.0}, QVariantList{"VIS", 50.0},
+              QVariantList{"MEME", 1.0}, QVariantList{"SANSCOEF", 1.0}})
             exec("INSERT INTO TDEM (TDEM_Codart, TDEM_Qte) VALUES (?, ?)", r);
-        const QVariantList lines[] = {{"C1", 1, "BOITE", 5.0, 1.0, false}, {"C1", 2, "BOITE", 2.0, QVariant(), false},
-                                      {"C2", 1, "BOITE", 9.0, 0.0, true},  {"C2", 2, "VIS", 40.0, 0.0, false}};
+        const QVariantList lines[] = {{"C1", 1, "BOITE", 5.0, 1.0, false},
+                                      {"C1", 2, "BOITE", 2.0, QVariant(), false},
+                                      {"C2", 1, "BOITE", 9.0, 0.0, true},
+                                      {"C2", 2, "VIS", 40.0, 0.0, false}};
         for (const QVariantList &l : lines)
-            exec("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NumCde, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, TCMD_DETAIL_Qte, "
+            exec("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NumCde, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
+                 "TCMD_DETAIL_Qte, "
                  "TCMD_DETAIL_QteLivr, TCMD_DETAIL_Solde) VALUES (?, ?, ?, ?, ?, ?)",
                  l);
     }
@@ -140,17 +149,25 @@ TEST_P(Prix, BandsByQuantity)
         qint16 result;
         double p1, p2, ceiling; // kUntouched: left as it was
     } cases[] = {
-        {"ART", 10, 0, 1, 12, 11, 10},       {"ART", 10.5, 0, 1, 9, 8, 50},       {"ART", 50, 0, 1, 9, 8, 50},
-        {"ART", 100, 0, 1, 7, 6, 100},        {"ART", 0, 0, 1, 12, 11, 10},        {"ART", -5, 0, 1, 12, 11, 10},
+        {"ART", 10, 0, 1, 12, 11, 10},
+        {"ART", 10.5, 0, 1, 9, 8, 50},
+        {"ART", 50, 0, 1, 9, 8, 50},
+        {"ART", 100, 0, 1, 7, 6, 100},
+        {"ART", 0, 0, 1, 12, 11, 10},
+        {"ART", -5, 0, 1, 12, 11, 10},
         {"ART", 100.01, 0, 0, kUntouched, kUntouched, kUntouched},
         // The reference quantity in the same band keeps the line's prices: above the previous
         // ceiling, up to and including the band's own.
         {"ART", 30, 20, 2, kUntouched, kUntouched, kUntouched},
         {"ART", 30, 50, 2, kUntouched, kUntouched, kUntouched},
-        {"ART", 30, 60, 1, 9, 8, 50},         {"ART", 30, 10, 1, 9, 8, 50},        {"ART", 5, 5, 2, kUntouched, kUntouched, kUntouched},
+        {"ART", 30, 60, 1, 9, 8, 50},
+        {"ART", 30, 10, 1, 9, 8, 50},
+        {"ART", 5, 5, 2, kUntouched, kUntouched, kUntouched},
         {"ART", 5, -1, 1, 12, 11, 10},
         // A price of 0 (or empty) takes the band's other price.
-        {"P12", 5, 0, 1, 12, 12, 10},         {"P15", 5, 0, 1, 15, 15, 10},        {"P00", 5, 0, 1, 0, 0, 10},
+        {"P12", 5, 0, 1, 12, 12, 10},
+        {"P15", 5, 0, 1, 15, 15, 10},
+        {"P00", 5, 0, 1, 0, 0, 10},
         {"PNUL", 5, 0, 1, 4, 4, 10},
         // No band: an article without bands, one beyond every code, a code in other letters.
         {"AR", 5, 0, 0, kUntouched, kUntouched, kUntouched},
@@ -160,7 +177,8 @@ TEST_P(Prix, BandsByQuantity)
     for (const auto &c : cases) {
         double p1 = kUntouched, p2 = kUntouched, ceiling = kUntouched;
         const qint16 r = reference::Prix_Tranche(c.codart, c.qte, p1, p2, c.ref, ceiling);
-        const std::string what = std::string(c.codart) + " " + std::to_string(c.qte) + " ref " + std::to_string(c.ref);
+        const std::string what =
+            std::string(c.codart) + " " + std::to_string(c.qte) + " ref " + std::to_string(c.ref);
         EXPECT_EQ(r, c.result) << what;
         EXPECT_DOUBLE_EQ(p1, c.p1) << what;
         EXPECT_DOUBLE_EQ(p2, c.p2) << what;
@@ -184,12 +202,18 @@ TEST_P(Prix, SupplierTariffs)
         qint16 delai;
     } cases[] = {
         // Tranche limits are inclusive; the second limit applies on its own.
-        {"F1", "VIS", 10, "R1", 1.0, 7},     {"F1", "VIS", 10.001, "R1", 0.9, 7}, {"F1", "VIS", 1000, "R1", 0.9, 7},
-        {"F2", "VIS", 15, "R2", 2.0, 7},     {"F2", "VIS", 20, "R2", 2.0, 7},     {"F2", "VIS", 25, "R2", 1.8, 7},
+        {"F1", "VIS", 10, "R1", 1.0, 7},
+        {"F1", "VIS", 10.001, "R1", 0.9, 7},
+        {"F1", "VIS", 1000, "R1", 0.9, 7},
+        {"F2", "VIS", 15, "R2", 2.0, 7},
+        {"F2", "VIS", 20, "R2", 2.0, 7},
+        {"F2", "VIS", 25, "R2", 1.8, 7},
         // The tariff's own delay; an empty or 0 delay is the article's, 0 outside the stock file.
-        {"F3", "VIS", 1, "R3", 3.0, 12},     {"F1", "HORS", 1, "RH", 4.0, 0},
+        {"F3", "VIS", 1, "R3", 3.0, 12},
+        {"F1", "HORS", 1, "RH", 4.0, 0},
         // No tariff for the pair: the article's average cost and delay, or nothing known.
-        {"F9", "VIS", 1, nullptr, 0.5, 7},   {"F9", "INCONNU", 1, nullptr, 0, 0},
+        {"F9", "VIS", 1, nullptr, 0.5, 7},
+        {"F9", "INCONNU", 1, nullptr, 0, 0},
         {"", "VIS", 1, nullptr, 0.5, 7},
     };
     for (const auto &c : cases) {
@@ -252,11 +276,11 @@ TEST_P(Prix, DiscountRatesAndTheZeroQuestion)
         {"TRA", "", 1, false, 0, false, 0, 0, false},  // even where TREMI holds the empty class
         {"GAR", "Q", 1, false, 0, false, 0, 0, false}, // a class TREMI does not hold
         {"", "A", 2, false, 0, false, 0, 0, false},
-        {"GAR", "Z", 1, false, 0, false, 0, 5, true},  // Enter takes No: the customer's discount
+        {"GAR", "Z", 1, false, 0, false, 0, 5, true}, // Enter takes No: the customer's discount
         {"GAR", "Z", 1, false, QMessageBox::Yes, true, 0, 5, true},
         {"GAR", "Z", 1, false, QMessageBox::No, false, 0, 5, true},
-        {"GAR", "Z", 2, false, 0, true, 0, 5, false},  // the other list's rate is not 0
-        {"GAR", "Z", 1, true, 0, true, 0, 5, false},   // quiet
+        {"GAR", "Z", 2, false, 0, true, 0, 5, false}, // the other list's rate is not 0
+        {"GAR", "Z", 1, true, 0, true, 0, 5, false},  // quiet
         {"TRA", "Z", 2, false, 0, false, 3, 0, true},
         {"TRA", "Z", 2, true, 0, true, 3, 0, false},
     };
@@ -289,7 +313,8 @@ TEST_P(Prix, SilentRatesAndTheSharedRecordset)
     const struct {
         const char *categ, *classe;
         double t1, t2;
-    } cases[] = {{"GAR", "A", 5, 8}, {"GAR", "Z", 0, 5}, {"TRA", "", 7, 7}, {"GAR", "", 0, 0}, {"XXX", "A", 0, 0}};
+    } cases[] = {
+        {"GAR", "A", 5, 8}, {"GAR", "Z", 0, 5}, {"TRA", "", 7, 7}, {"GAR", "", 0, 0}, {"XXX", "A", 0, 0}};
     for (const auto &c : cases) {
         double t1 = kUntouched, t2 = kUntouched;
         reference::Taux_Remise(c.categ, c.classe, t1, t2);
@@ -314,10 +339,10 @@ TEST_P(Prix, ProjectedStock)
         double expected;
     } cases[] = {
         {"BOITE", 10 + (2 + 3) * 12 + (4 + 2) * 12}, // boxes of 12, a Null delivered quantity as 0
-        {"MEME", 10 + 1},                           // the purchase unit is the stock unit
-        {"SANSCOEF", 10 + 1},                       // a coefficient of 0 converts nothing
-        {"SEUL", 4},                                // nothing asked for or ordered
-        {"VIS", 100 + 50 + 40},                     // no purchase unit
+        {"MEME", 10 + 1},                            // the purchase unit is the stock unit
+        {"SANSCOEF", 10 + 1},                        // a coefficient of 0 converts nothing
+        {"SEUL", 4},                                 // nothing asked for or ordered
+        {"VIS", 100 + 50 + 40},                      // no purchase unit
         {"INCONNU", 0},
     };
     for (const auto &c : cases)
@@ -330,6 +355,7 @@ TEST_P(Prix, ProjectedStock)
     EXPECT_DOUBLE_EQ(reference::Calcul_Stock_Prev("SEUL"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Prix, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, Prix, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         engineName);
 
 } // namespace
