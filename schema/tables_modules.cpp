@@ -31,21 +31,23 @@ QList<Table> moduleTables()
     // Purchasing module: supplier tariffs in up to three quantity tranches (the third key part
     // tells two tariffs of one supplier apart; the empty text for the usual one), purchase
     // requests and supplier-order lines, quantities in purchase units.
-    t.append({Base::Achats,
-              {QStringLiteral("TTRF"),
-               {text(QStringLiteral("TTRF_CODART"), 30, true), text(QStringLiteral("TTRF_CODFOURN"), 10, true),
-                text(QStringLiteral("TTRF_VARIANTE"), 20, true),
-                text(QStringLiteral("TTRF_REFFOURN"), 30), column(QStringLiteral("TTRF_DELAI"), FieldType::Integer),
-                column(QStringLiteral("TTRF_Punit"), FieldType::Double),
-                column(QStringLiteral("TTRF_maxtranche1"), FieldType::Double, false, 0.0),
-                column(QStringLiteral("TTRF_Punit2"), FieldType::Double),
-                column(QStringLiteral("TTRF_maxtranche2"), FieldType::Double, false, 0.0),
-                column(QStringLiteral("TTRF_Punit3"), FieldType::Double)},
-               {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_VARIANTE")},
-               {}}});
+    t.append(
+        {Base::Achats,
+         {QStringLiteral("TTRF"),
+          {text(QStringLiteral("TTRF_CODART"), 30, true), text(QStringLiteral("TTRF_CODFOURN"), 10, true),
+           text(QStringLiteral("TTRF_VARIANTE"), 20, true), text(QStringLiteral("TTRF_REFFOURN"), 30),
+           column(QStringLiteral("TTRF_DELAI"), FieldType::Integer),
+           column(QStringLiteral("TTRF_Punit"), FieldType::Double),
+           column(QStringLiteral("TTRF_maxtranche1"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TTRF_Punit2"), FieldType::Double),
+           column(QStringLiteral("TTRF_maxtranche2"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TTRF_Punit3"), FieldType::Double)},
+          {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_VARIANTE")},
+          {}}});
     t.append({Base::Achats,
               {QStringLiteral("TDEM"),
-               {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true), text(QStringLiteral("TDEM_Codart"), 30),
+               {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true),
+                text(QStringLiteral("TDEM_Codart"), 30),
                 column(QStringLiteral("TDEM_Qte"), FieldType::Double, false, 0.0),
                 text(QStringLiteral("TDEM_NumAff"), 10)},
                {QStringLiteral("TDEM_Num")},
