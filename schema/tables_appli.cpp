@@ -19,6 +19,15 @@ QList<Table> appliTables()
                {QStringLiteral("TPRIX_CODART"), QStringLiteral("TPRIX_MAXTRANCHE")},
                {}}});
 
+    // Discount rates of a customer category for an article discount class, one per price list.
+    t.append({Base::Appli,
+              {QStringLiteral("TREMI"),
+               {text(QStringLiteral("TREMI_CATEG"), 3, true), text(QStringLiteral("TREMI_CLREM"), 20, true),
+                column(QStringLiteral("TREMI_PC1"), FieldType::Double),
+                column(QStringLiteral("TREMI_PC2"), FieldType::Double)},
+               {QStringLiteral("TREMI_CATEG"), QStringLiteral("TREMI_CLREM")},
+               {}}});
+
     // Imputations (cost and sales accounts of lines).
     t.append({Base::Appli,
               {QStringLiteral("TIMP"),

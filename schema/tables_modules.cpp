@@ -28,6 +28,41 @@ QList<Table> moduleTables()
                {QStringLiteral("TENC_DETAIL_NumPiece"), QStringLiteral("TENC_DETAIL_NumLig")},
                {}}});
 
+    // Purchasing module: supplier tariffs in up to three quantity tranches (the third key part
+    // tells two tariffs of one supplier apart; the empty text for the usual one), purchase
+    // requests and supplier-order lines, quantities in purchase units.
+    t.append(
+        {Base::Achats,
+         {QStringLiteral("TTRF"),
+          {text(QStringLiteral("TTRF_CODART"), 30, true), text(QStringLiteral("TTRF_CODFOURN"), 10, true),
+           text(QStringLiteral("TTRF_VARIANTE"), 20, true), text(QStringLiteral("TTRF_REFFOURN"), 30),
+           column(QStringLiteral("TTRF_DELAI"), FieldType::Integer),
+           column(QStringLiteral("TTRF_Punit"), FieldType::Double),
+           column(QStringLiteral("TTRF_maxtranche1"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TTRF_Punit2"), FieldType::Double),
+           column(QStringLiteral("TTRF_maxtranche2"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TTRF_Punit3"), FieldType::Double)},
+          {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_VARIANTE")},
+          {}}});
+    t.append({Base::Achats,
+              {QStringLiteral("TDEM"),
+               {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true),
+                text(QStringLiteral("TDEM_Codart"), 30),
+                column(QStringLiteral("TDEM_Qte"), FieldType::Double, false, 0.0),
+                text(QStringLiteral("TDEM_NumAff"), 10)},
+               {QStringLiteral("TDEM_Num")},
+               {{QStringLiteral("NTX_DEM_ART"), {QStringLiteral("TDEM_Codart")}, false}}}});
+    t.append({Base::Achats,
+              {QStringLiteral("TCMD_DETAIL"),
+               {text(QStringLiteral("TCMD_DETAIL_NumCde"), 10, true),
+                column(QStringLiteral("TCMD_DETAIL_NumLig"), FieldType::Integer, true),
+                text(QStringLiteral("TCMD_DETAIL_CodArt"), 30),
+                column(QStringLiteral("TCMD_DETAIL_Qte"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("TCMD_DETAIL_QteLivr"), FieldType::Double),
+                column(QStringLiteral("TCMD_DETAIL_Solde"), FieldType::Boolean, false, false)},
+               {QStringLiteral("TCMD_DETAIL_NumCde"), QStringLiteral("TCMD_DETAIL_NumLig")},
+               {{QStringLiteral("NTX_CMD_ART"), {QStringLiteral("TCMD_DETAIL_CodArt")}, false}}}});
+
     return t;
 }
 

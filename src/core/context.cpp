@@ -35,7 +35,7 @@ void Context::closeAllDatabases()
 {
     // Record sets first: they belong to the databases.
     for (std::unique_ptr<db::Recordset> *r :
-         {&Rs_TMP_TRAD, &Rs_TENC_DETAIL, &Rs_TENC, &Rs_TTVA, &Rs_TIMP, &Rs_TPRIX, &Rs_TCLI})
+         {&Rs_TREMI, &Rs_TMP_TRAD, &Rs_TENC_DETAIL, &Rs_TENC, &Rs_TTVA, &Rs_TIMP, &Rs_TPRIX, &Rs_TCLI})
         r->reset();
     Sortie_Rs_TARTI = Sortie_Rs_TMVTS = Sortie_Rs_TARTIS = nullptr;
     for (std::unique_ptr<db::Recordset> *r : {&Rs_TARTIS, &Rs_TMVTS, &Rs_TFAM_DETAIL, &Rs_TFAM, &Rs_TARTI})

@@ -67,6 +67,8 @@ struct Context {
 
     // Global record sets.
     std::unique_ptr<db::Recordset> Rs_TCLI, Rs_TPRIX, Rs_TIMP, Rs_TTVA, Rs_TENC, Rs_TENC_DETAIL, Rs_TMP_TRAD;
+    // The discount rates (TREMI), opened read-only by the first discount look-up.
+    std::unique_ptr<db::Recordset> Rs_TREMI;
 
     // Workstation settings (family settings file).
     bool Ini_Mire = true;
@@ -115,6 +117,9 @@ struct Context {
     // True while a date picker is open (see ui::Appel_Calendrier).
     bool Calendrier_Actif = false;
     QString Appel_NumAff;
+    // The article-code hand-over: the family code going into the code-composition window, the
+    // composed code coming back to the field that typed it.
+    QString Appel_CodArt;
 
     // The run state of every layer, one slot per type (desktop::runState() finds it from below):
     // the report request, the list context, the registries, the tests' scripted answers ...

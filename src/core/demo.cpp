@@ -105,6 +105,20 @@ void fillAppli(db::Database &d)
         d.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
                                  "VALUES (?, ?, ?, ?)"),
                   b);
+    const QVariantList moreBands[] = {{QStringLiteral("PLATEAU-6M"), 5.0, 2400.0, 0.0},
+                                      {QStringLiteral("PLATEAU-6M"), 20.0, 2250.0, 2190.0}};
+    for (const QVariantList &b : moreBands)
+        d.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  b);
+    // Discount rates of the two customer categories; a 0 % rate asks before it applies.
+    const QVariantList rates[] = {{QStringLiteral("GAR"), QStringLiteral("A"), 5.0, 8.0},
+                                  {QStringLiteral("GAR"), QStringLiteral("B"), 0.0, 3.0},
+                                  {QStringLiteral("TRA"), QStringLiteral("A"), 10.0, 12.5}};
+    for (const QVariantList &r : rates)
+        d.execute(QStringLiteral("INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  r);
     d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
               {QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Martin SARL")});
     d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
@@ -172,6 +186,28 @@ void fillStock(db::Database &d)
             a);
     d.execute(QStringLiteral(
         "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('HAYON-1500', 1, 3)"));
+    // A second finished article; discount classes and purchase units for the pricing rules.
+    d.execute(
+        QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, TARTI_PMP, "
+                       "TARTI_DL, TARTI_CLREM, TARTI_UNST_LIB) VALUES (?, ?, 'F', 2, 1900, 15, 'A', 'U')"),
+        {QStringLiteral("PLATEAU-6M"), QStringLiteral("Plateau ridelles 6 m")});
+    d.execute(
+        QStringLiteral("UPDATE TARTI SET TARTI_CLREM = 'A', TARTI_DL = 10 WHERE TARTI_CODART = 'CAIS-ALU'"));
+    d.execute(QStringLiteral("UPDATE TARTI SET TARTI_CLREM = 'B', TARTI_DL = 7, TARTI_UNACH_LIB = 'Boîte', "
+                             "TARTI_UNACH_COEF = 100 WHERE TARTI_CODART = 'VIS-M8'"));
+    // A family whose article codes are composed: a fixed prefix, a model of 3 characters and a
+    // length in metres with one decimal.
+    d.execute(
+        QStringLiteral("INSERT INTO TFAM (TFAM_CODE, TFAM_LIBELLE) VALUES ('CF', 'Caisses frigorifiques')"));
+    const QVariantList parts[] = {{1, QStringLiteral("K"), 1, 0, QStringLiteral("-")},
+                                  {2, QStringLiteral("C"), 3, 0, QStringLiteral("Modèle")},
+                                  {3, QStringLiteral("N"), 4, 1, QStringLiteral("Longueur (m)")}};
+    for (const QVariantList &p : parts)
+        d.execute(
+            QStringLiteral(
+                "INSERT INTO TFAM_DETAIL (TFAM_DETAIL_CODE, TFAM_DETAIL_NUMLIG, TFAM_DETAIL_TYPE, "
+                "TFAM_DETAIL_LONG, TFAM_DETAIL_NBRDEC, TFAM_DETAIL_TITRE) VALUES ('CF', ?, ?, ?, ?, ?)"),
+            p);
     const QVariantList movements[] = {
         {QStringLiteral("TOLE-ALU2"), QStringLiteral("E"), QDate(2024, 1, 5), 100.0, 42.5, QString(),
          QString()},
@@ -190,6 +226,22 @@ void fillStock(db::Database &d)
         QStringLiteral("INSERT INTO TMVTS_RESERVE (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, "
                        "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature) VALUES (?, 'T', ?, 10, 'A0101', '', 'R')"),
         {QStringLiteral("TOLE-ALU2"), QDate(2024, 1, 18)});
+}
+
+// Purchasing module: a supplier tariff in two tranches, a purchase request and an open order line.
+void fillAchats(db::Database &d)
+{
+    d.execute(QStringLiteral(
+        "INSERT INTO TTRF (TTRF_CODART, TTRF_CODFOURN, TTRF_VARIANTE, TTRF_REFFOURN, TTRF_DELAI, "
+        "TTRF_Punit, TTRF_maxtranche1, TTRF_Punit2, TTRF_maxtranche2) "
+        "VALUES ('VIS-M8', 'VISSERIE', '', 'TH825-100', 0, 0.07, 5000, 0.06, 0)"));
+    d.execute(QStringLiteral(
+        "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_NumAff) VALUES ('VIS-M8', 5, 'A0101')"));
+    d.execute(
+        QStringLiteral("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NumCde, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
+                       "TCMD_DETAIL_Qte, TCMD_DETAIL_QteLivr, TCMD_DETAIL_Solde) "
+                       "VALUES ('C2401', 1, 'VIS-M8', 20, 4, ?)"),
+        {false});
 }
 
 } // namespace
@@ -223,6 +275,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             }
             if (m.base == schema::Base::Stock)
                 fillStock(*module);
+            if (m.base == schema::Base::Achats)
+                fillAchats(*module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

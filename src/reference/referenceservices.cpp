@@ -2,6 +2,8 @@
 
 #include "core/services.h"
 #include "reference/codetables.h"
+#include "reference/fprix.h"
+#include "reference/fremi.h"
 #include "reference/ftabvskr.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@ void installReferenceServices()
     core::Services &s = core::services();
     s.init_tables = &init_tables;
     s.menuActions.insert(QStringLiteral("M_TAB"), &ouvrirFTABVSKR);
+    s.menuActions.insert(QStringLiteral("M_PRIX"), &ouvrirFPRIX);
+    s.menuActions.insert(QStringLiteral("M_TABREMI"), &ouvrirFREMI);
 }
 
 } // namespace reference

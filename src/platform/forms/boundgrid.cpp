@@ -408,7 +408,7 @@ int BoundGrid::lastDataCol() const
 
 void BoundGrid::onKeyDown(int *keyCode, Qt::KeyboardModifiers)
 {
-    if (!isEnter(*keyCode) || activeRow() != maxRows() || activeCol() < lastDataCol())
+    if (!m_addRowOnEnter || !isEnter(*keyCode) || activeRow() != maxRows() || activeCol() < lastDataCol())
         return;
     *keyCode = 0;
     addRow();

@@ -82,6 +82,9 @@ public:
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // Whether Enter in the last column of the last row adds a row (the default); a form with a
+    // rule of its own for that key turns it off.
+    void setAddRowOnEnter(bool adds) { m_addRowOnEnter = adds; }
 
     // Two heading rows: each span heads its columns in the upper row, their own headings going
     // to the lower row; the heading of any other column spans both rows.
@@ -114,6 +117,7 @@ private:
     QList<Column> m_columns;
     std::vector<RowState> m_rows;
     bool m_readOnly = false;
+    bool m_addRowOnEnter = true;
     bool m_loading = false;
     SpanHeader *m_header;
 };

@@ -1,0 +1,380 @@
+// The price-band editor driven offscreen on a demo family: the article by Enter, by the list and
+// by a family; bands added and deleted, the last-line rules, a code never confirmed writing
+// nothing, a read-only profile, the menu item.
+#include "appli.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/services.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datagrid.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "reference/fcompart.h"
+#include "reference/fprix.h"
+#include "reference/referenceservices.h"
+#include "stock/ouvrestock.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using core::ctx;
+using forms::BoundGrid;
+using reference::FPRIX;
+
+namespace {
+
+template <typename T> void whenModal(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && window->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(window);
+        }
+    });
+    timer->start();
+}
+
+struct Editor {
+    AppliFamily fam;
+    std::unique_ptr<FPRIX> w;
+
+    Editor()
+    {
+        forms::testing::reset();
+        stock::installStockServices();
+        EXPECT_TRUE(stock::ouvre_stock());
+    }
+    ~Editor()
+    {
+        if (w)
+            w->Form_Unload();
+        w.reset();
+        forms::testing::reset();
+    }
+    void open()
+    {
+        w = std::make_unique<FPRIX>();
+        ASSERT_TRUE(w->Form_Load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            ADD_FAILURE() << "the editor did not come up";
+    }
+    void settle() { QCoreApplication::processEvents(); }
+    // Types a code in the article field, then Enter.
+    void enter(const QString &code)
+    {
+        w->CTX_Codart->setFocus();
+        w->CTX_Codart->selectAll();
+        QTest::keyClicks(w->CTX_Codart, code);
+        QTest::keyClick(w->CTX_Codart, Qt::Key_Return);
+        settle();
+    }
+    void key(BoundGrid *g, int k)
+    {
+        if (g->editMode())
+            g->setEditMode(false);
+        QTest::keyClick(g->view(), Qt::Key(k));
+        settle();
+    }
+    bool type(int row, int col, const QString &text)
+    {
+        BoundGrid *g = w->DBG_PRIX;
+        g->setFocus();
+        g->setActiveCell(row, col);
+        g->setEditMode(false);
+        return g->typeCellText(row, col, text);
+    }
+    QList<double> ceilings()
+    {
+        QList<double> out;
+        for (int r = 1; r <= w->DBG_PRIX->maxRows(); ++r)
+            out.append(w->DBG_PRIX->cellValue(r, 1).toDouble());
+        return out;
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return fam.count(sql, params); }
+    QStringList messages()
+    {
+        const QStringList shown = forms::testing::shownMessages();
+        forms::testing::reset();
+        return shown;
+    }
+};
+
+const QString kBands = "SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = ?";
+
+} // namespace
+
+TEST(PriceBandEditor, ArticleByEnterShowsItsBands)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    EXPECT_TRUE(w.windowTitle().startsWith("VOLSKAR: Gestion des prix de vente                 "));
+    EXPECT_FALSE(w.listeVisible());
+    EXPECT_EQ(w.DBG_PRIX->headerText(1), "Qté max. de la tranche");
+    EXPECT_TRUE(w.DBG_PRIX->colHidden(4));
+    EXPECT_EQ(w.DBG_PRIX->columnDecimals(1), 3); // the stock module's quantities
+
+    e.enter("CAIS-ALU");
+    EXPECT_EQ(w.CTL_LIBART->text(), "Caisse aluminium 6 m");
+    EXPECT_EQ(w.CTL_UNITE->text(), "U");
+    EXPECT_EQ(w.articleAffiche(), "CAIS-ALU");
+    EXPECT_EQ(e.ceilings(), (QList<double>{10, 50, 9999}));
+    EXPECT_DOUBLE_EQ(w.DBG_PRIX->cellValue(2, 2).toDouble(), 1150);
+    EXPECT_TRUE(w.DBG_PRIX->hasFocus() || w.DBG_PRIX->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(e.messages().isEmpty());
+}
+
+TEST(PriceBandEditor, UnknownCodeOpensTheListOnTheNearestArticle)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    const int beeps = forms::beepCount();
+    e.enter("CAIS");
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_TRUE(w.listeVisible());
+    EXPECT_EQ(w.DBD_ARTI->value("TARTI_CODART").toString(), "CAIS-ALU");
+    // The bands are not read while the list is open.
+    EXPECT_TRUE(w.articleAffiche().isEmpty());
+    EXPECT_FALSE(w.DBG_PRIX->rowHasData(1));
+
+    // Type-ahead in the list, then Enter picks the article.
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_P);
+    EXPECT_EQ(w.DBD_ARTI->value("TARTI_CODART").toString(), "PLATEAU-6M");
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Z); // beyond every code: the last one
+    EXPECT_EQ(w.DBD_ARTI->value("TARTI_CODART").toString(), "PLATEAU-6M");
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Return);
+    e.settle();
+    EXPECT_FALSE(w.listeVisible());
+    EXPECT_EQ(w.CTX_Codart->text(), "PLATEAU-6M");
+    EXPECT_EQ(w.CTL_LIBART->text(), "Plateau ridelles 6 m");
+    EXPECT_EQ(QApplication::focusWidget(), w.CTX_Codart);
+    w.DBG_PRIX->setFocus();
+    e.settle();
+    EXPECT_EQ(w.articleAffiche(), "PLATEAU-6M");
+    EXPECT_EQ(w.DBG_PRIX->maxRows(), 2);
+}
+
+TEST(PriceBandEditor, ListButtonsAndEscape)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    w.Cmd_Lst_Codart->click();
+    e.settle();
+    ASSERT_TRUE(w.listeVisible());
+    EXPECT_EQ(w.Cmd_Op_ListeArti(3)->toolTip(), "Restauration de la liste initiale");
+    // Only finished articles; the filter keeps those starting with the text typed.
+    w.DBG_ListeArti->setActiveCell(1, 1);
+    forms::testing::queueInput("PLA");
+    w.Cmd_Op_ListeArti(0)->click();
+    EXPECT_EQ(w.DBG_ListeArti->maxRows(), 1);
+    w.Cmd_Op_ListeArti(3)->click();
+    w.DBG_ListeArti->fetchAll();
+    EXPECT_EQ(w.DBG_ListeArti->maxRows(), 2);
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Escape);
+    EXPECT_FALSE(w.listeVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.CTX_Codart);
+}
+
+TEST(PriceBandEditor, FamilyCodeIsComposed)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    whenModal<reference::FCOMPART>([](reference::FCOMPART *c) {
+        c->CTX_ARG(1)->setText("ALU");
+        c->CTX_ARG(2)->setText("12.5");
+        c->compo_suite_code();
+        c->Cmd_OK->click();
+    });
+    e.enter("CF");
+    EXPECT_EQ(w.CTX_Codart->text(), "CF-ALU12.5");
+    EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
+    EXPECT_TRUE(w.articleAffiche().isEmpty()); // not confirmed: no bands
+}
+
+TEST(PriceBandEditor, BandsAddedDeletedAndTheLastLine)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    BoundGrid *g = w.DBG_PRIX;
+    e.enter("PLATEAU-6M");
+    ASSERT_EQ(g->maxRows(), 2);
+
+    // Enter in the last column of the last line adds a line...
+    g->setActiveCell(2, 3);
+    e.key(g, Qt::Key_Return);
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->activeRow(), 3);
+    EXPECT_EQ(g->activeCol(), 1);
+    EXPECT_EQ(g->cellText(3, 4), "PLATEAU-6M");
+    // ... but not while that line has no ceiling, nor does the Down arrow.
+    const int beeps = forms::beepCount();
+    g->setActiveCell(3, 3);
+    e.key(g, Qt::Key_Return);
+    e.key(g, Qt::Key_Down);
+    EXPECT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(forms::beepCount(), beeps + 2);
+    // Leaving the empty last line upwards drops it.
+    g->setActiveCell(3, 1);
+    e.key(g, Qt::Key_Up);
+    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 2);
+
+    // A band typed out of order is stored, and read back in ascending order.
+    w.nouvelle_tranche();
+    ASSERT_TRUE(e.type(3, 1, "2"));
+    ASSERT_TRUE(e.type(3, 2, "2600"));
+    ASSERT_TRUE(e.type(3, 3, "2500"));
+    e.key(g, Qt::Key_Return); // Enter in the last column: written, a new line
+    EXPECT_EQ(g->maxRows(), 4);
+    EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 3);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = 'PLATEAU-6M' AND TPRIX_MAXTRANCHE = 2 "
+                      "AND TPRIX_PUV2 = 2500"),
+              1);
+    e.enter("PLATEAU-6M");
+    EXPECT_DOUBLE_EQ(g->cellValue(1, 1).toDouble(), 2);
+
+    // A second band with the same ceiling is refused with the engine's message.
+    w.nouvelle_tranche();
+    const int row = g->maxRows();
+    ASSERT_TRUE(e.type(row, 1, "5"));
+    g->setActiveCell(row, 3);
+    e.key(g, Qt::Key_Return);
+    EXPECT_EQ(e.messages().size(), 1);
+    EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 3);
+    ASSERT_TRUE(e.type(row, 1, "500"));
+    g->setActiveCell(row, 1);
+    e.key(g, Qt::Key_Up);
+    EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 4);
+
+    // Deleting a block of lines deletes their bands; deleting every band leaves one empty line.
+    g->selectBlock(1, 0, 2, g->maxCols());
+    e.key(g, Qt::Key_Delete);
+    EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 2);
+    g->selectBlock(1, 0, g->maxRows(), g->maxCols());
+    e.key(g, Qt::Key_Delete);
+    EXPECT_EQ(e.count(kBands, {"PLATEAU-6M"}), 0);
+    EXPECT_EQ(g->maxRows(), 1);
+    EXPECT_TRUE(g->cellText(1, 1).isEmpty());
+    EXPECT_EQ(g->cellText(1, 4), "PLATEAU-6M"); // ready for the article's next band
+    EXPECT_EQ(e.count(kBands, {"CAIS-ALU"}), 3);
+}
+
+TEST(PriceBandEditor, SaveQuestionsOnLeavingTheArticleAndOnClosing)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    e.enter("PLATEAU-6M");
+    ASSERT_TRUE(e.type(1, 2, "2399"));
+    forms::testing::queueAnswer(QMessageBox::No);
+    e.enter("CAIS-ALU");
+    EXPECT_EQ(e.messages(), QStringList{"Voulez-vous enregistrer votre saisie précédente?"});
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX WHERE TPRIX_PUV1 = 2399"), 0);
+    EXPECT_EQ(w.articleAffiche(), "CAIS-ALU");
+
+    ASSERT_TRUE(e.type(1, 2, "1249"));
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_Quitter->click();
+    EXPECT_EQ(e.messages(), QStringList{"Voulez-vous enregistrer ?"});
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = 'CAIS-ALU' AND TPRIX_PUV1 = 1249"), 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(PriceBandEditor, ACodeNeverConfirmedWritesNothing)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    BoundGrid *g = w.DBG_PRIX;
+    const int before = e.count("SELECT COUNT(*) FROM TPRIX");
+    // Typed and left without Enter: checked all the same; not an article, so no bands.
+    w.CTX_Codart->setFocus();
+    QTest::keyClicks(w.CTX_Codart, "INCONNU");
+    g->setFocus();
+    e.settle();
+    EXPECT_TRUE(w.listeVisible());
+    EXPECT_TRUE(w.articleAffiche().isEmpty());
+    EXPECT_FALSE(e.type(1, 1, "10")); // the empty grid takes nothing
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Escape);
+    g->setFocus(); // the grid gives the focus back to the field
+    e.settle();
+    EXPECT_NE(QApplication::focusWidget(), g->view());
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX"), before);
+
+    // With an article shown, a code typed over it and not confirmed: the grid takes nothing
+    // until the code is checked, and the bands shown are never written under another code.
+    e.enter("PLATEAU-6M");
+    ASSERT_EQ(w.articleAffiche(), "PLATEAU-6M");
+    w.CTX_Codart->setText("AUTRE");
+    EXPECT_FALSE(e.type(1, 2, "1"));
+    e.settle();
+    EXPECT_EQ(e.count(kBands, {"AUTRE"}), 0);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX"), before);
+}
+
+TEST(PriceBandEditor, ReadOnlyProfileWritesNothing)
+{
+    Editor e;
+    core::MENUVSKR band;
+    band.menuItem("M_PRIX")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = "ADMIN";
+    e.open();
+    FPRIX &w = *e.w;
+    BoundGrid *g = w.DBG_PRIX;
+    EXPECT_TRUE(w.windowTitle().endsWith(" (Lecture seule)"));
+    e.enter("CAIS-ALU");
+    ASSERT_EQ(g->maxRows(), 3) << e.messages().join("|").toStdString();
+    EXPECT_FALSE(e.type(1, 2, "1"));
+    g->selectBlock(1, 0, 1, g->maxCols());
+    e.key(g, Qt::Key_Delete);
+    EXPECT_EQ(e.messages(), QStringList{"Accès en lecture seule : modification refusée."});
+    g->setActiveCell(3, 3);
+    e.key(g, Qt::Key_Return);
+    EXPECT_EQ(g->maxRows(), 3);
+    g->setCellText(1, 2, "1"); // even a change made by code
+    g->markCellChanged(1, 2);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_Quitter->click();
+    EXPECT_EQ(e.count(kBands, {"CAIS-ALU"}), 3);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX WHERE TPRIX_PUV1 = 1"), 0);
+    EXPECT_TRUE(w.Cmd_Quitter->isEnabled());
+}
+
+TEST(PriceBandEditor, MenuItemAndTheStockModule)
+{
+    Editor e;
+    reference::installReferenceServices();
+    ASSERT_TRUE(core::services().menuActions.contains("M_PRIX"));
+    bool seen = false;
+    whenModal<FPRIX>([&](FPRIX *w) {
+        seen = w->isModal();
+        w->Cmd_Quitter->click();
+    });
+    core::services().menuActions.value("M_PRIX")();
+    EXPECT_TRUE(seen);
+
+    // Without the stock module the window says so and does not open.
+    ctx().Rep_Stock.clear();
+    FPRIX w;
+    EXPECT_FALSE(w.Form_Load());
+    EXPECT_EQ(e.messages(), QStringList{"Cette fonction nécessite LURIMBAS"});
+    core::services().menuActions.value("M_PRIX")();
+    EXPECT_EQ(e.messages(), QStringList{"Cette fonction ne peut pas fonctionner sans LURIMBAS"});
+    core::services().menuActions.clear();
+}
