@@ -7,7 +7,6 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "db/sqlquote.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -40,10 +39,9 @@ using core::TRAD;
 using forms::BoundGrid;
 using forms::CellType;
 
-QString sourceTranches(const QString &codart)
+QString sourceTranches()
 {
-    return QStringLiteral("SELECT * FROM TPRIX WHERE TPRIX_CODART = ") + db::sqlQuote(codart) +
-           QStringLiteral(" ORDER BY TPRIX_CODART, TPRIX_MAXTRANCHE");
+    return QStringLiteral("SELECT * FROM TPRIX WHERE TPRIX_CODART = ? ORDER BY TPRIX_CODART, TPRIX_MAXTRANCHE");
 }
 
 namespace {
@@ -415,7 +413,7 @@ void FPRIX::CTX_Codart_LostFocus()
 
 void FPRIX::chargerTranches()
 {
-    DBD_PRIX->setRecordSource(sourceTranches(m_article));
+    DBD_PRIX->setRecordSource(sourceTranches(), {m_article});
     DBG_PRIX->reload();
     if (m_niveau < core::Acces_Complet)
         DBG_PRIX->setReadOnly(true);

@@ -22,8 +22,8 @@ class TextBox;
 
 namespace reference {
 
-// The bands of an article as the grid reads them, in ascending order of ceiling.
-QString sourceTranches(const QString &codart);
+// The bands of an article (its code bound) as the grid reads them, in ascending order of ceiling.
+QString sourceTranches();
 
 class FPRIX : public QDialog
 {
