@@ -185,7 +185,12 @@ FPRIX::FPRIX(QWidget *parent)
     resize(620, 460);
 }
 
-FPRIX::~FPRIX() = default;
+// The focus watch goes first: hiding the dialog in its destructor moves the focus.
+FPRIX::~FPRIX()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &FPRIX::focusChanged);
+    forms::silenceGrids(this);
+}
 
 template <typename F> void FPRIX::piege(const char *procedure, F f)
 {

@@ -114,7 +114,12 @@ FREMI::FREMI(QWidget *parent)
     resize(640, 420);
 }
 
-FREMI::~FREMI() = default;
+// The focus watch goes first: hiding the dialog in its destructor moves the focus.
+FREMI::~FREMI()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &FREMI::focusChanged);
+    forms::silenceGrids(this);
+}
 
 template <typename F> void FREMI::piege(const char *procedure, F f)
 {

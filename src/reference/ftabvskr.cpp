@@ -309,7 +309,13 @@ FTABVSKR::FTABVSKR(QWidget *parent)
     resize(900, 560);
 }
 
-FTABVSKR::~FTABVSKR() = default;
+// The focus watch goes first: hiding the dialog in its own destructor moves the focus, and the
+// slot must not run on a window already half destroyed.
+FTABVSKR::~FTABVSKR()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &FTABVSKR::focusChanged);
+    forms::silenceGrids(this);
+}
 
 BoundGrid *FTABVSKR::makeGrid(QWidget *parent, const char *name, forms::RecordControl *source,
                               const QList<BoundGrid::Column> &columns)

@@ -534,4 +534,10 @@ void SpreadGrid::editorClosed(int row, int col)
     Q_EMIT editModeChanged(row, col, false, m_changeMade);
 }
 
+void silenceGrids(QWidget *window)
+{
+    for (GridBase *grid : window->findChildren<GridBase *>())
+        grid->blockSignals(true);
+}
+
 } // namespace forms

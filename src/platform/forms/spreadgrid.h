@@ -166,4 +166,8 @@ private:
     bool m_editing = false;
 };
 
+// For a window's destructor: hiding the window commits an open cell editor, whose change
+// signals must not reach handlers of a window already half destroyed.
+void silenceGrids(QWidget *window);
+
 } // namespace forms
