@@ -6,6 +6,7 @@
 #include "desktop/runlog.h"
 #include "office/reportservices.h"
 #include "office/wordservices.h"
+#include "reference/referenceservices.h"
 #include "ui/calendar.h"
 #include "ui/documentservices.h"
 #include "ui/formdata.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     ui::installDocumentServices();
     office::installWordServices();
     office::installReportServices();
+    reference::installReferenceServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

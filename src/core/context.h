@@ -117,6 +117,18 @@ struct Context {
     // the report request, the list context, the registries, the tests' scripted answers ...
     desktop::RunState Etat;
     template <typename T> T &state() { return Etat.slot<T>(); }
+    // Code arrays (init_tables): element i of a code array and of its companions describe the
+    // same row; each array holds one empty element more than its list (a walk stops before it).
+    QStringList Tab_TETAT_CODE, Tab_TETAT_Libelle, Tab_TCAT_CODE, Tab_TCAT_Libelle;
+    QStringList Tab_TCDP_CODE, Tab_TCDP_libelle, Tab_TFIA_Code, Tab_TFIA_libelle;
+    QStringList Tab_TIMP_Code, Tab_TIMP_libelle, Tab_TTVA_Code, Tab_TTYP_Code, Tab_TTYP_LIBELLE;
+    QStringList Tab_TCAL_CODE, Tab_TCAL_NOM;
+    QVector<bool> Tab_TIMP_Detaille;
+    QVector<float> Tab_TTVA_Taux;
+    QStringList Tab_ModeRegl_Code, Tab_ModeRegl_Lib, Tab_ModeFact_Code, Tab_ModeFact_Lib;
+    QStringList Tab_NatureAff_Code, Tab_NatureAff_Lib;
+    // Decimals of stock quantities; 3 until the stock module's parameters are read.
+    qint16 Stock_NBRDEC = 3;
 
     // The databases in the order they were opened, for Quit (which closes the last first).
     QList<db::Database *> openedOrder() const;

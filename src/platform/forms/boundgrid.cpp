@@ -1,0 +1,441 @@
+#include "forms/boundgrid.h"
+
+#include "db/database.h"
+#include "db/dberror.h"
+#include "forms/keys.h"
+#include "forms/recordcontrol.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+namespace forms {
+
+// The column heading of a grid in one or two rows.
+class SpanHeader : public QHeaderView
+{
+public:
+    explicit SpanHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+    QList<BoundGrid::Span> spans;
+
+    // The span (over more than one column) of a 1-based column, nullptr when none.
+    const BoundGrid::Span *spanOf(int col) const
+    {
+        for (const BoundGrid::Span &s : spans)
+            if (s.lastCol > s.firstCol && col >= s.firstCol && col <= s.lastCol)
+                return &s;
+        return nullptr;
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        if (!spans.isEmpty())
+            size.setHeight(size.height() * 2);
+        return size;
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (!spans.isEmpty())
+            size.setHeight(size.height() * 2);
+        return size;
+    }
+
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        const BoundGrid::Span *span = spanOf(logicalIndex + 1);
+        if (!span) {
+            QHeaderView::paintSection(painter, rect, logicalIndex); // spans both rows
+            return;
+        }
+        const int half = rect.height() / 2;
+        // The upper row: the span's whole width, drawn clipped to this section.
+        const int left = sectionViewportPosition(span->firstCol - 1);
+        const int right = sectionViewportPosition(span->lastCol - 1) + sectionSize(span->lastCol - 1);
+        QStyleOptionHeader top;
+        initStyleOption(&top);
+        top.rect = QRect(left, rect.top(), right - left, half);
+        top.text = span->text;
+        top.textAlignment = Qt::AlignCenter;
+        top.section = logicalIndex;
+        painter->save();
+        painter->setClipRect(rect);
+        style()->drawControl(QStyle::CE_Header, &top, painter, this);
+        painter->restore();
+        // The lower row: the column's own heading.
+        QStyleOptionHeader bottom;
+        initStyleOption(&bottom);
+        bottom.rect = QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
+        bottom.text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+        bottom.textAlignment = Qt::AlignCenter;
+        bottom.section = logicalIndex;
+        painter->save();
+        painter->setClipRect(rect);
+        style()->drawControl(QStyle::CE_Header, &bottom, painter, this);
+        painter->restore();
+    }
+};
+
+namespace {
+bool isEnter(int keyCode)
+{
+    return keyCode == KeyReturn;
+}
+
+// A cell's value as the field stores it: the empty text is Null, dates carry no time.
+QVariant toField(const QVariant &value)
+{
+    if (value.isNull())
+        return QVariant();
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    return value;
+}
+
+// A field's value as the cell holds it.
+QVariant toCell(const QVariant &value, CellType type)
+{
+    if (value.isNull())
+        return QVariant();
+    if (type == CellType::Date && value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return value;
+}
+} // namespace
+
+BoundGrid::BoundGrid(QWidget *parent)
+    : SpreadGrid(parent)
+    , m_header(new SpanHeader(this))
+{
+    view()->setHorizontalHeader(m_header);
+    connect(this, &SpreadGrid::change, this, [this](int row, int col) {
+        if (m_loading || row < 1 || row > int(m_rows.size()))
+            return;
+        m_rows[size_t(row - 1)].changed.insert(col);
+    });
+    connect(this, &GridBase::keyDown, this, &BoundGrid::onKeyDown);
+}
+
+BoundGrid::~BoundGrid() = default;
+
+void BoundGrid::setDataSource(RecordControl *source)
+{
+    m_source = source;
+}
+
+RecordControl *BoundGrid::dataSource() const
+{
+    return m_source;
+}
+
+void BoundGrid::setColumns(const QList<Column> &columns)
+{
+    m_columns = columns;
+    setMaxCols(int(columns.size()));
+    for (int c = 1; c <= int(columns.size()); ++c) {
+        const Column &column = columns.at(c - 1);
+        setColumnCellType(c, column.type);
+        setColumnDataField(c, column.field);
+        setHeaderText(c, column.caption);
+        if (column.maxLength > 0)
+            setColumnMaxLength(c, column.maxLength);
+        if (column.type == CellType::Float || column.type == CellType::Number)
+            setColumnNumber(c, column.decimals, -1e15, 1e15);
+        if (column.widthTwips > 0)
+            setColWidthTwips(c, column.widthTwips);
+    }
+}
+
+QString BoundGrid::fieldOf(int col) const
+{
+    return col >= 1 && col <= int(m_columns.size()) ? m_columns.at(col - 1).field : QString();
+}
+
+void BoundGrid::showRecord(int row, db::Recordset &rs)
+{
+    m_loading = true;
+    for (int c = 1; c <= int(m_columns.size()); ++c) {
+        const Column &column = m_columns.at(c - 1);
+        if (column.field.isEmpty())
+            continue;
+        setCellValue(row, c, toCell(rs.value(column.field), column.type));
+    }
+    m_loading = false;
+    Q_EMIT rowLoaded(row);
+    if (m_readOnly)
+        for (int c = 1; c <= maxCols(); ++c)
+            setCellLocked(row, c, true);
+}
+
+void BoundGrid::reload()
+{
+    if (!m_source)
+        return;
+    if (editMode())
+        setEditMode(false);
+    m_source->refresh();
+    db::Recordset *rs = m_source->recordset();
+    m_rows.clear();
+    setMaxRows(0);
+    if (rs) {
+        if (!(rs->bof() && rs->eof()))
+            rs->moveFirst();
+        while (!rs->eof()) {
+            setMaxRows(maxRows() + 1);
+            m_rows.push_back({rs->bookmark(), {}});
+            showRecord(maxRows(), *rs);
+            rs->moveNext();
+        }
+    }
+    if (maxRows() == 0) {
+        setMaxRows(1);
+        m_rows.push_back({});
+        applyLocks();
+    }
+    setChangeMade(false);
+}
+
+void BoundGrid::applyLocks()
+{
+    const int row = maxRows();
+    if (m_readOnly)
+        for (int c = 1; c <= maxCols(); ++c)
+            setCellLocked(row, c, true);
+}
+
+bool BoundGrid::rowHasData(int row) const
+{
+    for (int c = 1; c <= int(m_columns.size()); ++c)
+        if (!m_columns.at(c - 1).field.isEmpty() && !toField(cellValue(row, c)).isNull())
+            return true;
+    return false;
+}
+
+bool BoundGrid::rowChanged(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) && !m_rows[size_t(row - 1)].changed.isEmpty();
+}
+
+bool BoundGrid::isNewRow(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) && m_rows[size_t(row - 1)].bookmark.isEmpty();
+}
+
+db::Bookmark BoundGrid::rowBookmark(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) ? m_rows[size_t(row - 1)].bookmark : db::Bookmark();
+}
+
+void BoundGrid::markCellChanged(int row, int col)
+{
+    if (row >= 1 && row <= int(m_rows.size())) {
+        m_rows[size_t(row - 1)].changed.insert(col);
+        setChangeMade(true);
+    }
+}
+
+bool BoundGrid::commitRow()
+{
+    if (editMode())
+        setEditMode(false);
+    return writeRow(activeRow());
+}
+
+bool BoundGrid::writeRow(int row)
+{
+    if (row < 1 || row > int(m_rows.size()) || !m_source || !m_source->recordset())
+        return true;
+    RowState &state = m_rows[size_t(row - 1)];
+    if (state.changed.isEmpty())
+        return true;
+    db::Recordset &rs = *m_source->recordset();
+    const bool adding = state.bookmark.isEmpty();
+    if (m_readOnly) {
+        // Nothing is written: the row shows the table's values again.
+        state.changed.clear();
+        if (!adding) {
+            rs.setBookmark(state.bookmark);
+            showRecord(row, rs);
+        }
+        return true;
+    }
+    if (adding && !rowHasData(row)) {
+        state.changed.clear(); // an empty new row is not a record
+        return true;
+    }
+    try {
+        if (adding) {
+            rs.addNew();
+        } else {
+            rs.setBookmark(state.bookmark);
+            rs.edit();
+        }
+        for (int c = 1; c <= int(m_columns.size()); ++c) {
+            const QString &field = m_columns.at(c - 1).field;
+            if (field.isEmpty() || !(adding || state.changed.contains(c)))
+                continue;
+            const QVariant value = toField(cellValue(row, c));
+            if (adding && value.isNull())
+                continue; // the field's default
+            rs.setValue(field, value);
+        }
+        rs.update();
+        state.bookmark = rs.lastModified();
+        state.changed.clear();
+        rs.setBookmark(state.bookmark);
+        showRecord(row, rs);
+    } catch (const db::DbError &e) {
+        try {
+            if (rs.editMode() != db::EditMode::None)
+                rs.cancelUpdate();
+        } catch (const db::DbError &) {
+        }
+        Q_EMIT writeRefused(row, adding ? Refusal::Addition : Refusal::Change, e.description());
+        return false;
+    }
+    Q_EMIT rowWritten(row);
+    return true;
+}
+
+bool BoundGrid::addRow()
+{
+    if (m_readOnly || !commitRow())
+        return false;
+    setMaxRows(maxRows() + 1);
+    m_rows.resize(size_t(maxRows()));
+    applyLocks();
+    setActiveCell(maxRows(), 1);
+    return true;
+}
+
+bool BoundGrid::deleteRows(int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 1);
+    last = std::min(last, maxRows());
+    if (m_readOnly || first > last || !m_source)
+        return false;
+    if (editMode())
+        setEditMode(false);
+    const int active = activeRow();
+    if (active >= 1 && (active < first || active > last) && !writeRow(active))
+        return false;
+    db::Recordset *rs = m_source->recordset();
+    if (rs && m_source->database()) {
+        try {
+            db::Transaction t(*m_source->database());
+            for (int r = first; r <= last; ++r) {
+                const db::Bookmark &bookmark = m_rows[size_t(r - 1)].bookmark;
+                if (bookmark.isEmpty())
+                    continue;
+                rs->setBookmark(bookmark);
+                rs->remove();
+            }
+            t.commit();
+        } catch (const db::DbError &e) {
+            // Rolled back: every row is still in the table; show them as they are.
+            const QString description = e.description();
+            try {
+                reload();
+            } catch (const db::DbError &) {
+            }
+            Q_EMIT writeRefused(first, Refusal::Deletion, description);
+            return false;
+        }
+    }
+    for (int r = last; r >= first; --r) {
+        deleteRow(r); // keeps the count: an empty row comes in at the end
+        setMaxRows(maxRows() - 1);
+        m_rows.erase(m_rows.begin() + (r - 1));
+    }
+    if (maxRows() == 0) {
+        setMaxRows(1);
+        m_rows.push_back({});
+        applyLocks();
+    }
+    return true;
+}
+
+void BoundGrid::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (!readOnly)
+        return;
+    if (editMode())
+        setEditMode(false);
+    for (int r = 1; r <= maxRows(); ++r)
+        for (int c = 1; c <= maxCols(); ++c)
+            setCellLocked(r, c, true);
+}
+
+void BoundGrid::setHeadingSpans(const QList<Span> &spans)
+{
+    m_header->spans = spans;
+    m_header->updateGeometry();
+    m_header->viewport()->update();
+    view()->updateGeometry();
+}
+
+QList<BoundGrid::Span> BoundGrid::headingSpans() const
+{
+    return m_header->spans;
+}
+
+QString BoundGrid::upperHeading(int col) const
+{
+    if (const Span *span = m_header->spanOf(col))
+        return span->text;
+    return headerText(col);
+}
+
+int BoundGrid::lastDataCol() const
+{
+    int col = maxCols();
+    while (col > 1 && colHidden(col))
+        --col;
+    return col;
+}
+
+void BoundGrid::onKeyDown(int *keyCode, Qt::KeyboardModifiers)
+{
+    if (!isEnter(*keyCode) || activeRow() != maxRows() || activeCol() < lastDataCol())
+        return;
+    *keyCode = 0;
+    addRow();
+}
+
+void BoundGrid::cellPressed(int row, int col, Qt::KeyboardModifiers modifiers)
+{
+    // Shift and a row heading extend the selected rows.
+    if (col == 0 && (modifiers & Qt::ShiftModifier) && isBlockSelected()) {
+        const QRect b = block();
+        const int from = row < b.top() ? b.bottom() : b.top();
+        selectBlock(from, 0, row, maxCols());
+        return;
+    }
+    SpreadGrid::cellPressed(row, col, modifiers);
+}
+
+bool BoundGrid::allowMove(int row, int col, int newRow, int newCol)
+{
+    // What is being typed belongs to the cell being left.
+    if (editMode())
+        setEditMode(false);
+    if (!SpreadGrid::allowMove(row, col, newRow, newCol))
+        return false;
+    if (newRow != row && !writeRow(row))
+        return false;
+    return true;
+}
+
+} // namespace forms

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "db/recordset.h"
+#include "forms/spreadgrid.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <vector>
+
+namespace forms {
+
+class RecordControl;
+class SpanHeader;
+
+// An editable grid over a record control: every row of the record source is shown (the
+// sources it serves are short code and price tables), each data column bound to one field.
+//
+// A row is written into the table when the user leaves it for another row, or when the form
+// asks (commitRow, before it changes tab or closes); only the cells changed since the row was
+// read are written, all filled cells for a new row. An empty new row left untouched is not
+// written. deleteRows removes a block of rows from the table in one transaction. Enter in the
+// last column of the last row adds an empty row. A write the database refuses is reported by
+// writeRefused, a refused addition or change apart from a refused deletion, with the engine's
+// description; the row keeps what was typed and the cursor stays on it.
+//
+// A read-only grid locks every cell and writes nothing.
+class BoundGrid : public SpreadGrid
+{
+    Q_OBJECT
+
+public:
+    struct Column {
+        QString field; // empty: a column of the form's own (a colour swatch ...)
+        QString caption;
+        CellType type = CellType::Edit;
+        int maxLength = 0; // text cells
+        int decimals = 0;  // number cells
+        double widthTwips = 0;
+    };
+    // The kind of a refused write; the numbers are the ones the forms report.
+    enum class Refusal { Addition = 100, Change = 101, Deletion = 102 };
+    Q_ENUM(Refusal)
+
+    // A heading over several columns in the upper of two heading rows.
+    struct Span {
+        int firstCol = 0;
+        int lastCol = 0;
+        QString text;
+    };
+
+    explicit BoundGrid(QWidget *parent = nullptr);
+    ~BoundGrid() override;
+
+    void setDataSource(RecordControl *source);
+    RecordControl *dataSource() const;
+    void setColumns(const QList<Column> &columns);
+    QString fieldOf(int col) const;
+
+    // Reads the record source again (the record control is refreshed) and shows every row.
+    // A source without rows shows one empty new row.
+    void reload();
+    // Writes the active row when it holds changes; false when the database refused it.
+    bool commitRow();
+    bool writeRow(int row);
+    // Adds an empty row at the end and puts the cursor on its first column, after writing the
+    // active row; false when that write was refused.
+    bool addRow();
+    // Deletes rows first..last from the table in one transaction and from the grid; false when
+    // the database refused (nothing deleted, reported as a refused deletion of row `first`).
+    bool deleteRows(int first, int last);
+
+    // The form's own change of a cell, to be written with the row.
+    void markCellChanged(int row, int col);
+    bool rowChanged(int row) const;
+    // Whether the row is not in the table yet.
+    bool isNewRow(int row) const;
+    // Whether any cell of a data column of the row holds a value.
+    bool rowHasData(int row) const;
+    // The record of a row (empty for a new row).
+    db::Bookmark rowBookmark(int row) const;
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Two heading rows: each span heads its columns in the upper row, their own headings going
+    // to the lower row; the heading of any other column spans both rows.
+    void setHeadingSpans(const QList<Span> &spans);
+    QList<Span> headingSpans() const;
+    // The upper heading over a column: its span's text, or its own heading when it spans both.
+    QString upperHeading(int col) const;
+
+Q_SIGNALS:
+    // A row was read from the table into the grid (also after it was written).
+    void rowLoaded(int row);
+    void rowWritten(int row);
+    void writeRefused(int row, forms::BoundGrid::Refusal refusal, const QString &description);
+
+protected:
+    void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers) override;
+    bool allowMove(int row, int col, int newRow, int newCol) override;
+
+private:
+    struct RowState {
+        db::Bookmark bookmark; // empty: not in the table yet
+        QSet<int> changed;
+    };
+    void onKeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
+    void showRecord(int row, db::Recordset &rs);
+    void applyLocks();
+    int lastDataCol() const;
+
+    QPointer<RecordControl> m_source;
+    QList<Column> m_columns;
+    std::vector<RowState> m_rows;
+    bool m_readOnly = false;
+    bool m_loading = false;
+    SpanHeader *m_header;
+};
+
+} // namespace forms

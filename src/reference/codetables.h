@@ -1,0 +1,81 @@
+#pragma once
+
+// The code tables loaded at start-up into the code arrays of the run (core::Context), the three
+// fixed lists, and the combo helpers of the record forms.
+
+#include "core/context.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace forms {
+class TextBox;
+}
+
+namespace reference {
+
+// Fills the three fixed lists (labels through TRAD), then loads the eight code tables in the
+// order TETAT, TCAT, TCDP, TFIA, TIMP, TTVA, TTYP, TCAL. Failures of the database go to the
+// caller.
+void init_tables();
+void init_tetat();
+void init_tcat();
+void init_tcdp();
+void init_tfia();
+void init_timp();
+void init_ttva();
+void init_ttyp();
+void init_tcal();
+
+// Fills a list control with the elements of a label array, its spare last element excepted.
+// A failure is reported ("Proc. APPLI/init_combo : ...") and the combo keeps what it got.
+void init_combo(QComboBox *combo, const QStringList &labels);
+// Selects the item at the position of `code` in `codes` (exact comparison); nothing selected
+// for the empty text and for a code that is not in the array.
+void Select_Combo(QComboBox *combo, const QString &code, const QStringList &codes);
+
+// The statistics combos of a record form (found by name): DBC_Stat1, DBC_Stat2, DBC_Stat3,
+// multi-column combos whose column 0 is the code and column 2 the parent code, fed from the
+// record controls DBD_Stat2 and DBD_Stat3. Mode 1 lists only the codes allowed under the
+// chosen parent, any other mode every code. The combo's change mark is left as it was.
+// Throws core::AppError when the form lacks one of the controls.
+void refresh_stat2(QWidget *form, qint16 mode);
+void refresh_stat3(QWidget *form, qint16 mode);
+
+// A coded field of a record form: the hidden text box bound to the field holds the code, the
+// combo shows its label from a code array of the run. A new record shown in the text box selects
+// its item; when the combo loses the focus after the user changed it, the code of the chosen
+// item (the empty text for none) is written into the text box, which marks the record changed.
+class ComboCode : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Array = QStringList core::Context::*;
+    ComboCode(QComboBox *combo, forms::TextBox *code, Array codes, Array labels);
+
+    // Fills the combo from the label array (when the form loads) and selects the current code.
+    void fill();
+    // Selects the item of the text box's code.
+    void select();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void writeBack();
+
+    QPointer<QComboBox> m_combo;
+    QPointer<forms::TextBox> m_code;
+    Array m_codes;
+    Array m_labels;
+    bool m_userChanged = false;
+    bool m_writing = false;
+};
+
+} // namespace reference

@@ -1,0 +1,28 @@
+#include "reference/referenceservices.h"
+
+#include "core/services.h"
+#include "reference/codetables.h"
+#include "reference/ftabvskr.h"
+
+#include <QApplication>
+
+namespace reference {
+
+void ouvrirFTABVSKR()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FTABVSKR window(QApplication::activeWindow());
+    window.Form_Load();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    window.exec();
+}
+
+void installReferenceServices()
+{
+    core::Services &s = core::services();
+    s.init_tables = &init_tables;
+    s.menuActions.insert(QStringLiteral("M_TAB"), &ouvrirFTABVSKR);
+}
+
+} // namespace reference

@@ -1,0 +1,148 @@
+#include "reference/regles.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
+#include "db/recordset.h"
+#include "forms/messages.h"
+#include "ui/valuehelpers.h"
+
+namespace reference {
+
+namespace {
+
+db::Recordset &globalSet(const std::unique_ptr<db::Recordset> &rs, const char *name)
+{
+    if (!rs)
+        throw db::DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie (%1)")
+                                  .arg(QLatin1String(name)));
+    return *rs;
+}
+
+bool existe(const std::unique_ptr<db::Recordset> &set, const char *name, const QVariant &code)
+{
+    if (code.isNull() || code.toString().isEmpty())
+        return true;
+    db::Recordset &rs = globalSet(set, name);
+    rs.seek(QStringLiteral("="), {code.toString()});
+    return !rs.noMatch();
+}
+
+QString libelle(const QString &table, const QString &field, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return QString();
+    db::Database *d = core::ctx().Db_Appli.get();
+    if (!d)
+        throw db::DbError(91,
+                          QStringLiteral("Variable objet ou variable de bloc With non définie (Db_Appli)"));
+    auto rs = d->openTable(table, db::OpenMode::ReadOnly);
+    rs->setIndex(QStringLiteral("PrimaryKey"));
+    rs->seek(QStringLiteral("="), {code});
+    return rs->noMatch() ? QString() : rs->text(field);
+}
+
+bool dateSupportee(const QDate &d)
+{
+    return d.isValid() && d.year() >= 100 && d.year() <= 9999;
+}
+
+} // namespace
+
+double Montant_TVA(double base, const QString &code)
+{
+    if (base == 0)
+        return 0;
+    db::Recordset &rs = globalSet(core::ctx().Rs_TTVA, "Rs_TTVA");
+    rs.seek(QStringLiteral("="), {code});
+    if (rs.noMatch())
+        return 0;
+    const double x = (rs.toDouble(QStringLiteral("TTVA_Taux")) / 100) * base;
+    return ui::Arrondi(x, 2);
+}
+
+QDate Calcul_Date_Regl(const QDate &PDATE, qint16 PNBJOURS, bool PFDM, qint16 PLEJOURS)
+{
+    try {
+        const auto check = [](const QDate &d) {
+            if (!dateSupportee(d))
+                throw core::AppError(6, QStringLiteral("Dépassement de capacité"));
+            return d;
+        };
+        check(PDATE);
+        QDate d = check(PDATE.addDays(PNBJOURS));
+        if (PFDM) {
+            d = check(d.addMonths(1)); // the last day of the next month when d's day is missing there
+            d = check(d.addDays(-d.day()));
+            d = check(d.addDays(PLEJOURS));
+        }
+        return d;
+    } catch (const std::exception &) {
+        core::showTrap(QStringLiteral("Proc Calcul_Date_Regl : ") + core::currentErrorInfo().description);
+        return PDATE;
+    }
+}
+
+double Conv_Unite_Mult(double quantite, double coefficient)
+{
+    if (coefficient == 0 || coefficient == 1)
+        return quantite;
+    return ui::Arrondi(quantite * coefficient, core::ctx().Stock_NBRDEC);
+}
+
+double Conv_Unite_Div(double quantite, double coefficient)
+{
+    if (coefficient == 0 || coefficient == 1)
+        return quantite;
+    return ui::Arrondi(quantite / coefficient, core::ctx().Stock_NBRDEC);
+}
+
+std::optional<QString> Incr_Num_Alpha(const QString &compteur)
+{
+    // Texts compare by character code: every capital letter sorts after every digit.
+    if (compteur < QLatin1String("999"))
+        return QString();
+    if (compteur == QLatin1String("999"))
+        return QStringLiteral("A00");
+    const QChar lettre = compteur.at(0);
+    if (lettre < u'A' || lettre > u'Z')
+        return QString();
+    // The leading digits of the last two characters, as a number (0 when none).
+    const QString queue = compteur.mid(compteur.size() - 2 > 0 ? compteur.size() - 2 : 1);
+    int n = 0;
+    for (QChar c : queue) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    ++n;
+    if (n < 100)
+        return lettre + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    if (lettre == u'Z') {
+        forms::messageBox(core::TRAD(QStringLiteral("Numérotation impossible (dépassement de tranche)")));
+        return std::nullopt;
+    }
+    return QChar(lettre.unicode() + 1) + QStringLiteral("00");
+}
+
+bool Existe_TIMP(const QVariant &code)
+{
+    return existe(core::ctx().Rs_TIMP, "Rs_TIMP", code);
+}
+
+bool Existe_TTVA(const QVariant &code)
+{
+    return existe(core::ctx().Rs_TTVA, "Rs_TTVA", code);
+}
+
+QString Libelle_TMTR(const QString &code)
+{
+    return libelle(QStringLiteral("TMTR"), QStringLiteral("TMTR_Libelle"), code);
+}
+
+QString Libelle_TTRA(const QString &code)
+{
+    return libelle(QStringLiteral("TTRA"), QStringLiteral("TTRA_Libelle"), code);
+}
+
+} // namespace reference
