@@ -31,6 +31,62 @@ const DemoModule demoModules[] = {
     {7, "ENCAISSE.db", schema::Base::Encaissement, "ENCAISSE"},
 };
 
+// A few rows in every code table; the job states hold the six reserved ones and a user state.
+void fillCodeTables(db::Database &d)
+{
+    const struct {
+        const char *sql;
+        QVariantList values;
+    } rows[] = {
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre) VALUES (?, ?, ?)", {" ", "Nouvelle", 1}},
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre) VALUES (?, ?, ?)", {"N", "En cours", 2}},
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Bloque_Fact) VALUES (?, ?, ?, ?)",
+         {"P", "Préfacturée", 3, true}},
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Bloque_Fact) VALUES (?, ?, ?, ?)",
+         {"V", "Vérifiée", 4, true}},
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Bloque_Fact, TETAT_Bloque_DeStk) "
+         "VALUES (?, ?, ?, ?, ?)",
+         {"F", "Facturée", 5, true, true}},
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Bloque_Fact) VALUES (?, ?, ?, ?)",
+         {"S", "Hors facturation", 6, true}},
+        {"INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Bloque_BL, TETAT_Couleur) "
+         "VALUES (?, ?, ?, ?, ?)",
+         {"ATT", "En attente de pièces", 7, true, "255"}},
+        {"INSERT INTO TSTAT1 (TSTAT1_CODE, TSTAT1_LIBELLE) VALUES (?, ?)", {"CAR", "Carrosserie"}},
+        {"INSERT INTO TSTAT1 (TSTAT1_CODE, TSTAT1_LIBELLE) VALUES (?, ?)", {"EQU", "Équipement"}},
+        {"INSERT INTO TSTAT2 (TSTAT2_CODE, TSTAT2_LIBELLE, TSTAT2_PERE) VALUES (?, ?, ?)",
+         {"FRI", "Frigorifique", "CAR"}},
+        {"INSERT INTO TSTAT2 (TSTAT2_CODE, TSTAT2_LIBELLE, TSTAT2_PERE) VALUES (?, ?, ?)",
+         {"DIV", "Divers", "*"}},
+        {"INSERT INTO TSTAT3 (TSTAT3_CODE, TSTAT3_LIBELLE, TSTAT3_PERE) VALUES (?, ?, ?)",
+         {"NEUF", "Neuf", "*"}},
+        {"INSERT INTO TCAL (TCAL_CODE, TCAL_NOM, TCAL_TEL, TCAL_MAIL) VALUES (?, ?, ?, ?)",
+         {"JD", "Jean Dupuis", "02 99 00 00 01", "j.dupuis@example.org"}},
+        {"INSERT INTO TTYP (TTYP_Code, TTYP_LIBELLE, TTYP_PERIOD) VALUES (?, ?, ?)",
+         {"CAR", "Carrosserie", 0}},
+        {"INSERT INTO TTYP (TTYP_Code, TTYP_LIBELLE, TTYP_PERIOD) VALUES (?, ?, ?)",
+         {"HAY", "Contrôle hayon", 12}},
+        {"INSERT INTO TPAYS (TPAYS_CODE, TPAYS_LIBELLE, TPAYS_Zone) VALUES (?, ?, ?)", {"F", "France", "EU"}},
+        {"INSERT INTO TPAYS (TPAYS_CODE, TPAYS_LIBELLE, TPAYS_Zone) VALUES (?, ?, ?)",
+         {"B", "Belgique", "EU"}},
+        {"INSERT INTO TTRA (TTRA_Code, TTRA_Libelle) VALUES (?, ?)", {"ROUTIERS", "Routiers de l'Ouest"}},
+        {"INSERT INTO TMTR (TMTR_CODE, TMTR_Libelle) VALUES (?, ?)", {"RO", "Route"}},
+        {"INSERT INTO TMTR (TMTR_CODE, TMTR_Libelle) VALUES (?, ?)", {"EN", "Enlèvement"}},
+        {"INSERT INTO TFIA (TFIA_Code, TFIA_libelle) VALUES (?, ?)", {"A", "Bon payeur"}},
+        {"INSERT INTO TFIA (TFIA_Code, TFIA_libelle) VALUES (?, ?)", {"C", "À surveiller"}},
+        {"INSERT INTO TCAT (TCAT_CODE, TCAT_Libelle) VALUES (?, ?)", {"GAR", "Garages"}},
+        {"INSERT INTO TCAT (TCAT_CODE, TCAT_Libelle) VALUES (?, ?)", {"TRA", "Transporteurs"}},
+        {"INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES (?, ?, ?, ?, ?)",
+         {"30F", "30 jours FDM le 10", 30, true, 10}},
+        {"INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES (?, ?, ?, ?, ?)",
+         {"45N", "45 jours net", 45, false, 0}},
+        {"INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES (?, ?, ?, ?, ?)",
+         {"CPT", "Comptant", 0, false, 0}},
+    };
+    for (const auto &r : rows)
+        d.execute(QString::fromUtf8(r.sql), r.values);
+}
+
 void fillAppli(db::Database &d)
 {
     const char *vat[][3] = {{"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}};
@@ -38,9 +94,10 @@ void fillAppli(db::Database &d)
         d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES (?, ?, ?)"),
                   {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2])});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
-              {QStringLiteral("706"), QStringLiteral("Ventes de prestations"), false});
+              {QStringLiteral("706000"), QStringLiteral("Ventes de prestations"), false});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
-              {QStringLiteral("707"), QStringLiteral("Ventes de marchandises"), true});
+              {QStringLiteral("707000"), QStringLiteral("Ventes de marchandises"), true});
+    fillCodeTables(d);
     const QVariantList bands[] = {{QStringLiteral("CAIS-ALU"), 10.0, 1250.0, 1190.0},
                                   {QStringLiteral("CAIS-ALU"), 50.0, 1150.0, 1090.0},
                                   {QStringLiteral("CAIS-ALU"), 9999.0, 1080.0, 1020.0}};
@@ -73,6 +130,9 @@ void fillAppli(db::Database &d)
                            "VALUES (?, ' ', ?, ?, ?, ?, ?, ?, ?)"),
             row);
     }
+    // A job waiting for parts: its state is a user state of the code table.
+    d.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
+              {QStringLiteral("ATT"), QStringLiteral("A0103")});
 }
 
 } // namespace

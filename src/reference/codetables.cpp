@@ -260,6 +260,7 @@ void refreshStat(QWidget *form, qint16 mode, const char *parentName, const char 
     const QString code = table + QStringLiteral("_CODE");
     const QString pere = table + QStringLiteral("_PERE");
 
+    const QString shown = child->currentText();
     const QString p = chosenColumn(child, 2);
     const QString c1 = chosenColumn(parent, 0);
     if (p == QLatin1String("*") || !c1.isEmpty()) {
@@ -288,8 +289,8 @@ void refreshStat(QWidget *form, qint16 mode, const char *parentName, const char 
                 }
         }
         child->setListIndex(found);
-        if (found < 0 && !k.isEmpty() && k != QLatin1String("#######") && child->isEditable())
-            child->setEditText(k);
+        if (found < 0 && !k.isEmpty() && child->isEditable())
+            child->setEditText(shown); // no row for it: the combo keeps its text
     } else {
         child->setListIndex(-1);
         if (child->isEditable())

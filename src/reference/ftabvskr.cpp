@@ -367,27 +367,31 @@ BoundGrid *FTABVSKR::grilleOnglet(int tab) const
 
 void FTABVSKR::Form_Load()
 {
+    // Each step is trapped on its own: a table that cannot be read leaves its grid empty, the
+    // rest of the editor (its rights first of all) is set up all the same.
+    core::Context &c = core::ctx();
     piege("Form_Load", [&] {
-        core::Context &c = core::ctx();
         ui::Dimensionner_Form(this);
         ui::Init_Data_Form(this, c.Db_Appli.get());
-        setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
-        DBG_ETAT->setHeadingSpans({{4, 9, core::TRAD(QStringLiteral("Blocages automatiques"))}});
-        for (BoundGrid *grid : grilles())
-            grid->reload();
-        ui::Sep_Decimal_Grilles(this);
-        CTL_STAT1->setText(c.ParamG_LibStat1);
-        CTL_STAT2->setText(c.ParamG_LibStat2);
-        CTL_STAT3->setText(c.ParamG_LibStat3);
-        SST_Onglet->setCurrentIndex(0);
-        const qint16 level = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_TAB"));
-        if (level < core::Acces_Complet)
-            for (BoundGrid *grid : grilles())
-                grid->setReadOnly(true);
-        Cmd_Quitter->setVisible(true);
-        Cmd_Quitter->setEnabled(true);
-        ui::Aspect_Plat(this);
     });
+    setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
+    DBG_ETAT->setHeadingSpans({{4, 9, core::TRAD(QStringLiteral("Blocages automatiques"))}});
+    for (BoundGrid *grid : grilles())
+        piege("Form_Load", [&] { grid->reload(); });
+    piege("Form_Load", [&] { ui::Sep_Decimal_Grilles(this); });
+    CTL_STAT1->setText(c.ParamG_LibStat1);
+    CTL_STAT2->setText(c.ParamG_LibStat2);
+    CTL_STAT3->setText(c.ParamG_LibStat3);
+    SST_Onglet->setCurrentIndex(0);
+    qint16 level = core::Acces_Lecture;
+    piege("Form_Load",
+          [&] { level = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_TAB")); });
+    if (level < core::Acces_Complet)
+        for (BoundGrid *grid : grilles())
+            grid->setReadOnly(true);
+    Cmd_Quitter->setVisible(true);
+    Cmd_Quitter->setEnabled(true);
+    piege("Form_Load", [&] { ui::Aspect_Plat(this); });
     m_loaded = true;
 }
 
@@ -679,8 +683,10 @@ void FTABVSKR::focusChanged(QWidget *old, QWidget *now)
 {
     // The carriers are read again whenever their grid gets the focus from elsewhere.
     const auto inside = [this](QWidget *w) { return w && (w == DBG_TTRA || DBG_TTRA->isAncestorOf(w)); };
-    if (!m_loaded || !inside(now) || inside(old))
+    // A cell editor opening or closing moves the focus inside the grid: that is no arrival.
+    if (!m_loaded || m_relecture || !inside(now) || !old || inside(old))
         return;
+    m_relecture = true;
     piege("DBG_TTRA_GotFocus", [&] {
         if (DBG_TTRA->rowChanged(DBG_TTRA->activeRow()) && !DBG_TTRA->commitRow())
             return;
@@ -689,6 +695,7 @@ void FTABVSKR::focusChanged(QWidget *old, QWidget *now)
         DBG_TTRA->reload();
         DBG_TTRA->setActiveCell(std::max(1, std::min(row, DBG_TTRA->maxRows())), std::max(1, col));
     });
+    m_relecture = false;
 }
 
 } // namespace reference

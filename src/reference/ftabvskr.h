@@ -119,6 +119,7 @@ private:
     QList<QGroupBox *> m_frames;
     bool m_messagePere = false;
     bool m_loaded = false;
+    bool m_relecture = false;
 };
 
 } // namespace reference
