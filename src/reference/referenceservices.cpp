@@ -2,6 +2,8 @@
 
 #include "core/services.h"
 #include "reference/codetables.h"
+#include "reference/fparvskr.h"
+#include "reference/fpersvsk.h"
 #include "reference/ftabvskr.h"
 
 #include <QApplication>
@@ -18,11 +20,27 @@ void ouvrirFTABVSKR()
     window.exec();
 }
 
+void ouvrirFPARVSKR()
+{
+    FPARVSKR window(QApplication::activeWindow());
+    window.Form_Load();
+    window.exec();
+}
+
+void ouvrirFPERSVSK()
+{
+    FPERSVSK window(QApplication::activeWindow());
+    window.Form_Load();
+    window.exec();
+}
+
 void installReferenceServices()
 {
     core::Services &s = core::services();
     s.init_tables = &init_tables;
     s.menuActions.insert(QStringLiteral("M_TAB"), &ouvrirFTABVSKR);
+    s.menuActions.insert(QStringLiteral("M_PARAMG"), &ouvrirFPARVSKR);
+    s.menuActions.insert(QStringLiteral("M_PERSO"), &ouvrirFPERSVSK);
 }
 
 } // namespace reference

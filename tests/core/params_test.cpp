@@ -24,6 +24,7 @@ TEST(Parameters, EmptyTableGetsItsRecordAndDefaults)
 {
     Family fam;
     openFamily();
+    ctx().Db_Appli->execute("DELETE FROM TPAR"); // the demo's record
     core::init_paramg();
     auto &c = ctx();
     EXPECT_EQ(c.ParamG_IMPUTCLI, "707000");
