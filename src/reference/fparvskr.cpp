@@ -476,8 +476,8 @@ void FPARVSKR::Form_Load()
         b->setEnabled(true);
     }
     ui::Aspect_Plat(this);
-    adjustSize();
     ui::placerDialogueListe(this);
+    Saisie_Modifiee = false; // the record shown is the stored one
     m_loaded = true;
 }
 

@@ -97,6 +97,30 @@ TEST(Parameters, NullValueStopsTheLoading)
     EXPECT_TRUE(messages[0].startsWith("Proc. APPLI/init_paramg : ")) << messages[0].toStdString();
 }
 
+TEST(Parameters, AFailureLeavesEveryGlobalNotYetReachedAsItWas)
+{
+    Family fam;
+    openFamily();
+    core::init_paramg();
+    auto &c = ctx();
+    c.ParamG_LibImmatr = "Ancien";
+    c.ParamG_LibStat1 = "Ancien";
+    c.ParamG_Stat1Oblig = true;
+    c.ParamG_ActuVeh = true;
+    c.Db_Appli->execute("UPDATE TPAR SET TPAR_NatVehOblig = NULL, TPAR_TITRESOC = 'Nouvelle', "
+                        "TPAR_LibNatVeh = 'Marque', TPAR_LibImmatr = 'Plaque'");
+    core::init_paramg();
+    EXPECT_EQ(c.ParamG_TITRESOC, "Nouvelle"); // read before the failure
+    EXPECT_EQ(c.ParamG_LibNatVeh, "Marque");
+    EXPECT_EQ(c.ParamG_LibImmatr, "Ancien"); // after it: as they were
+    EXPECT_EQ(c.ParamG_LibStat1, "Ancien");
+    EXPECT_TRUE(c.ParamG_Stat1Oblig);
+    EXPECT_TRUE(c.ParamG_ActuVeh);
+    const QStringList messages = fam.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Proc. APPLI/init_paramg : ")) << messages[0].toStdString();
+}
+
 TEST(Parameters, DatabaseVersionCheck)
 {
     const struct {
