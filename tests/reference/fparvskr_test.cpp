@@ -561,8 +561,10 @@ TEST(GeneralParameters, MenuItemsOpenTheirWindowsModally)
 {
     Window t;
     reference::installReferenceServices();
+    core::MENUVSKR band;
+    band.refreshActions();
     for (const char *item : {"M_PARAMG", "M_PERSO"}) {
-        ASSERT_TRUE(core::services().menuActions.contains(item));
+        EXPECT_TRUE(band.menuItem(item)->isEnabled()) << item;
         QString seen;
         whenModal<QDialog>([&](QDialog *w) {
             seen = w->objectName();
@@ -570,7 +572,7 @@ TEST(GeneralParameters, MenuItemsOpenTheirWindowsModally)
                 seen += " not modal";
             w->reject();
         });
-        core::services().menuActions.value(item)();
+        band.menuItem(item)->trigger();
         EXPECT_EQ(seen, QString(item) == "M_PARAMG" ? "FPARVSKR" : "FPERSVSK");
     }
     core::services().menuActions.remove("M_TAB");
