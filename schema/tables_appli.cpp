@@ -61,12 +61,25 @@ QList<Table> appliTables()
                      {"TPAR_AFFuser1", 15},      {"TPAR_AFFuser2", 15},       {"TPAR_AFSUSER1_LIB", 30},
                      {"TPAR_AFSUSER2_LIB", 30},  {"TPAR_AFFUSER1_LIB", 30},   {"TPAR_AFFUSER2_LIB", 30},
                      {"TPAR_TITRESOC", 50},      {"TPAR_ADR1", 50},           {"TPAR_ADR2", 50},
-                     {"TPAR_CODP", 10},          {"TPAR_VILLE", 50},          {"TPAR_LibNatVeh", 30},
+                     {"TPAR_CODP", 40},          {"TPAR_VILLE", 50},          {"TPAR_LibNatVeh", 30},
                      {"TPAR_LibImmatr", 30},     {"TPAR_LibStat1", 30},       {"TPAR_LibStat2", 30},
                      {"TPAR_LibStat3", 30},      {"TPAR_LIBDEV1", 10},        {"TPAR_LIBDEV2", 10},
                      {"TPAR_PATH_EXCEL", 255},   {"TPAR_NOMFICH_EXCEL", 255}, {"TPAR_Ver", 10}};
         for (const auto &t : texts)
             tpar.columns.append(text(QString::fromLatin1(t.name), t.size));
+        tpar.columns.append(column(QStringLiteral("TPAR_DatEchQual"), FieldType::Date));
+        // Labels 3 to 22 of the typed free fields of custom jobs (1 and 2 above), the definition
+        // of each (type letter, length, decimals, look-up table), the check-box labels.
+        for (int n = 3; n <= 22; ++n)
+            tpar.columns.append(text(QStringLiteral("TPAR_AFFUSER%1_LIB").arg(n), 30));
+        for (int n = 1; n <= 22; ++n) {
+            tpar.columns.append(text(QStringLiteral("TPAR_AFFUSER%1_TYP").arg(n), 1));
+            tpar.columns.append(column(QStringLiteral("TPAR_AFFUSER%1_LNG").arg(n), FieldType::Integer));
+            tpar.columns.append(column(QStringLiteral("TPAR_AFFUSER%1_DEC").arg(n), FieldType::Integer));
+            tpar.columns.append(text(QStringLiteral("TPAR_AFFUSER%1_TAB").arg(n), 10));
+        }
+        for (int n = 1; n <= 10; ++n)
+            tpar.columns.append(text(QStringLiteral("TPAR_AffUserX%1_LIB").arg(n), 30));
         const struct {
             const char *name;
             FieldType type;
@@ -94,6 +107,16 @@ QList<Table> appliTables()
             tpar.columns.append(column(QString::fromLatin1(v.name), v.type, false, v.defaultValue));
         t.append({Base::Appli, tpar});
     }
+
+    // Yearly counters of the job numbers: the year as its four digits, its letter, the next
+    // custom-job and standard-job numbers of that year.
+    t.append({Base::Appli,
+              {QStringLiteral("TSEQ"),
+               {text(QStringLiteral("TSEQ_Annee"), 4, true), text(QStringLiteral("TSEQ_LettreAnnee"), 1),
+                column(QStringLiteral("TSEQ_NumCourAffFAB"), FieldType::Integer, false, 0),
+                column(QStringLiteral("TSEQ_NumCourAffSTD"), FieldType::Integer, false, 0)},
+               {QStringLiteral("TSEQ_Annee")},
+               {}}});
 
     // Down payments recorded on a custom job; no primary key.
     t.append({Base::Appli,

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/password.h"
 #include "core/rights.h"
+#include "core/settings.h"
 #include "db/database.h"
 #include "db/tabledefs.h"
 #include "schema/catalogue.h"
@@ -87,6 +88,8 @@ void fillCodeTables(db::Database &d)
         d.execute(QString::fromUtf8(r.sql), r.values);
 }
 
+void fillParametres(db::Database &d);
+
 void fillAppli(db::Database &d)
 {
     const char *vat[][3] = {{"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}};
@@ -154,6 +157,49 @@ void fillAppli(db::Database &d)
     // A job waiting for parts: its state is a user state of the code table.
     d.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
               {QStringLiteral("ATT"), QStringLiteral("A0103")});
+    fillParametres(d);
+}
+
+// The parameter record: a company header and two free fields of custom jobs; the yearly
+// counters of this year (numbers taken already) and of the next two years (none taken).
+void fillParametres(db::Database &d)
+{
+    d.execute(
+        QStringLiteral(
+            "INSERT INTO TPAR (TPAR_Ver, TPAR_TITRESOC, TPAR_ADR1, TPAR_CODP, TPAR_VILLE, TPAR_DatEchQual, "
+            "TPAR_AFFuser1, TPAR_AFFuser2, TPAR_CLIUSER1, TPAR_CLIUSER2, TPAR_CODTVA, TPAR_IMPUTCLI, "
+            "TPAR_IMPUTDEFMO, TPAR_NumMinAffSTD, TPAR_LIBDEV1, TPAR_COEFFDEV, "
+            "TPAR_AFFUSER1_LIB, TPAR_AFFUSER1_TYP, TPAR_AFFUSER1_LNG, TPAR_AFFUSER1_DEC, "
+            "TPAR_AFFUSER2_LIB, TPAR_AFFUSER2_TYP, TPAR_AFFUSER2_LNG, TPAR_AFFUSER2_DEC, "
+            "TPAR_AffUserX1_LIB) "
+            "VALUES (?, ?, ?, ?, ?, ?, '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {versionProgramme(),
+         QStringLiteral("Carrosserie Volskar"),
+         QStringLiteral("12 rue des Forges"),
+         QStringLiteral("35000"),
+         QStringLiteral("Rennes"),
+         QDate(QDate::currentDate().year() + 1, 6, 30),
+         QStringLiteral("1"),
+         QStringLiteral("707000"),
+         QStringLiteral("706000"),
+         5000,
+         QStringLiteral("EUR"),
+         0.0,
+         QStringLiteral("Charge utile"),
+         QStringLiteral("N"),
+         15,
+         0,
+         QStringLiteral("Couleur caisse"),
+         QStringLiteral("C"),
+         30,
+         0,
+         QStringLiteral("Isotherme")});
+    const int year = QDate::currentDate().year();
+    for (int i = 0; i < 3; ++i)
+        d.execute(QStringLiteral("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffFAB, "
+                                 "TSEQ_NumCourAffSTD) VALUES (?, ?, ?, ?)"),
+                  {QString::number(year + i), QString(QChar(u'A' + (year + i - 2024 + 26 * 4) % 26)),
+                   i == 0 ? 105 : 0, i == 0 ? 5003 : 5000});
 }
 
 // Stock module: its parameters, one site, articles of each kind the exit rules tell apart

@@ -12,28 +12,15 @@ namespace core {
 
 namespace {
 
-// Readers of the three rules: null-guarded keeps the global when the field is Null, "text of"
-// reads Null as the empty text, "value of" fails on Null.
+// Readers of the loading rules: "text of" reads Null as the empty text, "or" gives its value
+// for Null, "value of" fails on Null.
 struct Reader {
     db::Recordset &rs;
 
-    void guarded(QString &global, const char *field) const
+    double doubleOr(const char *field, double nullValue) const
     {
         const QVariant v = rs.value(QString::fromLatin1(field));
-        if (!v.isNull())
-            global = v.toString();
-    }
-    void guarded(double &global, const char *field) const
-    {
-        const QVariant v = rs.value(QString::fromLatin1(field));
-        if (!v.isNull())
-            global = v.toDouble();
-    }
-    void guarded(QVariant &global, const char *field) const
-    {
-        const QVariant v = rs.value(QString::fromLatin1(field));
-        if (!v.isNull())
-            global = v;
+        return v.isNull() ? nullValue : v.toDouble();
     }
     QString textOf(const char *field) const
     {
@@ -56,14 +43,15 @@ struct Reader {
             throw AppError(6, QStringLiteral("Dépassement de capacité"));
         return qRound64(v);
     }
-    // A label replaced only by a field that is not blank once trimmed; stored untrimmed.
-    bool label(QString &global, const char *field) const
+    // A label counts when the field is not blank once trimmed; it is kept untrimmed.
+    bool hasLabel(const char *field) const
     {
         const QVariant v = rs.value(QString::fromLatin1(field));
-        if (v.isNull() || v.toString().trimmed().isEmpty())
-            return false;
-        global = v.toString();
-        return true;
+        return !v.isNull() && !v.toString().trimmed().isEmpty();
+    }
+    QString labelOr(const char *field, const QString &otherwise) const
+    {
+        return hasLabel(field) ? rs.value(QString::fromLatin1(field)).toString() : otherwise;
     }
 };
 
@@ -99,68 +87,45 @@ void init_paramg()
             throw EndProgram{1};
         }
 
+        // Each global changes only when its field is reached: after a failure the globals not
+        // yet reached keep their former values.
         const Reader r{*rs};
-        c.ParamG_IMPUTCLI.clear();
-        r.guarded(c.ParamG_IMPUTCLI, "TPAR_IMPUTCLI");
-        c.ParamG_IMPUTDEFMO.clear();
-        r.guarded(c.ParamG_IMPUTDEFMO, "TPAR_IMPUTDEFMO");
-        c.ParamG_IMPUTPORT.clear();
-        r.guarded(c.ParamG_IMPUTPORT, "TPAR_IMPUTPORT");
-        c.ParamG_IMPUTFraisFac.clear();
-        r.guarded(c.ParamG_IMPUTFraisFac, "TPAR_IMPUTFraisFac");
-        c.ParamG_SeuilFraisFac = 0;
-        r.guarded(c.ParamG_SeuilFraisFac, "TPAR_SeuilFraisFac");
-        c.ParamG_MtFraisFac = 0;
-        r.guarded(c.ParamG_MtFraisFac, "TPAR_MtFraisFac");
-        c.ParamG_CLIUSER1.clear();
-        c.ParamG_CLIUSER2.clear();
-        r.guarded(c.ParamG_CLIUSER1, "TPAR_CLIUSER1");
-        r.guarded(c.ParamG_CLIUSER2, "TPAR_CLIUSER2");
-        c.ParamG_CLIUSER3.clear();
-        c.ParamG_CLIUSER4.clear();
-        c.ParamG_CLIUSER5.clear();
-        r.guarded(c.ParamG_CLIUSER3, "TPAR_CLIUSER3");
-        r.guarded(c.ParamG_CLIUSER4, "TPAR_CLIUSER4");
-        r.guarded(c.ParamG_CLIUSER5, "TPAR_CLIUSER5");
-        c.ParamG_AFSUSER1_LIB.clear();
-        c.ParamG_AFSUSER2_LIB.clear();
-        r.guarded(c.ParamG_AFSUSER1_LIB, "TPAR_AFSUSER1_LIB");
-        r.guarded(c.ParamG_AFSUSER2_LIB, "TPAR_AFSUSER2_LIB");
-        c.ParamG_AFFUSER1_LIB.clear();
-        c.ParamG_AFFUSER2_LIB.clear();
-        r.guarded(c.ParamG_AFFUSER1_LIB, "TPAR_AFFUSER1_LIB");
-        r.guarded(c.ParamG_AFFUSER2_LIB, "TPAR_AFFUSER2_LIB");
+        c.ParamG_IMPUTCLI = r.textOf("TPAR_IMPUTCLI");
+        c.ParamG_IMPUTDEFMO = r.textOf("TPAR_IMPUTDEFMO");
+        c.ParamG_IMPUTPORT = r.textOf("TPAR_IMPUTPORT");
+        c.ParamG_IMPUTFraisFac = r.textOf("TPAR_IMPUTFraisFac");
+        c.ParamG_SeuilFraisFac = r.doubleOr("TPAR_SeuilFraisFac", 0);
+        c.ParamG_MtFraisFac = r.doubleOr("TPAR_MtFraisFac", 0);
+        c.ParamG_CLIUSER1 = r.textOf("TPAR_CLIUSER1");
+        c.ParamG_CLIUSER2 = r.textOf("TPAR_CLIUSER2");
+        c.ParamG_CLIUSER3 = r.textOf("TPAR_CLIUSER3");
+        c.ParamG_CLIUSER4 = r.textOf("TPAR_CLIUSER4");
+        c.ParamG_CLIUSER5 = r.textOf("TPAR_CLIUSER5");
+        c.ParamG_AFSUSER1_LIB = r.textOf("TPAR_AFSUSER1_LIB");
+        c.ParamG_AFSUSER2_LIB = r.textOf("TPAR_AFSUSER2_LIB");
+        c.ParamG_AFFUSER1_LIB = r.textOf("TPAR_AFFUSER1_LIB");
+        c.ParamG_AFFUSER2_LIB = r.textOf("TPAR_AFFUSER2_LIB");
         c.ParamG_CODTVA = r.textOf("TPAR_CODTVA");
         c.ParamG_ImputESC = r.textOf("TPAR_ImputESC");
         c.ParamG_NumMinAffSTD = qint16(r.integerOf("TPAR_NumMinAffSTD", -32768, 32767));
 
-        c.ParamG_TITRESOC.clear();
-        c.ParamG_ADR1 = c.ParamG_ADR2 = c.ParamG_CODP = c.ParamG_VILLE = QString();
-        c.ParamG_LibNatVeh = QStringLiteral("Véhicule");
-        c.ParamG_NatVehOblig = true;
-        c.ParamG_LibImmatr = QStringLiteral("Immatriculé");
-        c.ParamG_ImmatrOblig = true;
-        c.ParamG_LibStat1 = QStringLiteral("Code stat 1");
-        c.ParamG_LibStat2 = QStringLiteral("Code stat 2");
-        c.ParamG_LibStat3 = QStringLiteral("Code stat 3");
-        c.ParamG_Stat1Oblig = c.ParamG_Stat2Oblig = c.ParamG_Stat3Oblig = false;
-
-        r.guarded(c.ParamG_TITRESOC, "TPAR_TITRESOC");
-        r.guarded(c.ParamG_ADR1, "TPAR_ADR1");
-        r.guarded(c.ParamG_ADR2, "TPAR_ADR2");
-        r.guarded(c.ParamG_CODP, "TPAR_CODP");
-        r.guarded(c.ParamG_VILLE, "TPAR_VILLE");
-        r.label(c.ParamG_LibNatVeh, "TPAR_LibNatVeh");
+        c.ParamG_TITRESOC = r.textOf("TPAR_TITRESOC");
+        c.ParamG_ADR1 = r.textOf("TPAR_ADR1");
+        c.ParamG_ADR2 = r.textOf("TPAR_ADR2");
+        c.ParamG_CODP = r.textOf("TPAR_CODP");
+        c.ParamG_VILLE = r.textOf("TPAR_VILLE");
+        c.ParamG_LibNatVeh = r.labelOr("TPAR_LibNatVeh", QStringLiteral("Véhicule"));
         c.ParamG_NatVehOblig = r.boolOf("TPAR_NatVehOblig");
-        r.label(c.ParamG_LibImmatr, "TPAR_LibImmatr");
+        c.ParamG_LibImmatr = r.labelOr("TPAR_LibImmatr", QStringLiteral("Immatriculé"));
         c.ParamG_ImmatrOblig = r.boolOf("TPAR_ImmatrOblig");
         c.ParamG_ActuVeh = r.boolOf("TPAR_ActuVeh");
-        if (r.label(c.ParamG_LibStat1, "TPAR_LibStat1"))
-            c.ParamG_Stat1Oblig = r.boolOf("TPAR_Stat1Oblig");
-        if (r.label(c.ParamG_LibStat2, "TPAR_LibStat2"))
-            c.ParamG_Stat2Oblig = r.boolOf("TPAR_Stat2Oblig");
-        if (r.label(c.ParamG_LibStat3, "TPAR_LibStat3"))
-            c.ParamG_Stat3Oblig = r.boolOf("TPAR_Stat3Oblig");
+        // An obligation counts only for a statistics code that has a label.
+        c.ParamG_LibStat1 = r.labelOr("TPAR_LibStat1", QStringLiteral("Code stat 1"));
+        c.ParamG_Stat1Oblig = r.hasLabel("TPAR_LibStat1") && r.boolOf("TPAR_Stat1Oblig");
+        c.ParamG_LibStat2 = r.labelOr("TPAR_LibStat2", QStringLiteral("Code stat 2"));
+        c.ParamG_Stat2Oblig = r.hasLabel("TPAR_LibStat2") && r.boolOf("TPAR_Stat2Oblig");
+        c.ParamG_LibStat3 = r.labelOr("TPAR_LibStat3", QStringLiteral("Code stat 3"));
+        c.ParamG_Stat3Oblig = r.hasLabel("TPAR_LibStat3") && r.boolOf("TPAR_Stat3Oblig");
         c.ParamG_LIBDEV1 = r.textOf("TPAR_LIBDEV1");
         c.ParamG_LIBDEV2 = r.textOf("TPAR_LIBDEV2");
         c.ParamG_COEFFDEV = r.doubleOf("TPAR_COEFFDEV");

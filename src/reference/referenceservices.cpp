@@ -4,6 +4,8 @@
 #include "reference/codetables.h"
 #include "reference/fprix.h"
 #include "reference/fremi.h"
+#include "reference/fparvskr.h"
+#include "reference/fpersvsk.h"
 #include "reference/ftabvskr.h"
 
 #include <QApplication>
@@ -20,6 +22,20 @@ void ouvrirFTABVSKR()
     window.exec();
 }
 
+void ouvrirFPARVSKR()
+{
+    FPARVSKR window(QApplication::activeWindow());
+    window.Form_Load();
+    window.exec();
+}
+
+void ouvrirFPERSVSK()
+{
+    FPERSVSK window(QApplication::activeWindow());
+    window.Form_Load();
+    window.exec();
+}
+
 void installReferenceServices()
 {
     core::Services &s = core::services();
@@ -27,6 +43,8 @@ void installReferenceServices()
     s.menuActions.insert(QStringLiteral("M_TAB"), &ouvrirFTABVSKR);
     s.menuActions.insert(QStringLiteral("M_PRIX"), &ouvrirFPRIX);
     s.menuActions.insert(QStringLiteral("M_TABREMI"), &ouvrirFREMI);
+    s.menuActions.insert(QStringLiteral("M_PARAMG"), &ouvrirFPARVSKR);
+    s.menuActions.insert(QStringLiteral("M_PERSO"), &ouvrirFPERSVSK);
 }
 
 } // namespace reference

@@ -24,6 +24,7 @@ TEST(Parameters, EmptyTableGetsItsRecordAndDefaults)
 {
     Family fam;
     openFamily();
+    ctx().Db_Appli->execute("DELETE FROM TPAR"); // the demo's record
     core::init_paramg();
     auto &c = ctx();
     EXPECT_EQ(c.ParamG_IMPUTCLI, "707000");
@@ -91,6 +92,30 @@ TEST(Parameters, NullValueStopsTheLoading)
     EXPECT_EQ(c.ParamG_LIBDEV1, "EUR"); // read before the failure
     EXPECT_TRUE(c.ParamG_ChoixLotBL);   // not reached: keeps its value
     EXPECT_EQ(c.ParamG_SeqFac3, 77);
+    const QStringList messages = fam.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Proc. APPLI/init_paramg : ")) << messages[0].toStdString();
+}
+
+TEST(Parameters, AFailureLeavesEveryGlobalNotYetReachedAsItWas)
+{
+    Family fam;
+    openFamily();
+    core::init_paramg();
+    auto &c = ctx();
+    c.ParamG_LibImmatr = "Ancien";
+    c.ParamG_LibStat1 = "Ancien";
+    c.ParamG_Stat1Oblig = true;
+    c.ParamG_ActuVeh = true;
+    c.Db_Appli->execute("UPDATE TPAR SET TPAR_NatVehOblig = NULL, TPAR_TITRESOC = 'Nouvelle', "
+                        "TPAR_LibNatVeh = 'Marque', TPAR_LibImmatr = 'Plaque'");
+    core::init_paramg();
+    EXPECT_EQ(c.ParamG_TITRESOC, "Nouvelle"); // read before the failure
+    EXPECT_EQ(c.ParamG_LibNatVeh, "Marque");
+    EXPECT_EQ(c.ParamG_LibImmatr, "Ancien"); // after it: as they were
+    EXPECT_EQ(c.ParamG_LibStat1, "Ancien");
+    EXPECT_TRUE(c.ParamG_Stat1Oblig);
+    EXPECT_TRUE(c.ParamG_ActuVeh);
     const QStringList messages = fam.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Proc. APPLI/init_paramg : ")) << messages[0].toStdString();

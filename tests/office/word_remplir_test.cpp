@@ -110,10 +110,12 @@ TEST(RemplirSignets, JobAndCustomerFreeFields)
 {
     WordFamily f;
     // Labels: typed field 1 and check box 1 and 2 in use, typed field 2 not.
+    f.sql(QStringLiteral("DELETE FROM TPAR")); // the demo's record
     f.sql(QStringLiteral("INSERT INTO TPAR (TPAR_AFFUSER1_LIB) VALUES ('Option carrosserie')"));
     auto &defs = core::ctx().Db_Appli->tableDefs();
     for (const char *name : {"TPAR_AFFUSERX1_LIB", "TPAR_AFFUSERX2_LIB"})
-        defs.addColumn(QStringLiteral("TPAR"), schema::text(QString::fromLatin1(name), 30));
+        if (!defs.hasColumn(QStringLiteral("TPAR"), QString::fromLatin1(name)))
+            defs.addColumn(QStringLiteral("TPAR"), schema::text(QString::fromLatin1(name), 30));
     f.sql(QStringLiteral("UPDATE TPAR SET TPAR_AFFUSERX1_LIB = 'Isotherme', TPAR_AFFUSERX2_LIB = 'Froid'"));
     f.sql(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_USER1, TAFF_USER2, TAFF_USERX1, TAFF_USERX2) "
                          "VALUES ('A0012', 'Hayon', 'Caché', ?, ?)"),

@@ -16,7 +16,7 @@ AppliFamily::AppliFamily(db::Engine engine)
         schema::createMissingTables(*server, schema::Base::Appli);
         auto demo = db::Database::open(data(), "VOLSKAR.db");
         for (const char *table : {"TETAT", "TSTAT1", "TSTAT2", "TSTAT3", "TCAL", "TTYP", "TPAYS", "TTRA",
-                                  "TMTR", "TIMP", "TFIA", "TCDP", "TTVA", "TCAT", "TAFF"}) {
+                                  "TMTR", "TIMP", "TFIA", "TCDP", "TTVA", "TCAT", "TAFF", "TPAR", "TSEQ"}) {
             const db::TableDef *def = schema::find(schema::Base::Appli, table);
             QStringList names, marks;
             for (const db::ColumnDef &c : def->columns) {

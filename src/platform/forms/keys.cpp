@@ -88,6 +88,9 @@ protected:
         if (event->type() != QEvent::KeyPress || m_replaying)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        // Tab moves the focus before a field sees it as a character: no filter may swallow it.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         const int code = charCode(key);
         if (code == 0)
             return false;
