@@ -168,19 +168,16 @@ QString suffixeVerrou(const db::Database &base)
 // new batch after the article's highest, whose number is returned.
 qint16 sortirDuLot(Context &c, db::Database &base, qint16 lot, double q)
 {
-    auto rs = base.openRecordset(QStringLiteral("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = ? AND "
-                                                "TARTIS_LOT = ?") +
-                                     suffixeVerrou(base),
-                                 {c.Sortie_CodArt, lot}, db::OpenMode::ReadOnly);
-    if (!rs->eof()) {
-        const double reste = ui::Arrondi(rs->toDouble(QStringLiteral("TARTIS_QTE")) - q, c.Stock_NBRDEC);
-        rs->close();
+    const QVariant tenu = base.scalar(QStringLiteral("SELECT COALESCE(TARTIS_QTE, 0) FROM TARTIS WHERE "
+                                                     "TARTIS_CODART = ? AND TARTIS_LOT = ?") +
+                                          suffixeVerrou(base),
+                                      {c.Sortie_CodArt, lot});
+    if (!tenu.isNull()) {
         base.execute(
             QStringLiteral("UPDATE TARTIS SET TARTIS_QTE = ? WHERE TARTIS_CODART = ? AND TARTIS_LOT = ?"),
-            {reste, c.Sortie_CodArt, lot});
+            {ui::Arrondi(tenu.toDouble() - q, c.Stock_NBRDEC), c.Sortie_CodArt, lot});
         return lot;
     }
-    rs->close();
     const QVariant plusHaut = base.scalar(
         QStringLiteral("SELECT MAX(TARTIS_LOT) FROM TARTIS WHERE TARTIS_CODART = ?"), {c.Sortie_CodArt});
     const qint64 nouveau = plusHaut.isNull() ? 1 : plusHaut.toLongLong() + 1;

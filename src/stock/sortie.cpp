@@ -240,14 +240,15 @@ bool ST_OUTO()
             averti = true;
         for (int relance = 0;; ++relance) {
             try {
+                // Prepared just now: the article is sought and checked already.
                 if (!repartition) {
                     RepartitionLots r;
                     if (!preparer(c, *art, &averti, &r))
                         return false;
                     repartition = std::move(r);
-                }
-                if (!verifier(c, *art, &averti))
+                } else if (!verifier(c, *art, &averti)) {
                     return false;
+                }
                 // Messages wait until the transaction has ended: no lock waits for the user.
                 QStringList refus;
                 const bool fait = mouvement(c, *art, *c.Sortie_Rs_TMVTS, *repartition, &refus);
