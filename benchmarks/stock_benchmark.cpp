@@ -1,14 +1,17 @@
 // The stock exit against what it costs at least: one exit (ST_OUTO) beside its raw statements
 // in one transaction (the locked read of the article, the movement row, the article's update);
 // eight processes issuing the same article at once beside eight processes taking a bare locked
-// increment of one counter row. SQLite always; PostgreSQL too when VOLSKAR_TEST_PG names a
-// server database. Argument 0 is SQLite, 1 PostgreSQL.
+// increment of one counter row; an exit spread over 10 batches and places beside its raw
+// statements (the candidate rows read, then in one transaction the locked article, per batch
+// its movement row, batch and place, and the article's update). SQLite always; PostgreSQL too
+// when VOLSKAR_TEST_PG names a server database. Argument 0 is SQLite, 1 PostgreSQL.
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
 #include "desktop/runlog.h"
 #include "schema/catalogue.h"
+#include "stock/mvtlots.h"
 #include "stock/ouvrestock.h"
 #include "stock/sortie.h"
 
@@ -34,7 +37,7 @@ struct Fixture {
     }
 };
 
-std::unique_ptr<Fixture> fixtures[2];
+std::unique_ptr<Fixture> fixtures[2], fixturesLots[2];
 
 // A stock database with the article ART (negative stock allowed, so that no exit is refused)
 // and the counter row of the comparison; the run's context is routed to it and opened.
@@ -86,6 +89,134 @@ Fixture *fixture(benchmark::State &state)
         state.SkipWithError("VOLSKAR_TEST_PG not set");                                                      \
         return;                                                                                              \
     }
+
+constexpr int NbLots = 10;
+
+// A stock database with batches and locations managed and the article LOTS: 10 batches, each
+// at a place of its own with its entry movement; the run's context is routed to it and opened,
+// and the split takes 0.001 from each batch.
+Fixture *fixtureLots(benchmark::State &state)
+{
+    const int engine = int(state.range(0));
+    if (!fixturesLots[engine]) {
+        auto f = std::make_unique<Fixture>();
+        if (engine == 0) {
+            f->folder = f->dir.path() + QLatin1Char('/');
+            f->file = QStringLiteral("LURIMBAS.db");
+        } else {
+            f->folder = qEnvironmentVariable("VOLSKAR_TEST_PG");
+            if (f->folder.isEmpty())
+                return nullptr;
+            f->pg = true;
+            f->file = QStringLiteral("bench_lot_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        }
+        auto d = db::Database::create(f->folder, f->file);
+        schema::createMissingTables(*d, schema::Base::Stock);
+        d->execute(QStringLiteral(
+                       "INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
+                   {true, true});
+        d->execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_QTEDISP, TARTI_PMP, TARTI_COEFFRG, "
+                                  "TARTI_stkneg, TARTI_GESTLOTS) VALUES ('LOTS', 1000000, 10, 15, ?, ?)"),
+                   {true, true});
+        for (int lot = 1; lot <= NbLots; ++lot) {
+            d->execute(QStringLiteral("INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES "
+                                      "('LOTS', ?, 100000)"),
+                       {lot});
+            d->execute(QStringLiteral(
+                           "INSERT INTO TARTI_LOC (TARTI_LOC_CODART, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                           "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE) VALUES ('LOTS', '', 'A', ?, ?, "
+                           "100000)"),
+                       {QString::number(lot), lot});
+            d->execute(
+                QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, "
+                               "TMVTS_IMP1, TMVTS_IMP2, TMVTS_LOT) VALUES ('LOTS', 'E', ?, 100000, 'CF1', "
+                               "'FOURN', ?)"),
+                {QDate(2024, 1, 2), lot});
+        }
+        fixturesLots[engine] = std::move(f);
+    }
+    Fixture *f = fixturesLots[engine].get();
+    core::Context &c = core::ctx();
+    if (c.Rep_Stock != f->folder || c.Nom_Stock != f->file) {
+        auto fresh = std::make_unique<core::Context>();
+        fresh->Rep_Stock = f->folder;
+        fresh->Nom_Stock = f->file;
+        fresh->Db_Stock = db::Database::open(f->folder, f->file);
+        core::setContext(std::move(fresh));
+        stock::ouvre_stock();
+        stock::etatLots().choixLots = [] {
+            core::Context &c = core::ctx();
+            for (int i = 1; i <= NbLots; ++i)
+                c.Lots_Qte[i] = 0.001;
+        };
+    }
+    return f;
+}
+
+void exitOverBatches(benchmark::State &state)
+{
+    Fixture *f = fixtureLots(state);
+    if (!f) {
+        state.SkipWithError("VOLSKAR_TEST_PG not set");
+        return;
+    }
+    core::Context &c = core::ctx();
+    c.Sortie_Rs_TARTI = c.Rs_TARTI.get();
+    c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
+    c.Sortie_Rs_TARTIS = c.Rs_TARTIS.get();
+    c.Sortie_CodArt = QStringLiteral("LOTS");
+    c.Sortie_Qte = 0.01;
+    c.Sortie_Date = QDate(2024, 5, 14);
+    c.Sortie_Imp1 = QStringLiteral("A0101");
+    c.Sortie_Imp2 = QStringLiteral("CARRO01");
+    for (auto _ : state)
+        if (!stock::ST_OUTO())
+            state.SkipWithError("ST_OUTO refused the exit");
+}
+
+void exitOverBatchesRawStatements(benchmark::State &state)
+{
+    Fixture *f = fixtureLots(state);
+    if (!f) {
+        state.SkipWithError("VOLSKAR_TEST_PG not set");
+        return;
+    }
+    db::Database &d = *core::ctx().Db_Stock;
+    const QString verrou = f->pg ? QStringLiteral(" FOR UPDATE") : QString();
+    const QString art = QStringLiteral("LOTS");
+    for (auto _ : state) {
+        auto candidats =
+            d.openRecordset(QStringLiteral("SELECT TARTI_LOC_NUM, TARTI_LOC_lot, TARTI_LOC_QTE FROM "
+                                           "TARTI_LOC WHERE TARTI_LOC_CODART = ?"),
+                            {art}, db::OpenMode::ReadOnly);
+        QList<std::pair<qint64, qint64>> lignes;
+        for (; !candidats->eof(); candidats->moveNext())
+            lignes.append({candidats->toInt(QStringLiteral("TARTI_LOC_NUM")),
+                           candidats->toInt(QStringLiteral("TARTI_LOC_lot"))});
+        candidats->close();
+        db::Transaction t(d, db::Transaction::Mode::Whole);
+        const double disp =
+            d.scalar(QStringLiteral("SELECT TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = ?") + verrou, {art})
+                .toDouble();
+        for (const auto &[num, lot] : lignes) {
+            d.execute(QStringLiteral(
+                          "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_PU, TMVTS_DATE, TMVTS_QTE, "
+                          "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature, TMVTS_MAG1, TMVTS_site1, TMVTS_LOT) "
+                          "VALUES (?, 'S', 11.5, ?, 0.001, 'A0101', 'CARRO01', '', 'A  1  ', '', ?)"),
+                      {art, QDate(2024, 5, 14), lot});
+            d.execute(QStringLiteral(
+                          "UPDATE TARTIS SET TARTIS_QTE = TARTIS_QTE - 0.001 WHERE TARTIS_CODART = ? AND "
+                          "TARTIS_LOT = ?"),
+                      {art, lot});
+            d.execute(QStringLiteral("UPDATE TARTI_LOC SET TARTI_LOC_QTE = TARTI_LOC_QTE - 0.001 WHERE "
+                                     "TARTI_LOC_NUM = ?"),
+                      {num});
+        }
+        d.execute(QStringLiteral("UPDATE TARTI SET TARTI_QTEDISP = ? WHERE TARTI_CODART = ?"),
+                  {disp - 0.01, art});
+        t.commit();
+    }
+}
 
 void exitOne(benchmark::State &state)
 {
@@ -161,6 +292,8 @@ void eightProcessesLockedIncrement(benchmark::State &state)
 
 BENCHMARK(exitOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(exitRawStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exitOverBatches)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exitOverBatchesRawStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(eightProcessesExit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(eightProcessesLockedIncrement)
     ->Arg(0)
@@ -180,6 +313,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (auto &f : fixtures)
+        f.reset();
+    for (auto &f : fixturesLots)
         f.reset();
     return 0;
 }

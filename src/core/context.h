@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -149,6 +150,16 @@ struct Context {
     QString Sortie_Emplacement[2];
     bool Sortie_MajInv = false;
     double Sortie_PU = 0, Sortie_QteDisp = 0;
+    // The candidate list of an exit (Init_Liste_Lots, FCHXLOTS, ST_OUT0_MvtLots): slots 0 to
+    // 100, entries in slots 1 to n, Lots_Num of slot n + 1 is -1 (the end mark). Lots_Qte holds
+    // what an entry holds, then the quantity to take from it; Lots_Date is Null for an article
+    // without batches. Rebuilt for each exit, never cleared.
+    QVector<qint16> Lots_Num = QVector<qint16>(101);
+    QVector<double> Lots_Qte = QVector<double>(101);
+    QVector<QString> Lots_Site = QVector<QString>(101), Lots_Allee = QVector<QString>(101),
+                     Lots_Poste = QVector<QString>(101), Lots_Imp1 = QVector<QString>(101),
+                     Lots_Imp2 = QVector<QString>(101);
+    QVector<QVariant> Lots_Date = QVector<QVariant>(101);
     // Keyboard macros: the macro query of the work window active last (empty until one was
     // active), that window, and the database (folder and file) the runner last opened it on.
     QString Requete_Macro;

@@ -202,16 +202,22 @@ void fillParametres(db::Database &d)
                    i == 0 ? 105 : 0, i == 0 ? 5003 : 5000});
 }
 
-// Stock module: its parameters, one site, articles of each kind the exit rules tell apart
-// (finished, plain, negative stock allowed, followed by batches, already below zero) and the
-// earlier exits and reservation of the demo job A0101.
+// Stock module: its parameters (batches and locations managed), two sites, articles of each
+// kind the exit rules tell apart (finished, plain, negative stock allowed, followed by batches,
+// already below zero), the earlier exits and reservation of the demo job A0101, and the places
+// of the stock: the batch article's three batches at two places, the sheet kept by location
+// only, the screws with no location row yet.
 void fillStock(db::Database &d)
 {
     d.execute(
         QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
-        {false, false});
-    d.execute(QStringLiteral("INSERT INTO TSITE (TSITE_CODE, TSITE_Libelle, TSITE_Inactif) VALUES (?, ?, ?)"),
-              {QStringLiteral("ATL"), QStringLiteral("Atelier principal"), false});
+        {true, true});
+    const QVariantList sites[] = {{QStringLiteral("ATL"), QStringLiteral("Atelier principal"), false},
+                                  {QStringLiteral("DEP"), QStringLiteral("Dépôt"), false}};
+    for (const QVariantList &site : sites)
+        d.execute(
+            QStringLiteral("INSERT INTO TSITE (TSITE_CODE, TSITE_Libelle, TSITE_Inactif) VALUES (?, ?, ?)"),
+            site);
     const QVariantList articles[] = {
         {QStringLiteral("CAIS-ALU"), QStringLiteral("Caisse aluminium 6 m"), QStringLiteral("F"), 4.0, 0.0,
          980.0, 12.0, false, 0.0, false},
@@ -219,7 +225,7 @@ void fillStock(db::Database &d)
          42.5, 15.0, false, 20.0, false},
         {QStringLiteral("VIS-M8"), QStringLiteral("Vis TH M8x25"), QStringLiteral("M"), 2000.0, 0.0, 0.08,
          20.0, true, 0.0, false},
-        {QStringLiteral("HAYON-1500"), QStringLiteral("Hayon élévateur 1500 kg"), QStringLiteral("M"), 3.0,
+        {QStringLiteral("HAYON-1500"), QStringLiteral("Hayon élévateur 1500 kg"), QStringLiteral("M"), 5.0,
          0.0, 3150.0, 8.0, false, 0.0, true},
         {QStringLiteral("JOINT-EPDM"), QStringLiteral("Joint EPDM au mètre"), QStringLiteral("M"), -2.0, 0.0,
          1.9, 10.0, false, 0.0, false},
@@ -230,8 +236,59 @@ void fillStock(db::Database &d)
                            "TARTI_QTERES, TARTI_PMP, TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, "
                            "TARTI_GESTLOTS, TARTI_UNST_LIB) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'U')"),
             a);
-    d.execute(QStringLiteral(
-        "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('HAYON-1500', 1, 3)"));
+    // Each article's own place.
+    const QVariantList places[] = {
+        {QStringLiteral("HAYON-1500"), QStringLiteral("ATL"), QStringLiteral("A"), QStringLiteral("01")},
+        {QStringLiteral("TOLE-ALU2"), QStringLiteral("ATL"), QStringLiteral("C"), QStringLiteral("01")},
+        {QStringLiteral("VIS-M8"), QStringLiteral("ATL"), QStringLiteral("D"), QStringLiteral("04")},
+    };
+    for (const QVariantList &p : places)
+        d.execute(QStringLiteral("UPDATE TARTI SET TARTI_Site = ?, TARTI_Allee = ?, TARTI_Poste = ? WHERE "
+                                 "TARTI_CODART = ?"),
+                  {p.at(1), p.at(2), p.at(3), p.at(0)});
+    // The tail lifts: three batches, two at the workshop and one at the depot, each with the
+    // supplier's delivery it came in by (the job A0101 then took one lift of batches 1 and 2).
+    const struct {
+        int lot;
+        double reste, entre;
+        const char *site, *allee, *poste;
+        QDate date;
+    } batches[] = {{1, 2, 3, "ATL", "A", "01", QDate(2023, 11, 13)},
+                   {2, 1, 2, "ATL", "A", "02", QDate(2023, 11, 20)},
+                   {3, 2, 2, "DEP", "B", "01", QDate(2023, 12, 4)}};
+    for (const auto &b : batches) {
+        const QString site = QString::fromLatin1(b.site), allee = QString::fromLatin1(b.allee),
+                      poste = QString::fromLatin1(b.poste);
+        d.execute(QStringLiteral("INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES "
+                                 "('HAYON-1500', ?, ?)"),
+                  {b.lot, b.reste});
+        d.execute(QStringLiteral(
+                      "INSERT INTO TARTI_LOC (TARTI_LOC_CODART, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                      "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE) VALUES ('HAYON-1500', ?, ?, ?, ?, ?)"),
+                  {site, allee, poste, b.lot, b.reste});
+        d.execute(
+            QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, "
+                           "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature, TMVTS_MAG1, TMVTS_site1, TMVTS_LOT) VALUES "
+                           "('HAYON-1500', 'E', ?, ?, 3150, 'CF0012', 'HYDROLEV', '', ?, ?, ?)"),
+            {b.date, b.entre, QString(allee.leftJustified(3) + poste.leftJustified(3)), site, b.lot});
+    }
+    // The sheet is kept by place only (batch 0); the screws have no place row yet.
+    const QVariantList sheet[] = {{QStringLiteral("ATL"), QStringLiteral("C"), QStringLiteral("01"), 100.0},
+                                  {QStringLiteral("DEP"), QString(), QString(), 30.0}};
+    for (const QVariantList &p : sheet)
+        d.execute(QStringLiteral(
+                      "INSERT INTO TARTI_LOC (TARTI_LOC_CODART, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                      "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE) VALUES ('TOLE-ALU2', ?, ?, ?, 0, ?)"),
+                  {p.at(0), p.at(1), p.at(2), p.at(3)});
+    // The job A0101 took one lift from each of the workshop's two batches.
+    for (const QVariantList &e :
+         {QVariantList{1, QStringLiteral("A  01 ")}, QVariantList{2, QStringLiteral("A  02 ")}})
+        d.execute(
+            QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, "
+                           "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature, TMVTS_MAG1, TMVTS_site1, TMVTS_LOT, "
+                           "TMVTS_Site2, TMVTS_MAG2) VALUES ('HAYON-1500', 'S', ?, 1, 3402, 'A0101', "
+                           "'CARRO01', '', ?, 'ATL', ?, '', '')"),
+            {QDate(2024, 1, 24), e.at(1), e.at(0)});
     // A second finished article; discount classes and purchase units for the pricing rules.
     d.execute(
         QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, TARTI_PMP, "

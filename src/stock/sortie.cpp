@@ -11,6 +11,8 @@
 #include "stock/quantites.h"
 #include "ui/valuehelpers.h"
 
+#include <optional>
+
 namespace stock {
 
 using core::Context;
@@ -37,9 +39,17 @@ QVariant prixDerniereSortie(db::Database &base, const Context &c)
                        {c.Sortie_CodArt, c.Sortie_Imp1, c.Sortie_Imp2});
 }
 
+// Whether the exit goes through the batch and location step.
+bool parLotsOuEmplacements(const Context &c, const db::Recordset &art)
+{
+    return (art.toBool(QStringLiteral("TARTI_GESTLOTS")) && c.Stock_GestLots) || c.MultiSites ||
+           c.Stock_MultiEmpl;
+}
+
 // The movement, from the article's edit to its update, in one transaction. False with the
-// refusal's text in `refus` (empty when the batch step showed its own message).
-bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, QString *refus)
+// messages to show once the transaction has ended in `refus`.
+bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, const RepartitionLots &repartition,
+               QStringList *refus)
 {
     db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
     art.edit();
@@ -56,8 +66,8 @@ bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, QString *refu
 
     if (!stockNegatif && ui::Arrondi(qteRes + qteDisp - c.Sortie_Qte, c.Stock_NBRDEC) < 0) {
         art.cancelUpdate();
-        *refus =
-            TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) + c.Sortie_CodArt;
+        refus->append(TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) +
+                      c.Sortie_CodArt);
         return false;
     }
 
@@ -75,7 +85,7 @@ bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, QString *refu
     }
 
     if ((gestLots && c.Stock_GestLots) || c.MultiSites || c.Stock_MultiEmpl) {
-        if (!ST_OUT0_MvtLots(prixMouvement))
+        if (!ST_OUT0_MvtLots(prixMouvement, repartition, *refus))
             return false;
     } else {
         mvt.addNew();
@@ -138,7 +148,81 @@ bool verifier(Context &c, db::Recordset &art, bool *averti)
     return true;
 }
 
+// Checks 1 to 7 on a plain read, then the split over batches and places: what the exit needs of
+// the user, asked before any lock is taken. Writes nothing.
+bool preparer(Context &c, db::Recordset &art, bool *averti, RepartitionLots *repartition)
+{
+    if (!verifier(c, art, averti))
+        return false;
+    if (!art.toBool(QStringLiteral("TARTI_stkneg")) &&
+        ui::Arrondi(art.toDouble(QStringLiteral("TARTI_QTERES")) +
+                        art.toDouble(QStringLiteral("TARTI_QTEDISP")) - c.Sortie_Qte,
+                    c.Stock_NBRDEC) < 0) {
+        forms::messageBox(TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) +
+                          c.Sortie_CodArt);
+        return false;
+    }
+    repartition->codart = c.Sortie_CodArt;
+    repartition->qte = c.Sortie_Qte;
+    repartition->site = c.Sortie_Site;
+    repartition->entrees.clear();
+    if (c.Sortie_Qte > 0 && parLotsOuEmplacements(c, art))
+        return demanderRepartition(*repartition);
+    return true;
+}
+
+// The split prepared for the request, taken out of the prepared ones.
+std::optional<RepartitionLots> prendrePreparee(const Context &c)
+{
+    QList<RepartitionLots> &preparees = etatLots().preparees;
+    for (qsizetype i = 0; i < preparees.size(); ++i) {
+        const RepartitionLots &r = preparees.at(i);
+        if (r.codart.compare(c.Sortie_CodArt, Qt::CaseInsensitive) == 0 && r.qte == c.Sortie_Qte &&
+            r.site.compare(c.Sortie_Site, Qt::CaseInsensitive) == 0)
+            return preparees.takeAt(i);
+    }
+    return std::nullopt;
+}
+
+void montrerErreur(const char *procedure)
+{
+    const core::ErrInfo e = core::currentErrorInfo();
+    core::logTrap(e);
+    if (e.number == db::ErrRecordDeleted)
+        forms::messageBox(QString::fromLatin1(procedure) + QStringLiteral(", ") +
+                          TRAD(QStringLiteral("L'article vient d'être supprimé par un autre utilisateur")));
+    else
+        core::showTrap(QString::fromLatin1(procedure) + QStringLiteral(", Err. ") +
+                       QString::number(e.number) + QLatin1Char(' ') + e.description);
+}
+
 } // namespace
+
+bool preparerSortie()
+{
+    Context &c = core::ctx();
+    db::Recordset *art = c.Sortie_Rs_TARTI;
+    try {
+        if (!art || !c.Sortie_Rs_TMVTS || !c.Db_Stock)
+            throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+        bool averti = false;
+        for (int relance = 0;; ++relance) {
+            try {
+                RepartitionLots repartition;
+                if (!preparer(c, *art, &averti, &repartition))
+                    return false;
+                etatLots().preparees.append(repartition);
+                return true;
+            } catch (const db::DbError &e) {
+                if (e.number() != db::ErrLocked || relance >= RelancesMax)
+                    throw;
+            }
+        }
+    } catch (...) {
+        montrerErreur("ST_OUTO");
+        return false;
+    }
+}
 
 bool ST_OUTO()
 {
@@ -148,19 +232,33 @@ bool ST_OUTO()
         if (!art || !c.Sortie_Rs_TMVTS || !c.Db_Stock)
             throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
 
-        // A lock not had (other workstations writing) restarts the exit from its checks.
+        // A lock not had (other workstations writing) restarts the exit from its checks, with the
+        // split asked before.
         bool averti = false;
+        std::optional<RepartitionLots> repartition = prendrePreparee(c);
+        if (repartition)
+            averti = true;
         for (int relance = 0;; ++relance) {
             try {
-                if (!verifier(c, *art, &averti))
+                // Prepared just now: the article is sought and checked already.
+                if (!repartition) {
+                    RepartitionLots r;
+                    if (!preparer(c, *art, &averti, &r))
+                        return false;
+                    repartition = std::move(r);
+                } else if (!verifier(c, *art, &averti)) {
                     return false;
-                QString refus;
-                if (mouvement(c, *art, *c.Sortie_Rs_TMVTS, &refus))
-                    return true;
-                annulerEdition(art);
-                if (!refus.isEmpty())
-                    forms::messageBox(refus);
-                return false;
+                }
+                // Messages wait until the transaction has ended: no lock waits for the user.
+                QStringList refus;
+                const bool fait = mouvement(c, *art, *c.Sortie_Rs_TMVTS, *repartition, &refus);
+                if (!fait) {
+                    annulerEdition(art);
+                    annulerEdition(c.Sortie_Rs_TMVTS);
+                }
+                for (const QString &message : std::as_const(refus))
+                    forms::messageBox(message);
+                return fait;
             } catch (const db::DbError &e) {
                 annulerEdition(art);
                 annulerEdition(c.Sortie_Rs_TMVTS);
@@ -171,15 +269,7 @@ bool ST_OUTO()
     } catch (...) {
         annulerEdition(art);
         annulerEdition(c.Sortie_Rs_TMVTS);
-        const core::ErrInfo e = core::currentErrorInfo();
-        core::logTrap(e);
-        if (e.number == db::ErrRecordDeleted)
-            forms::messageBox(
-                QStringLiteral("ST_OUTO, ") +
-                TRAD(QStringLiteral("L'article vient d'être supprimé par un autre utilisateur")));
-        else
-            core::showTrap(QStringLiteral("ST_OUTO, Err. ") + QString::number(e.number) + QLatin1Char(' ') +
-                           e.description);
+        montrerErreur("ST_OUTO");
         return false;
     }
 }

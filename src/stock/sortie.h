@@ -11,6 +11,18 @@ namespace stock {
 // the busy timeout restarts the movement at most three times. A caller that writes rows of
 // other modules with its exits runs its transaction on Db_Stock with their databases attached
 // (Database::attach), so that one transaction covers them all.
+//
+// An exit over batches or places needs the user's split (FCHXLOTS), asked before any lock: a
+// caller that opens a transaction around its exits calls preparerSortie for each request first;
+// ST_OUTO takes the split prepared for the same article, quantity and site, or prepares the
+// request itself before its own transaction opens.
 bool ST_OUTO();
+
+// Runs the checks of ST_OUTO on a plain read (their refusals shown, as ST_OUTO shows them),
+// builds the candidate list and asks the user's split, writing nothing and taking no lock. True
+// when the request may be issued: the next ST_OUTO of the same article, quantity and site takes
+// that split, re-reading its rows under its lock. False after a message, none for an unknown
+// article or a split given up.
+bool preparerSortie();
 
 } // namespace stock

@@ -16,9 +16,6 @@ namespace {
 
 const QString Insuffisant = "Quantité insuffisante pour l'article ART";
 const QString Negatif = "Stock physique negatif non autorisé pour l'article ART";
-const QString ParLots =
-    "La sortie d'un article par lots ou par emplacements n'est pas encore possible ; rien n'a "
-    "été déstocké pour l'article ART";
 
 class SortieTest : public StockTest
 {
@@ -77,6 +74,8 @@ TEST_P(SortieTest, ExitCases)
         bool tartis = false; // ART has a batch row
         bool sansRsLots = false;
         bool majInv = false;
+        // The batch step writes the movement row: its batch, and empty second place.
+        std::optional<int> lot = std::nullopt;
         bool ok = true;
         QStringList messages = {};
         double disp = 0, tampon = 0, pu = 0;
@@ -198,17 +197,17 @@ TEST_P(SortieTest, ExitCases)
          .qte = 1,
          .sites = true,
          .site = "ATL",
-         .ok = false,
-         .messages = {ParLots},
-         .disp = 6},
+         .lot = 0,
+         .disp = 5,
+         .pu = 11.5},
         {.name = "locations go through the location step",
          .art = base,
          .codart = "ART",
          .qte = 1,
          .emplacements = true,
-         .ok = false,
-         .messages = {ParLots},
-         .disp = 6},
+         .lot = 0,
+         .disp = 5,
+         .pu = 11.5},
         {.name = "batches without their record set",
          .art = base,
          .codart = "ART",
@@ -232,9 +231,9 @@ TEST_P(SortieTest, ExitCases)
          .qte = 1,
          .lots = true,
          .tartis = true,
-         .ok = false,
-         .messages = {ParLots},
-         .disp = 6},
+         .lot = 1,
+         .disp = 5,
+         .pu = 11.5},
         {.name = "article without batches under batch management",
          .art = base,
          .codart = "ART",
@@ -299,8 +298,13 @@ TEST_P(SortieTest, ExitCases)
         EXPECT_EQ(mvt->value("TMVTS_Nature"), QVariant(QString("")));
         EXPECT_EQ(mvt->text("TMVTS_MAG1"), "      ");
         EXPECT_EQ(mvt->text("TMVTS_site1"), c.site);
-        EXPECT_TRUE(mvt->isNull("TMVTS_LOT"));
-        EXPECT_TRUE(mvt->isNull("TMVTS_Site2"));
+        if (c.lot) {
+            EXPECT_EQ(mvt->value("TMVTS_LOT"), QVariant(qlonglong(*c.lot)));
+            EXPECT_EQ(mvt->value("TMVTS_Site2"), QVariant(QString("")));
+        } else {
+            EXPECT_TRUE(mvt->isNull("TMVTS_LOT"));
+            EXPECT_TRUE(mvt->isNull("TMVTS_Site2"));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 //   stock_worker mixte FOLDER FILE N     an exit of 1, a reservation of 2 and its job row
 //   stock_worker sortie FOLDER FILE N    an exit of 1
 //   stock_worker compteur FOLDER FILE N  a bare locked increment of TCOMPTEUR, for comparison
+//   stock_worker retourlot FOLDER FILE N a return of 1 to a job of its own, into a new batch
 // Exits with 1 (the reason on the error output) at the first operation that fails.
 #include "core/context.h"
 #include "db/database.h"
@@ -35,7 +36,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5) {
-        std::fprintf(stderr, "usage: stock_worker mixte|sortie|compteur FOLDER FILE N\n");
+        std::fprintf(stderr, "usage: stock_worker mixte|sortie|compteur|retourlot FOLDER FILE N\n");
         return 2;
     }
     const QString mode = args.at(1);
@@ -62,13 +63,16 @@ int main(int argc, char **argv)
             c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
             c.Sortie_Rs_TARTIS = c.Rs_TARTIS.get();
             c.Sortie_CodArt = QStringLiteral("ART");
-            c.Sortie_Qte = 1;
+            const bool retour = mode == QLatin1String("retourlot");
+            c.Sortie_Qte = retour ? -1 : 1;
             c.Sortie_Date = QDate(2024, 5, 14);
-            c.Sortie_Imp1 = QStringLiteral("A0101");
+            // A job no exit went to: each return opens a new batch.
+            c.Sortie_Imp1 = retour ? QStringLiteral("R%1").arg(QCoreApplication::applicationPid())
+                                   : QStringLiteral("A0101");
             c.Sortie_Imp2 = QStringLiteral("CARRO01");
             if (!stock::ST_OUTO())
                 return echec("ST_OUTO");
-            if (mode == QLatin1String("sortie"))
+            if (mode == QLatin1String("sortie") || retour)
                 continue;
             double qte = 2, disp = 0, res = 0;
             if (!stock::ST_res0(*c.Rs_TARTI, QStringLiteral("ART"), qte, disp, res))

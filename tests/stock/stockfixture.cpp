@@ -72,6 +72,36 @@ void StockTest::insert(const Article &a)
          {a.code, a.disp, a.res, a.pmp, a.coef, a.stkneg, a.tampon, a.lots});
 }
 
+void StockTest::placer(const QString &codart, const QString &site, const QString &allee, const QString &poste)
+{
+    exec(QStringLiteral(
+             "UPDATE TARTI SET TARTI_Site = ?, TARTI_Allee = ?, TARTI_Poste = ? WHERE TARTI_CODART = ?"),
+         {site, allee, poste, codart});
+}
+
+void StockTest::lot(const QString &codart, int lot, double qte)
+{
+    exec(QStringLiteral("INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES (?, ?, ?)"),
+         {codart, lot, qte});
+}
+
+void StockTest::emplacement(const QString &codart, const QVariant &site, const QVariant &allee,
+                            const QVariant &poste, int lot, double qte)
+{
+    exec(QStringLiteral("INSERT INTO TARTI_LOC (TARTI_LOC_CODART, TARTI_LOC_Site, TARTI_LOC_Allee, "
+                        "TARTI_LOC_Poste, TARTI_LOC_lot, TARTI_LOC_QTE) VALUES (?, ?, ?, ?, ?, ?)"),
+         {codart, site, allee, poste, lot, qte});
+}
+
+void StockTest::parametres(bool lots, bool emplacements, bool sites, int nbrdec)
+{
+    exec(QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (?, ?, ?)"),
+         {nbrdec, lots, emplacements});
+    if (sites)
+        exec(QStringLiteral("INSERT INTO TSITE (TSITE_CODE, TSITE_Libelle) VALUES ('ATL', 'Atelier'), "
+                            "('DEP', 'Dépôt')"));
+}
+
 void StockTest::ouvrir()
 {
     ASSERT_TRUE(stock::ouvre_stock()) << messages().join(QStringLiteral(" | ")).toStdString();
@@ -99,8 +129,9 @@ QStringList StockTest::etat()
 {
     QStringList rows;
     auto other = openAgain();
-    for (const QString &table : {QStringLiteral("TARTI"), QStringLiteral("TMVTS"),
-                                 QStringLiteral("TMVTS_RESERVE"), QStringLiteral("TARTIS")}) {
+    for (const QString &table :
+         {QStringLiteral("TARTI"), QStringLiteral("TMVTS"), QStringLiteral("TMVTS_RESERVE"),
+          QStringLiteral("TARTIS"), QStringLiteral("TARTI_LOC")}) {
         if (!other->tableDefs().exists(table))
             continue;
         auto rs = other->openTable(table);

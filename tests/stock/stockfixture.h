@@ -38,12 +38,22 @@ public:
     void exec(const QString &sql, const QVariantList &params = {});
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     void insert(const Article &a);
+    // The article's own place (site, aisle, position).
+    void placer(const QString &codart, const QString &site, const QString &allee = {},
+                const QString &poste = {});
+    void lot(const QString &codart, int lot, double qte);
+    // A location row; a Null aisle or position is missing.
+    void emplacement(const QString &codart, const QVariant &site, const QVariant &allee,
+                     const QVariant &poste, int lot, double qte);
+    // The stock parameters and, when `sites`, the sites ATL and DEP.
+    void parametres(bool lots, bool emplacements, bool sites, int nbrdec = 3);
     // ouvre_stock, with its failure shown.
     void ouvrir();
     // Fills the stock-exit request with the global record sets and these values.
     void demande(const QString &codart, double qte, const QString &imp1 = QStringLiteral("A0101"),
                  const QString &imp2 = QStringLiteral("CARRO01"), const QString &site = {});
-    // Every row of the article, movement and reservation tables, as text, to compare states.
+    // Every row of the article, movement, reservation, batch and location tables, as text, to
+    // compare states.
     QStringList etat();
     // Messages shown (and logged) since the case began or since the last call.
     QStringList messages();
@@ -55,6 +65,13 @@ public:
 };
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine> &info);
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace db {
 inline void PrintTo(Engine engine, std::ostream *os)

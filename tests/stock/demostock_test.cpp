@@ -1,0 +1,102 @@
+// The demo family's stock: batches and places that add up to each article's stock, and exits
+// and returns that keep them so.
+#include "stockfixture.h"
+
+#include "core/context.h"
+#include "core/demo.h"
+#include "forms/messages.h"
+#include "stock/mvtlots.h"
+#include "stock/ouvrestock.h"
+#include "stock/sortie.h"
+
+using core::ctx;
+
+namespace {
+
+class DemoStock : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(core::creerFamilleDemo(tmp.path() + "fam", &error)) << error.toStdString();
+        forms::testing::reset();
+        auto c = std::make_unique<core::Context>();
+        c->Rep_Stock = tmp.path() + "fam/data/";
+        c->Nom_Stock = "LURIMBAS.db";
+        core::setContext(std::move(c));
+        ASSERT_TRUE(stock::ouvre_stock());
+    }
+    void TearDown() override { core::setContext(nullptr); }
+
+    double scalar(const QString &sql, const QVariantList &params = {})
+    {
+        return ctx().Db_Stock->scalar(sql, params).toDouble();
+    }
+    // The article's location rows against its stock.
+    void placesAddUp(const QString &codart)
+    {
+        EXPECT_DOUBLE_EQ(
+            scalar("SELECT SUM(TARTI_LOC_QTE) FROM TARTI_LOC WHERE TARTI_LOC_CODART = ?", {codart}),
+            scalar("SELECT TARTI_QTEDISP + TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {codart}))
+            << codart.toStdString();
+    }
+    void request(const QString &codart, double qte, const QString &site)
+    {
+        core::Context &c = ctx();
+        c.Sortie_Rs_TARTI = c.Rs_TARTI.get();
+        c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
+        c.Sortie_Rs_TARTIS = c.Rs_TARTIS.get();
+        c.Sortie_CodArt = codart;
+        c.Sortie_Qte = qte;
+        c.Sortie_Date = QDate(2024, 5, 14);
+        c.Sortie_Imp1 = "A0101";
+        c.Sortie_Imp2 = "CARRO01";
+        c.Sortie_Site = site;
+    }
+
+    testsupport::TempDir tmp;
+};
+
+TEST_F(DemoStock, BatchesAndPlacesFollowTheExitsAndReturns)
+{
+    const core::Context &c = ctx();
+    EXPECT_TRUE(c.Stock_GestLots);
+    EXPECT_TRUE(c.Stock_MultiEmpl);
+    EXPECT_TRUE(c.MultiSites);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TSITE"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500'"), 3);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(DISTINCT TARTI_LOC_Site) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'HAYON-1500'"),
+        2);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT TMVTS_LOT) FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' AND "
+                     "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = 'A0101'"),
+              2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'VIS-M8'"), 0);
+    placesAddUp("HAYON-1500");
+    placesAddUp("TOLE-ALU2");
+
+    // The job gives both lifts back: each to the batch and place it came from.
+    request("HAYON-1500", -2, "ATL");
+    ASSERT_TRUE(stock::ST_OUTO());
+    EXPECT_EQ(scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' AND TARTIS_LOT = 1"),
+              3);
+    EXPECT_EQ(scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' AND TARTIS_LOT = 2"),
+              2);
+    placesAddUp("HAYON-1500");
+
+    // Screws taken at the depot, where they have no place yet.
+    request("VIS-M8", 4, "DEP");
+    ASSERT_TRUE(stock::ST_OUTO());
+    EXPECT_EQ(scalar("SELECT TARTI_LOC_QTE FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'VIS-M8' AND "
+                     "TARTI_LOC_Site = 'ATL'"),
+              2000);
+    placesAddUp("VIS-M8");
+
+    // Sheet taken at the workshop from its one place there.
+    request("TOLE-ALU2", 5, "ATL");
+    ASSERT_TRUE(stock::ST_OUTO());
+    placesAddUp("TOLE-ALU2");
+}
+
+} // namespace
