@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modal.h"
 #include "familyfixture.h"
 
 #include "forms/form.h"
@@ -67,19 +68,4 @@ protected:
 // The page size of a PDF file's first page in points, from pdfinfo; empty when unreadable.
 QSizeF pdfPageSize(const QString &pdf);
 
-// Runs `action` once on the next modal window of type T to come up; the timer that waits for it
-// is returned (deleted once it has run).
-template <typename T> QTimer *whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && window->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-    return timer;
-}
+using testsupport::whenModal;

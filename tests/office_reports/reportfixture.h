@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modal.h"
 #include "familyfixture.h"
 
 #include <QApplication>
@@ -42,20 +43,4 @@ struct DemoJob {
 };
 const QList<DemoJob> &demoJobs();
 
-// Runs `action` once on the next modal window of type T to come up (the calling code then
-// blocks in that window's own event loop).
-template <typename T> void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            if (!window->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-}
+using testsupport::whenModal;

@@ -1,5 +1,6 @@
 // The article look-up and the code-composition window driven offscreen on a demo family: the
 // checks of each part type, a family of fixed parts, OK, Cancel, Escape and the code handed back.
+#include "modal.h"
 #include "appli.h"
 
 #include "core/context.h"
@@ -21,20 +22,7 @@ using reference::FCOMPART;
 
 namespace {
 
-// Runs `action` on the next modal window of type T once it is shown.
-template <typename T> void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && window->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-}
+using testsupport::whenModal;
 
 // The demo family with more families of its own: numbers without decimals, fixed parts only,
 // and a family whose code definition was never entered.

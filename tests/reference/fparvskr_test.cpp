@@ -1,6 +1,7 @@
 // The general-parameter window driven offscreen on a demo family: the number series, the save's
 // refusals and question, the later years' counters written with the record or not at all, the
 // globals reloaded, Quit over pending edits, rights, the menu item.
+#include "modal.h"
 #include "appli.h"
 
 #include "core/context.h"
@@ -108,20 +109,7 @@ struct Window {
     }
 };
 
-// Runs `action` on the next modal window of type T once it is shown.
-template <typename T> void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && window->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-}
+using testsupport::whenModal;
 
 } // namespace
 

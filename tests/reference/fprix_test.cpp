@@ -1,6 +1,7 @@
 // The price-band editor driven offscreen on a demo family: the article by Enter, by the list and
 // by a family; bands added and deleted, the last-line rules, a code never confirmed writing
 // nothing, a read-only profile, the menu item.
+#include "modal.h"
 #include "appli.h"
 
 #include "core/context.h"
@@ -29,19 +30,7 @@ using reference::FPRIX;
 
 namespace {
 
-template <typename T> void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && window->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-}
+using testsupport::whenModal;
 
 struct Editor {
     AppliFamily fam;

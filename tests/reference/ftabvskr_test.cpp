@@ -1,5 +1,6 @@
 // The code-table editor driven offscreen on a demo family: the table rules, refused writes,
 // deletions, job states and their colours, the arrays reloaded on Quit, rights.
+#include "modal.h"
 #include "appli.h"
 
 #include "core/context.h"
@@ -31,20 +32,7 @@ namespace {
 
 const QString kRefusal = "Les données saisies sont incorrectes ou incompletes.";
 
-// Runs `action` on the next modal window of type T once it is shown.
-template <typename T> void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && window->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-}
+using testsupport::whenModal;
 
 struct Editor {
     std::unique_ptr<AppliFamily> fam;
