@@ -5,6 +5,7 @@
 #include "desktop/programs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,19 @@
 namespace ui {
 
 namespace {
+
+// True when a window of the program is active, or becomes so within a moment: while one of
+// its windows closes and another takes over, none is active for a few events.
+bool programmeActif()
+{
+    const QDeadlineTimer limite(250);
+    while (!QApplication::activeWindow()) {
+        if (limite.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 struct Stroke {
     int key;
@@ -219,7 +233,10 @@ bool Envoi_Touches(const QString &keys, bool wait)
         }
         // Each key is handled before the next goes out, so that the keys follow the focus; as
         // soon as no window of the program is active the rest is dropped.
-        if (!QApplication::activeWindow())
+        if (!programmeActif())
+            return false;
+        target = QApplication::focusWidget();
+        if (!target)
             return false;
         QPointer<QWidget> pressed(target);
         QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
