@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QToolButton>
+#include <utility>
 
 namespace core {
 
@@ -53,7 +54,37 @@ void sendEnter(QWidget *target, QEvent::Type type)
 
 } // namespace
 
-bool Controle_Mdp(db::Database *database)
+namespace {
+
+// The stored forms of a profile's password rows.
+QStringList formesStockees(db::Database &database, const QString &profil)
+{
+    QStringList stored;
+    auto rs = database.openRecordset(QStringLiteral("SELECT TZPR_MDP FROM TZPR WHERE TZPR_PROFIL = ?"),
+                                     {profil}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext())
+        stored.append(rs->text(QStringLiteral("TZPR_MDP")));
+    return stored;
+}
+
+} // namespace
+
+std::unique_ptr<ControleMdpEnCours> Controle_Mdp_Anticipe(db::Database *database)
+{
+    // The answer as repondreDepuisEnvironnement types it; anything it refuses is left to it.
+    const QString profil = qEnvironmentVariable("VOLSKAR_PROFIL").toUpper();
+    const QString mdp = qEnvironmentVariable("VOLSKAR_MDP").toUpper();
+    if (!desktop::isHeadless() || !database || !database->isOpen() || profil.isEmpty() || profil.size() > 8 ||
+        !Mdp_Conforme(mdp))
+        return nullptr;
+    try {
+        return std::make_unique<ControleMdpEnCours>(mdp, formesStockees(*database, profil));
+    } catch (...) {
+        return nullptr; // the login reads the rows again and reports what fails
+    }
+}
+
+bool Controle_Mdp(db::Database *database, ControleMdpEnCours *enCours)
 {
     if (!database || !database->isOpen()) {
         desktop::msgBox(
@@ -68,6 +99,7 @@ bool Controle_Mdp(db::Database *database)
         return false;
     }
     F_MDP window(database, premier, bandeau());
+    window.setControleEnCours(enCours);
     if (desktop::isHeadless())
         window.repondreDepuisEnvironnement();
     else
@@ -243,10 +275,13 @@ void F_MDP::controlerMotDePasse()
     {
         forms::WaitCursor wait;
         try {
-            auto rs = m_db->openRecordset(QStringLiteral("SELECT TZPR_MDP FROM TZPR WHERE TZPR_PROFIL = ?"),
-                                          {profil}, db::OpenMode::ReadOnly);
-            for (; !rs->eof() && !found; rs->moveNext())
-                found = Verifie_Mdp(m_mdp->text(), rs->text(QStringLiteral("TZPR_MDP")));
+            const QStringList stored = formesStockees(*m_db, profil);
+            // A check started ahead stands for this one only when it is about the same values.
+            ControleMdpEnCours *enCours = std::exchange(m_enCours, nullptr);
+            if (enCours && enCours->porteSur(m_mdp->text(), stored))
+                found = enCours->verdict();
+            else
+                found = Verifie_Mdp_Parmi(m_mdp->text(), stored);
         } catch (...) {
             logTrap(currentErrorInfo());
             found = false; // a search that cannot be made finds nothing

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -13,11 +14,20 @@ class Database;
 
 namespace core {
 
+class ControleMdpEnCours;
+
 // Asks who is working, at start-up, against the profiles of TZPR in `database`; true when the
 // login is granted (Profil_Courant then holds the profile and the band carries its menu rights).
 // An installation with no profile asks for its administrator instead. Headless runs take the
 // answer from VOLSKAR_PROFIL and VOLSKAR_MDP.
-bool Controle_Mdp(db::Database *database);
+// `enCours`, when given, is a check of the headless answer started ahead (Controle_Mdp_Anticipe):
+// its verdict stands for the check of that same answer.
+bool Controle_Mdp(db::Database *database, ControleMdpEnCours *enCours = nullptr);
+
+// Headless runs know their answer from the start: starts its check on a worker thread against
+// the profile's stored forms in `database`, so that the start-up goes on meanwhile. Nothing when
+// no check can be started ahead (no usable answer, rows that cannot be read); it shows nothing.
+std::unique_ptr<ControleMdpEnCours> Controle_Mdp_Anticipe(db::Database *database);
 
 // The login window: a profile, its four-letter password, three attempts. On a first start
 // (no profile at all) it asks for the administrator profile and its password, twice, and
@@ -38,6 +48,9 @@ public:
     // Types the profile and password of VOLSKAR_PROFIL and VOLSKAR_MDP as a user would, once;
     // when that does not end the login, it is given up.
     void repondreDepuisEnvironnement();
+
+    // A check started ahead: taken when the password typed and the stored forms are its own.
+    void setControleEnCours(ControleMdpEnCours *enCours) { m_enCours = enCours; }
 
     bool mdpValide() const { return m_valide; }
     bool premierDemarrage() const { return m_premier; }
@@ -71,6 +84,7 @@ private:
     // The field that took the last Enter press: a release acts only in the field that saw its
     // press (a press that moved the focus, or closed a message box, is not acted on twice).
     QObject *m_entreeDans = nullptr;
+    ControleMdpEnCours *m_enCours = nullptr;
 };
 
 } // namespace core

@@ -59,6 +59,44 @@ bool Verifie_Mdp(const QString &password, const QString &stored)
     return ok;
 }
 
+bool Verifie_Mdp_Parmi(const QString &password, const QStringList &stored)
+{
+    for (const QString &one : stored)
+        if (Verifie_Mdp(password, one))
+            return true;
+    return false;
+}
+
+ControleMdpEnCours::ControleMdpEnCours(const QString &password, const QStringList &stored)
+    : m_password(password)
+    , m_stored(stored)
+{
+    // The worker gets its own deep copies: nothing of Qt's is shared with the UI thread.
+    const QString clear(m_password.constData(), m_password.size());
+    QStringList forms;
+    for (const QString &one : m_stored)
+        forms.append(QString(one.constData(), one.size()));
+    m_verdict = std::async(std::launch::async, [clear, forms] { return Verifie_Mdp_Parmi(clear, forms); });
+}
+
+ControleMdpEnCours::~ControleMdpEnCours()
+{
+    if (m_verdict.valid())
+        m_verdict.wait();
+}
+
+bool ControleMdpEnCours::porteSur(const QString &password, const QStringList &stored) const
+{
+    return password == m_password && stored == m_stored;
+}
+
+bool ControleMdpEnCours::verdict()
+{
+    if (!m_resultat)
+        m_resultat = m_verdict.get();
+    return *m_resultat;
+}
+
 QString messageMdpRefuse()
 {
     return TRAD(QStringLiteral("4 lettres majuscules pour le mot de passe !"));

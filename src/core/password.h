@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <future>
 #include <optional>
 
 class QWidget;
@@ -23,6 +25,32 @@ std::optional<QString> Code_Mdp(const QString &password);
 // Whether a typed password is the one whose stored form is given; false for a refused text and
 // for a stored form that is not a hash of ours.
 bool Verifie_Mdp(const QString &password, const QString &stored);
+
+// Whether a typed password is the one of any of the stored forms given.
+bool Verifie_Mdp_Parmi(const QString &password, const QStringList &stored);
+
+// A password check run on a worker thread (the slow hash takes most of a start-up), so that
+// the caller goes on meanwhile. Its verdict answers only for the same password and stored forms.
+class ControleMdpEnCours
+{
+public:
+    ControleMdpEnCours(const QString &password, const QStringList &stored);
+    ControleMdpEnCours(const ControleMdpEnCours &) = delete;
+    ControleMdpEnCours &operator=(const ControleMdpEnCours &) = delete;
+    // Waits for the worker when the check is still running.
+    ~ControleMdpEnCours();
+
+    // Whether this check is the one of `password` against `stored`.
+    bool porteSur(const QString &password, const QStringList &stored) const;
+    // The verdict, waiting for it when needed.
+    bool verdict();
+
+private:
+    QString m_password;
+    QStringList m_stored;
+    std::future<bool> m_verdict;
+    std::optional<bool> m_resultat;
+};
 
 // TRAD("4 lettres majuscules pour le mot de passe !"), shown when a password is refused.
 QString messageMdpRefuse();

@@ -6,6 +6,7 @@
 #include "core/login.h"
 #include "core/menuvskr.h"
 #include "core/opening.h"
+#include "core/password.h"
 #include "core/routing.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -108,6 +109,9 @@ bool MENUVSKR::load()
         Init_Path();
         if (!decisive([] { return Ouverture_Bases(); }))
             throw EndProgram{1};
+        // A headless answer is checked on a worker thread while the structure is checked and the
+        // band is translated; the login takes its verdict, nothing is shown before it.
+        std::unique_ptr<ControleMdpEnCours> controle = Controle_Mdp_Anticipe(c.Db_Appli.get());
         // The workstation's language is known now.
         if (c.Trad_Langue != 0)
             step([] { installerTraductionsQt(); });
@@ -123,7 +127,7 @@ bool MENUVSKR::load()
         step([&] { move(x(), 0); });
 
         // 14. Login.
-        if (!decisive([&] { return Controle_Mdp(c.Db_Appli.get()); }))
+        if (!decisive([&] { return Controle_Mdp(c.Db_Appli.get(), controle.get()); }))
             throw EndProgram{1};
 
         // 15-17. Parameters, code lists, customers.

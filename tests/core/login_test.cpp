@@ -391,3 +391,25 @@ TEST(Login, FocusFollowsTheFieldsOnAFirstStart)
     EXPECT_EQ(ctx().Profil_Courant, "CHEF");
     EXPECT_TRUE(fam.takeMessages().isEmpty());
 }
+
+// A check started on a worker thread gives the verdict of the same check made in place, and
+// answers only for the password and stored forms it was started with.
+TEST(Password, CheckOnAWorkerThread)
+{
+    const QString abcd = *core::Code_Mdp("ABCD");
+    const QString wxyz = *core::Code_Mdp("WXYZ");
+    const struct {
+        const char *mdp;
+        QStringList stored;
+        bool expected;
+    } cases[] = {{"ABCD", {abcd}, true}, {"ABCE", {abcd}, false}, {"WXYZ", {abcd, wxyz}, true},
+                 {"ABCD", {}, false},    {"abcd", {abcd}, false}, {"ABCD", {"not a hash"}, false}};
+    for (const auto &tc : cases) {
+        core::ControleMdpEnCours check(tc.mdp, tc.stored);
+        EXPECT_TRUE(check.porteSur(tc.mdp, tc.stored));
+        EXPECT_FALSE(check.porteSur("QQQQ", tc.stored));
+        EXPECT_FALSE(check.porteSur(tc.mdp, tc.stored + QStringList{wxyz}));
+        EXPECT_EQ(check.verdict(), tc.expected) << tc.mdp;
+        EXPECT_EQ(check.verdict(), core::Verifie_Mdp_Parmi(tc.mdp, tc.stored)) << tc.mdp;
+    }
+}
