@@ -2,6 +2,7 @@
 
 #include "core/services.h"
 #include "reference/codetables.h"
+#include "reference/destocker.h"
 #include "reference/ftabvskr.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void installReferenceServices()
 {
     core::Services &s = core::services();
     s.init_tables = &init_tables;
+    s.DELETE_LOT0 = &DELETE_LOT0;
     s.menuActions.insert(QStringLiteral("M_TAB"), &ouvrirFTABVSKR);
 }
 
