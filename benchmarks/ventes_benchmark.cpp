@@ -187,9 +187,9 @@ void lectureBruteFactures(benchmark::State &state)
         while (q.next()) {
             somme += q.value(3).toDouble() + q.value(4).toDouble() + q.value(5).toDouble() +
                      q.value(6).toDouble() - q.value(9).toDouble();
-            benchmark::DoNotOptimize(q.value(0).toString().size() + q.value(1).toString().size() +
-                                     q.value(2).toString().size() + q.value(7).toString().size() +
-                                     q.value(8).toString().size());
+            benchmark::DoNotOptimize(q.value(0).toDate());
+            benchmark::DoNotOptimize(q.value(1).toString().size() + q.value(2).toString().size() +
+                                     q.value(7).toString().size() + q.value(8).toString().size());
         }
         benchmark::DoNotOptimize(somme);
     }

@@ -164,21 +164,27 @@ int Calcul_Encours_Cli(const QString &codCli, double &encours, double &echu)
         return trouvee;
     };
     TauxTVA tva;
+    // Fields by position: the names are looked up once, not for each of many invoices.
+    enum { Date, Mode, Cond, HT, Transport, Frais, TVA, CodPort, CodFrais, Regle };
+    const auto nombre = [&](int champ) {
+        const QVariant v = rs->value(champ);
+        return v.isNull() ? 0.0 : v.toDouble();
+    };
+    const auto texte = [&](int champ) { return rs->value(champ).toString(); };
     const QDate aujourdhui = QDate::currentDate();
     double du = 0, enRetard = 0;
     for (; !rs->eof(); rs->moveNext()) {
-        const double transport = rs->toDouble(QStringLiteral("TFAC_FRAISTRANSP"));
-        const double frais = rs->toDouble(QStringLiteral("TFAC_FRAISFAC"));
-        const double montantTva = rs->toDouble(QStringLiteral("TFAC_MtTVA")) +
-                                  tva.montant(transport, rs->text(QStringLiteral("TFAC_CodTVAport"))) +
-                                  tva.montant(frais, rs->text(QStringLiteral("TFAC_CodTVAFraisFac")));
-        const double ttc = rs->toDouble(QStringLiteral("TFAC_MtHT")) + transport + frais + montantTva;
-        const double reste = ui::Arrondi(ttc - rs->toDouble(QStringLiteral("TFAC_REGLE")), 2);
+        const double transport = nombre(Transport);
+        const double frais = nombre(Frais);
+        const double montantTva =
+            nombre(TVA) + tva.montant(transport, texte(CodPort)) + tva.montant(frais, texte(CodFrais));
+        const double ttc = nombre(HT) + transport + frais + montantTva;
+        const double reste = ui::Arrondi(ttc - nombre(Regle), 2);
         if (reste <= 0)
             continue;
-        QDate echeance = rs->toDate(QStringLiteral("TFAC_DATFACT"));
-        if (rs->text(QStringLiteral("TFAC_ModRegl")) == QLatin1String("TRT")) {
-            if (const std::optional<Condition> cdp = condition(rs->text(QStringLiteral("TFAC_condpaie"))))
+        QDate echeance = rs->value(Date).toDateTime().date();
+        if (texte(Mode) == QLatin1String("TRT")) {
+            if (const std::optional<Condition> cdp = condition(texte(Cond)))
                 echeance = Calcul_Date_Regl(echeance, cdp->jours, cdp->fdm, cdp->le);
         }
         du += reste;
