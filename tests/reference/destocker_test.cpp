@@ -8,6 +8,7 @@
 #include "forms/messages.h"
 #include "reference/destocker.h"
 #include "reference/referenceservices.h"
+#include "stock/mvtlots.h"
 #include "stock/ouvrestock.h"
 
 using core::ctx;
@@ -321,12 +322,21 @@ TEST_P(DeleteLot0, AFailureShowsItsMessageWithTheArticle)
         << vus.at(0).toStdString();
 }
 
-// The stock engine's exit over lots finds the removal registered by the reference services.
-TEST(DeleteLot0Service, RegisteredWithTheReferenceServices)
+// The stock engine's exit over lots reaches the removal through the service the reference
+// services register.
+TEST(DeleteLot0Service, TheStockEngineCallsTheRegisteredRemoval)
 {
-    Family fam;
+    VentesFamily fam(db::Engine::SQLite);
+    fam.run(1, "DELETE FROM TARTIS");
+    fam.run(1,
+            "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('ART', 1, 0), ('ART', 2, 0), "
+            "('ART', 3, 4)");
+    ctx().Rs_TARTIS = ctx().Db_Stock->openTable("TARTIS");
+    stock::appelerDELETE_LOT0("ART");
+    EXPECT_EQ(fam.autreConnexion(1)->scalar("SELECT COUNT(*) FROM TARTIS").toInt(), 3);
     reference::installReferenceServices();
-    EXPECT_TRUE(core::services().DELETE_LOT0);
+    stock::appelerDELETE_LOT0("ART");
+    EXPECT_EQ(fam.autreConnexion(1)->scalar("SELECT COUNT(*) FROM TARTIS").toInt(), 1);
 }
 
 INSTANTIER_MOTEURS(DeleteLot0);
