@@ -11,6 +11,8 @@
 #include "stock/mvtlots.h"
 #include "stock/ouvrestock.h"
 
+#include <QProcess>
+
 using core::ctx;
 
 namespace {
@@ -229,6 +231,37 @@ TEST_P(Destocker, WithoutTheStockModuleNothingIsAsked)
     EXPECT_FALSE(reference::destocker("J0001", "CARRO01", ""));
     EXPECT_EQ(forms::testing::shownMessages(),
               QStringList{"Cette fonction ne peut pas fonctionner sans LURIMBAS"});
+}
+
+// Two workstations verifying the same pre-invoices at once: every line is issued once, by
+// whichever comes first; the other finds nothing left to issue.
+TEST_P(Destocker, TwoWorkstationsIssueEachLineOnce)
+{
+    constexpr int Travaux = 25;
+    fam->run(1, "UPDATE TARTI SET TARTI_QTEDISP = 1000");
+    for (int i = 1; i <= Travaux; ++i)
+        lignes({{1, "M", "TOLE", 1, true}, {2, "M", "VIS", 2, true}},
+               QString("PF-J%1").arg(i, 3, 10, QLatin1Char('0')));
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(DESTOCKER_WORKER);
+        p->setArguments(
+            {fam->dossier(1), fam->fichier(1), fam->dossier(2), fam->fichier(2), QString::number(Travaux)});
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        postes.push_back(std::move(p));
+    }
+    for (auto &p : postes)
+        p->start();
+    for (auto &p : postes) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    EXPECT_EQ(disponible("TOLE"), 1000 - Travaux);
+    EXPECT_EQ(disponible("VIS"), 1000 - 2 * Travaux);
+    EXPECT_EQ(fam->autreConnexion(1)->scalar("SELECT COUNT(*) FROM TMVTS").toInt(), 2 * Travaux);
+    EXPECT_FALSE(marques().join(' ').contains(":T"));
 }
 
 INSTANTIER_MOTEURS(Destocker);
