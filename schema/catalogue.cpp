@@ -12,6 +12,7 @@ const QList<Table> &catalogue()
         list += referenceTables();
         list += customerTables();
         list += jobTables();
+        list += invoiceTables();
         list += documentTables();
         list += moduleTables();
         list += familyTables();

@@ -53,6 +53,7 @@ QList<Table> appliTables();
 QList<Table> referenceTables();
 QList<Table> customerTables();
 QList<Table> jobTables();
+QList<Table> invoiceTables();
 QList<Table> documentTables();
 QList<Table> moduleTables();
 QList<Table> familyTables();

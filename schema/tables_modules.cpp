@@ -62,6 +62,25 @@ QList<Table> moduleTables()
                 column(QStringLiteral("TCMD_DETAIL_Solde"), FieldType::Boolean, false, false)},
                {QStringLiteral("TCMD_DETAIL_NumCde"), QStringLiteral("TCMD_DETAIL_NumLig")},
                {{QStringLiteral("NTX_CMD_ART"), {QStringLiteral("TCMD_DETAIL_CodArt")}, false}}}});
+    // Planning module: its working calendar, one row per working day with the day's activity
+    // rate, and the weekday rates of its parameter record (not the program's own TCAL and TPAR).
+    t.append(
+        {Base::Planning,
+         {QStringLiteral("TCAL"),
+          {column(QStringLiteral("TCAL_DATE"), FieldType::Date, true), text(QStringLiteral("TCAL_LIB"), 3),
+           column(QStringLiteral("TCAL_TxACTIV"), FieldType::Double)},
+          {QStringLiteral("TCAL_DATE")},
+          {}}});
+    {
+        db::TableDef tpar{QStringLiteral("TPAR"),
+                          {column(QStringLiteral("TPAR_Cle"), FieldType::Counter, true)},
+                          {QStringLiteral("TPAR_Cle")},
+                          {}};
+        for (const char *jour : {"DIM", "LUN", "MAR", "MER", "JEU", "VEN", "SAM"})
+            tpar.columns.append(
+                column(QStringLiteral("TPAR_TxActiv_") + QLatin1String(jour), FieldType::Double, false, 0));
+        t.append({Base::Planning, tpar});
+    }
 
     return t;
 }

@@ -1,5 +1,6 @@
 #include "core/demo.h"
 
+#include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
 #include "core/rights.h"
@@ -380,6 +381,12 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 fillStock(*module);
             if (m.base == schema::Base::Achats)
                 fillAchats(*module);
+            if (m.base == schema::Base::Appli)
+                demoFactures(*module);
+            if (m.base == schema::Base::Encaissement)
+                demoEncaissements(*module);
+            if (m.base == schema::Base::Planning)
+                demoPlanning(*module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

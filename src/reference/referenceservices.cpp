@@ -6,6 +6,7 @@
 #include "reference/fremi.h"
 #include "reference/fparvskr.h"
 #include "reference/fpersvsk.h"
+#include "reference/destocker.h"
 #include "reference/ftabvskr.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ void installReferenceServices()
 {
     core::Services &s = core::services();
     s.init_tables = &init_tables;
+    s.DELETE_LOT0 = &DELETE_LOT0;
     s.menuActions.insert(QStringLiteral("M_TAB"), &ouvrirFTABVSKR);
     s.menuActions.insert(QStringLiteral("M_PRIX"), &ouvrirFPRIX);
     s.menuActions.insert(QStringLiteral("M_TABREMI"), &ouvrirFREMI);

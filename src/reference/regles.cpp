@@ -42,6 +42,11 @@ QString libelle(const QString &table, const QString &field, const QString &code)
     return rs->noMatch() ? QString() : rs->text(field);
 }
 
+double montantAuTaux(double base, double taux)
+{
+    return ui::Arrondi((taux / 100) * base, 2);
+}
+
 bool dateSupportee(const QDate &d)
 {
     return d.isValid() && d.year() >= 100 && d.year() <= 9999;
@@ -57,8 +62,22 @@ double Montant_TVA(double base, const QString &code)
     rs.seek(QStringLiteral("="), {code});
     if (rs.noMatch())
         return 0;
-    const double x = (rs.toDouble(QStringLiteral("TTVA_Taux")) / 100) * base;
-    return ui::Arrondi(x, 2);
+    return montantAuTaux(base, rs.toDouble(QStringLiteral("TTVA_Taux")));
+}
+
+double TauxTVA::montant(double base, const QString &code)
+{
+    if (base == 0)
+        return 0;
+    auto it = m_taux.constFind(code);
+    if (it == m_taux.constEnd()) {
+        db::Recordset &rs = globalSet(core::ctx().Rs_TTVA, "Rs_TTVA");
+        rs.seek(QStringLiteral("="), {code});
+        it = m_taux.insert(code, rs.noMatch()
+                                     ? std::nullopt
+                                     : std::optional<double>(rs.toDouble(QStringLiteral("TTVA_Taux"))));
+    }
+    return it.value() ? montantAuTaux(base, *it.value()) : 0;
 }
 
 QDate Calcul_Date_Regl(const QDate &PDATE, qint16 PNBJOURS, bool PFDM, qint16 PLEJOURS)

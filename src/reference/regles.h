@@ -5,6 +5,7 @@
 // state; the VAT and imputation look-ups seek on the run's record sets Rs_TTVA and Rs_TIMP.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -15,6 +16,17 @@ namespace reference {
 // base of 0 (no look-up) and for an unknown code; negative for a negative base. Leaves Rs_TTVA on
 // the code found. Failures of the record set go to the caller.
 double Montant_TVA(double base, const QString &code);
+
+// Montant_TVA over many amounts: the rate of each VAT code is sought once on Rs_TTVA (a rate
+// changed meanwhile is not seen); the amounts are those Montant_TVA gives.
+class TauxTVA
+{
+public:
+    double montant(double base, const QString &code);
+
+private:
+    QHash<QString, std::optional<double>> m_taux;
+};
 
 // The due date of a payment: PDATE + PNBJOURS days; with PFDM, the last day of the month in which
 // that falls, plus PLEJOURS days (PLEJOURS is not used without PFDM). A date outside the years

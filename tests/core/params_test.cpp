@@ -174,6 +174,8 @@ TEST(StructureUpgrade, MissingColumnsAndTables)
                       {}});
     defs.dropTable("TAFF_ACPTE");
     defs.createTable({"TMP_LSTAFF", {schema::text("TAFF_Numaff", 5)}, {}, {}});
+    for (const char *table : {"TMP_FACT", "TFAC_DETAIL", "TFAC"})
+        defs.dropTable(table);
     defs.createTable({"TFAC",
                       {schema::text("TFAC_NumFact", 20, true), schema::memo("TFAC_Detail")},
                       {"TFAC_NumFact"},

@@ -128,7 +128,6 @@ TEST(RunState, AFreshContextHoldsNothingOfTheRunBefore)
 TEST(RunState, TheInvoicesTableGoesWithItsRun)
 {
     ReportFamily family;
-    core::ctx().Db_Appli->execute(QStringLiteral("CREATE TABLE TFAC (TFAC_NumFact TEXT PRIMARY KEY)"));
     ASSERT_TRUE(reference::ouvre_fac());
     ASSERT_NE(reference::Rs_TFAC(), nullptr);
     EXPECT_TRUE(reference::ouvre_fac()); // opened once per run

@@ -233,6 +233,7 @@ TEST(EnteteFacture, ContactPhone)
 TEST(EnteteFacture, InvoiceTableOpenedOnce)
 {
     WordFamily f;
+    f.sql(QStringLiteral("DROP TABLE TFAC"));
     EXPECT_FALSE(reference::ouvre_fac());
     const QStringList messages = f.takeMessages();
     ASSERT_EQ(messages.size(), 1);

@@ -1,0 +1,54 @@
+// Tables of invoices, credit notes and pre-invoices in the program's database.
+#include "schema/catalogue.h"
+
+namespace schema {
+
+using db::FieldType;
+
+QList<Table> invoiceTables()
+{
+    QList<Table> t;
+
+    // One row per document; a pre-invoice is numbered "PF-" followed by its job number. The
+    // amounts are before VAT but for the VAT of the lines; TFAC_REGLE is what was paid so far.
+    const db::TableDef tfac{
+        QStringLiteral("TFAC"),
+        {text(QStringLiteral("TFAC_NumFact"), 20, true), text(QStringLiteral("TFAC_CodCli"), 10),
+         column(QStringLiteral("TFAC_DATFACT"), FieldType::Date), text(QStringLiteral("TFAC_ModRegl"), 3),
+         text(QStringLiteral("TFAC_condpaie"), 3), column(QStringLiteral("TFAC_MtHT"), FieldType::Double),
+         column(QStringLiteral("TFAC_FRAISTRANSP"), FieldType::Double),
+         column(QStringLiteral("TFAC_FRAISFAC"), FieldType::Double),
+         column(QStringLiteral("TFAC_MtTVA"), FieldType::Double), text(QStringLiteral("TFAC_CodTVAport"), 5),
+         text(QStringLiteral("TFAC_CodTVAFraisFac"), 5),
+         column(QStringLiteral("TFAC_REGLE"), FieldType::Double), memo(QStringLiteral("TFAC_Detail"))},
+        {QStringLiteral("TFAC_NumFact")},
+        {{QStringLiteral("TFAC_CodCli"), {QStringLiteral("TFAC_CodCli")}, false}}};
+    t.append({Base::Appli, tfac});
+
+    // The lines of a document, numbered within it. TFAC_DETAIL_Destocke: a stock-article line
+    // still to be issued from stock.
+    const db::TableDef lignes{
+        QStringLiteral("TFAC_DETAIL"),
+        {text(QStringLiteral("TFAC_DETAIL_NumFact"), 20, true),
+         column(QStringLiteral("TFAC_DETAIL_NumLig"), FieldType::Long, true),
+         text(QStringLiteral("TFAC_DETAIL_TypLig"), 1), text(QStringLiteral("TFAC_DETAIL_Codart"), 20),
+         column(QStringLiteral("TFAC_DETAIL_Qte"), FieldType::Double),
+         column(QStringLiteral("TFAC_DETAIL_Destocke"), FieldType::Boolean, false, false)},
+        {QStringLiteral("TFAC_DETAIL_NumFact"), QStringLiteral("TFAC_DETAIL_NumLig")},
+        {}};
+    t.append({Base::Appli, lignes});
+
+    // The product-invoice list's work table: every column of TFAC then of TFAC_DETAIL, no key
+    // (what the structure upgrade makes for an older database).
+    db::TableDef liste{QStringLiteral("TMP_FACT"), {}, {}, {}};
+    for (const db::TableDef *source : {&tfac, &lignes})
+        for (db::ColumnDef c : source->columns) {
+            c.required = false;
+            liste.columns.append(c);
+        }
+    t.append({Base::Appli, liste});
+
+    return t;
+}
+
+} // namespace schema

@@ -1,0 +1,236 @@
+#include "reference/destocker.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/messages.h"
+#include "stock/ouvrestock.h"
+#include "stock/sortie.h"
+#include "ui/valuehelpers.h"
+
+#include <vector>
+
+namespace reference {
+
+using core::TRAD;
+
+namespace {
+
+// The name the program's database takes on the stock database's connection during an issue.
+const QString AliasAppli = QStringLiteral("vsk_appli");
+// Lots above this number are never looked at.
+constexpr int LotMaxExamine = 32000;
+
+const QString ConditionLignes =
+    QStringLiteral("TFAC_DETAIL_NumFact = ? AND TFAC_DETAIL_TypLig = 'M' AND TFAC_DETAIL_Destocke = ?");
+
+struct Ligne {
+    qint64 numLig = 0;
+    QString codart;
+    double qte = 0;
+};
+
+// The program's database attached to the stock database for as long as the issue lasts.
+class AppliAttachee
+{
+public:
+    AppliAttachee(db::Database &stock, const db::Database &appli)
+        : m_stock(stock)
+        , m_prefixe(stock.attach(appli, AliasAppli))
+    {
+    }
+    ~AppliAttachee()
+    {
+        try {
+            m_stock.detach(AliasAppli);
+        } catch (const db::DbError &e) {
+            core::logTrap({e.number(), e.description()});
+        }
+    }
+    AppliAttachee(const AppliAttachee &) = delete;
+    AppliAttachee &operator=(const AppliAttachee &) = delete;
+    QString table(const QString &nom) const { return m_prefixe + nom; }
+
+private:
+    db::Database &m_stock;
+    QString m_prefixe;
+};
+
+std::vector<Ligne> lignesADestocker(db::Database &stock, const AppliAttachee &appli, const QString &numFact)
+{
+    auto rs = stock.openRecordset(
+        QStringLiteral("SELECT TFAC_DETAIL_NumLig, TFAC_DETAIL_Codart, TFAC_DETAIL_Qte FROM %1 WHERE %2 "
+                       "ORDER BY TFAC_DETAIL_NumLig")
+            .arg(appli.table(QStringLiteral("TFAC_DETAIL")), ConditionLignes),
+        {numFact, true}, db::OpenMode::ReadOnly);
+    std::vector<Ligne> lignes;
+    for (; !rs->eof(); rs->moveNext())
+        lignes.push_back({rs->toInt(QStringLiteral("TFAC_DETAIL_NumLig")),
+                          rs->text(QStringLiteral("TFAC_DETAIL_Codart")),
+                          rs->toDouble(QStringLiteral("TFAC_DETAIL_Qte"))});
+    return lignes;
+}
+
+// Sets the line's mark; with `attendu` it changes only a line still marked so, which tells a
+// line that another workstation issued meanwhile (false then).
+bool marquer(db::Database &stock, const AppliAttachee &appli, const QString &numFact, qint64 numLig,
+             bool valeur, bool attendu)
+{
+    return stock.execute(
+               QStringLiteral("UPDATE %1 SET TFAC_DETAIL_Destocke = ? WHERE TFAC_DETAIL_NumFact = ? "
+                              "AND TFAC_DETAIL_NumLig = ? AND TFAC_DETAIL_Destocke = ?")
+                   .arg(appli.table(QStringLiteral("TFAC_DETAIL"))),
+               {valeur, numFact, numLig, attendu}) > 0;
+}
+
+void demandeSortie(core::Context &c, const Ligne &l, const QString &numAff, const QString &imputation2,
+                   const QString &site)
+{
+    c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
+    c.Sortie_Rs_TARTIS = c.Rs_TARTIS.get();
+    c.Sortie_Rs_TARTI = c.Rs_TARTI.get();
+    c.Sortie_CodArt = l.codart;
+    c.Sortie_Site = site;
+    c.Sortie_Emplacement[0] = QString();
+    c.Sortie_Emplacement[1] = QString();
+    c.Sortie_Date = QDate::currentDate();
+    c.Sortie_Imp1 = numAff;
+    c.Sortie_Imp2 = imputation2;
+    c.Sortie_Nature = QString();
+    c.Sortie_Qte = l.qte;
+    c.Sortie_MajInv = false;
+}
+
+// Undoes the issue's transaction (and whatever was left open inside it); false when the
+// engine failed to.
+bool annuler(db::Database &stock, int profondeur)
+{
+    bool ok = true;
+    while (stock.transactionDepth() > profondeur) {
+        try {
+            stock.rollback();
+        } catch (const db::DbError &e) {
+            core::logTrap({e.number(), e.description()});
+            ok = false;
+            break;
+        }
+    }
+    return ok;
+}
+
+void avertirAnomalie()
+{
+    forms::messageBox(TRAD(
+        QStringLiteral("ATTENTION : Une anomalie a pu se produire au niveau du déstockage (Vérifier dans "
+                       "LURIMBAS)")));
+}
+
+} // namespace
+
+bool destocker(const QString &numAff, const QString &imputation2, const QString &site)
+{
+    if (!stock::ouvre_stock())
+        return false;
+    core::Context &c = core::ctx();
+    const QString numFact = QStringLiteral("PF-") + numAff;
+    db::Database *stock = c.Db_Stock.get();
+    int profondeur = -1;
+    bool toutDestocke = true;
+    int nbDestockes = 0;
+    std::unique_ptr<AppliAttachee> appli;
+    try {
+        if (!c.Db_Appli)
+            throw core::AppError(ui::ErrObjectNotSet,
+                                 QStringLiteral("Variable objet non définie (Db_Appli)"));
+        const QVariant aDestocker = c.Db_Appli->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TFAC_DETAIL WHERE ") + ConditionLignes, {numFact, true});
+        if (aDestocker.toInt() == 0)
+            return true;
+        if (forms::messageBox(
+                TRAD(QStringLiteral("Un déstockage des articles non encore déstockés va être effectué.")),
+                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+            forms::messageBox(
+                TRAD(QStringLiteral("Vous devrez effectuer les déstockages manuellement dans LURIMBAS")));
+            return true;
+        }
+
+        appli = std::make_unique<AppliAttachee>(*stock, *c.Db_Appli);
+        profondeur = stock->transactionDepth();
+        stock->beginTrans();
+        // The lines are read again inside the transaction: another workstation may have issued
+        // some since the question.
+        for (const Ligne &l : lignesADestocker(*stock, *appli, numFact)) {
+            if (!marquer(*stock, *appli, numFact, l.numLig, false, true))
+                continue;
+            demandeSortie(c, l, numAff, imputation2, site);
+            if (stock::ST_OUTO()) {
+                ++nbDestockes;
+            } else {
+                toutDestocke = false;
+                marquer(*stock, *appli, numFact, l.numLig, true, false);
+            }
+        }
+    } catch (...) {
+        const core::ErrInfo e = core::currentErrorInfo();
+        core::logTrap(e);
+        if (profondeur >= 0)
+            annuler(*stock, profondeur);
+        core::showTrap(core::trapText(QStringLiteral("Proc. APPLI/destocker"), e));
+        return false;
+    }
+
+    // Ending the transaction: whatever fails here undoes the whole issue.
+    try {
+        if (!toutDestocke)
+            forms::messageBox(TRAD(QStringLiteral("Le déstockage ne peut être pris en compte")));
+        if (toutDestocke || nbDestockes == 0) {
+            stock->commitTrans();
+        } else if (!annuler(*stock, profondeur)) {
+            avertirAnomalie();
+            return false;
+        }
+    } catch (...) {
+        core::logTrap(core::currentErrorInfo());
+        annuler(*stock, profondeur);
+        avertirAnomalie();
+        return false;
+    }
+    return toutDestocke;
+}
+
+void DELETE_LOT0(const QString &codart)
+{
+    try {
+        db::Recordset *lots = core::ctx().Rs_TARTIS.get();
+        if (!lots)
+            throw core::AppError(ui::ErrObjectNotSet,
+                                 QStringLiteral("Variable objet non définie (Rs_TARTIS)"));
+        // The article's lot with the highest number up to the limit, then the one before it.
+        lots->seek(QStringLiteral(">"), {codart, LotMaxExamine});
+        if (lots->noMatch())
+            lots->moveLast();
+        else
+            lots->movePrevious();
+        if (lots->bof())
+            return;
+        lots->movePrevious();
+        if (lots->bof())
+            return;
+        while (!lots->bof() && lots->text(QStringLiteral("TARTIS_CODART")) == codart) {
+            if (!lots->isNull(QStringLiteral("TARTIS_QTE")) &&
+                lots->toDouble(QStringLiteral("TARTIS_QTE")) == 0)
+                lots->remove();
+            lots->movePrevious();
+        }
+    } catch (...) {
+        const core::ErrInfo e = core::currentErrorInfo();
+        core::logTrap(e);
+        core::showTrap(QStringLiteral("Procedure DELETE_LOT0    Err. ") + QString::number(e.number) +
+                       QStringLiteral("   ") + e.description + QChar(13) +
+                       TRAD(QStringLiteral("Vous devrez contrôler votre stock sur l'article ")) + codart);
+    }
+}
+
+} // namespace reference

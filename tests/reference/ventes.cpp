@@ -1,0 +1,174 @@
+#include "ventes.h"
+
+#include "core/context.h"
+#include "core/opening.h"
+#include "core/routing.h"
+#include "db/recordset.h"
+#include "db/tabledefs.h"
+#include "schema/catalogue.h"
+#include "testsupport.h"
+
+namespace {
+
+struct Module {
+    int code;
+    const char *fichier;
+    schema::Base base;
+    const char *produit;
+};
+const Module Modules[] = {{1, "LURIMBAS.db", schema::Base::Stock, "LURIMBAS"},
+                          {2, "VOLSKAR.db", schema::Base::Appli, "VOLSKAR"},
+                          {3, "OSKEVARD.db", schema::Base::Planning, "OSKEVARD"},
+                          {7, "ENCAISSE.db", schema::Base::Encaissement, "ENCAISSE"}};
+
+// Copies every row of the catalogue's tables of `base` from one database to the other.
+void copier(db::Database &de, db::Database &vers, schema::Base base)
+{
+    for (const db::TableDef &def : schema::tablesOf(base)) {
+        if (!de.tableDefs().exists(def.name))
+            continue;
+        QStringList noms, marques;
+        for (const db::ColumnDef &c : def.columns) {
+            noms.append(c.name);
+            marques.append("?");
+        }
+        auto rs = de.openRecordset(QString("SELECT %1 FROM %2").arg(noms.join(", "), def.name));
+        const QString insert =
+            QString("INSERT INTO %1 (%2) VALUES (%3)").arg(def.name, noms.join(", "), marques.join(", "));
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList valeurs;
+            for (const QString &n : noms)
+                valeurs.append(rs->value(n));
+            vers.execute(insert, valeurs);
+        }
+    }
+}
+
+db::Database &baseDu(int module)
+{
+    core::Context &c = core::ctx();
+    switch (module) {
+    case 1:
+        return *c.Db_Stock;
+    case 2:
+        return *c.Db_Appli;
+    case 3:
+        return *c.Db_Planning;
+    default:
+        return *c.Db_Encaissement;
+    }
+}
+
+} // namespace
+
+std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
+{
+    return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+VentesFamily::VentesFamily(db::Engine engine)
+    : m_engine(engine)
+{
+    exec("LURIMBAS.db", "DELETE FROM TSITE");
+    if (isPg()) {
+        for (const Module &m : Modules) {
+            const QString nom = testsupport::uniqueSchemaName("ven");
+            m_schemas.append(nom);
+            auto serveur = db::Database::create(testsupport::pgFolder(), nom);
+            schema::createMissingTables(*serveur, m.base);
+            auto demo = db::Database::open(data(), m.fichier);
+            copier(*demo, *serveur, m.base);
+            setRoute(m.code, nom, testsupport::pgFolder(), m.produit);
+        }
+    }
+    core::Init_Path();
+    if (!core::Ouverture_Bases())
+        ADD_FAILURE() << "the family's databases did not open";
+    core::Context &c = core::ctx();
+    if (c.Db_Appli) {
+        c.Rs_TTVA = c.Db_Appli->openTable("TTVA");
+        c.Rs_TTVA->setIndex("PrimaryKey");
+    }
+}
+
+VentesFamily::~VentesFamily()
+{
+    core::ctx().closeAllDatabases();
+    for (const QString &s : m_schemas)
+        testsupport::dropSchema(s);
+}
+
+QString VentesFamily::dossier(int) const
+{
+    return isPg() ? testsupport::pgFolder() : data();
+}
+
+QString VentesFamily::fichier(int module) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (Modules[i].code == module)
+            return isPg() ? m_schemas.at(i) : QString(Modules[i].fichier);
+    return {};
+}
+
+std::unique_ptr<db::Database> VentesFamily::autreConnexion(int module) const
+{
+    return db::Database::open(dossier(module), fichier(module));
+}
+
+void VentesFamily::run(int module, const QString &sql, const QVariantList &params)
+{
+    baseDu(module).execute(sql, params);
+}
+
+QStringList VentesFamily::etat(int module, const QStringList &tables) const
+{
+    auto d = autreConnexion(module);
+    QStringList lignes;
+    for (const QString &table : tables) {
+        auto rs = d->openTable(table);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList valeurs{table};
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                valeurs.append(rs->value(i).toString());
+            lignes.append(valeurs.join('|'));
+        }
+    }
+    return lignes;
+}
+
+void VentesFamily::refuserAuCommit()
+{
+    db::Database &stock = baseDu(1);
+    if (isPg()) {
+        stock.execute("CREATE FUNCTION vsk_refus() RETURNS trigger LANGUAGE plpgsql AS "
+                      "$$ BEGIN RAISE EXCEPTION 'refus au commit'; END $$");
+        stock.execute("CREATE CONSTRAINT TRIGGER vsk_refus AFTER INSERT ON TMVTS DEFERRABLE INITIALLY "
+                      "DEFERRED FOR EACH ROW EXECUTE FUNCTION vsk_refus()");
+        return;
+    }
+    // A deferred reference that nothing satisfies: checked, and refused, at the commit.
+    stock.execute("PRAGMA foreign_keys = ON");
+    stock.execute("CREATE TABLE vsk_parent (id INTEGER PRIMARY KEY)");
+    stock.execute("CREATE TABLE vsk_enfant (pid INTEGER REFERENCES vsk_parent (id) DEFERRABLE INITIALLY "
+                  "DEFERRED)");
+    stock.execute(
+        "CREATE TRIGGER vsk_refus AFTER INSERT ON TMVTS BEGIN INSERT INTO vsk_enfant VALUES (1); END");
+}
+
+void VentesFamily::refuserEcriture(int module, const QString &table, const QString &operation)
+{
+    db::Database &d = baseDu(module);
+    if (isPg()) {
+        d.execute("CREATE OR REPLACE FUNCTION vsk_refus_ecriture() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$ BEGIN RAISE EXCEPTION 'écriture refusée'; END $$");
+        d.execute(QString("CREATE TRIGGER vsk_refus_%1 BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION "
+                          "vsk_refus_ecriture()")
+                      .arg(operation, table));
+        return;
+    }
+    d.execute(
+        QString(
+            "CREATE TRIGGER vsk_refus_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'écriture refusée'); END")
+            .arg(operation, table));
+}

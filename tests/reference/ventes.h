@@ -1,0 +1,46 @@
+#pragma once
+
+#include "familyfixture.h"
+
+#include "db/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A demo family opened as the start-up opens it, with Rs_TTVA open. On PostgreSQL the stock,
+// program, planning and receipts modules are routed to fresh schemas of the test server holding
+// the catalogue's tables and a copy of the demo's rows. The stock module manages no site, so
+// that an exit is a plain movement.
+class VentesFamily : public Family
+{
+public:
+    explicit VentesFamily(db::Engine engine);
+    ~VentesFamily();
+
+    bool isPg() const { return m_engine == db::Engine::PostgreSQL; }
+    // A connection of its own (as another workstation's) to a module's database: 1 stock, 2 the
+    // program, 3 planning, 7 receipts; it sees only what was committed.
+    std::unique_ptr<db::Database> autreConnexion(int module) const;
+    QString dossier(int module) const;
+    QString fichier(int module) const;
+    // Runs a statement on the module's database through the run's connection.
+    void run(int module, const QString &sql, const QVariantList &params = {});
+    // Every row of the tables, as text ("TABLE|v1|v2..."), read on connections of their own.
+    QStringList etat(int module, const QStringList &tables) const;
+    // Makes the engine refuse, at its commit, any transaction that writes a stock movement.
+    void refuserAuCommit();
+    // Makes the engine refuse every write of `operation` ("INSERT", "UPDATE") to the table.
+    void refuserEcriture(int module, const QString &table, const QString &operation);
+
+private:
+    db::Engine m_engine;
+    QStringList m_schemas;
+};
+
+std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info);
+
+#define INSTANTIER_MOTEURS(Suite)                                                                            \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),  \
+                             nomMoteur)
