@@ -41,6 +41,12 @@ void copier(db::Database &de, db::Database &vers, schema::Base base)
                 valeurs.append(rs->value(n));
             vers.execute(insert, valeurs);
         }
+        // Rows copied with their counter values: the server's sequence starts after them.
+        for (const db::ColumnDef &c : def.columns)
+            if (c.type == db::FieldType::Counter)
+                vers.scalar(QString("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                    "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                                .arg(def.name.toLower(), c.name.toLower()));
     }
 }
 
