@@ -14,7 +14,7 @@ QList<Table> moduleTables()
         {Base::Encaissement,
          {QStringLiteral("TENC"),
           {column(QStringLiteral("TENC_NUMPIECE"), FieldType::Long, true),
-           text(QStringLiteral("TENC_TIERS"), 10), column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
+           text(QStringLiteral("TENC_TIERS"), 12), column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
           {QStringLiteral("TENC_NUMPIECE")},
           {}}});
     t.append({Base::Encaissement,
@@ -27,6 +27,15 @@ QList<Table> moduleTables()
                 text(QStringLiteral("TENC_DETAIL_CodTvaFact"), 5)},
                {QStringLiteral("TENC_DETAIL_NumPiece"), QStringLiteral("TENC_DETAIL_NumLig")},
                {}}});
+
+    // Quotes module: the quote files, each for one customer.
+    t.append({Base::Devis,
+              {QStringLiteral("TDOS"),
+               {text(QStringLiteral("TDOS_NumDos"), 10, true), text(QStringLiteral("TDOS_Client"), 12),
+                text(QStringLiteral("TDOS_Libelle"), 100),
+                column(QStringLiteral("TDOS_DatCrea"), FieldType::Date)},
+               {QStringLiteral("TDOS_NumDos")},
+               {{QStringLiteral("TDOS_Client"), {QStringLiteral("TDOS_Client")}, false}}}});
 
     return t;
 }

@@ -54,6 +54,9 @@ public:
     QList<DataGrid::Column> wanted;
     QList<ColumnInfo> columns;
     std::vector<QVariantList> rows;
+    // The row colours, one per row read, when the grid computes them.
+    std::function<QColor(const QVariantList &)> colorOf;
+    std::vector<QColor> colors;
     bool atEnd = true;
     int blockSize = 64; // about two screens
 
@@ -95,6 +98,10 @@ public:
             if (info.type != db::FieldType::Boolean)
                 return QVariant();
             return rows[size_t(index.row())].value(index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+        case Qt::ForegroundRole: {
+            const size_t row = size_t(index.row());
+            return row < colors.size() && colors[row].isValid() ? QVariant(colors[row]) : QVariant();
+        }
         case Qt::TextAlignmentRole: {
             const CellType type = cellTypeOf(info.type);
             const bool number = type == CellType::Float || type == CellType::Integer;
@@ -129,9 +136,22 @@ public:
             beginInsertRows({}, int(rows.size()), int(rows.size() + block.size()) - 1);
             for (QVariantList &row : block)
                 rows.push_back(std::move(row));
+            colorRows();
             endInsertRows();
         }
         atEnd = end;
+    }
+
+    // Colours the rows read since the last call.
+    void colorRows()
+    {
+        if (!colorOf) {
+            colors.clear();
+            return;
+        }
+        colors.reserve(rows.size());
+        for (size_t row = colors.size(); row < rows.size(); ++row)
+            colors.push_back(colorOf(rows[row]));
     }
 
     QList<int> indexes() const
@@ -147,6 +167,7 @@ public:
     {
         beginResetModel();
         rows.clear();
+        colors.clear();
         columns.clear();
         atEnd = true;
         db::Recordset *rs = source ? source->recordset() : nullptr;
@@ -166,6 +187,7 @@ public:
             const int first = std::max(blockSize, keep);
             if (source->readRows(0, first, indexes(), &rows, &end))
                 atEnd = end;
+            colorRows();
         }
         for (int c = 0; c < columns.size(); ++c) {
             const DataGrid::Column &def = columns[c].def;
@@ -262,6 +284,24 @@ QString DataGrid::columnDataField(int col) const
     if (col < 1 || col > maxCols())
         return QString();
     return m_model->columns[col - 1].def.field;
+}
+
+void DataGrid::setRowForeColor(std::function<QColor(const QVariantList &values)> color)
+{
+    m_model->colorOf = std::move(color);
+    m_model->colors.clear();
+    m_model->colorRows();
+    if (m_model->rowCount() > 0)
+        Q_EMIT m_model->dataChanged(m_model->index(0, 0),
+                                    m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1),
+                                    {Qt::ForegroundRole});
+}
+
+QColor DataGrid::rowForeColor(int row) const
+{
+    if (row < 1 || size_t(row) > m_model->colors.size())
+        return QColor();
+    return m_model->colors[size_t(row - 1)];
 }
 
 void DataGrid::fetchAll()
