@@ -686,6 +686,22 @@ bool FCLIVSK::positionnerSurCode(const QString &code)
     return ui::allerAuTrouve(DBG_Liste, DBD_CLI, before, found);
 }
 
+void FCLIVSK::relireContacts()
+{
+    // The grid reads every contact through the panel's record set: the panel shows the first again.
+    DBG_Liste_Contacts->reload();
+    if (nombreContacts() > 0)
+        DBD_Contacts->moveFirst();
+}
+
+void FCLIVSK::rendreFocus(QWidget *field)
+{
+    const bool was = m_dansFocus;
+    m_dansFocus = true;
+    ui::Donner_Focus(field);
+    m_dansFocus = was;
+}
+
 int FCLIVSK::nombreContacts() const
 {
     db::Recordset *rs = DBD_Contacts->recordset();
@@ -919,11 +935,16 @@ bool FCLIVSK::eventFilter(QObject *watched, QEvent *event)
     }
     if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return forms::Form::eventFilter(watched, event);
+    // A handler giving the focus back (or showing a message) moves it again: those moves are no
+    // entering or leaving of the fields, or two refused fields would hand the focus to and fro.
+    if (m_dansFocus)
+        return forms::Form::eventFilter(watched, event);
     const bool in = type == QEvent::FocusIn;
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     // A list popping up or a message box taking the focus is no leaving of the field.
     if (!in && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason))
         return forms::Form::eventFilter(watched, event);
+    m_dansFocus = true;
     try {
         if (watched == CTX_CLI_Code) {
             if (in)
@@ -949,7 +970,7 @@ bool FCLIVSK::eventFilter(QObject *watched, QEvent *event)
             if (in) {
                 // The fields of a customer without contact take nothing before one is started.
                 if (Cmd_Update_Contact->isHidden())
-                    QTimer::singleShot(0, this, [this] { ui::Donner_Focus(Cmd_add_Contact); });
+                    ui::Donner_Focus(Cmd_add_Contact);
                 else
                     ui::Selection_Texte(static_cast<QWidget *>(watched));
             } else if (watched == CTX_CLI_NumC) {
@@ -959,6 +980,7 @@ bool FCLIVSK::eventFilter(QObject *watched, QEvent *event)
     } catch (const std::exception &) {
         piege("focus");
     }
+    m_dansFocus = false;
     return forms::Form::eventFilter(watched, event);
 }
 
@@ -990,7 +1012,7 @@ void FCLIVSK::DBD_CLI_Reposition()
             DBG_Liste_Contacts->rowChanged(DBG_Liste_Contacts->activeRow()))
             DBG_Liste_Contacts->commitRow();
         DBD_Contacts->setRecordSource(DBD_Contacts->recordSource(), {code});
-        DBG_Liste_Contacts->reload();
+        relireContacts();
         const int n = nombreContacts();
         boutonsContacts(n > 0);
         Nav_Contacts->setCaption(n > 0 ? QString::number(DBD_Contacts->absolutePosition() + 1) +
@@ -1559,7 +1581,7 @@ void FCLIVSK::CTX_CLI_Code_LostFocus()
     if (!existe)
         return;
     forms::beep();
-    ui::Donner_Focus(CTX_CLI_Code);
+    rendreFocus(CTX_CLI_Code);
     forms::messageBox(TRAD(QStringLiteral("Ce code client existe déjà !!!")));
     CTX_CLI_Code->setText(QString());
 }
@@ -1571,7 +1593,7 @@ void FCLIVSK::CTX_CLI_DatValFiabilite_LostFocus()
     const std::optional<QString> texte =
         texteDateFiabilite(CTX_CLI_DatValFiabilite->text(), QDate::currentDate());
     if (!texte) {
-        ui::Donner_Focus(CTX_CLI_DatValFiabilite);
+        rendreFocus(CTX_CLI_DatValFiabilite);
         return;
     }
     if (*texte != CTX_CLI_DatValFiabilite->text())
@@ -1584,7 +1606,7 @@ void FCLIVSK::CTX_CLI_TauxMDO_LostFocus()
     if (!texte) {
         forms::beep();
         forms::messageBox(TRAD(QStringLiteral("Valeur numérique incorrecte.")));
-        ui::Donner_Focus(CTX_CLI_TauxMDO);
+        rendreFocus(CTX_CLI_TauxMDO);
         return;
     }
     if (*texte != CTX_CLI_TauxMDO->text())
@@ -1733,7 +1755,7 @@ bool FCLIVSK::Cmd_Update_Contact_Click()
             }
             throw;
         }
-        DBG_Liste_Contacts->reload();
+        relireContacts();
         db::Recordset *rs = DBD_Contacts->recordset();
         if (rs && rs->findFirst(QStringLiteral("TCLI_Contact_Num = ?"), {n}))
             DBD_Contacts->setBookmark(rs->bookmark());
@@ -1771,10 +1793,8 @@ void FCLIVSK::Cmd_Delete_Contact_Click()
             CTX_CLI_Contact1->setText(QString());
         if (!DBD_Contacts->remove())
             return;
-        DBG_Liste_Contacts->reload();
-        if (nombreContacts() > 0)
-            DBD_Contacts->moveFirst();
-        else
+        relireContacts();
+        if (nombreContacts() == 0)
             Cmd_Update_Contact->hide();
     } catch (const std::exception &) {
         piege("cmd_delete_contact_click");

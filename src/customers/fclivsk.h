@@ -176,12 +176,15 @@ private:
     // The contact-panel buttons shown (browsing) or hidden (no contact).
     void boutonsContacts(bool visibles);
     int nombreContacts() const;
+    void relireContacts();
+    // Gives the focus back to a refused field, without the moves counting as entering or leaving.
+    void rendreFocus(QWidget *field);
     bool creationContact() const;
     void afficherPanneau(QWidget *panel, QWidget *field);
 
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_dansSynchro = false;
+    bool m_dansFocus = false;
     // The number the number cell of the contacts list held before it was changed.
     qint16 m_numeroListe = 0;
     // The number proposed for the contact being created.
