@@ -170,7 +170,7 @@ TEST(FCLIVSK, HandOffShowsTheCustomerOnceAndClearsTheVariables)
     f.open();
     FCLIVSK &w = *f.w;
     EXPECT_EQ(w.SST_Onglet->tab(), 0);
-    for (const QString code : {"FRIGO05", "O'NEIL"}) {
+    for (const QString code : {"ULTRAFROID", "O'NEIL"}) {
         ctx().Appel_CodeCli = code;
         ctx().Appel_Externe = true;
         w.Form_Activate();
@@ -195,7 +195,7 @@ TEST(FCLIVSK, RowColoursShapeAndFreeFields)
     FCLIVSK &w = *f.w;
     const QColor noir = forms::fromBgr(0), bleu = forms::fromBgr(0xFF0000);
     const QHash<QString, QColor> attendu = {
-        {"AGRI08", bleu}, {"AMBU07", noir}, {"DUPONT04", bleu}, {"CARRO01", noir}, {"LOCA06", bleu}};
+        {"YVETOT", bleu}, {"XAVIER", noir}, {"WAGNER", bleu}, {"ULTRAFROID", noir}, {"CARRO01", bleu}};
     for (int row = 1; row <= w.DBG_Liste->maxRows(); ++row) {
         const QString code = w.DBG_Liste->cellText(row, 1);
         if (attendu.contains(code)) {
@@ -203,9 +203,9 @@ TEST(FCLIVSK, RowColoursShapeAndFreeFields)
         }
     }
     // A Null validation is a red shape.
-    f.fiche("AGRI08");
+    f.fiche("YVETOT");
     EXPECT_EQ(w.SHP_ClientOK->palette().color(QPalette::Window), forms::fromBgr(0xFF));
-    f.fiche("CARRO01");
+    f.fiche("ULTRAFROID");
     EXPECT_EQ(w.SHP_ClientOK->palette().color(QPalette::Window), forms::fromBgr(0xFF00));
     // Labelled free fields head their columns; the others read as not in use.
     EXPECT_EQ(w.DBG_Liste->headerText(8), "Flotte");
@@ -240,8 +240,8 @@ TEST(FCLIVSK, TypingACharacterInTheCodeColumnJumps)
     const struct {
         int key;
         const char *code;
-    } cas[] = {{'F', "FRIGO05"}, {103, "AGRI08"},  {'7', "AGRI08"},
-               {'Z', "TRANS02"}, {'C', "CARRO01"}, {'B', "BELGA03"}};
+    } cas[] = {{'F', "TRANS02"},  {103, "CARRO01"}, {'Z', "YVETOT"},    {'7', "CARRO01"},
+               {'V', "VANDAMME"}, {'X', "XAVIER"},  {'U', "ULTRAFROID"}};
     for (const auto &c : cas) {
         int key = c.key;
         w.DBG_Liste_KeyDown(&key);
@@ -254,7 +254,7 @@ TEST(FCLIVSK, TypingACharacterInTheCodeColumnJumps)
     int key = 'T';
     w.DBG_Liste_KeyDown(&key);
     EXPECT_EQ(key, 'T');
-    EXPECT_EQ(nomLigne(w), "BELGA03");
+    EXPECT_EQ(nomLigne(w), "ULTRAFROID");
     // Enter opens the record; a double click on the header row does nothing.
     w.DBG_Liste_DblClick(0, 1);
     EXPECT_EQ(w.SST_Onglet->tab(), 0);
@@ -373,7 +373,7 @@ TEST(FCLIVSK, RecordChecksRefuseWithMessageFocusPageAndBeep)
         Fichier f;
         f.open();
         FCLIVSK &w = *f.w;
-        f.fiche("CARRO01");
+        f.fiche("ULTRAFROID");
         c.saisie(w);
         const int beeps = forms::beepCount();
         EXPECT_FALSE(w.Cmd_Update_Click()) << c.nom;
@@ -393,12 +393,12 @@ TEST(FCLIVSK, SavingAValidatedCustomerWithoutIbanPutsThePlaceholderAndANewOneSho
     Fichier f;
     f.open();
     FCLIVSK &w = *f.w;
-    f.fiche("AMBU07");
+    f.fiche("XAVIER");
     w.CTX_CLI_Notes1->setText("Note");
     ASSERT_TRUE(w.Cmd_Update_Click());
-    EXPECT_EQ(f.value("SELECT TCLI_IBAN FROM TCLI WHERE TCLI_Code = 'AMBU07'").toString(),
+    EXPECT_EQ(f.value("SELECT TCLI_IBAN FROM TCLI WHERE TCLI_Code = 'XAVIER'").toString(),
               "----00000 00000 00000000000 00");
-    EXPECT_EQ(f.value("SELECT TCLI_DatMaj FROM TCLI WHERE TCLI_Code = 'AMBU07'").toDate(),
+    EXPECT_EQ(f.value("SELECT TCLI_DatMaj FROM TCLI WHERE TCLI_Code = 'XAVIER'").toDate(),
               QDate::currentDate());
     EXPECT_EQ(f.focus(), "CTX_CLI_Code");
 
@@ -425,19 +425,19 @@ TEST(FCLIVSK, FieldRules)
 {
     Fichier f([](Family &fam) {
         // A category that is no longer in its list.
-        fam.exec("VOLSKAR.db", "UPDATE TCLI SET TCLI_Categ = 'OLD' WHERE TCLI_Code = 'DUPONT04'");
+        fam.exec("VOLSKAR.db", "UPDATE TCLI SET TCLI_Categ = 'OLD' WHERE TCLI_Code = 'WAGNER'");
     });
     f.open();
     FCLIVSK &w = *f.w;
     // A code absent from its list: no selection; passing through the combo empties the code.
-    f.fiche("DUPONT04");
+    f.fiche("WAGNER");
     EXPECT_EQ(w.BXC_Categ->currentIndex(), -1);
     f.quitter(w.BXC_Categ);
     EXPECT_EQ(w.CTX_CLI_Categ->text(), "");
     w.Cmd_Annul_Click();
 
     // The rating already stored leaves its date; another one dates itself today.
-    f.fiche("CARRO01");
+    f.fiche("ULTRAFROID");
     w.CTX_CLI_DatValFiabilite->setText("01/01/2020");
     f.choisir(w.BXC_Fiabilite, 0); // "A", stored
     EXPECT_EQ(w.CTX_CLI_DatValFiabilite->text(), "01/01/2020");
@@ -508,7 +508,7 @@ TEST(FCLIVSK, TheCustomerCode)
     f.taper(w.CTX_CLI_Code, "ab' c'D");
     EXPECT_EQ(w.CTX_CLI_Code->text(), "abcD");
     // An existing code on a new customer: message and the code emptied, whatever its case.
-    f.taper(w.CTX_CLI_Code, "frigo05");
+    f.taper(w.CTX_CLI_Code, "ultrafroid");
     f.quitter(w.CTX_CLI_Code);
     EXPECT_EQ(f.messages(), QStringList{"Ce code client existe déjà !!!"});
     EXPECT_EQ(w.CTX_CLI_Code->text(), "");
@@ -516,13 +516,21 @@ TEST(FCLIVSK, TheCustomerCode)
     w.Cmd_Annul_Click();
     // On a customer being edited it is not checked here.
     f.fiche("CARRO01");
-    f.taper(w.CTX_CLI_Code, "FRIGO05");
+    f.taper(w.CTX_CLI_Code, "ULTRAFROID");
     f.quitter(w.CTX_CLI_Code);
     EXPECT_EQ(f.messages(), QStringList());
-    EXPECT_EQ(w.CTX_CLI_Code->text(), "FRIGO05");
+    EXPECT_EQ(w.CTX_CLI_Code->text(), "ULTRAFROID");
 }
 
 namespace {
+
+// The demo's customer of the jobs, with what its checks ask.
+void completer(Family &fam)
+{
+    fam.exec("VOLSKAR.db",
+             "UPDATE TCLI SET TCLI_CodP = '35400', TCLI_Ville = 'Saint-Malo', TCLI_Categ = 'GAR', "
+             "TCLI_Fiabilite = 'A' WHERE TCLI_Code = 'CARRO01'");
+}
 
 // The references of a code in the program's, stock and quotes databases: custom jobs, standard
 // jobs, contacts, movements, quote files.
@@ -544,6 +552,12 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
 {
     for (const bool modules : {true, false}) {
         Fichier f([&](Family &fam) {
+            completer(fam);
+            for (int n : {1, 2, 4})
+                fam.exec("VOLSKAR.db",
+                         "INSERT INTO TCLI_Contact (TCLI_Contact_Codcli, TCLI_Contact_Num, TCLI_Contact_Nom) "
+                         "VALUES ('CARRO01', ?, ?)",
+                         {n, QString("Contact %1").arg(n)});
             if (!modules) {
                 fam.removeRoute(1);
                 fam.removeRoute(4);
@@ -570,7 +584,7 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
         EXPECT_TRUE(
             f.messages().first().startsWith("Veuillez confirmer la modification de code du client !!!"));
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code IN ('CARRO01', 'MARTIN01')"), 1);
-        EXPECT_EQ(references(f, "MARTIN01"), (QList<int>{2, 0, 3, modules ? 2 : 0, modules ? 1 : 0}));
+        EXPECT_EQ(references(f, "MARTIN01"), (QList<int>{2, 1, 3, modules ? 2 : 0, modules ? 1 : 0}));
         EXPECT_EQ(references(f, "CARRO01"), (QList<int>{0, 0, 0, modules ? 0 : 2, modules ? 0 : 1}));
         // The contacts are shown under the new code.
         EXPECT_EQ(w.Nav_Contacts->caption(), "1 / 3");
@@ -580,6 +594,7 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
 TEST(FCLIVSK, AFailureAtTheLastRewriteLeavesEveryDatabaseAsItWas)
 {
     Fichier f([](Family &fam) {
+        completer(fam);
         fam.exec("TELUMBRA.db",
                  "CREATE TRIGGER refus_tdos BEFORE UPDATE ON TDOS BEGIN SELECT RAISE(ABORT, 'refus'); END");
     });
@@ -596,7 +611,7 @@ TEST(FCLIVSK, AFailureAtTheLastRewriteLeavesEveryDatabaseAsItWas)
     EXPECT_TRUE(shown.at(1).startsWith("Proc. FCLI/cmd_update_click : ")) << shown.at(1).toStdString();
     EXPECT_EQ(references(f, "CARRO01"), avant);
     EXPECT_EQ(references(f, "MARTIN01"), (QList<int>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(f.value("SELECT TCLI_TEL FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString(), "02 99 40 00 01");
+    EXPECT_TRUE(f.value("SELECT TCLI_TEL FROM TCLI WHERE TCLI_Code = 'CARRO01'").isNull());
     // What was typed is still there to save once the cause is gone.
     EXPECT_EQ(w.CTX_CLI_Code->text(), "MARTIN01");
     EXPECT_EQ(w.CTX_CLI_Tel->text(), "02 99 99 99 99");
@@ -604,17 +619,20 @@ TEST(FCLIVSK, AFailureAtTheLastRewriteLeavesEveryDatabaseAsItWas)
 
 TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOne)
 {
-    Fichier f([](Family &fam) { fam.exec("VOLSKAR.db", "DELETE FROM TCLI WHERE TCLI_Code > 'BZ'"); });
+    Fichier f([](Family &fam) {
+        fam.exec("VOLSKAR.db",
+                 "DELETE FROM TCLI WHERE TCLI_Code NOT IN ('CARRO01', 'TRANS02', 'ULTRAFROID')");
+    });
     f.open();
     FCLIVSK &w = *f.w;
-    // AGRI08, AMBU07, BELGA03. Refused: nothing deleted.
-    f.fiche("AMBU07");
+    // CARRO01, TRANS02, ULTRAFROID. Refused: nothing deleted.
+    f.fiche("TRANS02");
     forms::testing::queueAnswer(QMessageBox::No);
     w.Cmd_Delete_Click();
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI"), 3);
     const struct {
         const char *supprime, *montre;
-    } cas[] = {{"AMBU07", "AGRI08"}, {"AGRI08", "BELGA03"}};
+    } cas[] = {{"TRANS02", "CARRO01"}, {"CARRO01", "ULTRAFROID"}};
     for (const auto &c : cas) {
         f.fiche(c.supprime);
         forms::testing::queueAnswer(QMessageBox::Yes);
@@ -644,7 +662,7 @@ TEST(FCLIVSK, ANewContactTakesTheFirstFreeNumber)
     const struct {
         const char *client;
         int numero;
-    } cas[] = {{"CARRO01", 3}, {"TRANS02", 2}, {"BELGA03", 1}};
+    } cas[] = {{"ULTRAFROID", 3}, {"VOLTRANS", 2}, {"VANDAMME", 1}};
     for (const auto &c : cas) {
         f.fiche(c.client);
         EXPECT_EQ(w.Num_Contact_Libre(), c.numero) << c.client;
@@ -670,7 +688,7 @@ TEST(FCLIVSK, MainContactRules)
     f.open();
     FCLIVSK &w = *f.w;
     // A first contact numbered 1: its name is the customer's main contact at once.
-    f.fiche("BELGA03");
+    f.fiche("VANDAMME");
     w.Cmd_add_Contact_Click();
     f.taper(w.CTX_CLI_NomC, "Luc Peeters");
     ASSERT_TRUE(w.Cmd_Update_Contact_Click());
@@ -684,34 +702,34 @@ TEST(FCLIVSK, MainContactRules)
 
     // Contact 3 saved while the main name differs: the lowest-numbered contact's name is taken
     // and the panel shows that contact.
-    f.fiche("CARRO01");
+    f.fiche("ULTRAFROID");
     w.CTX_CLI_Contact1->setText("Quelqu'un d'autre");
     w.Cmd_add_Contact_Click();
     f.taper(w.CTX_CLI_NomC, "Nina Roux");
     ASSERT_TRUE(w.Cmd_Update_Contact_Click());
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'CARRO01' AND "
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'ULTRAFROID' AND "
                       "TCLI_Contact_Num = 3 AND TCLI_Contact_Nom = 'Nina Roux'"),
               1);
-    EXPECT_EQ(w.CTX_CLI_Contact1->text(), "Paul Martin");
+    EXPECT_EQ(w.CTX_CLI_Contact1->text(), "Yann Le Goff");
     EXPECT_EQ(w.CTX_CLI_NumC->text(), "1");
     // Deleting contact 1 empties the main contact, even with others left.
     forms::testing::queueAnswer(QMessageBox::Yes);
     w.Cmd_Delete_Contact_Click();
     EXPECT_EQ(w.CTX_CLI_Contact1->text(), "");
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'CARRO01'"), 3);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'ULTRAFROID'"), 3);
     EXPECT_EQ(w.CTX_CLI_NumC->text(), "2");
     EXPECT_EQ(f.messages(), QStringList{"Confirmez la suppression du contact"});
     w.Cmd_Annul_Click();
 
     // Deleting the last contact hides the save button.
-    f.fiche("FRIGO05");
+    f.fiche("XAVIER");
     forms::testing::queueAnswer(QMessageBox::Yes);
     w.Cmd_Delete_Contact_Click();
     EXPECT_TRUE(w.Cmd_Update_Contact->isHidden());
     EXPECT_FALSE(w.Cmd_Delete_Contact->isHidden());
     // A delete with no contact left does nothing.
     w.Cmd_Delete_Contact_Click();
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'FRIGO05'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'XAVIER'"), 0);
 }
 
 TEST(FCLIVSK, ContactNumbers)
@@ -719,7 +737,7 @@ TEST(FCLIVSK, ContactNumbers)
     Fichier f;
     f.open();
     FCLIVSK &w = *f.w;
-    f.fiche("CARRO01");
+    f.fiche("ULTRAFROID");
     // Leaving a saved contact's own number is no duplicate.
     w.CTX_CLI_NumC->setFocus();
     w.CTX_CLI_NumC_LostFocus();
@@ -822,7 +840,7 @@ TEST(FCLIVSK, TheMenuItemOpensTheWindowOnTheDemoCustomers)
             open = w;
     ASSERT_TRUE(open);
     EXPECT_EQ(open->DBG_Liste->maxRows(), 8);
-    EXPECT_EQ(open->DBG_Liste->cellText(1, 1), "AGRI08");
+    EXPECT_EQ(open->DBG_Liste->cellText(1, 1), "CARRO01");
     // A second call raises the same window.
     core::services().menuActions.value("M_SAICLI")();
     int windows = 0;

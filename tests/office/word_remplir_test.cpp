@@ -110,6 +110,7 @@ TEST(RemplirSignets, JobAndCustomerFreeFields)
 {
     WordFamily f;
     // Labels: typed field 1 and check box 1 and 2 in use, typed field 2 not.
+    f.sql(QStringLiteral("DELETE FROM TPAR")); // the demo's record
     f.sql(QStringLiteral("INSERT INTO TPAR (TPAR_AFFUSER1_LIB) VALUES ('Option carrosserie')"));
     auto &defs = core::ctx().Db_Appli->tableDefs();
     for (const char *name : {"TPAR_AFFUSERX1_LIB", "TPAR_AFFUSERX2_LIB"})
