@@ -801,6 +801,8 @@ void FCLIVSK::Form_Load()
     etape([&] { Rcalibrage(); });
     etape([&] { init_pile_requetes(DBD_CLI); });
     m_loaded = true;
+    // The first customer shown with its contacts, combos and validation.
+    DBD_CLI_Reposition();
 }
 
 void FCLIVSK::Form_Activate()
@@ -1001,8 +1003,9 @@ void FCLIVSK::DBD_CLI_Reposition()
         }
     };
     etape([&] {
-        const int total =
-            core::ctx().Rs_TCLI ? core::ctx().Rs_TCLI->recordCount() : DBD_CLI->recordset()->recordCount();
+        // The customers table's count (a table record set counts without reading the list).
+        db::Recordset *table = core::ctx().Rs_TCLI ? core::ctx().Rs_TCLI.get() : Rs_TCLI_Table.get();
+        const int total = table ? table->recordCount() : DBD_CLI->recordset()->recordCount();
         Nav_CLI->setCaption(QStringLiteral("Fiche : ") + QString::number(DBD_CLI->absolutePosition() + 1) +
                             QStringLiteral(" / ") + QString::number(total));
     });
@@ -1193,9 +1196,12 @@ void FCLIVSK::SST_Onglet_Click(int previousTab)
             SST_Infos->setTab(0);
         else
             Frm_Liste_Contacts->hide();
-        QCoreApplication::processEvents();
-        if (m_loaded)
+        // Pending events run once the window is up (not while it loads: they would lay out and
+        // polish every control of a window not shown yet).
+        if (m_loaded) {
+            QCoreApplication::processEvents();
             Focus_Onglet(SST_Onglet->tab());
+        }
     } catch (const std::exception &) {
         piege("sst_onglet_click");
     }
