@@ -250,9 +250,10 @@ FCLIVSK::FCLIVSK(QWidget *parent)
         connect(code, &QLineEdit::textChanged, this, [this, code] { CTX_Code_Change(code); });
 
     for (QWidget *w : QList<QWidget *>{
-             CTX_CLI_Code, CTX_CLI_DatValFiabilite, CTX_CLI_TauxMDO, CTX_TCLI_PCRemise, CTX_CLI_NumC,
-             BXC_Categ, BXC_Fiabilite, BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, CTX_TCLI_USER[0],
-             CTX_CLI_Notes1, DBG_Liste, DBG_Liste->view(), DBG_Liste_Contacts, DBG_Liste_Contacts->view()})
+             DBG_Liste->view()->viewport(), DBG_Liste_Contacts->view()->viewport(), CTX_CLI_Code,
+             CTX_CLI_DatValFiabilite, CTX_CLI_TauxMDO, CTX_TCLI_PCRemise, CTX_CLI_NumC, BXC_Categ,
+             BXC_Fiabilite, BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, CTX_TCLI_USER[0], CTX_CLI_Notes1,
+             DBG_Liste, DBG_Liste->view(), DBG_Liste_Contacts, DBG_Liste_Contacts->view()})
         w->installEventFilter(this);
     for (QWidget *w : std::as_const(m_champsContact))
         w->installEventFilter(this);
@@ -1400,7 +1401,7 @@ bool FCLIVSK::Cmd_Update_Click()
 {
     bool fait = false;
     try {
-        if (!DBD_CLI->recordset() || listeVide())
+        if (!DBD_CLI->recordset() || (listeVide() && !enAjout()))
             return false;
         if (!core::Ecriture_Autorisee(this))
             return false;

@@ -160,6 +160,17 @@ TEST(FCLIVSK, AnEmptyFileStartsANewCustomerAndCancellingStartsAnotherOne)
     // A later activation starts nothing more.
     w.Form_Activate();
     EXPECT_EQ(f.messages(), QStringList());
+    // The first customer of the file is saved and shown.
+    f.taper(w.CTX_CLI_Code, "PREMIER");
+    f.taper(w.CTX_CLI_RS, "Premier client");
+    f.taper(w.CTX_CLI_CodP, "35000");
+    f.taper(w.CTX_CLI_Ville, "Rennes");
+    f.choisir(w.BXC_Categ, 0);
+    f.choisir(w.BXC_Fiabilite, 0);
+    ASSERT_TRUE(w.Cmd_Update_Click());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = 'PREMIER'"), 1);
+    EXPECT_EQ(w.DBD_CLI->editMode(), db::EditMode::None);
+    EXPECT_EQ(w.Nav_CLI->caption(), "Fiche : 1 / 1");
 }
 
 TEST(FCLIVSK, HandOffShowsTheCustomerOnceAndClearsTheVariables)
