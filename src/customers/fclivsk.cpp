@@ -208,6 +208,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
         Form_KeyDown(&key);
     });
     connect(DBD_CLI, &forms::RecordControl::reposition, this, &FCLIVSK::DBD_CLI_Reposition);
+    connect(DBD_CLI, &forms::RecordControl::validate, this, &FCLIVSK::DBD_CLI_Validate);
     connect(DBD_Contacts, &forms::RecordControl::reposition, this, &FCLIVSK::DBD_Contacts_Reposition);
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FCLIVSK::SST_Onglet_Click);
     connect(SST_Adresse, &QTabWidget::tabBarClicked, this,
@@ -1031,6 +1032,21 @@ void FCLIVSK::DBD_CLI_Reposition()
         SHP_ClientOK->setPalette(p);
     });
     etape([&] { Synchro_Combos(); });
+}
+
+void FCLIVSK::DBD_CLI_Validate(forms::RecordControl::Action *action, bool *)
+{
+    using A = forms::RecordControl::Action;
+    const A a = *action;
+    if (a != A::MoveFirst && a != A::MovePrevious && a != A::MoveNext && a != A::MoveLast && a != A::Bookmark)
+        return;
+    // A customer is written by the save alone, after its checks: leaving one with what was typed
+    // (or a new one) is refused, as the list page is.
+    if (!enAjout() && !ui::Saisie_En_Cours(this))
+        return;
+    *action = A::Cancel;
+    forms::beep();
+    forms::messageBox(TRAD(kSaisieEnCours));
 }
 
 void FCLIVSK::Synchro_Combos()

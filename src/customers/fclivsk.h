@@ -6,6 +6,7 @@
 #include "customers/clients.h"
 #include "forms/boundgrid.h"
 #include "forms/form.h"
+#include "forms/recordcontrol.h"
 
 #include <QStringList>
 #include <memory>
@@ -62,6 +63,8 @@ public:
 
     // --- Record and list
     void DBD_CLI_Reposition();
+    // Moving off a customer being added or holding changes is refused.
+    void DBD_CLI_Validate(forms::RecordControl::Action *action, bool *save);
     void DBG_Liste_Click(int row, int col);
     void DBG_Liste_DblClick(int row, int col);
     void DBG_Liste_KeyDown(int *keyCode);

@@ -336,6 +336,12 @@ TEST(FCLIVSK, F8F10AndQuitGuards)
     EXPECT_FALSE(w.Cmd_Quitter_Click());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+    // Moving to another customer would write what was typed without its checks: refused too.
+    const QString shown = w.CTX_CLI_Code->text();
+    EXPECT_FALSE(w.DBD_CLI->moveNext());
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_EQ(w.CTX_CLI_Code->text(), shown);
+    EXPECT_EQ(w.CTX_CLI_RS->text(), "Autre nom");
     // Cancelled: F8 shows the list, Quit from there closes.
     w.Cmd_Annul_Click();
     key = forms::KeyF8;
@@ -493,6 +499,9 @@ TEST(FCLIVSK, FieldRules)
         EXPECT_EQ(f.messages(), c.message[0] ? QStringList{c.message} : QStringList()) << c.typed;
         w.Cmd_Annul_Click();
     }
+    // Leaving the date field for the cancel button dated the record again: cancelled once more.
+    w.Cmd_Annul_Click();
+    f.messages();
     // A refused date takes the focus back, silently.
     f.fiche("CARRO01");
     f.taper(w.CTX_CLI_DatValFiabilite, "31/02/2024");
