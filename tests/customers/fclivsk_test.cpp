@@ -2,6 +2,7 @@
 // (colours, typing to jump, the query stack), the page guards, the record checks and field rules,
 // the code change with and without the stock and quotes modules, deletion, contacts and rights.
 #include "familyfixture.h"
+#include "testsupport.h"
 
 #include "core/context.h"
 #include "core/menuvskr.h"
@@ -23,6 +24,7 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "reference/codetables.h"
+#include "schema/catalogue.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -871,4 +873,85 @@ TEST(FCLIVSK, TheMenuItemOpensTheWindowOnTheDemoCustomers)
     open->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     core::services().menuActions.remove("M_SAICLI");
+}
+
+// The same code change on a server database: the program's, stock and quotes modules are schemas
+// of one database, so that the save spans them in one transaction.
+TEST(FCLIVSK, ACodeChangeOnPostgreSQLLandsWholeOrNotAtAll)
+{
+    REQUIRE_PG();
+    QStringList schemas;
+    std::unique_ptr<Fichier> f;
+    const auto make = [&](schema::Base base, const char *stem) {
+        const QString name = testsupport::uniqueSchemaName(QString::fromLatin1(stem));
+        schemas.append(name);
+        auto d = db::Database::create(testsupport::pgFolder(), name);
+        schema::createMissingTables(*d, base);
+        return d;
+    };
+    {
+        auto appli = make(schema::Base::Appli, "cli");
+        auto stock = make(schema::Base::Stock, "stk");
+        auto devis = make(schema::Base::Devis, "dev");
+        appli->execute("INSERT INTO TCAT (TCAT_CODE, TCAT_Libelle) VALUES ('GAR', 'Garages')");
+        appli->execute("INSERT INTO TFIA (TFIA_Code, TFIA_libelle) VALUES ('A', 'Bon payeur')");
+        appli->execute(
+            "INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre) VALUES (' ', 'Nouvelle', 1)");
+        appli->execute(
+            "INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_CodP, TCLI_Ville, TCLI_Categ, TCLI_Fiabilite) "
+            "VALUES ('O''NEIL', 'Garage O''Neil', '35000', 'Rennes', 'GAR', 'A')");
+        appli->execute("INSERT INTO TCLI_Contact (TCLI_Contact_Codcli, TCLI_Contact_Num, TCLI_Contact_Nom) "
+                       "VALUES ('O''NEIL', 1, 'Sean')");
+        appli->execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_CodCli) VALUES ('A0001', 'O''NEIL')");
+        appli->execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES ('5001', 'O''NEIL')");
+        stock->execute("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_QTE, TMVTS_IMP2) "
+                       "VALUES ('ART', 'S', 1, 'O''NEIL')");
+        devis->execute("INSERT INTO TDOS (TDOS_NumDos, TDOS_Client) VALUES ('D1', 'O''NEIL')");
+    }
+    const auto lignes = [&](const QString &code) {
+        const QString sql = "SELECT (SELECT COUNT(*) FROM %1.TCLI WHERE TCLI_Code = ?) + "
+                            "(SELECT COUNT(*) FROM %1.TCLI_Contact WHERE TCLI_Contact_Codcli = ?) + "
+                            "(SELECT COUNT(*) FROM %1.TAFF WHERE TAFF_CodCli = ?) + "
+                            "(SELECT COUNT(*) FROM %1.TAFS WHERE TAFS_CodCli = ?) + "
+                            "(SELECT COUNT(*) FROM %2.TMVTS WHERE TMVTS_IMP2 = ?) + "
+                            "(SELECT COUNT(*) FROM %3.TDOS WHERE TDOS_Client = ?)";
+        return ctx()
+            .Db_Appli
+            ->scalar(sql.arg(schemas.at(0), schemas.at(1), schemas.at(2)),
+                     {code, code, code, code, code, code})
+            .toInt();
+    };
+    f = std::make_unique<Fichier>([&](Family &fam) {
+        fam.setRoute(2, schemas.at(0), testsupport::pgFolder(), "VOLSKAR");
+        fam.setRoute(1, schemas.at(1), testsupport::pgFolder(), "LURIMBAS");
+        fam.setRoute(4, schemas.at(2), testsupport::pgFolder(), "TELUMBRA");
+    });
+    ASSERT_TRUE(ctx().Db_Appli && ctx().Db_Appli->engine() == db::Engine::PostgreSQL);
+    f->open();
+    FCLIVSK &w = *f->w;
+    f->fiche("O'NEIL");
+    ASSERT_EQ(lignes("O'NEIL"), 6);
+
+    // A failure at the last rewrite: every schema as it was.
+    ctx().Db_Devis->execute("CREATE FUNCTION refus_tdos() RETURNS trigger AS "
+                            "'BEGIN RAISE EXCEPTION ''refus''; END' LANGUAGE plpgsql");
+    ctx().Db_Devis->execute(
+        "CREATE TRIGGER refus_tdos BEFORE UPDATE ON TDOS FOR EACH ROW EXECUTE FUNCTION refus_tdos()");
+    f->taper(w.CTX_CLI_Code, "NEUF");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    EXPECT_EQ(lignes("O'NEIL"), 6);
+    EXPECT_EQ(lignes("NEUF"), 0);
+
+    // Without the fault: all of it lands.
+    ctx().Db_Devis->execute("DROP TRIGGER refus_tdos ON TDOS");
+    f->messages();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_TRUE(w.Cmd_Update_Click());
+    EXPECT_EQ(lignes("O'NEIL"), 0);
+    EXPECT_EQ(lignes("NEUF"), 6);
+    EXPECT_EQ(w.Nav_Contacts->caption(), "1 / 1");
+    f.reset();
+    for (const QString &name : schemas)
+        testsupport::dropSchema(name);
 }
