@@ -16,7 +16,7 @@ QList<Table> jobTables()
         db::TableDef taff{
             QStringLiteral("TAFF"),
             {text(QStringLiteral("TAFF_Numaff"), 10, true), text(QStringLiteral("TAFF_Etat"), 5),
-             text(QStringLiteral("TAFF_CodCli"), 10), text(QStringLiteral("TAFF_Contact"), 50),
+             text(QStringLiteral("TAFF_CodCli"), 12), text(QStringLiteral("TAFF_Contact"), 50),
              text(QStringLiteral("TAFF_CM"), 50), column(QStringLiteral("TAFF_DatCrea"), FieldType::Date),
              text(QStringLiteral("TAFF_LibOpe"), 100), text(QStringLiteral("TAFF_STYPTRAV"), 50),
              text(QStringLiteral("TAFF_Cal"), 10), column(QStringLiteral("TAFF_DatCdeCli"), FieldType::Date),
@@ -30,6 +30,15 @@ QList<Table> jobTables()
                 column(QStringLiteral("TAFF_USERX%1").arg(n), FieldType::Boolean, false, false));
         t.append({Base::Appli, taff});
     }
+
+    // Standard jobs: the number, the customer and the operation's wording.
+    t.append(
+        {Base::Appli,
+         {QStringLiteral("TAFS"),
+          {text(QStringLiteral("TAFS_NUMAFF"), 10, true), text(QStringLiteral("TAFS_CodCli"), 12),
+           text(QStringLiteral("TAFS_LIBOPE"), 100), column(QStringLiteral("TAFS_DatCrea"), FieldType::Date)},
+          {QStringLiteral("TAFS_NUMAFF")},
+          {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
 
     return t;
 }

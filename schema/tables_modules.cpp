@@ -14,7 +14,7 @@ QList<Table> moduleTables()
         {Base::Encaissement,
          {QStringLiteral("TENC"),
           {column(QStringLiteral("TENC_NUMPIECE"), FieldType::Long, true),
-           text(QStringLiteral("TENC_TIERS"), 10), column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
+           text(QStringLiteral("TENC_TIERS"), 12), column(QStringLiteral("TENC_DatCrea"), FieldType::Date)},
           {QStringLiteral("TENC_NUMPIECE")},
           {}}});
     t.append({Base::Encaissement,
@@ -81,6 +81,14 @@ QList<Table> moduleTables()
                 column(QStringLiteral("TPAR_TxActiv_") + QLatin1String(jour), FieldType::Double, false, 0));
         t.append({Base::Planning, tpar});
     }
+    // Quotes module: the quote files, each for one customer.
+    t.append({Base::Devis,
+              {QStringLiteral("TDOS"),
+               {text(QStringLiteral("TDOS_NumDos"), 10, true), text(QStringLiteral("TDOS_Client"), 12),
+                text(QStringLiteral("TDOS_Libelle"), 100),
+                column(QStringLiteral("TDOS_DatCrea"), FieldType::Date)},
+               {QStringLiteral("TDOS_NumDos")},
+               {{QStringLiteral("TDOS_Client"), {QStringLiteral("TDOS_Client")}, false}}}});
 
     return t;
 }

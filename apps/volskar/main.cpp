@@ -3,6 +3,7 @@
 #include "core/demo.h"
 #include "core/menuvskr.h"
 #include "core/services.h"
+#include "customers/customerservices.h"
 #include "desktop/runlog.h"
 #include "office/macros.h"
 #include "office/reportservices.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     reference::installReferenceServices();
     stock::installStockServices();
     office::installMacroServices();
+    customers::installCustomerServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

@@ -109,6 +109,16 @@ struct Context {
     bool ParamG_NumContinue = false, ParamG_ControleMarge = false, ParamG_ControleLignePrefactNeg = false;
     qint32 ParamG_SeqFac2 = 0, ParamG_SeqFac3 = 0;
 
+    // Hand-off to a window about to be shown, read (and cleared) when it activates: a customer
+    // code, whether another window opened it, the units of the job Appel_NumAff, a site code, and
+    // an order acknowledgement asked for a job.
+    QString Appel_CodeCli;
+    bool Appel_Externe = false;
+    double Appel_QteAff = 0;
+    QString Appel_Site;
+    bool Appel_Accuse = false;
+    QString Appel_Accuse_NumAff;
+
     // The logged-in profile ("*" when no profile exists).
     QString Profil_Courant;
 

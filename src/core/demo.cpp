@@ -123,10 +123,6 @@ void fillAppli(db::Database &d)
         d.execute(QStringLiteral("INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) "
                                  "VALUES (?, ?, ?, ?)"),
                   r);
-    d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
-              {QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Martin SARL")});
-    d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"),
-              {QStringLiteral("TRANS02"), QStringLiteral("Transports Lefèvre & Fils")});
     // Keyboard macros: one for every window, one for the customer window.
     const char *macros[][3] = {{"Imprimer la fenêtre", "*", "[ImpEcran]"},
                                {"Liste des clients", "FCLIVSK", "{F8}"}};
@@ -208,6 +204,239 @@ void fillParametres(db::Database &d)
 // already below zero), the earlier exits and reservation of the demo job A0101, and the places
 // of the stock: the batch article's three batches at two places, the sheet kept by location
 // only, the screws with no location row yet.
+// The customer file: validated customers and others, a foreign one, one paying by bill of
+// exchange on statement, an alert and a memo, two free fields labelled; contacts numbered 1, 2
+// and 4 (number 3 free); a standard job of a customer.
+void fillCustomers(db::Database &d)
+{
+    if (d.execute(
+            QStringLiteral("UPDATE TPAR SET TPAR_CLIUSER1 = ?, TPAR_CLIUSER2 = ?, TPAR_SeuilFraisFac = ?"),
+            {QStringLiteral("Flotte"), QStringLiteral("Réf. compta"), 150.0}) == 0)
+        d.execute(QStringLiteral(
+                      "INSERT INTO TPAR (TPAR_CLIUSER1, TPAR_CLIUSER2, TPAR_SeuilFraisFac, TPAR_IMPUTCLI, "
+                      "TPAR_NumMinAffSTD, TPAR_AFFuser1, TPAR_AFFuser2, TPAR_CODTVA) "
+                      "VALUES (?, ?, ?, '707000', 5000, '', '', '')"),
+                  {QStringLiteral("Flotte"), QStringLiteral("Réf. compta"), 150.0});
+    const QString columns = QStringLiteral(
+        "TCLI_RS, TCLI_Adr1, TCLI_CodP, TCLI_Ville, TCLI_Pays, TCLI_RSFact, TCLI_AdrFact1, TCLI_CodPFact, "
+        "TCLI_VilleFact, TCLI_Categ, TCLI_Fiabilite, TCLI_Valide, TCLI_TEL, TCLI_EMAIL, TCLI_CondPaie, "
+        "TCLI_ModPaie, TCLI_TYPTRAIT, TCLI_Banque, TCLI_IBAN, TCLI_PCRemise, TCLI_TauxMDO, TCLI_USER1, "
+        "TCLI_USER2, TCLI_Contact1, TCLI_DatCrea");
+    const QStringList names = columns.split(QStringLiteral(", "));
+    const QVariantList customers[] = {
+        {"CARRO01", "Carrosserie Martin SARL"},
+        {"TRANS02", "Transports Lefèvre & Fils"},
+        {"ULTRAFROID",
+         "Frigo Service Atlantique",
+         "Parc d'activités",
+         "29200",
+         "Brest",
+         "F",
+         "Frigo Service Atlantique",
+         "Parc d'activités",
+         "29200",
+         "Brest",
+         "GAR",
+         "A",
+         true,
+         "02 98 00 00 05",
+         "atelier@frigo.example",
+         "30F",
+         "VIR",
+         "",
+         "Crédit Breton",
+         "FR76 3000 4000 5000 6000 7000 800",
+         2.5,
+         52.5,
+         "6 fourgons",
+         "411FRIG",
+         "Yann Le Goff",
+         QDate(2018, 11, 20)},
+        {"VANDAMME",
+         "Belgafroid SPRL",
+         "Rue de la Gare 8",
+         "4000",
+         "Liège",
+         "B",
+         "Belgafroid SPRL",
+         "Rue de la Gare 8",
+         "4000",
+         "Liège",
+         "TRA",
+         "C",
+         true,
+         "+32 4 000 00 03",
+         "info@belgafroid.example",
+         "CPT",
+         "VIR",
+         "",
+         "Banque Liégeoise",
+         "BE71 0961 2345 6769",
+         0.0,
+         0.0,
+         "",
+         "411BELG",
+         "",
+         QDate(2021, 1, 11)},
+        {"VOLTRANS",
+         "Voltrans Logistique",
+         "ZA des Landes",
+         "44000",
+         "Nantes",
+         "F",
+         "Voltrans Logistique",
+         "BP 12",
+         "44001",
+         "Nantes Cedex",
+         "TRA",
+         "A",
+         true,
+         "02 40 00 00 02",
+         "compta@voltrans.example",
+         "45N",
+         "TRT",
+         "R",
+         "Banque de l'Ouest",
+         "",
+         0.0,
+         0.0,
+         "40 semi-remorques",
+         "411VOLT",
+         "Anne Lefèvre",
+         QDate(2020, 6, 15)},
+        {"WAGNER",
+         "Garage Wagner",
+         "1 route de Vannes",
+         "56000",
+         "Vannes",
+         "",
+         "",
+         "",
+         "",
+         "",
+         "GAR",
+         "C",
+         false,
+         "02 97 00 00 04",
+         "",
+         "",
+         "",
+         "",
+         "",
+         "",
+         0.0,
+         0.0,
+         "",
+         "",
+         "",
+         QDate(2023, 9, 1)},
+        {"XAVIER",
+         "Ambulances de l'Ouest",
+         "3 place d'Armes",
+         "35000",
+         "Rennes",
+         "F",
+         "Ambulances de l'Ouest",
+         "3 place d'Armes",
+         "35000",
+         "Rennes",
+         "GAR",
+         "A",
+         true,
+         "02 99 00 00 07",
+         "",
+         "30F",
+         "PRE",
+         "",
+         "Banque Populaire",
+         "",
+         0.0,
+         0.0,
+         "9 VSL",
+         "411AMBU",
+         "Hélène Xavier",
+         QDate(2022, 4, 8)},
+        {"YVETOT",
+         "Coopérative d'Yvetot",
+         "Lieu-dit Kerhuel",
+         "29000",
+         "Quimper",
+         "",
+         "",
+         "",
+         "",
+         "",
+         "TRA",
+         "C",
+         QVariant(),
+         "02 98 00 00 08",
+         "",
+         "",
+         "",
+         "",
+         "",
+         "",
+         0.0,
+         0.0,
+         "",
+         "",
+         "",
+         QDate(2024, 5, 17)},
+    };
+    QStringList marks;
+    for (int i = 0; i <= names.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    const QString insert =
+        QStringLiteral("INSERT INTO TCLI (TCLI_Code, %1) VALUES (%2)").arg(columns, marks.join(", "));
+    for (const QVariantList &c : customers) {
+        if (c.size() == 2) // the customers of the demo jobs: a code and a name
+            d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"), c);
+        else
+            d.execute(insert, c);
+    }
+    d.execute(QStringLiteral("UPDATE TCLI SET TCLI_Alerte = ?, TCLI_MEMO = ? WHERE TCLI_Code = 'VOLTRANS'"),
+              {QStringLiteral("Relancer avant toute nouvelle commande : retard de paiement."),
+               QStringLiteral("Préfère être appelé le matin ; livraisons par le quai n° 3.")});
+    const QVariantList contacts[] = {
+        {QStringLiteral("ULTRAFROID"), 1, QStringLiteral("Yann Le Goff"), QStringLiteral("Gérant"),
+         QStringLiteral("02 99 40 00 01"), QStringLiteral("06 00 00 00 01"),
+         QStringLiteral("paul@martin.example")},
+        {QStringLiteral("ULTRAFROID"), 2, QStringLiteral("Julie Martin"), QStringLiteral("Comptable"),
+         QStringLiteral("02 99 40 00 11"), QString(), QStringLiteral("compta@martin.example")},
+        {QStringLiteral("ULTRAFROID"), 4, QStringLiteral("Marc Rio"), QStringLiteral("Chef d'atelier"),
+         QStringLiteral("02 99 40 00 14"), QStringLiteral("06 00 00 00 14"), QString()},
+        {QStringLiteral("VOLTRANS"), 1, QStringLiteral("Anne Lefèvre"), QStringLiteral("Directrice"),
+         QStringLiteral("02 40 00 00 02"), QStringLiteral("06 00 00 00 02"),
+         QStringLiteral("anne@lefevre.example")},
+        {QStringLiteral("XAVIER"), 1, QStringLiteral("Hélène Xavier"), QStringLiteral("Responsable flotte"),
+         QStringLiteral("02 98 00 00 05"), QString(), QString()},
+    };
+    for (const QVariantList &c : contacts)
+        d.execute(QStringLiteral(
+                      "INSERT INTO TCLI_Contact (TCLI_Contact_Codcli, TCLI_Contact_Num, TCLI_Contact_Nom, "
+                      "TCLI_Contact_Fonct, TCLI_Contact_Tel, TCLI_Contact_Portab, TCLI_Contact_Mail) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  c);
+    d.execute(
+        QStringLiteral(
+            "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("5001"), QStringLiteral("CARRO01"), QStringLiteral("Contrôle annuel des hayons"),
+         QDate(2024, 3, 1)});
+}
+
+// Quotes module: one quote file of a demo customer.
+void fillDevis(db::Database &d)
+{
+    d.execute(
+        QStringLiteral(
+            "INSERT INTO TDOS (TDOS_NumDos, TDOS_Client, TDOS_Libelle, TDOS_DatCrea) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("D24001"), QStringLiteral("CARRO01"), QStringLiteral("Caisse frigorifique 20 m3"),
+         QDate(2024, 1, 8)});
+}
+
+// Stock module: its parameters, one site, articles of each kind the exit rules tell apart
+// (finished, plain, negative stock allowed, followed by batches, already below zero) and the
+// earlier exits and reservation of the demo job A0101.
 void fillStock(db::Database &d)
 {
     d.execute(
@@ -374,6 +603,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             schema::createMissingTables(*module, m.base);
             if (m.base == schema::Base::Appli) {
                 fillAppli(*module);
+                fillCustomers(*module);
                 // The demo's administrator; its password is a demo value that the README gives.
                 Creer_Administrateur(*module, QStringLiteral("ADMIN"), *Code_Mdp(QStringLiteral("DEMO")));
             }
@@ -387,6 +617,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoEncaissements(*module);
             if (m.base == schema::Base::Planning)
                 demoPlanning(*module);
+            if (m.base == schema::Base::Devis)
+                fillDevis(*module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

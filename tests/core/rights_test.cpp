@@ -169,7 +169,7 @@ TEST_F(Rights, ReadOnlyItemMakesTheWholeFormReadOnly)
     EXPECT_EQ(fam.takeMessages(), QStringList(4, "Accès en lecture seule : modification refusée."));
     EXPECT_EQ(ctx().Db_Appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString(),
               "Carrosserie Martin SARL");
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TCLI").toInt(), 2);
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TCLI").toInt(), 8);
 }
 
 TEST_F(Rights, ReadOnlyHoldsAtEveryWritePointWhateverWasMadeWhen)
@@ -231,7 +231,7 @@ TEST_F(Rights, ReadOnlyHoldsAtEveryWritePointWhateverWasMadeWhen)
         }
     }
     EXPECT_EQ(name(), "Carrosserie Martin SARL");
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(), 8);
 
     // Full rights again: the same controls write.
     band->menuItem("M_SAICLI")->setProperty("Tag", QString());

@@ -31,7 +31,7 @@ TEST(Startup, BandComesUpOnTheDemoFamily)
     ASSERT_TRUE(band.load());
     auto &c = ctx();
     EXPECT_TRUE(c.Rs_TCLI);
-    EXPECT_EQ(c.Rs_TCLI->recordCount(), 2);
+    EXPECT_EQ(c.Rs_TCLI->recordCount(), 8);
     EXPECT_TRUE(c.Rs_TPRIX);
     EXPECT_TRUE(c.Rs_TIMP && c.Rs_TTVA && c.Rs_TENC && c.Rs_TENC_DETAIL);
     EXPECT_EQ(c.Profil_Courant, "ADMIN"); // the demo's administrator, from the headless answer
@@ -53,7 +53,7 @@ TEST(Startup, BandComesUpOnTheDemoFamily)
     EXPECT_FALSE(band.quickButton("Cmd_M_SECUR")->isVisible());
     EXPECT_EQ(band.menuItem("M_ATELDET")->data().toInt(), 3310);
     EXPECT_TRUE(core::ouvre_cli()); // already open: nothing changes
-    EXPECT_EQ(c.Rs_TCLI->recordCount(), 2);
+    EXPECT_EQ(c.Rs_TCLI->recordCount(), 8);
 
     band.quit();
     EXPECT_FALSE(c.Db_Appli->isOpen());

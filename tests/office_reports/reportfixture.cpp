@@ -83,6 +83,9 @@ ReportFamily::ReportFamily(const QList<std::pair<QString, QString>> &translation
     if (!core::Ouverture_Bases())
         ADD_FAILURE() << "the demo family's databases did not open";
     addDemoJobs(*ctx().Db_Appli);
+    // The report cases list the customers of the demo jobs only.
+    ctx().Db_Appli->execute("DELETE FROM TCLI WHERE TCLI_Code NOT IN ('CARRO01', 'TRANS02')");
+    ctx().Db_Appli->execute("DELETE FROM TCLI_Contact");
     ctx().ParamG_TITRESOC = QStringLiteral("Carrosserie Volskar");
     ctx().ParamG_LibNatVeh = QStringLiteral("Marque");
     ctx().ParamG_LibImmatr = QStringLiteral("Immatriculé");

@@ -58,6 +58,9 @@ public:
     // time when they are shown.
     std::vector<bool> unread;
     size_t unreadCount = 0;
+    // The row colours, one per row read, when the grid computes them.
+    std::function<QColor(const QVariantList &)> colorOf;
+    std::vector<QColor> colors;
     bool atEnd = true;
     int blockSize = 64; // about two screens
 
@@ -85,6 +88,8 @@ public:
                 rows[at] = std::move(block[k]);
                 unread[at] = false;
                 --unreadCount;
+                if (colorOf && at < colors.size())
+                    colors[at] = colorOf(rows[at]);
             }
         }
     }
@@ -98,6 +103,7 @@ public:
         unreadCount += size_t(row + 1) - rows.size();
         unread.resize(size_t(row) + 1, true);
         rows.resize(size_t(row) + 1);
+        colorRows();
         endInsertRows();
     }
 
@@ -139,6 +145,11 @@ public:
             if (info.type != db::FieldType::Boolean)
                 return QVariant();
             return rowAt(index.row()).value(index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+        case Qt::ForegroundRole: {
+            rowAt(index.row());
+            const size_t row = size_t(index.row());
+            return row < colors.size() && colors[row].isValid() ? QVariant(colors[row]) : QVariant();
+        }
         case Qt::TextAlignmentRole: {
             const CellType type = cellTypeOf(info.type);
             const bool number = type == CellType::Float || type == CellType::Integer;
@@ -174,9 +185,23 @@ public:
             for (QVariantList &row : block)
                 rows.push_back(std::move(row));
             unread.resize(rows.size(), false);
+            colorRows();
             endInsertRows();
         }
         atEnd = end;
+    }
+
+    // Colours the rows read since the last call.
+    void colorRows()
+    {
+        if (!colorOf) {
+            colors.clear();
+            return;
+        }
+        colors.reserve(rows.size());
+        // A place not read yet is coloured once it is read.
+        for (size_t row = colors.size(); row < rows.size(); ++row)
+            colors.push_back(unreadCount > 0 && unread[row] ? QColor() : colorOf(rows[row]));
     }
 
     QList<int> indexes() const
@@ -194,6 +219,7 @@ public:
         rows.clear();
         unread.clear();
         unreadCount = 0;
+        colors.clear();
         columns.clear();
         atEnd = true;
         db::Recordset *rs = source ? source->recordset() : nullptr;
@@ -214,6 +240,7 @@ public:
             if (source->readRows(0, first, indexes(), &rows, &end))
                 atEnd = end;
             unread.assign(rows.size(), false);
+            colorRows();
         }
         for (int c = 0; c < columns.size(); ++c) {
             const DataGrid::Column &def = columns[c].def;
@@ -310,6 +337,25 @@ QString DataGrid::columnDataField(int col) const
     if (col < 1 || col > maxCols())
         return QString();
     return m_model->columns[col - 1].def.field;
+}
+
+void DataGrid::setRowForeColor(std::function<QColor(const QVariantList &values)> color)
+{
+    m_model->colorOf = std::move(color);
+    m_model->colors.clear();
+    m_model->colorRows();
+    if (m_model->rowCount() > 0)
+        Q_EMIT m_model->dataChanged(m_model->index(0, 0),
+                                    m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1),
+                                    {Qt::ForegroundRole});
+}
+
+QColor DataGrid::rowForeColor(int row) const
+{
+    if (row < 1 || size_t(row) > m_model->colors.size())
+        return QColor();
+    m_model->rowAt(row - 1);
+    return m_model->colors[size_t(row - 1)];
 }
 
 void DataGrid::fetchAll()

@@ -3,8 +3,10 @@
 #include "db/tabledef.h"
 #include "forms/gridbase.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 namespace forms {
@@ -42,6 +44,13 @@ public:
     QVariant cellValue(int row, int col) const;
     CellType columnCellType(int col) const override;
     QString columnDataField(int col) const;
+
+    // The text colour of each row, computed from the row's values (those of the grid's columns,
+    // in order) as the row is read; an invalid colour leaves the grid's own. Applies to the rows
+    // read from then on, the rows read so far included.
+    void setRowForeColor(std::function<QColor(const QVariantList &values)> color);
+    // The colour given to a row read so far (invalid: the grid's own).
+    QColor rowForeColor(int row) const;
 
     // Reads the rest of the list (before printing or exporting it).
     void fetchAll();

@@ -63,6 +63,32 @@ TEST(DataGrid, ReadsRowsAsTheyAreScrolledTo)
     EXPECT_EQ(grid.cellText(500, 1), QStringLiteral("C500"));
 }
 
+TEST(DataGrid, RowColoursComeFromEachRowsValuesAsItIsRead)
+{
+    auto demo = DemoDb::sqlite(100);
+    List list(demo->database(), 30);
+    DataGrid &grid = list.grid;
+    // Before a colour is asked for, the grid's own.
+    EXPECT_FALSE(grid.rowForeColor(1).isValid());
+    const auto rouge = [](const QVariantList &values) {
+        return values.value(0).toString().endsWith(QLatin1Char('7')) ? QColor(Qt::red) : QColor();
+    };
+    grid.setRowForeColor(rouge);
+    // The rows read so far, then those read later, each by its own values.
+    EXPECT_EQ(grid.rowForeColor(7), QColor(Qt::red));
+    EXPECT_FALSE(grid.rowForeColor(8).isValid());
+    EXPECT_EQ(grid.view()->model()->index(6, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(grid.rowForeColor(57).isValid()); // not read yet
+    grid.fetchAll();
+    EXPECT_EQ(grid.rowForeColor(57), QColor(Qt::red));
+    EXPECT_FALSE(grid.rowForeColor(58).isValid());
+    // A list read again colours its new rows.
+    demo->database().execute("UPDATE TDEMO SET DEM_CODE = 'C007X' WHERE DEM_CODE = 'C007'");
+    list.control.refresh();
+    EXPECT_FALSE(grid.rowForeColor(7).isValid());
+    EXPECT_EQ(grid.rowForeColor(17), QColor(Qt::red));
+}
+
 TEST(DataGrid, CursorAndCurrentRecordFollowEachOther)
 {
     auto demo = DemoDb::sqlite(100);

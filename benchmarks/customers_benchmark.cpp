@@ -1,0 +1,103 @@
+// The customer window over 50,000 customers opens within about twice the time of the query that
+// feeds its list's first screen: it reads the list as it is scrolled, never the whole table.
+//
+//   customers_benchmark [--benchmark_filter=...]
+#include "core/context.h"
+#include "customers/fclivsk.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/datagrid.h"
+#include "schema/catalogue.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCustomers = 50000;
+constexpr int kFirstScreen = 40;
+const char *const kQuery = "select * from TCLI order by TCLI_Code;";
+
+// A program database with the customers, open as the run's Db_Appli with Rs_TCLI as the start-up
+// opens it.
+void customersDatabase()
+{
+    static QTemporaryDir dir;
+    core::Context &c = core::ctx();
+    if (c.Db_Appli)
+        return;
+    c.Db_Appli = db::Database::create(dir.path() + QLatin1Char('/'), QStringLiteral("VOLSKAR.db"));
+    schema::createMissingTables(*c.Db_Appli, schema::Base::Appli);
+    db::Transaction transaction(*c.Db_Appli);
+    for (int i = 0; i < kCustomers; ++i)
+        c.Db_Appli->execute(
+            QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Ville, TCLI_CodP, TCLI_Valide, "
+                           "TCLI_PCRemise) VALUES (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
+             QStringLiteral("Rennes"), QStringLiteral("35000"), i % 3 != 0, double(i % 10)});
+    transaction.commit();
+    c.Rs_TCLI = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
+    c.Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
+    c.Profil_Courant = QStringLiteral("*");
+}
+
+// The query that feeds the first screen: run it and read one screen of rows.
+void FirstScreenQuery(benchmark::State &state)
+{
+    customersDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadWrite);
+        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+            benchmark::DoNotOptimize(rs->value(0));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+// The window's loading: its list open on the first customers, the first one shown with its
+// contacts. Making the controls (which touches no database) is left out; WindowMade gives it.
+void ListOpens(benchmark::State &state)
+{
+    customersDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<customers::FCLIVSK>();
+        state.ResumeTiming();
+        window->Form_Load();
+        state.counters["rows_read"] = window->DBG_Liste->maxRows();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ListOpens)->Unit(benchmark::kMillisecond);
+
+// For comparison: making the window's controls, whatever the number of customers.
+void WindowMade(benchmark::State &state)
+{
+    customersDatabase();
+    for (auto _ : state) {
+        customers::FCLIVSK window;
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(WindowMade)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VOLSKAR_HEADLESS"))
+        qputenv("VOLSKAR_HEADLESS", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::setContext(nullptr);
+    return 0;
+}

@@ -1,0 +1,228 @@
+#include "customers/clients.h"
+
+#include "db/database.h"
+#include "forms/values.h"
+#include "ui/valuehelpers.h"
+
+#include <exception>
+
+namespace customers {
+
+// --- Record checks
+
+QString ibanParDefaut()
+{
+    return QStringLiteral("----00000 00000 00000000000 00");
+}
+
+ControleClient controleClient(const SaisieClient &s)
+{
+    const auto refus = [](int etape, const char *champ, const char *message, int page = -1, bool bip = true) {
+        ControleClient c;
+        c.etape = etape;
+        c.champ = QString::fromLatin1(champ);
+        c.message = QString::fromUtf8(message);
+        c.pageAdresse = page;
+        c.bip = bip;
+        return c;
+    };
+    if (s.code.isEmpty())
+        return refus(1, "CTX_CLI_Code", "");
+    if (s.rs.isEmpty())
+        return refus(2, "CTX_CLI_RS", "Saisie de la raison sociale obligatoire.");
+    if (s.codP.isEmpty())
+        return refus(4, "CTX_CLI_CodP", "Saisie du code postal de livraison obligatoire.", 0);
+    if (s.ville.isEmpty())
+        return refus(5, "CTX_CLI_Ville", "Saisie de la ville de livraison obligatoire.", 0);
+    if (!s.categAffichee)
+        return refus(6, "BXC_Categ", "Saisie de la catégorie de client obligatoire.");
+    if (!s.fiabiliteAffichee)
+        return refus(7, "BXC_Fiabilite", "Saisie de la côte de fiabilite obligatoire.");
+    if (!s.valide)
+        return {};
+    if (s.codPFact.isEmpty())
+        return refus(10, "CTX_CLI_CodPFact",
+                     "Saisie de l'adresse de facturation incomplete (Code postal obligatoire).", 1);
+    if (s.villeFact.isEmpty())
+        return refus(11, "CTX_CLI_VilleFact",
+                     "Saisie de l'adresse de facturation incomplete (Ville obligatoire).", 1);
+    if (s.condPaie.isEmpty() || !s.condPaieAffichee)
+        return refus(12, "BXC_CondPaie", "Saisie de la condition de paiement obligatoire.");
+    if (!s.modPaieAffichee || s.modPaie.isEmpty())
+        return refus(13, "BXC_ModPaie", "Saisie du mode de paiement obligatoire.");
+    if (s.modPaie == QLatin1String("TRT") && s.typTrait.isEmpty())
+        return refus(14, "BXC_TYPTRAIT", "Type de traite obligatoire", -1, false);
+    if (s.banque.trimmed().isEmpty())
+        return refus(15, "CTX_CLI_Banque", "Saisie des coordonnées bancaires obligatoire.");
+    ControleClient ok;
+    ok.ibanParDefaut = s.iban.trimmed().isEmpty();
+    ok.bip = ok.ibanParDefaut;
+    return ok;
+}
+
+// --- Contacts
+
+int numeroContactLibre(const QList<int> &numeros)
+{
+    if (numeros.isEmpty())
+        return 1;
+    int i = 1;
+    for (int numero : numeros) {
+        if (i < numero)
+            return i;
+        ++i;
+    }
+    return numeros.last() + 1;
+}
+
+// --- List query stack
+
+void PileRequetes::init(const QString &source)
+{
+    m_nombre = 0;
+    m_pile[0] = source;
+    for (int i = 1; i < 6; ++i)
+        m_pile[i].clear();
+}
+
+void PileRequetes::empiler(const QString &source)
+{
+    if (m_nombre >= 4)
+        return;
+    ++m_nombre;
+    m_pile[m_nombre] = source;
+}
+
+QString PileRequetes::depiler()
+{
+    if (m_nombre < 1)
+        return m_pile[0];
+    --m_nombre;
+    return m_pile[m_nombre];
+}
+
+// --- Typed values
+
+std::optional<QString> texteDateFiabilite(const QString &text, const QDate &today)
+{
+    if (text.trimmed().isEmpty())
+        return forms::dateText(today);
+    const QDate date = forms::parseDate(text.trimmed());
+    if (!date.isValid())
+        return std::nullopt;
+    return forms::dateText(date);
+}
+
+std::optional<QString> texteTauxMDO(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("0");
+    try {
+        return forms::numberText(ui::Val_Decimal(text));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+// --- Saving
+
+BaseModule::BaseModule(db::Database *ouverte, const QString &dossier, const QString &fichier)
+{
+    if (dossier.isEmpty())
+        return;
+    if (ouverte && ouverte->isOpen()) {
+        m_base = ouverte;
+        return;
+    }
+    m_propre = db::Database::open(dossier, fichier);
+    m_base = m_propre.get();
+}
+
+BaseModule::~BaseModule() = default;
+
+namespace {
+
+// The module databases reachable from the program's database while it lives.
+class Attaches
+{
+public:
+    explicit Attaches(db::Database &appli)
+        : m_appli(appli)
+    {
+    }
+    ~Attaches()
+    {
+        for (const QString &alias : m_alias) {
+            try {
+                m_appli.detach(alias);
+            } catch (const std::exception &) {
+                // Left attached: the connection drops it when it closes.
+            }
+        }
+    }
+    Attaches(const Attaches &) = delete;
+    Attaches &operator=(const Attaches &) = delete;
+
+    // The prefix of the module's tables ("alias."), empty without the module.
+    QString attacher(db::Database *module, const QString &alias)
+    {
+        if (!module)
+            return QString();
+        const QString prefix = m_appli.attach(*module, alias);
+        m_alias.append(alias);
+        return prefix;
+    }
+
+private:
+    db::Database &m_appli;
+    QStringList m_alias;
+};
+
+} // namespace
+
+bool enregistrerClient(db::Database &appli, db::Database *stock, db::Database *devis, const QString &ancien,
+                       const QString &nouveau, const std::function<bool()> &ecrireFiche)
+{
+    const bool changement = !ancien.isEmpty() && ancien != nouveau;
+    // Attached before the transaction begins: SQLite attaches nothing inside one.
+    Attaches attaches(appli);
+    QString prefixeStock, prefixeDevis;
+    if (changement) {
+        prefixeStock = attaches.attacher(stock, QStringLiteral("vsk_stock"));
+        prefixeDevis = attaches.attacher(devis, QStringLiteral("vsk_devis"));
+    }
+    db::Transaction transaction(appli);
+    if (changement) {
+        const QVariantList codes{nouveau, ancien};
+        if (!prefixeStock.isEmpty())
+            appli.execute(
+                QStringLiteral("UPDATE %1TMVTS SET TMVTS_IMP2 = ? WHERE TMVTS_IMP2 = ?").arg(prefixeStock),
+                codes);
+        appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_CodCli = ? WHERE TAFF_CodCli = ?"), codes);
+        appli.execute(QStringLiteral("UPDATE TAFS SET TAFS_CodCli = ? WHERE TAFS_CodCli = ?"), codes);
+        if (!prefixeDevis.isEmpty() &&
+            appli.scalar(
+                     QStringLiteral("SELECT COUNT(*) FROM %1TDOS WHERE TDOS_Client = ?").arg(prefixeDevis),
+                     {ancien})
+                    .toLongLong() > 0)
+            appli.execute(
+                QStringLiteral("UPDATE %1TDOS SET TDOS_Client = ? WHERE TDOS_Client = ?").arg(prefixeDevis),
+                codes);
+        // The window shows a customer's contacts by its code: they follow it.
+        appli.execute(
+            QStringLiteral("UPDATE TCLI_Contact SET TCLI_Contact_Codcli = ? WHERE TCLI_Contact_Codcli = ?"),
+            codes);
+    }
+    if (!ecrireFiche())
+        return false;
+    transaction.commit();
+    return true;
+}
+
+bool codeClientExiste(db::Database &appli, const QString &code)
+{
+    return appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = ?"), {code})
+               .toLongLong() > 0;
+}
+
+} // namespace customers
