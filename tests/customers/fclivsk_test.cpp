@@ -606,8 +606,13 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
         EXPECT_TRUE(
             f.messages().first().startsWith("Veuillez confirmer la modification de code du client !!!"));
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code IN ('CARRO01', 'MARTIN01')"), 1);
-        EXPECT_EQ(references(f, "MARTIN01"), (QList<int>{2, 1, 3, modules ? 2 : 0, modules ? 1 : 0}));
-        EXPECT_EQ(references(f, "CARRO01"), (QList<int>{0, 0, 0, modules ? 0 : 2, modules ? 0 : 1}));
+        // The stock movements and quote files as the demo holds them (read from the files, so
+        // also when the modules are not routed).
+        const int mouvements = avant.value(3), dossiers = avant.value(4);
+        EXPECT_EQ(references(f, "MARTIN01"),
+                  (QList<int>{2, 1, 3, modules ? mouvements : 0, modules ? dossiers : 0}));
+        EXPECT_EQ(references(f, "CARRO01"),
+                  (QList<int>{0, 0, 0, modules ? 0 : mouvements, modules ? 0 : dossiers}));
         // The contacts are shown under the new code.
         EXPECT_EQ(w.Nav_Contacts->caption(), "1 / 3");
     }
