@@ -110,12 +110,10 @@ void FSELMACRO::executer()
     try {
         if (!DBD_LSTMAC->hasRecord() || DBD_LSTMAC->eof())
             return;
-        const QString touches = DBD_LSTMAC->value(QStringLiteral("TMACRO_Detail")).toString();
-        // The keys go to the window underneath: this one closes first, and the replay waits
-        // until that window is active again.
+        // The keys go to the window underneath: the caller replays them once this one is gone
+        // (replayed from here, a dialog still closing could take the focus back).
+        Touches_Choisies = DBD_LSTMAC->value(QStringLiteral("TMACRO_Detail")).toString();
         accept();
-        if (activerFenetreMacro())
-            ImpEcran(touches);
     } catch (const std::exception &) {
         core::showTrap(core::trapText(QStringLiteral("Procédure FSELMACRO/DBG_LSTMAC_KeyDown"),
                                       core::currentErrorInfo()));

@@ -12,8 +12,9 @@ class RecordControl;
 namespace office {
 
 // The chooser of the macro to run, over the macro list of the run (Requete_Macro on the
-// database Base_Macro). Enter or a double-click on a macro closes the window, brings back the
-// window underneath and replays the macro into it; Escape or "&Fermer" close it, nothing run.
+// database Base_Macro). Enter or a double-click on a macro closes the window with that macro's
+// keys in Touches_Choisies, which the caller replays into the window underneath once this one is
+// gone; Escape or "&Fermer" close it, nothing chosen.
 class FSELMACRO : public QDialog
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     forms::RecordControl *DBD_LSTMAC;
     forms::DataGrid *DBG_LSTMAC;
     QPushButton *Cmd_Quitter;
+    // The keys of the macro chosen (empty when none was).
+    QString Touches_Choisies;
 
     // Placed under the band, bound to the run's macro list and translated.
     void Form_Load();
@@ -36,7 +39,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Replays the current macro into the window underneath, once this one is closed.
+    // Chooses the current macro and closes.
     void executer();
 };
 

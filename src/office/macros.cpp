@@ -153,9 +153,15 @@ void Lancer_Macro()
                 ImpEcran(touches);
             return;
         }
-        FSELMACRO choix(c.Fenetre_Macro ? c.Fenetre_Macro.data() : QApplication::activeWindow());
-        choix.Form_Load();
-        choix.exec();
+        QString choisies;
+        {
+            FSELMACRO choix(c.Fenetre_Macro ? c.Fenetre_Macro.data() : QApplication::activeWindow());
+            choix.Form_Load();
+            if (choix.exec() == QDialog::Accepted)
+                choisies = choix.Touches_Choisies;
+        }
+        if (!choisies.isEmpty() && activerFenetreMacro())
+            ImpEcran(choisies);
     } catch (const std::exception &) {
         core::showTrap(
             core::trapText(QStringLiteral("Procédure APPLI/Lancer_Macro"), core::currentErrorInfo()));

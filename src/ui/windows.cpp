@@ -20,12 +20,12 @@ namespace ui {
 
 namespace {
 
-// True when a window of the program is active, or becomes so within a moment: while one of
-// its windows closes and another takes over, none is active for a few events.
+// True when a window of the program is active with a widget in focus, or is so within a
+// moment: while one of its windows closes and another takes over, none is for a few events.
 bool programmeActif()
 {
-    const QDeadlineTimer limite(250);
-    while (!QApplication::activeWindow()) {
+    const QDeadlineTimer limite(1000);
+    while (!QApplication::activeWindow() || !QApplication::focusWidget()) {
         if (limite.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -222,7 +222,7 @@ bool Envoi_Touches(const QString &keys, bool wait)
     const QList<Stroke> strokes = parseKeys(keys);
     for (const Stroke &s : strokes) {
         QWidget *target = QApplication::focusWidget();
-        if (!target)
+        if (!target && !wait)
             return false;
         if (!wait) {
             // Posted, as keystrokes are: they are handled once the caller lets events run.
