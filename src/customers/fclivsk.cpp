@@ -50,12 +50,7 @@ using core::TRAD;
 
 namespace {
 
-template <typename T> T *named(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using forms::named;
 
 QPushButton *bouton(QWidget *parent, const char *name, const char *text, const char *tip = nullptr)
 {

@@ -1,4 +1,5 @@
 #include "reference/fcompart.h"
+#include "forms/widgets.h"
 
 #include "core/context.h"
 #include "core/errors.h"
@@ -80,12 +81,7 @@ ControlePartie controlePartie(const QString &type, int longueur, int decimales, 
 }
 
 namespace {
-template <typename T> T *named(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using forms::named;
 
 QPushButton *bouton(QWidget *parent, const char *name, const QString &text, const QString &tip)
 {

@@ -122,12 +122,7 @@ CompteursAnnees reecrireCompteursAnnees(db::Database &database, int anneeCourant
 // --- The window
 
 namespace {
-template <typename T> T *named(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using forms::named;
 
 forms::TextBox *texte(QWidget *parent, const char *name, const char *field, int maxLength)
 {

@@ -128,12 +128,7 @@ int Taille_Champ_User(db::Database &database, int n)
 // --- The window
 
 namespace {
-template <typename T> T *named(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using forms::named;
 
 forms::TextBox *texte(QWidget *parent, const QString &name, const QString &field, int maxLength,
                       int index = -1)

@@ -50,12 +50,7 @@ namespace {
 const QString kAucuneTranche = QStringLiteral("SELECT * FROM TPRIX WHERE TPRIX_CODART IS NULL");
 constexpr int kPlafond = 1, kPrix2 = 3, kCode = 4;
 
-template <typename T> T *named(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using forms::named;
 
 QPushButton *bouton(QWidget *parent, const char *name, const QString &text, const QString &tip = {})
 {

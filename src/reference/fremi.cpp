@@ -33,12 +33,7 @@ using forms::BoundGrid;
 using forms::CellType;
 
 namespace {
-template <typename T> T *named(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using forms::named;
 } // namespace
 
 FREMI::FREMI(QWidget *parent)

@@ -1,4 +1,5 @@
 #include "reference/ftabvskr.h"
+#include "forms/widgets.h"
 
 #include "core/context.h"
 #include "core/errors.h"
@@ -125,12 +126,7 @@ QColor couleurDeValeur(const QString &text)
 // --- The window
 
 namespace {
-template <typename T> T *named(QWidget *parent, const QString &name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using forms::named;
 
 forms::RecordControl *control(QObject *parent, const char *name, const QString &source, bool table = true)
 {

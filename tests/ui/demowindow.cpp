@@ -30,12 +30,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T> T *named(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using forms::named;
 } // namespace
 
 FDEMO::FDEMO(db::Database &database)

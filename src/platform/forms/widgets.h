@@ -9,6 +9,14 @@ class QWidget;
 
 namespace forms {
 
+// A control made in its parent under its control name (its objectName), as windows build them.
+template <typename T> T *named(QWidget *parent, const QString &name)
+{
+    auto *w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
 // Colours as the form code writes them: 0xBBGGRR (blue in the high byte).
 QColor fromBgr(quint32 bgr);
 quint32 toBgr(const QColor &color);
