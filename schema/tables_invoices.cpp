@@ -20,9 +20,12 @@ QList<Table> invoiceTables()
          column(QStringLiteral("TFAC_FRAISFAC"), FieldType::Double),
          column(QStringLiteral("TFAC_MtTVA"), FieldType::Double), text(QStringLiteral("TFAC_CodTVAport"), 5),
          text(QStringLiteral("TFAC_CodTVAFraisFac"), 5),
-         column(QStringLiteral("TFAC_REGLE"), FieldType::Double), memo(QStringLiteral("TFAC_Detail"))},
+         column(QStringLiteral("TFAC_REGLE"), FieldType::Double), memo(QStringLiteral("TFAC_Detail")),
+         text(QStringLiteral("TFAC_NumAff"), 10),
+         column(QStringLiteral("TFAC_Acompte"), FieldType::Boolean, false, false)},
         {QStringLiteral("TFAC_NumFact")},
-        {{QStringLiteral("TFAC_CodCli"), {QStringLiteral("TFAC_CodCli")}, false}}};
+        {{QStringLiteral("TFAC_CodCli"), {QStringLiteral("TFAC_CodCli")}, false},
+         {QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TFAC_NumAff")}, false}}};
     t.append({Base::Appli, tfac});
 
     // The lines of a document, numbered within it. TFAC_DETAIL_Destocke: a stock-article line

@@ -9,20 +9,63 @@ QList<Table> jobTables()
 {
     QList<Table> t;
 
-    // Custom jobs: the first five characters of the number identify the job. Free fields:
-    // 22 typed ones and 10 check boxes, whose labels the general parameters hold. The customer's
-    // order date is the column the structure upgrade adds to older databases.
+    // Custom jobs: the number is the year's letter and four digits of the year's counter. Free
+    // fields: 22 typed ones and 10 check boxes, whose labels the general parameters hold.
     {
-        db::TableDef taff{
-            QStringLiteral("TAFF"),
-            {text(QStringLiteral("TAFF_Numaff"), 10, true), text(QStringLiteral("TAFF_Etat"), 5),
-             text(QStringLiteral("TAFF_CodCli"), 12), text(QStringLiteral("TAFF_Contact"), 50),
-             text(QStringLiteral("TAFF_CM"), 50), column(QStringLiteral("TAFF_DatCrea"), FieldType::Date),
-             text(QStringLiteral("TAFF_LibOpe"), 100), text(QStringLiteral("TAFF_STYPTRAV"), 50),
-             text(QStringLiteral("TAFF_Cal"), 10), column(QStringLiteral("TAFF_DatCdeCli"), FieldType::Date),
-             text(QStringLiteral("TAFF_NatVeh"), 50), text(QStringLiteral("TAFF_Immatr"), 20)},
-            {QStringLiteral("TAFF_Numaff")},
-            {{QStringLiteral("TAFF_CodCli"), {QStringLiteral("TAFF_CodCli")}, false}}};
+        db::TableDef taff{QStringLiteral("TAFF"),
+                          {text(QStringLiteral("TAFF_Numaff"), 10, true),
+                           column(QStringLiteral("TAFF_DatCrea"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DatMaj"), FieldType::Date),
+                           text(QStringLiteral("TAFF_Etat"), 5),
+                           text(QStringLiteral("TAFF_TypFact"), 1),
+                           text(QStringLiteral("TAFF_CodCli"), 12),
+                           text(QStringLiteral("TAFF_NomClient"), 50),
+                           text(QStringLiteral("TAFF_Contact"), 50),
+                           text(QStringLiteral("TAFF_CondPaie"), 3),
+                           text(QStringLiteral("TAFF_Cal"), 10),
+                           text(QStringLiteral("TAFF_LieuN"), 50),
+                           text(QStringLiteral("TAFF_LieuR"), 50),
+                           column(QStringLiteral("TAFF_QTE"), FieldType::Long),
+                           text(QStringLiteral("TAFF_NatVeh"), 50),
+                           text(QStringLiteral("TAFF_Immatr"), 20),
+                           text(QStringLiteral("TAFF_ComplIdent"), 30),
+                           text(QStringLiteral("TAFF_LibOpe"), 100),
+                           memo(QStringLiteral("TAFF_DetailOpe")),
+                           memo(QStringLiteral("TAFF_DetailOpeComm")),
+                           text(QStringLiteral("TAFF_TypTrav"), 5),
+                           text(QStringLiteral("TAFF_STYPTRAV"), 50),
+                           text(QStringLiteral("TAFF_CM"), 50),
+                           column(QStringLiteral("TAFF_TmpsPrev"), FieldType::Double),
+                           column(QStringLiteral("TAFF_MONTANT"), FieldType::Double),
+                           text(QStringLiteral("TAFF_NumDev"), 20),
+                           text(QStringLiteral("TAFF_NumCmde"), 30),
+                           column(QStringLiteral("TAFF_DatCdeCli"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DatLivrSouh"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DatLivrPrev"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DatDepotPrev"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DatDepot"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DatSortieEff"), FieldType::Date),
+                           text(QStringLiteral("TAFF_Site"), 10),
+                           text(QStringLiteral("TAFF_Stat1"), 10),
+                           text(QStringLiteral("TAFF_Stat2"), 10),
+                           text(QStringLiteral("TAFF_Stat3"), 10),
+                           text(QStringLiteral("TAFF_Notes1"), 100),
+                           text(QStringLiteral("TAFF_Notes2"), 100),
+                           memo(QStringLiteral("TAFF_Memo")),
+                           column(QStringLiteral("TAFF_Assur_Vetuste"), FieldType::Double),
+                           column(QStringLiteral("TAFF_Assur_Franchise"), FieldType::Double),
+                           column(QStringLiteral("TAFF_Assur_PEC"), FieldType::Boolean, false, false),
+                           column(QStringLiteral("TAFF_Assur_TVACLI"), FieldType::Boolean, false, false),
+                           column(QStringLiteral("TAFF_MtDevMAG"), FieldType::Double),
+                           column(QStringLiteral("TAFF_MtDevFOU"), FieldType::Double),
+                           column(QStringLiteral("TAFF_MtDevMO"), FieldType::Double),
+                           column(QStringLiteral("TAFF_DATEARRETE"), FieldType::Date),
+                           column(QStringLiteral("TAFF_DEBFAB"), FieldType::Date),
+                           column(QStringLiteral("TAFF_FINFAB"), FieldType::Date),
+                           column(QStringLiteral("TAFF_Planifie"), FieldType::Boolean, false, false)},
+                          {QStringLiteral("TAFF_Numaff")},
+                          {{QStringLiteral("TAFF_CodCli"), {QStringLiteral("TAFF_CodCli")}, false},
+                           {QStringLiteral("TAFF_Etat"), {QStringLiteral("TAFF_Etat")}, false}}};
         for (int n = 1; n <= 22; ++n)
             taff.columns.append(text(QStringLiteral("TAFF_USER%1").arg(n), 50));
         for (int n = 1; n <= 10; ++n)
@@ -30,6 +73,64 @@ QList<Table> jobTables()
                 column(QStringLiteral("TAFF_USERX%1").arg(n), FieldType::Boolean, false, false));
         t.append({Base::Appli, taff});
     }
+
+    // State history of the custom jobs: appended, never edited; listed by insertion order.
+    t.append({Base::Appli,
+              {QStringLiteral("TAFF_ETAT"),
+               {column(QStringLiteral("TAFF_ETAT_Ordre"), FieldType::Counter, true),
+                text(QStringLiteral("TAFF_ETAT_Numaff"), 10), text(QStringLiteral("TAFF_ETAT_Code"), 5),
+                column(QStringLiteral("TAFF_ETAT_Date"), FieldType::Date)},
+               {QStringLiteral("TAFF_ETAT_Ordre")},
+               {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TAFF_ETAT_Numaff")}, false}}}});
+
+    // The units of a job of several units, one row each, read by job and unit number.
+    t.append(
+        {Base::Appli,
+         {QStringLiteral("TAFF_DETAIL"),
+          {column(QStringLiteral("TAFF_DETAIL_Id"), FieldType::Counter, true),
+           text(QStringLiteral("TAFF_DETAIL_Numaff"), 10),
+           column(QStringLiteral("TAFF_DETAIL_NumSeq"), FieldType::Long),
+           text(QStringLiteral("TAFF_DETAIL_Ident"), 15), text(QStringLiteral("TAFF_DETAIL_ComplIdent"), 20),
+           column(QStringLiteral("TAFF_DETAIL_DateDepot"), FieldType::Date),
+           column(QStringLiteral("TAFF_DETAIL_DatLivrPrev"), FieldType::Date),
+           column(QStringLiteral("TAFF_DETAIL_DatSortieEff"), FieldType::Date),
+           text(QStringLiteral("TAFF_DETAIL_NumFact"), 20),
+           column(QStringLiteral("TAFF_DETAIL_Destocke"), FieldType::Boolean, false, false)},
+          {QStringLiteral("TAFF_DETAIL_Id")},
+          {{QStringLiteral("NTX_NUMAFF"),
+            {QStringLiteral("TAFF_DETAIL_Numaff"), QStringLiteral("TAFF_DETAIL_NumSeq")},
+            false}}}});
+
+    // The forecast bill of materials: the articles one unit of a job consumes, one row per line.
+    t.append({Base::Appli,
+              {QStringLiteral("TNOM"),
+               {column(QStringLiteral("TNOM_Id"), FieldType::Counter, true),
+                text(QStringLiteral("TNOM_NumAff"), 10),
+                column(QStringLiteral("TNOM_NUMORD"), FieldType::Long),
+                column(QStringLiteral("TNOM_NumTab"), FieldType::Long),
+                text(QStringLiteral("TNOM_CodPere"), 50),
+                text(QStringLiteral("TNOM_TypArt"), 1),
+                text(QStringLiteral("TNOM_CodArt"), 30),
+                text(QStringLiteral("TNOM_LibArt"), 100),
+                column(QStringLiteral("TNOM_Qte"), FieldType::Double),
+                text(QStringLiteral("TNOM_Destocke"), 1),
+                column(QStringLiteral("TNOM_MultR"), FieldType::Long),
+                column(QStringLiteral("TNOM_MultS"), FieldType::Long),
+                text(QStringLiteral("TNOM_CodFourn"), 12),
+                column(QStringLiteral("TNOM_Commande"), FieldType::Boolean, false, false),
+                column(QStringLiteral("TNOM_PrixAch"), FieldType::Double),
+                column(QStringLiteral("TNOM_PrixVen"), FieldType::Double),
+                column(QStringLiteral("TNOM_TauxTVA"), FieldType::Double),
+                column(QStringLiteral("TNOM_Lon"), FieldType::Double),
+                column(QStringLiteral("TNOM_LarHau"), FieldType::Double),
+                column(QStringLiteral("TNOM_NbrPieces"), FieldType::Long),
+                column(QStringLiteral("TNOM_NIV"), FieldType::Long),
+                text(QStringLiteral("TNOM_CodPereNiv1"), 30),
+                text(QStringLiteral("TNOM_CodPereNiv2"), 30),
+                text(QStringLiteral("TNOM_Notes"), 255),
+                column(QStringLiteral("TNOM_Affecte"), FieldType::Boolean, false, false)},
+               {QStringLiteral("TNOM_Id")},
+               {{QStringLiteral("NTX_AFF"), {QStringLiteral("TNOM_NumAff")}, false}}}});
 
     // Standard jobs: the number, the customer and the operation's wording.
     t.append(
