@@ -90,6 +90,21 @@ QList<Table> moduleTables()
                {QStringLiteral("TDOS_NumDos")},
                {{QStringLiteral("TDOS_Client"), {QStringLiteral("TDOS_Client")}, false}}}});
 
+    // Planning module: the hours of the jobs, one row per day, operation, imputation (the job
+    // number, or the job number, "-" and the unit's number) and section; planned and realised
+    // hours, and the closing mark set when the job has left the workshop.
+    t.append({Base::Planning,
+              {QStringLiteral("THEU"),
+               {column(QStringLiteral("THEU_DATE"), FieldType::Date, true),
+                text(QStringLiteral("THEU_CODOPE"), 10, true), text(QStringLiteral("THEU_NumAff"), 10, true),
+                text(QStringLiteral("THEU_CODSEC"), 10, true),
+                column(QStringLiteral("THEU_NbrHPlan"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("THEU_NbrHRea"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("THEU_Cloture"), FieldType::Boolean, false, false)},
+               {QStringLiteral("THEU_DATE"), QStringLiteral("THEU_CODOPE"), QStringLiteral("THEU_NumAff"),
+                QStringLiteral("THEU_CODSEC")},
+               {{QStringLiteral("NTX_HEU_NUMAFF"), {QStringLiteral("THEU_NumAff")}, false}}}});
+
     return t;
 }
 

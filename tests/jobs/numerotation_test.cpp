@@ -1,0 +1,246 @@
+// The yearly number of a new job and the save that carries it.
+#include "savefixture.h"
+
+#include "core/context.h"
+#include "db/dberror.h"
+#include "forms/messages.h"
+#include "jobs/numerotation.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QSet>
+
+namespace {
+
+using jobs::IssueNumerotation;
+
+const QDate Jour(2026, 6, 15);
+
+TEST(NumeroAffaire, LettreEtQuatreDerniersChiffres)
+{
+    const struct {
+        const char *lettre;
+        qint64 compteur;
+        const char *numero;
+    } cas[] = {{"B", 7, "B0007"}, {"B", 0, "B0000"}, {"B", 12345, "B2345"}, {"Z", 9999, "Z9999"}};
+    for (const auto &c : cas)
+        EXPECT_EQ(jobs::Numero_Affaire(c.lettre, c.compteur), c.numero) << c.compteur;
+}
+
+TEST(NumeroAffaire, FinDeTranche)
+{
+    EXPECT_EQ(jobs::finTrancheSurMesure(0), 10000);
+    EXPECT_EQ(jobs::finTrancheSurMesure(-1), 10000);
+    EXPECT_EQ(jobs::finTrancheSurMesure(5000), 5000);
+    EXPECT_EQ(jobs::finTrancheSurMesure(32000), 10000);
+}
+
+class Numerotation : public SaveTest
+{
+public:
+    int affaires() { return appli().scalar("SELECT COUNT(*) FROM TAFF").toInt(); }
+    QVariant compteur(int annee = 2026)
+    {
+        return autreAppli()->scalar("SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?",
+                                    {QString::number(annee)});
+    }
+    // A new job saved with its number: the job row and a row of its state history.
+    jobs::ResultatNumerotation enregistrer(int numMin = 0)
+    {
+        return jobs::Enregistrer_Nouvelle_Affaire(appli(), Jour, numMin, [this](const QString &n) {
+            appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat) VALUES (?, 'S')", {n});
+            appli().execute("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code) VALUES (?, 'S')", {n});
+        });
+    }
+};
+
+TEST_P(Numerotation, NumerosDuCompteur)
+{
+    const struct {
+        const char *lettre;
+        QVariant compteur;
+        int numMin;
+        IssueNumerotation issue;
+        const char *numero;
+        qint64 apres;
+        const char *message;
+    } cas[] = {
+        {"B", 7, 0, IssueNumerotation::Enregistree, "B0007", 8, nullptr},
+        {"B", 0, 0, IssueNumerotation::Enregistree, "B0000", 1, nullptr},
+        {"B", QVariant(), 0, IssueNumerotation::Enregistree, "B0000", 1, nullptr},
+        {"C", 9999, 0, IssueNumerotation::Enregistree, "C9999", 10000, nullptr},
+        {"C", 10000, 0, IssueNumerotation::DepassementTranche, "", 10000,
+         "Numérotation impossible (dépassement de tranche)"},
+        {"C", 12345, 0, IssueNumerotation::DepassementTranche, "", 12345,
+         "Numérotation impossible (dépassement de tranche)"},
+        {"D", 4999, 5000, IssueNumerotation::Enregistree, "D4999", 5000, nullptr},
+        {"D", 5000, 5000, IssueNumerotation::DepassementTranche, "", 5000,
+         "Numérotation impossible (dépassement de tranche)"},
+        {"D", -1, 0, IssueNumerotation::DepassementTranche, "", -1,
+         "Numérotation impossible (dépassement de tranche)"},
+        {"", 3, 0, IssueNumerotation::SequenceAbsente, "", 3, "N° de séquence non défini pour l'année 2026"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.lettre) + " " + c.compteur.toString().toStdString());
+        appli().execute("DELETE FROM TSEQ");
+        appli().execute("DELETE FROM TAFF");
+        appli().execute("DELETE FROM TAFF_ETAT");
+        forms::testing::reset();
+        sequence(2026, c.lettre, c.compteur);
+        sequence(2027, "E", 0);
+        const jobs::ResultatNumerotation r = enregistrer(c.numMin);
+        EXPECT_EQ(int(r.issue), int(c.issue));
+        EXPECT_EQ(r.numero, c.numero);
+        EXPECT_EQ(compteur().toLongLong(), c.apres);
+        EXPECT_EQ(compteur(2027).toInt(), 0);
+        const bool ecrite = c.issue == IssueNumerotation::Enregistree;
+        EXPECT_EQ(affaires(), ecrite ? 1 : 0);
+        EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TAFF_ETAT").toInt(), ecrite ? 1 : 0);
+        if (ecrite) {
+            EXPECT_EQ(appli().scalar("SELECT TAFF_Numaff FROM TAFF").toString(), c.numero);
+        }
+        EXPECT_EQ(forms::testing::shownMessages(), c.message ? QStringList{c.message} : QStringList{});
+        EXPECT_EQ(appli().transactionDepth(), 0);
+    }
+}
+
+TEST_P(Numerotation, SansLigneDeLAnneeRienNEstEcrit)
+{
+    sequence(2025, "A", 12);
+    sequence(2027, "C", 0);
+    const jobs::ResultatNumerotation r = enregistrer();
+    EXPECT_EQ(int(r.issue), int(IssueNumerotation::SequenceAbsente));
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"N° de séquence non défini pour l'année 2026"});
+    EXPECT_EQ(affaires(), 0);
+    EXPECT_EQ(compteur(2025).toInt(), 12);
+}
+
+TEST_P(Numerotation, UnePanneApresLaLigneDeLAffaireNeLaisseRien)
+{
+    sequence(2026, "B", 7);
+    refuserInsertion("TAFF_DETAIL");
+    EXPECT_THROW(jobs::Enregistrer_Nouvelle_Affaire(
+                     appli(), Jour, 0,
+                     [this](const QString &n) {
+                         appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n});
+                         appli().execute("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, "
+                                         "TAFF_ETAT_Code) VALUES (?, 'S')",
+                                         {n});
+                         appli().execute("INSERT INTO TAFF_DETAIL "
+                                         "(TAFF_DETAIL_NumAff) VALUES (?)",
+                                         {n});
+                     }),
+                 db::DbError);
+    EXPECT_EQ(affaires(), 0);
+    EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TAFF_ETAT").toInt(), 0);
+    EXPECT_EQ(compteur().toInt(), 7);
+    EXPECT_EQ(appli().transactionDepth(), 0);
+    // The next save takes the number that failure gave back.
+    appli().execute("DROP TRIGGER vsk_refus_insertion" + QString(isPg() ? " ON TAFF_DETAIL" : ""));
+    EXPECT_EQ(enregistrer().numero, "B0007");
+}
+
+TEST_P(Numerotation, HorsTransactionLeNumeroEstRefuse)
+{
+    sequence(2026, "B", 7);
+    try {
+        jobs::Prendre_Numero_Affaire(appli(), Jour, 0);
+        FAIL() << "no refusal";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.number(), db::ErrTransaction);
+    }
+    EXPECT_EQ(compteur().toInt(), 7);
+}
+
+// Another workstation holds the year's row: Retry/Cancel is asked while this one holds no lock,
+// Cancel leaves nothing, Retry after the other's commit takes the number it left.
+TEST_P(Numerotation, UnAutrePosteTientLeVerrou)
+{
+    sequence(2026, "B", 7);
+    appli().setLockTimeout(200);
+    auto autre = autreAppli();
+    autre->beginTrans();
+    EXPECT_EQ(autre->incrementCounter("TSEQ", "TSEQ_NumCourAffFAB", "TSEQ_Annee = ?", {"2026"}), 8);
+
+    int questions = 0;
+    auto cancel = jobs::Enregistrer_Nouvelle_Affaire(
+        appli(), Jour, 0,
+        [this](const QString &n) { appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n}); },
+        [&](int numero) {
+            ++questions;
+            EXPECT_EQ(numero, db::ErrLocked);
+            EXPECT_EQ(appli().transactionDepth(), 0);
+            return false;
+        });
+    EXPECT_EQ(int(cancel.issue), int(IssueNumerotation::Annulee));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(affaires(), 0);
+
+    questions = 0;
+    auto retry = jobs::Enregistrer_Nouvelle_Affaire(
+        appli(), Jour, 0,
+        [this](const QString &n) { appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n}); },
+        [&](int) {
+            // While the question is up this workstation holds nothing: the other one can write
+            // and commit.
+            if (++questions == 1) {
+                autre->execute("INSERT INTO TAFF (TAFF_Numaff) VALUES ('B0007')");
+                autre->commitTrans();
+            }
+            return true;
+        });
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(int(retry.issue), int(IssueNumerotation::Enregistree));
+    EXPECT_EQ(retry.numero, "B0008");
+    EXPECT_EQ(compteur().toInt(), 9);
+    EXPECT_EQ(affaires(), 2);
+}
+
+TEST_P(Numerotation, LeMessageDeVerrouProposeRepeterEtAnnuler)
+{
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(jobs::Repeter_Verrou_Numerotation(3260));
+    forms::testing::queueAnswer(QMessageBox::Retry);
+    EXPECT_TRUE(jobs::Repeter_Verrou_Numerotation(3260));
+    const QStringList vus = forms::testing::shownMessages();
+    ASSERT_EQ(vus.size(), 2);
+    EXPECT_EQ(vus.at(0), "(3260) : Une affaire est en train de s'enregistrer sur un autre poste\n"
+                         " Attendez quelques instants puis cliquez sur Répéter\n"
+                         "  sinon cliquez sur Annuler pour abandonner votre saisie");
+}
+
+// Eight workstations creating 25 jobs each at once get 200 distinct, consecutive numbers.
+TEST_P(Numerotation, HuitPostesEnMemeTemps)
+{
+    constexpr int Postes = 8, Chacun = 25;
+    sequence(2026, "B", 0);
+    core::ctx().Db_Appli.reset(); // SQLite: no connection of ours in the way
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < Postes; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QStringLiteral(JOBS_SAVE_WORKER));
+        p->setArguments({dossier, fichierAppli, QString::number(Chacun), "2026"});
+        p->start();
+        postes.push_back(std::move(p));
+    }
+    for (auto &p : postes) {
+        ASSERT_TRUE(p->waitForFinished(240000)) << "worker did not finish";
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    auto d = autreAppli();
+    auto rs =
+        d->openRecordset("SELECT TAFF_Numaff FROM TAFF ORDER BY TAFF_Numaff", {}, db::OpenMode::ReadOnly);
+    QStringList numeros;
+    for (; !rs->eof(); rs->moveNext())
+        numeros.append(rs->text("TAFF_Numaff"));
+    QStringList attendus;
+    for (int i = 0; i < Postes * Chacun; ++i)
+        attendus.append(jobs::Numero_Affaire("B", i));
+    EXPECT_EQ(numeros, attendus);
+    EXPECT_EQ(compteur().toInt(), Postes * Chacun);
+}
+
+INSTANTIER_MOTEURS(Numerotation);
+
+} // namespace
