@@ -1,7 +1,10 @@
 // Saves N new jobs of the year YEAR in a program database, as one workstation would:
-//   jobs_save_worker FOLDER FILE N YEAR
-// Each job takes its number and is written in one transaction. Exits with 1 (the reason on the
-// error output) at the first save that fails.
+//   jobs_save_worker FOLDER FILE N YEAR [brut]
+// Each job takes its number and is written in one transaction; with "brut", each number is a
+// bare locked increment of the year's counter and one job row, for comparison. Exits with 1 (the
+// reason on the error output) at the first save that fails. With JOBS_WORKER_SIGNAL set, the
+// worker opens its connection and reads the structure first, prints "pret" and waits for a line
+// on its input before it starts (a benchmark times the saves, not the start of a workstation).
 #include "core/context.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
@@ -16,8 +19,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        std::fprintf(stderr, "usage: jobs_save_worker FOLDER FILE N YEAR\n");
+    if (args.size() != 5 && !(args.size() == 6 && args.at(5) == QLatin1String("brut"))) {
+        std::fprintf(stderr, "usage: jobs_save_worker FOLDER FILE N YEAR [brut]\n");
         return 2;
     }
     QTemporaryDir logs;
@@ -28,7 +31,26 @@ int main(int argc, char **argv)
     try {
         core::ctx().Db_Appli = db::Database::open(args.at(1), args.at(2));
         db::Database &appli = *core::ctx().Db_Appli;
-        for (int i = 0; i < count && status == 0; ++i) {
+        if (qEnvironmentVariableIsSet("JOBS_WORKER_SIGNAL")) {
+            appli.scalar(QStringLiteral("SELECT TSEQ_LettreAnnee FROM TSEQ"));
+            std::printf("pret\n");
+            std::fflush(stdout);
+            char ligne[16];
+            if (!std::fgets(ligne, sizeof ligne, stdin))
+                return 1;
+        }
+        if (args.size() == 6) {
+            for (int i = 0; i < count; ++i) {
+                db::Transaction t(appli, db::Transaction::Mode::Whole);
+                const qint64 n =
+                    appli.incrementCounter(QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffFAB"),
+                                           QStringLiteral("TSEQ_Annee = ?"), {args.at(4)});
+                appli.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)"),
+                              {QString::number(n)});
+                t.commit();
+            }
+        }
+        for (int i = 0; i < count && status == 0 && args.size() == 5; ++i) {
             int reprises = 0;
             const jobs::ResultatNumerotation r = jobs::Enregistrer_Nouvelle_Affaire(
                 appli, jour, 0,
