@@ -48,31 +48,43 @@ qint64 finTrancheSurMesure(int numMinAffSTD);
 // db::DbError(ErrTransaction) when called outside a transaction.
 QString Prendre_Numero_Affaire(db::Database &appli, const QDate &jour, int numMinAffSTD);
 
-// How the save of a new job with its number ended.
-enum class IssueNumerotation {
-    Enregistree,       // the number was taken and every write committed
-    Annulee,           // the row stayed locked by another workstation and the user cancelled
-    SequenceAbsente,   // refused: no TSEQ row for the year (message shown)
-    DepassementTranche // refused: the year's numbers are used up (message shown)
+// How a save ended, and what the window does next.
+enum class IssueEnregistrement {
+    Enregistree,        // every write committed (a new job with its number)
+    Annulee,            // a row stayed locked and the user cancelled: cancel ending
+    SequenceAbsente,    // no TSEQ row for the year (message shown): number emptied, cancel ending
+    DepassementTranche, // the year's numbers are used up (message shown): cancel ending
+    ErreurSequence,     // the counter could not be read (message shown): cancel ending
+    ErreurEcriture      // a write failed (message shown): the entry stays pending for the user
 };
-struct ResultatNumerotation {
-    IssueNumerotation issue = IssueNumerotation::Annulee;
-    QString numero; // the job's number once Enregistree
+struct ResultatEnregistrement {
+    IssueEnregistrement issue = IssueEnregistrement::Annulee;
+    QString numero; // the new job's number once Enregistree
 };
 
-// The lock message with Retry and Cancel for a lock error `numero`; true for Retry.
-bool Repeter_Verrou_Numerotation(int numero);
+// Where a lock stopped the save: the counter row, or a row the save writes.
+enum class EtapeVerrou { Numero, Ecriture };
+// The Retry/Cancel question on a lock error; true for Retry. For the counter: "(<number>) : Une
+// affaire est en train de s'enregistrer sur un autre poste" and the two lines after it; for a
+// written row: "<number>: <description>", and on Cancel "ATTENTION: Votre affaire n'a pas été
+// enregistrée.".
+bool Repeter_Verrou(EtapeVerrou etape, const core::ErrInfo &erreur);
+using QuestionVerrou = std::function<bool(EtapeVerrou, const core::ErrInfo &)>;
 
-// The write of a new job, called with no transaction open on `appli`: one transaction on `appli` that takes
-// the number, runs `ecrire` with it (the job row, its units, its links: anything written through `appli`, the
-// planning database attached to it included) and commits. When the counter row or a row `ecrire` writes is
-// held by another workstation, the transaction is rolled back before `repeter` asks (by default the
-// Retry/Cancel message); Retry runs it all again with a fresh counter. A refusal shows its message; nothing
-// is written and the counter is unchanged on every path but Enregistree. Any other failure (of `ecrire`
-// included) rolls back and is thrown to the caller.
-ResultatNumerotation Enregistrer_Nouvelle_Affaire(
-    db::Database &appli, const QDate &jour, int numMinAffSTD,
-    const std::function<void(const QString &)> &ecrire,
-    const std::function<bool(int numeroErreur)> &repeter = Repeter_Verrou_Numerotation);
+// The save of a new job, called with no transaction open on `appli`: one transaction that takes
+// the number, runs `ecrire` with it (the job row, its units, its links: anything written through
+// `appli`, the planning database attached to it included) and commits. On a lock error the
+// transaction is rolled back before `repeter` asks; Retry runs it all again with a fresh counter.
+// Refusals and failures show their message (the counter's failure "Erreur à la lecture de la
+// table des séquences", a write's failure "<number>: <description>" and " (modifiez ou annulez
+// votre saisie)"). Nothing is written and the counter is unchanged on every path but Enregistree.
+ResultatEnregistrement Enregistrer_Nouvelle_Affaire(db::Database &appli, const QDate &jour, int numMinAffSTD,
+                                                    const std::function<void(const QString &)> &ecrire,
+                                                    const QuestionVerrou &repeter = Repeter_Verrou);
+
+// The save of an existing job, likewise: one transaction running `ecrire` (the history row, the
+// job row, its units, the closing of its hours), with the same answer to a lock or a failure.
+IssueEnregistrement Enregistrer_Affaire(db::Database &appli, const std::function<void()> &ecrire,
+                                        const QuestionVerrou &repeter = Repeter_Verrou);
 
 } // namespace jobs

@@ -64,18 +64,13 @@ TEST_P(Heures, UnePanneDeLEnregistrementLaisseLesHeures)
     const QStringList avant = clotures();
     {
         jobs::PlanningAttache planning(appli(), core::ctx().Db_Planning.get());
-        EXPECT_THROW(jobs::Enregistrer_Nouvelle_Affaire(appli(), QDate(2026, 6, 15), 0,
-                                                        [&](const QString &n) {
-                                                            appli().execute("INSERT INTO TAFF (TAFF_Numaff) "
-                                                                            "VALUES (?)",
-                                                                            {n});
-                                                            jobs::Cloture_Heures(appli(), planning.prefixe(),
-                                                                                 n, true);
-                                                            appli().execute("INSERT INTO TAFF_DETAIL "
-                                                                            "(TAFF_DETAIL_NumAff) VALUES (?)",
-                                                                            {n});
-                                                        }),
-                     db::DbError);
+        const auto r =
+            jobs::Enregistrer_Nouvelle_Affaire(appli(), QDate(2026, 6, 15), 0, [&](const QString &n) {
+                appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n});
+                jobs::Cloture_Heures(appli(), planning.prefixe(), n, true);
+                appli().execute("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_NumAff) VALUES (?)", {n});
+            });
+        EXPECT_EQ(int(r.issue), int(jobs::IssueEnregistrement::ErreurEcriture));
     }
     EXPECT_EQ(clotures(), avant);
     EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TAFF").toInt(), 0);

@@ -52,15 +52,15 @@ int main(int argc, char **argv)
         }
         for (int i = 0; i < count && status == 0 && args.size() == 5; ++i) {
             int reprises = 0;
-            const jobs::ResultatNumerotation r = jobs::Enregistrer_Nouvelle_Affaire(
+            const jobs::ResultatEnregistrement r = jobs::Enregistrer_Nouvelle_Affaire(
                 appli, jour, 0,
                 [&](const QString &numero) {
                     appli.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_DatCrea, TAFF_Etat, "
                                                  "TAFF_LibOpe) VALUES (?, ?, 'S', ?)"),
                                   {numero, jour, QStringLiteral("poste %1").arg(app.applicationPid())});
                 },
-                [&](int) { return ++reprises < 20; });
-            if (r.issue != jobs::IssueNumerotation::Enregistree) {
+                [&](jobs::EtapeVerrou, const core::ErrInfo &) { return ++reprises < 20; });
+            if (r.issue != jobs::IssueEnregistrement::Enregistree) {
                 std::fprintf(stderr, "save %d ended with %d\n", i, int(r.issue));
                 status = 1;
             }

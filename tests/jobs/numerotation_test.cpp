@@ -12,7 +12,7 @@
 
 namespace {
 
-using jobs::IssueNumerotation;
+using jobs::IssueEnregistrement;
 
 const QDate Jour(2026, 6, 15);
 
@@ -45,7 +45,7 @@ public:
                                     {QString::number(annee)});
     }
     // A new job saved with its number: the job row and a row of its state history.
-    jobs::ResultatNumerotation enregistrer(int numMin = 0)
+    jobs::ResultatEnregistrement enregistrer(int numMin = 0)
     {
         return jobs::Enregistrer_Nouvelle_Affaire(appli(), Jour, numMin, [this](const QString &n) {
             appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat) VALUES (?, 'S')", {n});
@@ -60,25 +60,26 @@ TEST_P(Numerotation, NumerosDuCompteur)
         const char *lettre;
         QVariant compteur;
         int numMin;
-        IssueNumerotation issue;
+        IssueEnregistrement issue;
         const char *numero;
         qint64 apres;
         const char *message;
     } cas[] = {
-        {"B", 7, 0, IssueNumerotation::Enregistree, "B0007", 8, nullptr},
-        {"B", 0, 0, IssueNumerotation::Enregistree, "B0000", 1, nullptr},
-        {"B", QVariant(), 0, IssueNumerotation::Enregistree, "B0000", 1, nullptr},
-        {"C", 9999, 0, IssueNumerotation::Enregistree, "C9999", 10000, nullptr},
-        {"C", 10000, 0, IssueNumerotation::DepassementTranche, "", 10000,
+        {"B", 7, 0, IssueEnregistrement::Enregistree, "B0007", 8, nullptr},
+        {"B", 0, 0, IssueEnregistrement::Enregistree, "B0000", 1, nullptr},
+        {"B", QVariant(), 0, IssueEnregistrement::Enregistree, "B0000", 1, nullptr},
+        {"C", 9999, 0, IssueEnregistrement::Enregistree, "C9999", 10000, nullptr},
+        {"C", 10000, 0, IssueEnregistrement::DepassementTranche, "", 10000,
          "Numérotation impossible (dépassement de tranche)"},
-        {"C", 12345, 0, IssueNumerotation::DepassementTranche, "", 12345,
+        {"C", 12345, 0, IssueEnregistrement::DepassementTranche, "", 12345,
          "Numérotation impossible (dépassement de tranche)"},
-        {"D", 4999, 5000, IssueNumerotation::Enregistree, "D4999", 5000, nullptr},
-        {"D", 5000, 5000, IssueNumerotation::DepassementTranche, "", 5000,
+        {"D", 4999, 5000, IssueEnregistrement::Enregistree, "D4999", 5000, nullptr},
+        {"D", 5000, 5000, IssueEnregistrement::DepassementTranche, "", 5000,
          "Numérotation impossible (dépassement de tranche)"},
-        {"D", -1, 0, IssueNumerotation::DepassementTranche, "", -1,
+        {"D", -1, 0, IssueEnregistrement::DepassementTranche, "", -1,
          "Numérotation impossible (dépassement de tranche)"},
-        {"", 3, 0, IssueNumerotation::SequenceAbsente, "", 3, "N° de séquence non défini pour l'année 2026"},
+        {"", 3, 0, IssueEnregistrement::SequenceAbsente, "", 3,
+         "N° de séquence non défini pour l'année 2026"},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(std::string(c.lettre) + " " + c.compteur.toString().toStdString());
@@ -88,12 +89,12 @@ TEST_P(Numerotation, NumerosDuCompteur)
         forms::testing::reset();
         sequence(2026, c.lettre, c.compteur);
         sequence(2027, "E", 0);
-        const jobs::ResultatNumerotation r = enregistrer(c.numMin);
+        const jobs::ResultatEnregistrement r = enregistrer(c.numMin);
         EXPECT_EQ(int(r.issue), int(c.issue));
         EXPECT_EQ(r.numero, c.numero);
         EXPECT_EQ(compteur().toLongLong(), c.apres);
         EXPECT_EQ(compteur(2027).toInt(), 0);
-        const bool ecrite = c.issue == IssueNumerotation::Enregistree;
+        const bool ecrite = c.issue == IssueEnregistrement::Enregistree;
         EXPECT_EQ(affaires(), ecrite ? 1 : 0);
         EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TAFF_ETAT").toInt(), ecrite ? 1 : 0);
         if (ecrite) {
@@ -108,8 +109,8 @@ TEST_P(Numerotation, SansLigneDeLAnneeRienNEstEcrit)
 {
     sequence(2025, "A", 12);
     sequence(2027, "C", 0);
-    const jobs::ResultatNumerotation r = enregistrer();
-    EXPECT_EQ(int(r.issue), int(IssueNumerotation::SequenceAbsente));
+    const jobs::ResultatEnregistrement r = enregistrer();
+    EXPECT_EQ(int(r.issue), int(IssueEnregistrement::SequenceAbsente));
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"N° de séquence non défini pour l'année 2026"});
     EXPECT_EQ(affaires(), 0);
     EXPECT_EQ(compteur(2025).toInt(), 12);
@@ -119,18 +120,16 @@ TEST_P(Numerotation, UnePanneApresLaLigneDeLAffaireNeLaisseRien)
 {
     sequence(2026, "B", 7);
     refuserInsertion("TAFF_DETAIL");
-    EXPECT_THROW(jobs::Enregistrer_Nouvelle_Affaire(
-                     appli(), Jour, 0,
-                     [this](const QString &n) {
-                         appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n});
-                         appli().execute("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, "
-                                         "TAFF_ETAT_Code) VALUES (?, 'S')",
-                                         {n});
-                         appli().execute("INSERT INTO TAFF_DETAIL "
-                                         "(TAFF_DETAIL_NumAff) VALUES (?)",
-                                         {n});
-                     }),
-                 db::DbError);
+    const auto r = jobs::Enregistrer_Nouvelle_Affaire(appli(), Jour, 0, [this](const QString &n) {
+        appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n});
+        appli().execute("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code) VALUES (?, 'S')", {n});
+        appli().execute("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_NumAff) VALUES (?)", {n});
+    });
+    EXPECT_EQ(int(r.issue), int(IssueEnregistrement::ErreurEcriture));
+    EXPECT_EQ(r.numero, "");
+    const QStringList vus = forms::testing::shownMessages();
+    ASSERT_EQ(vus.size(), 1);
+    EXPECT_TRUE(vus.at(0).endsWith("\n (modifiez ou annulez votre saisie)")) << vus.at(0).toStdString();
     EXPECT_EQ(affaires(), 0);
     EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TAFF_ETAT").toInt(), 0);
     EXPECT_EQ(compteur().toInt(), 7);
@@ -138,6 +137,22 @@ TEST_P(Numerotation, UnePanneApresLaLigneDeLAffaireNeLaisseRien)
     // The next save takes the number that failure gave back.
     appli().execute("DROP TRIGGER vsk_refus_insertion" + QString(isPg() ? " ON TAFF_DETAIL" : ""));
     EXPECT_EQ(enregistrer().numero, "B0007");
+}
+
+TEST_P(Numerotation, UnePanneDuCompteurDonneLeMessageDesSequences)
+{
+    sequence(2026, "B", 7);
+    // The counter is no number: its increment fails.
+    appli().execute("DROP TABLE TSEQ");
+    appli().execute("CREATE TABLE TSEQ (TSEQ_Annee VARCHAR(4), TSEQ_LettreAnnee VARCHAR(1))");
+    appli().execute("INSERT INTO TSEQ VALUES ('2026', 'B')");
+    const auto r = enregistrer();
+    EXPECT_EQ(int(r.issue), int(IssueEnregistrement::ErreurSequence));
+    const QStringList vus = forms::testing::shownMessages();
+    ASSERT_EQ(vus.size(), 1);
+    EXPECT_TRUE(vus.at(0).startsWith("Erreur à la lecture de la table des séquences\n"))
+        << vus.at(0).toStdString();
+    EXPECT_EQ(affaires(), 0);
 }
 
 TEST_P(Numerotation, HorsTransactionLeNumeroEstRefuse)
@@ -166,13 +181,14 @@ TEST_P(Numerotation, UnAutrePosteTientLeVerrou)
     auto cancel = jobs::Enregistrer_Nouvelle_Affaire(
         appli(), Jour, 0,
         [this](const QString &n) { appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n}); },
-        [&](int numero) {
+        [&](jobs::EtapeVerrou etape, const core::ErrInfo &e) {
             ++questions;
-            EXPECT_EQ(numero, db::ErrLocked);
+            EXPECT_EQ(int(etape), int(jobs::EtapeVerrou::Numero));
+            EXPECT_EQ(e.number, db::ErrLocked);
             EXPECT_EQ(appli().transactionDepth(), 0);
             return false;
         });
-    EXPECT_EQ(int(cancel.issue), int(IssueNumerotation::Annulee));
+    EXPECT_EQ(int(cancel.issue), int(IssueEnregistrement::Annulee));
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(affaires(), 0);
 
@@ -180,7 +196,7 @@ TEST_P(Numerotation, UnAutrePosteTientLeVerrou)
     auto retry = jobs::Enregistrer_Nouvelle_Affaire(
         appli(), Jour, 0,
         [this](const QString &n) { appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES (?)", {n}); },
-        [&](int) {
+        [&](jobs::EtapeVerrou, const core::ErrInfo &) {
             // While the question is up this workstation holds nothing: the other one can write
             // and commit.
             if (++questions == 1) {
@@ -190,23 +206,59 @@ TEST_P(Numerotation, UnAutrePosteTientLeVerrou)
             return true;
         });
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(int(retry.issue), int(IssueNumerotation::Enregistree));
+    EXPECT_EQ(int(retry.issue), int(IssueEnregistrement::Enregistree));
     EXPECT_EQ(retry.numero, "B0008");
     EXPECT_EQ(compteur().toInt(), 9);
     EXPECT_EQ(affaires(), 2);
 }
 
-TEST_P(Numerotation, LeMessageDeVerrouProposeRepeterEtAnnuler)
+TEST_P(Numerotation, LesMessagesDeVerrou)
 {
+    const core::ErrInfo e{db::ErrLocked, "Verrouillée"};
     forms::testing::queueAnswer(QMessageBox::Cancel);
-    EXPECT_FALSE(jobs::Repeter_Verrou_Numerotation(3260));
+    EXPECT_FALSE(jobs::Repeter_Verrou(jobs::EtapeVerrou::Numero, e));
     forms::testing::queueAnswer(QMessageBox::Retry);
-    EXPECT_TRUE(jobs::Repeter_Verrou_Numerotation(3260));
-    const QStringList vus = forms::testing::shownMessages();
-    ASSERT_EQ(vus.size(), 2);
-    EXPECT_EQ(vus.at(0), "(3260) : Une affaire est en train de s'enregistrer sur un autre poste\n"
-                         " Attendez quelques instants puis cliquez sur Répéter\n"
-                         "  sinon cliquez sur Annuler pour abandonner votre saisie");
+    EXPECT_TRUE(jobs::Repeter_Verrou(jobs::EtapeVerrou::Numero, e));
+    forms::testing::queueAnswer(QMessageBox::Retry);
+    EXPECT_TRUE(jobs::Repeter_Verrou(jobs::EtapeVerrou::Ecriture, e));
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(jobs::Repeter_Verrou(jobs::EtapeVerrou::Ecriture, e));
+    const QString numero = "(3260) : Une affaire est en train de s'enregistrer sur un autre poste\n"
+                           " Attendez quelques instants puis cliquez sur Répéter\n"
+                           "  sinon cliquez sur Annuler pour abandonner votre saisie";
+    EXPECT_EQ(forms::testing::shownMessages(),
+              (QStringList{numero, numero, "3260: Verrouillée", "3260: Verrouillée",
+                           "ATTENTION: Votre affaire n'a pas été enregistrée."}));
+}
+
+// An existing job whose row another workstation holds: the question comes with the rows' lock
+// message and no lock of this workstation's; Retry once it is free saves.
+TEST_P(Numerotation, LAffaireTenueParUnAutrePoste)
+{
+    appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_LibOpe) VALUES ('B0003', 'avant')");
+    appli().setLockTimeout(200);
+    auto autre = autreAppli();
+    autre->beginTrans();
+    autre->execute("UPDATE TAFF SET TAFF_LibOpe = 'autre' WHERE TAFF_Numaff = 'B0003'");
+    int questions = 0;
+    const IssueEnregistrement issue = jobs::Enregistrer_Affaire(
+        appli(),
+        [this] {
+            appli().execute("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code) VALUES ('B0003', 'P')");
+            appli().execute("UPDATE TAFF SET TAFF_LibOpe = 'ici' WHERE TAFF_Numaff = 'B0003'");
+        },
+        [&](jobs::EtapeVerrou etape, const core::ErrInfo &e) {
+            EXPECT_EQ(int(etape), int(jobs::EtapeVerrou::Ecriture));
+            EXPECT_EQ(e.number, db::ErrLocked);
+            EXPECT_EQ(appli().transactionDepth(), 0);
+            if (++questions == 1)
+                autre->rollback();
+            return true;
+        });
+    EXPECT_EQ(int(issue), int(IssueEnregistrement::Enregistree));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(autreAppli()->scalar("SELECT TAFF_LibOpe FROM TAFF").toString(), "ici");
+    EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TAFF_ETAT").toInt(), 1);
 }
 
 // Eight workstations creating 25 jobs each at once get 200 distinct, consecutive numbers.
