@@ -51,17 +51,19 @@ QString Prendre_Numero_Affaire(db::Database &appli, const QDate &jour, int numMi
     // A level of its own, so that a refusal gives the counter back while the caller's
     // transaction goes on.
     db::Transaction t(appli, db::Transaction::Mode::Whole);
+    const auto incrementer = [&] {
+        // The increment is the locked read: the row stays locked until the caller commits.
+        return appli.incrementCounter(QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffFAB"),
+                                      QStringLiteral("TSEQ_Annee = ?"), {annee});
+    };
     qint64 suivant = 0;
     try {
-        // The increment is the locked read: the row stays locked until the caller commits.
-        suivant = appli.incrementCounter(QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffFAB"),
-                                         QStringLiteral("TSEQ_Annee = ?"), {annee});
+        suivant = incrementer();
     } catch (const db::DbError &e) {
         if (e.number() == db::ErrNoCurrentRecord)
             throw absente();
         throw;
     }
-    const qint64 compteur = suivant - 1;
     const QString lettre =
         appli.scalar(QStringLiteral("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?"), {annee})
             .toString()
@@ -69,13 +71,23 @@ QString Prendre_Numero_Affaire(db::Database &appli, const QDate &jour, int numMi
     // Without a letter the number would be four digits, the same every year.
     if (lettre.isEmpty())
         throw absente();
-    // Beyond four digits, or into the standard jobs' series, a number would be given twice.
-    if (compteur < 0 || compteur >= finTrancheSurMesure(numMinAffSTD))
-        throw RefusNumerotation(
-            RefusNumerotation::DepassementTranche,
-            core::TRAD(QStringLiteral("Numérotation impossible (dépassement de tranche)")));
-    t.commit();
-    return Numero_Affaire(lettre, compteur);
+    for (;;) {
+        const qint64 compteur = suivant - 1;
+        // Beyond four digits, or into the standard jobs' series, a number would be given twice.
+        if (compteur < 0 || compteur >= finTrancheSurMesure(numMinAffSTD))
+            throw RefusNumerotation(
+                RefusNumerotation::DepassementTranche,
+                core::TRAD(QStringLiteral("Numérotation impossible (dépassement de tranche)")));
+        const QString numero = Numero_Affaire(lettre, compteur);
+        // A number some job holds already (a counter set back by hand) is passed over; the end of
+        // the range bounds the walk.
+        if (appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = ?"), {numero})
+                .toInt() == 0) {
+            t.commit();
+            return numero;
+        }
+        suivant = incrementer();
+    }
 }
 
 bool Repeter_Verrou(EtapeVerrou etape, const core::ErrInfo &erreur)

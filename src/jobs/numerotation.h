@@ -42,7 +42,8 @@ qint64 finTrancheSurMesure(int numMinAffSTD);
 // Takes the next custom-job number of the year of `jour` inside the caller's transaction on
 // `appli` (the program's database): the year's TSEQ row is locked by the increment of its
 // counter and stays locked until the caller commits, so the job row written before the commit
-// lands with its number, and a rollback gives the number back. Throws RefusNumerotation (the
+// lands with its number, and a rollback gives the number back. A number that a job holds
+// already is passed over. Throws RefusNumerotation (the
 // counter left as it was) when the year has no row or its range is used up, db::DbError with
 // db::ErrLocked when another workstation holds the row beyond the lock timeout, and
 // db::DbError(ErrTransaction) when called outside a transaction.

@@ -155,6 +155,21 @@ TEST_P(Numerotation, UnePanneDuCompteurDonneLeMessageDesSequences)
     EXPECT_EQ(affaires(), 0);
 }
 
+// A counter set back by hand: the numbers jobs hold are passed over, up to the range's end.
+TEST_P(Numerotation, LesNumerosDejaPrisSontSautes)
+{
+    sequence(2026, "B", 7);
+    appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES ('B0007'), ('B0008'), ('B0010')");
+    EXPECT_EQ(enregistrer().numero, "B0009");
+    EXPECT_EQ(enregistrer().numero, "B0011");
+    EXPECT_EQ(compteur().toInt(), 12);
+
+    appli().execute("UPDATE TSEQ SET TSEQ_NumCourAffFAB = 9998");
+    appli().execute("INSERT INTO TAFF (TAFF_Numaff) VALUES ('B9998'), ('B9999')");
+    EXPECT_EQ(int(enregistrer().issue), int(IssueEnregistrement::DepassementTranche));
+    EXPECT_EQ(compteur().toInt(), 9998);
+}
+
 TEST_P(Numerotation, HorsTransactionLeNumeroEstRefuse)
 {
     sequence(2026, "B", 7);
