@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "forms/messages.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace jobs {
