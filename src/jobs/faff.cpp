@@ -246,10 +246,7 @@ void FAFF::construireListe(QWidget *page)
                            col("TAFF_TmpsPrev", "Tmps prév", 800, 2)});
     for (int c = 24; c <= 26; ++c)
         DBG_Liste->setColHidden(c, true);
-    // A row's colour is its state's, from the map read when the window loads and activates.
-    DBG_Liste->setRowForeColor([this](const QVariantList &values) {
-        return Couleurs_Etats.value(values.value(3).toString().toUpper());
-    });
+    appliquerCouleurs();
     v->addWidget(DBG_Liste, 1);
 }
 
@@ -792,6 +789,14 @@ bool FAFF::positionnerSurNumero(const QString &numero)
     return ui::allerAuTrouve(DBG_Liste, DBD_AFF, before, found);
 }
 
+void FAFF::appliquerCouleurs()
+{
+    // A row's colour is its state's, from the map read when the window loads and activates.
+    DBG_Liste->setRowForeColor([this](const QVariantList &values) {
+        return Couleurs_Etats.value(values.value(3).toString().toUpper());
+    });
+}
+
 void FAFF::afficherPanneau(QWidget *panel)
 {
     panel->raise();
@@ -825,6 +830,13 @@ void FAFF::Form_Load()
         Mode_Ajout = false;
         Enreg_En_Cours = false;
         Devis_Importe = false;
+        // 7, 8
+        ui::Init_Data_Form(this, c.Db_Appli.get());
+        Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
+        // The list read first: the columns it shows and hides apply to the columns it has.
+        DBD_AFF->refresh();
+        for (int col = 24; col <= 26; ++col)
+            DBG_Liste->setColHidden(col, true);
         // 5, 6: the labels of the general parameters.
         CTL_NatVeh->setText(c.ParamG_LibNatVeh);
         CTL_Immatr->setText(c.ParamG_LibImmatr);
@@ -837,8 +849,6 @@ void FAFF::Form_Load()
         DBG_Liste->setHeaderText(25, c.ParamG_LibStat2);
         DBG_Liste->setHeaderText(26, c.ParamG_LibStat3);
         DBG_Liste->setColHidden(24, c.ParamG_LibStat1.isEmpty());
-        // 7, 8
-        ui::Init_Data_Form(this, c.Db_Appli.get());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Titre_Fenetre = windowTitle();
         // 9: the invoices by job.
@@ -879,7 +889,6 @@ void FAFF::Form_Load()
         // 14: the states by code.
         Rs_TETAT = c.Db_Appli->openTable(QStringLiteral("TETAT"), db::OpenMode::ReadOnly);
         Rs_TETAT->setIndex(QStringLiteral("PrimaryKey"));
-        Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
         // 15: the sites of the stock module.
         if (!c.Rep_Stock.isEmpty()) {
             stock::ouvre_stock();
@@ -943,7 +952,7 @@ void FAFF::Form_Load()
         remplir(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
         remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
         remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
-        DBD_AFF->refresh();
+        DBD_AFF->updateControls();
         // 24
         Rcalibrage();
         ui::Aspect_Plat(this);
@@ -974,8 +983,13 @@ void FAFF::Form_Activate()
         forms::setScreenPointer(0);
         Ouverture_Externe = false;
         // A state colour changed by the code-table editor shows at the next activation.
-        if (c.Db_Appli)
-            Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
+        if (c.Db_Appli) {
+            QHash<QString, QColor> couleurs = lireCouleursEtats(*c.Db_Appli);
+            if (couleurs != Couleurs_Etats) {
+                Couleurs_Etats = std::move(couleurs);
+                appliquerCouleurs();
+            }
+        }
         if (c.Appel_Externe) {
             Ouverture_Externe = true;
             c.Appel_Externe = false;

@@ -213,6 +213,7 @@ private:
     void afficherPanneau(QWidget *panel);
     void cacherPanneau(QWidget *panel);
     void etatDansCombo();
+    void appliquerCouleurs();
 
     bool m_loaded = false;
     bool m_unloaded = false;
