@@ -1702,8 +1702,14 @@ void FAFF::INIT_CLI()
     DBC_Contact->refreshList();
     DBC_Contact->setCurrentIndex(-1);
     DBC_Contact->setDataChanged(false);
-    if (CTX_AFF_NomClient->text() != p.nomClient)
+    if (CTX_AFF_NomClient->text() != p.nomClient) {
+        const bool saisi = CTX_TAFF_CodCli->dataChanged() || Mode_Ajout;
         CTX_AFF_NomClient->setText(p.nomClient);
+        // Showing a job is no entry: a name kept in the job that the customer no longer has is
+        // shown as the customer's, and written only with a customer code that was typed.
+        if (!saisi)
+            CTX_AFF_NomClient->setDataChanged(false);
+    }
     // The customer's terms replace the job's only when its code was changed.
     if (CTX_TAFF_CodCli->dataChanged() && CTX_AFF_CondPaie->text() != p.condPaie)
         CTX_AFF_CondPaie->setText(p.condPaie);

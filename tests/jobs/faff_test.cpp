@@ -164,6 +164,18 @@ TEST(FAFF, HandOffsShowTheJobOnTheRecordPage)
     f.fiche("A0102");
     EXPECT_EQ(w.SST_Onglet->tab(), 1);
     EXPECT_TRUE(w.Ouverture_Externe);
+    // F8 with a pending entry is refused; without, it goes back to the list.
+    f.taper(w.CTX_AFF_LibOpe, "Nouveau libelle");
+    int key = forms::KeyF8;
+    w.Form_KeyDown(&key);
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    w.Cmd_Annul_Click();
+    key = forms::KeyF8;
+    w.Form_KeyDown(&key);
+    EXPECT_EQ(w.SST_Onglet->tab(), 0);
+    EXPECT_TRUE(f.messages().isEmpty());
+    f.fiche("A0102");
     EXPECT_FALSE(ctx().Appel_Externe);
     EXPECT_TRUE(ctx().Appel_NumAff.isEmpty());
     EXPECT_EQ(w.CTX_RSClient->text(), "Transports Lefèvre & Fils");
@@ -515,6 +527,8 @@ TEST(FAFF, TheRecordDisplay)
                                "('A0104', 'TOLE-ALU2', 'O'), ('A0103', 'VIS-M8', ' ')");
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_MultR) VALUES ('A0107', 'X', 1)");
+        // A name kept in the job that the customer no longer has.
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_NomClient = 'Ancien nom' WHERE TAFF_Numaff = 'A0102'");
     });
     f.open();
     FAFF &w = *f.w;
