@@ -88,7 +88,10 @@ void ListOpens(benchmark::State &state)
         state.ResumeTiming();
         window->Form_Load();
         state.counters["rows_read"] = window->DBG_Liste->maxRows();
-        state.counters["coloured"] = window->DBG_Liste->rowForeColor(2).isValid() ? 1 : 0;
+        int coloured = 0;
+        for (int row = 1; row <= window->DBG_Liste->maxRows(); ++row)
+            coloured += window->DBG_Liste->rowForeColor(row).isValid() ? 1 : 0;
+        state.counters["coloured"] = coloured;
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
