@@ -220,8 +220,8 @@ void FAFF::construireListe(QWidget *page)
                            col("TAFF_NumDev", "Devis", 900),
                            col("TAFF_CodCli", "Code Client", 1000),
                            col("TAFF_Etat", "Etat", 450),
-                           col("TAFF_LieuN", "", 300),
-                           col("TAFF_LieuR", "", 300),
+                           col("TAFF_LieuN", " ", 300),
+                           col("TAFF_LieuR", " ", 300),
                            col("TAFF_NomClient", "Nom client", 1600),
                            col("TAFF_CM", "Contre marque", 1300),
                            col("TAFF_LibOpe", "Libellé", 2600),
@@ -482,6 +482,8 @@ void FAFF::construireFiche(QWidget *page)
     CTL_ListeFact = etiquette(f, "CTL_ListeFact", "Détail");
     CTX_AFF_Notes1 = texte(f, "CTX_AFF_Notes1", "TAFF_Notes1", "Notes (1)");
     CTX_AFF_Notes2 = texte(f, "CTX_AFF_Notes2", "TAFF_Notes2", "Notes (2)");
+    CTX_AFF_Notes1->setPlaceholderText(QStringLiteral("Notes (1)"));
+    CTX_AFF_Notes2->setPlaceholderText(QStringLiteral("Notes (2)"));
     g->addWidget(label(f, "Dernière facture"), r, 0);
     g->addWidget(CTX_NumFact, r, 1);
     g->addWidget(CTX_MTFact, r, 2);
@@ -592,9 +594,14 @@ void FAFF::construireFiche(QWidget *page)
 void FAFF::construireBoutons()
 {
     FRM_BOUTONS = named<forms::PictureBox>(this, QStringLiteral("FRM_BOUTONS"));
-    auto *bas = new QHBoxLayout(FRM_BOUTONS);
-    bas->setContentsMargins(0, 0, 0, 0);
-    const auto groupe = [this, bas](const char *name) {
+    // Two rows: the list and record groups above, the job's other windows below.
+    auto *lignes = new QVBoxLayout(FRM_BOUTONS);
+    lignes->setContentsMargins(0, 0, 0, 0);
+    auto *bas = new QHBoxLayout;
+    auto *second = new QHBoxLayout;
+    lignes->addLayout(bas);
+    lignes->addLayout(second);
+    const auto groupe = [this, &bas](const char *name) {
         auto *p = named<forms::PictureBox>(FRM_BOUTONS, QString::fromLatin1(name));
         auto *h = new QHBoxLayout(p);
         h->setContentsMargins(0, 0, 0, 0);
@@ -631,6 +638,8 @@ void FAFF::construireBoutons()
     Pic_Boutons_3 = groupe("Pic_Boutons_3");
     Cmd_Fatelier = ajouter(
         Pic_Boutons_3, bouton(Pic_Boutons_3, "Cmd_Fatelier", "&Fiche atelier", "Fiche de travail atelier"));
+    QHBoxLayout *premier = bas;
+    bas = second;
     Pic_Boutons_11 = groupe("Pic_Boutons_11");
     Cmd_DetPiece = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "Cmd_DetPiece", "&Pièces", "Nomenclature"));
     Cmd_DetMDO =
@@ -642,6 +651,8 @@ void FAFF::construireBoutons()
     CMD_Acompte = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_Acompte", "Ac&omptes", "Acomptes"));
     CMD_ACCR = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_ACCR", "Accusé", "Accusé de réception"));
     CMD_DEPENSES = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_DEPENSES", "Dépenses", "Dépenses"));
+    second->addStretch();
+    bas = premier;
     bas->addStretch();
     bas->addWidget(office::creerBoiteMacro(this));
     TLB_MACRO = findChild<QAbstractButton *>(QStringLiteral("TLB_MACRO"));
@@ -1012,6 +1023,8 @@ void FAFF::Form_Activate()
         if (Premiere_Activation && listeVide() && !enAjout()) {
             SST_Onglet->setTab(1);
             Cmd_ADD_Click();
+        } else if (Premiere_Activation && !Ouverture_Externe) {
+            Focus_Onglet(SST_Onglet->tab());
         }
         ui::Activation_Form(this, c.Rep_Appli + c.Nom_Appli);
         FRM_DEVIS->move(7, FRM_DEVIS->y());
@@ -1265,7 +1278,9 @@ void FAFF::Cmd_RestaureSQL_Click()
 {
     try {
         Cmd_RestaureSQL->setEnabled(false);
-        DBD_AFF->setRecordSource(depiler_requete(), DBD_AFF->recordSourceParameters());
+        // The list tools write their selections as whole texts (their values quoted by the SQL
+        // quoting helper), so the stack keeps texts.
+        DBD_AFF->setRecordSource(depiler_requete());
         {
             ui::ListeFigee figee(DBG_Liste);
             DBD_AFF->refresh();

@@ -463,6 +463,19 @@ TEST(FAFF, TheCustomerOfAJob)
     EXPECT_FALSE(w.FRM_CLI->isVisible());
     w.Cmd_Annul_Click();
 
+    // The keys themselves: Enter on an exact code takes the customer.
+    f.taper(w.CTX_TAFF_CodCli, "CARRO01");
+    QTest::keyClick(w.CTX_TAFF_CodCli, Qt::Key_Return);
+    EXPECT_EQ(w.CTX_RSClient->text(), "Carrosserie Martin SARL");
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+    w.Cmd_Annul_Click();
+    f.taper(w.CTX_TAFF_CodCli, "TR");
+    QTest::keyClick(w.CTX_TAFF_CodCli, Qt::Key_F4);
+    EXPECT_TRUE(w.FRM_CLI->isVisible());
+    EXPECT_EQ(w.DBD_CLI->value("TCLI_CODE").toString(), "TRANS02");
+    w.Cmd_Fermer_ListeCli_Click();
+    w.Cmd_Annul_Click();
+
     // A new job: "S" until a code is typed, back to "S" when it is emptied.
     w.Cmd_ADD_Click();
     ASSERT_TRUE(w.Mode_Ajout);
