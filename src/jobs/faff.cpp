@@ -146,6 +146,7 @@ FAFF::FAFF(QWidget *parent)
         Form_KeyDown(&key);
     });
     connect(DBD_AFF, &forms::RecordControl::validate, this, &FAFF::DBD_AFF_Validate);
+    connect(DBD_AFF, &forms::RecordControl::refreshed, this, &FAFF::disposerListe);
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FAFF::SST_Onglet_Click);
     connect(SST_DetailOpe, &forms::TabControl::tabClicked, this, &FAFF::SST_DetailOpe_Click);
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FAFF::DBG_Liste_Click);
@@ -216,36 +217,37 @@ void FAFF::construireListe(QWidget *page)
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width,
                                        decimals};
     };
-    DBG_Liste->setColumns({col("TAFF_Numaff", "N° Aff.", 800),
-                           col("TAFF_NumDev", "Devis", 900),
-                           col("TAFF_CodCli", "Code Client", 1000),
-                           col("TAFF_Etat", "Etat", 450),
-                           col("TAFF_LieuN", " ", 300),
-                           col("TAFF_LieuR", " ", 300),
-                           col("TAFF_NomClient", "Nom client", 1600),
-                           col("TAFF_CM", "Contre marque", 1300),
-                           col("TAFF_LibOpe", "Libellé", 2600),
-                           col("TAFF_NatVeh", "", 1300),
-                           col("TAFF_Immatr", "", 1100),
-                           col("TAFF_ComplIdent", "Compl Ident.", 1200),
-                           col("TAFF_DatLivrSouh", "Date livr.", 1000),
-                           col("TAFF_USER1", "User1", 1000),
-                           col("TAFF_USER2", "User2", 1000),
-                           col("TAFF_DatCrea", "Créé le", 1000),
-                           col("TAFF_TypTrav", "Type trav.", 800),
-                           col("TAFF_STYPTRAV", "Sous type", 1000),
-                           col("TAFF_CAL", "Cal", 600),
-                           col("TAFF_Site", "Site", 700),
-                           col("TAFF_TypFact", "Type fact.", 700),
-                           col("TAFF_DatSortieEff", "Date sortie eff.", 1100),
-                           col("TAFF_NumCmde", "N° cde client", 1200),
-                           col("TAFF_Stat1", "", 900),
-                           col("TAFF_Stat2", "", 900),
-                           col("TAFF_Stat3", "", 900),
-                           col("TAFF_MONTANT", "Mt devis", 1000, 2),
-                           col("TAFF_TmpsPrev", "Tmps prév", 800, 2)});
+    m_colonnesListe = {col("TAFF_Numaff", "N° Aff.", 800),
+                       col("TAFF_NumDev", "Devis", 900),
+                       col("TAFF_CodCli", "Code Client", 1000),
+                       col("TAFF_Etat", "Etat", 450),
+                       col("TAFF_LieuN", " ", 300),
+                       col("TAFF_LieuR", " ", 300),
+                       col("TAFF_NomClient", "Nom client", 1600),
+                       col("TAFF_CM", "Contre marque", 1300),
+                       col("TAFF_LibOpe", "Libellé", 2600),
+                       col("TAFF_NatVeh", "", 1300),
+                       col("TAFF_Immatr", "", 1100),
+                       col("TAFF_ComplIdent", "Compl Ident.", 1200),
+                       col("TAFF_DatLivrSouh", "Date livr.", 1000),
+                       col("TAFF_USER1", "User1", 1000),
+                       col("TAFF_USER2", "User2", 1000),
+                       col("TAFF_DatCrea", "Créé le", 1000),
+                       col("TAFF_TypTrav", "Type trav.", 800),
+                       col("TAFF_STYPTRAV", "Sous type", 1000),
+                       col("TAFF_CAL", "Cal", 600),
+                       col("TAFF_Site", "Site", 700),
+                       col("TAFF_TypFact", "Type fact.", 700),
+                       col("TAFF_DatSortieEff", "Date sortie eff.", 1100),
+                       col("TAFF_NumCmde", "N° cde client", 1200),
+                       col("TAFF_Stat1", "", 900),
+                       col("TAFF_Stat2", "", 900),
+                       col("TAFF_Stat3", "", 900),
+                       col("TAFF_MONTANT", "Mt devis", 1000, 2),
+                       col("TAFF_TmpsPrev", "Tmps prév", 800, 2)};
+    DBG_Liste->setColumns(m_colonnesListe);
     for (int c = 24; c <= 26; ++c)
-        DBG_Liste->setColHidden(c, true);
+        cacherColonne(c, true);
     appliquerCouleurs();
     v->addWidget(DBG_Liste, 1);
 }
@@ -800,6 +802,33 @@ bool FAFF::positionnerSurNumero(const QString &numero)
     return ui::allerAuTrouve(DBG_Liste, DBD_AFF, before, found);
 }
 
+void FAFF::cacherColonne(int col, bool cachee)
+{
+    if (cachee)
+        m_colonnesCachees.insert(col);
+    else
+        m_colonnesCachees.remove(col);
+    DBG_Liste->setColHidden(col, cachee);
+}
+
+void FAFF::libelleColonne(int col, const QString &texte)
+{
+    if (col >= 1 && col <= m_colonnesListe.size())
+        m_colonnesListe[col - 1].caption = texte.isEmpty() ? QStringLiteral(" ") : texte;
+    DBG_Liste->setHeaderText(col, texte);
+}
+
+void FAFF::disposerListe()
+{
+    // A list read again has its columns made again: their widths and hidden columns come back.
+    for (int c = 0; c < m_colonnesListe.size(); ++c) {
+        if (m_colonnesListe.at(c).widthTwips > 0)
+            DBG_Liste->setColWidthTwips(c + 1, m_colonnesListe.at(c).widthTwips);
+        DBG_Liste->setColHidden(c + 1, m_colonnesCachees.contains(c + 1));
+        DBG_Liste->setHeaderText(c + 1, m_colonnesListe.at(c).caption);
+    }
+}
+
 void FAFF::appliquerCouleurs()
 {
     // A row's colour is its state's, from the map read when the window loads and activates.
@@ -847,19 +876,19 @@ void FAFF::Form_Load()
         // The list read first: the columns it shows and hides apply to the columns it has.
         DBD_AFF->refresh();
         for (int col = 24; col <= 26; ++col)
-            DBG_Liste->setColHidden(col, true);
+            cacherColonne(col, true);
         // 5, 6: the labels of the general parameters.
         CTL_NatVeh->setText(c.ParamG_LibNatVeh);
         CTL_Immatr->setText(c.ParamG_LibImmatr);
         CTL_Stat1->setText(c.ParamG_LibStat1);
         CTL_Stat2->setText(c.ParamG_LibStat2);
         CTL_Stat3->setText(c.ParamG_LibStat3);
-        DBG_Liste->setHeaderText(10, c.ParamG_LibNatVeh);
-        DBG_Liste->setHeaderText(11, c.ParamG_LibImmatr);
-        DBG_Liste->setHeaderText(24, c.ParamG_LibStat1);
-        DBG_Liste->setHeaderText(25, c.ParamG_LibStat2);
-        DBG_Liste->setHeaderText(26, c.ParamG_LibStat3);
-        DBG_Liste->setColHidden(24, c.ParamG_LibStat1.isEmpty());
+        libelleColonne(10, c.ParamG_LibNatVeh);
+        libelleColonne(11, c.ParamG_LibImmatr);
+        libelleColonne(24, c.ParamG_LibStat1);
+        libelleColonne(25, c.ParamG_LibStat2);
+        libelleColonne(26, c.ParamG_LibStat3);
+        cacherColonne(24, c.ParamG_LibStat1.isEmpty());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Titre_Fenetre = windowTitle();
         // 9: the invoices by job.
@@ -918,7 +947,7 @@ void FAFF::Form_Load()
                 CTL_Site->hide();
                 DBC_SITE->hide();
                 DBC_SITE->setCurrentIndex(-1);
-                DBG_Liste->setColHidden(20, true);
+                cacherColonne(20, true);
             }
         } else {
             DBD_SITE->setDatabase(nullptr);
@@ -1967,8 +1996,7 @@ void FAFF::init_user()
     for (int n = 0; n < 2; ++n) {
         CTX_TAFF_USER[n]->setPlaceholderText(libelles[n]);
         CTX_TAFF_USER[n]->setEnabled(!libelles[n].isEmpty());
-        DBG_Liste->setHeaderText(14 + n,
-                                 libelles[n].isEmpty() ? QStringLiteral("User%1").arg(n + 1) : libelles[n]);
+        libelleColonne(14 + n, libelles[n].isEmpty() ? QStringLiteral("User%1").arg(n + 1) : libelles[n]);
     }
 }
 

@@ -4,11 +4,13 @@
 // on its second, with its state and history, its customer, its invoices and its units.
 
 #include "customers/clients.h"
+#include "forms/datagrid.h"
 #include "forms/form.h"
 #include "forms/recordcontrol.h"
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -214,12 +216,17 @@ private:
     void cacherPanneau(QWidget *panel);
     void etatDansCombo();
     void appliquerCouleurs();
+    void cacherColonne(int col, bool cachee);
+    void disposerListe();
+    void libelleColonne(int col, const QString &texte);
 
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_dansFocus = false;
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
+    QList<forms::DataGrid::Column> m_colonnesListe;
+    QSet<int> m_colonnesCachees;
     QList<reference::ComboCode *> m_combos;
 };
 

@@ -262,6 +262,10 @@ TEST(FAFF, TheQueryStackOverFiveSelections)
         EXPECT_EQ(w.DBD_AFF->recordSource(), q);
     }
     EXPECT_TRUE(w.Cmd_RestaureSQL->isEnabled());
+    // The list read again keeps its layout: hidden columns and the parameters' headers.
+    EXPECT_TRUE(w.DBG_Liste->colHidden(25));
+    EXPECT_EQ(w.DBG_Liste->headerText(11), ctx().ParamG_LibImmatr);
+    EXPECT_EQ(w.DBG_Liste->colHidden(24), ctx().ParamG_LibStat1.isEmpty());
     EXPECT_GE(w.DBG_Liste->maxRows(), 8);
 }
 
