@@ -12,7 +12,7 @@ void demoAffaires(db::Database &appli)
     // More jobs of the demo customers: verified, under warranty and invoiced, two units, invoiced
     // with a credit note and a down payment.
     const QVariantList affaires[] = {
-        {QStringLiteral("A0105"), QStringLiteral("V"), QStringLiteral("N"), QStringLiteral("TRANS02"),
+        {QStringLiteral("A0105"), QStringLiteral("V"), QStringLiteral("N"), QStringLiteral("ULTRAFROID"),
          QDate(2024, 4, 8), QStringLiteral("Rehausse de ridelles"), 1, QStringLiteral("Semi-remorque"),
          QStringLiteral("QR-345-ST")},
         {QStringLiteral("A0106"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("CARRO01"),

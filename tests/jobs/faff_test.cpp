@@ -585,6 +585,16 @@ TEST(FAFF, TheRecordDisplay)
     EXPECT_TRUE(w.DBG_ListeFact->cellValue(1, 7).toBool());
     f.fiche("A0107");
     EXPECT_EQ(w.DBG_Detail->cellText(2, 2), "CD-234-EF");
+
+    // The contact picker lists the customer's contacts; a pick goes into the contact field.
+    f.fiche("A0105");
+    ASSERT_EQ(w.DBC_Contact->count(), 3);
+    EXPECT_FALSE(w.DBC_Contact->dataChanged());
+    w.DBC_Contact->setCurrentIndex(1);
+    Q_EMIT w.DBC_Contact->activated(1);
+    EXPECT_EQ(w.CTX_TAFF_CONTACT->text(), "Julie Martin");
+    EXPECT_TRUE(ui::Saisie_En_Cours(&w));
+    w.Cmd_Annul_Click();
 }
 
 TEST(FAFF, TheStatisticCascade)
