@@ -443,7 +443,8 @@ void FAFF::construireFiche(QWidget *page)
     // Site and statistic codes.
     CTL_Site = etiquette(f, "CTL_Site", "Site");
     DBC_SITE = named<forms::DataCombo>(f, QStringLiteral("DBC_SITE"));
-    DBC_SITE->setListField(QStringLiteral("TSITE_CODE"));
+    DBC_SITE->setListField(QStringLiteral("TSITE_Libelle"));
+    DBC_SITE->setBoundColumn(QStringLiteral("TSITE_CODE"));
     DBC_SITE->setDataField(QStringLiteral("TAFF_Site"));
     DBC_SITE->setDataSource(DBD_AFF);
     CTL_Stat1 = etiquette(f, "CTL_Stat1", "");
@@ -1049,7 +1050,7 @@ void FAFF::Form_Activate()
             }
             Focus_Onglet(1);
         }
-        if (Premiere_Activation && listeVide() && !enAjout()) {
+        if (Premiere_Activation && listeVide() && !enAjout() && Niveau_Acces >= core::Acces_Complet) {
             SST_Onglet->setTab(1);
             Cmd_ADD_Click();
         } else if (Premiere_Activation && !Ouverture_Externe) {
@@ -1362,14 +1363,27 @@ void FAFF::Focus_Onglet(int page)
 void FAFF::SST_Onglet_Click(int previousTab)
 {
     try {
-        if (Mode_Ajout && m_loaded)
+        // The guard's own turn back to the record shows it as it is.
+        if (m_gardeOnglet)
             return;
         int tab = SST_Onglet->tab();
         if (tab == 0 && previousTab == 1 && DBD_AFF->recordset()) {
-            ui::Controle_Onglet(this, DBD_AFF, tab);
-            if (SST_Onglet->tab() == 1)
+            m_gardeOnglet = true;
+            try {
+                ui::Controle_Onglet(this, DBD_AFF, tab);
+            } catch (...) {
+                m_gardeOnglet = false;
+                throw;
+            }
+            m_gardeOnglet = false;
+            if (SST_Onglet->tab() == 1) {
+                Focus_Onglet(1);
                 return;
+            }
         }
+        // A job being created keeps its buttons.
+        if (Mode_Ajout && m_loaded)
+            return;
         const bool fiche = SST_Onglet->tab() == 1;
         if (fiche && m_loaded)
             INIT_DETAIL_FICHE();
@@ -1412,28 +1426,53 @@ void FAFF::CTX_AFF_Numaff_GotFocus()
 void FAFF::Cmd_ADD_Click()
 {
     try {
+        Enreg_En_Cours = false;
         if (enAjout()) {
-            Focus_Onglet(SST_Onglet->tab());
+            forms::beep();
+            ui::Donner_Focus(CTX_TAFF_CodCli);
             return;
         }
         if (ui::Saisie_En_Cours(this)) {
-            forms::beep();
-            forms::messageBox(TRAD(kSaisieEnCours));
+            forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
             return;
         }
         if (!core::Ecriture_Autorisee(this))
             return;
+        const core::Context &c = core::ctx();
         if (SST_Onglet->tab() == 0)
             SST_Onglet->setTab(1);
         if (!DBD_AFF->addNew())
             return;
         Mode_Ajout = true;
         setWindowTitle(Titre_Fenetre + QStringLiteral("  (Création)"));
-        CTX_AFF_Etat->setText(QStringLiteral("S"));
         Etat_Initial = QStringLiteral("S");
-        CTX_TAFF_QTE->setText(QStringLiteral("1"));
-        INIT_DETAIL_FICHE();
-        ui::Donner_Focus(CTX_TAFF_CodCli);
+        CTX_AFF_Etat->setText(QStringLiteral("S"));
+        etatDansCombo();
+        CTX_AFF_TypFact->setText(QStringLiteral("N"));
+        reference::Select_Combo(BXC_TypFact, QStringLiteral("N"), c.Tab_NatureAff_Code);
+        Cmd_DetPiece->hide();
+        Cmd_DetMDO->hide();
+        CTX_RSClient->setText(QString());
+        CTX_NumFact->setText(QString());
+        CTX_MTFact->setText(QString());
+        // Nothing of the job shown before stays in the panels.
+        Frm_ListeFact->hide();
+        DBG_ListeFact->setMaxRows(0);
+        CMD_ListeFact->hide();
+        CTL_ListeFact->hide();
+        DBD_AFFETAT->setRecordSource(kSourceHistorique, {QString()});
+        DBD_AFFETAT->refresh();
+        DBD_DETAIL->setRecordSource(DBD_DETAIL->recordSource(), {QString()});
+        DBG_Detail->reload();
+        DBG_Detail->setChangeMade(false);
+        Rs_TNOM_Aff = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TNOM WHERE TNOM_NumAff = ?"),
+                                                {QString()}, db::OpenMode::ReadOnly);
+        CTX_TAFF_QTE->setEnabled(true);
+        forms::setBackColor(CTX_TAFF_QTE, forms::backColor(CTX_AFF_NatVeh));
+        Affiche_Mode_Vehicule(1, 1);
+        if (!c.Ini_Site.isEmpty() && !DBC_SITE->isHidden())
+            DBC_SITE->setBoundText(c.Ini_Site);
+        Focus_Onglet(SST_Onglet->tab());
     } catch (const std::exception &) {
         piege("cmd_add_click");
     }
@@ -1442,13 +1481,29 @@ void FAFF::Cmd_ADD_Click()
 void FAFF::Cmd_Annul_Click()
 {
     try {
-        DBG_Detail->setChangeMade(false);
+        if (SST_Onglet->tab() == 0) {
+            Focus_Onglet(0);
+            return;
+        }
+        Enreg_En_Cours = false;
         DBD_AFF->cancelUpdate();
-        Mode_Ajout = false;
-        Devis_Importe = false;
-        setWindowTitle(Titre_Fenetre);
-        INIT_DETAIL_FICHE();
-        ui::Donner_Focus(CTX_TAFF_CodCli);
+        DBG_Detail->setChangeMade(false);
+        DBC_Contact->setDataChanged(false);
+        if (!listeVide()) {
+            DBD_AFF->updateControls();
+            Mode_Ajout = false;
+            setWindowTitle(Titre_Fenetre);
+            INIT_DETAIL_FICHE();
+            Cmd_DetPiece->show();
+            Cmd_DetMDO->show();
+            Focus_Onglet(SST_Onglet->tab());
+            Devis_Importe = false;
+        } else {
+            Mode_Ajout = false;
+            forms::beep();
+            Cmd_ADD_Click();
+            Devis_Importe = false;
+        }
     } catch (const std::exception &) {
         piege("cmd_annul_click");
     }

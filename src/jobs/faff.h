@@ -223,6 +223,7 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_dansFocus = false;
+    bool m_gardeOnglet = false;
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
     QList<forms::DataGrid::Column> m_colonnesListe;

@@ -151,6 +151,32 @@ TEST(FAFF, AnEmptyTableStartsANewJob)
     w.CMD_REFRESH_Click();
     EXPECT_EQ(forms::beepCount(), beeps + 3);
     EXPECT_TRUE(f.messages().isEmpty());
+    // The list tab clicked while creating: back to the record, nothing lost.
+    w.SST_Onglet->setTab(0);
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_TRUE(w.Mode_Ajout);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "S");
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+}
+
+TEST(FAFF, AFailingStepOfTheDisplayIsReportedAndTheNextOnesRun)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0108");
+    w.CTX_TAFF_QTE->setText("abc");
+    f.messages();
+    w.INIT_DETAIL_FICHE();
+    const QStringList shown = f.messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith("Proc. INIT_DETAIL_FICHE : ")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(")"));
+    // The later steps ran: the invoices and the customer are shown.
+    EXPECT_EQ(w.CTX_NumFact->text(), "F24004");
+    EXPECT_EQ(w.CTX_RSClient->text(), "Carrosserie Martin SARL");
+    w.Cmd_Annul_Click();
 }
 
 TEST(FAFF, HandOffsShowTheJobOnTheRecordPage)
