@@ -788,8 +788,10 @@ bool FAFF::listeVide() const
     return rs->bof() && rs->eof();
 }
 
-bool FAFF::positionnerSurNumero(const QString &numero)
+bool FAFF::positionnerSurNumero(const QString &numero, bool *trouve)
 {
+    if (trouve)
+        *trouve = false;
     db::Recordset *rs = DBD_AFF->recordset();
     if (!rs || (rs->bof() && rs->eof()))
         return false;
@@ -799,6 +801,8 @@ bool FAFF::positionnerSurNumero(const QString &numero)
         rs->setBookmark(before);
         return false;
     }
+    if (trouve)
+        *trouve = true;
     const db::Bookmark found = rs->bookmark();
     return ui::allerAuTrouve(DBG_Liste, DBD_AFF, before, found);
 }
@@ -1036,7 +1040,10 @@ void FAFF::Form_Activate()
             c.Appel_Externe = false;
             const QString actuelle = DBD_AFF->value(QStringLiteral("TAFF_Numaff")).toString();
             if (!c.Appel_NumAff.isEmpty() && c.Appel_NumAff != actuelle && !enAjout()) {
-                if (!positionnerSurNumero(c.Appel_NumAff))
+                // A job left with a pending entry is refused by the record control, with its
+                // own message: the job asked for is then not "not found".
+                bool trouve = false;
+                if (!positionnerSurNumero(c.Appel_NumAff, &trouve) && !trouve)
                     forms::messageBox(TRAD(QStringLiteral("Affaire non trouvée.")));
             }
             c.Appel_NumAff.clear();

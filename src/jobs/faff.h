@@ -210,8 +210,9 @@ private:
     void construirePanneaux();
     // A failure of a handler: "Proc. FAFF/<procedure> : description (number)".
     void piege(const char *procedure);
-    // Moves the list to the first job of that number; false when there is none.
-    bool positionnerSurNumero(const QString &numero);
+    // Moves the list to the first job of that number; false when there is none (`trouve` false)
+    // or the move was refused.
+    bool positionnerSurNumero(const QString &numero, bool *trouve = nullptr);
     void afficherPanneau(QWidget *panel);
     void cacherPanneau(QWidget *panel);
     void etatDansCombo();

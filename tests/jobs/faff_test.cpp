@@ -210,6 +210,16 @@ TEST(FAFF, HandOffsShowTheJobOnTheRecordPage)
     f.fiche("A0102");
     EXPECT_TRUE(f.messages().isEmpty());
 
+    // A hand-off while the job shown holds an entry: the entry stays, nothing is "not found".
+    f.taper(w.CTX_AFF_LibOpe, "Autre libelle");
+    ctx().Appel_NumAff = "A0104";
+    ctx().Appel_Externe = true;
+    w.Form_Activate();
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), "A0102");
+    EXPECT_EQ(w.CTX_AFF_LibOpe->text(), "Autre libelle");
+    w.Cmd_Annul_Click();
+
     ctx().Appel_NumAff = "Z9999";
     ctx().Appel_Externe = true;
     w.Form_Activate();
