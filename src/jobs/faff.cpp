@@ -760,8 +760,11 @@ void FAFF::construirePanneaux()
             DBG_ListeFact->setColumnNumber(c, 2, -1e12, 1e12);
         }
         DBG_ListeFact->setColumnCellType(7, forms::CellType::CheckBox);
+        const double largeurs[7] = {1300, 1100, 1200, 1100, 1200, 1200, 500};
+        for (int c = 1; c <= 7; ++c)
+            DBG_ListeFact->setColWidthTwips(c, largeurs[c - 1]);
         Frm_ListeFact->layout()->addWidget(DBG_ListeFact);
-        Frm_ListeFact->setGeometry(200, 300, 640, 200);
+        Frm_ListeFact->setGeometry(160, 300, 700, 200);
     }
 }
 
