@@ -22,19 +22,30 @@ void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-struct FaffBase : ::testing::Test {
+// A fresh program database on each engine.
+struct FaffBase : ::testing::TestWithParam<db::Engine> {
     testsupport::TempDir dir;
+    QString schemaName;
     std::unique_ptr<db::Database> d;
     void SetUp() override
     {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
         core::setContext(std::make_unique<core::Context>());
         forms::testing::reset();
-        d = db::Database::create(dir.path(), "APPLI.db");
+        if (GetParam() == db::Engine::PostgreSQL) {
+            schemaName = testsupport::uniqueSchemaName("faff");
+            d = db::Database::create(testsupport::pgFolder(), schemaName);
+        } else {
+            d = db::Database::create(dir.path(), "APPLI.db");
+        }
         schema::createMissingTables(*d, schema::Base::Appli);
     }
     void TearDown() override
     {
         d.reset();
+        if (!schemaName.isEmpty())
+            testsupport::dropSchema(schemaName);
         forms::testing::reset();
         core::setContext(nullptr);
     }
@@ -82,7 +93,7 @@ TEST(FaffRegles, AStateColourIsAColourNumberOfTheFormCode)
         EXPECT_EQ(couleurEtat(c.value), c.expected) << c.value.toString().toStdString();
 }
 
-TEST_F(FaffBase, TheStateColoursAreReadOnceByCode)
+TEST_P(FaffBase, TheStateColoursAreReadOnceByCode)
 {
     d->execute(
         "INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Couleur) VALUES ('att', 'Attente', '255')");
@@ -112,7 +123,7 @@ TEST(FaffRegles, InvoicedByHandOnlyUnderWarranty)
             << c.initial << " -> " << c.nouveau << " " << c.typFact;
 }
 
-TEST_F(FaffBase, TheInvoicedJobGuardReadsTheJobsInvoices)
+TEST_P(FaffBase, TheInvoicedJobGuardReadsTheJobsInvoices)
 {
     facture("F1", "A1", 100, false);
     facture("PF-A2", "A2", 100, false);
@@ -140,7 +151,7 @@ TEST_F(FaffBase, TheInvoicedJobGuardReadsTheJobsInvoices)
         EXPECT_EQ(gardeAffaireFacturee(*d, c.affaire, c.initial, c.modifie), c.expected) << c.affaire;
 }
 
-TEST_F(FaffBase, ADownPaymentOnlyAsksTwiceAndAnInvoiceRefuses)
+TEST_P(FaffBase, ADownPaymentOnlyAsksTwiceAndAnInvoiceRefuses)
 {
     facture("AC1", "A3", 50, true);
     facture("F1", "A1", 100, false);
@@ -171,7 +182,7 @@ TEST_F(FaffBase, ADownPaymentOnlyAsksTwiceAndAnInvoiceRefuses)
     EXPECT_EQ(forms::beepCount(), beeps + 1);
 }
 
-TEST_F(FaffBase, TheStateStepOfASave)
+TEST_P(FaffBase, TheStateStepOfASave)
 {
     const struct {
         const char *name;
@@ -243,7 +254,7 @@ TEST_F(FaffBase, TheStateStepOfASave)
         "  Vous pouvez donc éventuellement la modifier, MAIS SURTOUT PAS LA RECREER");
 }
 
-TEST_F(FaffBase, HistoryRowsAreAppendedInOrder)
+TEST_P(FaffBase, HistoryRowsAreAppendedInOrder)
 {
     ajouterHistoriqueEtat(*d, "A1", " ", QDate(2024, 1, 2));
     ajouterHistoriqueEtat(*d, "A1", "V", QDate(2024, 1, 3));
@@ -276,7 +287,7 @@ TEST(FaffRegles, TheStateFollowsTheCustomerCode)
             << c.etat << "/" << c.code;
 }
 
-TEST_F(FaffBase, ChoosingTheCustomerOfAJob)
+TEST_P(FaffBase, ChoosingTheCustomerOfAJob)
 {
     EXPECT_EQ(choixClient(*d, "CARRO01", 0).issue, ChoixClient::TableVide);
     client("CARRO01", "Carrosserie Martin SARL", QVariant(), "30F");
@@ -304,7 +315,7 @@ TEST_F(FaffBase, ChoosingTheCustomerOfAJob)
     }
 }
 
-TEST_F(FaffBase, TakingACustomerIntoAJob)
+TEST_P(FaffBase, TakingACustomerIntoAJob)
 {
     client("CARRO01", "Carrosserie Martin SARL", QVariant(), "30F", "  Payer d'avance  ");
     client("BLOQUE", "Client bloqué", false, "45N");
@@ -330,7 +341,7 @@ TEST_F(FaffBase, TakingACustomerIntoAJob)
     EXPECT_FALSE(priseClient(*d, "ABSENT", true).trouve);
 }
 
-TEST_F(FaffBase, TheInvoicesARecordShows)
+TEST_P(FaffBase, TheInvoicesARecordShows)
 {
     facture("PF-A1", "A1", 1890, false);
     facture("F24001", "A2", 2400, false, 500);
@@ -373,7 +384,7 @@ TEST_F(FaffBase, TheInvoicesARecordShows)
               "1 234 567" + QString(forms::decimalMark()) + "50");
 }
 
-TEST_F(FaffBase, TheNumberOfUnitsLocks)
+TEST_P(FaffBase, TheNumberOfUnitsLocks)
 {
     const auto ligne = [&](const QString &affaire, const QVariant &destocke, const QVariant &multR,
                            const QVariant &multS) {
@@ -402,3 +413,8 @@ TEST_F(FaffBase, TheNumberOfUnitsLocks)
         EXPECT_EQ(quantiteVerrouillee(*d, c.affaire, c.quantite), c.verrou)
             << c.affaire << " x" << c.quantite;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FaffBase, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<db::Engine> &info) {
+                             return std::string(info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL");
+                         });
