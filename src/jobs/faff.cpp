@@ -986,8 +986,8 @@ void FAFF::Form_Load()
         DBD_Stat1->refresh();
         DBD_Stat2->refresh();
         DBD_Stat3->refresh();
-        DBD_TypTrav->refresh();
-        DBD_VEH->refresh();
+        // The vehicles and work types are read by the code that uses them (the vehicle file
+        // may be missing from a database made before it).
         const auto remplir = [](forms::MultiColumnCombo *combo, forms::RecordControl *source,
                                 const QString &table, bool pere) {
             combo->clearRows();
