@@ -732,3 +732,22 @@ TEST(FAFF, TheMenuItemOpensTheWindowOnTheDemoJobs)
     open->close();
     QCoreApplication::processEvents();
 }
+
+TEST(FAFF, QuitAndTheCloseBoxRefuseWhileAnEntryIsPending)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0104");
+    f.taper(w.CTX_AFF_CM, "Lot 10");
+    EXPECT_FALSE(w.Cmd_Quitter_Click());
+    EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.messages().size(), 1);
+    EXPECT_EQ(w.CTX_AFF_CM->text(), "Lot 10");
+    w.Cmd_Annul_Click();
+    EXPECT_TRUE(w.Cmd_Quitter_Click());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_CM = 'Lot 10'"), 0);
+}
