@@ -751,3 +751,23 @@ TEST(FAFF, QuitAndTheCloseBoxRefuseWhileAnEntryIsPending)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_CM = 'Lot 10'"), 0);
 }
+
+TEST(FAFF, RefreshReadsTheJobsAgainAndStaysOnTheJob)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0103");
+    // Another workstation changes the job and adds one.
+    f.appli().execute("UPDATE TAFF SET TAFF_LibOpe = 'Hayon 2000 kg' WHERE TAFF_Numaff = 'A0103'");
+    f.appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea) "
+                      "VALUES ('A0199', ' ', 'CARRO01', '2024-06-01')");
+    const int beeps = forms::beepCount();
+    w.CMD_REFRESH_Click();
+    EXPECT_EQ(forms::beepCount(), beeps);
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), "A0103");
+    EXPECT_EQ(w.CTX_AFF_LibOpe->text(), "Hayon 2000 kg");
+    EXPECT_TRUE(w.CMD_REFRESH->isEnabled());
+    EXPECT_EQ(f.ligne("A0199"), 1);
+    EXPECT_TRUE(f.messages().isEmpty());
+}
