@@ -141,6 +141,15 @@ QList<Table> jobTables()
           {QStringLiteral("TAFS_NUMAFF")},
           {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
 
+    // The vehicle file: one row per vehicle, found by its key, its chassis number or its
+    // registration; the job window lists it by customer.
+    t.append({Base::Appli,
+              {QStringLiteral("TVEH"),
+               {text(QStringLiteral("TVEH_IMMAT"), 20, true), text(QStringLiteral("TVEH_COMPLIDENT"), 30),
+                text(QStringLiteral("TVEH_MARQUE"), 50), text(QStringLiteral("TVEH_CODCLI"), 12)},
+               {QStringLiteral("TVEH_IMMAT")},
+               {}}});
+
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "customers/customerservices.h"
 #include "desktop/runlog.h"
+#include "jobs/faffservices.h"
 #include "office/macros.h"
 #include "office/reportservices.h"
 #include "office/wordservices.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
     stock::installStockServices();
     office::installMacroServices();
     customers::installCustomerServices();
+    jobs::installFaffServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

@@ -1,5 +1,6 @@
 #include "core/demo.h"
 
+#include "core/demojobs_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -613,6 +614,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 fillAchats(*module);
             if (m.base == schema::Base::Appli)
                 demoFactures(*module);
+            if (m.base == schema::Base::Appli)
+                demoAffaires(*module);
             if (m.base == schema::Base::Encaissement)
                 demoEncaissements(*module);
             if (m.base == schema::Base::Planning)

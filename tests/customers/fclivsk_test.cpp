@@ -610,7 +610,7 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
         // also when the modules are not routed).
         const int mouvements = avant.value(3), dossiers = avant.value(4);
         EXPECT_EQ(references(f, "MARTIN01"),
-                  (QList<int>{2, 1, 3, modules ? mouvements : 0, modules ? dossiers : 0}));
+                  (QList<int>{avant.value(0), 1, 3, modules ? mouvements : 0, modules ? dossiers : 0}));
         EXPECT_EQ(references(f, "CARRO01"),
                   (QList<int>{0, 0, 0, modules ? 0 : mouvements, modules ? 0 : dossiers}));
         // The contacts are shown under the new code.
@@ -652,6 +652,7 @@ TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOn
     });
     f.open();
     FCLIVSK &w = *f.w;
+    const int affaires = f.count("SELECT COUNT(*) FROM TAFF");
     // CARRO01, TRANS02, ULTRAFROID. Refused: nothing deleted.
     f.fiche("TRANS02");
     forms::testing::queueAnswer(QMessageBox::No);
@@ -672,7 +673,7 @@ TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOn
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI"), 0);
     EXPECT_EQ(w.DBD_CLI->editMode(), db::EditMode::Add);
     // Nothing else goes with a customer.
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), 4);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), affaires);
     // Deleting while adding only beeps.
     const int beeps = forms::beepCount();
     f.messages();

@@ -1,0 +1,127 @@
+// The custom-job window over 50,000 jobs opens within about twice the time of the query that
+// feeds its list's first screen: the list is read as it is scrolled, and the rows take their
+// state's colour from a map read once, not from a look-up per cell.
+//
+//   jobs_benchmark [--benchmark_filter=...]
+#include "core/context.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/datagrid.h"
+#include "jobs/faff.h"
+#include "schema/catalogue.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kJobs = 50000;
+constexpr int kFirstScreen = 40;
+const char *const kQuery = "select * from TAFF order by TAFF_DatCrea DESC,TAFF_NumAff DESC;";
+
+// A program database with the jobs in seven states, four of them coloured, open as the run's
+// Db_Appli.
+void jobsDatabase()
+{
+    static QTemporaryDir dir;
+    core::Context &c = core::ctx();
+    if (c.Db_Appli)
+        return;
+    c.Db_Appli = db::Database::create(dir.path() + QLatin1Char('/'), QStringLiteral("VOLSKAR.db"));
+    schema::createMissingTables(*c.Db_Appli, schema::Base::Appli);
+    db::Transaction transaction(*c.Db_Appli);
+    const QStringList etats = {QStringLiteral(" "), QStringLiteral("P"), QStringLiteral("V"),
+                               QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("ATT"),
+                               QStringLiteral("N")};
+    const QStringList couleurs = {QString(),
+                                  QStringLiteral("255"),
+                                  QStringLiteral("16711680"),
+                                  QStringLiteral("32768"),
+                                  QString(),
+                                  QStringLiteral("33023"),
+                                  QString()};
+    for (int i = 0; i < etats.size(); ++i)
+        c.Db_Appli->execute(
+            QStringLiteral("INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Couleur) "
+                           "VALUES (?, ?, ?, ?)"),
+            {etats.at(i), QStringLiteral("Etat %1").arg(i), i,
+             couleurs.at(i).isEmpty() ? QVariant() : QVariant(couleurs.at(i))});
+    const QDate debut(2015, 1, 1);
+    for (int i = 0; i < kJobs; ++i)
+        c.Db_Appli->execute(
+            QStringLiteral(
+                "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_NomClient, TAFF_DatCrea, "
+                "TAFF_LibOpe, TAFF_QTE, TAFF_TypFact) VALUES (?, ?, ?, ?, ?, ?, 1, 'N')"),
+            {QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')), etats.at(i % etats.size()),
+             QStringLiteral("C%1").arg(i % 500, 4, 10, QLatin1Char('0')),
+             QStringLiteral("Client %1").arg(i % 500), debut.addDays(i / 20),
+             QStringLiteral("Caisse frigorifique %1").arg(i)});
+    transaction.commit();
+    c.Profil_Courant = QStringLiteral("*");
+}
+
+// The query that feeds the first screen: run it and read one screen of rows.
+void FirstScreenQuery(benchmark::State &state)
+{
+    jobsDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadWrite);
+        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+            benchmark::DoNotOptimize(rs->value(0));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+// The window's loading: its list open on the newest jobs, coloured by state. Making the controls
+// (which touches no database) is left out; WindowMade gives it.
+void ListOpens(benchmark::State &state)
+{
+    jobsDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<jobs::FAFF>();
+        state.ResumeTiming();
+        window->Form_Load();
+        state.counters["rows_read"] = window->DBG_Liste->maxRows();
+        int coloured = 0;
+        for (int row = 1; row <= window->DBG_Liste->maxRows(); ++row)
+            coloured += window->DBG_Liste->rowForeColor(row).isValid() ? 1 : 0;
+        state.counters["coloured"] = coloured;
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ListOpens)->Unit(benchmark::kMillisecond);
+
+// For comparison: making the window's controls, whatever the number of jobs.
+void WindowMade(benchmark::State &state)
+{
+    jobsDatabase();
+    for (auto _ : state) {
+        jobs::FAFF window;
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(WindowMade)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VOLSKAR_HEADLESS"))
+        qputenv("VOLSKAR_HEADLESS", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    core::setContext(nullptr);
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "core/demojobs_p.h"
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace core {
+
+void demoAffaires(db::Database &appli)
+{
+    // More jobs of the demo customers: verified, under warranty and invoiced, two units, invoiced
+    // with a credit note and a down payment.
+    const QVariantList affaires[] = {
+        {QStringLiteral("A0105"), QStringLiteral("V"), QStringLiteral("N"), QStringLiteral("ULTRAFROID"),
+         QDate(2024, 4, 8), QStringLiteral("Rehausse de ridelles"), 1, QStringLiteral("Semi-remorque"),
+         QStringLiteral("QR-345-ST")},
+        {QStringLiteral("A0106"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("CARRO01"),
+         QDate(2024, 4, 15), QStringLiteral("Reprise sous garantie du hayon"), 1,
+         QStringLiteral("Fourgon 3,5 t"), QStringLiteral("IJ-789-KL")},
+        {QStringLiteral("A0107"), QStringLiteral(" "), QStringLiteral("N"), QStringLiteral("TRANS02"),
+         QDate(2024, 4, 22), QStringLiteral("Deux caisses mobiles"), 2, QStringLiteral("Porteurs 12 t"),
+         QString()},
+        {QStringLiteral("A0108"), QStringLiteral("F"), QStringLiteral("N"), QStringLiteral("CARRO01"),
+         QDate(2024, 1, 29), QStringLiteral("Habillage intérieur de fourgon"), 1,
+         QStringLiteral("Fourgon 3,5 t"), QStringLiteral("UV-678-WX")},
+    };
+    for (const QVariantList &a : affaires)
+        appli.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
+                                     "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_Immatr) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      a);
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_NomClient = (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI "
+                                 "WHERE TCLI_Code = TAFF_CodCli), TAFF_QTE = COALESCE(TAFF_QTE, 1), "
+                                 "TAFF_TypFact = COALESCE(TAFF_TypFact, 'N')"));
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_DatSortieEff = ? WHERE TAFF_Numaff = ?"),
+                  {QDate(2024, 4, 30), QStringLiteral("A0106")});
+
+    // The states the demo's jobs went through: A0101's pre-invoice is saved, A0102 is invoiced.
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
+                  {QStringLiteral("P"), QStringLiteral("A0101")});
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
+                  {QStringLiteral("F"), QStringLiteral("A0102")});
+    const QVariantList historique[] = {
+        {QStringLiteral("A0104"), QStringLiteral(" "), QDate(2023, 12, 20)},
+        {QStringLiteral("A0101"), QStringLiteral(" "), QDate(2024, 1, 15)},
+        {QStringLiteral("A0108"), QStringLiteral(" "), QDate(2024, 1, 29)},
+        {QStringLiteral("A0102"), QStringLiteral(" "), QDate(2024, 2, 3)},
+        {QStringLiteral("A0108"), QStringLiteral("F"), QDate(2024, 2, 10)},
+        {QStringLiteral("A0103"), QStringLiteral(" "), QDate(2024, 3, 11)},
+        {QStringLiteral("A0102"), QStringLiteral("P"), QDate(2024, 3, 18)},
+        {QStringLiteral("A0102"), QStringLiteral("V"), QDate(2024, 3, 20)},
+        {QStringLiteral("A0103"), QStringLiteral("ATT"), QDate(2024, 3, 22)},
+        {QStringLiteral("A0102"), QStringLiteral("F"), QDate(2024, 3, 25)},
+        {QStringLiteral("A0101"), QStringLiteral("P"), QDate(2024, 4, 2)},
+        {QStringLiteral("A0105"), QStringLiteral(" "), QDate(2024, 4, 8)},
+        {QStringLiteral("A0105"), QStringLiteral("P"), QDate(2024, 4, 10)},
+        {QStringLiteral("A0105"), QStringLiteral("V"), QDate(2024, 4, 12)},
+        {QStringLiteral("A0106"), QStringLiteral(" "), QDate(2024, 4, 15)},
+        {QStringLiteral("A0107"), QStringLiteral(" "), QDate(2024, 4, 22)},
+        {QStringLiteral("A0106"), QStringLiteral("F"), QDate(2024, 4, 30)},
+    };
+    for (const QVariantList &h : historique)
+        appli.execute(
+            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
+                           "VALUES (?, ?, ?)"),
+            h);
+
+    // The two units of A0107.
+    const QVariantList unites[] = {
+        {QStringLiteral("A0107"), 1, QStringLiteral("YZ-901-AB"), QDate(2024, 6, 14)},
+        {QStringLiteral("A0107"), 2, QStringLiteral("CD-234-EF"), QDate(2024, 6, 28)},
+    };
+    for (const QVariantList &u : unites)
+        appli.execute(QStringLiteral("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, "
+                                     "TAFF_DETAIL_Ident, TAFF_DETAIL_DatLivrPrev) VALUES (?, ?, ?, ?)"),
+                      u);
+
+    // The invoices of their jobs: A0101 has only its pre-invoice; A0108 an invoice, a credit note
+    // and a down-payment invoice; A0102 its invoice.
+    const std::pair<const char *, const char *> liens[] = {
+        {"PF-A0101", "A0101"}, {"F24001", "A0108"}, {"A24001", "A0108"}, {"F24003", "A0102"}};
+    for (const auto &[facture, affaire] : liens)
+        appli.execute(
+            QStringLiteral("UPDATE TFAC SET TFAC_NumAff = ?, TFAC_Acompte = ? WHERE TFAC_NumFact = ?"),
+            {QString::fromLatin1(affaire), false, QString::fromLatin1(facture)});
+    appli.execute(
+        QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, "
+                       "TFAC_condpaie, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_MtTVA, "
+                       "TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_REGLE, TFAC_NumAff, TFAC_Acompte) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, '1', '1', ?, ?, ?)"),
+        {QStringLiteral("F24004"), QStringLiteral("CARRO01"), QDate(2024, 1, 31), QStringLiteral("CHQ"),
+         QStringLiteral("CPT"), 500.0, 100.0, 600.0, QStringLiteral("A0108"), true});
+}
+
+} // namespace core

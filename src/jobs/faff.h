@@ -1,0 +1,239 @@
+#pragma once
+
+// The custom-job window: the list of the jobs on its first page, the record of the current one
+// on its second, with its state and history, its customer, its invoices and its units.
+
+#include "customers/clients.h"
+#include "forms/datagrid.h"
+#include "forms/form.h"
+#include "forms/recordcontrol.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Database;
+class Recordset;
+} // namespace db
+namespace forms {
+class BoundGrid;
+class CheckBox;
+class DataCombo;
+class DataGrid;
+class DateField;
+class MultiColumnCombo;
+class PictureBox;
+class SpreadGrid;
+class TabControl;
+class TextBox;
+} // namespace forms
+namespace reference {
+class ComboCode;
+}
+
+namespace jobs {
+
+class FAFF : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FAFF(QWidget *parent = nullptr);
+    ~FAFF() override;
+
+    // --- Window life
+    void Form_Load();
+    void Form_Activate();
+    // F10 and F8, on the record page only.
+    void Form_KeyDown(int *keyCode);
+    void Form_Unload();
+
+    // --- List and pages
+    void DBD_AFF_Validate(forms::RecordControl::Action *action, bool *save);
+    void DBD_AFF_Error(int number);
+    void DBG_Liste_Click(int row, int col);
+    void DBG_Liste_DblClick(int row, int col);
+    void DBG_Liste_KeyDown(int *keyCode);
+    void DBG_Liste_RightClick(int row, int col, const QPoint &globalPos);
+    void SST_Onglet_Click(int previousTab);
+    void SST_DetailOpe_Click(int previousTab);
+    void CTX_AFF_Numaff_GotFocus();
+
+    // --- Buttons
+    // Starts a new job (state "S"); the save of the new job is the save button's.
+    void Cmd_ADD_Click();
+    // Drops every pending change of the job; the stored values come back.
+    void Cmd_Annul_Click();
+    void CMD_REFRESH_Click();
+    // False when the window stays open.
+    bool Cmd_Quitter_Click();
+    void Cmd_RestaureSQL_Click();
+    // F10. The checks and the writing of a job are not in this window yet: the button is
+    // disabled and nothing is written.
+    bool Cmd_Update_Click();
+    void TLB_MACRO_Click();
+
+    // --- States
+    void BXC_EtatAff_LostFocus();
+    void CTX_AFF_Etat_Change();
+    void Cmd_AffEtat_Click();
+    void Cmd_Close_AffEtat_Click();
+
+    // --- Customer
+    void CTX_TAFF_CodCli_KeyDown(int *keyCode);
+    void CTX_TAFF_CodCli_LostFocus();
+    void Cmd_Lst_CodCli_Click();
+    void Choix_Client(int mode);
+    void INIT_CLI();
+    // Takes the customer of the list's current row.
+    void DBG_CLI_Prendre();
+    void DBG_CLI_KeyDown(int *keyCode);
+    void Cmd_Op_ListeCli_Click(int index);
+    void Cmd_Fermer_ListeCli_Click();
+
+    // --- Record display
+    void INIT_DETAIL_FICHE();
+    void DBC_Contact_Click();
+    void DBC_Stat1_Change();
+    void DBC_Stat2_Change();
+    void DBC_Stat2_GotFocus();
+    void DBC_Stat2_LostFocus();
+    void DBC_Stat3_GotFocus();
+    void DBC_Stat3_LostFocus();
+
+    // --- Services of the window's other subsystems (hooks until they land)
+    void init_user();
+    void Affiche_Mode_Vehicule(int mode, int quantite);
+    void importer_donnees_devis(const QString &numAff);
+    void Maj_Lien_Doc_Devis(const QString &numAff);
+    void Enregistrer_TVEH();
+
+    // --- Procedures of the window
+    void Focus_Onglet(int page);
+    void Rcalibrage();
+    void init_pile_requetes(forms::RecordControl *control);
+    void empiler_requete(forms::RecordControl *control);
+    QString depiler_requete();
+    // The invoiced-job guard and the state step as the save runs them: true when it goes on;
+    // a refusal cancels the edit or leaves it pending as the rules say.
+    bool Garde_Facturee();
+    bool Etape_Etat_Enregistrement();
+    // The site code chosen in the site combo (empty for none).
+    QString siteChoisi() const;
+    // Whether the list holds no job (a job being added does not count).
+    bool listeVide() const;
+    bool enAjout() const;
+
+    // --- Variables
+    bool Mode_Ajout = false;
+    bool Enreg_En_Cours = false;
+    bool Premiere_Activation = false;
+    bool Ouverture_Externe = false;
+    QString Titre_Fenetre;
+    int Etat_Dimension = 0;
+    qint16 Niveau_Acces = 2;
+    std::unique_ptr<db::Recordset> Rs_TFAC_Aff;
+    std::unique_ptr<db::Recordset> Rs_TETAT;
+    std::unique_ptr<db::Database> Db_Velmoric;
+    bool Velmoric_Present = false;
+    bool Devis_Importe = false;
+    bool Focus_Stat = false;
+    int Col_Detail[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    int Colonne_Active = 1;
+    customers::PileRequetes Pile_Requetes;
+    bool Multi_Unites = false;
+    qint16 Choix_Vehicule = 0;
+    std::unique_ptr<db::Recordset> Rs_TNOM_Aff;
+    QString Etat_Initial;
+    // The state colours of the list, read at load and at each activation.
+    QHash<QString, QColor> Couleurs_Etats;
+    // The stock issue of the pre-invoice run by the state step (job, customer, site).
+    std::function<bool(const QString &, const QString &, const QString &)> destockage;
+
+    // --- Controls
+    forms::TabControl *SST_Onglet, *SST_DetailOpe;
+    forms::DataGrid *DBG_Liste;
+    forms::RecordControl *DBD_AFF, *DBD_CLI, *DBD_DETAIL, *DBD_DOS, *DBD_SITE, *DBD_Contacts, *DBD_AFFETAT,
+        *DBD_VEH, *DBD_TypTrav, *DBD_Stat1, *DBD_Stat2, *DBD_Stat3;
+    QWidget *FRM1_Fiche;
+    forms::TextBox *CTX_AFF_Numaff, *CTX_TAFF_CodCli, *CTX_AFF_NomClient, *CTX_TAFF_CONTACT, *CTX_AFF_Etat,
+        *CTX_AFF_LibOpe, *CTX_AFF_DetailOpe, *CTX_AFF_DetailOpeComm, *CTX_AFF_NatVeh, *CTX_AFF_Immatr,
+        *CTX_AFF_ComplIdent, *CTX_AFF_LieuN, *CTX_AFF_LieuR, *CTX_AFF_CM, *CTX_AFF_TYPTRAV, *CTX_AFF_STYPTRAV,
+        *CTX_AFF_CAL, *CTX_AFF_TypFact, *CTX_AFF_CondPaie, *CTX_AFF_NumCmde, *CTX_AFF_NUMDEV,
+        *CTX_AFF_MONTANT, *CTX_TOTMAG, *CTX_TOTFOU, *CTX_TOTMO, *CTX_TAFF_QTE, *CTX_AFF_TmpsPrev,
+        *CTX_AFF_Notes1, *CTX_AFF_Notes2, *CTX_AFF_Vetuste, *CTX_AFF_Franchise;
+    forms::DateField *CTX_AFF_DatCrea, *CTX_AFF_DatMaj, *CTX_AFF_DatCdeCli, *CTX_Aff_DatDepot,
+        *CTX_AFF_DatDepotPrev, *CTX_AFF_DatLivrPrev, *CTX_AFF_DatLivrSouh, *CTX_AFF_DatSortieEff,
+        *CTX_TAFF_DATEARRETE;
+    forms::TextBox *CTX_TAFF_USER[22];
+    forms::CheckBox *CHK_AFF_TVASurCli, *CHK_AFF_PEC;
+    forms::TextBox *CTX_RSClient, *CTX_Alerte, *CTX_NumFact, *CTX_MTFact;
+    QComboBox *BXC_EtatAff, *BXC_TypFact, *BXC_CondPaie, *BXC_TypTrav, *BXC_Cal;
+    forms::DataCombo *DBC_SITE, *DBC_Contact;
+    forms::MultiColumnCombo *DBC_Stat1, *DBC_Stat2, *DBC_Stat3;
+    QLabel *CTL_NatVeh, *CTL_Immatr, *CTL_Stat1, *CTL_Stat2, *CTL_Stat3, *CTL_Site, *CTL_ListeFact,
+        *CTL_POSITFRAME;
+    forms::DataGrid *DBG_CLI, *DBG_AFFETAT;
+    forms::SpreadGrid *DBG_ListeFact;
+    forms::BoundGrid *DBG_Detail;
+    forms::PictureBox *FRM_BOUTONS, *Pic_Boutons_1, *Pic_boutons_13, *Pic_boutons_2, *Pic_Boutons_5,
+        *Pic_Boutons_12, *Pic_boutons_18, *Pic_Boutons_3, *Pic_Boutons_11;
+    forms::PictureBox *FRM_DEVIS, *FRM_CLI, *FRM_OPTFAC, *Frm_Alerte, *FRM_Docu, *Frm_Immat, *Frm_AffEtat,
+        *FRM_DUPLI, *FRM_Infos, *Frm_ListeFact, *FRM_Detail, *FRM_KESTRIN_DETAIL;
+    QComboBox *BXC_KESTRIN_DETAIL;
+    QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Dupli, *Cmd_Quitter, *Cmd_Annul, *Cmd_Update,
+        *Cmd_Infos, *Cmd_Devis, *Cmd_Docu, *Cmd_AffEtat, *Cmd_Kestrin, *Cmd_Fatelier, *Cmd_DetPiece,
+        *Cmd_DetMDO, *cmd_Excel, *cmd_InsExcel, *Cmd_RestaureSQL;
+    QAbstractButton *TLB_MACRO = nullptr;
+    QPushButton *CMD_Facture, *CMD_Acompte, *CMD_ACCR, *CMD_DEPENSES, *CMD_ListeFact, *Cmd_Close_AffEtat,
+        *Cmd_Lst_CodCli, *Cmd_Fermer_ListeCli;
+    QPushButton *Cmd_Op_ListeCli[4];
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void construireListe(QWidget *page);
+    void construireFiche(QWidget *page);
+    void construireBoutons();
+    void construirePanneaux();
+    // A failure of a handler: "Proc. FAFF/<procedure> : description (number)".
+    void piege(const char *procedure);
+    // Moves the list to the first job of that number; false when there is none (`trouve` false)
+    // or the move was refused.
+    bool positionnerSurNumero(const QString &numero, bool *trouve = nullptr);
+    void afficherPanneau(QWidget *panel);
+    void cacherPanneau(QWidget *panel);
+    void etatDansCombo();
+    void appliquerCouleurs();
+    void cacherColonne(int col, bool cachee);
+    void disposerListe();
+    void libelleColonne(int col, const QString &texte);
+
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_dansFocus = false;
+    bool m_gardeOnglet = false;
+    // The customer INIT_CLI takes (the position of the customer file its callers set).
+    QString m_clientCourant;
+    QList<forms::DataGrid::Column> m_colonnesListe;
+    QSet<int> m_colonnesCachees;
+    QList<reference::ComboCode *> m_combos;
+};
+
+// The opener of the menu item M_SAIAFF and its band button CMD_M_SAIAFF: raises the open window
+// (restored when minimised), otherwise makes one and shows it modeless.
+void ouvrirFAFF();
+
+} // namespace jobs

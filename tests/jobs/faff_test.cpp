@@ -1,0 +1,773 @@
+// The custom-job window driven offscreen on a demo family: the empty table, hand-offs, the list
+// (colours, typing to jump, the query stack), the sites, the state combo and the save's state
+// rules, the customer of a job, the record display, a read-only profile and the menu item.
+#include "familyfixture.h"
+#include "testsupport.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/opening.h"
+#include "core/routing.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datacombo.h"
+#include "forms/datagrid.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
+#include "forms/spreadgrid.h"
+#include "forms/widgets.h"
+#include "jobs/faff.h"
+#include "jobs/faffservices.h"
+#include "reference/codetables.h"
+#include "ui/formdata.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using core::ctx;
+using jobs::FAFF;
+
+namespace {
+
+const QString kPending = "Enregistrez ou Annulez d'abord votre saisie.";
+
+// A demo family opened as the start-up opens it, and the job window on it.
+struct Fenetre {
+    Family fam;
+    std::unique_ptr<core::MENUVSKR> band;
+    std::unique_ptr<FAFF> w;
+
+    explicit Fenetre(const std::function<void(Family &)> &avant = {})
+    {
+        if (avant)
+            avant(fam);
+        core::Init_Path();
+        if (!core::Ouverture_Bases())
+            ADD_FAILURE() << "the family's databases did not open";
+        reference::init_tables();
+        core::init_paramg();
+        core::ouvre_cli();
+        ctx().Profil_Courant = "*";
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+    }
+    ~Fenetre()
+    {
+        w.reset();
+        band.reset();
+        forms::testing::reset();
+        ctx().closeAllDatabases();
+    }
+    void open()
+    {
+        w = std::make_unique<FAFF>();
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            ADD_FAILURE() << "the window did not come up";
+    }
+    db::Database &appli() { return *ctx().Db_Appli; }
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return appli().scalar(sql, params).toInt();
+    }
+    QStringList messages()
+    {
+        const QStringList shown = forms::testing::shownMessages();
+        forms::testing::reset();
+        return shown;
+    }
+    // The record page showing a job, as another window hands it over.
+    void fiche(const QString &numero)
+    {
+        ctx().Appel_NumAff = numero;
+        ctx().Appel_Externe = true;
+        w->Form_Activate();
+        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
+    }
+    // The row of the list showing a job (0 for none).
+    int ligne(const QString &numero)
+    {
+        w->DBG_Liste->fetchAll();
+        for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
+            if (w->DBG_Liste->cellText(row, 1) == numero)
+                return row;
+        return 0;
+    }
+    // A state chosen in the combo by the user, then the combo left.
+    void choisirEtat(const QString &code)
+    {
+        const int index = ctx().Tab_TETAT_CODE.indexOf(code);
+        ASSERT_GE(index, 0) << code.toStdString();
+        w->BXC_EtatAff->setCurrentIndex(index);
+        w->BXC_EtatAff_LostFocus();
+    }
+    void taper(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+    }
+};
+
+} // namespace
+
+TEST(FAFF, AnEmptyTableStartsANewJob)
+{
+    Fenetre f([](Family &fam) { fam.exec("VOLSKAR.db", "DELETE FROM TAFF"); });
+    f.open();
+    FAFF &w = *f.w;
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_TRUE(w.Mode_Ajout);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "S");
+    EXPECT_EQ(w.Etat_Initial, "S");
+    EXPECT_TRUE(w.windowTitle().endsWith("(Création)"));
+    EXPECT_TRUE(w.CTX_TAFF_QTE->isEnabled());
+    EXPECT_EQ(w.DBG_ListeFact->maxRows(), 0);
+    EXPECT_TRUE(w.CTX_NumFact->text().isEmpty());
+
+    int beeps = forms::beepCount();
+    int key = forms::KeyF8;
+    w.Form_KeyDown(&key);
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    beeps = forms::beepCount();
+    w.CMD_REFRESH_Click();
+    EXPECT_EQ(forms::beepCount(), beeps + 3);
+    EXPECT_TRUE(f.messages().isEmpty());
+    // The list tab clicked while creating: back to the record, nothing lost.
+    w.SST_Onglet->setTab(0);
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_TRUE(w.Mode_Ajout);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "S");
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+}
+
+TEST(FAFF, AFailingStepOfTheDisplayIsReportedAndTheNextOnesRun)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0108");
+    w.CTX_TAFF_QTE->setText("abc");
+    f.messages();
+    w.INIT_DETAIL_FICHE();
+    const QStringList shown = f.messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith("Proc. INIT_DETAIL_FICHE : ")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(")"));
+    // The later steps ran: the invoices and the customer are shown.
+    EXPECT_EQ(w.CTX_NumFact->text(), "F24004");
+    EXPECT_EQ(w.CTX_RSClient->text(), "Carrosserie Martin SARL");
+    w.Cmd_Annul_Click();
+}
+
+TEST(FAFF, HandOffsShowTheJobOnTheRecordPage)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    EXPECT_EQ(w.SST_Onglet->tab(), 0);
+    EXPECT_GE(w.DBG_Liste->maxRows(), 8);
+
+    f.fiche("A0102");
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_TRUE(w.Ouverture_Externe);
+    // F8 with a pending entry is refused; without, it goes back to the list.
+    f.taper(w.CTX_AFF_LibOpe, "Nouveau libelle");
+    int key = forms::KeyF8;
+    w.Form_KeyDown(&key);
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    w.Cmd_Annul_Click();
+    key = forms::KeyF8;
+    w.Form_KeyDown(&key);
+    EXPECT_EQ(w.SST_Onglet->tab(), 0);
+    EXPECT_TRUE(f.messages().isEmpty());
+    f.fiche("A0102");
+    EXPECT_FALSE(ctx().Appel_Externe);
+    EXPECT_TRUE(ctx().Appel_NumAff.isEmpty());
+    EXPECT_EQ(w.CTX_RSClient->text(), "Transports Lefèvre & Fils");
+
+    // The job already current: no search, nothing said.
+    f.fiche("A0102");
+    EXPECT_TRUE(f.messages().isEmpty());
+
+    // A hand-off while the job shown holds an entry: the entry stays, nothing is "not found".
+    f.taper(w.CTX_AFF_LibOpe, "Autre libelle");
+    ctx().Appel_NumAff = "A0104";
+    ctx().Appel_Externe = true;
+    w.Form_Activate();
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), "A0102");
+    EXPECT_EQ(w.CTX_AFF_LibOpe->text(), "Autre libelle");
+    w.Cmd_Annul_Click();
+
+    ctx().Appel_NumAff = "Z9999";
+    ctx().Appel_Externe = true;
+    w.Form_Activate();
+    EXPECT_EQ(f.messages(), QStringList{"Affaire non trouvée."});
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), "A0102");
+}
+
+TEST(FAFF, RowsTakeTheColourOfTheirState)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TETAT SET TETAT_Couleur = '16711680' WHERE TETAT_CODE = 'V'");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    EXPECT_EQ(w.DBG_Liste->rowForeColor(f.ligne("A0103")), QColor(255, 0, 0)); // ATT, 255
+    EXPECT_EQ(w.DBG_Liste->rowForeColor(f.ligne("A0105")), QColor(0, 0, 255)); // V
+    EXPECT_FALSE(w.DBG_Liste->rowForeColor(f.ligne("A0104")).isValid());       // no colour
+    // A colour changed in the code table shows at the next activation.
+    f.appli().execute("UPDATE TETAT SET TETAT_Couleur = '65280' WHERE TETAT_CODE = 'ATT'");
+    w.Form_Activate();
+    EXPECT_EQ(w.DBG_Liste->rowForeColor(f.ligne("A0103")), QColor(0, 255, 0));
+}
+
+TEST(FAFF, TypingInTheNumberColumnJumps)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db",
+                 "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea) VALUES "
+                 "('B0001', ' ', 'CARRO01', '2020-01-01'), ('C0001', ' ', 'CARRO01', '2024-05-01')");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    const auto taper = [&](int key) {
+        int code = key;
+        w.DBG_Liste_KeyDown(&code);
+        EXPECT_EQ(code, 0);
+        return w.DBD_AFF->value("TAFF_Numaff").toString();
+    };
+    const struct {
+        int key;
+        const char *expected;
+    } cases[] = {
+        {'B', "C0001"},                 // the first job in the list's order whose number is at or after "B"
+        {'C', "C0001"}, {'D', "B0001"}, // none: the last job
+        {'A', "C0001"}, {103, "C0001"}, // keypad 7
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(taper(c.key), QString(c.expected)) << char(c.key);
+    w.DBD_AFF->moveLast();
+    // The list's order: newest first, so "B" from the bottom finds C0001 at the top.
+    w.DBG_Liste_Click(1, 3);
+    int code = 'A';
+    w.DBG_Liste_KeyDown(&code);
+    EXPECT_EQ(code, 'A'); // another column: left to the grid
+    EXPECT_EQ(w.DBD_AFF->value("TAFF_Numaff").toString(), "B0001");
+}
+
+TEST(FAFF, TheQueryStackOverFiveSelections)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    const QString initiale = w.DBD_AFF->recordSource();
+    QStringList selections;
+    for (int n = 1; n <= 5; ++n) {
+        selections << QString("SELECT * FROM TAFF WHERE TAFF_Numaff >= 'A010%1' ORDER BY TAFF_Numaff").arg(n);
+        w.DBD_AFF->setRecordSource(selections.last());
+        w.DBD_AFF->refresh();
+        w.empiler_requete(w.DBD_AFF);
+    }
+    // The fifth is not recorded: the restores show the third, second, first, then the initial.
+    const QString attendues[] = {selections.at(2), selections.at(1), selections.at(0), initiale, initiale};
+    for (const QString &q : attendues) {
+        w.Cmd_RestaureSQL_Click();
+        EXPECT_EQ(w.DBD_AFF->recordSource(), q);
+    }
+    EXPECT_TRUE(w.Cmd_RestaureSQL->isEnabled());
+    // The list read again keeps its layout: hidden columns and the parameters' headers.
+    EXPECT_TRUE(w.DBG_Liste->colHidden(25));
+    EXPECT_EQ(w.DBG_Liste->headerText(11), ctx().ParamG_LibImmatr);
+    EXPECT_EQ(w.DBG_Liste->colHidden(24), ctx().ParamG_LibStat1.isEmpty());
+    EXPECT_GE(w.DBG_Liste->maxRows(), 8);
+}
+
+TEST(FAFF, TheSiteFieldFollowsTheStockModulesSites)
+{
+    {
+        Fenetre f;
+        f.open();
+        EXPECT_FALSE(f.w->DBC_SITE->isHidden());
+        EXPECT_FALSE(f.w->DBG_Liste->colHidden(20));
+        EXPECT_TRUE(ctx().MultiSites);
+    }
+    {
+        Fenetre f([](Family &fam) { fam.exec("LURIMBAS.db", "UPDATE TSITE SET TSITE_Inactif = 1"); });
+        f.open();
+        EXPECT_TRUE(f.w->DBC_SITE->isHidden());
+        EXPECT_TRUE(f.w->CTL_Site->isHidden());
+        EXPECT_TRUE(f.w->DBG_Liste->colHidden(20));
+        EXPECT_FALSE(ctx().MultiSites);
+    }
+    {
+        Fenetre f([](Family &fam) { fam.removeRoute(1); });
+        f.open();
+        EXPECT_FALSE(f.w->DBC_SITE->isHidden());
+        EXPECT_FALSE(f.w->DBG_Liste->colHidden(20));
+    }
+}
+
+TEST(FAFF, TheStateComboRule)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_TypFact = 'G' WHERE TAFF_Numaff = 'A0107'");
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_Etat = 'Z' WHERE TAFF_Numaff = 'A0103'");
+        fam.exec("VOLSKAR.db", "INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
+                               "VALUES ('A0103', 'Z', '2024-05-02')");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    const auto &codes = ctx().Tab_TETAT_CODE;
+
+    // Normal mode: "F" by hand is refused and the state comes back.
+    f.fiche("A0104");
+    const int beeps = forms::beepCount();
+    f.choisirEtat("F");
+    EXPECT_EQ(f.messages(), QStringList{"Le passage à l'état facturé ne peut être effectué manuellement."});
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), " ");
+    EXPECT_EQ(w.BXC_EtatAff->currentIndex(), codes.indexOf(" "));
+    w.Cmd_Annul_Click();
+
+    // Warranty mode: accepted.
+    f.fiche("A0107");
+    f.choisirEtat("F");
+    EXPECT_TRUE(f.messages().isEmpty());
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "F");
+    EXPECT_TRUE(w.CTX_AFF_Etat->dataChanged());
+    w.Cmd_Annul_Click();
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), " ");
+
+    // Another state by hand is taken as it is.
+    f.fiche("A0104");
+    f.choisirEtat("ATT");
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "ATT");
+    w.Cmd_Annul_Click();
+
+    // A code absent from TETAT: no selection, and the history shows it without a label.
+    f.fiche("A0103");
+    EXPECT_EQ(w.Etat_Initial, "Z");
+    EXPECT_EQ(w.BXC_EtatAff->currentIndex(), -1);
+    w.Cmd_AffEtat_Click();
+    EXPECT_TRUE(w.Frm_AffEtat->isVisible());
+    ASSERT_EQ(w.DBG_AFFETAT->maxRows(), 3);
+    EXPECT_EQ(w.DBG_AFFETAT->cellText(1, 2), " ");
+    EXPECT_EQ(w.DBG_AFFETAT->cellText(1, 3), "Nouvelle");
+    EXPECT_EQ(w.DBG_AFFETAT->cellText(2, 3), "En attente de pièces");
+    EXPECT_EQ(w.DBG_AFFETAT->cellText(3, 2), "Z");
+    EXPECT_TRUE(w.DBG_AFFETAT->cellText(3, 3).isEmpty());
+    w.Cmd_Close_AffEtat_Click();
+    EXPECT_FALSE(w.Frm_AffEtat->isVisible());
+}
+
+TEST(FAFF, TheInvoicedJobGuardCancelsTheEdit)
+{
+    Fenetre f([](Family &fam) {
+        // A0106 keeps only a down-payment invoice.
+        fam.exec("VOLSKAR.db",
+                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_MtHT, TFAC_NumAff, TFAC_Acompte) "
+                 "VALUES ('F24090', 'CARRO01', 100, 'A0106', 1)");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    // An invoiced job with an invoice: refused, the stored values back.
+    f.fiche("A0108");
+    f.choisirEtat(" ");
+    EXPECT_TRUE(w.CTX_AFF_Etat->dataChanged());
+    EXPECT_FALSE(w.Garde_Facturee());
+    EXPECT_EQ(f.messages().size(), 2);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "F");
+    EXPECT_FALSE(w.CTX_AFF_Etat->dataChanged());
+
+    // A down payment only: asked twice; Cancel to the second restores the stored values.
+    f.fiche("A0106");
+    f.choisirEtat(" ");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w.Garde_Facturee());
+    EXPECT_EQ(f.messages().size(), 2);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "F");
+    f.choisirEtat(" ");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_TRUE(w.Garde_Facturee());
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), " ");
+    w.Cmd_Annul_Click();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0106' AND TAFF_Etat = 'F'"), 1);
+}
+
+TEST(FAFF, TheStateStepConfirmsVerifiedAndIssuesTheStock)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    QStringList appels;
+    bool reponse = false;
+    w.destockage = [&](const QString &numAff, const QString &client, const QString &site) {
+        appels << numAff + "/" + client + "/" + site;
+        return reponse;
+    };
+    const auto lignes = [&](const char *code) {
+        return f.count(
+            "SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'A0104' AND TAFF_ETAT_Code = ?",
+            {QString(code)});
+    };
+
+    // The issue refused: nothing written, the edit stays pending.
+    f.fiche("A0104");
+    f.choisirEtat("V");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_FALSE(w.Etape_Etat_Enregistrement());
+    EXPECT_EQ(f.messages().last(), "La mise à jour n'a pas été effectuée (modifiez ou annulez votre saisie)");
+    EXPECT_EQ(appels, QStringList{"A0104/TRANS02/"});
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "V");
+    EXPECT_EQ(w.Etat_Initial, " ");
+    EXPECT_EQ(lignes("V"), 0);
+
+    // Cancelled: the edit is cancelled.
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w.Etape_Etat_Enregistrement());
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), " ");
+    EXPECT_EQ(appels.size(), 1);
+
+    // Confirmed and issued: one history row.
+    f.choisirEtat("V");
+    reponse = true;
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_TRUE(w.Etape_Etat_Enregistrement());
+    EXPECT_EQ(lignes("V"), 1);
+    w.Cmd_Annul_Click();
+
+    // Leaving "V" warns that the pre-invoice stays.
+    f.fiche("A0105");
+    f.messages();
+    f.choisirEtat(" ");
+    EXPECT_TRUE(w.Etape_Etat_Enregistrement());
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'A0105'"), 4);
+}
+
+TEST(FAFF, TheCustomerOfAJob)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TCLI SET TCLI_Valide = 0 WHERE TCLI_Code = 'XAVIER'");
+        fam.exec("VOLSKAR.db", "UPDATE TCLI SET TCLI_CondPaie = '30F' WHERE TCLI_Code = 'TRANS02'");
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_CondPaie = 'CPT' WHERE TAFF_Numaff = 'A0104'");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    const auto entree = [&] {
+        int key = forms::KeyReturn;
+        w.CTX_TAFF_CodCli_KeyDown(&key);
+    };
+
+    // Showing a job takes its customer without changing its terms.
+    f.fiche("A0104");
+    EXPECT_EQ(w.CTX_RSClient->text(), "Transports Lefèvre & Fils");
+    EXPECT_EQ(w.CTX_AFF_CondPaie->text(), "CPT");
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+    EXPECT_FALSE(ui::Saisie_En_Cours(&w));
+
+    // Re-taking the same customer keeps the job's terms; another customer brings its own.
+    f.taper(w.CTX_TAFF_CodCli, "TRANS02");
+    entree();
+    EXPECT_EQ(w.CTX_AFF_CondPaie->text(), "30F");
+    w.Cmd_Annul_Click();
+    f.taper(w.CTX_TAFF_CodCli, "CARRO01");
+    entree();
+    EXPECT_EQ(w.CTX_RSClient->text(), "Carrosserie Martin SARL");
+    EXPECT_EQ(w.CTX_AFF_NomClient->text(), "Carrosserie Mar");
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+    w.Cmd_Annul_Click();
+
+    // The keys themselves: Enter on an exact code takes the customer.
+    f.taper(w.CTX_TAFF_CodCli, "CARRO01");
+    QTest::keyClick(w.CTX_TAFF_CodCli, Qt::Key_Return);
+    EXPECT_EQ(w.CTX_RSClient->text(), "Carrosserie Martin SARL");
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+    w.Cmd_Annul_Click();
+    f.taper(w.CTX_TAFF_CodCli, "TR");
+    QTest::keyClick(w.CTX_TAFF_CodCli, Qt::Key_F4);
+    EXPECT_TRUE(w.FRM_CLI->isVisible());
+    EXPECT_EQ(w.DBD_CLI->value("TCLI_CODE").toString(), "TRANS02");
+    w.Cmd_Fermer_ListeCli_Click();
+    w.Cmd_Annul_Click();
+
+    // A new job: "S" until a code is typed, back to "S" when it is emptied.
+    w.Cmd_ADD_Click();
+    ASSERT_TRUE(w.Mode_Ajout);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "S");
+    const struct {
+        const char *name;
+        const char *typed;
+        bool liste;       // the list is shown
+        const char *code; // the code field afterwards
+        const char *rs;   // the company name shown
+        const char *etat; // the state once the field is left
+        QStringList messages;
+    } cases[] = {
+        {"exact code", "CARRO01", false, "CARRO01", "Carrosserie Martin SARL", " ", {}},
+        {"another case", "trans02", false, "TRANS02", "Transports Lefèvre & Fils", " ", {}},
+        {"prefix: the list, the name shown stays", "VOL", true, "VOL", "Transports Lefèvre & Fils", " ", {}},
+        {"not validated", "XAVIER", false, "XAVIER", "", " ", {"Ce client n'est pas validé !"}},
+        {"emptied", "", true, "", "", "S", {}},
+    };
+    for (const auto &c : cases) {
+        f.messages();
+        w.FRM_CLI->hide();
+        f.taper(w.CTX_TAFF_CodCli, c.typed);
+        entree();
+        EXPECT_EQ(w.FRM_CLI->isVisible(), c.liste) << c.name;
+        EXPECT_EQ(w.CTX_TAFF_CodCli->text(), QString(c.code)) << c.name;
+        EXPECT_EQ(w.CTX_RSClient->text(), QString::fromUtf8(c.rs)) << c.name;
+        w.CTX_TAFF_CodCli_LostFocus();
+        EXPECT_EQ(w.CTX_AFF_Etat->text(), QString(c.etat)) << c.name;
+        EXPECT_EQ(f.messages(), c.messages) << c.name;
+    }
+
+    // A pick in the list writes the customer's full code; its alert shows once the field is left.
+    f.taper(w.CTX_TAFF_CodCli, "VOL");
+    entree();
+    ASSERT_TRUE(w.FRM_CLI->isVisible());
+    EXPECT_EQ(w.DBD_CLI->value("TCLI_CODE").toString(), "VOLTRANS");
+    int key = forms::KeyReturn;
+    w.DBG_CLI_KeyDown(&key);
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+    EXPECT_EQ(w.CTX_TAFF_CodCli->text(), "VOLTRANS");
+    EXPECT_FALSE(w.CTX_Alerte->text().isEmpty());
+    EXPECT_TRUE(w.Frm_Alerte->isVisible());
+
+    // F4 forces the list even on an exact code.
+    f.taper(w.CTX_TAFF_CodCli, "CARRO01");
+    key = forms::KeyF4;
+    w.CTX_TAFF_CodCli_KeyDown(&key);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(w.FRM_CLI->isVisible());
+    key = forms::KeyEscape;
+    w.DBG_CLI_KeyDown(&key);
+    EXPECT_FALSE(w.FRM_CLI->isVisible());
+    w.Cmd_Annul_Click();
+    EXPECT_FALSE(w.Mode_Ajout);
+}
+
+TEST(FAFF, TheRecordDisplay)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_Destocke) VALUES "
+                               "('A0104', 'TOLE-ALU2', 'O'), ('A0103', 'VIS-M8', ' ')");
+        fam.exec("VOLSKAR.db",
+                 "INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_MultR) VALUES ('A0107', 'X', 1)");
+        // A name kept in the job that the customer no longer has.
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_NomClient = 'Ancien nom' WHERE TAFF_Numaff = 'A0102'");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    const struct {
+        const char *numero;
+        const char *derniere;
+        int lignes;
+        bool quantite; // the number of units may change
+        bool multi;
+    } cases[] = {
+        {"A0106", "*********", 0, true, false}, // warranty, invoiced
+        {"A0101", "", 1, true, false},          // its pre-invoice only
+        {"A0108", "F24004", 3, true, false},    // invoice, credit note, down payment
+        {"A0102", "F24003", 1, true, false},    {"A0104", "", 0, false, false}, // a line issued from stock
+        {"A0103", "", 0, true, false},                                          // a blank mark
+        {"A0107", "", 0, false, true},                                          // two units, a multiplier
+    };
+    for (const auto &c : cases) {
+        f.fiche(c.numero);
+        EXPECT_EQ(w.CTX_NumFact->text(), QString(c.derniere)) << c.numero;
+        EXPECT_EQ(w.DBG_ListeFact->maxRows(), c.lignes) << c.numero;
+        EXPECT_EQ(w.CMD_ListeFact->isVisible(), c.lignes > 0) << c.numero;
+        EXPECT_EQ(w.CTX_TAFF_QTE->isEnabled(), c.quantite) << c.numero;
+        EXPECT_EQ(w.Multi_Unites, c.multi) << c.numero;
+        EXPECT_EQ(w.FRM_Detail->isVisible(), c.multi) << c.numero;
+        EXPECT_EQ(w.CTX_AFF_Immatr->isVisible(), !c.multi) << c.numero;
+        EXPECT_FALSE(w.Frm_Alerte->isVisible()) << c.numero;
+        EXPECT_FALSE(ui::Saisie_En_Cours(&w)) << c.numero;
+        EXPECT_TRUE(f.messages().isEmpty()) << c.numero;
+    }
+    f.fiche("A0106");
+    EXPECT_TRUE(w.CTX_MTFact->text().isEmpty());
+    f.fiche("A0108");
+    EXPECT_EQ(w.DBG_ListeFact->cellText(1, 1), "F24004");
+    EXPECT_EQ(w.DBG_ListeFact->cellValue(3, 1).toString(), "A24001");
+    EXPECT_LT(w.DBG_ListeFact->cellValue(3, 3).toDouble(), 0); // the credit note, negative
+    EXPECT_TRUE(w.DBG_ListeFact->cellValue(1, 7).toBool());
+    f.fiche("A0107");
+    EXPECT_EQ(w.DBG_Detail->cellText(2, 2), "CD-234-EF");
+
+    // The contact picker lists the customer's contacts; a pick goes into the contact field.
+    f.fiche("A0105");
+    ASSERT_EQ(w.DBC_Contact->count(), 3);
+    EXPECT_FALSE(w.DBC_Contact->dataChanged());
+    w.DBC_Contact->setCurrentIndex(1);
+    Q_EMIT w.DBC_Contact->activated(1);
+    EXPECT_EQ(w.CTX_TAFF_CONTACT->text(), "Julie Martin");
+    EXPECT_TRUE(ui::Saisie_En_Cours(&w));
+    w.Cmd_Annul_Click();
+}
+
+TEST(FAFF, TheStatisticCascade)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "INSERT INTO TSTAT3 (TSTAT3_CODE, TSTAT3_LIBELLE, TSTAT3_PERE) VALUES "
+                               "('ISO', 'Isotherme', 'FRI')");
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_Stat1 = 'CAR', TAFF_Stat2 = 'FRI', TAFF_Stat3 = 'NEUF' "
+                               "WHERE TAFF_Numaff = 'A0104'");
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_Stat1 = 'CAR', TAFF_Stat2 = 'DIV', TAFF_Stat3 = 'ISO' "
+                               "WHERE TAFF_Numaff = 'A0103'");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    const auto choisir = [&](forms::MultiColumnCombo *combo, const QString &code) {
+        for (int row = 0; row < combo->rowCount(); ++row)
+            if (combo->columnText(row, 0) == code) {
+                combo->setListIndex(row);
+                Q_EMIT combo->activated(row);
+                return;
+            }
+        ADD_FAILURE() << "no code " << code.toStdString();
+    };
+    // A level-2 code under its parent is emptied all the same; a "*" code stays.
+    f.fiche("A0104");
+    EXPECT_EQ(w.DBC_Stat2->currentText(), "FRI");
+    choisir(w.DBC_Stat1, "EQU");
+    EXPECT_EQ(w.DBC_Stat2->listIndex(), -1);
+    EXPECT_EQ(w.DBC_Stat3->currentText(), "NEUF");
+    w.Cmd_Annul_Click();
+    f.fiche("A0103");
+    choisir(w.DBC_Stat1, "CAR");
+    EXPECT_EQ(w.DBC_Stat2->currentText(), "DIV");
+    EXPECT_EQ(w.DBC_Stat3->listIndex(), -1);
+    w.Cmd_Annul_Click();
+    // A level-2 choice empties a level-3 code under a parent.
+    f.fiche("A0103");
+    choisir(w.DBC_Stat2, "FRI");
+    EXPECT_EQ(w.DBC_Stat3->listIndex(), -1);
+    w.Cmd_Annul_Click();
+    // The level-2 list shows only the codes allowed under the chosen level 1 while it has the focus.
+    f.fiche("A0104");
+    choisir(w.DBC_Stat1, "EQU");
+    w.DBC_Stat2_GotFocus();
+    QStringList codes;
+    for (int row = 0; row < w.DBC_Stat2->rowCount(); ++row)
+        codes << w.DBC_Stat2->columnText(row, 0);
+    EXPECT_EQ(codes, QStringList{"DIV"});
+    w.DBC_Stat2_LostFocus();
+    EXPECT_EQ(w.DBC_Stat2->rowCount(), 2);
+    w.Cmd_Annul_Click();
+}
+
+TEST(FAFF, AReadOnlyProfileWritesNothing)
+{
+    Fenetre f;
+    f.band->menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = "ADMIN";
+    f.open();
+    FAFF &w = *f.w;
+    EXPECT_EQ(w.Niveau_Acces, 1);
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFF");
+    const int rows = f.count("SELECT COUNT(*) FROM TAFF_ETAT");
+    w.Cmd_ADD_Click();
+    EXPECT_FALSE(w.Mode_Ajout);
+    f.fiche("A0104");
+    f.choisirEtat("ATT");
+    EXPECT_FALSE(w.Etape_Etat_Enregistrement());
+    w.Cmd_Annul_Click();
+    for (const QString &m : f.messages())
+        EXPECT_EQ(m, "Accès en lecture seule : modification refusée.");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), jobs);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF_ETAT"), rows);
+}
+
+TEST(FAFF, TheMenuItemOpensTheWindowOnTheDemoJobs)
+{
+    Fenetre f;
+    jobs::installFaffServices();
+    ASSERT_TRUE(core::services().menuActions.contains("M_SAIAFF"));
+    core::services().menuActions.value("M_SAIAFF")();
+    FAFF *open = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<FAFF *>(top); w && w->isVisible())
+            open = w;
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->windowTitle().startsWith("VOLSKAR: Affaires sur mesure"));
+    EXPECT_EQ(open->DBG_Liste->maxRows(), f.count("SELECT COUNT(*) FROM TAFF"));
+    EXPECT_EQ(open->DBG_Liste->cellText(1, 1), "A0107");
+    // Minimised, the menu item brings it back rather than opening a second one.
+    open->showMinimized();
+    core::services().menuActions.value("M_SAIAFF")();
+    EXPECT_FALSE(open->isMinimized());
+    int windows = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<FAFF *>(top) && top->isVisible())
+            ++windows;
+    EXPECT_EQ(windows, 1);
+    open->close();
+    QCoreApplication::processEvents();
+}
+
+TEST(FAFF, QuitAndTheCloseBoxRefuseWhileAnEntryIsPending)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0104");
+    f.taper(w.CTX_AFF_CM, "Lot 10");
+    EXPECT_FALSE(w.Cmd_Quitter_Click());
+    EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.messages().size(), 1);
+    EXPECT_EQ(w.CTX_AFF_CM->text(), "Lot 10");
+    w.Cmd_Annul_Click();
+    EXPECT_TRUE(w.Cmd_Quitter_Click());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_CM = 'Lot 10'"), 0);
+}
+
+TEST(FAFF, RefreshReadsTheJobsAgainAndStaysOnTheJob)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0103");
+    // Another workstation changes the job and adds one.
+    f.appli().execute("UPDATE TAFF SET TAFF_LibOpe = 'Hayon 2000 kg' WHERE TAFF_Numaff = 'A0103'");
+    f.appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea) "
+                      "VALUES ('A0199', ' ', 'CARRO01', '2024-06-01')");
+    const int beeps = forms::beepCount();
+    w.CMD_REFRESH_Click();
+    EXPECT_EQ(forms::beepCount(), beeps);
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), "A0103");
+    EXPECT_EQ(w.CTX_AFF_LibOpe->text(), "Hayon 2000 kg");
+    EXPECT_TRUE(w.CMD_REFRESH->isEnabled());
+    EXPECT_EQ(f.ligne("A0199"), 1);
+    EXPECT_TRUE(f.messages().isEmpty());
+}
