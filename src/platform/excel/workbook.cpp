@@ -239,6 +239,11 @@ std::optional<int> Workbook::sheetIndex(const QString &name) const
     return index + 1;
 }
 
+bool Workbook::lacksFormulaResults() const
+{
+    return d->lacksFormulaResults();
+}
+
 int Workbook::activeSheetIndex() const
 {
     return d->activeSheet() + 1;
@@ -370,7 +375,42 @@ std::optional<CellRange> Sheet::usedRange() const
     return d->usedRange(d->loadedSheet(m_index));
 }
 
+QList<CheckBox> Sheet::checkBoxes() const
+{
+    QList<CheckBox> list;
+    for (const CheckBoxData &data : d->checkBoxes(m_index))
+        list << data.box;
+    return list;
+}
+
+std::optional<CheckBox> Sheet::checkBox(const QString &name) const
+{
+    for (const CheckBoxData &data : d->checkBoxes(m_index))
+        if (data.box.name.compare(name, Qt::CaseInsensitive) == 0)
+            return data.box;
+    return std::nullopt;
+}
+
+bool Sheet::setCheckBox(const QString &name, CheckBox::State state)
+{
+    return d->setCheckBox(m_index, name, state);
+}
+
 namespace detail {
+
+bool WorkbookPrivate::lacksFormulaResults()
+{
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].kind != SheetKind::Worksheet)
+            continue;
+        const SheetData &sheet = loadedSheet(int(i));
+        for (const auto &[row, domRow] : sheet.domRows)
+            for (const auto &[column, cell] : domRow.cells)
+                if (child(cell, "f") && !child(cell, "v"))
+                    return true;
+    }
+    return false;
+}
 
 // ---- loading
 

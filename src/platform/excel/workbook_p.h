@@ -3,6 +3,7 @@
 #include "cellref.h"
 #include "cellvalue.h"
 #include "package_p.h"
+#include "workbook.h"
 #include "xmlout_p.h"
 
 #include <QHash>
@@ -55,6 +56,16 @@ struct DefinedName {
     QString formula;     // "Feuil1!$B$3"
 };
 
+// A check box of a sheet with the parts that hold it.
+struct CheckBoxData {
+    CheckBox box;
+    int shapeId = -1;
+    int linkSheetIndex = -1; // 0-based
+    QString ctrlPropPart;    // empty when the box has no properties part
+    QString vmlPart;         // empty when the legacy drawing does not show it
+    int vmlIndex = -1;       // among the check boxes of the legacy drawing
+};
+
 // Date kind of a cell format: 0 not a date, 1 a date, 2 a date or time with a time of day.
 using DateKind = quint8;
 DateKind dateKindOfFormat(int numFmtId, const QString &formatCode, bool custom);
@@ -85,6 +96,11 @@ public:
     int addString(const QString &text);
     DateKind dateKindOfStyle(int xf) const;
     int dateStyle(int baseXf, bool withTime);
+
+    // Check boxes of a sheet, 0-based (checkbox.cpp).
+    std::vector<CheckBoxData> checkBoxes(int sheetIndex);
+    bool setCheckBox(int sheetIndex, const QString &name, CheckBox::State state);
+    bool lacksFormulaResults();
 
     void save(const QString &path);
 

@@ -1,0 +1,305 @@
+// Form-control check boxes of a sheet. The spreadsheet stores one box in up to four places:
+// the sheet's <controls> list (shape id, name, and the relationship to the box's properties
+// part), the properties part (xl/ctrlProps: state and linked cell), the legacy VML drawing
+// (name in the shape's id, state and linked cell in its client data) and the drawing part
+// (name). Programs differ in what they fill: one writes the name only in the VML and drawing
+// parts and the state only in the properties part, another reads the state from the VML.
+// Reading takes each item from where it is found first; writing sets every copy.
+#include "excelerror.h"
+#include "workbook_p.h"
+
+#include <cstring>
+
+namespace excel::detail {
+
+namespace {
+
+const QString RelCtrlProp = QStringLiteral("/ctrlProp");
+const QString RelVmlDrawing = QStringLiteral("/vmlDrawing");
+const QString RelDrawing = QStringLiteral("/drawing");
+
+// Every element under node, depth first, without recursion.
+template <typename F> void forEachElement(const pugi::xml_node &root, F &&f)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element)
+            f(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != root && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+}
+
+// The elements named local among the children of node, looking through markup-compatibility
+// wrappers: the first choice that holds some, else the fallback.
+std::vector<pugi::xml_node> childrenThrough(const pugi::xml_node &node, std::string_view local)
+{
+    std::vector<pugi::xml_node> found;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (isElement(c, local)) {
+            found.push_back(c);
+        } else if (isElement(c, "AlternateContent")) {
+            std::vector<pugi::xml_node> inside;
+            for (pugi::xml_node branch = c.first_child(); branch && inside.empty();
+                 branch = branch.next_sibling())
+                if (isElement(branch, "Choice") || isElement(branch, "Fallback"))
+                    inside = childrenThrough(branch, local);
+            found.insert(found.end(), inside.begin(), inside.end());
+        }
+    }
+    return found;
+}
+
+// The number of a VML shape id "_x0000_s1025"; -1 for any other text.
+int vmlShapeNumber(const char *text)
+{
+    static constexpr std::string_view prefix = "_x0000_s";
+    if (std::strncmp(text, prefix.data(), prefix.size()) != 0)
+        return -1;
+    bool ok = false;
+    const int n = QByteArray(text + prefix.size()).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// VML from the spreadsheet may hold HTML line breaks that are not closed.
+bool parseVml(pugi::xml_document &doc, const QByteArray &data)
+{
+    if (parse(doc, data))
+        return true;
+    QByteArray fixed = data;
+    fixed.replace("<br>", "<br/>");
+    return parse(doc, fixed);
+}
+
+struct VmlBox {
+    pugi::xml_node clientData;
+    int shapeNumber = -1;
+    QString name;
+    std::optional<CheckBox::State> state;
+    QString link;
+    bool used = false;
+};
+
+QString elementText(const pugi::xml_node &node)
+{
+    return qs(node.child_value()).trimmed();
+}
+
+CheckBox::State stateOfVml(const QString &text)
+{
+    if (text == QLatin1String("1"))
+        return CheckBox::State::Checked;
+    if (text == QLatin1String("2"))
+        return CheckBox::State::Mixed;
+    return CheckBox::State::Unchecked;
+}
+
+CheckBox::State stateOfProperty(const char *text)
+{
+    if (qstricmp(text, "Checked") == 0)
+        return CheckBox::State::Checked;
+    if (qstricmp(text, "Mixed") == 0)
+        return CheckBox::State::Mixed;
+    return CheckBox::State::Unchecked;
+}
+
+} // namespace
+
+std::vector<CheckBoxData> WorkbookPrivate::checkBoxes(int index)
+{
+    SheetData &sheet = loadedSheet(index);
+    std::vector<CheckBoxData> boxes;
+    if (sheet.kind != SheetKind::Worksheet)
+        return boxes;
+    const pugi::xml_node root = sheet.doc->document_element();
+    Relationships rels;
+    rels.load(sheet.part, package.data(relsPartFor(sheet.part)));
+    auto partOf = [&](const pugi::xml_node &node, const QString &typeSuffix) -> QString {
+        const Relationship *rel = rels.findId(qs(relationshipId(node).value()));
+        if (!rel || rel->external || !rel->type.endsWith(typeSuffix) || !package.contains(rel->target))
+            return {};
+        return package.storedName(rel->target);
+    };
+
+    // Names from the drawing part, by shape id.
+    QHash<int, QString> drawingNames;
+    if (const pugi::xml_node drawing = child(root, "drawing")) {
+        const QString part = partOf(drawing, RelDrawing);
+        pugi::xml_document doc;
+        if (!part.isEmpty() && parse(doc, *package.data(part)))
+            forEachElement(doc, [&](const pugi::xml_node &e) {
+                if (isElement(e, "cNvPr") && e.attribute("id"))
+                    drawingNames.insert(e.attribute("id").as_int(-1), qs(e.attribute("name").value()));
+            });
+    }
+
+    // Boxes of the legacy drawing.
+    QString vmlPart;
+    std::vector<VmlBox> vml;
+    if (const pugi::xml_node legacy = child(root, "legacyDrawing")) {
+        vmlPart = partOf(legacy, RelVmlDrawing);
+        pugi::xml_document doc;
+        if (!vmlPart.isEmpty() && parseVml(doc, *package.data(vmlPart)))
+            forEachElement(doc, [&](const pugi::xml_node &e) {
+                if (!isElement(e, "ClientData") ||
+                    qstricmp(e.attribute("ObjectType").value(), "Checkbox") != 0)
+                    return;
+                const pugi::xml_node shape = e.parent();
+                VmlBox box;
+                const char *id = shape.attribute("id").value();
+                box.shapeNumber = vmlShapeNumber(shape.attribute("o:spid").value());
+                if (box.shapeNumber < 0)
+                    box.shapeNumber = vmlShapeNumber(id);
+                if (vmlShapeNumber(id) < 0)
+                    box.name = decodeXString(qs(id));
+                if (const pugi::xml_node checked = child(e, "Checked"))
+                    box.state = stateOfVml(elementText(checked));
+                box.link = elementText(child(e, "FmlaLink"));
+                vml.push_back(std::move(box));
+            });
+    }
+    auto vmlBox = [&](int shapeId, size_t order) -> VmlBox * {
+        for (VmlBox &b : vml)
+            if (!b.used && b.shapeNumber >= 0 && b.shapeNumber == shapeId)
+                return &b;
+        // Shapes written without their number are matched by order.
+        if (order < vml.size() && vml[order].shapeNumber < 0 && !vml[order].used)
+            return &vml[order];
+        return nullptr;
+    };
+
+    auto resolveLink = [&](CheckBoxData &data, const QString &link) {
+        if (link.isEmpty())
+            return;
+        DefinedName name;
+        name.formula = link;
+        if (!link.contains(QLatin1Char('!')))
+            name.formula = QStringLiteral("'%1'!%2").arg(
+                QString(sheet.name).replace(QLatin1String("'"), QLatin1String("''")), link);
+        const auto resolved = resolve(name);
+        if (!resolved)
+            return;
+        data.box.linkedSheet = sheets[size_t(resolved->first)].name;
+        data.box.linkedCell = resolved->second.first;
+        data.linkSheetIndex = resolved->first;
+    };
+
+    size_t order = 0;
+    for (const pugi::xml_node controls : childrenThrough(root, "controls")) {
+        for (const pugi::xml_node control : childrenThrough(controls, "control")) {
+            const QString part = partOf(control, RelCtrlProp);
+            if (part.isEmpty())
+                continue; // an ActiveX control, or a box without its properties
+            pugi::xml_document props;
+            if (!parse(props, *package.data(part)))
+                continue;
+            const pugi::xml_node pr = props.document_element();
+            if (qstricmp(pr.attribute("objectType").value(), "CheckBox") != 0)
+                continue;
+            CheckBoxData data;
+            data.shapeId = control.attribute("shapeId").as_int(-1);
+            data.ctrlPropPart = part;
+            VmlBox *shape = vmlBox(data.shapeId, order++);
+            if (shape)
+                shape->used = true;
+            data.box.name = drawingNames.value(data.shapeId);
+            if (data.box.name.isEmpty())
+                data.box.name = qs(control.attribute("name").value());
+            if (data.box.name.isEmpty() && shape)
+                data.box.name = shape->name;
+            data.box.state = pr.attribute("checked") ? stateOfProperty(pr.attribute("checked").value())
+                             : shape && shape->state ? *shape->state
+                                                     : CheckBox::State::Unchecked;
+            QString link = qs(pr.attribute("fmlaLink").value()).trimmed();
+            if (link.isEmpty() && shape)
+                link = shape->link;
+            resolveLink(data, link);
+            if (shape) {
+                data.vmlPart = vmlPart;
+                data.vmlIndex = int(shape - vml.data());
+            }
+            boxes.push_back(std::move(data));
+        }
+    }
+    // Boxes known only to the legacy drawing.
+    for (size_t i = 0; i < vml.size(); ++i) {
+        if (vml[i].used)
+            continue;
+        CheckBoxData data;
+        data.shapeId = vml[i].shapeNumber;
+        data.box.name = vml[i].name.isEmpty() ? drawingNames.value(data.shapeId) : vml[i].name;
+        data.box.state = vml[i].state.value_or(CheckBox::State::Unchecked);
+        resolveLink(data, vml[i].link);
+        data.vmlPart = vmlPart;
+        data.vmlIndex = int(i);
+        boxes.push_back(std::move(data));
+    }
+
+    // A linked box shows its cell.
+    for (CheckBoxData &data : boxes) {
+        if (!data.box.linkedCell)
+            continue;
+        const CellValue value =
+            cell(loadedSheet(data.linkSheetIndex), data.box.linkedCell->row, data.box.linkedCell->column);
+        if (value.type() == CellValue::Type::Boolean)
+            data.box.state = value.toBool() ? CheckBox::State::Checked : CheckBox::State::Unchecked;
+    }
+    return boxes;
+}
+
+bool WorkbookPrivate::setCheckBox(int index, const QString &name, CheckBox::State state)
+{
+    const std::vector<CheckBoxData> boxes = checkBoxes(index);
+    const auto it = std::find_if(boxes.begin(), boxes.end(), [&](const CheckBoxData &b) {
+        return b.box.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (it == boxes.end())
+        return false;
+    const CheckBoxData &box = *it;
+
+    if (!box.ctrlPropPart.isEmpty()) {
+        pugi::xml_document props;
+        if (!parse(props, *package.data(box.ctrlPropPart)))
+            throw ExcelError(QStringLiteral("les propriétés de la case \"%1\" sont illisibles").arg(name));
+        pugi::xml_node pr = props.document_element();
+        pr.remove_attribute("checked");
+        if (state != CheckBox::State::Unchecked)
+            pr.append_attribute("checked").set_value(state == CheckBox::State::Checked ? "Checked" : "Mixed");
+        package.set(box.ctrlPropPart, serialize(props));
+    }
+    if (!box.vmlPart.isEmpty()) {
+        pugi::xml_document doc;
+        if (!parseVml(doc, *package.data(box.vmlPart)))
+            throw ExcelError(QStringLiteral("le dessin de la case \"%1\" est illisible").arg(name));
+        int i = 0;
+        forEachElement(doc, [&](pugi::xml_node e) {
+            if (!isElement(e, "ClientData") || qstricmp(e.attribute("ObjectType").value(), "Checkbox") != 0)
+                return;
+            if (i++ != box.vmlIndex)
+                return;
+            pugi::xml_node checked = child(e, "Checked");
+            if (state == CheckBox::State::Unchecked) {
+                if (checked)
+                    e.remove_child(checked);
+                return;
+            }
+            if (!checked)
+                checked = e.append_child((prefixOf(e) + "Checked").c_str());
+            checked.text().set(state == CheckBox::State::Checked ? "1" : "2");
+        });
+        package.set(box.vmlPart, serialize(doc));
+    }
+    if (box.box.linkedCell && state != CheckBox::State::Mixed)
+        setCell(loadedSheet(box.linkSheetIndex), box.box.linkedCell->row, box.box.linkedCell->column,
+                CellValue::boolean(state == CheckBox::State::Checked));
+    return true;
+}
+
+} // namespace excel::detail
