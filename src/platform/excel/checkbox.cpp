@@ -221,6 +221,7 @@ std::vector<CheckBoxData> WorkbookPrivate::checkBoxes(int index)
             if (link.isEmpty() && shape)
                 link = shape->link;
             resolveLink(data, link);
+            data.link = link;
             if (shape) {
                 data.vmlPart = vmlPart;
                 data.vmlIndex = int(shape - vml.data());
@@ -237,6 +238,7 @@ std::vector<CheckBoxData> WorkbookPrivate::checkBoxes(int index)
         data.box.name = vml[i].name.isEmpty() ? drawingNames.value(data.shapeId) : vml[i].name;
         data.box.state = vml[i].state.value_or(CheckBox::State::Unchecked);
         resolveLink(data, vml[i].link);
+        data.link = vml[i].link;
         data.vmlPart = vmlPart;
         data.vmlIndex = int(i);
         boxes.push_back(std::move(data));
@@ -300,6 +302,86 @@ bool WorkbookPrivate::setCheckBox(int index, const QString &name, CheckBox::Stat
         setCell(loadedSheet(box.linkSheetIndex), box.box.linkedCell->row, box.box.linkedCell->column,
                 CellValue::boolean(state == CheckBox::State::Checked));
     return true;
+}
+
+void WorkbookPrivate::alignLegacyCheckBoxes()
+{
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].kind != SheetKind::Worksheet)
+            continue;
+        Relationships rels;
+        rels.load(sheets[i].part, package.data(relsPartFor(sheets[i].part)));
+        if (!rels.findType(RelVmlDrawing) || !rels.findType(RelCtrlProp))
+            continue;
+        std::vector<CheckBoxData> boxes;
+        try {
+            boxes = checkBoxes(int(i));
+        } catch (const ExcelError &) {
+            continue; // a drawing the layer cannot read is saved as it was
+        }
+        // Boxes by their place among the check boxes of the legacy drawing.
+        std::map<int, const CheckBoxData *> byShape;
+        QString part;
+        for (const CheckBoxData &box : boxes)
+            if (!box.ctrlPropPart.isEmpty() && box.vmlIndex >= 0) {
+                byShape.emplace(box.vmlIndex, &box);
+                part = box.vmlPart;
+            }
+        if (byShape.empty())
+            continue;
+        pugi::xml_document doc;
+        if (!parseVml(doc, *package.data(part)))
+            continue;
+        bool changed = false;
+        int index = 0;
+        forEachElement(doc, [&](pugi::xml_node e) {
+            if (!isElement(e, "ClientData") || qstricmp(e.attribute("ObjectType").value(), "Checkbox") != 0)
+                return;
+            const auto found = byShape.find(index++);
+            if (found == byShape.end())
+                return;
+            const CheckBoxData &box = *found->second;
+            pugi::xml_node shape = e.parent();
+            auto set = [&](const char *name, const QByteArray &value) {
+                pugi::xml_attribute a = shape.attribute(name);
+                if (a && value == a.value())
+                    return;
+                if (!a)
+                    a = shape.append_attribute(name);
+                a.set_value(value.constData());
+                changed = true;
+            };
+            const QByteArray spid = "_x0000_s" + QByteArray::number(box.shapeId);
+            if (box.shapeId >= 0)
+                set("o:spid", spid);
+            set("id", box.box.name.isEmpty() ? spid
+                                             : encodeXString(box.box.name)
+                                                   .replace(QLatin1Char(' '), QLatin1String("_x0020_"))
+                                                   .toUtf8());
+            auto setChild = [&](const char *local, const QString &value) {
+                pugi::xml_node node = child(e, local);
+                if (value.isEmpty()) {
+                    if (node) {
+                        e.remove_child(node);
+                        changed = true;
+                    }
+                    return;
+                }
+                if (node && qs(node.child_value()).trimmed() == value)
+                    return;
+                if (!node)
+                    node = e.append_child((prefixOf(e) + local).c_str());
+                node.text().set(value.toUtf8().constData());
+                changed = true;
+            };
+            setChild("FmlaLink", box.link);
+            setChild("Checked", box.box.state == CheckBox::State::Checked ? QStringLiteral("1")
+                                : box.box.state == CheckBox::State::Mixed ? QStringLiteral("2")
+                                                                          : QString());
+        });
+        if (changed)
+            package.set(part, serialize(doc));
+    }
 }
 
 } // namespace excel::detail

@@ -687,6 +687,7 @@ void WorkbookPrivate::prepareSave()
                 QStringLiteral(
                     "la feuille \"%1\" est une feuille de macros, qu'un classeur .xlsx ne peut pas garder")
                     .arg(sheet.name));
+    alignLegacyCheckBoxes();
     if (!cellsWritten)
         return;
     // Date cells may need new cell formats; the styles part can come before the sheets in

@@ -64,6 +64,7 @@ struct CheckBoxData {
     QString ctrlPropPart;    // empty when the box has no properties part
     QString vmlPart;         // empty when the legacy drawing does not show it
     int vmlIndex = -1;       // among the check boxes of the legacy drawing
+    QString link;            // the linked cell as stored
 };
 
 // Date kind of a cell format: 0 not a date, 1 a date, 2 a date or time with a time of day.
@@ -101,6 +102,10 @@ public:
     std::vector<CheckBoxData> checkBoxes(int sheetIndex);
     bool setCheckBox(int sheetIndex, const QString &name, CheckBox::State state);
     bool lacksFormulaResults();
+    // Puts each box's name, shape number, state and link into its shape of the legacy drawing,
+    // which some programs read alone, so that a box written by one program reads the same in
+    // all of them.
+    void alignLegacyCheckBoxes();
 
     void save(const QString &path);
 

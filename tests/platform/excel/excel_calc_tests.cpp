@@ -313,6 +313,32 @@ TEST(ExcelCalc, RoundTripKeepsNamesValuesAndBoxes)
     EXPECT_EQ(boxes[1].name, S("CHK_011"));
     EXPECT_TRUE(boxes[1].isChecked());
 
+    // The user saves it in LibreOffice, the program fills it again, the user saves it once
+    // more: the boxes keep their names, states and links.
+    const word::LibreOffice lo;
+    QString error;
+    ASSERT_TRUE(
+        lo.convert({{path, dir.file(S("saved1.xlsx")), S("xlsx")}}, S("xlsx:Calc MS Excel 2007 XML"), &error))
+        << error.toStdString();
+    {
+        Workbook again = Workbook::open(dir.file(S("saved1.xlsx")));
+        again.sheet(1).setCell(9, 4, CellValue::text(S("Tôle 3 mm")));
+        again.sheet(1).setCheckBox(S("CHK_011"), CheckBox::State::Unchecked);
+        again.save(dir.file(S("refilled.xlsx")));
+    }
+    ASSERT_TRUE(lo.convert({{dir.file(S("refilled.xlsx")), dir.file(S("saved2.xlsx")), S("xlsx")}},
+                           S("xlsx:Calc MS Excel 2007 XML"), &error))
+        << error.toStdString();
+    const Workbook twice = Workbook::open(dir.file(S("saved2.xlsx")));
+    EXPECT_EQ(twice.sheet(1).cell(9, 4), CellValue::text(S("Tôle 3 mm")));
+    const QList<CheckBox> kept = twice.sheet(1).checkBoxes();
+    ASSERT_EQ(kept.size(), 2) << describe(kept);
+    EXPECT_EQ(kept[0].name, S("CHK_010"));
+    EXPECT_TRUE(kept[0].isChecked());
+    EXPECT_EQ(kept[0].linkedCell, (CellRef{10, 7}));
+    EXPECT_EQ(kept[1].name, S("CHK_011"));
+    EXPECT_EQ(kept[1].state, CheckBox::State::Unchecked);
+
     // A workbook with its results is read as it is, without LibreOffice.
     word::Settings none;
     none.soffice = S("/nonexistent/soffice");
