@@ -1,9 +1,11 @@
 #include "jobs/classeur.h"
 
+#include "core/context.h"
 #include "core/reglages.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "excel/conversion.h"
+#include "excel/handoff.h"
 #include "excel/spreadsheetprogram.h"
 #include "excel/workbook.h"
 
@@ -26,6 +28,11 @@ QString fichierSansCasse(const QString &dossier, const QString &nom)
             return dir.filePath(f);
     return {};
 }
+
+// The run's hand-over.
+struct ClasseurRemis {
+    excel::Handoff remise;
+};
 
 bool estBlanc(const QString &texte)
 {
@@ -261,6 +268,56 @@ int Remplir_Feuille(excel::Workbook &classeur, int feuille, const QList<NomRempl
         }
     }
     return ecrits;
+}
+
+FeuilleRemplie Remplir_Classeur(const QString &chemin, const QString &nomFeuille, bool rafraichir,
+                                const QList<NomRempli> &noms, const word::Settings &office)
+{
+    excel::Workbook classeur = excel::openConverted(chemin, office);
+    FeuilleRemplie r;
+    if (classeur.sheetCount() == 1) {
+        r.feuille = 1;
+    } else if (const auto index = classeur.sheetIndex(nomFeuille)) {
+        r.feuille = *index;
+    } else {
+        r.feuille = classeur.activeSheetIndex();
+        r.feuilleTrouvee = false;
+    }
+    if (rafraichir)
+        r.nomsEcrits = Remplir_Feuille(classeur, r.feuille, noms);
+    else
+        classeur.setActiveSheet(r.feuille);
+    classeur.save(chemin);
+    return r;
+}
+
+excel::Handoff &App_Excel()
+{
+    return core::ctx().state<ClasseurRemis>().remise;
+}
+
+void Remettre_Classeur(const QString &chemin, const QStringList &commande)
+{
+    App_Excel().end();
+    App_Excel() = excel::Handoff::start(chemin, commande);
+}
+
+EtatClasseurRemis etatClasseurRemis()
+{
+    const excel::Handoff &remise = App_Excel();
+    if (!remise.isActive())
+        return EtatClasseurRemis::Aucun;
+    if (remise.isOpen())
+        return EtatClasseurRemis::Ouvert;
+    return remise.isChanged() ? EtatClasseurRemis::Modifie : EtatClasseurRemis::Inchange;
+}
+
+void Terminer_Remise(bool conserverCalcul)
+{
+    excel::Handoff remise = std::move(App_Excel());
+    App_Excel() = excel::Handoff();
+    if (remise.isActive() && !conserverCalcul && remise.isChanged())
+        remise.restore();
 }
 
 QStringList commandeTableur()

@@ -16,8 +16,9 @@ namespace db {
 class Database;
 }
 namespace excel {
+class Handoff;
 class Workbook;
-}
+} // namespace excel
 
 namespace jobs {
 
@@ -101,6 +102,37 @@ void Ecrire_Cellule(excel::Workbook &classeur, const QString &nom, const excel::
 // a name the workbook lacks, or that another sheet holds for a selected write, is passed over.
 // Returns the number of names written.
 int Remplir_Feuille(excel::Workbook &classeur, int feuille, const QList<NomRempli> &noms);
+
+struct FeuilleRemplie {
+    int feuille = 0;            // the sheet made active, from 1
+    int nomsEcrits = 0;         // 0 when the names were not refreshed
+    bool feuilleTrouvee = true; // false: the chosen sheet is not in the workbook, the active one was used
+};
+// Opens the job's workbook, makes its sheet active (the only one, else the one named), writes
+// the names into it when `rafraichir`, and saves it with that sheet active. Throws
+// excel::ExcelError naming the file; the file is then as it was.
+FeuilleRemplie Remplir_Classeur(const QString &chemin, const QString &nomFeuille, bool rafraichir,
+                                const QList<NomRempli> &noms, const word::Settings &office = {});
+
+// --- The hand-over to the spreadsheet program
+
+// The workbook handed over to the spreadsheet program, held by the run (empty when none); it
+// takes the place of the original's one running spreadsheet application.
+excel::Handoff &App_Excel();
+// Hands the workbook over: the copy as written is kept and the file opened with the command.
+// A workbook handed over before is let go first. Throws excel::ExcelError (App_Excel empty).
+void Remettre_Classeur(const QString &chemin, const QStringList &commande);
+
+enum class EtatClasseurRemis {
+    Aucun,    // nothing handed over
+    Ouvert,   // still open in the spreadsheet program: the user saves and closes it first
+    Inchange, // as written
+    Modifie   // saved by the user since: keep the calculation or not
+};
+EtatClasseurRemis etatClasseurRemis();
+// Ends the hand-over, restoring the workbook as written when the user's calculation is not
+// kept. App_Excel is empty afterwards, also when the restore fails (excel::ExcelError).
+void Terminer_Remise(bool conserverCalcul);
 
 // The command that opens a workbook in the spreadsheet program: the setting Excel/Tableur (an
 // argument vector), xdg-open by default.

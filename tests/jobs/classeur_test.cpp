@@ -5,6 +5,7 @@
 
 #include "core/reglages.h"
 #include "db/database.h"
+#include "excel/handoff.h"
 #include "excel/workbook.h"
 #include "word/libreoffice.h"
 
@@ -377,6 +378,73 @@ TEST_F(ClasseurRemplissage, BothWaysOfWriting)
     Ecrire_Cellule(second, S("ABSENT"), CellValue::number(1));
     Ecrire_Cellule(second, S("DATCREA"), CellValue::date(QDate(1800, 1, 1)));
     EXPECT_EQ(second.sheet(2).cell(u"B8"_qs), CellValue());
+}
+
+// The sheet filled and made active in the saved file: the only sheet whatever its name, the
+// named one, or the active one when the name is not a sheet; without refresh nothing written.
+TEST_F(ClasseurRemplissage, SheetFilledAndSaved)
+{
+    testsupport::TempDir dir;
+    const QString modele = dir.file(S("DEVIS.xltx"));
+    writeTemplate(modele, {{S("NUMAFF"), S("Calcul!$B$2")}, {S("CLIRS"), S("Autre!$B$4")}});
+    const QString chemin = dir.file(S("DEVIS_X6001.xls"));
+    Ouvrir_Classeur(modele, chemin, true);
+    const DonneesClasseur d = Donnees_Classeur(*appli, S("X6001"), false, 0);
+
+    FeuilleRemplie r = Remplir_Classeur(chemin, S("autre"), false, d.noms);
+    EXPECT_EQ(r.feuille, 2);
+    EXPECT_EQ(r.nomsEcrits, 0);
+    EXPECT_EQ(excel::Workbook::open(chemin).activeSheetIndex(), 2);
+    EXPECT_EQ(excel::Workbook::open(chemin).sheet(2).cell(u"B4"_qs), CellValue());
+
+    r = Remplir_Classeur(chemin, S("Autre"), true, d.noms);
+    EXPECT_EQ(r.nomsEcrits, 2);
+    EXPECT_EQ(excel::Workbook::open(chemin).sheet(2).cell(u"B4"_qs),
+              CellValue::text(S("Carrosserie Lefèvre & Fils")));
+
+    r = Remplir_Classeur(chemin, S("Inconnue"), true, d.noms);
+    EXPECT_FALSE(r.feuilleTrouvee);
+    EXPECT_EQ(r.feuille, 2);
+
+    excel::Workbook seule = excel::Workbook::create({S("Unique")});
+    seule.save(dir.file(S("SEUL_X6001.xls")));
+    EXPECT_EQ(Remplir_Classeur(dir.file(S("SEUL_X6001.xls")), S("Autre"), true, d.noms).feuille, 1);
+    EXPECT_THROW(Remplir_Classeur(dir.file(S("ABSENT_X6001.xls")), S("Autre"), true, d.noms),
+                 excel::ExcelError);
+}
+
+// The hand-over's states, and its end keeping or dropping the user's calculation.
+TEST(ClasseurRemise, StatesAndEnd)
+{
+    Family family;
+    testsupport::TempDir dir;
+    const QString chemin = dir.file(S("DEVIS_K0042.xls"));
+    excel::Workbook::create().save(chemin);
+    const QByteArray ecrit = readFile(chemin);
+    const QString programme = QStandardPaths::findExecutable(S("true"));
+    ASSERT_FALSE(programme.isEmpty());
+
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Aucun);
+    EXPECT_THROW(Remettre_Classeur(chemin, {S("/nonexistent/tableur")}), excel::ExcelError);
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Aucun);
+
+    Remettre_Classeur(chemin, {programme});
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Inchange);
+    touch(excel::Handoff::lockFileOf(chemin));
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Ouvert);
+    QFile::remove(excel::Handoff::lockFileOf(chemin));
+    touch(chemin, "calcul de l'utilisateur");
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Modifie);
+    Terminer_Remise(false); // the calculation is not kept
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Aucun);
+    EXPECT_EQ(readFile(chemin), ecrit);
+
+    Remettre_Classeur(chemin, {programme});
+    touch(chemin, "calcul de l'utilisateur");
+    Terminer_Remise(true);
+    EXPECT_EQ(readFile(chemin), QByteArray("calcul de l'utilisateur"));
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Aucun);
+    Terminer_Remise(false); // nothing handed over: nothing to do
 }
 
 TEST(ClasseurReglages, SpreadsheetCommandSetting)
