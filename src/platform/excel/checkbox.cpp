@@ -9,6 +9,8 @@
 #include "workbook_p.h"
 
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace excel::detail {
 
@@ -382,6 +384,191 @@ void WorkbookPrivate::alignLegacyCheckBoxes()
         if (changed)
             package.set(part, serialize(doc));
     }
+}
+
+namespace {
+
+const char *const NsMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+const char *const NsX14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+const char *const NsXdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+
+// The last children of a worksheet, in the schema's order.
+const std::initializer_list<const char *> WorksheetTail = {
+    "drawing",  "legacyDrawing",   "legacyDrawingHF", "picture", "oleObjects",
+    "controls", "webPublishItems", "tableParts",      "extLst"};
+
+// A markup-compatibility wrapper that asks for the 2010 spreadsheet features.
+pugi::xml_node appendChoice(pugi::xml_node parent, pugi::xml_node before = {})
+{
+    pugi::xml_node alternate = before ? parent.insert_child_before("mc:AlternateContent", before)
+                                      : parent.append_child("mc:AlternateContent");
+    alternate.append_attribute("xmlns:mc").set_value(NsMc);
+    pugi::xml_node choice = alternate.append_child("mc:Choice");
+    choice.append_attribute("xmlns:x14").set_value(NsX14);
+    choice.append_attribute("Requires").set_value("x14");
+    return choice;
+}
+
+// The prefix under which the element's document names the relationships, declared on its
+// root when it has none.
+std::string relationshipPrefix(pugi::xml_node root)
+{
+    const std::string ns = types::NsRelationships.toStdString();
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+        if (std::strncmp(a.name(), "xmlns:", 6) == 0 && ns == a.value())
+            return a.name() + 6;
+    root.append_attribute("xmlns:r").set_value(ns.c_str());
+    return "r";
+}
+
+QByteArray newVmlDrawing(int sheetNumber)
+{
+    return "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+           "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\"><o:idmap "
+           "v:ext=\"edit\" data=\"" +
+           QByteArray::number(sheetNumber) +
+           "\"/></o:shapelayout><v:shapetype id=\"_x0000_t201\" coordsize=\"21600,21600\" o:spt=\"201\" "
+           "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path shadowok=\"f\" "
+           "o:extrusionok=\"f\" strokeok=\"f\" fillok=\"f\" o:connecttype=\"rect\"/><o:lock v:ext=\"edit\" "
+           "shapetype=\"t\"/></v:shapetype></xml>";
+}
+
+} // namespace
+
+void WorkbookPrivate::addCheckBox(int index, const QString &name, const CellRef &at,
+                                  std::optional<CellRef> linked, CheckBox::State state)
+{
+    SheetData &sheet = loadedSheet(index);
+    if (sheet.kind != SheetKind::Worksheet)
+        throw ExcelError(QStringLiteral("la feuille \"%1\" ne contient pas de cellules").arg(sheet.name));
+    if (name.trimmed().isEmpty())
+        throw ExcelError(QStringLiteral("une case à cocher a un nom"));
+    if (!at.isValid() || (linked && !linked->isValid()))
+        throw ExcelError(QStringLiteral("la case \"%1\" est hors de la feuille").arg(name));
+    const std::vector<CheckBoxData> boxes = checkBoxes(index);
+    int shapeId = 1024 * (index + 1);
+    for (const CheckBoxData &b : boxes) {
+        if (b.box.name.compare(name, Qt::CaseInsensitive) == 0)
+            throw ExcelError(
+                QStringLiteral("la feuille \"%1\" a déjà une case nommée \"%2\"").arg(sheet.name, name));
+        shapeId = std::max(shapeId, b.shapeId);
+    }
+    ++shapeId;
+
+    pugi::xml_node root = sheet.doc->document_element();
+    const std::string r = relationshipPrefix(root);
+    Relationships rels;
+    const QString relsPart = relsPartFor(sheet.part);
+    rels.load(sheet.part, package.data(relsPart));
+
+    // The legacy drawing: the sheet's own, or a new one.
+    QString vmlPart;
+    if (const pugi::xml_node legacy = child(root, "legacyDrawing")) {
+        if (const Relationship *rel = rels.findId(qs(relationshipId(legacy).value())); rel && !rel->external)
+            vmlPart = package.storedName(rel->target);
+    }
+    if (vmlPart.isEmpty()) {
+        if (child(root, "legacyDrawing"))
+            throw ExcelError(
+                QStringLiteral("le dessin de la feuille \"%1\" est introuvable").arg(sheet.name));
+        vmlPart = package.freeName(QStringLiteral("xl/drawings/vmlDrawing"), QStringLiteral(".vml"));
+        package.set(vmlPart, newVmlDrawing(index + 1));
+        contentTypes.setOverride(vmlPart,
+                                 QStringLiteral("application/vnd.openxmlformats-officedocument.vmlDrawing"));
+        const QString id = rels.add(
+            QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing"),
+            vmlPart);
+        pugi::xml_node legacy = ensureChild(root, "legacyDrawing", WorksheetTail);
+        legacy.append_attribute((r + ":id").c_str()).set_value(id.toUtf8().constData());
+    }
+    pugi::xml_document vml;
+    if (!parseVml(vml, *package.data(vmlPart)))
+        throw ExcelError(QStringLiteral("le dessin de la feuille \"%1\" est illisible").arg(sheet.name));
+    const QString link = linked ? cellName(*linked, true) : QString();
+    {
+        QByteArray shape =
+            "<v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+            "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+            "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" id=\"" +
+            encodeXString(name).replace(QLatin1Char(' '), QLatin1String("_x0020_")).toHtmlEscaped().toUtf8() +
+            "\" o:spid=\"_x0000_s" + QByteArray::number(shapeId) +
+            "\" type=\"#_x0000_t201\" style=\"position:absolute;z-index:1;visibility:visible\" filled=\"f\" "
+            "stroked=\"f\" o:insetmode=\"auto\"><v:textbox style=\"mso-direction-alt:auto\" "
+            "o:singleclick=\"f\"><div style=\"text-align:left\"></div></v:textbox><x:ClientData "
+            "ObjectType=\"Checkbox\"><x:Anchor>" +
+            QByteArray::number(at.column - 1) + ", 2, " + QByteArray::number(at.row - 1) + ", 1, " +
+            QByteArray::number(at.column) + ", 0, " + QByteArray::number(at.row) +
+            ", 0</x:Anchor><x:AutoFill>False</x:AutoFill><x:AutoLine>False</x:AutoLine><x:TextVAlign>Center</"
+            "x:TextVAlign>" +
+            (link.isEmpty() ? QByteArray() : "<x:FmlaLink>" + link.toUtf8() + "</x:FmlaLink>") +
+            (state == CheckBox::State::Checked ? QByteArray("<x:Checked>1</x:Checked>")
+             : state == CheckBox::State::Mixed ? QByteArray("<x:Checked>2</x:Checked>")
+                                               : QByteArray()) +
+            "<x:NoThreeD/></x:ClientData></v:shape>";
+        pugi::xml_document fragment;
+        if (!fragment.load_buffer(shape.constData(), size_t(shape.size())))
+            throw ExcelError(QStringLiteral("la case \"%1\" ne peut pas être dessinée").arg(name));
+        pugi::xml_node added = vml.document_element().append_copy(fragment.document_element());
+        // The namespaces are the drawing's own.
+        for (const char *ns : {"xmlns:v", "xmlns:o", "xmlns:x"})
+            added.remove_attribute(ns);
+    }
+    package.set(vmlPart, serialize(vml));
+
+    // The properties part.
+    const QString propsPart =
+        package.freeName(QStringLiteral("xl/ctrlProps/ctrlProp"), QStringLiteral(".xml"));
+    QByteArray props = QByteArray(XmlDeclaration.data(), qsizetype(XmlDeclaration.size())) +
+                       "<formControlPr xmlns=\"" + NsX14 + "\" objectType=\"CheckBox\"";
+    if (state != CheckBox::State::Unchecked)
+        props += state == CheckBox::State::Checked ? " checked=\"Checked\"" : " checked=\"Mixed\"";
+    if (!link.isEmpty())
+        props += " fmlaLink=\"" + link.toUtf8() + "\"";
+    props += " lockText=\"1\" noThreeD=\"1\"/>";
+    package.set(propsPart, props);
+    contentTypes.setOverride(propsPart, QStringLiteral("application/vnd.ms-excel.controlproperties+xml"));
+    const QString propsId = rels.add(
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/ctrlProp"),
+        propsPart);
+    package.set(relsPart, rels.serialize());
+
+    // The sheet's list of controls.
+    std::vector<pugi::xml_node> lists = childrenThrough(root, "controls");
+    pugi::xml_node controls;
+    if (!lists.empty()) {
+        controls = lists.front();
+    } else {
+        pugi::xml_node before;
+        for (pugi::xml_node c = root.first_child(); c && !before; c = c.next_sibling())
+            for (const char *tail : {"webPublishItems", "tableParts", "extLst"})
+                if (isElement(c, tail))
+                    before = c;
+        controls = appendChoice(root, before).append_child((prefixOf(root) + "controls").c_str());
+    }
+    pugi::xml_node control = appendChoice(controls).append_child((prefixOf(root) + "control").c_str());
+    control.append_attribute("shapeId").set_value(shapeId);
+    control.append_attribute((r + ":id").c_str()).set_value(propsId.toUtf8().constData());
+    control.append_attribute("name").set_value(name.toUtf8().constData());
+    pugi::xml_node pr = control.append_child((prefixOf(root) + "controlPr").c_str());
+    for (const auto &[attribute, value] :
+         {std::pair{"defaultSize", "0"}, {"autoFill", "0"}, {"autoLine", "0"}, {"autoPict", "0"}})
+        pr.append_attribute(attribute).set_value(value);
+    pugi::xml_node anchor = pr.append_child((prefixOf(root) + "anchor").c_str());
+    anchor.append_attribute("moveWithCells").set_value("1");
+    anchor.append_attribute("xmlns:xdr").set_value(NsXdr);
+    for (const auto &[corner, column, row] :
+         {std::tuple{"from", at.column - 1, at.row - 1}, {"to", at.column, at.row}}) {
+        pugi::xml_node c = anchor.append_child((prefixOf(root) + corner).c_str());
+        c.append_child("xdr:col").text().set(column);
+        c.append_child("xdr:colOff").text().set(0);
+        c.append_child("xdr:row").text().set(row);
+        c.append_child("xdr:rowOff").text().set(0);
+    }
+    sheet.domChanged = true;
+
+    if (linked && state != CheckBox::State::Mixed)
+        setCell(sheet, linked->row, linked->column, CellValue::boolean(state == CheckBox::State::Checked));
 }
 
 } // namespace excel::detail

@@ -79,6 +79,11 @@ public:
     // false (and nothing changed) when the sheet has no such box. A mixed state leaves the
     // linked cell as it is.
     bool setCheckBox(const QString &name, CheckBox::State state);
+    // Adds a form-control check box over the cell, linked to a cell of this sheet when one is
+    // given (which then receives TRUE or FALSE). Throws ExcelError for an empty name, a name
+    // the sheet's boxes already use, or a sheet that holds no cells.
+    void addCheckBox(const QString &name, const CellRef &at, std::optional<CellRef> linkedCell = {},
+                     CheckBox::State state = CheckBox::State::Unchecked);
 
 private:
     friend class Workbook;
@@ -147,6 +152,10 @@ public:
     // Writes the value into every cell of the named range; false (and nothing written) when
     // the workbook has no such range.
     bool setNamedValue(const QString &name, const CellValue &value);
+    // Defines, or defines again, a workbook-level name over cells of a worksheet (from 1).
+    // Throws ExcelError for a name the spreadsheet refuses (it begins with a letter, "_" or
+    // "\\", goes on with letters, digits, "_" and ".", and is no cell reference).
+    void setDefinedName(const QString &name, int sheetIndex, const CellRange &range);
     // The value of the top-left cell of the named range.
     std::optional<CellValue> namedValue(const QString &name) const;
 
@@ -155,6 +164,8 @@ public:
     // reason when the workbook cannot be written, or holds a macro sheet, which a .xlsx
     // workbook cannot keep.
     void save(const QString &path);
+    // save(), as a template (.xltx): opening it makes a new workbook.
+    void saveAsTemplate(const QString &path);
 
 private:
     explicit Workbook(std::unique_ptr<detail::WorkbookPrivate> d);

@@ -106,9 +106,13 @@ public:
     // which some programs read alone, so that a box written by one program reads the same in
     // all of them.
     void alignLegacyCheckBoxes();
+    void addCheckBox(int sheetIndex, const QString &name, const CellRef &at, std::optional<CellRef> linked,
+                     CheckBox::State state);
+    void setDefinedName(const QString &name, int sheetIndex, const CellRange &range);
 
     void save(const QString &path);
 
+    bool saveAsTemplate = false;
     Package package;
     ContentTypes contentTypes;
     QString workbookPart;

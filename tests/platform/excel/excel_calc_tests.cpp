@@ -143,6 +143,44 @@ TEST(ExcelCheckBoxes, CraftedDrawingsAreRefusedAndPlainSheetsHaveNone)
     EXPECT_TRUE(Workbook::create().sheet(1).checkBoxes().isEmpty());
 }
 
+// A template made by the program: names and boxes of its own, saved as a template.
+TEST(ExcelCheckBoxes, MadeByTheProgram)
+{
+    testsupport::TempDir dir;
+    Workbook made = Workbook::create({S("Calcul"), S("Tarifs")});
+    made.sheet(1).setCell(8, 2, CellValue::text(S("CODART")));
+    made.setDefinedName(S("CODART"), 1, {{8, 2}, {8, 2}});
+    made.setDefinedName(S("Zone_1.b"), 2, {{1, 1}, {3, 2}});
+    made.setDefinedName(S("codart"), 1, {{8, 3}, {8, 3}}); // defined again
+    for (const char *refused : {"", "1A", "A1", "R1C1", "C", "a b", "x/y"})
+        EXPECT_THROW(made.setDefinedName(S(refused), 1, {{1, 1}, {1, 1}}), ExcelError) << refused;
+    made.sheet(1).addCheckBox(S("CHK_009"), {9, 8}, CellRef{9, 7}, CheckBox::State::Checked);
+    made.sheet(1).addCheckBox(S("CHK_010"), {10, 8});
+    made.sheet(2).addCheckBox(S("Case tarif"), {2, 3});
+    EXPECT_THROW(made.sheet(1).addCheckBox(S("chk_009"), {11, 8}), ExcelError);
+    EXPECT_THROW(made.sheet(1).addCheckBox(S(" "), {11, 8}), ExcelError);
+    const QString path = dir.file(S("CALCUL.xltx"));
+    made.saveAsTemplate(path);
+
+    const Workbook back = Workbook::open(path);
+    EXPECT_TRUE(back.isFromTemplate());
+    EXPECT_EQ(back.namedRange(S("CODART"))->range.first, (CellRef{8, 3}));
+    EXPECT_EQ(back.namedRange(S("ZONE_1.B"))->sheetName, S("Tarifs"));
+    EXPECT_EQ(back.definedNames().size(), 2);
+    const QList<CheckBox> boxes = back.sheet(1).checkBoxes();
+    ASSERT_EQ(boxes.size(), 2) << describe(boxes);
+    EXPECT_EQ(boxes[0].name, S("CHK_009"));
+    EXPECT_TRUE(boxes[0].isChecked());
+    EXPECT_EQ(boxes[0].linkedCell, (CellRef{9, 7}));
+    EXPECT_EQ(back.sheet(1).cell(9, 7), CellValue::boolean(true));
+    EXPECT_EQ(boxes[1].name, S("CHK_010"));
+    EXPECT_EQ(boxes[1].state, CheckBox::State::Unchecked);
+    ASSERT_EQ(back.sheet(2).checkBoxes().size(), 1);
+    EXPECT_EQ(back.sheet(2).checkBoxes()[0].name, S("Case tarif"));
+    Workbook::open(path).save(dir.file(S("CALCUL_K0042.xls"))); // a workbook made from it
+    EXPECT_FALSE(Workbook::open(dir.file(S("CALCUL_K0042.xls"))).isFromTemplate());
+}
+
 // The old sheet's limits (columns A to Z, rows up to 32767) are not the layer's.
 TEST(ExcelWorkbook, NamesAndRowsPastTheOldLimits)
 {
@@ -338,6 +376,24 @@ TEST(ExcelCalc, RoundTripKeepsNamesValuesAndBoxes)
     EXPECT_EQ(kept[0].linkedCell, (CellRef{10, 7}));
     EXPECT_EQ(kept[1].name, S("CHK_011"));
     EXPECT_EQ(kept[1].state, CheckBox::State::Unchecked);
+
+    // Boxes the program made itself are read by LibreOffice too.
+    {
+        Workbook made = Workbook::create({S("Calcul")});
+        made.sheet(1).addCheckBox(S("CHK_012"), {12, 8}, CellRef{12, 7}, CheckBox::State::Checked);
+        made.sheet(1).addCheckBox(S("CHK_013"), {13, 8});
+        made.saveAsTemplate(dir.file(S("MADE.xltx")));
+    }
+    ASSERT_TRUE(lo.convert({{dir.file(S("MADE.xltx")), dir.file(S("made.xlsx")), S("xltx")}},
+                           S("xlsx:Calc MS Excel 2007 XML"), &error))
+        << error.toStdString();
+    const QList<CheckBox> made = Workbook::open(dir.file(S("made.xlsx"))).sheet(1).checkBoxes();
+    ASSERT_EQ(made.size(), 2) << describe(made);
+    EXPECT_EQ(made[0].name, S("CHK_012"));
+    EXPECT_TRUE(made[0].isChecked());
+    EXPECT_EQ(made[0].linkedCell, (CellRef{12, 7}));
+    EXPECT_EQ(made[1].name, S("CHK_013"));
+    EXPECT_FALSE(made[1].isChecked());
 
     // A workbook with its results is read as it is, without LibreOffice.
     word::Settings none;
