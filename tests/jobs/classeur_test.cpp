@@ -5,6 +5,7 @@
 
 #include "core/reglages.h"
 #include "db/database.h"
+#include "db/recordset.h"
 #include "excel/handoff.h"
 #include "excel/workbook.h"
 #include "word/libreoffice.h"
@@ -445,6 +446,42 @@ TEST(ClasseurRemise, StatesAndEnd)
     EXPECT_EQ(readFile(chemin), QByteArray("calcul de l'utilisateur"));
     EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Aucun);
     Terminer_Remise(false); // nothing handed over: nothing to do
+}
+
+// The demo family names its template folder, whose template holds every name of the job, the
+// calculation table's columns, its marks and boxes; a job's workbook is made and filled from it.
+TEST_F(ClasseurRemplissage, TheDemoTemplate)
+{
+    auto tpar = appli->openRecordset(S("SELECT TPAR_PATH_EXCEL, TPAR_NOMFICH_EXCEL FROM TPAR"));
+    const QString dossier = tpar->value(S("TPAR_PATH_EXCEL")).toString();
+    const QString motif = motifModeles(tpar->value(S("TPAR_NOMFICH_EXCEL")).toString());
+    ASSERT_EQ(Liste_Modeles(dossier, motif), QStringList{S("CALCUL")});
+    const QString modele = Fichier_Modele(dossier, S("CALCUL"));
+    const excel::Workbook gabarit = excel::Workbook::open(modele);
+    EXPECT_TRUE(gabarit.isFromTemplate());
+    const DonneesClasseur d = Donnees_Classeur(*appli, S("X6001"), false, 0);
+    for (const char *nom : {"DATCHASS", "CODART", "QTE", "LIBART1", "LIBART2", "CODFOURN", "PRIXACH",
+                            "LONGUEUR", "LARGEUR", "NOMBRE", "TAUX"})
+        EXPECT_TRUE(gabarit.namedRange(S(nom))) << nom;
+    for (const NomRempli &n : d.noms)
+        EXPECT_TRUE(gabarit.namedRange(n.nom)) << n.nom.toStdString();
+    const excel::Sheet calcul = gabarit.sheet(S("Calcul"));
+    const int entete = gabarit.namedRange(S("CODART"))->range.first.row;
+    EXPECT_EQ(calcul.cell(entete + 1, 1), CellValue::text(S("#")));
+    EXPECT_EQ(calcul.cell(entete + 4, 2), CellValue::text(S("MO*SOUD")));
+    const QList<excel::CheckBox> cases = calcul.checkBoxes();
+    ASSERT_EQ(cases.size(), 3);
+    EXPECT_EQ(cases[0].name, QStringLiteral("CHK_%1").arg((entete + 6) % 1000, 3, 10, QLatin1Char('0')));
+    EXPECT_TRUE(cases[0].isChecked());
+
+    const QString chemin = dossier + nomClasseur(S("CALCUL"), S("X6001"), std::nullopt);
+    Ouvrir_Classeur(modele, chemin, true);
+    Remplir_Classeur(chemin, S("Calcul"), true, d.noms);
+    const excel::Workbook rempli = excel::Workbook::open(chemin);
+    EXPECT_EQ(rempli.namedValue(S("NUMAFF")), CellValue::text(S("X6001")));
+    EXPECT_EQ(rempli.namedValue(S("CLIVILLE")), CellValue::text(S("Lyon")));
+    EXPECT_EQ(rempli.namedValue(S("AFFUSER22")), CellValue::text(S("libre 22")));
+    EXPECT_EQ(rempli.sheet(1).checkBoxes().size(), 3);
 }
 
 TEST(ClasseurReglages, SpreadsheetCommandSetting)
