@@ -488,6 +488,8 @@ TEST(ClasseurReglages, SpreadsheetCommandSetting)
 {
     Family family;
     EXPECT_EQ(commandeTableur(), QStringList{S("xdg-open")});
+    touch(family.root() + S("VOLSKAR.ini"), "[Excel]\nTableur=\"/opt/mon tableur/calc\", --vue\n");
+    EXPECT_EQ(commandeTableur(), (QStringList{S("/opt/mon tableur/calc"), S("--vue")}));
     core::setReglage(S("Excel/Tableur"), QStringList{S("localc"), S("--norestore")});
     EXPECT_EQ(commandeTableur(), (QStringList{S("localc"), S("--norestore")}));
 }
