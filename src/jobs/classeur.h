@@ -63,7 +63,8 @@ struct ClasseurOuvert {
 };
 // Opens the workbook at `chemin` (nouveau false), or makes it anew from the template and saves
 // it there at once, still without job data (nouveau true; a file of that name is replaced in
-// one rename). A binary template or workbook is converted by LibreOffice. Throws
+// one rename). An overwritten workbook is replaced where Chercher_Classeur found it: `chemin`
+// is then that path. A binary template or workbook is converted by LibreOffice. Throws
 // excel::ExcelError naming the file.
 ClasseurOuvert Ouvrir_Classeur(const QString &modele, const QString &chemin, bool nouveau,
                                const word::Settings &office = {});
