@@ -6,6 +6,7 @@
 #include "core/reglages.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "excel/conversion.h"
 #include "excel/handoff.h"
 #include "excel/workbook.h"
 #include "word/libreoffice.h"
@@ -482,6 +483,35 @@ TEST_F(ClasseurRemplissage, TheDemoTemplate)
     EXPECT_EQ(rempli.namedValue(S("CLIVILLE")), CellValue::text(S("Lyon")));
     EXPECT_EQ(rempli.namedValue(S("AFFUSER22")), CellValue::text(S("libre 22")));
     EXPECT_EQ(rempli.sheet(1).checkBoxes().size(), 3);
+}
+
+// The job's workbook made from the demo template goes through LibreOffice (as when the user
+// saves it there) with its names, values and boxes.
+TEST_F(ClasseurRemplissage, TheDemoWorkbookThroughLibreOffice)
+{
+    if (QStandardPaths::findExecutable(S("soffice")).isEmpty()) {
+        if (testsupport::inCi())
+            FAIL() << "soffice is not installed under CI";
+        GTEST_SKIP() << "soffice not found";
+    }
+    auto tpar = appli->openRecordset(S("SELECT TPAR_PATH_EXCEL FROM TPAR"));
+    const QString dossier = tpar->value(S("TPAR_PATH_EXCEL")).toString();
+    const QString chemin = dossier + S("CALCUL_X6001.xls");
+    Ouvrir_Classeur(Fichier_Modele(dossier, S("CALCUL")), chemin, true);
+    const DonneesClasseur d = Donnees_Classeur(*appli, S("X6001"), false, 0);
+    Remplir_Classeur(chemin, S("Calcul"), true, d.noms);
+
+    const excel::Workbook calcule = excel::openCalculated(chemin);
+    EXPECT_EQ(calcule.namedValue(S("NUMAFF")), CellValue::text(S("X6001")));
+    EXPECT_EQ(calcule.namedValue(S("LIBOPE")), CellValue::text(S("=1+1 plateau")));
+    EXPECT_EQ(calcule.namedValue(S("DATCREA")), CellValue::date(QDate(2026, 12, 1)));
+    EXPECT_EQ(calcule.namedValue(S("TMPSPREV")), CellValue::number(12.5));
+    EXPECT_EQ(calcule.namedValue(S("TAUX")), CellValue::number(45));
+    const QList<excel::CheckBox> cases = calcule.sheet(S("Calcul")).checkBoxes();
+    ASSERT_EQ(cases.size(), 3);
+    EXPECT_TRUE(cases[0].isChecked());
+    EXPECT_FALSE(cases[1].isChecked());
+    EXPECT_TRUE(cases[2].name.startsWith(S("CHK_")));
 }
 
 TEST(ClasseurReglages, SpreadsheetCommandSetting)
