@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+#include <limits>
 
 namespace jobs {
 
@@ -95,6 +98,19 @@ QString Fichier_Modele(const QString &dossier, const QString &entree)
 }
 
 // --- Names and folders
+
+std::optional<qint16> numSeqChoisi(const QString &texte)
+{
+    bool ok = false;
+    const double n = QLocale::system().toDouble(texte.trimmed(), &ok);
+    const double nombre = ok ? n : texte.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const double entier = std::nearbyint(nombre); // the default rounding: halves to even
+    if (entier < std::numeric_limits<qint16>::min() || entier > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(entier);
+}
 
 std::optional<QString> partieUnite(bool multiUnites, bool classeurCommun, int numSeq)
 {

@@ -37,6 +37,9 @@ QString Fichier_Modele(const QString &dossier, const QString &entree);
 
 // --- Names and folders of the job's workbooks
 
+// The unit number of the chosen row's first column: read as a number and made whole, halves
+// to the even neighbour; nothing for a text that is no number or lies outside 16 bits.
+std::optional<qint16> numSeqChoisi(const QString &texte);
 // The unit part of a workbook name: none for a job of one unit, "" for the workbook common to
 // the units of a job of several, the unit's number otherwise.
 std::optional<QString> partieUnite(bool multiUnites, bool classeurCommun, int numSeq);

@@ -121,6 +121,16 @@ TEST(ClasseurNoms, EntriesAndWorkbookNames)
         EXPECT_EQ(nomClasseur(S("DEVIS"), S("K0042"), partieUnite(n.multi, n.commun, n.numSeq)), S(n.nom))
             << n.nom;
 
+    const struct {
+        const char *texte;
+        std::optional<qint16> numSeq;
+    } unites[] = {{"2", 2},           {" 12 ", 12},
+                  {"2.5", 2},         {"3.5", 4},
+                  {"-1", -1},         {"40000", std::nullopt},
+                  {"", std::nullopt}, {"deux", std::nullopt}};
+    for (const auto &u : unites)
+        EXPECT_EQ(numSeqChoisi(S(u.texte)), u.numSeq) << u.texte;
+
     EXPECT_EQ(choixClasseur(true, false), ChoixClasseur::Conserver);
     EXPECT_EQ(choixClasseur(true, true), ChoixClasseur::Conserver);
     EXPECT_EQ(choixClasseur(false, false), ChoixClasseur::Conserver);
