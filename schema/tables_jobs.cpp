@@ -71,6 +71,8 @@ QList<Table> jobTables()
         for (int n = 1; n <= 10; ++n)
             taff.columns.append(
                 column(QStringLiteral("TAFF_USERX%1").arg(n), FieldType::Boolean, false, false));
+        // The job's detail text, written into the calculation workbooks.
+        taff.columns.append(memo(QStringLiteral("TAFF_DETAIL")));
         t.append({Base::Appli, taff});
     }
 

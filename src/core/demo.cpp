@@ -1,6 +1,7 @@
 #include "core/demo.h"
 
 #include "core/demojobs_p.h"
+#include "core/democlasseurs_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -607,11 +608,14 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 fillCustomers(*module);
                 // The demo's administrator; its password is a demo value that the README gives.
                 Creer_Administrateur(*module, QStringLiteral("ADMIN"), *Code_Mdp(QStringLiteral("DEMO")));
+                demoClasseurs(*module, family);
             }
             if (m.base == schema::Base::Stock)
                 fillStock(*module);
             if (m.base == schema::Base::Achats)
                 fillAchats(*module);
+            if (m.base == schema::Base::Achats)
+                demoTarifsHorsStock(*module);
             if (m.base == schema::Base::Appli)
                 demoFactures(*module);
             if (m.base == schema::Base::Appli)

@@ -309,11 +309,12 @@ TEST(GeneralParameters, ExcelTemplatePathCheck)
     {
         Window t;
         t.open();
+        const QVariant avant = t.value("SELECT TPAR_PATH_EXCEL FROM TPAR"); // the demo's folder
         t.type(t.w->CTX_PATH_EXCEL, dir.file("calcul.xltx") + "/");
         t.type(t.w->CTX_NOMFICH_EXCEL, "modele.xltx");
         EXPECT_EQ(t.save(), QStringList{"Proc. FPARAMG/cmd_update_click : "
                                         "Paramètres EXCEL - Chemin introuvable ou incorrect"});
-        EXPECT_TRUE(t.value("SELECT TPAR_PATH_EXCEL FROM TPAR").isNull());
+        EXPECT_EQ(t.value("SELECT TPAR_PATH_EXCEL FROM TPAR"), avant);
     }
     {
         // A folder without its final separator names another file: nothing found, no error.

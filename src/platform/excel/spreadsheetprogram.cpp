@@ -12,6 +12,17 @@ QStringList defaultSpreadsheetCommand()
     return {QStringLiteral("xdg-open")};
 }
 
+QStringList spreadsheetCommand(const QVariant &setting)
+{
+    QStringList command;
+    if (setting.typeId() == QMetaType::QStringList)
+        command = setting.toStringList();
+    else if (setting.isValid() && !setting.isNull())
+        command = QProcess::splitCommand(setting.toString());
+    command.removeAll(QString());
+    return command.isEmpty() ? defaultSpreadsheetCommand() : command;
+}
+
 void openInSpreadsheetProgram(const QString &path, const QStringList &command)
 {
     const QFileInfo file(path);

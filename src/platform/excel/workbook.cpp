@@ -3,6 +3,7 @@
 #include "workbook_p.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -239,6 +240,11 @@ std::optional<int> Workbook::sheetIndex(const QString &name) const
     return index + 1;
 }
 
+bool Workbook::lacksFormulaResults() const
+{
+    return d->lacksFormulaResults();
+}
+
 int Workbook::activeSheetIndex() const
 {
     return d->activeSheet() + 1;
@@ -297,9 +303,31 @@ std::optional<CellValue> Workbook::namedValue(const QString &name) const
     return sheet(range->sheetIndex).cell(range->range.first.row, range->range.first.column);
 }
 
+void Workbook::setDefinedName(const QString &name, int sheetIndex, const CellRange &range)
+{
+    if (sheetIndex < 1 || sheetIndex > sheetCount())
+        throw ExcelError(QStringLiteral("le classeur n'a pas de feuille %1 (il en a %2)")
+                             .arg(sheetIndex)
+                             .arg(sheetCount()));
+    d->setDefinedName(name, sheetIndex - 1, range);
+}
+
 void Workbook::save(const QString &path)
 {
+    d->saveAsTemplate = false;
     d->save(path);
+}
+
+void Workbook::saveAsTemplate(const QString &path)
+{
+    d->saveAsTemplate = true;
+    try {
+        d->save(path);
+    } catch (...) {
+        d->saveAsTemplate = false;
+        throw;
+    }
+    d->saveAsTemplate = false;
 }
 
 // ---- Sheet
@@ -370,7 +398,48 @@ std::optional<CellRange> Sheet::usedRange() const
     return d->usedRange(d->loadedSheet(m_index));
 }
 
+QList<CheckBox> Sheet::checkBoxes() const
+{
+    QList<CheckBox> list;
+    for (const CheckBoxData &data : d->checkBoxes(m_index))
+        list << data.box;
+    return list;
+}
+
+std::optional<CheckBox> Sheet::checkBox(const QString &name) const
+{
+    for (const CheckBoxData &data : d->checkBoxes(m_index))
+        if (data.box.name.compare(name, Qt::CaseInsensitive) == 0)
+            return data.box;
+    return std::nullopt;
+}
+
+bool Sheet::setCheckBox(const QString &name, CheckBox::State state)
+{
+    return d->setCheckBox(m_index, name, state);
+}
+
+void Sheet::addCheckBox(const QString &name, const CellRef &at, std::optional<CellRef> linkedCell,
+                        CheckBox::State state)
+{
+    d->addCheckBox(m_index, name, at, linkedCell, state);
+}
+
 namespace detail {
+
+bool WorkbookPrivate::lacksFormulaResults()
+{
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].kind != SheetKind::Worksheet)
+            continue;
+        const SheetData &sheet = loadedSheet(int(i));
+        for (const auto &[row, domRow] : sheet.domRows)
+            for (const auto &[column, cell] : domRow.cells)
+                if (child(cell, "f") && !child(cell, "v"))
+                    return true;
+    }
+    return false;
+}
 
 // ---- loading
 
@@ -597,6 +666,39 @@ const DefinedName *WorkbookPrivate::findName(const QString &name) const
     return nullptr;
 }
 
+void WorkbookPrivate::setDefinedName(const QString &name, int sheetIndex, const CellRange &range)
+{
+    static const QRegularExpression valid(QStringLiteral("^[\\p{L}_\\\\][\\p{L}\\p{N}_.\\\\]*$"));
+    static const QRegularExpression r1c1(QStringLiteral("^[Rr]\\d*([Cc]\\d*)?$|^[Cc]\\d*$"));
+    if (name.size() > 255 || !valid.match(name).hasMatch() || parseCellRef(name) ||
+        r1c1.match(name).hasMatch())
+        throw ExcelError(QStringLiteral("\"%1\" n'est pas un nom que le tableur accepte").arg(name));
+    const SheetData &sheet = sheets[size_t(sheetIndex)];
+    if (sheet.kind != SheetKind::Worksheet)
+        throw ExcelError(QStringLiteral("la feuille \"%1\" ne contient pas de cellules").arg(sheet.name));
+    if (!range.first.isValid() || !range.last.isValid())
+        throw ExcelError(QStringLiteral("la plage du nom %1 est hors de la feuille").arg(name));
+    const QString formula = QStringLiteral("'%1'!%2").arg(
+        QString(sheet.name).replace(QLatin1String("'"), QLatin1String("''")), rangeName(range, true));
+    pugi::xml_node list = ensureChild(workbookDoc.document_element(), "definedNames", WorkbookOrder);
+    pugi::xml_node node;
+    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
+        if (isElement(n, "definedName") && !n.attribute("localSheetId") &&
+            qs(n.attribute("name").value()).compare(name, Qt::CaseInsensitive) == 0)
+            node = n;
+    if (!node) {
+        node = list.append_child((prefixOf(list) + "definedName").c_str());
+        node.append_attribute("name").set_value(name.toUtf8().constData());
+    }
+    node.text().set(formula.toUtf8().constData());
+    for (DefinedName &n : names)
+        if (n.localSheet < 0 && n.name.compare(name, Qt::CaseInsensitive) == 0) {
+            n.formula = formula;
+            return;
+        }
+    names.push_back({name, -1, formula});
+}
+
 std::optional<std::pair<int, CellRange>> WorkbookPrivate::resolve(const DefinedName &name) const
 {
     QStringView formula(name.formula);
@@ -647,6 +749,8 @@ void WorkbookPrivate::prepareSave()
                 QStringLiteral(
                     "la feuille \"%1\" est une feuille de macros, qu'un classeur .xlsx ne peut pas garder")
                     .arg(sheet.name));
+    alignLegacyCheckBoxes();
+    contentTypes.setOverride(workbookPart, saveAsTemplate ? types::TemplateMain : types::SheetMain);
     if (!cellsWritten)
         return;
     // Date cells may need new cell formats; the styles part can come before the sheets in

@@ -24,6 +24,19 @@ struct NamedRange {
     CellRange range;
 };
 
+// A form-control check box of a sheet (the spreadsheet's own kind, not an ActiveX control,
+// which is not read). A box linked to a cell shows that cell's TRUE or FALSE.
+struct CheckBox {
+    enum class State { Unchecked, Checked, Mixed };
+
+    QString name;
+    State state = State::Unchecked;
+    QString linkedSheet;               // the sheet of the linked cell; empty when not linked
+    std::optional<CellRef> linkedCell; // nothing when the box is not linked to a cell
+
+    bool isChecked() const { return state == State::Checked; }
+};
+
 // One sheet of a Workbook, a light handle that stays valid as long as its workbook.
 // Rows and columns are counted from 1; a cell outside the sheet throws ExcelError.
 class Sheet
@@ -56,6 +69,21 @@ public:
     // From the top-left to the bottom-right cell present in the sheet, counting cells that
     // hold only a format, as the spreadsheet's last cell does; nothing for an empty sheet.
     std::optional<CellRange> usedRange() const;
+
+    // The sheet's form-control check boxes, in the order the sheet lists them. The state of a
+    // box linked to a cell that holds TRUE or FALSE is that value, as the spreadsheet shows it.
+    QList<CheckBox> checkBoxes() const;
+    // The first box of that name (compared without regard to case), or nothing.
+    std::optional<CheckBox> checkBox(const QString &name) const;
+    // Ticks or clears the box of that name and writes TRUE or FALSE into its linked cell;
+    // false (and nothing changed) when the sheet has no such box. A mixed state leaves the
+    // linked cell as it is.
+    bool setCheckBox(const QString &name, CheckBox::State state);
+    // Adds a form-control check box over the cell, linked to a cell of this sheet when one is
+    // given (which then receives TRUE or FALSE). Throws ExcelError for an empty name, a name
+    // the sheet's boxes already use, or a sheet that holds no cells.
+    void addCheckBox(const QString &name, const CellRef &at, std::optional<CellRef> linkedCell = {},
+                     CheckBox::State state = CheckBox::State::Unchecked);
 
 private:
     friend class Workbook;
@@ -105,6 +133,11 @@ public:
     const Sheet sheet(const QString &name) const;
     std::optional<int> sheetIndex(const QString &name) const;
 
+    // Some formula cell of a worksheet has no saved result: the workbook was written by this
+    // layer and not saved again by a spreadsheet program, so its formulas read empty until it
+    // is calculated (see openCalculated, libreoffice.h).
+    bool lacksFormulaResults() const;
+
     // The sheet shown when the workbook is opened, from 1. A hidden sheet cannot be made
     // the active one (ExcelError).
     int activeSheetIndex() const;
@@ -119,6 +152,10 @@ public:
     // Writes the value into every cell of the named range; false (and nothing written) when
     // the workbook has no such range.
     bool setNamedValue(const QString &name, const CellValue &value);
+    // Defines, or defines again, a workbook-level name over cells of a worksheet (from 1).
+    // Throws ExcelError for a name the spreadsheet refuses (it begins with a letter, "_" or
+    // "\\", goes on with letters, digits, "_" and ".", and is no cell reference).
+    void setDefinedName(const QString &name, int sheetIndex, const CellRange &range);
     // The value of the top-left cell of the named range.
     std::optional<CellValue> namedValue(const QString &name) const;
 
@@ -127,6 +164,8 @@ public:
     // reason when the workbook cannot be written, or holds a macro sheet, which a .xlsx
     // workbook cannot keep.
     void save(const QString &path);
+    // save(), as a template (.xltx): opening it makes a new workbook.
+    void saveAsTemplate(const QString &path);
 
 private:
     explicit Workbook(std::unique_ptr<detail::WorkbookPrivate> d);

@@ -3,6 +3,7 @@
 #include "cellref.h"
 #include "cellvalue.h"
 #include "package_p.h"
+#include "workbook.h"
 #include "xmlout_p.h"
 
 #include <QHash>
@@ -55,6 +56,17 @@ struct DefinedName {
     QString formula;     // "Feuil1!$B$3"
 };
 
+// A check box of a sheet with the parts that hold it.
+struct CheckBoxData {
+    CheckBox box;
+    int shapeId = -1;
+    int linkSheetIndex = -1; // 0-based
+    QString ctrlPropPart;    // empty when the box has no properties part
+    QString vmlPart;         // empty when the legacy drawing does not show it
+    int vmlIndex = -1;       // among the check boxes of the legacy drawing
+    QString link;            // the linked cell as stored
+};
+
 // Date kind of a cell format: 0 not a date, 1 a date, 2 a date or time with a time of day.
 using DateKind = quint8;
 DateKind dateKindOfFormat(int numFmtId, const QString &formatCode, bool custom);
@@ -86,8 +98,21 @@ public:
     DateKind dateKindOfStyle(int xf) const;
     int dateStyle(int baseXf, bool withTime);
 
+    // Check boxes of a sheet, 0-based (checkbox.cpp).
+    std::vector<CheckBoxData> checkBoxes(int sheetIndex);
+    bool setCheckBox(int sheetIndex, const QString &name, CheckBox::State state);
+    bool lacksFormulaResults();
+    // Puts each box's name, shape number, state and link into its shape of the legacy drawing,
+    // which some programs read alone, so that a box written by one program reads the same in
+    // all of them.
+    void alignLegacyCheckBoxes();
+    void addCheckBox(int sheetIndex, const QString &name, const CellRef &at, std::optional<CellRef> linked,
+                     CheckBox::State state);
+    void setDefinedName(const QString &name, int sheetIndex, const CellRange &range);
+
     void save(const QString &path);
 
+    bool saveAsTemplate = false;
     Package package;
     ContentTypes contentTypes;
     QString workbookPart;

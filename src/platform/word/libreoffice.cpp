@@ -92,7 +92,8 @@ bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString
     // file of the same name elsewhere) cannot confuse the conversion.
     QStringList inputs;
     for (int i = 0; i < jobs.size(); ++i) {
-        const QString suffix = isBinaryDocument(jobs.at(i).source)
+        const QString suffix = !jobs.at(i).inputSuffix.isEmpty() ? jobs.at(i).inputSuffix
+                               : isBinaryDocument(jobs.at(i).source)
                                    ? QFileInfo(jobs.at(i).source).suffix().toLower()
                                    : QStringLiteral("docx");
         const QString in = QStringLiteral("%1/d%2.%3")
@@ -188,21 +189,30 @@ QString LibreOffice::cacheFolder() const
 
 QString LibreOffice::convertBinary(const QString &path, QString *error) const
 {
+    const bool isTemplate = QFileInfo(path).suffix().compare(QLatin1String("dot"), Qt::CaseInsensitive) == 0;
+    return convertOnce(path,
+                       isTemplate ? QStringLiteral("dotx:MS Word 2007 XML Template")
+                                  : QStringLiteral("docx:MS Word 2007 XML"),
+                       isTemplate ? QStringLiteral("dotx") : QStringLiteral("docx"), error);
+}
+
+QString LibreOffice::convertOnce(const QString &path, const QString &format, const QString &extension,
+                                 QString *error) const
+{
     const QFileInfo info(path);
-    const bool isTemplate = info.suffix().compare(QLatin1String("dot"), Qt::CaseInsensitive) == 0;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(info.absoluteFilePath().toUtf8());
     hash.addData(QByteArray::number(info.size()));
     hash.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    hash.addData(format.toUtf8());
     const QString folder = cacheFolder();
-    const QString cached = QStringLiteral("%1/%2.%3")
-                               .arg(folder, QString::fromLatin1(hash.result().toHex()),
-                                    isTemplate ? QStringLiteral("dotx") : QStringLiteral("docx"));
+    const QString cached =
+        QStringLiteral("%1/%2.%3").arg(folder, QString::fromLatin1(hash.result().toHex()), extension);
     if (QFileInfo::exists(cached))
         return cached;
     if (!isAvailable()) {
         if (error)
-            *error = QStringLiteral("%1 est un fichier Word binaire ; LibreOffice (%2), qu'il faut pour le "
+            *error = QStringLiteral("%1 est un fichier binaire ; LibreOffice (%2), qu'il faut pour le "
                                     "convertir, n'est pas installé.")
                          .arg(QDir::toNativeSeparators(path), m_settings.soffice);
         return {};
@@ -213,8 +223,6 @@ QString LibreOffice::convertBinary(const QString &path, QString *error) const
                 QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder));
         return {};
     }
-    const QString format = isTemplate ? QStringLiteral("dotx:MS Word 2007 XML Template")
-                                      : QStringLiteral("docx:MS Word 2007 XML");
     if (!convert({Job{path, cached}}, format, error))
         return {};
     return cached;

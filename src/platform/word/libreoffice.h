@@ -20,10 +20,12 @@ public:
     // Whether the soffice command can be found.
     bool isAvailable() const;
 
-    struct Job
-    {
+    struct Job {
         QString source;
         QString target;
+        // The extension the source is handed over under ("xlsx"); empty: the source's own
+        // for a binary file, "docx" otherwise.
+        QString inputSuffix = {};
     };
 
     // Converts every job's source to `format` ("pdf", "docx", "dotx:MS Word 2007 XML Template")
@@ -44,6 +46,11 @@ public:
     // conversion cache and used again while the original is unchanged. Returns its path, or an
     // empty text with `error` when LibreOffice is missing or fails.
     QString convertBinary(const QString &path, QString *error = nullptr) const;
+    // The file converted once to `format` ("xlsx:Calc MS Excel 2007 XML") under `extension`:
+    // kept in the conversion cache and used again while the original is unchanged. Returns
+    // the converted file's path, or an empty text with `error`.
+    QString convertOnce(const QString &path, const QString &format, const QString &extension,
+                        QString *error = nullptr) const;
 
     // True for a binary (compound file) Word document.
     static bool isBinaryDocument(const QString &path);

@@ -32,3 +32,20 @@ void writeCalculationTemplate(const QString &path, TemplateKind kind = TemplateK
 QList<std::pair<QString, QByteArray>> calculationTemplateParts(TemplateKind kind = TemplateKind::Template);
 
 } // namespace fixtures
+
+namespace fixtures {
+
+// How a program stored the check boxes of a sheet.
+enum class BoxStyle {
+    Excel,       // controls list with names, properties parts, legacy drawing named by shape id
+    LibreOffice, // names in the drawing part only, the state in the properties parts only
+    LegacyOnly,  // the legacy drawing alone (older files)
+};
+
+// A calculation template (.xltx) whose sheet "Calcul" has check boxes. Names CODART B8,
+// QTE C8, LIBART1 D8. Rows: 9 "#" ART001 2 "Tôle" E9 =C9*10 (20); 10 ART002 3, G10 TRUE;
+// 11 "MO*SOUD" 1.5. Boxes: CHK_010 linked to $G$10 and checked; CHK_011 not linked, not
+// checked; and an ActiveX control "CHK_012", which is no form control.
+void writeCheckBoxTemplate(const QString &path, BoxStyle style = BoxStyle::Excel);
+
+} // namespace fixtures
