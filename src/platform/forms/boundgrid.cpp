@@ -198,6 +198,11 @@ void BoundGrid::showRecord(int row, db::Recordset &rs)
         setCellValue(row, c, toCell(rs.value(column.field), column.type));
     }
     m_loading = false;
+    if (RowState *s = state(row)) {
+        s->loaded.clear();
+        for (int c = 1; c <= int(m_columns.size()); ++c)
+            s->loaded.append(cellValue(row, c));
+    }
     Q_EMIT rowLoaded(row);
     if (m_readOnly)
         for (int c = 1; c <= maxCols(); ++c)
@@ -371,16 +376,25 @@ bool BoundGrid::writeBack()
                 rs.setBookmark(s.bookmark);
                 rs.edit();
             }
+            bool written = adding;
             for (int c = 1; c <= int(m_columns.size()); ++c) {
                 const QString &field = m_columns.at(c - 1).field;
                 if (field.isEmpty())
                     continue;
-                const QVariant value = toField(cellValue(row, c));
+                const QVariant cell = cellValue(row, c);
+                if (!adding && c <= s.loaded.size() && cell.isNull() == s.loaded.at(c - 1).isNull() &&
+                    cell == s.loaded.at(c - 1))
+                    continue; // as read
+                const QVariant value = toField(cell);
                 if (adding && value.isNull())
                     continue; // the field's default
                 rs.setValue(field, value);
+                written = true;
             }
-            rs.update();
+            if (written)
+                rs.update();
+            else
+                rs.cancelUpdate();
         }
         t.commit();
     } catch (const db::DbError &e) {

@@ -29,9 +29,11 @@ class SpanHeader;
 // In batch mode nothing is written when a row is left: any change of a row, and markRow(),
 // mark it to be written; removeRows() hides rows instead of deleting them. writeBack() then
 // writes everything in one transaction, by each row's identity: the removed rows that came from
-// the table are deleted, the marked rows updated (every bound column) or inserted, and the grid
-// is read again. A row moved with moveRow() keeps its identity. Columns without a field are the
-// form's own, filled when rowLoaded is emitted (the row fetch).
+// the table are deleted, the marked rows updated or inserted, and the grid is read again. An
+// update writes the bound cells whose value differs from what was read, whether the user or the
+// code changed them, so that a field written elsewhere meanwhile is not put back. A row moved with moveRow()
+// keeps its identity. Columns without a field are the form's own, filled when rowLoaded is emitted (the row
+// fetch).
 class BoundGrid : public SpreadGrid
 {
     Q_OBJECT
@@ -135,6 +137,7 @@ private:
         QSet<int> changed;
         bool marked = false;
         bool removed = false;
+        QVariantList loaded; // the cells of the bound columns as read (batch mode)
     };
     RowState *state(int row);
     const RowState *state(int row) const;
