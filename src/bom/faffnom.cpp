@@ -689,6 +689,15 @@ void FAFFNOM::ajouterLigneVide()
 void FAFFNOM::DBG_NOM_RowFetch(int row)
 {
     core::Context &c = core::ctx();
+    // The first line of a load reads what was issued to the job since the last load.
+    if (row == 1) {
+        m_destocke.clear();
+        m_articles.clear();
+        if (c.Db_Stock && c.Db_Appli) {
+            m_destocke = Deja_Destocke_Affaire(*c.Db_Stock, m_numAff, c.Stock_NBRDEC);
+            m_articles = articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff);
+        }
+    }
     const QString numTab = cell(row, COL_NUMTAB);
     DBG_NOM->setCellText(row, 0, numTab);
     if (m_titreBloc0.isEmpty() && numTab == u"0")
@@ -718,23 +727,20 @@ void FAFFNOM::DBG_NOM_RowFetch(int row)
     if (code.isEmpty()) {
         DBG_NOM->clearCell(row, COL_ALLEE);
         DBG_NOM->clearCell(row, COL_POSTE);
-    } else if (db::Recordset *arti = c.Rs_TARTI.get(); arti && arti->seek(QStringLiteral("="), {code})) {
-        setCell(row, COL_MANU,
-                arti->toBool(QStringLiteral("TARTI_DestockManu")) ? QStringLiteral("Vrai")
-                                                                  : QStringLiteral("Faux"));
-        setCell(row, COL_QTEDISP, arti->toDouble(QStringLiteral("TARTI_QTEDISP")));
-        setCell(row, COL_QTERES, arti->toDouble(QStringLiteral("TARTI_QTERES")));
-        setCell(row, COL_POIDSUN, arti->value(QStringLiteral("TARTI_POIDS")));
-        setCell(row, COL_POIDS,
-                DBG_NOM->cellValue(row, COL_QTE).toDouble() * arti->toDouble(QStringLiteral("TARTI_POIDS")));
-        setCell(row, COL_UNITE, arti->text(QStringLiteral("TARTI_UNST_LIB")));
-        setCell(row, COL_ALLEE, arti->text(QStringLiteral("TARTI_Allee")));
-        setCell(row, COL_POSTE, arti->text(QStringLiteral("TARTI_Poste")));
+    } else if (const auto a = m_articles.constFind(code.toCaseFolded()); a != m_articles.constEnd()) {
+        setCell(row, COL_MANU, a->manu ? QStringLiteral("Vrai") : QStringLiteral("Faux"));
+        setCell(row, COL_QTEDISP, a->dispo);
+        setCell(row, COL_QTERES, a->reserve);
+        setCell(row, COL_POIDSUN, a->poids);
+        setCell(row, COL_POIDS, DBG_NOM->cellValue(row, COL_QTE).toDouble() * a->poids.toDouble());
+        setCell(row, COL_UNITE, a->unite);
+        setCell(row, COL_ALLEE, a->allee);
+        setCell(row, COL_POSTE, a->poste);
     }
     for (int col : {COL_FOURN, COL_PRIXACH, COL_PRIXVEN})
         verrou(row, col, true);
     if (c.Db_Stock && !code.isEmpty()) {
-        const double issued = Deja_Destocke(*c.Db_Stock, m_numAff, code, c.Stock_NBRDEC);
+        const double issued = m_destocke.value(code.toCaseFolded());
         setCell(row, COL_DESTOCKE, issued);
         DBG_NOM->setCellForeColor(row, COL_DESTOCKE,
                                   DBG_NOM->cellValue(row, COL_QTE).toDouble() > issued ? QColor(255, 0, 0)

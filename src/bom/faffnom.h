@@ -10,6 +10,7 @@
 #include "forms/boundgrid.h"
 #include "forms/form.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -225,6 +226,10 @@ private:
     OrdreNomenclature m_ordre = OrdreNomenclature::Blocs;
     QString m_prefixeStock;
     std::unique_ptr<db::Recordset> m_curseurTarif;
+    // The quantities issued to the job by article, read once per load of the grid.
+    QHash<QString, double> m_destocke;
+    // The stock data of the job's articles, read once per load of the grid.
+    QHash<QString, ArticleStock> m_articles;
     QList<QCheckBox *> m_tri;
     QList<QPushButton *> m_opArti, m_opFou, m_opTarif;
 };

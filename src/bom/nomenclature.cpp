@@ -42,6 +42,61 @@ double Deja_Destocke(db::Database &stock, const QString &numAff, const QString &
     return somme;
 }
 
+QHash<QString, double> Deja_Destocke_Affaire(db::Database &stock, const QString &numAff, int decimales)
+{
+    auto rs =
+        stock.openRecordset(QStringLiteral("SELECT TMVTS_CODART, TMVTS_QTE FROM TMVTS WHERE TMVTS_IMP1 = ? "
+                                           "AND TMVTS_CODMVT = 'S'"),
+                            {numAff}, db::OpenMode::ReadOnly);
+    QHash<QString, double> sommes;
+    for (; !rs->eof(); rs->moveNext())
+        sommes[rs->text(QStringLiteral("TMVTS_CODART")).toCaseFolded()] +=
+            ui::Arrondi(rs->toDouble(QStringLiteral("TMVTS_QTE")), qint16(decimales));
+    return sommes;
+}
+
+QHash<QString, ArticleStock> articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff)
+{
+    QStringList codes;
+    {
+        auto rs =
+            appli.openRecordset(QStringLiteral("SELECT DISTINCT TNOM_CodArt FROM TNOM WHERE TNOM_NumAff = ? "
+                                               "AND TNOM_TypArt = 'S' AND TNOM_CodArt IS NOT NULL"),
+                                {numAff}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            codes.append(rs->text(QStringLiteral("TNOM_CodArt")));
+    }
+    QHash<QString, ArticleStock> articles;
+    constexpr int paquet = 200;
+    for (int debut = 0; debut < codes.size(); debut += paquet) {
+        const QStringList part = codes.mid(debut, paquet);
+        QStringList marques;
+        QVariantList valeurs;
+        for (const QString &code : part) {
+            marques.append(QStringLiteral("?"));
+            valeurs.append(code);
+        }
+        auto rs =
+            stock.openRecordset(QStringLiteral("SELECT TARTI_CODART, TARTI_DestockManu, TARTI_QTEDISP, "
+                                               "TARTI_QTERES, TARTI_POIDS, TARTI_UNST_LIB, TARTI_Allee, "
+                                               "TARTI_Poste FROM TARTI WHERE TARTI_CODART IN (") +
+                                    marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                valeurs, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext()) {
+            ArticleStock a;
+            a.manu = rs->toBool(QStringLiteral("TARTI_DestockManu"));
+            a.dispo = rs->toDouble(QStringLiteral("TARTI_QTEDISP"));
+            a.reserve = rs->toDouble(QStringLiteral("TARTI_QTERES"));
+            a.poids = rs->value(QStringLiteral("TARTI_POIDS"));
+            a.unite = rs->text(QStringLiteral("TARTI_UNST_LIB"));
+            a.allee = rs->text(QStringLiteral("TARTI_Allee"));
+            a.poste = rs->text(QStringLiteral("TARTI_Poste"));
+            articles.insert(rs->text(QStringLiteral("TARTI_CODART")).toCaseFolded(), a);
+        }
+    }
+    return articles;
+}
+
 std::optional<bool> quantiteBloquee(db::Database &appli, const QString &numAff, double unites)
 {
     if (appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ?"), {numAff})

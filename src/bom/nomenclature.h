@@ -4,7 +4,9 @@
 // three orders, the quantity already issued to a job, the closing rule of the job's quantity,
 // the cutting calculation, the tariff look-up, the default VAT rate and the weight text.
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -28,6 +30,20 @@ QString sourceNomenclature(OrdreNomenclature ordre, const QString &prefixeStock 
 // 1 is the job number exactly (exits of one unit of the job are not counted), each rounded to
 // `decimales` with Arrondi; returns, stored as negative exits, lower it.
 double Deja_Destocke(db::Database &stock, const QString &numAff, const QString &codArt, int decimales);
+// The same sums for every article of the job at once, by article code folded to one case (codes
+// compare without regard to case, as in the database): one read of the job's exits.
+QHash<QString, double> Deja_Destocke_Affaire(db::Database &stock, const QString &numAff, int decimales);
+
+// What a line of the grid shows of its stock article.
+struct ArticleStock {
+    bool manu = false;
+    double dispo = 0, reserve = 0;
+    QVariant poids;
+    QString unite, allee, poste;
+};
+// The stock articles of a job's lines, by code folded to one case, read in a few queries (the
+// grid's row display would otherwise seek each line's article in turn).
+QHash<QString, ArticleStock> articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff);
 
 // Whether the job's quantity field is to be locked when the window closes: nullopt when the job
 // has no line (the field keeps its state), true as soon as one line is reserved or issued (on a

@@ -486,3 +486,56 @@ TEST_F(BomTest, AReadOnlyProfileChangesNothing)
     EXPECT_EQ(value("SELECT TNOM_LibArt FROM TNOM WHERE TNOM_CodArt = 'TOLE-ALU2'").toString(),
               "Tôle aluminium 2 mm");
 }
+
+TEST_F(BomTest, LeavingAnEmptyNewLineRemovesThatLineOnly)
+{
+    FAFFNOM &f = open();
+    BoundGrid *g = f.DBG_NOM;
+    const int rows = g->maxRows();
+    // A line inserted at line 3 and left without code goes; the entry line at the end stays.
+    g->setActiveCell(3, COL_TYPE);
+    key(forms::KeyInsert);
+    ASSERT_EQ(g->maxRows(), rows + 1);
+    ASSERT_TRUE(g->typeCellText(3, COL_LIBELLE, "sans code"));
+    EXPECT_TRUE(move(1, COL_TYPE));
+    EXPECT_EQ(g->maxRows(), rows);
+    EXPECT_EQ(codes(), (QStringList{kDemo[0], kDemo[1], kDemo[2], kDemo[3], kDemo[4], kDemo[5], ""}));
+    // A stored line whose code was emptied is kept (and not written).
+    g->setActiveCell(2, COL_CODE);
+    ASSERT_TRUE(g->typeCellText(2, COL_CODE, ""));
+    f.Cmd_Fermer_ListeArti_Click();
+    EXPECT_TRUE(move(4, COL_TYPE));
+    EXPECT_EQ(g->maxRows(), rows);
+    f.Cmd_Update_Click();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TNOM WHERE TNOM_CodArt = 'VIS-M8'").toInt(), 1);
+}
+
+TEST_F(BomTest, ProductCountPromptAndTheComposedCodeTypedBack)
+{
+    FAFFNOM &f = open("A0101", "4");
+    const int beeps = forms::beepCount();
+    forms::testing::queueInput("2,5");
+    forms::testing::queueInput("5");
+    forms::testing::queueInput("3");
+    EXPECT_EQ(f.Saisie_Nbr_Produits("Nombre ?", "Réservation"), 3);
+    EXPECT_EQ(forms::beepCount(), beeps + 3);
+    forms::testing::queueInput("");
+    EXPECT_EQ(f.Saisie_Nbr_Produits("Nombre ?", "Réservation"), 0);
+
+    // A code composed from a family while the window was behind: typed into the remembered line
+    // at the next activation, then forgotten.
+    BoundGrid *g = f.DBG_NOM;
+    const int r = g->maxRows();
+    g->setActiveCell(r, COL_TYPE);
+    ASSERT_TRUE(g->typeCellText(r, COL_TYPE, "S"));
+    key(forms::KeyF4);
+    EXPECT_EQ(f.ligneMemorisee(), r);
+    f.Cmd_Fermer_ListeArti_Click();
+    ctx().Appel_CodArt = "VIS-M8";
+    f.Form_Activate();
+    EXPECT_EQ(g->cellText(r, COL_CODE), "VIS-M8");
+    EXPECT_EQ(g->cellText(r, COL_LIBELLE), "Vis TH M8x25");
+    EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
+    f.Form_Activate();
+    EXPECT_EQ(g->activeRow(), 1);
+}
