@@ -358,6 +358,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     connect(CMD_OKNotes, &QPushButton::clicked, this, &FAFFNOM::CMD_OKNotes_Click);
     connect(CMD_AnnulNotes, &QPushButton::clicked, this, &FAFFNOM::CMD_AnnulNotes_Click);
     connect(Chk_Recalc_Qte, &QCheckBox::clicked, this, &FAFFNOM::Chk_Recalc_Qte_Click);
+    Chk_Recalc_Qte->installEventFilter(this);
     connect(Cmd_DebitCalcul, &QPushButton::clicked, this, &FAFFNOM::Cmd_DebitCalcul_Click);
     connect(Cmd_Debit_Annul, &QPushButton::clicked, this, &FAFFNOM::Cmd_Debit_Annul_Click);
     connect(Cmd_Fermer_CalculDebit, &QPushButton::clicked, this, &FAFFNOM::Cmd_Fermer_CalculDebit_Click);
@@ -545,6 +546,7 @@ void FAFFNOM::Form_Activate()
         return;
     }
     piege("form_activate", [&] {
+        const bool premiere = m_aRemplir;
         if (m_aRemplir) {
             m_aRemplir = false;
             DBG_NOM->reload();
@@ -557,7 +559,9 @@ void FAFFNOM::Form_Activate()
             DBG_NOM->setActiveCell(m_ligneMemo, COL_CODE);
             if (DBG_NOM->typeCellText(m_ligneMemo, COL_CODE, code))
                 DBG_NOM->setActiveCell(m_ligneMemo, COL_CODE);
-        } else if (DBG_NOM->maxRows() >= 1) {
+        } else if (premiere && DBG_NOM->maxRows() >= 1) {
+            // Only when the window comes up: each message box of the window activates it again,
+            // and the cursor must stay where the message left it.
             DBG_NOM->setActiveCell(1, COL_TYPE);
         }
         Calcul_Poids_Total();
@@ -1660,9 +1664,17 @@ bool FAFFNOM::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if ((watched == CTX_Lon || watched == CTX_LarHau || watched == CTX_NbrPieces) &&
-               event->type() == QEvent::FocusOut) {
-        Calcul_Qte_Debit();
+    } else if (watched == CTX_Lon || watched == CTX_LarHau || watched == CTX_NbrPieces) {
+        if (event->type() == QEvent::FocusOut)
+            Calcul_Qte_Debit();
+        else if (event->type() == QEvent::FocusIn)
+            static_cast<QLineEdit *>(watched)->selectAll();
+    } else if (watched == Chk_Recalc_Qte && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            Cmd_DebitCalcul->setFocus();
+            return true;
+        }
     }
     return forms::Form::eventFilter(watched, event);
 }

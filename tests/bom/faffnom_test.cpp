@@ -93,6 +93,20 @@ TEST_F(BomTest, StateGatesAndTheSiteGate)
     QApplication::setActiveWindow(w);
     QTest::qWait(50);
     EXPECT_FALSE(w->isVisible());
+    delete w;
+    w = nullptr;
+
+    // No stock engine either: both messages, after the engine's own, and one close.
+    ctx().Rep_Stock.clear();
+    ctx().Rs_TARTI.reset();
+    job = std::make_unique<JobWindow>("A0101", "1");
+    w = new FAFFNOM;
+    w->Form_Load(job.get());
+    const QStringList shown = messages();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown.contains("Le moteur de gestion des stocks est inaccessible"));
+    EXPECT_EQ(shown.last(), "Le site doit être saisi pour cette opération");
+    EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TNOM").toInt(), 6);
 }
 
 TEST_F(BomTest, RowDisplayShowsStockDataSumsAndLocks)
@@ -536,6 +550,9 @@ TEST_F(BomTest, ProductCountPromptAndTheComposedCodeTypedBack)
     EXPECT_EQ(g->cellText(r, COL_CODE), "VIS-M8");
     EXPECT_EQ(g->cellText(r, COL_LIBELLE), "Vis TH M8x25");
     EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
+    // A later activation types nothing and leaves the cursor where it is.
+    const int active = g->activeRow();
     f.Form_Activate();
-    EXPECT_EQ(g->activeRow(), 1);
+    EXPECT_EQ(g->activeRow(), active);
+    EXPECT_EQ(g->cellText(r, COL_CODE), "VIS-M8");
 }
