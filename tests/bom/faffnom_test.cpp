@@ -556,3 +556,29 @@ TEST_F(BomTest, ProductCountPromptAndTheComposedCodeTypedBack)
     EXPECT_EQ(g->activeRow(), active);
     EXPECT_EQ(g->cellText(r, COL_CODE), "VIS-M8");
 }
+
+TEST_F(BomTest, EnterAtTheEndOfTheLastLineAddsALine)
+{
+    FAFFNOM &f = open();
+    BoundGrid *g = f.DBG_NOM;
+    const int r = g->maxRows();
+    g->setActiveCell(r, COL_TYPE);
+    ASSERT_TRUE(g->typeCellText(r, COL_TYPE, "A"));
+    f.Cmd_FermerTarif_Click();
+    ASSERT_TRUE(g->typeCellText(r, COL_CODE, "LIBRE-2"));
+    // On a bought line the last entry column is the sale price, not the quantity.
+    g->setActiveCell(r, COL_QTE);
+    key(forms::KeyReturn);
+    EXPECT_EQ(g->maxRows(), r);
+    g->setActiveCell(r, COL_PRIXVEN);
+    key(forms::KeyReturn);
+    EXPECT_EQ(g->maxRows(), r + 1);
+    EXPECT_TRUE(g->isNewRow(r + 1));
+    // A click on a column locked on the last line holding data gives an entry line there.
+    f.Cmd_Update_Click();
+    const int stored = g->maxRows();
+    f.DBG_NOM_Click(stored, COL_QTEDISP);
+    EXPECT_EQ(g->maxRows(), stored + 1);
+    EXPECT_EQ(g->activeRow(), stored);
+    EXPECT_EQ(g->activeCol(), COL_QTEDISP);
+}

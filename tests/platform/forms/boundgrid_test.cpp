@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -242,4 +243,11 @@ TEST(SpreadGridLines, ButtonCellsBordersAndDraggedLines)
     EXPECT_EQ(grid.cellText(2, 1), QStringLiteral("L1"));
     EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("30"));
     EXPECT_EQ(grid.cellText(2, 0), QStringLiteral("10"));
+
+    // A pop-up menu shows and returns at once.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Import"));
+    forms::popupMenu(&menu, grid.mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
