@@ -147,6 +147,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     auto *blocs = new QHBoxLayout;
     blocs->addWidget(new QLabel(QStringLiteral("Bloc n° "), this));
     CTX_NUMTAB = boite(this, "CTX_NUMTAB", QStringLiteral("N° de bloc de pièces"));
+    CTX_NUMTAB->setMaxLength(9); // a whole number of the table
     forms::installCharFilter(CTX_NUMTAB, [](int code) {
         if (code < 32 || QChar(char16_t(code)).isDigit())
             return code;
