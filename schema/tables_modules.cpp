@@ -41,9 +41,16 @@ QList<Table> moduleTables()
            column(QStringLiteral("TTRF_maxtranche1"), FieldType::Double, false, 0.0),
            column(QStringLiteral("TTRF_Punit2"), FieldType::Double),
            column(QStringLiteral("TTRF_maxtranche2"), FieldType::Double, false, 0.0),
-           column(QStringLiteral("TTRF_Punit3"), FieldType::Double)},
+           column(QStringLiteral("TTRF_Punit3"), FieldType::Double), text(QStringLiteral("TTRF_LIBART"), 60),
+           text(QStringLiteral("TTRF_UN"), 10), column(QStringLiteral("TTRF_DatMaj"), FieldType::Date),
+           column(QStringLiteral("TTRF_PrixVen"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TTRF_TauxTVA"), FieldType::Double)},
           {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_VARIANTE")},
-          {}}});
+          // The tariffs of an article by supplier and supplier reference ("*" for the articles
+          // outside the stock file, told apart by their reference).
+          {{QStringLiteral("NTX_TRF_REF"),
+            {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_REFFOURN")},
+            false}}}});
     t.append({Base::Achats,
               {QStringLiteral("TDEM"),
                {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true),
@@ -104,6 +111,16 @@ QList<Table> moduleTables()
                {QStringLiteral("THEU_DATE"), QStringLiteral("THEU_CODOPE"), QStringLiteral("THEU_NumAff"),
                 QStringLiteral("THEU_CODSEC")},
                {{QStringLiteral("NTX_HEU_NUMAFF"), {QStringLiteral("THEU_NumAff")}, false}}}});
+    // Purchasing module: the suppliers, with their town, payment terms and whether they are
+    // approved.
+    t.append({Base::Achats,
+              {QStringLiteral("TFOU"),
+               {text(QStringLiteral("TFOU_CodFourn"), 12, true), text(QStringLiteral("TFOU_RSFourn"), 50),
+                text(QStringLiteral("TFOU_CmdeVille"), 40), text(QStringLiteral("TFOU_ModRegl"), 5),
+                text(QStringLiteral("TFOU_CONDREGL"), 5),
+                column(QStringLiteral("TFOU_Valide"), FieldType::Boolean, false, false)},
+               {QStringLiteral("TFOU_CodFourn")},
+               {}}});
 
     return t;
 }

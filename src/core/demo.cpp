@@ -2,6 +2,7 @@
 
 #include "core/demojobs_p.h"
 #include "core/democlasseurs_p.h"
+#include "core/demobom_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -626,6 +627,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoPlanning(*module);
             if (m.base == schema::Base::Devis)
                 fillDevis(*module);
+            demoNomenclature(m.base, *module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),
