@@ -2,6 +2,7 @@
 #include "jobs/devis.h"
 
 #include "core/errors.h"
+#include "forms/messages.h"
 #include "ui/valuehelpers.h"
 #include "word/document.h"
 
@@ -63,8 +64,10 @@ QString titre(word::Document &doc, int debutTableau)
         avant.chop(1);
     if (avant.endsWith(QLatin1Char('\a')))
         return QString(); // a table right above: no title line
+    // After a paragraph mark, a line break or the end mark of a table's last row.
     const qsizetype coupure =
-        std::max(avant.lastIndexOf(QLatin1Char('\r')), avant.lastIndexOf(QLatin1Char('\v')));
+        std::max({avant.lastIndexOf(QLatin1Char('\r')), avant.lastIndexOf(QLatin1Char('\v')),
+                  avant.lastIndexOf(QLatin1Char('\a'))});
     return avant.mid(coupure + 1).left(20);
 }
 
@@ -296,8 +299,13 @@ TableauxDevis Import_tableaux(word::Document &doc, Nomenclatures &n, const Choix
                     deja->qte += qte;
                 } else {
                     QString c = code;
-                    if (c.size() > 20)
+                    if (c.size() > 20) {
+                        forms::messageBox(
+                            QStringLiteral("Cod article '") + c +
+                            QStringLiteral("' trop long dans le tableau du devis ...\r\n"
+                                           "Ce code va être ajusté en longueur (20 caractères maxi)"));
                         c = c.trimmed().left(20);
+                    }
                     LigneNom l;
                     l.codart = c;
                     l.typart = QStringLiteral("A");
@@ -361,18 +369,20 @@ QString texteDevis(word::Document &doc)
             return std::nullopt;
         return r;
     };
-    const word::Range contenu = doc.content();
-    const QString tout = contenu.text();
+    // Positions count a cell's end mark as one character: texts are read range by range.
+    const int finDocument = doc.content().end();
     const int numDev = position(QStringLiteral("NUMDEV")) ? position(QStringLiteral("NUMDEV"))->start() : 0;
-    int fin = tout.size();
+    int fin = finDocument;
     if (const auto f = position(QStringLiteral("FINTEXTE")))
         fin = f->start();
     const auto depart = position(QStringLiteral("DEBTEXTE")) ? position(QStringLiteral("DEBTEXTE"))
                                                              : position(QStringLiteral("NUMDEV"));
     // One character right, then to the start of the next paragraph.
-    int debut = std::min<int>((depart ? depart->start() : 0) + 1, tout.size());
-    const qsizetype marque = tout.indexOf(QLatin1Char('\r'), debut);
-    debut = marque < 0 ? int(tout.size()) : int(marque) + 1;
+    int debut = std::min((depart ? depart->start() : 0) + 1, finDocument);
+    const QString suite = doc.range(debut, finDocument).text();
+    const qsizetype marque = suite.indexOf(QLatin1Char('\r'));
+    debut =
+        marque < 0 ? finDocument : debut + int(doc.range(debut, finDocument).text().left(marque + 1).size());
 
     // The tables at or after the quote number are left out.
     QString texte;
@@ -383,11 +393,11 @@ QString texteDevis(word::Document &doc)
         if (t.debut >= fin)
             break;
         if (t.debut > p)
-            texte += tout.mid(p, t.debut - p);
+            texte += doc.range(p, t.debut).text();
         p = t.fin;
     }
     if (p < fin)
-        texte += tout.mid(p, fin - p);
+        texte += doc.range(p, fin).text();
     texte.replace(QLatin1Char('\v'), QLatin1Char('\r'));
     texte.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
     return texte + QStringLiteral("\r\n");
