@@ -5,6 +5,7 @@
 // articles, links, routings and sections, and a fresh run context.
 
 #include "db/database.h"
+#include "devisdocument.h"
 #include "jobs/devis.h"
 #include "testsupport.h"
 
@@ -47,16 +48,3 @@ private:
 
 // Readable texts in the tests' failure messages.
 void PrintTo(const QString &text, std::ostream *os);
-
-namespace devistest {
-
-// A table row of a quote document: code, label, quantity, unit, gross price, discount, net
-// price, amount, supplier, cost price, VAT rate (missing cells empty).
-QString ligneDevis(const QStringList &cellules);
-// A quote document after the quotes module's conventions: the quote number, the text, the
-// header table of the column bookmarks, two titled content tables (a manufactured article with
-// its parts, labour lines, a bought line, a repeated bought line), a sub-total table, a table of
-// another shape, the totals and an option table, the end of the text and a closing paragraph.
-void ecrireDocumentDevis(const QString &path);
-
-} // namespace devistest
