@@ -210,14 +210,15 @@ struct ResultatOptions {
 };
 ResultatOptions importerOptions(const QList<LigneOption> &lignes, Nomenclatures &n);
 
-// Moves the quote buffer into the job (the move of importer_données_devis): with `garder`
-// false the job's materials are removed first, their "R" reservations released; the job's
-// labour is always replaced; "$" rows never move. One transaction over the program's, stock
-// and local databases: on failure nothing has changed and the error goes to the caller.
-// Returns the hours of the labour moved, or nothing when the labour buffer was empty.
+// Moves the quote buffer into the job (the move of importer_données_devis): with `garder` the
+// job's materials and labour stay and the buffer is appended; without, they are removed first,
+// the "R" reservations released. "$" rows never move. Each database's part is one transaction,
+// committed only once every write has been made: on failure nothing has changed and the error
+// goes to the caller. Returns the hours of the job's labour after the move, or nothing when the
+// job has no labour.
 std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db::Database *stock,
                                      db::Recordset *articles, const QString &numAff, bool garder);
-// True when the job already has materials or labour.
+// True when the job already has materials or labour (the question is asked then).
 bool affaireADesPrevisions(db::Database &appli, const QString &numAff);
 
 // The quote's workbooks (Rep_Devis, names ending with the key and ".xls") copied into the

@@ -308,8 +308,15 @@ std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db:
         appli.execute(QStringLiteral("DELETE FROM TNOM WHERE TNOM_NumAff = ?"), {numAff});
     }
     inserer(appli, QStringLiteral("TNOM"), matieres);
-    appli.execute(QStringLiteral("DELETE FROM TAFFGAM WHERE TGAM_NUMAFF = ?"), {numAff});
+    if (!garder)
+        appli.execute(QStringLiteral("DELETE FROM TAFFGAM WHERE TGAM_NUMAFF = ?"), {numAff});
     inserer(appli, QStringLiteral("TAFFGAM"), mo);
+    // The forecast time follows the job's labour as it now stands.
+    const QVariant heures =
+        appli.scalar(QStringLiteral("SELECT SUM(TGAM_QteH) FROM TAFFGAM WHERE TGAM_NUMAFF = ?"), {numAff});
+    const bool aDeLaMo =
+        appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ?"), {numAff})
+            .toLongLong() > 0;
     loc.execute(QStringLiteral("DELETE FROM TMP_TNOM"));
     loc.execute(QStringLiteral("DELETE FROM TMP_TGAM"));
     tAppli.commit();
@@ -317,12 +324,9 @@ std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db:
         tStock->commit();
     tLoc.commit();
 
-    if (mo.empty())
+    if (!aDeLaMo)
         return std::nullopt;
-    double heures = 0;
-    for (const LigneGam &g : mo)
-        heures += g.qteH;
-    return heures;
+    return heures.toDouble();
 }
 
 QStringList copierClasseurs(const QString &repDevis, const QString &repAppli, const QString &cle,

@@ -179,6 +179,14 @@ FRM_DEVIS *FRM_DEVIS::of(QWidget *jobWindow)
     return new FRM_DEVIS(jobWindow);
 }
 
+bool FRM_DEVIS::modeAjout() const
+{
+    QVariant v = m_host->property("Mode_Ajout");
+    if (!v.isValid())
+        v = m_host->property("Mode_Creation");
+    return v.toBool();
+}
+
 QRadioButton *FRM_DEVIS::OPT_ChoixTypeDescr(int index) const
 {
     return m_opt[index == 1 ? 1 : 0];
@@ -244,8 +252,7 @@ void FRM_DEVIS::Cmd_Devis_Click()
                 ui::Donner_Focus(w);
             return;
         }
-        if (!m_host->property("Mode_Creation").toBool() &&
-            !texte(QStringLiteral("CTX_AFF_NUMDEV")).isEmpty() && c.Db_Appli &&
+        if (!modeAjout() && !texte(QStringLiteral("CTX_AFF_NUMDEV")).isEmpty() && c.Db_Appli &&
             Destockage_Effectue(*c.Db_Appli, texte(QStringLiteral("CTX_AFF_Numaff")))) {
             forms::messageBox(TRAD(QStringLiteral("Des déstockages ont déjà été effectués.")));
             return;
@@ -349,8 +356,7 @@ void FRM_DEVIS::Import_Liens_Devis(const QString &cle)
         auto gressal = baseDocuments();
         if (!gressal || !c.Db_Loc)
             return;
-        const QString numAff =
-            m_host->property("Mode_Creation").toBool() ? QString() : texte(QStringLiteral("CTX_AFF_Numaff"));
+        const QString numAff = modeAjout() ? QString() : texte(QStringLiteral("CTX_AFF_Numaff"));
         copierLiensDevis(*gressal, *c.Db_Loc, cle, numAff);
     } catch (const std::exception &) {
         core::showTrap(QStringLiteral("Import Doc : ") + core::currentErrorInfo().description);
@@ -471,6 +477,7 @@ void FRM_DEVIS::Importation_Devis()
                            "AND TDEV_NSEQ = ?"),
             {soc, numDoss, nseq});
         m_host->setProperty("Devis_Importe", true);
+        Q_EMIT devisImporte();
     } catch (const std::exception &) {
         forms::setScreenPointer(0);
         core::showTrap(
@@ -570,6 +577,8 @@ void FRM_DEVIS::Maj_Lien_Doc_Devis(const QString &numAff)
     core::Context &c = core::ctx();
     try {
         if (texte(QStringLiteral("CTX_AFF_NUMDEV")).isEmpty() || !c.Db_Loc)
+            return;
+        if (!core::Ecriture_Autorisee(m_host))
             return;
         auto gressal = baseDocuments();
         if (!gressal)

@@ -3,8 +3,10 @@
 // The quote panel of the custom-job window: the list of the customer's quotes, the import
 // choices, the quote's options, and the steps the job's save runs after an import. The panel
 // lays itself over the job window it is given and reaches that window's controls by their
-// names (CTX_AFF_NUMDEV, CTX_TAFF_CodCli, CTX_AFF_DetailOpe, CTX_TOTMAG, SST_Onglet, ...); it
-// reads the window's property "Mode_Creation" and sets its property "Devis_Importe".
+// names (CTX_AFF_NUMDEV, CTX_TAFF_CodCli, CTX_AFF_DetailOpe, CTX_TOTMAG, SST_Onglet, ...). It
+// reads whether the job is being added from the window's property "Mode_Ajout" (or
+// "Mode_Creation"), and after a complete import sets the window's property "Devis_Importe" and
+// emits devisImporte().
 
 #include <QFrame>
 #include <QString>
@@ -61,6 +63,10 @@ public:
     void importer_données_devis(const QString &numAff);
     void Maj_Lien_Doc_Devis(const QString &numAff);
 
+Q_SIGNALS:
+    // A quote has been taken into the job on display, to be moved at its save.
+    void devisImporte();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -68,6 +74,7 @@ private:
     QString texte(const QString &control) const;
     void ecrire(const QString &control, const QString &text);
     QWidget *controle(const QString &name) const;
+    bool modeAjout() const;
     void montrerOnglet(const QString &tabs, int index);
     void Import_Liens_Devis(const QString &cle);
     void ajouterDescription(const QString &lignes);

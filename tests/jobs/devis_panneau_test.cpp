@@ -5,7 +5,9 @@
 #include "familyfixture.h"
 
 #include "core/context.h"
+#include "core/menuvskr.h"
 #include "core/opening.h"
+#include "core/rights.h"
 #include "core/routing.h"
 #include "core/settings.h"
 #include "db/recordset.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,7 +65,7 @@ public:
             e->setObjectName("CTX_TAFF_USER");
             e->setProperty("Index", i);
         }
-        setProperty("Mode_Creation", false);
+        setProperty("Mode_Ajout", false);
         setProperty("Devis_Importe", false);
         resize(900, 700);
     }
@@ -158,7 +161,7 @@ TEST(PanneauDevis, RefusalsComeInTheirOrderAndNothingIsShown)
     t.p->Cmd_Devis_Click();
     EXPECT_EQ(t.messages(), QStringList{"Des déstockages ont déjà été effectués."});
     EXPECT_FALSE(t.p->isVisible());
-    t.w->setProperty("Mode_Creation", true);
+    t.w->setProperty("Mode_Ajout", true);
     t.p->Cmd_Devis_Click();
     EXPECT_TRUE(t.p->isVisible());
     t.p->Cmd_Fermer_Devis_Click();
@@ -200,11 +203,13 @@ TEST(PanneauDevis, TheListNewestFirstTheChoicesAndTheDescriptionTab)
 TEST(PanneauDevis, AQuoteTakesHeaderTextBufferOptionsAndTheSaveMovesIt)
 {
     Panneau t;
-    t.w->setProperty("Mode_Creation", true);
+    t.w->setProperty("Mode_Ajout", true);
     t.w->ecrire("CTX_AFF_DetailOpe", "Note existante");
     t.w->ecrire("CTX_AFF_ComplIdent", "GARDE");
     forms::testing::queueAnswer(QMessageBox::Yes); // import the options
-    t.importer(2);                                 // folder 1, version 2
+    QSignalSpy importe(t.p, &FRM_DEVIS::devisImporte);
+    t.importer(2); // folder 1, version 2
+    EXPECT_EQ(importe.count(), 1);
     EXPECT_EQ(t.w->texte("CTX_AFF_NUMDEV"), "0100001_02");
     EXPECT_EQ(t.w->texte("CTX_AFF_LibOpe"), "Caisse frigorifique sur porteur 19 t");
     EXPECT_EQ(t.w->texte("CTX_AFF_Immatr"), "AB-123-CD");
@@ -301,4 +306,24 @@ TEST(PanneauDevis, AQuoteDocumentIsFoundInTheQuotesDocumentsFolderToo)
     EXPECT_TRUE(t.w->property("Devis_Importe").toBool());
     EXPECT_EQ(t.messages(), QStringList{"Importer des options du devis?"});
     EXPECT_EQ(t.p->DBG_OptDevis->maxRows(), 0); // No drops the options
+}
+
+TEST(PanneauDevis, AReadOnlyJobWindowNeitherOpensTheListNorMovesTheBuffer)
+{
+    Panneau t;
+    core::MENUVSKR band;
+    band.menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = "ADMIN";
+    ASSERT_EQ(core::Appliquer_Droits(ctx().Db_Appli.get(), t.w.get(), "M_SAIAFF"), 1);
+    t.messages();
+    t.w->ecrire("CTX_TAFF_CodCli", "CARRO01");
+    t.p->Cmd_Devis_Click();
+    EXPECT_FALSE(t.p->isVisible());
+    EXPECT_EQ(t.messages(), QStringList{"Accès en lecture seule : modification refusée."});
+    jobs::LigneNom l;
+    l.codart = "X";
+    jobs::ecrireTampon(*ctx().Db_Loc, {l}, {});
+    jobs::importer_données_devis(t.w.get(), "A0400");
+    EXPECT_EQ(t.scalar(*ctx().Db_Appli, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0400'").toInt(), 0);
+    EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), 1);
 }

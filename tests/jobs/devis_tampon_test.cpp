@@ -148,7 +148,7 @@ TEST_P(DeplacementTampon, AJobWithoutForecastsTakesTheBufferNumberedFromZeroAndI
     EXPECT_EQ(a.tamponRestant(), 0);
 }
 
-TEST_P(DeplacementTampon, KeptForecastsStayAndTheBufferFollowsWhileTheLabourIsReplaced)
+TEST_P(DeplacementTampon, KeptForecastsStayAndTheBufferFollowsThem)
 {
     Affaire a(GetParam());
     a.matiere("A0001", "OLD", 1, "R", 4);
@@ -156,9 +156,11 @@ TEST_P(DeplacementTampon, KeptForecastsStayAndTheBufferFollowsWhileTheLabourIsRe
     a.operation("A0001", "OLDS", 7);
     a.tampon({ligne("M1", 2)}, {operationTampon("S1", 1)});
     EXPECT_TRUE(affaireADesPrevisions(*a.appli, "A0001"));
-    deplacerTampon(*a.appli, *a.loc, &a.stock(), core::ctx().Rs_TARTI.get(), "A0001", true);
+    const auto h = deplacerTampon(*a.appli, *a.loc, &a.stock(), core::ctx().Rs_TARTI.get(), "A0001", true);
     EXPECT_EQ(a.nom("A0001"), QStringList({"OLD 1 4 ", "M1 2 0 T1"}));
-    EXPECT_EQ(a.gam("A0001"), QStringList({"S1 1"}));
+    EXPECT_EQ(a.gam("A0001"), QStringList({"OLDS 7", "S1 1"}));
+    ASSERT_TRUE(h);
+    EXPECT_DOUBLE_EQ(*h, 8); // the job's labour as it now stands
     EXPECT_EQ(a.nom("A0002").size(), 1);
     EXPECT_EQ(a.reserve(), "10 4"); // nothing released
 }
