@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "forms/messages.h"
 #include "ui/valuehelpers.h"
+#include "word/application.h"
 #include "word/document.h"
 
 #include <QLocale>
@@ -384,7 +385,12 @@ QString texteDevis(word::Document &doc)
     debut =
         marque < 0 ? finDocument : debut + int(doc.range(debut, finDocument).text().left(marque + 1).size());
 
-    // The tables at or after the quote number are left out.
+    // The tables at or after the quote number are left out; the text goes through the word
+    // processor's own clipboard, as a copy of each stretch between them.
+    const auto copier = [&](int a, int b) {
+        doc.range(a, b).copy();
+        return doc.application()->clipboardText();
+    };
     QString texte;
     int p = debut;
     for (const Tableau &t : tableaux(doc)) {
@@ -393,11 +399,11 @@ QString texteDevis(word::Document &doc)
         if (t.debut >= fin)
             break;
         if (t.debut > p)
-            texte += doc.range(p, t.debut).text();
+            texte += copier(p, t.debut);
         p = t.fin;
     }
     if (p < fin)
-        texte += doc.range(p, fin).text();
+        texte += copier(p, fin);
     texte.replace(QLatin1Char('\v'), QLatin1Char('\r'));
     texte.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
     return texte + QStringLiteral("\r\n");
