@@ -62,9 +62,12 @@ void inserer(db::Database &base, const QString &table, const std::vector<LigneGa
         base.execute(sql, valeurs(g));
 }
 
+// A number in the workstation's format, without thousands separators so that it reads back.
 QString nombreTexte(double x)
 {
-    return QLocale().toString(x, 'g', 15);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(x, 'g', 15);
 }
 
 void creerAttente(db::Database &loc)
@@ -134,9 +137,9 @@ QString requeteListeDevis()
 bool Destockage_Effectue(db::Database &appli, const QString &numAff)
 {
     return appli
-               .scalar(
-                   QStringLiteral("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TNOM_Destocke = 'S'"),
-                   {numAff})
+               .scalar(QStringLiteral(
+                           "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TRIM(TNOM_Destocke) = 'S'"),
+                       {numAff})
                .toLongLong() > 0;
 }
 

@@ -39,9 +39,12 @@ namespace {
 
 const QString NomPanneau = QStringLiteral("FRM_DEVIS");
 
+// A number in the workstation's format, without thousands separators so that it reads back.
 QString nombreTexte(double x)
 {
-    return QLocale().toString(x, 'g', 15);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(x, 'g', 15);
 }
 
 // A number as a field shows it (grouped, workstation marks), or as typed.

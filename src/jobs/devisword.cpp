@@ -72,9 +72,12 @@ QString titre(word::Document &doc, int debutTableau)
     return avant.mid(coupure + 1).left(20);
 }
 
+// A number in the workstation's format, without thousands separators so that it reads back.
 QString nombreTexte(double x)
 {
-    return QLocale().toString(x, 'g', 15);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(x, 'g', 15);
 }
 
 } // namespace
@@ -294,8 +297,9 @@ TableauxDevis Import_tableaux(word::Document &doc, Nomenclatures &n, const Choix
                     r.lignesDescription.append(celluleCode + QLatin1Char(' ') + libelle +
                                                QStringLiteral(" [") + nombreTexte(qte) + QLatin1Char(']'));
             } else if (genre == QLatin1String("A")) {
-                const auto deja = std::find_if(r.matieres.begin(), r.matieres.end(),
-                                               [&](const LigneNom &l) { return l.codart == code; });
+                const auto deja = std::find_if(r.matieres.begin(), r.matieres.end(), [&](const LigneNom &l) {
+                    return l.codart.compare(code, Qt::CaseInsensitive) == 0;
+                });
                 if (deja != r.matieres.end() && code != QLatin1String("*")) {
                     deja->qte += qte;
                 } else {
