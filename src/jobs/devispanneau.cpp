@@ -431,8 +431,15 @@ void FRM_DEVIS::Importation_Devis()
                 codeTva >= 0 && codeTva < c.Tab_TTVA_Taux.size() ? double(c.Tab_TTVA_Taux.at(codeTva)) : 0.0;
             ChoixImport choix{Chk_Import_ArtFabDansTexte->isChecked(),
                               OPT_ChoixTypeDescr(1)->isChecked() ? 1 : 0};
-            TableauxDevis t =
-                Import_tableaux(*doc, n, choix, texte(QStringLiteral("CTX_AFF_Numaff")), tauxDefaut);
+            TableauxDevis t;
+            try {
+                t = Import_tableaux(*doc, n, choix, texte(QStringLiteral("CTX_AFF_Numaff")), tauxDefaut);
+            } catch (const std::exception &) {
+                // Said, and nothing half-read reaches the buffer; the text is taken all the same.
+                core::showTrap(
+                    core::trapText(QStringLiteral("Proc. FAFF/Import tableaux"), core::currentErrorInfo()));
+                t = TableauxDevis{};
+            }
             mag = t.totMag, fou = t.totFou, mo = t.totMo;
             if (t.lu) {
                 if (t.optionsTrouvees)
@@ -464,6 +471,9 @@ void FRM_DEVIS::Importation_Devis()
                 ajouterDescription(lignes);
             }
             ecrireTampon(*c.Db_Loc, t.matieres, t.mo);
+        } else {
+            // The lines of an earlier quote never follow this one into the job.
+            ecrireTampon(*c.Db_Loc, {}, {});
         }
         ecrire(QStringLiteral("CTX_TOTMAG"), nombreTexte(mag));
         ecrire(QStringLiteral("CTX_TOTFOU"), nombreTexte(fou));

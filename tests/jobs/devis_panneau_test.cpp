@@ -327,3 +327,69 @@ TEST(PanneauDevis, AReadOnlyJobWindowNeitherOpensTheListNorMovesTheBuffer)
     EXPECT_EQ(t.scalar(*ctx().Db_Appli, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0400'").toInt(), 0);
     EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), 1);
 }
+
+TEST(PanneauDevis, WithoutTheWordTablesTheAmountsAreNaughtAndTheSaveMovesNothing)
+{
+    Panneau t;
+    jobs::LigneNom ancien;
+    ancien.codart = "D'UN AUTRE DEVIS";
+    jobs::ecrireTampon(*ctx().Db_Loc, {ancien}, {});
+    t.w->ecrire("CTX_TAFF_CodCli", "CARRO01");
+    t.p->Cmd_Devis_Click();
+    t.p->BXK_Import_Tab_Word->setChecked(false);
+    t.p->DBG_DEVIS->setActiveCell(2, 1);
+    int key = Qt::Key_Return;
+    t.p->DBG_DEVIS_KeyDown(&key);
+    EXPECT_TRUE(t.messages().isEmpty()); // no options offered
+    EXPECT_EQ(t.w->texte("CTX_TOTMAG"), "0");
+    EXPECT_EQ(t.w->texte("CTX_TOTFOU"), "0");
+    EXPECT_EQ(QLocale().toDouble(t.w->texte("CTX_AFF_TmpsPrev")), 28); // the quote's own time
+    EXPECT_TRUE(t.w->texte("CTX_AFF_DetailOpe").startsWith("Caisse frigorifique sur porteur."));
+    EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), 0);
+    t.p->importer_données_devis("A0500");
+    EXPECT_TRUE(t.messages().isEmpty());
+    EXPECT_EQ(t.scalar(*ctx().Db_Appli, "SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = 'A0500'").toInt(),
+              0);
+}
+
+TEST(PanneauDevis, WithTheDecompositionTheForecastTimeIsTheBufferedLabour)
+{
+    Panneau t;
+    t.w->ecrire("CTX_TAFF_CodCli", "CARRO01");
+    t.p->BXK_Import_DecomposerF->setChecked(true);
+    forms::testing::queueAnswer(QMessageBox::No);
+    t.importer(2);
+    // The hours of the labour buffer (the table's own lines, the exploded tail lift's routing).
+    double heures = 0;
+    auto rs = ctx().Db_Loc->openRecordset("SELECT TGAM_QteH FROM TMP_TGAM");
+    for (; !rs->eof(); rs->moveNext())
+        heures += rs->toDouble("TGAM_QteH");
+    EXPECT_DOUBLE_EQ(QLocale().toDouble(t.w->texte("CTX_AFF_TmpsPrev")), heures);
+    EXPECT_EQ(t.messages(), QStringList{"Importer des options du devis?"});
+
+    // Cancelling the options adds nothing.
+    const int avant = t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt();
+    t.p->DBG_OptDevis->setMaxRows(1);
+    t.p->DBG_OptDevis->setCellValue(1, 1, true);
+    t.p->DBG_OptDevis->setCellText(1, 7, "A");
+    t.p->Cmd_AnnulImportOption_Click();
+    EXPECT_EQ(t.p->DBG_OptDevis->maxRows(), 0);
+    EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), avant);
+}
+
+TEST(PanneauDevis, AFailedMoveSaysSoAndLeavesTheJobAsItWas)
+{
+    Panneau t;
+    t.w->ecrire("CTX_AFF_Numaff", "A0600");
+    forms::testing::queueAnswer(QMessageBox::No);
+    t.importer(2);
+    t.messages();
+    ctx().Db_Appli->execute(
+        "CREATE TRIGGER refus BEFORE INSERT ON TAFFGAM BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    t.p->importer_données_devis("A0600");
+    const QStringList m = t.messages();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Proc. FAFF/importer_données_devis : ")) << m[0].toStdString();
+    EXPECT_EQ(t.scalar(*ctx().Db_Appli, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0600'").toInt(), 0);
+    EXPECT_GT(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), 0);
+}

@@ -162,3 +162,33 @@ TEST(DocumentDevis, WithoutStockEveryLineButLabourIsBoughtAndLongCodesAreCut)
     EXPECT_FALSE(t.optionsTrouvees);
     EXPECT_TRUE(t.options.isEmpty());
 }
+
+TEST(DocumentDevis, WithoutTextBookmarksTheTextStartsAtTheSecondParagraph)
+{
+    testsupport::TempDir dir;
+    wordtest::DocxBuilder b;
+    b.body =
+        wordtest::p(wordtest::r("Un")) + wordtest::p(wordtest::r("Deux")) + wordtest::p(wordtest::r("Trois"));
+    b.write(dir.file("d.docx"));
+    word::Application app;
+    const QString texte = texteDevis(*app.open(dir.file("d.docx")));
+    EXPECT_TRUE(texte.startsWith("Deux\r\nTrois")) << texte.toStdString();
+    EXPECT_TRUE(texte.endsWith("\r\n"));
+}
+
+TEST(DocumentDevis, ASubTotalMarkOutsideATableIsAnError)
+{
+    testsupport::TempDir dir;
+    QStringList cellules;
+    for (const char *e : {"CODART", "LIBART"})
+        cellules << wordtest::tc(wordtest::p(wordtest::bm(e, wordtest::r(e))));
+    while (cellules.size() < 11)
+        cellules << wordtest::tc("");
+    wordtest::DocxBuilder b;
+    b.body =
+        wordtest::tbl({wordtest::tr(cellules)}, 11) + wordtest::p(wordtest::bm("STOT9", wordtest::r("x")));
+    b.write(dir.file("d.docx"));
+    word::Application app;
+    Nomenclatures sans(nullptr, nullptr);
+    EXPECT_ANY_THROW(Import_tableaux(*app.open(dir.file("d.docx")), sans, {}, "", 20));
+}
