@@ -233,6 +233,8 @@ QStringList copierClasseurs(const QString &repDevis, const QString &repAppli, co
 // out. Returns the number of links taken.
 int copierLiensDevis(db::Database &gressal, db::Database &loc, const QString &cleDevis,
                      const QString &numAff);
+// Forgets the links waiting for a new job's number.
+void viderLiensEnAttente(db::Database &loc);
 // Gives the waiting links the job number, in one transaction of the document base, and empties
 // the waiting list once that is done. Returns the number of links written.
 int ecrireLiensEnAttente(db::Database &gressal, db::Database &loc, const QString &numAff);

@@ -352,8 +352,17 @@ QStringList copierClasseurs(const QString &repDevis, const QString &repAppli, co
     return faits;
 }
 
+void viderLiensEnAttente(db::Database &loc)
+{
+    creerAttente(loc);
+    loc.execute(QStringLiteral("DELETE FROM %1").arg(TableAttente));
+}
+
 int copierLiensDevis(db::Database &gressal, db::Database &loc, const QString &cle, const QString &numAff)
 {
+    // The waiting links are those of the last quote taken into a new job, and of no other.
+    if (numAff.isEmpty())
+        viderLiensEnAttente(loc);
     if (cle.isEmpty())
         return 0;
     const QString cleDoc = cle.left(cle.size() - 3);
@@ -380,9 +389,7 @@ int copierLiensDevis(db::Database &gressal, db::Database &loc, const QString &cl
     }
     if (numAff.isEmpty()) {
         // A job without a number keeps the links of its quote on this workstation only.
-        creerAttente(loc);
         db::Transaction t(loc);
-        loc.execute(QStringLiteral("DELETE FROM %1").arg(TableAttente));
         for (const LienDoc &l : liens)
             loc.execute(QStringLiteral("INSERT INTO %1 (NUMDOC, PATHDOC, NOMDOC, TYPEDOC, TITREDOC) VALUES "
                                        "(?, ?, ?, ?, ?)")

@@ -409,6 +409,8 @@ void FRM_DEVIS::Importation_Devis()
 
         if (BXK_Import_DocDevis->isChecked())
             Import_Liens_Devis(cle);
+        else if (modeAjout() && c.Db_Loc)
+            viderLiensEnAttente(*c.Db_Loc);
 
         const QString chemin = ui::Rech_Doc_Devis(c.Rep_Devis, nomDocDevis(soc, numDoss, nseq));
         if (chemin.isEmpty() || !QFile::exists(chemin)) {

@@ -295,6 +295,11 @@ TEST(LiensDevis, AnUnnumberedJobsLinksWaitOnTheWorkstationUntilItsNumber)
     EXPECT_EQ(copierLiensDevis(*gressal, *loc, "0100007_02", "A0009"), 2);
     EXPECT_EQ(liensAffaire("A0009"), QStringList({"1:other.jpg", "2:photo.jpg", "3:plan.pdf"}));
 
+    // A new job's quote without links leaves nothing of the earlier quote's waiting.
+    EXPECT_EQ(copierLiensDevis(*gressal, *loc, "0100007_02", QString()), 2);
+    EXPECT_EQ(copierLiensDevis(*gressal, *loc, "0100099_01", QString()), 0);
+    EXPECT_EQ(ecrireLiensEnAttente(*gressal, *loc, "A0013"), 0);
+
     // Without the jobs' project nothing is copied.
     gressal->execute("DELETE FROM TPROJ WHERE PROJET = 'ZURK-AFFAIRES-SM'");
     EXPECT_EQ(copierLiensDevis(*gressal, *loc, "0100007_02", "A0012"), 0);
