@@ -85,7 +85,14 @@ private:
     bool m_listeOuverte = false;
 };
 
-// The calls of the job window and of its save.
+// The calls of the job window and of its save:
+// - the click of Cmd_Devis: Cmd_Devis_Click(this);
+// - the job's save, for a new job once its number is drawn: Maj_Lien_Doc_Devis(this, number);
+// - the job's save, as its last step after its own commit, when a quote was imported:
+//   importer_données_devis(this, number) (it asks its question before it writes, and says its
+//   own failures).
+// The window gives its add mode as the property "Mode_Ajout" and takes devisImporte() as its
+// Devis_Importe (or gives both as properties).
 void Cmd_Devis_Click(QWidget *jobWindow);
 void importer_données_devis(QWidget *jobWindow, const QString &numAff);
 void Maj_Lien_Doc_Devis(QWidget *jobWindow, const QString &numAff);

@@ -343,12 +343,20 @@ double Decomposer_ArticlesF(Nomenclatures &n, TableauxDevis &t, int &compteurGam
             resultat.push_back(l);
             continue;
         }
-        // The article gives way to its components; a decomposition that gives nothing keeps the
-        // row, so that an article and its parts never both reach the job.
+        // The article gives way to its components. A decomposition that fails, or gives nothing
+        // at all, gives the row back without any of its parts: an article and its parts never
+        // both reach the job, and an article never vanishes.
         std::vector<LigneNom> parties;
         std::vector<LigneGam> mo;
-        Decomp_Nomenclature(n, l.codart, l.qte, 0, l.numTab, parties, mo, compteurGamme);
-        Decomp_Gamme(n, l.codart, l.qte, mo, compteurGamme);
+        try {
+            Decomp_Nomenclature(n, l.codart, l.qte, 0, l.numTab, parties, mo, compteurGamme);
+            Decomp_Gamme(n, l.codart, l.qte, mo, compteurGamme);
+        } catch (const std::exception &) {
+            core::showTrap(
+                core::trapText(QStringLiteral("Proc. FAFF/Decomposer_ArticlesF"), core::currentErrorInfo()));
+            resultat.push_back(l);
+            continue;
+        }
         if (parties.empty() && mo.empty()) {
             resultat.push_back(l);
             continue;

@@ -482,3 +482,29 @@ TEST(Decomposition, OnlyManufacturedStockRowsOfARealSubTypeGiveWayToTheirParts)
     EXPECT_DOUBLE_EQ(heures, 0);
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"<SEUL> sans décomposition!"});
 }
+
+TEST(Decomposition, AFailureGivesTheRowBackWithoutItsParts)
+{
+    Modules m;
+    m.article("CAS", "F", "STD");
+    m.article("P", "A");
+    m.lien("CAS", "P", 2);
+    m.operation("CAS", "S1", 1, 0);
+    // The routings cannot be read: the decomposition of the row fails half-way.
+    m.planning->execute("DROP TABLE TGAM");
+    TableauxDevis t;
+    LigneNom l;
+    l.codart = "CAS";
+    l.typart = "S";
+    l.qte = 1;
+    t.matieres.push_back(l);
+    Nomenclatures n = m.nomenclatures();
+    int compteur = 0;
+    Decomposer_ArticlesF(n, t, compteur);
+    ASSERT_EQ(t.matieres.size(), 1u);
+    EXPECT_EQ(t.matieres[0].codart, "CAS");
+    EXPECT_TRUE(t.mo.empty());
+    const QStringList shown = forms::testing::shownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Proc. FAFF/Decomposer_ArticlesF : ")) << shown[0].toStdString();
+}
