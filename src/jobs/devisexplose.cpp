@@ -305,6 +305,9 @@ void decomposer(Nomenclatures &n, const QString &codart, double qte, int profond
         forms::messageBox(QStringLiteral("<") + codart + TRAD(QStringLiteral("> sans décomposition!")));
         return;
     }
+    // A chain deeper than the explosion's levels is refused rather than walked without bound.
+    if (chemin.size() >= NiveauxMax)
+        throw core::AppError(28, QStringLiteral("Espace pile insuffisant"));
     chemin.append(codart);
     for (; i < int(liens.size()) && liens[i].pere == codart; ++i) {
         const Nomenclatures::Lien &lien = liens[i];

@@ -508,3 +508,22 @@ TEST(Decomposition, AFailureGivesTheRowBackWithoutItsParts)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Proc. FAFF/Decomposer_ArticlesF : ")) << shown[0].toStdString();
 }
+
+TEST(Decomposition, AChainDeeperThanTheLevelsStopsWithItsMessage)
+{
+    Modules m;
+    for (int i = 0; i < 40; ++i) {
+        m.article(QString("N%1").arg(i), "F", "STD");
+        m.lien(QString("N%1").arg(i), QString("N%1").arg(i + 1), 1);
+    }
+    m.article("N40", "A");
+    Nomenclatures n = m.nomenclatures();
+    std::vector<LigneNom> matieres;
+    std::vector<LigneGam> mo;
+    int compteur = 0;
+    Decomp_Nomenclature(n, "N0", 1, 0, 1, matieres, mo, compteur);
+    EXPECT_TRUE(matieres.empty());
+    const QStringList shown = forms::testing::shownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Espace pile insuffisant")) << shown[0].toStdString();
+}
