@@ -59,10 +59,10 @@ struct LigneGam {
     QVariant ordre;
 };
 
-// The bills of materials, articles, routings and sections the explosion reads: the links are
-// read once (as the form keeps its link set open), articles, routings and sections by key as
-// they are met and kept. Without the stock database nothing explodes; without the planning
-// database no labour comes.
+// The bills of materials, articles, routings and sections the explosion reads: the links and
+// the articles that are components are read once (as the form keeps its link set open), other
+// articles, routings and sections by key as they are met, and kept. Without the stock database nothing
+// explodes; without the planning database no labour comes.
 class Nomenclatures
 {
 public:

@@ -62,29 +62,45 @@ const std::vector<Nomenclatures::Lien> &Nomenclatures::liens()
 {
     if (m_liensLus || !m_stock)
         return m_liens;
+    // Each link comes with its component's article, so that the walk needs no look-up of its own.
     auto rs = m_stock->openRecordset(
-        QStringLiteral("SELECT TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_QTEUNI, "
-                       "TLIEN_DebApplic, TLIEN_FinApplic FROM TLIEN"),
+        QStringLiteral(
+            "SELECT TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_QTEUNI, TLIEN_DebApplic, "
+            "TLIEN_FinApplic, TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PasDOF, TARTI_LIBART, "
+            "TARTI_PMP, TARTI_COEFFRG FROM TLIEN LEFT JOIN TARTI ON TARTI_CODART = TLIEN_FILS "
+            "ORDER BY TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD"),
         {}, db::OpenMode::ReadOnly);
+    // Read by position: the columns are those of the query, in its order.
     for (; !rs->eof(); rs->moveNext()) {
         Lien l;
-        l.pere = rs->text(QStringLiteral("TLIEN_PERE"));
-        l.varPere = rs->text(QStringLiteral("TLIEN_VARPERE"));
-        l.numOrd = rs->value(QStringLiteral("TLIEN_NUMORD")).toLongLong();
-        l.fils = rs->text(QStringLiteral("TLIEN_FILS"));
-        l.qteUni = rs->value(QStringLiteral("TLIEN_QTEUNI"));
-        l.debut = dateDe(rs->value(QStringLiteral("TLIEN_DebApplic")));
-        l.fin = dateDe(rs->value(QStringLiteral("TLIEN_FinApplic")));
+        l.pere = rs->value(0).toString();
+        l.varPere = rs->value(1).toString();
+        l.numOrd = rs->value(2).toLongLong();
+        l.fils = rs->value(3).toString();
+        l.qteUni = rs->value(4);
+        l.debut = dateDe(rs->value(5));
+        l.fin = dateDe(rs->value(6));
+        if (!m_articles.contains(l.fils)) {
+            std::optional<Article> a;
+            if (!rs->value(7).isNull())
+                a = Article{rs->value(8).toString(),  rs->value(9),
+                            rs->value(10).toBool(),   rs->value(11),
+                            rs->value(12).toDouble(), rs->value(13).toDouble()};
+            m_articles.insert(l.fils, a);
+        }
         m_liens.push_back(std::move(l));
     }
-    // The order of the link query, text compared without regard to case as the engine does.
-    std::stable_sort(m_liens.begin(), m_liens.end(), [](const Lien &a, const Lien &b) {
+    // The order of the link query, text compared without regard to case as the engine does; the
+    // engine gives it already, which is only checked.
+    const auto avant = [](const Lien &a, const Lien &b) {
         if (const int c = a.pere.compare(b.pere, Qt::CaseInsensitive))
             return c < 0;
         if (const int c = a.varPere.compare(b.varPere, Qt::CaseInsensitive))
             return c < 0;
         return a.numOrd < b.numOrd;
-    });
+    };
+    if (!std::is_sorted(m_liens.begin(), m_liens.end(), avant))
+        std::stable_sort(m_liens.begin(), m_liens.end(), avant);
     m_liensLus = true;
     return m_liens;
 }
@@ -100,25 +116,33 @@ int Nomenclatures::premierLien(const QString &code)
     return int(it - l.begin());
 }
 
+namespace {
+
+const QString ColonnesArticle =
+    QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PasDOF, "
+                   "TARTI_LIBART, TARTI_PMP, TARTI_COEFFRG FROM TARTI ");
+
+// Read by position, in the order of ColonnesArticle.
+Nomenclatures::Article lireArticle(const db::Recordset &rs)
+{
+    return {rs.value(1).toString(), rs.value(2),           rs.value(3).toBool(), rs.value(4),
+            rs.value(5).toDouble(), rs.value(6).toDouble()};
+}
+
+} // namespace
+
 const Nomenclatures::Article *Nomenclatures::article(const QString &code)
 {
     if (!m_stock)
         return nullptr;
+    liens(); // the components' articles come with the links
     auto it = m_articles.find(code);
     if (it == m_articles.end()) {
         std::optional<Article> a;
-        auto rs = m_stock->openRecordset(
-            QStringLiteral("SELECT TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PasDOF, TARTI_LIBART, TARTI_PMP, "
-                           "TARTI_COEFFRG FROM TARTI WHERE TARTI_CODART = ?"),
-            {code}, db::OpenMode::ReadOnly);
-        if (!rs->eof()) {
-            a = Article{rs->text(QStringLiteral("TARTI_TYPE")),
-                        rs->value(QStringLiteral("TARTI_SOUS_TYPE")),
-                        rs->value(QStringLiteral("TARTI_PasDOF")).toBool(),
-                        rs->value(QStringLiteral("TARTI_LIBART")),
-                        rs->toDouble(QStringLiteral("TARTI_PMP")),
-                        rs->toDouble(QStringLiteral("TARTI_COEFFRG"))};
-        }
+        auto rs = m_stock->openRecordset(ColonnesArticle + QStringLiteral("WHERE TARTI_CODART = ?"), {code},
+                                         db::OpenMode::ReadOnly);
+        if (!rs->eof())
+            a = lireArticle(*rs);
         it = m_articles.insert(code, a);
     }
     return it->has_value() ? &**it : nullptr;
