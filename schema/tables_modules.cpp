@@ -96,6 +96,53 @@ QList<Table> moduleTables()
                 column(QStringLiteral("TDOS_DatCrea"), FieldType::Date)},
                {QStringLiteral("TDOS_NumDos")},
                {{QStringLiteral("TDOS_Client"), {QStringLiteral("TDOS_Client")}, false}}}});
+    {
+        // What the quote import reads of a file: its company and folder number (the versions'
+        // join), its summary, its work codes, its vehicle, its contact and its free fields.
+        db::TableDef &tdos = t.last().def;
+        tdos.columns.append(
+            {text(QStringLiteral("TDOS_Soc"), 5), column(QStringLiteral("TDOS_NumDoss"), FieldType::Long),
+             text(QStringLiteral("TDOS_RESUME"), 100), text(QStringLiteral("TDOS_TYPE"), 5),
+             text(QStringLiteral("TDOS_CAL"), 10), text(QStringLiteral("TDOS_CM"), 50),
+             text(QStringLiteral("TDOS_STYPTRAV"), 50), text(QStringLiteral("TDOS_IMMAT"), 20),
+             text(QStringLiteral("TDOS_COMPLIDENT"), 30), text(QStringLiteral("TDOS_NATVEH"), 50),
+             text(QStringLiteral("TDOS_CONTACT"), 50)});
+        for (int n = 1; n <= 15; ++n)
+            tdos.columns.append(text(QStringLiteral("TDOS_USER%1").arg(n), 50));
+        tdos.indexes.append({QStringLiteral("NTX_SOC_DOSS"),
+                             {QStringLiteral("TDOS_Soc"), QStringLiteral("TDOS_NumDoss")},
+                             false});
+    }
+
+    // Quotes module: the versions of a quote file, joined to it on company and folder number.
+    t.append({Base::Devis,
+              {QStringLiteral("TDEV"),
+               {text(QStringLiteral("TDEV_SOC"), 5, true),
+                column(QStringLiteral("TDEV_NUMDOSS"), FieldType::Long, true),
+                column(QStringLiteral("TDEV_NSEQ"), FieldType::Integer, true),
+                column(QStringLiteral("TDEV_DATE"), FieldType::Date),
+                column(QStringLiteral("TDEV_MONTANT"), FieldType::Double),
+                column(QStringLiteral("TDEV_TEMPS"), FieldType::Double),
+                column(QStringLiteral("TDEV_DATREL"), FieldType::Date)},
+               {QStringLiteral("TDEV_SOC"), QStringLiteral("TDEV_NUMDOSS"), QStringLiteral("TDEV_NSEQ")},
+               {}}});
+    // Planning module: the standard routings of the articles, ordered by article in their key,
+    // and the workshop sections with the cost of one hour.
+    t.append({Base::Planning,
+              {QStringLiteral("TGAM"),
+               {text(QStringLiteral("TGAM_Codart"), 30, true),
+                column(QStringLiteral("TGAM_Ordre"), FieldType::Integer, true),
+                text(QStringLiteral("TGAM_CodSec"), 10), text(QStringLiteral("TGAM_Libope"), 50),
+                column(QStringLiteral("TGAM_TmpPrep"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("TGAM_TmpPie"), FieldType::Double, false, 0.0)},
+               {QStringLiteral("TGAM_Codart"), QStringLiteral("TGAM_Ordre")},
+               {}}});
+    t.append({Base::Planning,
+              {QStringLiteral("TSEC"),
+               {text(QStringLiteral("TSEC_CodSec"), 10, true), text(QStringLiteral("TSEC_LIBSEC"), 50),
+                column(QStringLiteral("TSEC_CoutHRevient"), FieldType::Double, false, 0.0)},
+               {QStringLiteral("TSEC_CodSec")},
+               {}}});
 
     // Planning module: the hours of the jobs, one row per day, operation, imputation (the job
     // number, or the job number, "-" and the unit's number) and section; planned and realised

@@ -69,7 +69,10 @@ QList<Table> stockTables()
                 drapeau(QStringLiteral("TARTI_Desactive")),
                 quantite(QStringLiteral("TARTI_POIDS")),
                 drapeau(QStringLiteral("TARTI_DestockManu")),
-                text(QStringLiteral("TARTI_TauxTvaDef"), 10)},
+                text(QStringLiteral("TARTI_TauxTvaDef"), 10),
+                // Kind of a manufactured article ("FOR", "KIT", ...; may be Null) and whether it
+                // is made without a manufacturing order of its own.
+                text(QStringLiteral("TARTI_SOUS_TYPE"), 5), drapeau(QStringLiteral("TARTI_PasDOF"))},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 
@@ -131,6 +134,22 @@ QList<Table> stockTables()
                {{QStringLiteral("NTX_LOC_ART"),
                  {QStringLiteral("TARTI_LOC_CODART"), QStringLiteral("TARTI_LOC_Site")},
                  false}}}});
+
+    // Bill-of-materials links: the components of a parent article per variant, in order; each
+    // link may be dated (first and last day it applies).
+    t.append(
+        {Base::Stock,
+         {QStringLiteral("TLIEN"),
+          {column(QStringLiteral("TLIEN_Id"), FieldType::Counter, true),
+           text(QStringLiteral("TLIEN_PERE"), 30), text(QStringLiteral("TLIEN_VARPERE"), 10),
+           column(QStringLiteral("TLIEN_NUMORD"), FieldType::Long), text(QStringLiteral("TLIEN_FILS"), 30),
+           column(QStringLiteral("TLIEN_QTEUNI"), FieldType::Double),
+           column(QStringLiteral("TLIEN_DebApplic"), FieldType::Date),
+           column(QStringLiteral("TLIEN_FinApplic"), FieldType::Date)},
+          {QStringLiteral("TLIEN_Id")},
+          {{QStringLiteral("NTX_PERE"),
+            {QStringLiteral("TLIEN_PERE"), QStringLiteral("TLIEN_VARPERE"), QStringLiteral("TLIEN_NUMORD")},
+            false}}}});
 
     return t;
 }

@@ -3,6 +3,7 @@
 #include "core/demojobs_p.h"
 #include "core/democlasseurs_p.h"
 #include "core/demobom_p.h"
+#include "core/demodevis_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -650,6 +651,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         // The document base beside the stock database, and the revision history of the family.
         auto gressal = db::Database::create(data, QStringLiteral("GRESSAL.db"));
         schema::createMissingTables(*gressal, schema::Base::Gressal);
+        demoDevis(data);
         auto evolution = db::Database::create(family, QStringLiteral("EvolutionV95.db"));
         schema::createMissingTables(*evolution, schema::Base::Evolution);
         evolution->execute(QStringLiteral("INSERT INTO TNUMAPPLI (NUMAPPLI, MODULE) VALUES (2, 'VOLSKAR')"));
