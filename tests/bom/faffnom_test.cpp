@@ -150,6 +150,9 @@ TEST_F(BomTest, RowDisplayShowsStockDataSumsAndLocks)
 
 TEST_F(BomTest, TypeAndStockArticleEntry)
 {
+    // The quote demo's manufactured articles are left out of the list, whose positions these keys test.
+    stock().execute("UPDATE TARTI SET TARTI_Desactive = 1 WHERE TARTI_CODART IN "
+                    "('BATI-HAYON', 'CAISSE', 'FOR-CAD', 'HAYON', 'KIT-FIX', 'PANNEAU')");
     FAFFNOM &f = open();
     BoundGrid *g = f.DBG_NOM;
     const int r = g->maxRows();
@@ -196,6 +199,9 @@ TEST_F(BomTest, TypeAndStockArticleEntry)
 
 TEST_F(BomTest, ArticleListChoiceAndKeys)
 {
+    // The quote demo's manufactured articles are left out of the list, whose positions these keys test.
+    stock().execute("UPDATE TARTI SET TARTI_Desactive = 1 WHERE TARTI_CODART IN "
+                    "('BATI-HAYON', 'CAISSE', 'FOR-CAD', 'HAYON', 'KIT-FIX', 'PANNEAU')");
     stock().execute("UPDATE TARTI SET TARTI_TauxTvaDef = '5,5' WHERE TARTI_CODART = 'PLATEAU-6M'");
     FAFFNOM &f = open();
     BoundGrid *g = f.DBG_NOM;
