@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QFrame;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -45,6 +46,9 @@ namespace jobs {
 class FAFF : public forms::Form
 {
     Q_OBJECT
+    // The quote panel reads the add mode and marks an imported quote through these.
+    Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
+    Q_PROPERTY(bool Devis_Importe MEMBER Devis_Importe)
 
 public:
     explicit FAFF(QWidget *parent = nullptr);
@@ -187,8 +191,9 @@ public:
     forms::BoundGrid *DBG_Detail;
     forms::PictureBox *FRM_BOUTONS, *Pic_Boutons_1, *Pic_boutons_13, *Pic_boutons_2, *Pic_Boutons_5,
         *Pic_Boutons_12, *Pic_boutons_18, *Pic_Boutons_3, *Pic_Boutons_11;
-    forms::PictureBox *FRM_DEVIS, *FRM_CLI, *FRM_OPTFAC, *Frm_Alerte, *FRM_Docu, *Frm_Immat, *Frm_AffEtat,
-        *FRM_DUPLI, *FRM_Infos, *Frm_ListeFact, *FRM_Detail, *FRM_KESTRIN_DETAIL;
+    QFrame *FRM_DEVIS;
+    forms::PictureBox *FRM_CLI, *FRM_OPTFAC, *Frm_Alerte, *FRM_Docu, *Frm_Immat, *Frm_AffEtat, *FRM_DUPLI,
+        *FRM_Infos, *Frm_ListeFact, *FRM_Detail, *FRM_KESTRIN_DETAIL;
     QComboBox *BXC_KESTRIN_DETAIL;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Dupli, *Cmd_Quitter, *Cmd_Annul, *Cmd_Update,
         *Cmd_Infos, *Cmd_Devis, *Cmd_Docu, *Cmd_AffEtat, *Cmd_Kestrin, *Cmd_Fatelier, *Cmd_DetPiece,
