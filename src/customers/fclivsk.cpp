@@ -16,6 +16,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "office/gword.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
 #include "ui/appearance.h"
@@ -253,6 +254,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
         w->installEventFilter(this);
     for (QWidget *w : std::as_const(m_champsContact))
         w->installEventFilter(this);
+    construirePanneaux();
     resize(1000, 700);
 }
 
@@ -737,6 +739,7 @@ void FCLIVSK::Form_Load()
         ui::Allumer_Menu(QStringLiteral("CMD_M_SAICLI"));
     });
     etape([&] { ui::Init_Data_Form(this, c.Db_Appli.get()); });
+    etape([&] { chargerPanneaux(); });
     etape([&] {
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Premiere_Activation = true;
@@ -1204,10 +1207,12 @@ void FCLIVSK::SST_Onglet_Click(int previousTab)
         Pic_boutons_2->setVisible(fiche);
         Pic_Boutons_Memo->setVisible(fiche);
         Nav_CLI->setVisible(fiche);
-        if (fiche)
+        if (fiche) {
             SST_Infos->setTab(0);
-        else
+        } else {
             Frm_Liste_Contacts->hide();
+            masquerPanneaux();
+        }
         // Pending events run once the window is up (not while it loads: they would lay out and
         // polish every control of a window not shown yet).
         if (m_loaded) {
