@@ -42,6 +42,9 @@ struct Fichier {
         reference::init_tables();
         core::init_paramg();
         core::ouvre_cli();
+        // The VAT rates as the start-up opens them.
+        core::ctx().Rs_TTVA = core::ctx().Db_Appli->openTable("TTVA");
+        core::ctx().Rs_TTVA->setIndex("PrimaryKey");
         core::ctx().Profil_Courant = "*";
         band = std::make_unique<core::MENUVSKR>();
         forms::testing::reset();
@@ -118,4 +121,3 @@ struct Fichier {
         quitter(combo);
     }
 };
-
