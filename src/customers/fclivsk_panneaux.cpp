@@ -583,7 +583,8 @@ bool FCLIVSK::Ouvrir_Document_Client(const QString &nom)
             w.W_FichierOuvrirRO(Obj_Word_Client, fichier);
         } else {
             w.W_FichierOuvrir(Obj_Word_Client, fichier);
-            if (Obj_Word_Client->hasActiveDocument())
+            // An older .doc is opened through its conversion and not saved back over itself.
+            if (Obj_Word_Client->hasActiveDocument() && fichier.endsWith(QLatin1String(".docx")))
                 w.W_FichierEnregistrer(Obj_Word_Client);
         }
         if (!Obj_Word_Client->hasActiveDocument())
