@@ -39,6 +39,31 @@ void remplir(const QString &data, const QString &templates)
     // The map position of a customer.
     appli->execute(QStringLiteral("UPDATE TCLI SET TCLI_CoordGPS = ? WHERE TCLI_Code = 'ULTRAFROID'"),
                    {QStringLiteral("48.3904, -4.4861")});
+    // Visits of three customers: made, due, planned later; one with a long account.
+    const QString longue = QStringLiteral(
+        "Visite de l'atelier avec le gérant. Les six fourgons frigorifiques arrivent en fin de "
+        "contrat de location l'an prochain ; le client souhaite une offre de caisses neuves avec "
+        "groupe froid, hayon élévateur et aménagement intérieur en aluminium. Points à reprendre : "
+        "délais de livraison (pas avant le printemps), reprise éventuelle des anciennes caisses, "
+        "conditions de paiement à 30 jours fin de mois, contrat d'entretien annuel des hayons.");
+    const QVariantList visites[] = {
+        {QStringLiteral("ULTRAFROID"), QDate(2024, 2, 12), QStringLiteral("Renouvellement de la flotte"),
+         QDate(2024, 2, 12), QStringLiteral("JD"), QStringLiteral("Yann Le Goff"), longue},
+        {QStringLiteral("ULTRAFROID"), QDate(2024, 3, 14), QStringLiteral("Remise de l'offre"), QVariant(),
+         QStringLiteral("JD"), QStringLiteral("Yann Le Goff"), QVariant()},
+        {QStringLiteral("VOLTRANS"), QDate(2024, 3, 15), QStringLiteral("Point sur les retards de paiement"),
+         QVariant(), QStringLiteral("JD"), QStringLiteral("Anne Lefèvre"), QVariant()},
+        {QStringLiteral("VOLTRANS"), QDate(2024, 1, 9), QStringLiteral("Présentation des plateaux"),
+         QDate(2024, 1, 10), QStringLiteral("JD"), QStringLiteral("Anne Lefèvre"),
+         QStringLiteral("Intéressée par deux plateaux de 6 m.")},
+        {QStringLiteral("XAVIER"), today.addDays(30), QStringLiteral("Contrôle annuel des VSL"), QVariant(),
+         QStringLiteral("JD"), QStringLiteral("Hélène Xavier"), QVariant()},
+    };
+    for (const QVariantList &v : visites)
+        appli->execute(
+            QStringLiteral("INSERT INTO TVIS (TVIS_CodCli, TVIS_DatePrev, TVIS_Resume, TVIS_DateRea, "
+                           "TVIS_Cal, TVIS_Contact, TVIS_Detail) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            v);
     // A letter already made for a customer, beside the template it came from.
     const QDir clients(templates + QStringLiteral("/word/clients"));
     for (const QString &f : clients.entryList({QStringLiteral("*.docx")}, QDir::Files))

@@ -145,7 +145,8 @@ public:
     void CMD_ListeFact_Click();
     void CMD_FermerListeFact_Click();
     void CMD_EnCours_Click();
-    // The buttons that hand the customer to another service: 3 amounts due.
+    // The buttons that hand the customer to another service: 1 open custom jobs, 2 products not
+    // delivered (both disabled until their windows exist), 3 amounts due, 4 visits.
     void Appel_Liens_Client(int index);
 
     // --- Documents
@@ -161,6 +162,19 @@ public:
     // A new document of the customer from the template ("" a blank one); false when none was made.
     bool Nouveau_Document_Client(const QString &modele);
     bool Ouvrir_Document_Client(const QString &nom);
+
+    // --- Print, mail, list toolbar, document base, links (fclivsk_sorties.cpp)
+    QPushButton *Cmd_Imprimer(int index) const;
+    QPushButton *CMD_Mail(int index) const;
+    QPushButton *Cmd_ToolBar(int index) const;
+    // The customer report: 0 preview, 1 default printer, 2 printer chosen.
+    void Cmd_Imprimer_Click(int index);
+    // A new mail to the company's (0), the current contact's (1) or the invoices' (2) address.
+    void CMD_Mail_Click(int index);
+    // The list operation of that index on the customer list (selection, find, sort, print, export).
+    void Cmd_ToolBar_Click(int index);
+    void Cmd_Images_Click();
+    void Cmd_Suivis_Click();
 
     // --- Map
     void CMD_RechGPS_Click();
@@ -216,6 +230,8 @@ public:
     QPushButton *Cmd_Lst_PaysLivr, *Cmd_Lst_PaysFact, *Cmd_Fermer_ListePays, *Cmd_IdemLivr,
         *Cmd_FermerResteDu, *CMD_ListeFact, *CMD_FermerListeFact, *CMD_EnCours, *Cmd_Docu, *Cmd_NewDocu,
         *Cmd_NewDocu_Close, *Cmd_SansDot, *Cmd_DotClose, *CMD_RechGPS;
+    QPushButton *Cmd_Images, *Cmd_AffSM, *CMD_AffProd, *Cmd_Suivis;
+    QLabel *CTL_Infos;
     // The word processor last started by the window for a customer document.
     std::unique_ptr<office::WordApplication> Obj_Word_Client;
     QPushButton *Cmd_add_Contact, *Cmd_Annul_Contact, *Cmd_Update_Contact, *Cmd_Delete_Contact,
@@ -252,6 +268,8 @@ private:
     void montrer(QWidget *panel);
     void cacher(QWidget *panel);
     void choisirPays(int row);
+    void construireSorties();
+    QList<QPushButton *> m_imprimer, m_mail, m_toolbar;
 
     bool m_loaded = false;
     bool m_unloaded = false;

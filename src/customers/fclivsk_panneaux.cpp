@@ -8,6 +8,7 @@
 #include "core/rights.h"
 #include "core/routing.h"
 #include "core/trad.h"
+#include "customers/fvisit.h"
 #include "customers/grillefactures.h"
 #include "customers/panneaux.h"
 #include "db/database.h"
@@ -26,6 +27,7 @@
 #include "office/remplirsignets.h"
 #include "reference/acomptes.h"
 #include "ui/focus.h"
+#include "ui/formdata.h"
 #include "ui/geocoding.h"
 
 #include <QCoreApplication>
@@ -285,6 +287,7 @@ void FCLIVSK::construirePanneaux()
     for (QWidget *w : QList<QWidget *>{CTX_CLI_Pays, CTX_CLI_PaysFact, CTX_Alerte, CTX_MEMO, CTX_ResteDu,
                                        CTX_ResteDuRetard, Cmd_FermerResteDu})
         w->installEventFilter(filtre);
+    construireSorties();
 }
 
 void FCLIVSK::chargerPanneaux()
@@ -487,6 +490,19 @@ void FCLIVSK::Appel_Liens_Client(int index)
         return;
     }
     try {
+        if (index == 4) {
+            // The visits of the customer shown, once its entry is saved or cancelled.
+            if (listeVide())
+                return;
+            if (ui::Saisie_En_Cours(this)) {
+                forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
+                forms::beep();
+                return;
+            }
+            core::ctx().Appel_CodeCli = DBD_CLI->value(QStringLiteral("TCLI_Code")).toString();
+            ouvrirFVISIT();
+            return;
+        }
         if (index == 3) {
             double encours = 0, echu = 0;
             if (!reference::Calcul_Encours_Cli(CTX_CLI_Code->text(), encours, echu))
