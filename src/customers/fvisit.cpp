@@ -531,6 +531,14 @@ void FVISIT::CTX_DETAIL_KeyDown(int *keyCode)
 void FVISIT::DBG_VISIT_Change(int row, int col)
 {
     try {
+        if (col == DatePrev || col == DateRea) {
+            // Dates from 1 January 1990 to 31 December 2100.
+            const QDate date = DBG_VISIT->cellValue(row, col).toDate();
+            if (date.isValid() && (date < QDate(1990, 1, 1) || date > QDate(2100, 12, 31))) {
+                forms::messageBox(TRAD(QStringLiteral("Date hors limites (du 01/01/1990 au 31/12/2100).")));
+                DBG_VISIT->clearCell(row, col);
+            }
+        }
         if (col == CodCli) {
             const QString code = DBG_VISIT->cellText(row, CodCli);
             if (!code.isEmpty()) {

@@ -176,6 +176,10 @@ TEST(FVISIT, ANewVisitPicksItsCustomerAndIsWrittenToTheVisitsOnly)
     EXPECT_EQ(v.DBG_VISIT->cellText(row, FVISIT::CodCli), "WAGNER");
     EXPECT_EQ(v.DBG_VISIT->cellText(row, FVISIT::CodP), codP.toString());
     EXPECT_EQ(v.DBG_VISIT->activeCol(), FVISIT::DatePrev);
+    // A planned date out of the accepted years is refused.
+    ASSERT_TRUE(v.DBG_VISIT->typeCellText(row, FVISIT::DatePrev, "31/12/1989"));
+    EXPECT_TRUE(v.DBG_VISIT->cellText(row, FVISIT::DatePrev).isEmpty());
+    EXPECT_EQ(f.messages(), QStringList{"Date hors limites (du 01/01/1990 au 31/12/2100)."});
     ASSERT_TRUE(v.DBG_VISIT->typeCellText(row, FVISIT::DatePrev, "20/09/2024"));
     ASSERT_TRUE(v.DBG_VISIT->typeCellText(row, FVISIT::Resume, "Présentation hayons"));
     ASSERT_TRUE(v.DBG_VISIT->commitRow());
@@ -421,7 +425,7 @@ TEST(FCLIVSKSorties, TheDocumentBaseGetsTheCustomerFolderAndTheLinksAreGuarded)
     Visites f;
     const QString args = f.fam.root() + "quillomar.txt";
     core::setReglage(QString::fromLatin1(ui::cleProgrammeLiensDoc),
-                     QString("\"" + standIn(f.fam.root(), "quillomar factice.sh", args) + "\""));
+                     standIn(f.fam.root(), "quillomar factice.sh", args));
     f.open();
     FCLIVSK &w = *f.w;
     f.fiche("XAVIER");
