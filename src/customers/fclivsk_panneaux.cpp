@@ -203,6 +203,7 @@ void FCLIVSK::construirePanneaux()
         v->addLayout(bas);
         CTL_NbrFact = named<QLabel>(Frm_ListeFact, QStringLiteral("CTL_NbrFact"));
         CTL_NbrFact->setText(QStringLiteral("Nbr factures:"));
+        CTL_NbrFact->setMinimumWidth(150);
         CTX_ResteDu2 = named<forms::TextBox>(Frm_ListeFact, QStringLiteral("CTX_ResteDu2"));
         CTX_ResteDuRetard2 = named<forms::TextBox>(Frm_ListeFact, QStringLiteral("CTX_ResteDuRetard2"));
         for (forms::TextBox *t : {CTX_ResteDu2, CTX_ResteDuRetard2}) {

@@ -139,7 +139,10 @@ FVISIT::FVISIT(QWidget *parent)
     DBD_TCLI = new forms::RecordControl(this);
     DBD_TCLI->setObjectName(QStringLiteral("DBD_TCLI"));
     DBD_TCLI->setReadOnly(true);
-    DBD_TCLI->setRecordSource(QStringLiteral("SELECT * FROM TCLI ORDER BY TCLI_Code"));
+    // The customers with the label of their category.
+    DBD_TCLI->setRecordSource(
+        QStringLiteral("SELECT TCLI.*, (SELECT TCAT_Libelle FROM TCAT WHERE TCAT.TCAT_Code = "
+                       "TCLI.TCLI_Categ) AS TCAT_Libelle FROM TCLI ORDER BY TCLI_Code"));
     DBD_TCAT = new forms::RecordControl(this);
     DBD_TCAT->setObjectName(QStringLiteral("DBD_TCAT"));
     DBD_TCAT->setReadOnly(true);
@@ -226,7 +229,8 @@ FVISIT::FVISIT(QWidget *parent)
                          {QStringLiteral("TCLI_RS"), QStringLiteral("RS"), 2600, -1},
                          {QStringLiteral("TCLI_CodP"), QStringLiteral("Code P."), 700, -1},
                          {QStringLiteral("TCLI_Ville"), QStringLiteral("Ville"), 1500, -1},
-                         {QStringLiteral("TCLI_Categ"), QStringLiteral("Categ."), 600, -1},
+                         {QStringLiteral("TCLI_Categ"), QStringLiteral("Cat."), 500, -1},
+                         {QStringLiteral("TCAT_Libelle"), QStringLiteral("Categ."), 1400, -1},
                          {QStringLiteral("TCLI_USER1"), QStringLiteral("user1"), 900, -1},
                          {QStringLiteral("TCLI_USER2"), QStringLiteral("user2"), 900, -1}});
     vc->addWidget(DBG_CLI, 1);

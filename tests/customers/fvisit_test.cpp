@@ -166,6 +166,9 @@ TEST(FVISIT, ANewVisitPicksItsCustomerAndIsWrittenToTheVisitsOnly)
     ASSERT_TRUE(v.DBG_VISIT->typeCellText(row, FVISIT::CodCli, "UZ"));
     EXPECT_TRUE(v.FRM_CLI->isVisible());
     EXPECT_EQ(v.DBD_TCLI->value("TCLI_Code").toString(), "VANDAMME");
+    // The list shows each customer's category label beside its code.
+    EXPECT_EQ(v.DBG_CLI->cellText(3, 1), "ULTRAFROID");
+    EXPECT_EQ(v.DBG_CLI->cellText(3, 6), "Garages");
     ASSERT_TRUE(v.DBG_VISIT->typeCellText(row, FVISIT::CodCli, "ZZZ"));
     EXPECT_EQ(v.DBD_TCLI->value("TCLI_Code").toString(), "YVETOT");
     // The list's choice fills the row; the planned date gets the cursor.
