@@ -161,7 +161,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     bas->addWidget(Pic_boutons_2);
     Pic_Boutons_Memo = named<forms::PictureBox>(this, QStringLiteral("Pic_Boutons_Memo"));
     auto *bm = new QHBoxLayout(Pic_Boutons_Memo);
-    Cmd_Alerte = bouton(Pic_Boutons_Memo, "Cmd_Alerte", "Ale&rte", "Message d'alerte");
+    Cmd_Alerte = bouton(Pic_Boutons_Memo, "Cmd_Alerte", "Ale&rte", "Gestion d'un message d'alerte");
     Cmd_memo = bouton(Pic_Boutons_Memo, "Cmd_memo", "&Bloc notes", "Bloc notes");
     bm->addWidget(Cmd_Alerte);
     bm->addWidget(Cmd_memo);
@@ -191,7 +191,8 @@ FCLIVSK::FCLIVSK(QWidget *parent)
         return p;
     };
     Frm_Alerte = panneau("Frm_Alerte", "Message d'alerte", &CTX_Alerte, "CTX_Alerte", "TCLI_Alerte");
-    Frm_Memo = panneau("Frm_Memo", "Bloc notes", &CTX_MEMO, "CTX_MEMO", "TCLI_MEMO");
+    Frm_Memo = panneau("Frm_Memo", "Memo", &CTX_MEMO, "CTX_MEMO", "TCLI_MEMO");
+    Frm_Memo->layout()->addWidget(new QLabel(QStringLiteral("ESC pour fermer"), Frm_Memo));
     CTX_Alerte->setMaxLength(255);
 
     // Handlers.
@@ -526,7 +527,7 @@ void FCLIVSK::construireFiche(QWidget *page)
         g->addWidget(CTX_NUMSIRET, 3, 1);
         g->addWidget(label(p, "Code APE"), 3, 2);
         g->addWidget(CTX_APE, 3, 3);
-        g->addWidget(label(p, "Coordonnées"), 4, 0);
+        g->addWidget(label(p, "Coordonnées GPS"), 4, 0);
         g->addWidget(CTX_CoordGPS, 4, 1, 1, 3);
         SST_Infos->addTab(p, QStringLiteral("&Notes / Compléments"));
     }
