@@ -181,14 +181,14 @@ FVISIT::FVISIT(QWidget *parent)
     using C = forms::BoundGrid::Column;
     using T = forms::CellType;
     DBG_VISIT->setColumns(
-        {C{QStringLiteral("TVIS_NumLig"), QStringLiteral("NumAuto"), T::Integer, 0, 0, 700},
+        {C{QStringLiteral("TVIS_NumLig"), QStringLiteral("NumAuto"), T::Integer, 0, 0, 850},
          C{QStringLiteral("TVIS_CodCli"), QStringLiteral("Client"), T::Edit, 12, 0, 1100},
          C{{}, QStringLiteral("Cod P."), T::Edit, 0, 0, 700},
          C{{}, QStringLiteral("Categ."), T::Edit, 0, 0, 600}, C{{}, QString(), T::Edit, 0, 0, 1000},
          C{{}, QString(), T::Edit, 0, 0, 1000},
-         C{QStringLiteral("TVIS_DatePrev"), QStringLiteral("Date prévue"), T::Date, 0, 0, 1100},
+         C{QStringLiteral("TVIS_DatePrev"), QStringLiteral("Date prévue"), T::Date, 0, 0, 1350},
          C{QStringLiteral("TVIS_Resume"), QStringLiteral("Motif"), T::Edit, 100, 0, 2600},
-         C{QStringLiteral("TVIS_DateRea"), QStringLiteral("Date de réalisation"), T::Date, 0, 0, 1100},
+         C{QStringLiteral("TVIS_DateRea"), QStringLiteral("Date de réalisation"), T::Date, 0, 0, 1350},
          C{QStringLiteral("TVIS_Cal"), QStringLiteral("Qui ?"), T::Edit, 30, 0, 900},
          C{QStringLiteral("TVIS_Contact"), QStringLiteral("Contact(s)"), T::Edit, 100, 0, 1600},
          C{{}, QStringLiteral("Détail"), T::StaticText, 0, 0, 700}});
