@@ -47,19 +47,28 @@ using forms::named;
 
 // --- Queries
 
+namespace {
+// The visits with the customer columns the list shows and prints: the visits are written, the
+// customers only read.
+const QString kVisitesClients = QStringLiteral(
+    "SELECT TVIS.*, TCLI.TCLI_RS, TCLI.TCLI_CodP, TCLI.TCLI_Ville, TCLI.TCLI_Categ, TCLI.TCLI_USER1, "
+    "TCLI.TCLI_USER2 FROM TVIS LEFT JOIN TCLI ON TCLI.TCLI_Code = TVIS.TVIS_CodCli");
+} // namespace
+
 QString requeteVisites()
 {
-    return QStringLiteral("SELECT * FROM TVIS ORDER BY TVIS_CodCli, TVIS_NumLig");
+    return kVisitesClients + QStringLiteral(" ORDER BY TVIS.TVIS_CodCli, TVIS.TVIS_NumLig");
 }
 
 QString requeteVisitesClient()
 {
-    return QStringLiteral("SELECT * FROM TVIS WHERE TVIS_CodCli = ? ORDER BY TVIS_NumLig DESC");
+    return kVisitesClients + QStringLiteral(" WHERE TVIS.TVIS_CodCli = ? ORDER BY TVIS.TVIS_NumLig DESC");
 }
 
 QString requeteRelances(const QString &condition, const QString &ordre)
 {
-    QString sql = QStringLiteral("SELECT * FROM TVIS WHERE TVIS_DatePrev < ? AND TVIS_DateRea IS NULL");
+    QString sql =
+        kVisitesClients + QStringLiteral(" WHERE TVIS.TVIS_DatePrev < ? AND TVIS.TVIS_DateRea IS NULL");
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
     if (!ordre.isEmpty())
@@ -69,7 +78,7 @@ QString requeteRelances(const QString &condition, const QString &ordre)
 
 QString requeteToutesVisites(const QString &condition, const QString &ordre)
 {
-    QString sql = QStringLiteral("SELECT * FROM TVIS");
+    QString sql = kVisitesClients;
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     if (!ordre.isEmpty())
@@ -183,9 +192,10 @@ FVISIT::FVISIT(QWidget *parent)
     DBG_VISIT->setColumns(
         {C{QStringLiteral("TVIS_NumLig"), QStringLiteral("NumAuto"), T::Integer, 0, 0, 850},
          C{QStringLiteral("TVIS_CodCli"), QStringLiteral("Client"), T::Edit, 12, 0, 1100},
-         C{{}, QStringLiteral("Cod P."), T::Edit, 0, 0, 700},
-         C{{}, QStringLiteral("Categ."), T::Edit, 0, 0, 600}, C{{}, QString(), T::Edit, 0, 0, 1000},
-         C{{}, QString(), T::Edit, 0, 0, 1000},
+         C{QStringLiteral("TCLI_CodP"), QStringLiteral("Cod P."), T::Edit, 0, 0, 700},
+         C{QStringLiteral("TCLI_Categ"), QStringLiteral("Categ."), T::Edit, 0, 0, 600},
+         C{QStringLiteral("TCLI_USER1"), QString(), T::Edit, 0, 0, 1000},
+         C{QStringLiteral("TCLI_USER2"), QString(), T::Edit, 0, 0, 1000},
          C{QStringLiteral("TVIS_DatePrev"), QStringLiteral("Date prévue"), T::Date, 0, 0, 1350},
          C{QStringLiteral("TVIS_Resume"), QStringLiteral("Motif"), T::Edit, 100, 0, 2600},
          C{QStringLiteral("TVIS_DateRea"), QStringLiteral("Date de réalisation"), T::Date, 0, 0, 1350},

@@ -10,6 +10,7 @@
 #include "core/services.h"
 #include "customers/customerservices.h"
 #include "customers/fvisit.h"
+#include "db/recordset.h"
 #include "forms/boundgrid.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -160,6 +161,10 @@ TEST(FVISIT, ANewVisitPicksItsCustomerAndIsWrittenToTheVisitsOnly)
     Visites f;
     FVISIT &v = f.ouvrir();
     const QVariant codP = f.value("SELECT TCLI_CodP FROM TCLI WHERE TCLI_Code = 'WAGNER'");
+    // The list reads the visits with their customers and writes the visits only.
+    ASSERT_TRUE(v.DBD_TVIS->recordset()->updatable());
+    EXPECT_TRUE(v.DBD_TVIS->recordset()->fieldUpdatable(v.DBD_TVIS->recordset()->fieldIndex("TVIS_Resume")));
+    EXPECT_FALSE(v.DBD_TVIS->recordset()->fieldUpdatable(v.DBD_TVIS->recordset()->fieldIndex("TCLI_CodP")));
     ASSERT_TRUE(v.DBG_VISIT->addRow());
     const int row = v.DBG_VISIT->maxRows();
     // A code not in the file opens the list on the next code, or on the last customer.
