@@ -129,6 +129,12 @@ TEST(FVISIT, FromTheMenuEveryVisitByCustomerFromACustomerItsVisitsNewestFirst)
     w->Form_Activate();
     EXPECT_TRUE(w->CMD_CLIENT->isVisible());
     EXPECT_EQ(w->DBG_VISIT->maxRows(), 3);
+    // "Client" shows the customer of the active visit in the customer window.
+    f.fiche("XAVIER");
+    w->DBG_VISIT->setActiveCell(2, FVISIT::CodCli);
+    w->CMD_CLIENT_Click();
+    f.w->Form_Activate();
+    EXPECT_EQ(f.w->CTX_CLI_Code->text(), "VOLTRANS");
     EXPECT_EQ(f.messages(), QStringList());
 }
 
