@@ -4,6 +4,7 @@
 #include "core/democlasseurs_p.h"
 #include "core/demobom_p.h"
 #include "core/demodevis_p.h"
+#include "core/democustomers_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -680,6 +681,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
     for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("word")))
                                   .entryInfoList({QStringLiteral("*.dotx")}, QDir::Files))
         QFile::copy(f.absoluteFilePath(), data + f.fileName());
+    if (!demoClients(data, templates.absolutePath(), error))
+        return false;
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -455,6 +455,9 @@ bool BoundGrid::writeRow(int row)
             const QString &field = m_columns.at(c - 1).field;
             if (field.isEmpty() || !(adding || state.changed.contains(c)))
                 continue;
+            // A column of a joined table is shown, never written.
+            if (!rs.fieldUpdatable(rs.fieldIndex(field)))
+                continue;
             const QVariant value = toField(cellValue(row, c));
             if (adding && value.isNull())
                 continue; // the field's default
