@@ -69,7 +69,9 @@ QList<Table> stockTables()
                 drapeau(QStringLiteral("TARTI_Desactive")),
                 quantite(QStringLiteral("TARTI_POIDS")),
                 drapeau(QStringLiteral("TARTI_DestockManu")),
-                text(QStringLiteral("TARTI_TauxTvaDef"), 10)},
+                text(QStringLiteral("TARTI_TauxTvaDef"), 10),
+                text(QStringLiteral("TARTI_SOUS_TYPE"), 3),
+                text(QStringLiteral("TARTI_FOURN"), 12)},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 
@@ -131,6 +133,20 @@ QList<Table> stockTables()
                {{QStringLiteral("NTX_LOC_ART"),
                  {QStringLiteral("TARTI_LOC_CODART"), QStringLiteral("TARTI_LOC_Site")},
                  false}}}});
+
+    // Bill-of-materials links: one unit of the parent (variant) takes TLIEN_QTEUNI of the
+    // component (variant), from TLIEN_DebApplic to TLIEN_FinApplic (empty: no bound).
+    t.append({Base::Stock,
+              {QStringLiteral("TLIEN"),
+               {text(QStringLiteral("TLIEN_PERE"), 30, true), text(QStringLiteral("TLIEN_VARPERE"), 10, true),
+                text(QStringLiteral("TLIEN_FILS"), 30, true), text(QStringLiteral("TLIEN_VARFILS"), 10, true),
+                column(QStringLiteral("TLIEN_NUMORD"), FieldType::Long, false, 0),
+                column(QStringLiteral("TLIEN_QTEUNI"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("TLIEN_DebApplic"), FieldType::Date),
+                column(QStringLiteral("TLIEN_FinApplic"), FieldType::Date)},
+               {QStringLiteral("TLIEN_PERE"), QStringLiteral("TLIEN_VARPERE"), QStringLiteral("TLIEN_FILS"),
+                QStringLiteral("TLIEN_VARFILS")},
+               {}}});
 
     return t;
 }
