@@ -34,7 +34,7 @@ void achats(db::Database &d)
 void stock(db::Database &d)
 {
     // Two manufactured heads; the door is also a sub-assembly of the box.
-    const QVariantList tetes[] = {{"CAISSE-STD", "Caisse standard 6 m"}, {"PORTE-AR", "Porte arrière"}};
+    const QVariantList tetes[] = {{"CAISSE-STD", "Caisse standard 6 m"}, {"CAISSE-PORTE", "Porte arrière"}};
     for (const QVariantList &t : tetes)
         d.execute(
             QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
@@ -44,12 +44,13 @@ void stock(db::Database &d)
             t + QVariantList{false});
     const QDate today = QDate::currentDate();
     // Parent, variant, component, rank, quantity, start, end: an expired link and a variant.
-    const QVariantList liens[] = {{"CAISSE-STD", "00", "TOLE-ALU2", 1, 24.0, QVariant(), QVariant()},
-                                  {"CAISSE-STD", "00", "PORTE-AR", 2, 1.0, today.addYears(-1), QVariant()},
-                                  {"CAISSE-STD", "00", "VIS-M8", 3, 200.0, QVariant(), today.addDays(-1)},
-                                  {"CAISSE-STD", "01", "JOINT-EPDM", 1, 18.0, QVariant(), QVariant()},
-                                  {"PORTE-AR", "00", "TOLE-ALU2", 1, 3.5, QVariant(), QVariant()},
-                                  {"PORTE-AR", "00", "VIS-M8", 2, 40.0, QVariant(), QVariant()}};
+    const QVariantList liens[] = {
+        {"CAISSE-STD", "00", "TOLE-ALU2", 1, 24.0, QVariant(), QVariant()},
+        {"CAISSE-STD", "00", "CAISSE-PORTE", 2, 1.0, today.addYears(-1), QVariant()},
+        {"CAISSE-STD", "00", "VIS-M8", 3, 200.0, QVariant(), today.addDays(-1)},
+        {"CAISSE-STD", "01", "JOINT-EPDM", 1, 18.0, QVariant(), QVariant()},
+        {"CAISSE-PORTE", "00", "TOLE-ALU2", 1, 3.5, QVariant(), QVariant()},
+        {"CAISSE-PORTE", "00", "VIS-M8", 2, 40.0, QVariant(), QVariant()}};
     for (const QVariantList &l : liens)
         d.execute(QStringLiteral("INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_VARFILS, "
                                  "TLIEN_NUMORD, TLIEN_QTEUNI, TLIEN_DebApplic, TLIEN_FinApplic) "

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
+#include "forms/messages.h"
 #include "schema/catalogue.h"
 #include "testsupport.h"
 
@@ -312,6 +313,24 @@ TEST_P(Achats, CounterKeepsFourDigits)
     EXPECT_EQ(prendreCompteur(*achats, QString(), "2026"), "0000");
     EXPECT_EQ(av("SELECT TSEQ_NumCourCmde FROM TSEQ WHERE TSEQ_Annee = '2026'").toInt(), 10001);
     EXPECT_THROW(prendreCompteur(*achats, QString(), "2031"), db::DbError);
+}
+
+TEST_P(Achats, CounterOfADatesYear)
+{
+    forms::testing::reset();
+    EXPECT_EQ(Calcul_numCmde(QDate(2026, 5, 1)), "");
+    ASSERT_EQ(forms::testing::shownMessages().size(), 1);
+    EXPECT_TRUE(forms::testing::shownMessages().at(0).startsWith("(Calcul_numCmde): "));
+    forms::testing::reset();
+    core::ctx().Db_Achats = db::Database::open(folder, fileAchats);
+    EXPECT_EQ(Calcul_numCmde(QDate(2026, 5, 1)), "0012");
+    EXPECT_EQ(Calcul_numCmde(QDate(2026, 12, 31)), "0013");
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    EXPECT_EQ(Calcul_numCmde(QDate(2031, 1, 1)), "");
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"N° de séquence non défini pour l'année 2031"});
+    EXPECT_EQ(av("SELECT TSEQ_NumCourCmde FROM TSEQ WHERE TSEQ_Annee = '2026'").toInt(), 14);
+    core::ctx().Db_Achats.reset();
+    forms::testing::reset();
 }
 
 TEST_P(Achats, EightWorkstationsGetDistinctNumbers)

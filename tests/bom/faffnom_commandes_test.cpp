@@ -92,9 +92,9 @@ TEST_F(BomOrders, StockImportThroughThePanel)
     EXPECT_TRUE(f.FRM_Import->isVisible());
     EXPECT_EQ(f.CTX_MultPar->text(), "1");
     // Enter on a prefix goes to the list, on an exact code to the import button.
-    f.CTX_CODARTF->setText("PORTE");
+    f.CTX_CODARTF->setText("CAISSE-P");
     f.CTX_CODARTF_KeyPress_Enter();
-    EXPECT_EQ(f.DBD_TARTI_F->value("TARTI_CODART").toString(), "PORTE-AR");
+    EXPECT_EQ(f.DBD_TARTI_F->value("TARTI_CODART").toString(), "CAISSE-PORTE");
     f.CTX_CODARTF->setText("CAISSE-STD");
     f.CTX_CODARTF_KeyPress_Enter();
     EXPECT_TRUE(f.Cmd_OKImport->hasFocus() || !f.isActiveWindow());
@@ -105,18 +105,18 @@ TEST_F(BomOrders, StockImportThroughThePanel)
     EXPECT_TRUE(f.CTX_CODARTF->text().isEmpty());
     QStringList added;
     for (int r = before; r <= f.DBG_NOM->maxRows(); ++r)
-        if (QStringList({"CAISSE-STD", "PORTE-AR"}).contains(f.DBG_NOM->cellText(r, COL_CODPERE)))
+        if (QStringList({"CAISSE-STD", "CAISSE-PORTE"}).contains(f.DBG_NOM->cellText(r, COL_CODPERE)))
             added << QString("%1 %2 %3 %4")
                          .arg(f.DBG_NOM->cellText(r, COL_CODE), f.DBG_NOM->cellText(r, COL_CODPERE))
                          .arg(f.DBG_NOM->cellValue(r, COL_QTE).toDouble())
                          .arg(f.DBG_NOM->cellText(r, COL_NUMTAB));
-    EXPECT_EQ(added, QStringList({"TOLE-ALU2 CAISSE-STD 48 3", "TOLE-ALU2 PORTE-AR 7 4",
-                                  "VIS-M8 PORTE-AR 80 4", "JOINT-EPDM CAISSE-STD 36 3"}));
+    EXPECT_EQ(added, QStringList({"TOLE-ALU2 CAISSE-STD 48 3", "TOLE-ALU2 CAISSE-PORTE 7 4",
+                                  "VIS-M8 CAISSE-PORTE 80 4", "JOINT-EPDM CAISSE-STD 36 3"}));
     EXPECT_TRUE(f.DBG_NOM->changeMade());
     f.Cmd_Update_Click();
-    EXPECT_EQ(
-        value("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0101' AND TNOM_CodPere = 'PORTE-AR'").toInt(),
-        2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0101' AND TNOM_CodPere = 'CAISSE-PORTE'")
+                  .toInt(),
+              2);
 }
 
 TEST_F(BomOrders, CadImportFromTheWorkTable)

@@ -171,7 +171,7 @@ TEST(PriceBandEditor, ListButtonsAndEscape)
     EXPECT_EQ(w.DBG_ListeArti->maxRows(), 1);
     w.Cmd_Op_ListeArti(3)->click();
     w.DBG_ListeArti->fetchAll();
-    EXPECT_EQ(w.DBG_ListeArti->maxRows(), 2);
+    EXPECT_EQ(w.DBG_ListeArti->maxRows(), 4); // with the demo's two heads of bills of materials
     QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Escape);
     EXPECT_FALSE(w.listeVisible());
     EXPECT_TRUE(w.isVisible());
