@@ -92,10 +92,18 @@ void BM_UneLectureDesLiens(benchmark::State &state)
                            "TLIEN_FinApplic FROM TLIEN ORDER BY TLIEN_PERE, "
                            "TLIEN_VARPERE, TLIEN_NUMORD"),
             {}, db::OpenMode::ReadOnly);
+        // The fields the explosion takes of each link.
         double sum = 0;
-        for (; !rs->eof(); rs->moveNext())
+        qsizetype size = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            size += rs->value(QStringLiteral("TLIEN_PERE")).toString().size() +
+                    rs->value(QStringLiteral("TLIEN_FILS")).toString().size();
             sum += rs->value(QStringLiteral("TLIEN_QTEUNI")).toDouble();
+            benchmark::DoNotOptimize(rs->value(QStringLiteral("TLIEN_DebApplic")));
+            benchmark::DoNotOptimize(rs->value(QStringLiteral("TLIEN_FinApplic")));
+        }
         benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(size);
     }
     state.counters["links"] = f.links;
 }

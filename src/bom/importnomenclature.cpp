@@ -103,11 +103,19 @@ void ExplosionNomenclature::charger()
                                              "TLIEN_FinApplic FROM TLIEN ORDER BY TLIEN_PERE, "
                                              "TLIEN_VARPERE, TLIEN_NUMORD"),
                               {}, db::OpenMode::ReadOnly);
-    for (; !rs->eof(); rs->moveNext())
-        m_liens[texte(rs->value(QStringLiteral("TLIEN_PERE"))).toLower()].append(
-            {texte(rs->value(QStringLiteral("TLIEN_FILS"))),
-             nombre(rs->value(QStringLiteral("TLIEN_QTEUNI"))), rs->value(QStringLiteral("TLIEN_DebApplic")),
-             rs->value(QStringLiteral("TLIEN_FinApplic"))});
+    QString pere;
+    QList<Lien> *liste = nullptr;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString p = texte(rs->value(QStringLiteral("TLIEN_PERE")));
+        if (!liste || p != pere) {
+            pere = p;
+            liste = &m_liens[p.toLower()];
+        }
+        const QString fils = texte(rs->value(QStringLiteral("TLIEN_FILS")));
+        liste->append({fils, fils.toLower(), nombre(rs->value(QStringLiteral("TLIEN_QTEUNI"))),
+                       rs->value(QStringLiteral("TLIEN_DebApplic")),
+                       rs->value(QStringLiteral("TLIEN_FinApplic"))});
+    }
     // The components' articles, in one read.
     auto arts = m_stock.openRecordset(
         QStringLiteral(
@@ -128,10 +136,10 @@ void ExplosionNomenclature::charger()
     m_charge = true;
 }
 
-const ExplosionNomenclature::Article &ExplosionNomenclature::article(const QString &code)
+const ExplosionNomenclature::Article &ExplosionNomenclature::article(const QString &cle) const
 {
     static const Article absent;
-    auto it = m_articles.constFind(code.toLower());
+    auto it = m_articles.constFind(cle);
     return it == m_articles.constEnd() ? absent : *it;
 }
 
@@ -163,12 +171,12 @@ void ExplosionNomenclature::exploser(const QString &code, double multiplicateur,
             continue;
         if (!l.fin.isNull() && l.fin.toDate() < reference)
             continue;
-        const Article &a = article(l.fils);
+        const Article &a = article(l.cle);
         if (!a.trouve)
             continue;
         const double qte = l.qte * multiplicateur;
         if (a.type.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 && !premierNiveau) {
-            if (chemin.contains(l.fils.toLower())) {
+            if (chemin.contains(l.cle)) {
                 messages << TRAD(QStringLiteral("Nomenclature en boucle : ")) + code +
                                 TRAD(QStringLiteral(" contient ")) + l.fils +
                                 TRAD(QStringLiteral(

@@ -59,7 +59,7 @@ public:
 
 private:
     struct Lien {
-        QString fils;
+        QString fils, cle; // the component's code, and that code folded to one case
         double qte = 0;
         QVariant debut, fin;
     };
@@ -70,7 +70,7 @@ private:
         bool manu = false;
     };
     void charger();
-    const Article &article(const QString &code);
+    const Article &article(const QString &cle) const;
     void exploser(const QString &code, double multiplicateur, int niveau, bool premierNiveau,
                   qint64 dernierNumTab, const QDate &reference, QList<LigneImport> &lignes,
                   QStringList &messages, QStringList &chemin);
