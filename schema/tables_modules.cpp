@@ -59,16 +59,29 @@ QList<Table> moduleTables()
                 text(QStringLiteral("TDEM_NumAff"), 10)},
                {QStringLiteral("TDEM_Num")},
                {{QStringLiteral("NTX_DEM_ART"), {QStringLiteral("TDEM_Codart")}, false}}}});
-    t.append({Base::Achats,
-              {QStringLiteral("TCMD_DETAIL"),
-               {text(QStringLiteral("TCMD_DETAIL_NumCde"), 10, true),
-                column(QStringLiteral("TCMD_DETAIL_NumLig"), FieldType::Integer, true),
-                text(QStringLiteral("TCMD_DETAIL_CodArt"), 30),
-                column(QStringLiteral("TCMD_DETAIL_Qte"), FieldType::Double, false, 0.0),
-                column(QStringLiteral("TCMD_DETAIL_QteLivr"), FieldType::Double),
-                column(QStringLiteral("TCMD_DETAIL_Solde"), FieldType::Boolean, false, false)},
-               {QStringLiteral("TCMD_DETAIL_NumCde"), QStringLiteral("TCMD_DETAIL_NumLig")},
-               {{QStringLiteral("NTX_CMD_ART"), {QStringLiteral("TCMD_DETAIL_CodArt")}, false}}}});
+    // Order lines, numbered within their order; "*" as article code for a line outside the
+    // stock file. An open line counts Qte - QteLivr as still to come.
+    t.append(
+        {Base::Achats,
+         {QStringLiteral("TCMD_DETAIL"),
+          {text(QStringLiteral("TCMD_DETAIL_NUMCMDE"), 12, true),
+           column(QStringLiteral("TCMD_DETAIL_NumLig"), FieldType::Integer, true),
+           text(QStringLiteral("TCMD_DETAIL_CodArt"), 30),
+           column(QStringLiteral("TCMD_DETAIL_Qte"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TCMD_DETAIL_QteLivr"), FieldType::Double),
+           column(QStringLiteral("TCMD_DETAIL_Solde"), FieldType::Boolean, false, false),
+           text(QStringLiteral("TCMD_DETAIL_RefFourn"), 30), text(QStringLiteral("TCMD_DETAIL_LIBART"), 60),
+           column(QStringLiteral("TCMD_DETAIL_PrixUnit"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TCMD_DETAIL_PrixVen"), FieldType::Double, false, 0.0),
+           text(QStringLiteral("TCMD_DETAIL_Imput"), 10), text(QStringLiteral("TCMD_DETAIL_CodTVA"), 5),
+           memo(QStringLiteral("TCMD_DETAIL_Notes")),
+           column(QStringLiteral("TCMD_DETAIL_DATCRE"), FieldType::Date),
+           column(QStringLiteral("TCMD_DETAIL_PCRemise"), FieldType::Double, false, 0.0),
+           text(QStringLiteral("TCMD_DETAIL_UNITE"), 10),
+           column(QStringLiteral("TCMD_DETAIL_DatConfirm"), FieldType::Date),
+           text(QStringLiteral("TCMD_DETAIL_RefInterne"), 20)},
+          {QStringLiteral("TCMD_DETAIL_NUMCMDE"), QStringLiteral("TCMD_DETAIL_NumLig")},
+          {{QStringLiteral("NTX_CMD_ART"), {QStringLiteral("TCMD_DETAIL_CodArt")}, false}}}});
     // Planning module: its working calendar, one row per working day with the day's activity
     // rate, and the weekday rates of its parameter record (not the program's own TCAL and TPAR).
     t.append(
@@ -167,6 +180,68 @@ QList<Table> moduleTables()
                 text(QStringLiteral("TFOU_CONDREGL"), 5),
                 column(QStringLiteral("TFOU_Valide"), FieldType::Boolean, false, false)},
                {QStringLiteral("TFOU_CodFourn")},
+               {}}});
+
+    // Purchasing module: supplier orders, "A" made from a job (its number begins with the job
+    // number), "N" trading orders; a job's orders are found by NTX_NUMAFF.
+    t.append(
+        {Base::Achats,
+         {QStringLiteral("TCMD"),
+          {text(QStringLiteral("TCMD_NumCmde"), 12, true), text(QStringLiteral("TCMD_TYPCMDE"), 1),
+           text(QStringLiteral("TCMD_NumAff"), 10), text(QStringLiteral("TCMD_CODCLI"), 12),
+           text(QStringLiteral("TCMD_CodFourn"), 12), column(QStringLiteral("TCMD_DATCMDE"), FieldType::Date),
+           column(QStringLiteral("TCMD_DATLIVRSOUH"), FieldType::Date),
+           text(QStringLiteral("TCMD_CONDPAIE"), 5), text(QStringLiteral("TCMD_MODREGL"), 5),
+           text(QStringLiteral("TCMD_NumCmdCli"), 30), text(QStringLiteral("TCMD_InitOper"), 4),
+           text(QStringLiteral("TCMD_Site"), 10), text(QStringLiteral("TCMD_AdrLivr1"), 50),
+           text(QStringLiteral("TCMD_AdrLivr2"), 50), text(QStringLiteral("TCMD_CodPLivr"), 10),
+           text(QStringLiteral("TCMD_VilleLivr"), 50),
+           column(QStringLiteral("TCMD_SOLDE"), FieldType::Boolean, false, false),
+           column(QStringLiteral("TCMD_LivreClient"), FieldType::Boolean, false, false)},
+          {QStringLiteral("TCMD_NumCmde")},
+          {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TCMD_NumAff")}, false}}}});
+    // Purchasing module: the company's delivery addresses (the first row serves).
+    t.append({Base::Achats,
+              {QStringLiteral("TLIV"),
+               {column(QStringLiteral("TLIV_Num"), FieldType::Counter, true),
+                text(QStringLiteral("TLIV_AdrLivr1"), 50), text(QStringLiteral("TLIV_AdrLivr2"), 50),
+                text(QStringLiteral("TLIV_CodPLivr"), 10), text(QStringLiteral("TLIV_VilleLivr"), 50)},
+               {QStringLiteral("TLIV_Num")},
+               {}}});
+    // Purchasing module: its parameter record, VAT rates and the supplier-order counter of each
+    // year (not the program's own TPAR, TTVA and TSEQ).
+    t.append({Base::Achats,
+              {QStringLiteral("TPAR"),
+               {column(QStringLiteral("TPAR_Cle"), FieldType::Counter, true),
+                column(QStringLiteral("TPAR_TarAAuto"), FieldType::Boolean, false, false),
+                text(QStringLiteral("TPAR_IMPUTFOU"), 10), text(QStringLiteral("TPAR_CODTVA"), 5)},
+               {QStringLiteral("TPAR_Cle")},
+               {}}});
+    t.append({Base::Achats,
+              {QStringLiteral("TTVA"),
+               {text(QStringLiteral("TTVA_Code"), 5, true),
+                column(QStringLiteral("TTVA_Taux"), FieldType::Double, false, 0.0)},
+               {QStringLiteral("TTVA_Code")},
+               {}}});
+    t.append({Base::Achats,
+              {QStringLiteral("TSEQ"),
+               {text(QStringLiteral("TSEQ_Annee"), 4, true), text(QStringLiteral("TSEQ_LettreAnnee"), 1),
+                column(QStringLiteral("TSEQ_NumCourCmde"), FieldType::Long, false, 0)},
+               {QStringLiteral("TSEQ_Annee")},
+               {}}});
+    // Local work database: the components of a CAD assembly handed over by the vault window,
+    // in the order it appended them (TMP_CAO_Rang keeps that order for the readers).
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_CAO"),
+               {column(QStringLiteral("TMP_CAO_Rang"), FieldType::Counter, true),
+                column(QStringLiteral("TMP_CAO_Niveau"), FieldType::Integer),
+                text(QStringLiteral("TMP_CAO_Fichier"), 255), text(QStringLiteral("TMP_CAO_Codart"), 20),
+                text(QStringLiteral("TMP_CAO_Libart"), 50),
+                column(QStringLiteral("TMP_CAO_Qte"), FieldType::Double),
+                text(QStringLiteral("TMP_CAO_CodPere"), 20),
+                column(QStringLiteral("TMP_CAO_Existe"), FieldType::Boolean, false, false),
+                column(QStringLiteral("TMP_CAO_NUMLIG"), FieldType::Long)},
+               {QStringLiteral("TMP_CAO_Rang")},
                {}}});
 
     return t;

@@ -129,6 +129,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
     bar->addWidget(Cmd_Update);
     bar->addWidget(Cmd_Annul);
+    creerBoutonsCommandes(bar);
     bar->addStretch();
     auto *trier = new QLabel(QStringLiteral("Trier"), this);
     bar->addWidget(trier);
@@ -525,6 +526,7 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
                                                            CTX_NUMTAB, CTX_CODPERE})
             w->setEnabled(false);
     }
+    niveauBoutonsCommandes();
     piege("form_load", [&] { ui::Aspect_Plat(this); });
     m_charge = true;
 }

@@ -6,6 +6,7 @@
 // It works on the job shown by the custom-job window under it, whose fields it reads by their
 // control names when it loads and whose quantity field it locks or frees when it closes.
 
+#include "bom/importnomenclature.h"
 #include "bom/nomenclature.h"
 #include "forms/boundgrid.h"
 #include "forms/form.h"
@@ -16,6 +17,10 @@
 #include <QString>
 #include <memory>
 
+class QAction;
+class QBoxLayout;
+class QMenu;
+class QRadioButton;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -160,6 +165,29 @@ public:
     // The tariff look-up of the active line (a bought line being typed).
     void Recherche_Tarif();
 
+    // Supplier orders, imports, the permanent bill of materials and the prints.
+    QPushButton *CMD_CdeFourn = nullptr, *Cmd_Import = nullptr, *Cmd_Export = nullptr;
+    QPushButton *Cmd_Imprimer(int index) const { return m_imprimer.at(index); }
+    void CMD_CdeFourn_Click();
+    void Cmd_Export_Click();
+    void Cmd_Imprimer_Click(int index);
+    // Import panel of a stock bill of materials, and the import menu.
+    forms::PictureBox *FRM_Import = nullptr;
+    forms::DataGrid *DBG_TARTI_F = nullptr;
+    forms::TextBox *CTX_CODARTF = nullptr, *CTX_MultPar = nullptr;
+    QRadioButton *OPT_ImportF(int index) const { return m_optImport.at(index); }
+    QPushButton *Cmd_OKImport = nullptr, *Cmd_FermerImport = nullptr;
+    QMenu *M_IMPNOM = nullptr;
+    QAction *M_IMPNOM_ZURK = nullptr, *M_IMPNOM_SW = nullptr;
+    void Cmd_Import_Click();
+    void Afficher_Import_Stock();
+    void CTX_CODARTF_KeyPress_Enter();
+    void DBG_TARTI_F_Choix();
+    void Cmd_OKImport_Click();
+    void Cmd_FermerImport_Click();
+    void Exploser_Nomenclature(const QString &code, double multiplicateur, bool premierNiveau);
+    void Importer_Assemblage_CAO();
+
     // The job context read at load.
     QString numAff() const { return m_numAff; }
     double unites() const { return m_unites; }
@@ -232,6 +260,13 @@ private:
     QHash<QString, ArticleStock> m_articles;
     QList<QCheckBox *> m_tri;
     QList<QPushButton *> m_opArti, m_opFou, m_opTarif;
+    QList<QPushButton *> m_imprimer;
+    QList<QRadioButton *> m_optImport;
+    std::unique_ptr<ExplosionNomenclature> m_explosion;
+    qint64 dernierNumTab() const;
+    void ajouterLignesImport(const QList<LigneImport> &lignes, bool cao);
+    void creerBoutonsCommandes(QBoxLayout *bar);
+    void niveauBoutonsCommandes();
 };
 
 // Opens FAFFNOM over the custom-job window `jobWindow` (modal when that window was itself opened

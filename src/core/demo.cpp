@@ -2,6 +2,7 @@
 
 #include "core/demojobs_p.h"
 #include "core/democlasseurs_p.h"
+#include "core/demoachats_p.h"
 #include "core/demobom_p.h"
 #include "core/demodevis_p.h"
 #include "core/democustomers_p.h"
@@ -576,7 +577,7 @@ void fillAchats(db::Database &d)
     d.execute(QStringLiteral(
         "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_NumAff) VALUES ('VIS-M8', 5, 'A0101')"));
     d.execute(
-        QStringLiteral("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NumCde, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
+        QStringLiteral("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
                        "TCMD_DETAIL_Qte, TCMD_DETAIL_QteLivr, TCMD_DETAIL_Solde) "
                        "VALUES ('C2401', 1, 'VIS-M8', 20, 4, ?)"),
         {false});
@@ -630,6 +631,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             if (m.base == schema::Base::Devis)
                 fillDevis(*module);
             demoNomenclature(m.base, *module);
+            demoAchats(m.base, *module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

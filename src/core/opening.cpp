@@ -119,6 +119,8 @@ bool Ouverture_Bases()
                 db::copyTable(*c.Db_Appli, table, *c.Db_Loc, def ? def->name : table);
             }
         }
+        // The local work tables of the catalogue that are no copies (the CAD work table).
+        schema::createMissingTables(*c.Db_Loc, schema::Base::Loc);
         c.Db_Loc->tableDefs().refresh();
         c.Db_Loc.reset();
         c.Db_Loc = db::Database::open(c.Rep_Courant, nomBaseLocale());

@@ -112,7 +112,7 @@ protected:
                                       {"C2", 1, "BOITE", 9.0, 0.0, true},
                                       {"C2", 2, "VIS", 40.0, 0.0, false}};
         for (const QVariantList &l : lines)
-            exec("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NumCde, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
+            exec("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
                  "TCMD_DETAIL_Qte, "
                  "TCMD_DETAIL_QteLivr, TCMD_DETAIL_Solde) VALUES (?, ?, ?, ?, ?, ?)",
                  l);

@@ -690,7 +690,11 @@ qint64 Database::incrementCounter(const QString &table, const QString &column, c
                                   const QVariantList &params, qint64 step)
 {
     const QString c = d->ident(column);
-    QString sql = QStringLiteral("UPDATE ") + d->ident(table) + QStringLiteral(" SET ") + c +
+    // "alias.TABLE" names a table of an attached database.
+    QString target;
+    for (const QString &part : table.split(QLatin1Char('.')))
+        target += (target.isEmpty() ? QString() : QStringLiteral(".")) + d->ident(part);
+    QString sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") + c +
                   QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + ?");
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;

@@ -89,7 +89,8 @@ public:
     TableDefs &tableDefs();
 
     // Locked read-and-increment: adds `step` to `column` of the rows of `table` matching
-    // `where` (an SQL condition with '?' placeholders) and returns the new value.
+    // `where` (an SQL condition with '?' placeholders) and returns the new value. `table` may
+    // be "alias.TABLE", a table of a database attached under that prefix.
     // Runs inside the current transaction, or in one of its own when none is open, so the
     // number and the row that uses it land together. Throws DbError(ErrNoCurrentRecord) when
     // no row matches, DbError(ErrLocked) when the lock cannot be had.
