@@ -69,7 +69,11 @@ QList<Table> stockTables()
                 drapeau(QStringLiteral("TARTI_Desactive")),
                 quantite(QStringLiteral("TARTI_POIDS")),
                 drapeau(QStringLiteral("TARTI_DestockManu")),
-                text(QStringLiteral("TARTI_TauxTvaDef"), 10)},
+                text(QStringLiteral("TARTI_TauxTvaDef"), 10),
+                text(QStringLiteral("TARTI_SOUS_TYPE"), 5),
+                text(QStringLiteral("TARTI_FOURN"), 12),
+                text(QStringLiteral("TARTI_INITOPER"), 10),
+                drapeau(QStringLiteral("TARTI_QTEENT"))},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 
