@@ -127,12 +127,18 @@ struct EtatLigne {
     bool affecte = false;
 };
 
+// Writes the line's state; a line no longer in TNOM (deleted by another workstation) undoes the
+// line's stock with it.
 void ecrireLigne(const Attaches &a, qint64 id, const EtatLigne &e)
 {
-    core::ctx().Db_Stock->execute(QStringLiteral("UPDATE %1TNOM SET TNOM_Destocke = ?, TNOM_MultR = ?, "
-                                                 "TNOM_MultS = ?, TNOM_Affecte = ? WHERE TNOM_Id = ?")
-                                      .arg(a.appli),
-                                  {e.destocke, e.multR, e.multS, e.affecte, id});
+    const int n = core::ctx().Db_Stock->execute(
+        QStringLiteral(
+            "UPDATE %1TNOM SET TNOM_Destocke = ?, TNOM_MultR = ?, TNOM_MultS = ?, TNOM_Affecte = ? "
+            "WHERE TNOM_Id = ?")
+            .arg(a.appli),
+        {e.destocke, e.multR, e.multS, e.affecte, id});
+    if (n == 0)
+        throw core::AppError(db::ErrNoCurrentRecord, TRAD(QStringLiteral("La ligne n'existe plus")));
 }
 
 // The stock-exit request of one movement of the window (its fixed entries set at load).
