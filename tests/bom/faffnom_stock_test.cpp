@@ -416,3 +416,115 @@ TEST_F(StockBom, PurchaseRequestCases)
         EXPECT_EQ(rs->value("TDEM_DatDem").toDate(), today);
     }
 }
+
+// Read-only: every stock button is disabled, the handlers and Delete write nothing.
+TEST_F(StockBom, AReadOnlyProfileMovesNoStock)
+{
+    band->menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = "ADMIN";
+    FAFFNOM &f = open(Job, "1");
+    for (QPushButton *b : {f.Cmd_Reserver, f.Cmd_Dereserver, f.Cmd_AffecterRes, f.Cmd_Stock(0),
+                           f.Cmd_Stock(1), f.Cmd_Destock_Mult})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.Cmd_Reserver_Click();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.Cmd_Stock_Click(0);
+    choisir({"ART-A"});
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    key(forms::KeyDelete);
+    EXPECT_EQ(art("ART-A"), "10/0");
+    EXPECT_EQ(mouvements("ART-A"), QStringList{});
+    EXPECT_EQ(etat("ART-A"), "|0|0|F");
+}
+
+// An article managed by lots without any lot is refused by the engine; the next line is
+// issued, and the closing warning follows. A deletion whose return is refused keeps the line.
+TEST_F(StockBom, AnExitWithoutLotIsRefusedAndADeletionThatCannotReturnKeepsTheLine)
+{
+    stock().execute("UPDATE TARTI SET TARTI_GESTLOTS = ? WHERE TARTI_CODART = 'ART-A'", {true});
+    stock().execute("DELETE FROM TARTIS WHERE TARTIS_CODART = 'ART-A'");
+    FAFFNOM &f = open(Job, "1");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.Cmd_Stock(0)->click();
+    const QStringList shown = messages();
+    EXPECT_TRUE(shown.contains("Aucun lot trouvé pour l'article ART-A !, déstockage impossible"))
+        << shown.join("\n").toStdString();
+    EXPECT_EQ(shown.last(), "ATTENTION : Les mouvements de stock n'ont pas été enregistrés en totalité.");
+    EXPECT_EQ(etat("ART-A"), "|0|0|F");
+    EXPECT_EQ(mouvements("ART-A"), QStringList{});
+    EXPECT_EQ(etat("ART-F"), "S|0|0|F");
+
+    // The issued article leaves the stock file: its return is refused, the line stays.
+    stock().execute("DELETE FROM TARTI WHERE TARTI_CODART = 'ART-F'");
+    choisir({"ART-F", "ART-M"});
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    key(forms::KeyDelete);
+    EXPECT_EQ(messages().last(),
+              "La ligne de l'article ART-F est conservée : la réintégration en stock est refusée");
+    EXPECT_EQ(etat("ART-F"), "S|0|0|F");
+    EXPECT_EQ(etat("ART-M"), "gone");
+    EXPECT_EQ(codes(), (QStringList{"ART-A", "ART-F", "GR-FRIGO", ""}));
+}
+
+// The number of products: asked again while not whole or above N; empty ends the operation.
+TEST_F(StockBom, TheNumberOfProductsIsAskedAgainUntilItFits)
+{
+    unites(3);
+    FAFFNOM &f = open(Job, "3");
+    for (const char *reponse : {"2,5", "abc", "4", ""})
+        forms::testing::queueInput(reponse);
+    f.Cmd_Reserver->click();
+    // Four prompts, no confirmation.
+    EXPECT_EQ(messages(), QStringList(4, "Nombre de produits fabriqués sur les  3 : "));
+    EXPECT_EQ(etat("ART-A"), "|0|0|F");
+    forms::testing::queueInput("3");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.Cmd_Reserver->click();
+    messages();
+    EXPECT_EQ(etat("ART-A"), "R|3|0|F");
+    EXPECT_EQ(art("ART-A"), "-2/12");
+    EXPECT_EQ(demande("ART-A"), 2);
+    // The lift frees every unit at once.
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.Cmd_Dereserver->click();
+    messages();
+    EXPECT_EQ(etat("ART-A"), "|0|0|F");
+    EXPECT_EQ(art("ART-A"), "10/0");
+    EXPECT_EQ(demande("ART-A"), -1);
+}
+
+// Unit numbers are carried on two digits: a unit above 99 is refused before any movement; with
+// lines selected, a line that cannot take the ticked units refuses the whole withdrawal.
+TEST_F(StockBom, PerUnitWithdrawalRefusals)
+{
+    unites(3);
+    appli().execute("UPDATE TAFF_DETAIL SET TAFF_DETAIL_NumSeq = 100 WHERE TAFF_DETAIL_Numaff = ? AND "
+                    "TAFF_DETAIL_NumSeq = 3",
+                    {Job});
+    appli().execute("UPDATE TNOM SET TNOM_MultS = 2, TNOM_Destocke = 'S' WHERE TNOM_CodArt = 'ART-F'");
+    FAFFNOM &f = open(Job, "3");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.Cmd_Stock(0)->click();
+    messages();
+    ASSERT_EQ(f.DBG_DetAff->maxRows(), 3);
+    f.DBG_DetAff->setCellValue(3, 5, 1);
+    f.Cmd_Destock_Mult->click();
+    EXPECT_EQ(messages(), QStringList{"Le déstockage par unité est limité aux unités 1 à 99."});
+    EXPECT_EQ(mouvements("ART-A"), QStringList{});
+
+    f.DBG_DetAff->setCellValue(3, 5, 0);
+    f.DBG_DetAff->setCellValue(1, 5, 1);
+    f.DBG_DetAff->setCellValue(2, 5, 1);
+    choisir({"ART-A", "ART-F"});
+    f.Cmd_Destock_Mult->click();
+    EXPECT_EQ(messages(), QStringList{"Certains articles ne peuvent plus être déstockés pour 2 véhicules"});
+    EXPECT_EQ(mouvements("ART-A"), QStringList{});
+    // One unit fits: both lines are issued for it.
+    f.DBG_DetAff->setCellValue(2, 5, 0);
+    f.Cmd_Destock_Mult->click();
+    messages();
+    EXPECT_EQ(mouvements("ART-A"), QStringList{"A0101-01:4"});
+    EXPECT_EQ(mouvements("ART-F"), QStringList{"A0101-01:2"});
+    EXPECT_EQ(etat("ART-F"), "S|0|3|F");
+}
