@@ -238,6 +238,7 @@ private:
     bool ligneRetenue(int row, bool selection) const;
     bool manuZero(int row) const;
     qint64 idLigne(int row) const;
+    double qteLigne(int row) const;
     void reserverLigne(int row, qint16 n, bool *refus);
     void leverLigne(int row, bool *refus);
     void destockerLigne(int row, bool sortie, bool *refus);

@@ -54,13 +54,16 @@ public:
         core::Context &c = core::ctx();
         m_stock = c.Db_Stock.get();
         appli = m_stock->attach(*c.Db_Appli, AliasAppli);
+        baseAchats = m_stock;
         if (!c.Rep_Achats.isEmpty() && c.Db_Achats) {
             try {
                 achats = m_stock->attach(*c.Db_Achats, AliasAchats);
                 m_achats = true;
-            } catch (...) {
-                detacher(AliasAppli);
-                throw;
+            } catch (const db::DbError &) {
+                // A purchasing database the stock's connection cannot reach (another engine or
+                // server): its requests are written on their own.
+                core::logTrap(core::currentErrorInfo());
+                baseAchats = c.Db_Achats.get();
             }
         }
     }
@@ -74,6 +77,8 @@ public:
     Attaches &operator=(const Attaches &) = delete;
 
     QString appli, achats;
+    // Where the purchase requests are written, `achats` being the prefix of their tables there.
+    db::Database *baseAchats = nullptr;
 
 private:
     void detacher(const QString &alias)
@@ -155,6 +160,19 @@ void demandeSortie(const QString &codart, double qte, const QString &imp1)
     c.Sortie_Rs_TARTI = c.Rs_TARTI.get();
     c.Sortie_Rs_TARTIS = c.Rs_TARTIS.get();
     c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
+}
+
+// Whether the article is in the stock file; when it is not, the engine's refusal (and its
+// message) comes at once, outside any transaction.
+bool articleConnu(const QString &codart)
+{
+    core::Context &c = core::ctx();
+    if (c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {codart}))
+        return true;
+    double q = 0, disp = 0, res = 0;
+    if (c.Rs_TARTI)
+        stock::ST_res0(*c.Rs_TARTI, codart, q, disp, res);
+    return false;
 }
 
 bool reserver(const QString &codart, double qte)
@@ -289,6 +307,17 @@ qint64 FAFFNOM::idLigne(int row) const
     return rs->toInt(QStringLiteral("TNOM_Id"));
 }
 
+// The stored quantity of a line, with all its decimals (the grid shows the stock's).
+double FAFFNOM::qteLigne(int row) const
+{
+    db::Recordset *rs = DBD_TNOM->recordset();
+    const db::Bookmark marque = DBG_NOM->rowBookmark(row);
+    if (!rs || marque.isEmpty())
+        return DBG_NOM->cellValue(row, COL_QTE).toDouble();
+    rs->setBookmark(marque);
+    return rs->toDouble(QStringLiteral("TNOM_Qte"));
+}
+
 namespace {
 
 // Whether the walk may go: no unsaved change, a write right.
@@ -355,10 +384,27 @@ void FAFFNOM::Cmd_Reserver_Click()
     });
 }
 
+namespace {
+
+// The units a line of a job of `unites` units can be reserved for when `n` are asked: none when
+// the line would exceed the job, and never the units issued already.
+qint64 unitesReservables(const EtatLigne &e, qint64 n, double unites)
+{
+    qint64 k = (double(e.multR + n) <= unites) ? n : 0;
+    if (e.multS != 0 && double(e.multS + k) > unites)
+        k = std::max<qint64>(k - e.multS, 0);
+    return k;
+}
+
+} // namespace
+
 void FAFFNOM::reserverLigne(int row, qint16 n, bool *refus)
 {
+    const auto reservables = [this](const EtatLigne &e, qint64 n) {
+        return unitesReservables(e, n, m_unites);
+    };
     const QString code = cell(row, COL_CODE);
-    const double q = DBG_NOM->cellValue(row, COL_QTE).toDouble();
+    const double q = qteLigne(row);
     const qint64 id = idLigne(row);
     EtatLigne e = etatGrille(DBG_NOM, row);
     const AffaireDemande affaire{m_numAff, m_datDepot, core::ctx().Appel_Site};
@@ -366,24 +412,26 @@ void FAFFNOM::reserverLigne(int row, qint16 n, bool *refus)
         if (e.destocke == u"R" || e.destocke == u"S")
             return;
     }
+    const bool appel = m_unites == 1 || arrondi(double(reservables(e, n)) * q) != 0;
+    if (appel && !articleConnu(code)) {
+        *refus = true;
+        return;
+    }
     Attaches a;
     const bool ok = transactionLigne("cmd_reserver_click", [&] {
         if (m_unites == 1) {
             const bool fait = reserver(code, q);
-            m_demandes.Demande_achat(code, affaire, *core::ctx().Db_Stock, a.achats);
+            m_demandes.Demande_achat(code, affaire, *a.baseAchats, a.achats);
             if (!fait)
                 return false;
             stock::ST_res_imput(code, q, m_numAff);
             e.destocke = QStringLiteral("R");
         } else {
-            const qint64 nN = qint64(m_unites);
-            qint64 k = (e.multR + n <= m_unites) ? n : 0;
-            if (e.multS != 0 && e.multS + k > nN)
-                k = std::max<qint64>(k - e.multS, 0);
+            const qint64 k = reservables(e, n);
             const double qte = arrondi(double(k) * q);
             if (qte != 0) {
                 const bool fait = reserver(code, qte);
-                m_demandes.Demande_achat(code, affaire, *core::ctx().Db_Stock, a.achats);
+                m_demandes.Demande_achat(code, affaire, *a.baseAchats, a.achats);
                 if (!fait)
                     return false;
             }
@@ -427,17 +475,21 @@ void FAFFNOM::Cmd_Dereserver_Click()
 void FAFFNOM::leverLigne(int row, bool *refus)
 {
     const QString code = cell(row, COL_CODE);
-    const double q = DBG_NOM->cellValue(row, COL_QTE).toDouble();
+    const double q = qteLigne(row);
     EtatLigne e = etatGrille(DBG_NOM, row);
     if (m_unites == 1 ? !(cell(row, COL_TYPE) == u"S" && e.destocke == u"R") : e.multR == 0)
         return;
+    if (!articleConnu(code)) {
+        *refus = true;
+        return;
+    }
     const qint64 id = idLigne(row);
     const AffaireDemande affaire{m_numAff, m_datDepot, core::ctx().Appel_Site};
     Attaches a;
     const bool ok = transactionLigne("cmd_dereserver_click", [&] {
         const double qte = m_unites == 1 ? -q : arrondi(double(e.multR) * -q);
         const bool fait = reserver(code, qte);
-        m_demandes.Demande_achat(code, affaire, *core::ctx().Db_Stock, a.achats);
+        m_demandes.Demande_achat(code, affaire, *a.baseAchats, a.achats);
         if (!fait)
             return false;
         if (m_unites == 1) {
@@ -481,7 +533,7 @@ void FAFFNOM::Cmd_AffecterRes_Click()
                 if (cell(r, COL_TYPE) != u"S" || cell(r, COL_RS).trimmed() != u"R" || code.isEmpty())
                     continue;
                 const QString cle = code.toCaseFolded();
-                tenu[cle] += DBG_NOM->cellValue(r, COL_QTE).toDouble();
+                tenu[cle] += qteLigne(r);
                 codes[cle] = code;
             }
             for (int r = 1; r <= DBG_NOM->maxRows(); ++r) {
@@ -580,7 +632,7 @@ void FAFFNOM::Cmd_Stock_Click(int index)
 void FAFFNOM::destockerLigne(int row, bool sortie, bool *refus)
 {
     const QString code = cell(row, COL_CODE);
-    const double q = DBG_NOM->cellValue(row, COL_QTE).toDouble();
+    const double q = qteLigne(row);
     const double d = DBG_NOM->cellValue(row, COL_DESTOCKE).toDouble();
     EtatLigne e = etatGrille(DBG_NOM, row);
     const qint64 id = idLigne(row);
@@ -723,7 +775,7 @@ void FAFFNOM::Cmd_Destock_Mult_Click()
             EtatLigne e = etatGrille(DBG_NOM, r);
             if (cell(r, COL_TYPE) != u"S" || double(e.multS) >= m_unites)
                 continue;
-            const double q = DBG_NOM->cellValue(r, COL_QTE).toDouble();
+            const double q = qteLigne(r);
             const qint64 id = idLigne(r);
             const EtatLigne avant = e;
             for (int u : unites) {
@@ -838,7 +890,7 @@ void FAFFNOM::supprimerLigneStock(int row, bool *refus)
 {
     core::Context &c = core::ctx();
     const QString code = cell(row, COL_CODE);
-    const double q = DBG_NOM->cellValue(row, COL_QTE).toDouble();
+    const double q = qteLigne(row);
     const EtatLigne e = etatGrille(DBG_NOM, row);
     const qint64 id = idLigne(row);
     const bool stockLigne = cell(row, COL_TYPE) == u"S";
@@ -879,6 +931,10 @@ void FAFFNOM::supprimerLigneStock(int row, bool *refus)
             break;
         }
     }
+    if (!*refus && aDefaire && (m_unites == 1 ? e.destocke == u"R" : e.multR != 0) && !articleConnu(code)) {
+        *refus = true;
+        raison = TRAD(QStringLiteral("la levée de la réservation est refusée"));
+    }
     if (!*refus) {
         Attaches a;
         const bool ok = transactionLigne("dbg_nom_keydown", [&] {
@@ -898,7 +954,7 @@ void FAFFNOM::supprimerLigneStock(int row, bool *refus)
                 }
                 if (m_unites == 1)
                     stock::ST_res_imput(code, -qte, m_numAff);
-                m_demandes.Demande_achat(code, affaire, *c.Db_Stock, a.achats);
+                m_demandes.Demande_achat(code, affaire, *a.baseAchats, a.achats);
             }
             c.Db_Stock->execute(QStringLiteral("DELETE FROM %1TNOM WHERE TNOM_Id = ?").arg(a.appli), {id});
             return true;

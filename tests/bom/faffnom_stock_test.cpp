@@ -528,3 +528,35 @@ TEST_F(StockBom, PerUnitWithdrawalRefusals)
     EXPECT_EQ(mouvements("ART-F"), QStringList{"A0101-01:2"});
     EXPECT_EQ(etat("ART-F"), "S|0|3|F");
 }
+
+// The units reserved on a job of ten: never beyond the job, never the units issued, and the
+// quantity rounded to the stock's decimals.
+TEST_F(StockBom, UnitsReservedOnAJobOfTen)
+{
+    stock().execute("UPDATE TPARA SET TPARA_NBRDEC = 2");
+    article("ART-B", "F", 100, "");
+    article("ART-C", "F", 100, "");
+    ligne(5, "S", "ART-B", 1);
+    ligne(6, "S", "ART-C", 0.3333);
+    appli().execute("UPDATE TNOM SET TNOM_MultS = 3 WHERE TNOM_CodArt IN ('ART-A', 'ART-B')");
+    appli().execute("UPDATE TNOM SET TNOM_MultR = 1, TNOM_Destocke = 'R' WHERE TNOM_CodArt = 'ART-F'");
+    FAFFNOM &f = open(Job, "10");
+    const struct {
+        QStringList lignes;
+        const char *n;
+    } operations[] = {{{"ART-A", "ART-F"}, "10"}, {{"ART-B"}, "5"}, {{"ART-C"}, "3"}};
+    for (const auto &o : operations) {
+        choisir(o.lignes);
+        forms::testing::queueInput(o.n);
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        f.Cmd_Reserver->click();
+        messages();
+    }
+    EXPECT_EQ(etat("ART-A"), "R|7|3|F"); // 3 + 10 exceeds 10: 7
+    EXPECT_EQ(art("ART-A"), "-18/28");
+    EXPECT_EQ(etat("ART-F"), "R|1|0|F"); // 1 + 10 exceeds 10: none
+    EXPECT_EQ(art("ART-F"), "10/0");
+    EXPECT_EQ(etat("ART-B"), "R|5|3|F"); // 3 + 5 does not
+    EXPECT_EQ(art("ART-C"), "99/1");     // 0.9999 to 2 decimals
+    EXPECT_EQ(etat("ART-C"), "R|3|0|F");
+}
