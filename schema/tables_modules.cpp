@@ -51,14 +51,27 @@ QList<Table> moduleTables()
           {{QStringLiteral("NTX_TRF_REF"),
             {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_REFFOURN")},
             false}}}});
-    t.append({Base::Achats,
-              {QStringLiteral("TDEM"),
-               {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true),
-                text(QStringLiteral("TDEM_Codart"), 30),
-                column(QStringLiteral("TDEM_Qte"), FieldType::Double, false, 0.0),
-                text(QStringLiteral("TDEM_NumAff"), 10)},
-               {QStringLiteral("TDEM_Num")},
-               {{QStringLiteral("NTX_DEM_ART"), {QStringLiteral("TDEM_Codart")}, false}}}});
+    t.append(
+        {Base::Achats,
+         {QStringLiteral("TDEM"),
+          {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true),
+           text(QStringLiteral("TDEM_Codart"), 30),
+           column(QStringLiteral("TDEM_Qte"), FieldType::Double, false, 0.0),
+           text(QStringLiteral("TDEM_NumAff"), 10),
+           column(QStringLiteral("TDEM_DatLivrSouh"), FieldType::Date),
+           text(QStringLiteral("TDEM_CodFour"), 12), text(QStringLiteral("TDEM_Ref"), 30),
+           column(QStringLiteral("TDEM_Pun"), FieldType::Double, false, 0.0),
+           text(QStringLiteral("TDEM_Imput"), 10),
+           column(QStringLiteral("TDEM_PCrem"), FieldType::Double, false, 0.0),
+           text(QStringLiteral("TDEM_ORI"), 1), column(QStringLiteral("TDEM_DatDem"), FieldType::Date),
+           column(QStringLiteral("TDEM_DatCmde"), FieldType::Date), text(QStringLiteral("TDEM_Emploi"), 10),
+           text(QStringLiteral("TDEM_INITOPER"), 10), text(QStringLiteral("TDEM_Site"), 10)},
+          {QStringLiteral("TDEM_Num")},
+          // A job's request of an article from its bill of materials (origin "C").
+          {{QStringLiteral("NTX_DEM_ART"), {QStringLiteral("TDEM_Codart")}, false},
+           {QStringLiteral("NDX_ARTAFF"),
+            {QStringLiteral("TDEM_Codart"), QStringLiteral("TDEM_ORI"), QStringLiteral("TDEM_Emploi")},
+            false}}}});
     // Order lines, numbered within their order; "*" as article code for a line outside the
     // stock file. An open line counts Qte - QteLivr as still to come.
     t.append(
@@ -180,6 +193,13 @@ QList<Table> moduleTables()
                 text(QStringLiteral("TFOU_CONDREGL"), 5),
                 column(QStringLiteral("TFOU_Valide"), FieldType::Boolean, false, false)},
                {QStringLiteral("TFOU_CodFourn")},
+               {}}});
+    // Purchasing module: the purchase account of the articles whose code begins with a prefix.
+    t.append({Base::Achats,
+              {QStringLiteral("TARTI_IMPUT"),
+               {text(QStringLiteral("TARTI_IMPUT_CODART"), 30, true),
+                text(QStringLiteral("TARTI_IMPUT_COMPTE"), 10)},
+               {QStringLiteral("TARTI_IMPUT_CODART")},
                {}}});
 
     // Purchasing module: supplier orders, "A" made from a job (its number begins with the job

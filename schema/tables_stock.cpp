@@ -64,7 +64,8 @@ QList<Table> stockTables()
                 // Kind of a manufactured article ("FOR", "KIT", ...; may be Null), whether it is made
                 // without a manufacturing order of its own, and its usual supplier.
                 text(QStringLiteral("TARTI_SOUS_TYPE"), 5), drapeau(QStringLiteral("TARTI_PasDOF")),
-                text(QStringLiteral("TARTI_FOURN"), 12)},
+                text(QStringLiteral("TARTI_FOURN"), 12), text(QStringLiteral("TARTI_INITOPER"), 10),
+                drapeau(QStringLiteral("TARTI_QTEENT"))},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 

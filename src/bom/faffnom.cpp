@@ -142,6 +142,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
         bar->addWidget(c);
         m_tri.append(c);
     }
+    creerBoutonsStock(bar, layout);
     bar->addWidget(Cmd_Quitter);
     layout->addLayout(bar);
 
@@ -513,6 +514,8 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
         DBG_NOM->setColHidden(COL_MULTR, m_unites == 1);
         DBG_NOM->setColHidden(COL_MULTS, m_unites == 1);
         cacher(FRM_TARIF);
+        Cmd_Stock(0)->setEnabled(!m_bloqueDeStk);
+        Cmd_Stock(1)->setEnabled(!m_bloqueDeStk);
         setWindowTitle(windowTitle() + QStringLiteral("       (Affaire ") + m_numAff + QStringLiteral(")"));
     });
     // The job window's level and field rights hold here too.
@@ -522,8 +525,9 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
     if (!ecritureAutorisee()) {
         DBD_TNOM->setReadOnly(true);
         DBG_NOM->setReadOnly(true);
-        for (QWidget *w : std::initializer_list<QWidget *>{Cmd_Update, CMD_OKNotes, Cmd_DebitCalcul,
-                                                           CTX_NUMTAB, CTX_CODPERE})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 Cmd_Update, CMD_OKNotes, Cmd_DebitCalcul, CTX_NUMTAB, CTX_CODPERE, Cmd_Reserver,
+                 Cmd_Dereserver, Cmd_AffecterRes, Cmd_Stock(0), Cmd_Stock(1), Cmd_Destock_Mult})
             w->setEnabled(false);
     }
     niveauBoutonsCommandes();
@@ -1021,6 +1025,12 @@ void FAFFNOM::DBG_NOM_KeyDown(int *keyCode, Qt::KeyboardModifiers)
         if (row < 1)
             return;
         const QString type = cell(row, COL_TYPE);
+        if (k == forms::KeyDelete && !DBG_NOM->selectedRows().isEmpty()) {
+            *keyCode = 0;
+            if (ecritureAutorisee())
+                Supprimer_Lignes();
+            return;
+        }
         if (k == forms::KeyReturn) {
             const int derniere = type == u"A" ? COL_PRIXVEN : COL_QTE;
             if (row == DBG_NOM->maxRows() && col == derniere && !cell(row, COL_CODE).isEmpty() &&

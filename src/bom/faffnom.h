@@ -7,6 +7,7 @@
 // control names when it loads and whose quantity field it locks or frees when it closes.
 
 #include "bom/importnomenclature.h"
+#include "bom/demandesachat.h"
 #include "bom/nomenclature.h"
 #include "forms/boundgrid.h"
 #include "forms/form.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -22,6 +24,11 @@ class QBoxLayout;
 class QMenu;
 class QRadioButton;
 class QCheckBox;
+class QHBoxLayout;
+class QVBoxLayout;
+namespace forms {
+class SpreadGrid;
+}
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -110,6 +117,12 @@ public:
     QPushButton *Cmd_Op_ListeFourn(int index) const { return m_opFou.at(index); }
     QPushButton *Cmd_Op_Tarif(int index) const { return m_opTarif.at(index); }
     QPushButton *Cmd_Fermer_ListeArti, *Cmd_Fermer_Fou, *Cmd_FermerTarif;
+    // Stock buttons and the unit panel of a job of several units.
+    QPushButton *Cmd_Reserver, *Cmd_Dereserver, *Cmd_AffecterRes;
+    QPushButton *Cmd_Stock(int index) const { return m_stock.at(index); }
+    forms::PictureBox *Frm_DetAff;
+    forms::SpreadGrid *DBG_DetAff;
+    QPushButton *Cmd_Destock_Mult, *Cmd_Fermer_DetAff;
 
     // Load: `jobWindow` is the custom-job window whose current job the window works on.
     void Form_Load(QWidget *jobWindow);
@@ -156,6 +169,16 @@ public:
     void Cmd_Fermer_ListeArti_Click();
     void Cmd_Fermer_Fou_Click();
     void Cmd_FermerTarif_Click();
+
+    // Stock operations on the job's stock lines.
+    void Cmd_Reserver_Click();
+    void Cmd_Dereserver_Click();
+    void Cmd_AffecterRes_Click();
+    void Cmd_Stock_Click(int index);
+    void Cmd_Destock_Mult_Click();
+    void Cmd_Fermer_DetAff_Click();
+    // Delete with lines selected: undoes their stock, then removes them.
+    void Supprimer_Lignes();
 
     void Init_Grille_Nom();
     void Charger_Nomenclature(const QString &source);
@@ -236,6 +259,26 @@ private:
                      bool premierCaractere);
     void changerOrdre(OrdreNomenclature ordre);
     void regleQuantite();
+    // Stock operations (faffnom_stock.cpp).
+    void creerBoutonsStock(QHBoxLayout *bar, QVBoxLayout *layout);
+    bool ouvertureStock(const QString &avecSelection, const QString &sansSelection);
+    void fermetureStock();
+    bool ligneRetenue(int row, bool selection) const;
+    bool manuZero(int row) const;
+    qint64 idLigne(int row) const;
+    double qteLigne(int row) const;
+    void reserverLigne(int row, qint16 n, bool *refus);
+    void leverLigne(int row, bool *refus);
+    void destockerLigne(int row, bool sortie, bool *refus);
+    void remplirPanneauUnites(bool selection);
+    void supprimerLigneStock(int row, bool *refus);
+    bool unitesMaxDepassees();
+    DemandesAchat m_demandes;
+    QList<QPushButton *> m_stock;
+    // The unit number of each row of the unit panel.
+    QHash<int, qint64> m_unitesNumeros;
+    // The reserved lines issued whose reservation could not be released, during a withdrawal.
+    QStringList m_nonLevees;
 
     QPointer<QWidget> m_job;
     QString m_numAff, m_codCli, m_datDepot, m_etat;

@@ -1,5 +1,6 @@
 // Demo rows of the forecast bill of materials: the lines of job A0101 in titled blocks, the
-// article data its grid shows, the suppliers and the tariffs of bought articles.
+// article data its grid shows, the suppliers, the tariffs of bought articles and of a stock
+// profile with its usual supplier, and the purchase accounts.
 #include "core/demobom_p.h"
 
 #include "db/database.h"
@@ -61,6 +62,9 @@ void nomenclatureStock(db::Database &d)
                        "VALUES ('PROF-ALU40', 'Profilé aluminium 40x40', 'A', 60, 7.8, 'ML', 1.2, 'ATL', "
                        "'A', '05', '20', ?)"),
         {false});
+    // Its usual supplier and delay.
+    d.execute(QStringLiteral(
+        "UPDATE TARTI SET TARTI_FOURN = 'ALUMAX', TARTI_DL = 10 WHERE TARTI_CODART = 'PROF-ALU40'"));
     d.execute(
         QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
                        "TARTI_PMP, TARTI_UNST_LIB, TARTI_POIDS, TARTI_Desactive) "
@@ -91,6 +95,15 @@ void nomenclatureAchats(db::Database &d)
                       "TTRF_LIBART, TTRF_UN, TTRF_Punit, TTRF_PrixVen, TTRF_TauxTVA, TTRF_DELAI, "
                       "TTRF_maxtranche1, TTRF_maxtranche2) VALUES ('*', ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
                   {t.at(0), t.at(1), t.at(1), t.at(2), t.at(3), t.at(4), t.at(5), t.at(6)});
+    // The usual supplier's tariff of a stock profile, with its delay and a second price band.
+    d.execute(
+        QStringLiteral("INSERT INTO TTRF (TTRF_CODART, TTRF_CODFOURN, TTRF_VARIANTE, TTRF_REFFOURN, "
+                       "TTRF_LIBART, TTRF_UN, TTRF_Punit, TTRF_maxtranche1, TTRF_Punit2, TTRF_maxtranche2, "
+                       "TTRF_DELAI) VALUES ('PROF-ALU40', 'ALUMAX', '', 'AX-4040', 'Profilé 40x40', 'ML', "
+                       "7.5, 100, 7.1, 0, 10)"));
+    // Purchase accounts by article-code prefix.
+    d.execute(QStringLiteral("INSERT INTO TARTI_IMPUT (TARTI_IMPUT_CODART, TARTI_IMPUT_COMPTE) VALUES "
+                             "('PROF', '601100'), ('HAYON', '601200')"));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "schema/catalogue.h"
 #include "testsupport.h"
 
+#include <iterator>
+
 namespace {
 
 struct Module {
@@ -19,6 +21,7 @@ struct Module {
 const Module Modules[] = {{1, "LURIMBAS.db", schema::Base::Stock, "LURIMBAS"},
                           {2, "VOLSKAR.db", schema::Base::Appli, "VOLSKAR"},
                           {3, "OSKEVARD.db", schema::Base::Planning, "OSKEVARD"},
+                          {5, "DRAQUINE.db", schema::Base::Achats, "DRAQUINE"},
                           {7, "ENCAISSE.db", schema::Base::Encaissement, "ENCAISSE"}};
 
 // Copies every row of the catalogue's tables of `base` from one database to the other.
@@ -60,6 +63,8 @@ db::Database &baseDu(int module)
         return *c.Db_Appli;
     case 3:
         return *c.Db_Planning;
+    case 5:
+        return *c.Db_Achats;
     default:
         return *c.Db_Encaissement;
     }
@@ -111,7 +116,7 @@ QString VentesFamily::dossier(int) const
 
 QString VentesFamily::fichier(int module) const
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < int(std::size(Modules)); ++i)
         if (Modules[i].code == module)
             return isPg() ? m_schemas.at(i) : QString(Modules[i].fichier);
     return {};

@@ -10,7 +10,7 @@
 #include <memory>
 
 // A demo family opened as the start-up opens it, with Rs_TTVA open. On PostgreSQL the stock,
-// program, planning and receipts modules are routed to fresh schemas of the test server holding
+// program, planning, purchasing and receipts modules are routed to fresh schemas of the test server holding
 // the catalogue's tables and a copy of the demo's rows. The stock module manages no site, so
 // that an exit is a plain movement.
 class VentesFamily : public Family
@@ -21,7 +21,7 @@ public:
 
     bool isPg() const { return m_engine == db::Engine::PostgreSQL; }
     // A connection of its own (as another workstation's) to a module's database: 1 stock, 2 the
-    // program, 3 planning, 7 receipts; it sees only what was committed.
+    // program, 3 planning, 5 purchasing, 7 receipts; it sees only what was committed.
     std::unique_ptr<db::Database> autreConnexion(int module) const;
     QString dossier(int module) const;
     QString fichier(int module) const;
