@@ -13,6 +13,7 @@
 #include "forms/datacombo.h"
 #include "forms/datagrid.h"
 #include "forms/keys.h"
+#include "forms/memobox.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
@@ -193,6 +194,7 @@ FAFF::FAFF(QWidget *parent)
                                        BXC_EtatAff, DBC_Stat2, DBC_Stat3, DBC_Stat1, BXC_CondPaie, BXC_Cal,
                                        CHK_AFF_PEC, CTX_AFF_CM, CTX_TAFF_CONTACT})
         w->installEventFilter(this);
+    installerSaisie();
     resize(1100, 760);
 }
 
@@ -498,11 +500,11 @@ void FAFF::construireFiche(QWidget *page)
 
     // Technical and commercial details.
     SST_DetailOpe = named<forms::TabControl>(f, QStringLiteral("SST_DetailOpe"));
-    CTX_AFF_DetailOpe = named<forms::TextBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpe"));
+    CTX_AFF_DetailOpe = named<forms::MemoBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpe"));
     CTX_AFF_DetailOpe->setDataField(QStringLiteral("TAFF_DetailOpe"));
     CTX_AFF_DetailOpe->setDataSource(DBD_AFF);
     CTX_AFF_DetailOpe->setToolTip(QStringLiteral("Détail des travaux"));
-    CTX_AFF_DetailOpeComm = named<forms::TextBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpeComm"));
+    CTX_AFF_DetailOpeComm = named<forms::MemoBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpeComm"));
     CTX_AFF_DetailOpeComm->setDataField(QStringLiteral("TAFF_DetailOpeComm"));
     CTX_AFF_DetailOpeComm->setDataSource(DBD_AFF);
     CTX_AFF_DetailOpeComm->setToolTip(QStringLiteral("Détail des travaux"));
@@ -662,7 +664,7 @@ void FAFF::construireBoutons()
     Pic_boutons_13 = groupe("Pic_boutons_13");
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
-    for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Update, Cmd_Infos, Cmd_Devis, Cmd_Docu, Cmd_Kestrin,
+    for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Devis, Cmd_Docu, Cmd_Kestrin,
                            Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO, cmd_Excel, cmd_InsExcel, CMD_Facture,
                            CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
@@ -1519,16 +1521,6 @@ void FAFF::Cmd_Annul_Click()
     }
 }
 
-bool FAFF::Cmd_Update_Click()
-{
-    // The save of a job is not part of this window yet: nothing is written.
-    if (!Cmd_Update->isEnabled()) {
-        forms::beep();
-        return false;
-    }
-    return false;
-}
-
 void FAFF::CMD_REFRESH_Click()
 {
     Focus_Onglet(SST_Onglet->tab());
@@ -1638,7 +1630,7 @@ bool FAFF::Garde_Facturee()
     return false;
 }
 
-bool FAFF::Etape_Etat_Enregistrement()
+bool FAFF::Etape_Etat_Enregistrement(bool *historique)
 {
     core::Context &c = core::ctx();
     const QString numero = CTX_AFF_Numaff->text();
@@ -1659,6 +1651,10 @@ bool FAFF::Etape_Etat_Enregistrement()
         return false;
     case IssueEtape::Continuer:
         break;
+    }
+    if (historique) {
+        *historique = etape.historique;
+        return true;
     }
     if (etape.historique) {
         if (!core::Ecriture_Autorisee(this))
