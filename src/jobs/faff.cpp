@@ -447,6 +447,7 @@ void FAFF::construireFiche(QWidget *page)
     DBC_SITE = named<forms::DataCombo>(f, QStringLiteral("DBC_SITE"));
     DBC_SITE->setListField(QStringLiteral("TSITE_Libelle"));
     DBC_SITE->setBoundColumn(QStringLiteral("TSITE_CODE"));
+    DBC_SITE->setRowSource(DBD_SITE);
     DBC_SITE->setDataField(QStringLiteral("TAFF_Site"));
     DBC_SITE->setDataSource(DBD_AFF);
     CTL_Stat1 = etiquette(f, "CTL_Stat1", "");
@@ -664,9 +665,9 @@ void FAFF::construireBoutons()
     Pic_boutons_13 = groupe("Pic_boutons_13");
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
-    for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Devis, Cmd_Docu, Cmd_Kestrin,
-                           Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO, cmd_Excel, cmd_InsExcel, CMD_Facture,
-                           CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
+    for (QPushButton *b :
+         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Devis, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece,
+          Cmd_DetMDO, cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
 }
 

@@ -4,11 +4,11 @@
 // on its second, with its state and history, its customer, its invoices and its units.
 
 #include "customers/clients.h"
-#include "jobs/controlesaisie.h"
-#include "jobs/numerotation.h"
 #include "forms/datagrid.h"
 #include "forms/form.h"
 #include "forms/recordcontrol.h"
+#include "jobs/controlesaisie.h"
+#include "jobs/numerotation.h"
 
 #include <QColor>
 #include <QHash>
@@ -170,11 +170,11 @@ public:
         *DBD_VEH, *DBD_TypTrav, *DBD_Stat1, *DBD_Stat2, *DBD_Stat3;
     QWidget *FRM1_Fiche;
     forms::TextBox *CTX_AFF_Numaff, *CTX_TAFF_CodCli, *CTX_AFF_NomClient, *CTX_TAFF_CONTACT, *CTX_AFF_Etat,
-        *CTX_AFF_LibOpe, *CTX_AFF_NatVeh, *CTX_AFF_Immatr,
-        *CTX_AFF_ComplIdent, *CTX_AFF_LieuN, *CTX_AFF_LieuR, *CTX_AFF_CM, *CTX_AFF_TYPTRAV, *CTX_AFF_STYPTRAV,
-        *CTX_AFF_CAL, *CTX_AFF_TypFact, *CTX_AFF_CondPaie, *CTX_AFF_NumCmde, *CTX_AFF_NUMDEV,
-        *CTX_AFF_MONTANT, *CTX_TOTMAG, *CTX_TOTFOU, *CTX_TOTMO, *CTX_TAFF_QTE, *CTX_AFF_TmpsPrev,
-        *CTX_AFF_Notes1, *CTX_AFF_Notes2, *CTX_AFF_Vetuste, *CTX_AFF_Franchise;
+        *CTX_AFF_LibOpe, *CTX_AFF_NatVeh, *CTX_AFF_Immatr, *CTX_AFF_ComplIdent, *CTX_AFF_LieuN,
+        *CTX_AFF_LieuR, *CTX_AFF_CM, *CTX_AFF_TYPTRAV, *CTX_AFF_STYPTRAV, *CTX_AFF_CAL, *CTX_AFF_TypFact,
+        *CTX_AFF_CondPaie, *CTX_AFF_NumCmde, *CTX_AFF_NUMDEV, *CTX_AFF_MONTANT, *CTX_TOTMAG, *CTX_TOTFOU,
+        *CTX_TOTMO, *CTX_TAFF_QTE, *CTX_AFF_TmpsPrev, *CTX_AFF_Notes1, *CTX_AFF_Notes2, *CTX_AFF_Vetuste,
+        *CTX_AFF_Franchise;
     forms::MemoBox *CTX_AFF_DetailOpe, *CTX_AFF_DetailOpeComm;
     forms::DateField *CTX_AFF_DatCrea, *CTX_AFF_DatMaj, *CTX_AFF_DatCdeCli, *CTX_Aff_DatDepot,
         *CTX_AFF_DatDepotPrev, *CTX_AFF_DatLivrPrev, *CTX_AFF_DatLivrSouh, *CTX_AFF_DatSortieEff,

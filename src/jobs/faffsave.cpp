@@ -47,8 +47,9 @@ using core::TRAD;
 
 namespace {
 
-constexpr ChampDate kChampsDate[] = {ChampDate::DatCdeCli,    ChampDate::DatLivrSouh, ChampDate::DatLivrPrev,
-                                     ChampDate::DatDepotPrev, ChampDate::DatDepot,    ChampDate::DatSortieEff};
+constexpr ChampDate kChampsDate[] = {ChampDate::DatCdeCli,   ChampDate::DatLivrSouh,
+                                     ChampDate::DatLivrPrev, ChampDate::DatDepotPrev,
+                                     ChampDate::DatDepot,    ChampDate::DatSortieEff};
 
 // The rules of the fields that react to keys and focus, kept apart from the window's own filter.
 class FiltreSaisie : public QObject
@@ -205,8 +206,8 @@ void FAFF::installerSaisie()
     auto *filtre = new FiltreSaisie(this);
     for (ChampDate champ : kChampsDate)
         champDate(champ)->installEventFilter(filtre);
-    for (QWidget *w : QList<QWidget *>{BXC_TypFact, BXC_TypTrav, CTX_AFF_LieuN, CTX_AFF_LieuR, CTX_AFF_MONTANT,
-                                       CTX_Alerte})
+    for (QWidget *w : QList<QWidget *>{BXC_TypFact, BXC_TypTrav, CTX_AFF_LieuN, CTX_AFF_LieuR,
+                                       CTX_AFF_MONTANT, CTX_Alerte})
         w->installEventFilter(filtre);
     connect(CTX_AFF_TypFact, &QLineEdit::textChanged, this, &FAFF::CTX_AFF_TypFact_Change);
     connect(CTX_AFF_TYPTRAV, &QLineEdit::textChanged, this, [this] {
@@ -436,7 +437,8 @@ void FAFF::ecrireUnites(db::Database &appli, const QString &numero)
             if (index < 0)
                 continue;
             const QString texte = DBG_Detail->cellText(row, Col_Detail[col]).trimmed();
-            rs->setValue(index, texte.isEmpty() ? QVariant() : forms::valueFromText(texte, rs->fieldType(index), nom));
+            rs->setValue(index, texte.isEmpty() ? QVariant()
+                                                : forms::valueFromText(texte, rs->fieldType(index), nom));
         }
         rs->setValue(QStringLiteral("TAFF_DETAIL_Numaff"), numero);
         rs->update();
@@ -462,8 +464,8 @@ FAFF::FinEnregistrement FAFF::enregistrer()
                 return ui::Saisie_En_Cours(this) ? FinEnregistrement::EnAttente : FinEnregistrement::Annulee;
             if (!DBC_SITE->isHidden() && DBC_SITE->dataChanged() &&
                 forms::messageBox(QStringLiteral("Le site de l'affaire a été modifié !!"),
-                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
-                    QMessageBox::Ok)
+                                  QMessageBox::Ok | QMessageBox::Cancel,
+                                  QMessageBox::Question) != QMessageBox::Ok)
                 DBC_SITE->setDataChanged(false);
         }
     } catch (const std::exception &) {
