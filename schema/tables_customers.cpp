@@ -81,6 +81,31 @@ QList<Table> customerTables()
           {QStringLiteral("TCLI_CONTACT_CODCLI"), QStringLiteral("TCLI_CONTACT_Num")},
           {}}});
 
+    // Customer visits, planned and made: a visit is due for follow-up while it has no date made.
+    t.append(
+        {Base::Appli,
+         {QStringLiteral("TVIS"),
+          {column(QStringLiteral("TVIS_NumLig"), FieldType::Counter, true),
+           text(QStringLiteral("TVIS_CodCli"), 12), column(QStringLiteral("TVIS_DatePrev"), FieldType::Date),
+           text(QStringLiteral("TVIS_Resume"), 100), column(QStringLiteral("TVIS_DateRea"), FieldType::Date),
+           text(QStringLiteral("TVIS_Cal"), 30), text(QStringLiteral("TVIS_Contact"), 100),
+           memo(QStringLiteral("TVIS_Detail"))},
+          {QStringLiteral("TVIS_NumLig")},
+          {{QStringLiteral("TVIS_CodCli"), {QStringLiteral("TVIS_CodCli")}, false}}}});
+
+    // The visits a workstation prints: the rows of its current visit list with their customer.
+    t.append(
+        {Base::Loc,
+         {QStringLiteral("RImpVis"),
+          {column(QStringLiteral("TVIS_NumLig"), FieldType::Long, true),
+           text(QStringLiteral("TVIS_CodCli"), 12), text(QStringLiteral("TCLI_RS"), 50),
+           text(QStringLiteral("TCLI_CodP"), 10), text(QStringLiteral("TCLI_Ville"), 50),
+           column(QStringLiteral("TVIS_DatePrev"), FieldType::Date), text(QStringLiteral("TVIS_Resume"), 100),
+           column(QStringLiteral("TVIS_DateRea"), FieldType::Date), text(QStringLiteral("TVIS_Cal"), 30),
+           text(QStringLiteral("TVIS_Contact"), 100), memo(QStringLiteral("TVIS_Detail"))},
+          {QStringLiteral("TVIS_NumLig")},
+          {}}});
+
     return t;
 }
 

@@ -152,6 +152,42 @@ QList<Table> jobTables()
                {QStringLiteral("TVEH_IMMAT")},
                {}}});
 
+    // The labour routing of a job: its operations, one row each, read by job.
+    db::TableDef gamme{
+        QStringLiteral("TAFFGAM"),
+        {column(QStringLiteral("TGAM_Id"), FieldType::Counter, true), text(QStringLiteral("TGAM_NUMAFF"), 10),
+         text(QStringLiteral("TGAM_CodSec"), 10), text(QStringLiteral("TGAM_LIBELLE"), 50),
+         column(QStringLiteral("TGAM_QteH"), FieldType::Double), text(QStringLiteral("TGAM_CodFourn"), 12),
+         column(QStringLiteral("TGAM_Prix"), FieldType::Double),
+         column(QStringLiteral("TGAM_NumTab"), FieldType::Long),
+         column(QStringLiteral("TGAM_Ordre"), FieldType::Integer)},
+        {QStringLiteral("TGAM_Id")},
+        {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TGAM_NUMAFF")}, false}}};
+    t.append({Base::Appli, gamme});
+
+    // The quote buffer: work tables with the fields of TNOM and TAFFGAM, copied empty into the
+    // local work database at every start, where they keep their rows in the order written.
+    for (const auto &[source, copie] : {std::pair{QStringLiteral("TNOM"), QStringLiteral("TMP_TNOM")},
+                                        std::pair{QStringLiteral("TAFFGAM"), QStringLiteral("TMP_TGAM")}}) {
+        for (const Table &table : t) {
+            if (table.def.name != source)
+                continue;
+            db::TableDef tampon{copie, table.def.columns.mid(1), {}, {}};
+            t.append({Base::Appli, tampon});
+            break;
+        }
+    }
+
+    // Document links of a quote taken into a job that has no number yet: they wait in the local
+    // work database of the workstation until the job's first save gives them its number.
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_LIENDOC_DEVIS"),
+               {column(QStringLiteral("NUMDOC"), FieldType::Long), text(QStringLiteral("PATHDOC"), 255),
+                text(QStringLiteral("NOMDOC"), 255), text(QStringLiteral("TYPEDOC"), 50),
+                text(QStringLiteral("TITREDOC"), 255)},
+               {},
+               {}}});
+
     return t;
 }
 

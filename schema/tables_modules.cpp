@@ -41,15 +41,22 @@ QList<Table> moduleTables()
            column(QStringLiteral("TTRF_maxtranche1"), FieldType::Double, false, 0.0),
            column(QStringLiteral("TTRF_Punit2"), FieldType::Double),
            column(QStringLiteral("TTRF_maxtranche2"), FieldType::Double, false, 0.0),
-           column(QStringLiteral("TTRF_Punit3"), FieldType::Double)},
+           column(QStringLiteral("TTRF_Punit3"), FieldType::Double), text(QStringLiteral("TTRF_LIBART"), 60),
+           text(QStringLiteral("TTRF_UN"), 10), column(QStringLiteral("TTRF_DatMaj"), FieldType::Date),
+           column(QStringLiteral("TTRF_PrixVen"), FieldType::Double, false, 0.0),
+           column(QStringLiteral("TTRF_TauxTVA"), FieldType::Double)},
           {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_VARIANTE")},
-          {}}});
+          // The tariffs of an article by supplier and supplier reference ("*" for the articles
+          // outside the stock file, told apart by their reference).
+          {{QStringLiteral("NTX_TRF_REF"),
+            {QStringLiteral("TTRF_CODART"), QStringLiteral("TTRF_CODFOURN"), QStringLiteral("TTRF_REFFOURN")},
+            false}}}});
     t.append({Base::Achats,
               {QStringLiteral("TDEM"),
                {column(QStringLiteral("TDEM_Num"), FieldType::Counter, true),
                 text(QStringLiteral("TDEM_Codart"), 30),
                 column(QStringLiteral("TDEM_Qte"), FieldType::Double, false, 0.0),
-                text(QStringLiteral("TDEM_NumAff"), 10)},
+                text(QStringLiteral("TDEM_NumAff"), 10), text(QStringLiteral("TDEM_Emploi"), 10)},
                {QStringLiteral("TDEM_Num")},
                {{QStringLiteral("NTX_DEM_ART"), {QStringLiteral("TDEM_Codart")}, false}}}});
     t.append({Base::Achats,
@@ -89,6 +96,53 @@ QList<Table> moduleTables()
                 column(QStringLiteral("TDOS_DatCrea"), FieldType::Date)},
                {QStringLiteral("TDOS_NumDos")},
                {{QStringLiteral("TDOS_Client"), {QStringLiteral("TDOS_Client")}, false}}}});
+    {
+        // What the quote import reads of a file: its company and folder number (the versions'
+        // join), its summary, its work codes, its vehicle, its contact and its free fields.
+        db::TableDef &tdos = t.last().def;
+        tdos.columns.append(
+            {text(QStringLiteral("TDOS_Soc"), 5), column(QStringLiteral("TDOS_NumDoss"), FieldType::Long),
+             text(QStringLiteral("TDOS_RESUME"), 100), text(QStringLiteral("TDOS_TYPE"), 5),
+             text(QStringLiteral("TDOS_CAL"), 10), text(QStringLiteral("TDOS_CM"), 50),
+             text(QStringLiteral("TDOS_STYPTRAV"), 50), text(QStringLiteral("TDOS_IMMAT"), 20),
+             text(QStringLiteral("TDOS_COMPLIDENT"), 30), text(QStringLiteral("TDOS_NATVEH"), 50),
+             text(QStringLiteral("TDOS_CONTACT"), 50)});
+        for (int n = 1; n <= 15; ++n)
+            tdos.columns.append(text(QStringLiteral("TDOS_USER%1").arg(n), 50));
+        tdos.indexes.append({QStringLiteral("NTX_SOC_DOSS"),
+                             {QStringLiteral("TDOS_Soc"), QStringLiteral("TDOS_NumDoss")},
+                             false});
+    }
+
+    // Quotes module: the versions of a quote file, joined to it on company and folder number.
+    t.append({Base::Devis,
+              {QStringLiteral("TDEV"),
+               {text(QStringLiteral("TDEV_SOC"), 5, true),
+                column(QStringLiteral("TDEV_NUMDOSS"), FieldType::Long, true),
+                column(QStringLiteral("TDEV_NSEQ"), FieldType::Integer, true),
+                column(QStringLiteral("TDEV_DATE"), FieldType::Date),
+                column(QStringLiteral("TDEV_MONTANT"), FieldType::Double),
+                column(QStringLiteral("TDEV_TEMPS"), FieldType::Double),
+                column(QStringLiteral("TDEV_DATREL"), FieldType::Date)},
+               {QStringLiteral("TDEV_SOC"), QStringLiteral("TDEV_NUMDOSS"), QStringLiteral("TDEV_NSEQ")},
+               {}}});
+    // Planning module: the standard routings of the articles, ordered by article in their key,
+    // and the workshop sections with the cost of one hour.
+    t.append({Base::Planning,
+              {QStringLiteral("TGAM"),
+               {text(QStringLiteral("TGAM_Codart"), 30, true),
+                column(QStringLiteral("TGAM_Ordre"), FieldType::Integer, true),
+                text(QStringLiteral("TGAM_CodSec"), 10), text(QStringLiteral("TGAM_Libope"), 50),
+                column(QStringLiteral("TGAM_TmpPrep"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("TGAM_TmpPie"), FieldType::Double, false, 0.0)},
+               {QStringLiteral("TGAM_Codart"), QStringLiteral("TGAM_Ordre")},
+               {}}});
+    t.append({Base::Planning,
+              {QStringLiteral("TSEC"),
+               {text(QStringLiteral("TSEC_CodSec"), 10, true), text(QStringLiteral("TSEC_LIBSEC"), 50),
+                column(QStringLiteral("TSEC_CoutHRevient"), FieldType::Double, false, 0.0)},
+               {QStringLiteral("TSEC_CodSec")},
+               {}}});
 
     // Planning module: the hours of the jobs, one row per day, operation, imputation (the job
     // number, or the job number, "-" and the unit's number) and section; planned and realised
@@ -104,6 +158,16 @@ QList<Table> moduleTables()
                {QStringLiteral("THEU_DATE"), QStringLiteral("THEU_CODOPE"), QStringLiteral("THEU_NumAff"),
                 QStringLiteral("THEU_CODSEC")},
                {{QStringLiteral("NTX_HEU_NUMAFF"), {QStringLiteral("THEU_NumAff")}, false}}}});
+    // Purchasing module: the suppliers, with their town, payment terms and whether they are
+    // approved.
+    t.append({Base::Achats,
+              {QStringLiteral("TFOU"),
+               {text(QStringLiteral("TFOU_CodFourn"), 12, true), text(QStringLiteral("TFOU_RSFourn"), 50),
+                text(QStringLiteral("TFOU_CmdeVille"), 40), text(QStringLiteral("TFOU_ModRegl"), 5),
+                text(QStringLiteral("TFOU_CONDREGL"), 5),
+                column(QStringLiteral("TFOU_Valide"), FieldType::Boolean, false, false)},
+               {QStringLiteral("TFOU_CodFourn")},
+               {}}});
 
     return t;
 }

@@ -47,18 +47,32 @@ QList<Table> stockTables()
     // reference rules read (label, kind "F" finished, delay, discount class, units).
     t.append({Base::Stock,
               {QStringLiteral("TARTI"),
-               {text(QStringLiteral("TARTI_CODART"), 30, true), text(QStringLiteral("TARTI_LIBART"), 60),
-                text(QStringLiteral("TARTI_TYPE"), 1), quantite(QStringLiteral("TARTI_QTEDISP")),
-                quantite(QStringLiteral("TARTI_QTERES")), quantite(QStringLiteral("TARTI_PMP")),
-                quantite(QStringLiteral("TARTI_COEFFRG")), drapeau(QStringLiteral("TARTI_stkneg")),
-                quantite(QStringLiteral("TARTI_STKTAMP")), drapeau(QStringLiteral("TARTI_GESTLOTS")),
+               {text(QStringLiteral("TARTI_CODART"), 30, true),
+                text(QStringLiteral("TARTI_LIBART"), 60),
+                text(QStringLiteral("TARTI_TYPE"), 1),
+                quantite(QStringLiteral("TARTI_QTEDISP")),
+                quantite(QStringLiteral("TARTI_QTERES")),
+                quantite(QStringLiteral("TARTI_PMP")),
+                quantite(QStringLiteral("TARTI_COEFFRG")),
+                drapeau(QStringLiteral("TARTI_stkneg")),
+                quantite(QStringLiteral("TARTI_STKTAMP")),
+                drapeau(QStringLiteral("TARTI_GESTLOTS")),
                 column(QStringLiteral("TARTI_DatDernInv"), FieldType::Date),
-                text(QStringLiteral("TARTI_Site"), 10), text(QStringLiteral("TARTI_Allee"), 3),
+                text(QStringLiteral("TARTI_Site"), 10),
+                text(QStringLiteral("TARTI_Allee"), 3),
                 text(QStringLiteral("TARTI_Poste"), 3),
                 column(QStringLiteral("TARTI_DL"), FieldType::Integer, false, 0),
-                text(QStringLiteral("TARTI_CLREM"), 5), text(QStringLiteral("TARTI_UNST_LIB"), 10),
+                text(QStringLiteral("TARTI_CLREM"), 5),
+                text(QStringLiteral("TARTI_UNST_LIB"), 10),
                 text(QStringLiteral("TARTI_UNACH_LIB"), 10),
-                column(QStringLiteral("TARTI_UNACH_COEF"), FieldType::Single, false, 0.0)},
+                column(QStringLiteral("TARTI_UNACH_COEF"), FieldType::Single, false, 0.0),
+                drapeau(QStringLiteral("TARTI_Desactive")),
+                quantite(QStringLiteral("TARTI_POIDS")),
+                drapeau(QStringLiteral("TARTI_DestockManu")),
+                text(QStringLiteral("TARTI_TauxTvaDef"), 10),
+                // Kind of a manufactured article ("FOR", "KIT", ...; may be Null) and whether it
+                // is made without a manufacturing order of its own.
+                text(QStringLiteral("TARTI_SOUS_TYPE"), 5), drapeau(QStringLiteral("TARTI_PasDOF"))},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 
@@ -120,6 +134,22 @@ QList<Table> stockTables()
                {{QStringLiteral("NTX_LOC_ART"),
                  {QStringLiteral("TARTI_LOC_CODART"), QStringLiteral("TARTI_LOC_Site")},
                  false}}}});
+
+    // Bill-of-materials links: the components of a parent article per variant, in order; each
+    // link may be dated (first and last day it applies).
+    t.append(
+        {Base::Stock,
+         {QStringLiteral("TLIEN"),
+          {column(QStringLiteral("TLIEN_Id"), FieldType::Counter, true),
+           text(QStringLiteral("TLIEN_PERE"), 30), text(QStringLiteral("TLIEN_VARPERE"), 10),
+           column(QStringLiteral("TLIEN_NUMORD"), FieldType::Long), text(QStringLiteral("TLIEN_FILS"), 30),
+           column(QStringLiteral("TLIEN_QTEUNI"), FieldType::Double),
+           column(QStringLiteral("TLIEN_DebApplic"), FieldType::Date),
+           column(QStringLiteral("TLIEN_FinApplic"), FieldType::Date)},
+          {QStringLiteral("TLIEN_Id")},
+          {{QStringLiteral("NTX_PERE"),
+            {QStringLiteral("TLIEN_PERE"), QStringLiteral("TLIEN_VARPERE"), QStringLiteral("TLIEN_NUMORD")},
+            false}}}});
 
     return t;
 }

@@ -1,4 +1,5 @@
 // VOLSKAR: wires the layers and starts the menu band in the current folder.
+#include "bom/faffnom.h"
 #include "core/context.h"
 #include "core/demo.h"
 #include "core/menuvskr.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     office::installMacroServices();
     customers::installCustomerServices();
     jobs::installFaffServices();
+    bom::installBomServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

@@ -2,6 +2,9 @@
 
 #include "core/demojobs_p.h"
 #include "core/democlasseurs_p.h"
+#include "core/demobom_p.h"
+#include "core/demodevis_p.h"
+#include "core/democustomers_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -626,6 +629,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoPlanning(*module);
             if (m.base == schema::Base::Devis)
                 fillDevis(*module);
+            demoNomenclature(m.base, *module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),
@@ -648,6 +652,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         // The document base beside the stock database, and the revision history of the family.
         auto gressal = db::Database::create(data, QStringLiteral("GRESSAL.db"));
         schema::createMissingTables(*gressal, schema::Base::Gressal);
+        demoDevis(data);
         auto evolution = db::Database::create(family, QStringLiteral("EvolutionV95.db"));
         schema::createMissingTables(*evolution, schema::Base::Evolution);
         evolution->execute(QStringLiteral("INSERT INTO TNUMAPPLI (NUMAPPLI, MODULE) VALUES (2, 'VOLSKAR')"));
@@ -676,6 +681,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
     for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("word")))
                                   .entryInfoList({QStringLiteral("*.dotx")}, QDir::Files))
         QFile::copy(f.absoluteFilePath(), data + f.fileName());
+    if (!demoClients(data, templates.absolutePath(), error))
+        return false;
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {

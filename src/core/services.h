@@ -33,6 +33,9 @@ struct Services {
 
     // Action of a menu item or quick-access button, by item name ("M_SAICLI").
     QHash<QString, std::function<void()>> menuActions;
+
+    // Opens the forecast bill of materials of the job shown in the custom-job window given.
+    std::function<void(QWidget *jobWindow)> Ouvrir_FAFFNOM;
 };
 
 Services &services();

@@ -16,6 +16,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "office/gword.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
 #include "ui/appearance.h"
@@ -160,7 +161,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     bas->addWidget(Pic_boutons_2);
     Pic_Boutons_Memo = named<forms::PictureBox>(this, QStringLiteral("Pic_Boutons_Memo"));
     auto *bm = new QHBoxLayout(Pic_Boutons_Memo);
-    Cmd_Alerte = bouton(Pic_Boutons_Memo, "Cmd_Alerte", "Ale&rte", "Message d'alerte");
+    Cmd_Alerte = bouton(Pic_Boutons_Memo, "Cmd_Alerte", "Ale&rte", "Gestion d'un message d'alerte");
     Cmd_memo = bouton(Pic_Boutons_Memo, "Cmd_memo", "&Bloc notes", "Bloc notes");
     bm->addWidget(Cmd_Alerte);
     bm->addWidget(Cmd_memo);
@@ -190,7 +191,8 @@ FCLIVSK::FCLIVSK(QWidget *parent)
         return p;
     };
     Frm_Alerte = panneau("Frm_Alerte", "Message d'alerte", &CTX_Alerte, "CTX_Alerte", "TCLI_Alerte");
-    Frm_Memo = panneau("Frm_Memo", "Bloc notes", &CTX_MEMO, "CTX_MEMO", "TCLI_MEMO");
+    Frm_Memo = panneau("Frm_Memo", "Memo", &CTX_MEMO, "CTX_MEMO", "TCLI_MEMO");
+    Frm_Memo->layout()->addWidget(new QLabel(QStringLiteral("ESC pour fermer"), Frm_Memo));
     CTX_Alerte->setMaxLength(255);
 
     // Handlers.
@@ -253,6 +255,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
         w->installEventFilter(this);
     for (QWidget *w : std::as_const(m_champsContact))
         w->installEventFilter(this);
+    construirePanneaux();
     resize(1000, 700);
 }
 
@@ -524,7 +527,7 @@ void FCLIVSK::construireFiche(QWidget *page)
         g->addWidget(CTX_NUMSIRET, 3, 1);
         g->addWidget(label(p, "Code APE"), 3, 2);
         g->addWidget(CTX_APE, 3, 3);
-        g->addWidget(label(p, "Coordonnées"), 4, 0);
+        g->addWidget(label(p, "Coordonnées GPS"), 4, 0);
         g->addWidget(CTX_CoordGPS, 4, 1, 1, 3);
         SST_Infos->addTab(p, QStringLiteral("&Notes / Compléments"));
     }
@@ -737,6 +740,7 @@ void FCLIVSK::Form_Load()
         ui::Allumer_Menu(QStringLiteral("CMD_M_SAICLI"));
     });
     etape([&] { ui::Init_Data_Form(this, c.Db_Appli.get()); });
+    etape([&] { chargerPanneaux(); });
     etape([&] {
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Premiere_Activation = true;
@@ -1204,10 +1208,12 @@ void FCLIVSK::SST_Onglet_Click(int previousTab)
         Pic_boutons_2->setVisible(fiche);
         Pic_Boutons_Memo->setVisible(fiche);
         Nav_CLI->setVisible(fiche);
-        if (fiche)
+        if (fiche) {
             SST_Infos->setTab(0);
-        else
+        } else {
             Frm_Liste_Contacts->hide();
+            masquerPanneaux();
+        }
         // Pending events run once the window is up (not while it loads: they would lay out and
         // polish every control of a window not shown yet).
         if (m_loaded) {

@@ -20,9 +20,13 @@ class QToolButton;
 namespace db {
 class Recordset;
 }
+namespace office {
+class WordApplication;
+}
 namespace forms {
 class CheckBox;
 class DataGrid;
+class SpreadGrid;
 class DateField;
 class PictureBox;
 class RecordControl;
@@ -31,6 +35,8 @@ class TextBox;
 } // namespace forms
 
 namespace customers {
+
+class GrilleFactures;
 
 // The navigation bar of a record control: first, previous, next, last, and its caption.
 class BarreNavigation : public QWidget
@@ -121,6 +127,61 @@ public:
     // What the checks read of the record page now.
     SaisieClient saisie() const;
 
+    // --- Countries, address copy, alert, memo and amounts-due panels (fclivsk_panneaux.cpp)
+    void CTX_Pays_KeyDown(forms::TextBox *field, int *keyCode);
+    void Cmd_Lst_PaysLivr_Click();
+    void Cmd_Lst_PaysFact_Click();
+    void Cmd_Fermer_ListePays_Click();
+    void DBG_PAYS_DblClick(int row, int col);
+    void DBG_PAYS_KeyPress(int *keyAscii);
+    void Cmd_IdemLivr_Click();
+    void CTX_Alerte_KeyDown(int *keyCode);
+    void CTX_MEMO_KeyDown(int *keyCode);
+    void CTX_ResteDu_KeyDown(int *keyCode);
+    void CTX_ResteDu_LostFocus();
+    void Cmd_FermerResteDu_Click();
+
+    // --- Invoices and amounts due
+    void CMD_ListeFact_Click();
+    void CMD_FermerListeFact_Click();
+    void CMD_EnCours_Click();
+    // The buttons that hand the customer to another service: 1 open custom jobs, 2 products not
+    // delivered (both disabled until their windows exist), 3 amounts due, 4 visits.
+    void Appel_Liens_Client(int index);
+
+    // --- Documents
+    void Cmd_Docu_Click();
+    void Cmd_NewDocu_Click();
+    void Cmd_NewDocu_Close_Click();
+    void Cmd_SansDot_Click();
+    void Cmd_DotClose_Click();
+    void DBG_Docu_KeyDown(int *keyCode);
+    void DBG_Docu_DblClick(int row, int col);
+    void DBG_DOT_KeyDown(int *keyCode);
+    void DBG_DOT_DblClick(int row, int col);
+    // A new document of the customer from the template ("" a blank one); false when none was made.
+    bool Nouveau_Document_Client(const QString &modele);
+    bool Ouvrir_Document_Client(const QString &nom);
+
+    // --- Print, mail, list toolbar, document base, links (fclivsk_sorties.cpp)
+    QPushButton *Cmd_Imprimer(int index) const;
+    QPushButton *CMD_Mail(int index) const;
+    QPushButton *Cmd_ToolBar(int index) const;
+    // The customer report: 0 preview, 1 default printer, 2 printer chosen.
+    void Cmd_Imprimer_Click(int index);
+    // A new mail to the company's (0), the current contact's (1) or the invoices' (2) address.
+    void CMD_Mail_Click(int index);
+    // The list operation of that index on the customer list (selection, find, sort, print, export).
+    void Cmd_ToolBar_Click(int index);
+    void Cmd_Images_Click();
+    void Cmd_Suivis_Click();
+
+    // --- Map
+    void CMD_RechGPS_Click();
+    void Localisation(const QString &coordonnees, const QString &ville, const QString &codePays);
+    // Writes Config.ini in the program folder when it has none; false when it cannot.
+    bool Init_Config_Carte(QString *error = nullptr);
+
     // --- Variables
     bool Premiere_Activation = false;
     bool Couleurs_A_Appliquer = false;
@@ -158,6 +219,21 @@ public:
     forms::PictureBox *Pic_Boutons_1, *Pic_boutons_2, *Pic_boutons_13, *Pic_Boutons_Memo;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Annul, *Cmd_Update, *Cmd_Quitter, *Cmd_RestaureSQL;
     QPushButton *Cmd_Alerte, *Cmd_memo;
+    // Countries, panels, invoices, documents, map.
+    forms::RecordControl *DBD_PAYS, *DBD_Fact;
+    forms::PictureBox *Frm_pays, *FRM_ResteDu, *Frm_ListeFact, *FRM_Docu, *Frm_dot;
+    forms::DataGrid *DBG_PAYS;
+    GrilleFactures *DBG_ListeFact;
+    forms::SpreadGrid *DBG_Docu, *DBG_DOT;
+    forms::TextBox *CTX_ResteDu, *CTX_ResteDuRetard, *CTX_ResteDu2, *CTX_ResteDuRetard2;
+    QLabel *CTL_NbrFact;
+    QPushButton *Cmd_Lst_PaysLivr, *Cmd_Lst_PaysFact, *Cmd_Fermer_ListePays, *Cmd_IdemLivr,
+        *Cmd_FermerResteDu, *CMD_ListeFact, *CMD_FermerListeFact, *CMD_EnCours, *Cmd_Docu, *Cmd_NewDocu,
+        *Cmd_NewDocu_Close, *Cmd_SansDot, *Cmd_DotClose, *CMD_RechGPS;
+    QPushButton *Cmd_Images, *Cmd_AffSM, *CMD_AffProd, *Cmd_Suivis;
+    QLabel *CTL_Infos;
+    // The word processor last started by the window for a customer document.
+    std::unique_ptr<office::WordApplication> Obj_Word_Client;
     QPushButton *Cmd_add_Contact, *Cmd_Annul_Contact, *Cmd_Update_Contact, *Cmd_Delete_Contact,
         *Cmd_Liste_Contact;
 
@@ -184,6 +260,16 @@ private:
     void rendreFocus(QWidget *field);
     bool creationContact() const;
     void afficherPanneau(QWidget *panel, QWidget *field);
+    // The side panels of the record page (fclivsk_panneaux.cpp): made by the constructor, their
+    // record sources opened by the load, hidden when the list page is shown.
+    void construirePanneaux();
+    void chargerPanneaux();
+    void masquerPanneaux();
+    void montrer(QWidget *panel);
+    void cacher(QWidget *panel);
+    void choisirPays(int row);
+    void construireSorties();
+    QList<QPushButton *> m_imprimer, m_mail, m_toolbar;
 
     bool m_loaded = false;
     bool m_unloaded = false;

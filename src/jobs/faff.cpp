@@ -20,6 +20,7 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "jobs/devispanneau.h"
 #include "jobs/faffregles.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
@@ -174,6 +175,7 @@ FAFF::FAFF(QWidget *parent)
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FAFF::Cmd_RestaureSQL_Click);
     connect(Cmd_Update, &QPushButton::clicked, this, &FAFF::Cmd_Update_Click);
     connect(Cmd_AffEtat, &QPushButton::clicked, this, &FAFF::Cmd_AffEtat_Click);
+    connect(Cmd_Devis, &QPushButton::clicked, this, [this] { jobs::Cmd_Devis_Click(this); });
     connect(Cmd_Close_AffEtat, &QPushButton::clicked, this, &FAFF::Cmd_Close_AffEtat_Click);
     connect(Cmd_Lst_CodCli, &QPushButton::clicked, this, &FAFF::Cmd_Lst_CodCli_Click);
     connect(Cmd_Fermer_ListeCli, &QPushButton::clicked, this, &FAFF::Cmd_Fermer_ListeCli_Click);
@@ -666,7 +668,7 @@ void FAFF::construireBoutons()
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
     for (QPushButton *b :
-         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Devis, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece,
+         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece,
           Cmd_DetMDO, cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
 }
@@ -685,7 +687,8 @@ void FAFF::construirePanneaux()
         return p;
     };
     // Panels of the later subsystems of the window, kept under their names.
-    FRM_DEVIS = panneau("FRM_DEVIS", nullptr);
+    FRM_DEVIS = jobs::FRM_DEVIS::of(this);
+    FRM_DEVIS->hide();
     FRM_Docu = panneau("FRM_Docu", nullptr);
     Frm_Immat = panneau("Frm_Immat", nullptr);
     FRM_DUPLI = panneau("FRM_DUPLI", nullptr);
@@ -2075,14 +2078,16 @@ void FAFF::Affiche_Mode_Vehicule(int mode, int quantite)
         FRM_Detail->raise();
 }
 
-void FAFF::importer_donnees_devis(const QString &)
+void FAFF::importer_donnees_devis(const QString &numAff)
 {
-    // The quote import lands with its own code; a job without imported quote has nothing to move.
+    if (Devis_Importe)
+        jobs::importer_données_devis(this, numAff);
+    Devis_Importe = false;
 }
 
-void FAFF::Maj_Lien_Doc_Devis(const QString &)
+void FAFF::Maj_Lien_Doc_Devis(const QString &numAff)
 {
-    // The links of a quote's documents are the document-base code's.
+    jobs::Maj_Lien_Doc_Devis(this, numAff);
 }
 
 void FAFF::Enregistrer_TVEH()

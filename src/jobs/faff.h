@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QFrame;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -48,6 +49,11 @@ namespace jobs {
 class FAFF : public forms::Form
 {
     Q_OBJECT
+    // Read by the quote panel, which reaches the window by its names.
+    Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
+    // The quote panel reads the add mode and marks an imported quote through these.
+    Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
+    Q_PROPERTY(bool Devis_Importe MEMBER Devis_Importe)
 
 public:
     explicit FAFF(QWidget *parent = nullptr);
@@ -192,8 +198,9 @@ public:
     forms::BoundGrid *DBG_Detail;
     forms::PictureBox *FRM_BOUTONS, *Pic_Boutons_1, *Pic_boutons_13, *Pic_boutons_2, *Pic_Boutons_5,
         *Pic_Boutons_12, *Pic_boutons_18, *Pic_Boutons_3, *Pic_Boutons_11;
-    forms::PictureBox *FRM_DEVIS, *FRM_CLI, *FRM_OPTFAC, *Frm_Alerte, *FRM_Docu, *Frm_Immat, *Frm_AffEtat,
-        *FRM_DUPLI, *FRM_Infos, *Frm_ListeFact, *FRM_Detail, *FRM_KESTRIN_DETAIL;
+    QFrame *FRM_DEVIS;
+    forms::PictureBox *FRM_CLI, *FRM_OPTFAC, *Frm_Alerte, *FRM_Docu, *Frm_Immat, *Frm_AffEtat, *FRM_DUPLI,
+        *FRM_Infos, *Frm_ListeFact, *FRM_Detail, *FRM_KESTRIN_DETAIL;
     QComboBox *BXC_KESTRIN_DETAIL;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Dupli, *Cmd_Quitter, *Cmd_Annul, *Cmd_Update,
         *Cmd_Infos, *Cmd_Devis, *Cmd_Docu, *Cmd_AffEtat, *Cmd_Kestrin, *Cmd_Fatelier, *Cmd_DetPiece,
@@ -226,6 +233,8 @@ public:
     void CTX_Alerte_KeyDown(int *keyCode);
     void CTX_Alerte_LostFocus();
     void Cmd_OptFac_Click();
+    // Deletes the job shown, after its checks and the user's confirmation (faffsuppr.cpp).
+    void Cmd_Delete_Click();
     void Cmd_Close_OptFact_Click();
     // The calendar buttons, in the order of ChampDate.
     QPushButton *Cmd_Cal[6] = {};

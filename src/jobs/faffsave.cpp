@@ -21,6 +21,7 @@
 #include "forms/widgets.h"
 #include "jobs/controlesaisie.h"
 #include "jobs/decalplan.h"
+#include "jobs/devispanneau.h"
 #include "jobs/enregistrement.h"
 #include "jobs/faffregles.h"
 #include "jobs/numerotation.h"
@@ -201,7 +202,13 @@ void FAFF::installerSaisie()
         FRM_OPTFAC->layout()->addWidget(Cmd_Close_OptFact);
     FRM_OPTFAC->hide();
     connect(Cmd_OptFac, &QPushButton::clicked, this, &FAFF::Cmd_OptFac_Click);
+    connect(Cmd_Delete, &QPushButton::clicked, this, &FAFF::Cmd_Delete_Click);
+    Cmd_Delete->setEnabled(true);
     connect(Cmd_Close_OptFact, &QPushButton::clicked, this, &FAFF::Cmd_Close_OptFact_Click);
+
+    // A quote taken into the job is moved into it by the save.
+    if (auto *devis = qobject_cast<jobs::FRM_DEVIS *>(FRM_DEVIS))
+        connect(devis, &jobs::FRM_DEVIS::devisImporte, this, [this] { Devis_Importe = true; });
 
     auto *filtre = new FiltreSaisie(this);
     for (ChampDate champ : kChampsDate)
@@ -484,13 +491,16 @@ FAFF::FinEnregistrement FAFF::enregistrer()
             // Retry runs again whole with a fresh counter.
             const ResultatEnregistrement r =
                 Enregistrer_Nouvelle_Affaire(*c.Db_Appli, jour, c.ParamG_NumMinAffSTD, [&](const QString &n) {
-                    Maj_Lien_Doc_Devis(n);
                     ecrireAffaire(*c.Db_Appli, n, true, jour);
                     ecrireUnites(*c.Db_Appli, n);
                 });
             issue = r.issue;
-            if (issue == IssueEnregistrement::Enregistree)
+            if (issue == IssueEnregistrement::Enregistree) {
                 numero = r.numero;
+                // The quote's document links live in the document base, outside the save's
+                // transaction: they take the number once the job holds it.
+                Maj_Lien_Doc_Devis(numero);
+            }
         } else {
             issue = Enregistrer_Affaire(*c.Db_Appli, [&] {
                 if (historique)

@@ -51,7 +51,7 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     }
     ASSERT_TRUE(routeAndOpen());
     db::TableDefs &defs = ctx().Db_Loc->tableDefs();
-    EXPECT_EQ(defs.tables(), (QStringList{"TMP_FACT", "TMP_TRAD"}));
+    EXPECT_EQ(defs.tables(), (QStringList{"TMP_FACT", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
     ASSERT_EQ(rs->recordCount(), 1);
@@ -118,7 +118,8 @@ TEST(Opening, ProgramDatabaseOnServer)
     EXPECT_TRUE(opened);
     if (opened) {
         EXPECT_EQ(ctx().Db_Appli->engine(), db::Engine::PostgreSQL);
-        EXPECT_EQ(ctx().Db_Loc->tableDefs().tables(), (QStringList{"TMP_FACT", "TMP_TRAD"}));
+        EXPECT_EQ(ctx().Db_Loc->tableDefs().tables(),
+                  (QStringList{"TMP_FACT", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
         EXPECT_EQ(rs->text("T_TRAD"), "Yes");
     }

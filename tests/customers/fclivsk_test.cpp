@@ -2,6 +2,7 @@
 // (colours, typing to jump, the query stack), the page guards, the record checks and field rules,
 // the code change with and without the stock and quotes modules, deletion, contacts and rights.
 #include "familyfixture.h"
+#include "fichierclients.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -45,101 +46,6 @@ namespace {
 
 const QString kPending = "Enregistrez ou Annulez d'abord votre saisie.";
 const QString kToday = forms::dateText(QDate::currentDate());
-
-// A demo family opened as the start-up opens it (databases, code arrays, parameters, customer
-// record set), and the customer window on it.
-struct Fichier {
-    Family fam;
-    // The band whose button the window lights.
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FCLIVSK> w;
-
-    explicit Fichier(const std::function<void(Family &)> &avant = {})
-    {
-        if (avant)
-            avant(fam);
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
-    }
-    ~Fichier()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    void open()
-    {
-        w = std::make_unique<FCLIVSK>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
-    }
-    db::Database &appli() { return *ctx().Db_Appli; }
-    QVariant value(const QString &sql, const QVariantList &params = {})
-    {
-        return appli().scalar(sql, params);
-    }
-    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
-    QVariant module(const QString &file, const QString &sql, const QVariantList &params = {})
-    {
-        auto d = db::Database::open(fam.data(), file);
-        return d->scalar(sql, params);
-    }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
-    }
-    // The record page showing a customer.
-    void fiche(const QString &code)
-    {
-        ctx().Appel_CodeCli = code;
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        ASSERT_EQ(w->CTX_CLI_Code->text(), code);
-    }
-    QString focus() const
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
-    // What the user types into a field: the focus put there, the text replaced.
-    void taper(QLineEdit *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field, text);
-    }
-    // Leaves a field: the focus goes elsewhere on the page.
-    void quitter(QWidget *field)
-    {
-        field->setFocus();
-        w->CTX_CLI_RS->setFocus();
-        if (field == w->CTX_CLI_RS)
-            w->CTX_CLI_Ville->setFocus();
-        QCoreApplication::processEvents();
-    }
-    void choisir(QComboBox *combo, int index)
-    {
-        combo->setFocus();
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-        quitter(combo);
-    }
-};
 
 QString nomLigne(const FCLIVSK &w)
 {

@@ -24,6 +24,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
+#include "jobs/devispanneau.h"
 #include "jobs/faff.h"
 #include "jobs/faffservices.h"
 #include "reference/codetables.h"
@@ -770,4 +771,23 @@ TEST(FAFF, RefreshReadsTheJobsAgainAndStaysOnTheJob)
     EXPECT_TRUE(w.CMD_REFRESH->isEnabled());
     EXPECT_EQ(f.ligne("A0199"), 1);
     EXPECT_TRUE(f.messages().isEmpty());
+}
+
+TEST(FAFF, TheQuoteButtonShowsTheCustomersQuotesOverTheRecord)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0103");
+    ASSERT_TRUE(w.Cmd_Devis->isEnabled());
+    auto *panel = jobs::FRM_DEVIS::of(&w);
+    EXPECT_EQ(panel, w.FRM_DEVIS);
+    w.Cmd_Devis->click();
+    EXPECT_TRUE(f.messages().isEmpty());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->DBG_DEVIS->maxRows(), 1);
+    panel->Cmd_Fermer_Devis_Click();
+    EXPECT_FALSE(panel->isVisible());
+    // Nothing imported: the job's save has nothing to move.
+    EXPECT_FALSE(w.property("Devis_Importe").toBool());
 }

@@ -171,7 +171,8 @@ TEST(PriceBandEditor, ListButtonsAndEscape)
     EXPECT_EQ(w.DBG_ListeArti->maxRows(), 1);
     w.Cmd_Op_ListeArti(3)->click();
     w.DBG_ListeArti->fetchAll();
-    EXPECT_EQ(w.DBG_ListeArti->maxRows(), 2);
+    EXPECT_EQ(w.DBG_ListeArti->maxRows(),
+              core::ctx().Db_Stock->scalar("SELECT COUNT(*) FROM TARTI WHERE TARTI_TYPE = 'F'").toInt());
     QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Escape);
     EXPECT_FALSE(w.listeVisible());
     EXPECT_TRUE(w.isVisible());

@@ -546,6 +546,14 @@ void Recordset::setValue(int index, const QVariant &value)
     }
 }
 
+bool Recordset::fieldUpdatable(int index) const
+{
+    if (!d->writable || index < 0 || index >= d->visibleCount)
+        return false;
+    const Private::Field &f = d->fields.at(index);
+    return f.tableColumn >= 0 && f.tableColumn < d->rowIdColumn();
+}
+
 void Recordset::update()
 {
     if (d->editMode == EditMode::None)

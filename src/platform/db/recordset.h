@@ -84,6 +84,8 @@ public:
     QString fieldName(int index) const;
     int fieldIndex(const QString &name) const; // -1 when absent
     FieldType fieldType(int index) const;
+    // Whether setValue may write the field: a column of the table the record set writes.
+    bool fieldUpdatable(int index) const;
     QVariant value(int index) const;
     QVariant value(const QString &name) const; // DbError(ErrItemNotFound) for an unknown field
     bool isNull(const QString &name) const;

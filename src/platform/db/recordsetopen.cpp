@@ -139,8 +139,25 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
     p->registerWith(d);
 
     const SelectShape shape = analyzeSelect(sql);
-    bool candidate = shape.singleTable && mode == OpenMode::ReadWrite && d->mode == OpenMode::ReadWrite &&
-                     database.tableDefs().exists(shape.table);
+    const bool writing = mode == OpenMode::ReadWrite && d->mode == OpenMode::ReadWrite;
+    bool candidate = shape.singleTable && writing && database.tableDefs().exists(shape.table);
+    // A left join writes its first table when every column is named by its table: the other
+    // table's columns are read only.
+    const auto names = [](const QString &qualifier, const QString &table, const QString &ref) {
+        return qualifier.compare(table, Qt::CaseInsensitive) == 0 ||
+               qualifier.compare(ref, Qt::CaseInsensitive) == 0;
+    };
+    bool joined = !candidate && shape.leftJoin && writing && database.tableDefs().exists(shape.table) &&
+                  database.tableDefs().exists(shape.joinedTable);
+    for (const SelectItem &item : shape.items) {
+        if (!joined)
+            break;
+        const bool first = names(item.qualifier, shape.table, shape.tableRef);
+        const bool second = names(item.qualifier, shape.joinedTable, shape.joinedRef);
+        if (item.kind != SelectItem::Expression && !first && !second)
+            joined = false;
+    }
+    candidate = candidate || joined;
     // What each result column should be, when the query reads one table.
     struct Expected {
         QString name;
@@ -152,8 +169,15 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
     if (candidate) {
         p->table = database.tableDefs().table(shape.table);
         const TableDef &t = p->table;
+        const TableDef other = joined ? database.tableDefs().table(shape.joinedTable) : TableDef();
         for (const SelectItem &item : shape.items) {
-            if (item.kind == SelectItem::Star) {
+            const bool ofOther = joined && names(item.qualifier, shape.joinedTable, shape.joinedRef);
+            if (item.kind == SelectItem::Star && ofOther) {
+                for (const ColumnDef &col : other.columns)
+                    expected.append({col.name, -1});
+            } else if (ofOther) {
+                expected.append({item.resultName, -1});
+            } else if (item.kind == SelectItem::Star) {
                 for (int c = 0; c < t.columns.size(); ++c)
                     expected.append({t.columns.at(c).name, c});
             } else {

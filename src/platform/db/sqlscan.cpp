@@ -126,12 +126,14 @@ SelectItem readItem(const std::vector<SqlToken> &t, bool *aggregate)
         item.kind = SelectItem::Star;
     } else if (n == 3 && isName(t[0]) && t[1].text == QLatin1String(".") && t[2].text == QLatin1String("*")) {
         item.kind = SelectItem::Star;
+        item.qualifier = t[0].text;
     } else if (n == 1 && isName(t[0])) {
         item.kind = SelectItem::Column;
         item.column = t[0].text;
     } else if (n == 3 && isName(t[0]) && t[1].text == QLatin1String(".") && isName(t[2])) {
         item.kind = SelectItem::Column;
         item.column = t[2].text;
+        item.qualifier = t[0].text;
     }
     item.resultName = !alias.isEmpty() ? alias : item.column;
     return item;
@@ -192,6 +194,37 @@ SelectShape analyzeSelect(const QString &sql)
                 t[i].type == SqlToken::Quoted ? sql.mid(t[i].pos, t[i].text.size() + 2) : t[i].text;
             ++i;
         }
+        // A left join of one other table, before the clauses.
+        size_t j = i;
+        if (single && j < t.size() && isWord(t[j], "LEFT")) {
+            ++j;
+            if (j < t.size() && isWord(t[j], "OUTER"))
+                ++j;
+            if (j + 1 < t.size() && isWord(t[j], "JOIN") && isName(t[j + 1]) &&
+                !(j + 2 < t.size() && t[j + 2].text == QLatin1String("."))) {
+                const SqlToken &other = t[j + 1];
+                QString ref =
+                    other.type == SqlToken::Quoted ? sql.mid(other.pos, other.text.size() + 2) : other.text;
+                j += 2;
+                if (j + 1 < t.size() && isWord(t[j], "AS") && isName(t[j + 1])) {
+                    ref = t[j + 1].type == SqlToken::Quoted ? sql.mid(t[j + 1].pos, t[j + 1].text.size() + 2)
+                                                            : t[j + 1].text;
+                    j += 2;
+                } else if (j < t.size() && isName(t[j]) && !isWord(t[j], "ON")) {
+                    ref = t[j].type == SqlToken::Quoted ? sql.mid(t[j].pos, t[j].text.size() + 2) : t[j].text;
+                    ++j;
+                }
+                if (j < t.size() && isWord(t[j], "ON")) {
+                    ++j;
+                    while (j < t.size() && !(t[j].depth == 0 &&
+                                             (isAnyWord(t[j], clauses) || t[j].text == QLatin1String(";"))))
+                        ++j;
+                    shape.leftJoin = true;
+                    shape.joinedTable = other.text;
+                    shape.joinedRef = ref;
+                }
+            }
+        }
         if (i < t.size() && !isAnyWord(t[i], clauses) && t[i].text != QLatin1String(";"))
             single = false;
     } else {
@@ -206,6 +239,21 @@ SelectShape analyzeSelect(const QString &sql)
             single = false;
     }
     shape.singleTable = single;
+    // The join spoils nothing else: no second join, grouping or set operation after it.
+    if (shape.leftJoin) {
+        bool other = false;
+        int joins = 0;
+        for (size_t k = from + 1; k < t.size(); ++k) {
+            if (t[k].depth != 0)
+                continue;
+            if (isWord(t[k], "JOIN"))
+                ++joins;
+            else if (isAnyWord(t[k], spoilers))
+                other = true;
+        }
+        shape.leftJoin = !other && joins == 1 && !aggregate &&
+                         !(isWord(t[1], "DISTINCT") || isWord(t[1], "DISTINCTROW") || isWord(t[1], "TOP"));
+    }
 
     shape.endPos = sql.size();
     if (!t.empty() && t.back().depth == 0 && t.back().text == QLatin1String(";"))

@@ -11,6 +11,7 @@ struct SelectItem {
     Kind kind = Expression;
     QString column;     // Column: the column named
     QString resultName; // Column or Expression: the alias, or the column; empty when unknown
+    QString qualifier;  // Star or Column written "name.*" or "name.column": the name
 };
 
 // What a dynaset needs to know of its query.
@@ -20,6 +21,11 @@ struct SelectShape {
     bool singleTable = false;
     QString table;    // the table's name, unquoted
     QString tableRef; // the alias, or the table, as written: qualifies added columns
+    // "FROM table LEFT [OUTER] JOIN other ON ..." and nothing else that joins, groups or combines:
+    // rows map to rows of the first table, the other one's columns ride along.
+    bool leftJoin = false;
+    QString joinedTable; // the other table's name, unquoted
+    QString joinedRef;   // its alias, or its name, as written
     QList<SelectItem> items;
     qsizetype fromPos = -1; // where the outer FROM starts
     // The outer ORDER BY: where it starts (-1 without one), its terms when each is a plain

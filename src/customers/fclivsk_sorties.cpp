@@ -1,0 +1,247 @@
+// What the customer window hands to other services: the customer report, mails, the list
+// toolbar (selection, find, sort, print, export), the document base and the link buttons.
+#include "customers/fclivsk.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/reglages.h"
+#include "core/routing.h"
+#include "core/trad.h"
+#include "customers/fvisit.h"
+#include "db/recordset.h"
+#include "excel/excelerror.h"
+#include "excel/spreadsheetprogram.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datagrid.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/widgets.h"
+#include "office/f_rpt.h"
+#include "office/fchxrpt.h"
+#include "office/pdfmail.h"
+#include "office/rpt_rapport.h"
+#include "office/rpt_requete.h"
+#include "report/formulaliteral.h"
+#include "ui/documents.h"
+#include "ui/focus.h"
+#include "ui/listops.h"
+#include "ui/windows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+namespace customers {
+
+using core::TRAD;
+using forms::named;
+
+namespace {
+
+const QString kProjetClients = QStringLiteral("ZURK-CLIENTS");
+
+QPushButton *boutonSortie(QWidget *parent, const char *name, const char *text, const char *tip,
+                          int index = -1)
+{
+    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(text));
+    if (tip)
+        b->setToolTip(QString::fromUtf8(tip));
+    b->setAutoDefault(false);
+    if (index >= 0)
+        b->setProperty("Index", index);
+    return b;
+}
+
+} // namespace
+
+// The spreadsheet program that opens an exported list: a command setting, xdg-open by default.
+inline constexpr auto cleTableur = "Excel/Tableur";
+
+void FCLIVSK::construireSorties()
+{
+    // The record page's band: the report, the mails, the document base and the links.
+    auto *bande = named<forms::PictureBox>(FRM1_OngletFiche, QStringLiteral("Pic_Boutons_Sorties"));
+    auto *h = new QHBoxLayout(bande);
+    h->setContentsMargins(0, 0, 0, 0);
+    const char *impr[][3] = {{"&Aperçu", "Aperçu", nullptr},
+                             {"&Impr", "Impression par défaut", nullptr},
+                             {"I&mpr/chx", "Impression avec choix", nullptr}};
+    for (int i = 0; i < 3; ++i) {
+        m_imprimer << boutonSortie(bande, "Cmd_Imprimer", impr[i][0], impr[i][1], i);
+        h->addWidget(m_imprimer.last());
+        connect(m_imprimer.last(), &QPushButton::clicked, this, [this, i] { Cmd_Imprimer_Click(i); });
+    }
+    const char *mails[] = {"Mail société", "Mail contact", "Mail factures"};
+    for (int i = 0; i < 3; ++i) {
+        m_mail << boutonSortie(bande, "CMD_Mail", mails[i], "Envoyer un mail", i);
+        h->addWidget(m_mail.last());
+        connect(m_mail.last(), &QPushButton::clicked, this, [this, i] { CMD_Mail_Click(i); });
+    }
+    Cmd_Images = boutonSortie(bande, "Cmd_Images", "&Images", nullptr);
+    Cmd_AffSM = boutonSortie(bande, "Cmd_AffSM", "Aff. S&M", "Affaires sur mesure non facturées");
+    CMD_AffProd = boutonSortie(bande, "CMD_AffProd", "Aff. &Pro.", "Affaires ventes produits en cours");
+    Cmd_Suivis = boutonSortie(bande, "Cmd_Suivis", "&Visites", "Suivi des visites");
+    // The customer's open jobs and products not delivered have no window yet.
+    Cmd_AffSM->setEnabled(false);
+    CMD_AffProd->setEnabled(false);
+    for (QPushButton *b : {Cmd_Images, Cmd_AffSM, CMD_AffProd, Cmd_Suivis})
+        h->addWidget(b);
+    h->addStretch();
+    FRM1_OngletFiche->layout()->addWidget(bande);
+    connect(Cmd_Images, &QPushButton::clicked, this, &FCLIVSK::Cmd_Images_Click);
+    connect(Cmd_Suivis, &QPushButton::clicked, this, &FCLIVSK::Cmd_Suivis_Click);
+
+    // The list page's toolbar, after the restore button.
+    auto *barre = findChild<forms::PictureBox *>(QStringLiteral("Pic_Boutons_Liste"));
+    auto *hb = static_cast<QHBoxLayout *>(barre->layout());
+    const char *outils[][2] = {{"Sélection", "Sélection sur colonne active"},
+                               {"Recherche", "Recherche sur colonne active"},
+                               {"Classement", "Classement sur colonne active"},
+                               {"Impression", "Impression liste courante"},
+                               {"Excel", "Export Excel liste courante"}};
+    for (int i = 0; i < 5; ++i) {
+        m_toolbar << boutonSortie(barre, "Cmd_ToolBar", outils[i][0], outils[i][1], i);
+        hb->insertWidget(1 + i, m_toolbar.last());
+        connect(m_toolbar.last(), &QPushButton::clicked, this, [this, i] { Cmd_ToolBar_Click(i); });
+    }
+    CTL_Infos = named<QLabel>(barre, QStringLiteral("CTL_Infos"));
+    hb->insertWidget(6, CTL_Infos);
+}
+
+QPushButton *FCLIVSK::Cmd_Imprimer(int index) const
+{
+    return m_imprimer.value(index);
+}
+
+QPushButton *FCLIVSK::CMD_Mail(int index) const
+{
+    return m_mail.value(index);
+}
+
+QPushButton *FCLIVSK::Cmd_ToolBar(int index) const
+{
+    return m_toolbar.value(index);
+}
+
+void FCLIVSK::Cmd_Imprimer_Click(int index)
+{
+    try {
+        core::Context &c = core::ctx();
+        office::RequeteRpt &r = office::requete();
+        r.Rpt_Base(1) = c.Rep_Appli + c.Nom_Appli;
+        const QString fichier =
+            office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMPCLI"));
+        if (fichier.isEmpty())
+            return;
+        r.Rpt_Fichier = fichier;
+        // The code is data: it goes into the formula as a quoted literal.
+        r.Rpt_Selection =
+            QStringLiteral("{TCLI.TCLI_CODE} = ") + report::formulaLiteral(CTX_CLI_Code->text());
+        r.Rpt_Sortie = qint16(index);
+        office::Afficher_F_RPT(this);
+    } catch (...) {
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FCLIVSK/cmd_imprimer_click"), core::currentErrorInfo()));
+    }
+}
+
+void FCLIVSK::CMD_Mail_Click(int index)
+{
+    forms::TextBox *champ = index == 0 ? CTX_CLI_EMAIL : index == 1 ? CTX_CLI_EMailC : CTX_CLI_EMAILFACT;
+    ui::Donner_Focus(champ);
+    if (!champ->text().isEmpty())
+        office::Envoi_mail_cli(champ->text(), QString());
+}
+
+void FCLIVSK::Cmd_ToolBar_Click(int index)
+{
+    const bool tout = index == ui::OpListeImprimer || index == ui::OpListeExporter;
+    bool fichierFait = false;
+    try {
+        CTL_Infos->clear();
+        if (tout) {
+            db::Recordset *rs = DBD_CLI->recordset();
+            const int nombre = rs ? rs->recordCount() : 0;
+            CTL_Infos->setText(QString::number(nombre) + QStringLiteral(" Fiches"));
+            QCoreApplication::processEvents();
+            CTL_Infos->setText(TRAD(index == ui::OpListeImprimer
+                                        ? QStringLiteral("Impression de la liste ...")
+                                        : QStringLiteral("Export de la liste vers Excel ...")));
+            QCoreApplication::processEvents();
+            Liste_En_Cours = true;
+            if (nombre == 0 || listeVide()) {
+                Liste_En_Cours = false;
+                CTL_Infos->clear();
+                ui::Donner_Focus(DBG_Liste);
+                return;
+            }
+            // Every row in the grid before the operation reads it.
+            DBG_Liste->fetchAll();
+        }
+        CTL_Infos->setText(TRAD(QStringLiteral("Traitement en cours ...")));
+        fichierFait = ui::Operation_liste(index, DBG_Liste, DBD_CLI) && index == ui::OpListeExporter;
+        if (index == ui::OpListeFiltrer)
+            empiler_requete(DBD_CLI);
+    } catch (const std::exception &) {
+        piege("cmd_toolbar_click");
+    }
+    CTL_Infos->clear();
+    Liste_En_Cours = false;
+    QCoreApplication::processEvents();
+    if (tout) {
+        try {
+            if (DBD_CLI->recordset() && !listeVide())
+                DBD_CLI->moveFirst();
+        } catch (const std::exception &) {
+            piege("cmd_toolbar_click");
+        }
+        ui::Donner_Focus(DBG_Liste);
+    }
+    if (!fichierFait)
+        return;
+    if (forms::messageBox(TRAD(QStringLiteral("Désirez-vous ouvrir ce fichier ???")),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+        return;
+    try {
+        const QString reglage = core::reglage(QString::fromLatin1(cleTableur)).toString().trimmed();
+        const QStringList commande =
+            reglage.isEmpty() ? excel::defaultSpreadsheetCommand() : QProcess::splitCommand(reglage);
+        excel::openInSpreadsheetProgram(
+            QDir(core::ctx().Rep_Courant).filePath(DBG_Liste->toolTip() + QStringLiteral(".xlsx")), commande);
+    } catch (const excel::ExcelError &e) {
+        forms::messageBox(QStringLiteral("Fichier Excel : ") + e.message());
+    }
+}
+
+void FCLIVSK::Cmd_Images_Click()
+{
+    try {
+        core::Context &c = core::ctx();
+        const QString base = QString::fromLatin1(ui::nomBaseLiensDoc);
+        if (!ui::programmeLiensDoc().isEmpty() && QFileInfo(c.Rep_Stock + base).isFile() &&
+            !ui::Init_Projets_Doc(c.Rep_Stock, base, kProjetClients))
+            forms::messageBox(
+                TRAD(QStringLiteral("La définition des liens documentaires pour les commandes n'a pas "
+                                    "été effectuée (GRESSAL.MDB)")) +
+                QLatin1Char('\n') +
+                QStringLiteral("Utiliser l'utilitaire TORNIVEL pour configurer cette liaison ..."));
+        if (ui::Trouver_Fenetre(kProjetClients))
+            ui::Fermer_Fenetres(kProjetClients);
+        ui::Appel_Liens_Doc(kProjetClients, CTX_CLI_Code->text());
+    } catch (const std::exception &) {
+        piege("cmd_images_click");
+    }
+}
+
+void FCLIVSK::Cmd_Suivis_Click()
+{
+    Appel_Liens_Client(4);
+}
+
+} // namespace customers

@@ -1,0 +1,214 @@
+#include "customers/panneaux.h"
+
+#include "core/reglages.h"
+#include "db/database.h"
+#include "forms/values.h"
+#include "reference/regles.h"
+#include "ui/valuehelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <cmath>
+
+namespace customers {
+
+// --- Invoices
+
+QString Format_Montant(double montant)
+{
+    const double arrondi = ui::Arrondi(std::abs(montant), 2);
+    const qint64 centimes = qint64(std::llround(arrondi * 100));
+    QString entier = QString::number(centimes / 100);
+    for (int at = int(entier.size()) - 3; at > 0; at -= 3)
+        entier.insert(at, QLatin1Char(' '));
+    const QString texte =
+        entier + forms::decimalMark() + QStringLiteral("%1").arg(centimes % 100, 2, 10, QLatin1Char('0'));
+    return centimes != 0 && montant < 0 ? QLatin1Char('-') + texte : texte;
+}
+
+MontantsFacture Calcul_Montants_Facture(double htProduits, double tvaProduits, double port,
+                                        const QString &codTvaPort, double fraisFac,
+                                        const QString &codTvaFrais, double regle, reference::TauxTVA &tva)
+{
+    const double tvaPort = tva.montant(port, codTvaPort);
+    const double tvaFrais = tva.montant(fraisFac, codTvaFrais);
+    MontantsFacture m;
+    m.totalTva = tvaPort + tvaProduits + tvaFrais;
+    m.ttc = htProduits + port + fraisFac + tvaProduits + tvaPort + tvaFrais;
+    m.resteDu = ui::Arrondi(m.ttc - regle, 2);
+    return m;
+}
+
+QString requeteFacturesClient()
+{
+    return QStringLiteral("SELECT TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, "
+                          "TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, "
+                          "TFAC_Regle, TFAC_CodCli FROM TFAC WHERE TFAC_CodCli = ? "
+                          "ORDER BY TFAC_DatFact DESC, TFAC_NumFact DESC");
+}
+
+QString requeteNombreFacturesClient()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM TFAC WHERE TFAC_CodCli = ?");
+}
+
+// --- Documents
+
+namespace {
+
+const QString kPrefixeModele = QStringLiteral("CLIMOD_");
+
+// The base names of the folder's files that begin with the prefix and end with one of the
+// extensions (letter case of the extension ignored), the prefix and extension taken off.
+QStringList nomsFichiers(const QString &folder, const QString &prefixe, const QStringList &extensions)
+{
+    QMap<QString, bool> noms;
+    // No name filter: a code may hold characters that a filter would read as a pattern.
+    const QStringList fichiers = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString &nom : fichiers) {
+        if (!nom.startsWith(prefixe))
+            continue;
+        for (const QString &ext : extensions) {
+            if (nom.size() > prefixe.size() + ext.size() && nom.endsWith(ext, Qt::CaseInsensitive)) {
+                noms.insert(nom.mid(prefixe.size(), nom.size() - prefixe.size() - ext.size()), true);
+                break;
+            }
+        }
+    }
+    return noms.keys();
+}
+
+QString dossier(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))
+               ? folder
+               : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QStringList Liste_Documents_Client(const QString &folder, const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    return nomsFichiers(folder, code + QLatin1Char('_'), {QStringLiteral(".docx"), QStringLiteral(".doc")});
+}
+
+QString Fichier_Document_Client(const QString &folder, const QString &code, const QString &name)
+{
+    const QString base = dossier(folder) + code + QLatin1Char('_') + name;
+    if (QFileInfo(base + QStringLiteral(".docx")).isFile())
+        return base + QStringLiteral(".docx");
+    const QString ancien = code + QLatin1Char('_') + name + QStringLiteral(".doc");
+    for (const QString &f : QDir(folder).entryList(QDir::Files))
+        if (f.compare(ancien, Qt::CaseInsensitive) == 0 && f.startsWith(code + QLatin1Char('_') + name))
+            return dossier(folder) + f;
+    return base + QStringLiteral(".docx");
+}
+
+bool Document_Client_Existe(const QString &folder, const QString &code, const QString &name)
+{
+    return QFileInfo(Fichier_Document_Client(folder, code, name)).isFile();
+}
+
+QStringList Liste_Modeles_Client(const QString &folder)
+{
+    return nomsFichiers(folder, kPrefixeModele,
+                        {QStringLiteral(".dotx"), QStringLiteral(".dotm"), QStringLiteral(".dot")});
+}
+
+QString Refus_Nom_Document(const QString &name)
+{
+    const QString interdits = QStringLiteral("<>:\"/\\|?*");
+    bool refuse = name.contains(QLatin1String("..")) || name.trimmed().isEmpty() ||
+                  name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '));
+    for (const QChar c : name)
+        refuse = refuse || interdits.contains(c) || c.unicode() < 32 || c.category() == QChar::Other_Control;
+    if (!refuse)
+        return {};
+    return QStringLiteral("Nom de document incorrect : un nom de document ne contient ni \"..\" ni aucun des "
+                          "caractères < > : \" / \\ | ? * et ne finit ni par un point ni par un blanc.");
+}
+
+QString requeteClientPays()
+{
+    return QStringLiteral("SELECT TCLI.*, TPAYS.TPAYS_CODE, TPAYS.TPAYS_LIBELLE, TPAYS.TPAYS_Zone FROM TCLI "
+                          "LEFT JOIN TPAYS ON TPAYS.TPAYS_CODE = TCLI.TCLI_Pays WHERE TCLI.TCLI_Code = ?");
+}
+
+// --- Map hand-off
+
+QString Nom_Pays_Carte(db::Database &appli, const QString &codePays)
+{
+    if (codePays.isEmpty())
+        return QStringLiteral("France");
+    const QVariant nom =
+        appli.scalar(QStringLiteral("SELECT TPAYS_LIBELLE FROM TPAYS WHERE TPAYS_CODE = ?"), {codePays});
+    return nom.isNull() ? QString() : nom.toString();
+}
+
+QString Recherche_Adresse(const QString &pays, const QString &ville, const QString &adresse1)
+{
+    return pays + QStringLiteral(", ") + ville + QStringLiteral(", ") + adresse1;
+}
+
+QString Recherche_CodePostal(const QString &pays, const QString &codePostal)
+{
+    return pays + QStringLiteral(", ") + codePostal;
+}
+
+QByteArray Texte_Cp1252(const QString &text)
+{
+    // The characters of 0x80 to 0x9F; 0 marks the five codes the page leaves unused.
+    static const char16_t haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i)
+            if (haut[i] != 0 && haut[i] == u)
+                b = char(0x80 + i);
+        out.append(b);
+    }
+    return out;
+}
+
+QByteArray Contenu_Points_Carte(const QString &ville, const QString &rs, const QString &coordonnees,
+                                const QString &adresse1)
+{
+    QString coords = coordonnees;
+    coords.replace(QLatin1Char(','), QLatin1Char(';'));
+    const QString texte = QStringLiteral("Ville;RS;LATITUDE;LONGITUDE;ICONE;Infos\r\n") + ville +
+                          QLatin1Char(';') + rs + QLatin1Char(';') + coords +
+                          QStringLiteral(";violet-vide;") + adresse1 + QStringLiteral("\r\n");
+    return Texte_Cp1252(texte);
+}
+
+QByteArray Contenu_Config_Carte(const QString &programFolder)
+{
+    const QString texte =
+        QStringLiteral("[CONFIG]\r\nCHEMINTXT = ") +
+        QDir::toNativeSeparators(dossier(programFolder) + QStringLiteral("TMP_MAPS.TXT")) +
+        QStringLiteral("\r\nZoom = 10\r\n////////\r\nFichier CSV:\r\nINFO1;INFO2;LATITUDE;LONGITUDE\r\n");
+    return Texte_Cp1252(texte);
+}
+
+QStringList Commande_Carte(const QString &familyFolder)
+{
+    const QString reglage = core::reglage(QString::fromLatin1(cleProgrammeCarte)).toString().trimmed();
+    if (reglage.isEmpty())
+        return {dossier(familyFolder) + QStringLiteral("WENDIBROK")};
+    return QProcess::splitCommand(reglage);
+}
+
+} // namespace customers

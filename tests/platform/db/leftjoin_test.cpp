@@ -1,0 +1,104 @@
+// A record set over a left join writes its first table; the joined table's columns are shown
+// and never written.
+#include "dbfixture.h"
+
+using namespace db;
+
+class LeftJoinTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        makePeople();
+        TableDef t;
+        t.name = QStringLiteral("Visits");
+        t.columns = {{QStringLiteral("V_Id"), FieldType::Counter, 0, false, {}},
+                     {QStringLiteral("V_Person"), FieldType::Long, 0, false, {}},
+                     {QStringLiteral("V_Note"), FieldType::Text, 40, false, {}}};
+        t.primaryKey = {QStringLiteral("V_Id")};
+        database->tableDefs().createTable(t);
+        for (const QVariantList &v :
+             {QVariantList{1, "premier"}, QVariantList{3, "second"}, QVariantList{99, "orphan"}})
+            database->execute(QStringLiteral("INSERT INTO Visits (V_Person, V_Note) VALUES (?, ?)"), v);
+    }
+    QVariant scalar(const QString &sql) { return database->scalar(sql); }
+};
+
+TEST_P(LeftJoinTest, WritesTheFirstTableOnly)
+{
+    auto rs = database->openRecordset(
+        QStringLiteral(
+            "SELECT V.*, P.P_Name, P.P_City FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person "
+            "ORDER BY V.V_Id"),
+        {}, OpenMode::ReadWrite);
+    ASSERT_TRUE(rs->updatable());
+    EXPECT_EQ(rs->fieldCount(), 5);
+    EXPECT_TRUE(rs->fieldUpdatable(rs->fieldIndex("V_Note")));
+    EXPECT_FALSE(rs->fieldUpdatable(rs->fieldIndex("P_Name")));
+    EXPECT_EQ(rs->text("P_Name"), "Alice");
+
+    // A change of the first table's row keeps the joined values shown.
+    rs->edit();
+    rs->setValue("V_Note", "changé");
+    expectDbError(
+        ErrReadOnly, [&] { rs->setValue("P_Name", "Zoé"); }, "joined column");
+    rs->update();
+    EXPECT_EQ(rs->text("V_Note"), "changé");
+    EXPECT_EQ(rs->text("P_Name"), "Alice");
+    EXPECT_EQ(scalar("SELECT V_Note FROM Visits WHERE V_Person = 1").toString(), "changé");
+    EXPECT_EQ(scalar("SELECT P_Name FROM People WHERE P_Id = 1").toString(), "Alice");
+
+    // A new row goes to the first table; a deletion removes the visit, never the person.
+    rs->addNew();
+    rs->setValue("V_Person", 2);
+    rs->setValue("V_Note", "nouveau");
+    rs->update();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Visits").toInt(), 4);
+    rs->moveFirst();
+    rs->moveNext();
+    EXPECT_EQ(rs->text("P_Name"), QStringLiteral("Chloé"));
+    rs->remove();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Visits WHERE V_Person = 3").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM People").toInt(), 6);
+    // The row without a match reads Null for the joined columns.
+    rs->moveFirst();
+    ASSERT_TRUE(rs->findFirst("V_Person = 99"));
+    EXPECT_TRUE(rs->isNull("P_Name"));
+}
+
+TEST_P(LeftJoinTest, TablesNamedInFullAndQueriesThatStayReadOnly)
+{
+    auto named = database->openRecordset(
+        QStringLiteral("SELECT Visits.*, People.* FROM Visits LEFT OUTER JOIN People ON People.P_Id = "
+                       "Visits.V_Person WHERE V_Note <> 'x' ORDER BY V_Id"),
+        {}, OpenMode::ReadWrite);
+    EXPECT_TRUE(named->updatable());
+    EXPECT_EQ(named->fieldCount(), 9);
+    EXPECT_FALSE(named->fieldUpdatable(named->fieldIndex("P_City")));
+
+    const char *readOnly[] = {
+        // Columns not named by their table: which table they come from is not known.
+        "SELECT * FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person",
+        "SELECT V.*, P_Name FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person",
+        // Other joins, a second join, grouping.
+        "SELECT V.*, P.* FROM Visits V INNER JOIN People P ON P.P_Id = V.V_Person",
+        "SELECT V.*, P.*, Q.* FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person LEFT JOIN People Q ON "
+        "Q.P_Id = V.V_Person",
+        "SELECT V.V_Person, COUNT(*) AS N FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person GROUP BY "
+        "V.V_Person",
+    };
+    for (const char *sql : readOnly) {
+        auto rs = database->openRecordset(QString::fromLatin1(sql), {}, OpenMode::ReadWrite);
+        EXPECT_FALSE(rs->updatable()) << sql;
+    }
+    // Read-only asked: read-only given.
+    auto ro = database->openRecordset(
+        QStringLiteral("SELECT V.*, P.* FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person"), {},
+        OpenMode::ReadOnly);
+    EXPECT_FALSE(ro->updatable());
+}
+
+INSTANTIATE_ENGINES(LeftJoinTest);
