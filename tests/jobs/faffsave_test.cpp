@@ -475,3 +475,172 @@ TEST(FAFFSave, NewBuildOrRepairAndTheInvoicingMode)
     EXPECT_EQ(f.messages(),
               QStringList{"Les affaires multi-véhicules ne sont pas supportées en mode 'Sous Garantie'"});
 }
+
+namespace {
+
+// Job A0104 with what the deletion removes: planned hours (and a unit's, which stay), a line
+// reserved for it, a routing and a purchase request; the article holds the reservation.
+void aSupprimer(Family &fam)
+{
+    fam.exec(
+        "OSKEVARD.db",
+        "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHPlan, THEU_NbrHRea) "
+        "VALUES (?, 'SOUD', ?, 'AT1', 4, 0)",
+        {QDate(2027, 1, 4), QString("A0104")});
+    fam.exec(
+        "OSKEVARD.db",
+        "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHPlan, THEU_NbrHRea) "
+        "VALUES (?, 'SOUD', ?, 'AT1', 4, 0)",
+        {QDate(2027, 1, 4), QString("A0104-1")});
+    fam.exec("VOLSKAR.db", "INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_Qte, TNOM_Destocke, TNOM_MultR) "
+                           "VALUES ('A0104', 'TOLE-ALU2', 2.5, 'R', 0)");
+    fam.exec("VOLSKAR.db",
+             "INSERT INTO TAFFGAM (TGAM_NUMAFF, TGAM_CodSec, TGAM_QteH) VALUES ('A0104', 'AT1', 6)");
+    fam.exec("DRAQUINE.db",
+             "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_Emploi) VALUES ('TOLE-ALU2', 3, 'A0104')");
+    fam.exec("LURIMBAS.db",
+             "UPDATE TARTI SET TARTI_QTERES = TARTI_QTERES + 2.5, TARTI_QTEDISP = TARTI_QTEDISP - 2.5 "
+             "WHERE TARTI_CODART = 'TOLE-ALU2'");
+}
+
+} // namespace
+
+TEST(FAFFSuppr, TheChecksRefuseInTheirOrder)
+{
+    struct Cas {
+        const char *nom;
+        const char *base;
+        QString sql;
+        QString message;
+    };
+    const QString impossible = "\r\nSuppression de cette affaire impossible.";
+    const QList<Cas> cas = {
+        {"down payment only", "VOLSKAR.db",
+         "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_MtHT, TFAC_NumAff, TFAC_Acompte) "
+         "VALUES ('PF-24090', 'TRANS02', 100, 'A0104', 1)",
+         "Affaire déjà préfacturée,  suppression impossible"},
+        {"recorded hours", "OSKEVARD.db",
+         "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+         "VALUES ('2027-01-05', 'SOUD', ' A0104 ', 'AT1', 1.5)",
+         "Des temps ont été saisis pour cette affaire." + impossible},
+        {"a unit's exit not returned", "LURIMBAS.db",
+         "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1) VALUES ('TOLE-ALU2', 3, 'A0104-01')",
+         "Cette affaire a modifié la position des stocks." + impossible},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Sauvegarde f([&](Family &fam) {
+            aSupprimer(fam);
+            // Exits all returned pass.
+            fam.exec("LURIMBAS.db", "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1) VALUES "
+                                    "('TOLE-ALU2', 2, 'A0104'), ('TOLE-ALU2', -2, 'A0104')");
+            fam.exec(c.base, c.sql);
+        });
+        f.fiche("A0104");
+        f.w->Cmd_Delete_Click();
+        EXPECT_EQ(f.messages(), QStringList{c.message});
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 1);
+    }
+    // An invoiced job is refused on what the record shows.
+    Sauvegarde f;
+    f.fiche("A0108");
+    ASSERT_FALSE(f.w->CTX_NumFact->text().trimmed().isEmpty());
+    f.w->Cmd_Delete_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Affaire déjà facturée,  suppression impossible"});
+}
+
+TEST(FAFFSuppr, ADeletionRemovesWhatWasPlannedAndGivesTheReservationBack)
+{
+    Sauvegarde f(aSupprimer);
+    FAFF &w = *f.w;
+    const auto reserve = [&] {
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'")
+            .toDouble();
+    };
+    const double avant = reserve();
+    f.fiche("A0104");
+    // No: nothing changes.
+    forms::testing::queueAnswer(QMessageBox::No);
+    w.Cmd_Delete_Click();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+    f.messages();
+
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_Delete_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Confirmer la suppression"});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = 'A0104'"), 0);
+    EXPECT_EQ(ctx().Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = 'A0104'").toInt(), 0);
+    EXPECT_EQ(ctx().Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = 'A0104-1'").toInt(),
+              1);
+    EXPECT_EQ(ctx().Db_Achats->scalar("SELECT COUNT(*) FROM TDEM WHERE TDEM_Emploi = 'A0104'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(reserve(), avant - 2.5);
+    // The window shows another job.
+    EXPECT_NE(w.CTX_AFF_Numaff->text(), "A0104");
+    EXPECT_FALSE(w.CTX_AFF_Numaff->text().isEmpty());
+}
+
+TEST(FAFFSuppr, AFailureAtTheLastDeletionLeavesEveryDatabaseAsItWas)
+{
+    Sauvegarde f([](Family &fam) {
+        aSupprimer(fam);
+        fam.exec("VOLSKAR.db", "CREATE TRIGGER panne_gam BEFORE DELETE ON TAFFGAM BEGIN "
+                               "SELECT RAISE(ABORT, 'panne simulée'); END");
+    });
+    FAFF &w = *f.w;
+    const auto reserve = [&] {
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'")
+            .toDouble();
+    };
+    const double avant = reserve();
+    f.fiche("A0104");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_Delete_Click();
+    EXPECT_EQ(f.messages().size(), 2);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 1);
+    EXPECT_EQ(ctx().Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = 'A0104'").toInt(), 1);
+    EXPECT_EQ(ctx().Db_Achats->scalar("SELECT COUNT(*) FROM TDEM WHERE TDEM_Emploi = 'A0104'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(reserve(), avant);
+}
+
+TEST(FAFFSuppr, GuardsAndAReadOnlyProfile)
+{
+    {
+        Sauvegarde f(aSupprimer);
+        f.w.reset();
+        f.band->menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
+        ctx().Profil_Courant = "ADMIN";
+        f.w = std::make_unique<FAFF>();
+        f.w->Form_Load();
+        f.w->show();
+        f.fiche("A0104");
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        f.w->Cmd_Delete_Click();
+        EXPECT_EQ(f.messages(), QStringList{"Accès en lecture seule : modification refusée."});
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 1);
+    }
+    {
+        Sauvegarde f;
+        f.w->Cmd_ADD_Click();
+        f.w->Cmd_Delete_Click();
+        EXPECT_TRUE(f.messages().isEmpty());
+        EXPECT_TRUE(f.w->Mode_Ajout);
+    }
+    {
+        // Deleting the only job starts a new one.
+        Sauvegarde f(
+            [](Family &fam) { fam.exec("VOLSKAR.db", "DELETE FROM TAFF WHERE TAFF_Numaff <> 'A0104'"); });
+        f.w->Cmd_Annul_Click();
+        f.fiche("A0104");
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        f.w->Cmd_Delete_Click();
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), 0);
+        EXPECT_TRUE(f.w->Mode_Ajout);
+    }
+}
