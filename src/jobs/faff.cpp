@@ -181,12 +181,6 @@ FAFF::FAFF(QWidget *parent)
     connect(Cmd_Fermer_ListeCli, &QPushButton::clicked, this, &FAFF::Cmd_Fermer_ListeCli_Click);
     for (int i = 0; i < 4; ++i)
         connect(Cmd_Op_ListeCli[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeCli_Click(i); });
-    connect(CMD_ListeFact, &QPushButton::clicked, this, [this] {
-        Frm_ListeFact->setVisible(!Frm_ListeFact->isVisible());
-        CMD_ListeFact->setText(Frm_ListeFact->isVisible() ? QStringLiteral(">>") : QStringLiteral("<<"));
-        if (Frm_ListeFact->isVisible())
-            Frm_ListeFact->raise();
-    });
     connect(CTX_AFF_Etat, &QLineEdit::textChanged, this, &FAFF::CTX_AFF_Etat_Change);
     connect(DBC_Contact, &QComboBox::activated, this, &FAFF::DBC_Contact_Click);
     connect(DBC_Stat1, &QComboBox::activated, this, &FAFF::DBC_Stat1_Change);
@@ -197,6 +191,7 @@ FAFF::FAFF(QWidget *parent)
                                        CHK_AFF_PEC, CTX_AFF_CM, CTX_TAFF_CONTACT})
         w->installEventFilter(this);
     installerSaisie();
+    installerBoutons();
     resize(1100, 760);
 }
 
@@ -668,8 +663,8 @@ void FAFF::construireBoutons()
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
     for (QPushButton *b :
-         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece,
-          Cmd_DetMDO, cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
+         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO,
+          cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
 }
 

@@ -236,6 +236,16 @@ public:
     // Deletes the job shown, after its checks and the user's confirmation (faffsuppr.cpp).
     void Cmd_Delete_Click();
     void Cmd_Close_OptFact_Click();
+    // --- Buttons to the job's other windows and the panels (faffboutons.cpp)
+    void CMD_CLIENT_Click();
+    void Cmd_DetPiece_Click();
+    void CMD_ListeFact_Click();
+    void Cmd_memo_Click();
+    void CMD_Zoom_Click();
+    bool Zoom_Actif = false;
+    QPushButton *CMD_CLIENT = nullptr, *Cmd_memo = nullptr, *CMD_Zoom = nullptr;
+    forms::PictureBox *Frm_Memo = nullptr;
+    forms::MemoBox *CTX_MEMO = nullptr;
     // The calendar buttons, in the order of ChampDate.
     QPushButton *Cmd_Cal[6] = {};
     QPushButton *Cmd_OptFac = nullptr, *Cmd_Close_OptFact = nullptr;
@@ -264,6 +274,7 @@ private:
     void libelleColonne(int col, const QString &texte);
     // The save's pieces (faffsave.cpp).
     void installerSaisie();
+    void installerBoutons();
     void ecrireAffaire(db::Database &appli, const QString &numero, bool nouvelle, const QDate &jour);
     void ecrireUnites(db::Database &appli, const QString &numero);
     void appliquerNeufReparation(const EffetNeufReparation &effet);

@@ -12,6 +12,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "customers/fclivsk.h"
 #include "db/database.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -643,4 +644,57 @@ TEST(FAFFSuppr, GuardsAndAReadOnlyProfile)
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), 0);
         EXPECT_TRUE(f.w->Mode_Ajout);
     }
+}
+
+TEST(FAFFBoutons, TheCustomerFileOpensOnTheJobsCustomer)
+{
+    Sauvegarde f;
+    f.fiche("A0104");
+    f.w->CMD_CLIENT->click();
+    customers::FCLIVSK *fiche = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<customers::FCLIVSK *>(w); c && c->isVisible())
+            fiche = c;
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->CTX_CLI_Code->text(), "TRANS02");
+    EXPECT_FALSE(ctx().Appel_Externe);
+    fiche->close();
+}
+
+TEST(FAFFBoutons, ThePanelsAndTheZoom)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    // No invoice: the invoice panel stays closed.
+    f.fiche("A0104");
+    ASSERT_TRUE(w.CTX_NumFact->text().trimmed().isEmpty());
+    w.CMD_ListeFact_Click();
+    EXPECT_FALSE(w.Frm_ListeFact->isVisible());
+    f.fiche("A0108");
+    w.CMD_ListeFact_Click();
+    EXPECT_TRUE(w.Frm_ListeFact->isVisible());
+    EXPECT_EQ(w.CMD_ListeFact->text(), ">>");
+    w.CMD_ListeFact_Click();
+    EXPECT_FALSE(w.Frm_ListeFact->isVisible());
+    EXPECT_EQ(w.CMD_ListeFact->text(), "<<");
+
+    // The memo panel at the left edge, with the focus in the memo; a second click hides it.
+    w.Cmd_memo_Click();
+    EXPECT_TRUE(w.Frm_Memo->isVisible());
+    EXPECT_EQ(w.Frm_Memo->x(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.CTX_MEMO);
+    w.Cmd_memo_Click();
+    EXPECT_FALSE(w.Frm_Memo->isVisible());
+
+    // Two zooms give the former height back.
+    QApplication::processEvents();
+    const int hauteur = w.SST_DetailOpe->height();
+    w.CMD_Zoom_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.SST_DetailOpe->height(), hauteur * 2);
+    EXPECT_EQ(w.CMD_Zoom->text(), "Normal");
+    w.CMD_Zoom_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.SST_DetailOpe->height(), hauteur);
+    EXPECT_EQ(w.CMD_Zoom->text(), "&Zoom");
 }
