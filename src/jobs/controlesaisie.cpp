@@ -1,5 +1,7 @@
 #include "jobs/controlesaisie.h"
 
+#include "jobs/faffregles.h"
+
 #include "core/context.h"
 #include "core/trad.h"
 #include "forms/values.h"
@@ -40,7 +42,7 @@ void completerCode(QString &code, int selection, const QStringList &codes)
 // The unit checks of a job of other than one unit; nothing when they pass.
 std::optional<RefusSaisie> controleUnites(SaisieAffaire &s, const ParametresSaisie &p, double q)
 {
-    if (s.typFact == codeModeGarantie())
+    if (s.typFact == codeGarantie())
         return RefusSaisie{
             RefusSaisie::Forme::Message,
             {},
@@ -233,7 +235,7 @@ SortieDate sortieChampDate(ChampDate champ, const QString &texte, bool modifie, 
         s.decalerPlanning = s.texte != c.datDepotPrev && c.planningPresent && !c.numAff.isEmpty();
         break;
     case ChampDate::DatSortieEff:
-        s.etatFacture = c.typFact == codeModeGarantie();
+        s.etatFacture = c.typFact == codeGarantie();
         break;
     }
     return s;

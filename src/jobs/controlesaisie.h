@@ -13,13 +13,6 @@
 
 namespace jobs {
 
-// The code of the warranty invoicing mode ("Sous garantie (SAV)"); the checks read the code,
-// so a translated label changes nothing.
-inline QString codeModeGarantie()
-{
-    return QStringLiteral("G");
-}
-
 // --- Entry checks (CONTROL_SAISIE)
 
 // One row of the unit grid DBG_Detail, by the cells the checks read.

@@ -13,6 +13,7 @@
 #include "forms/datacombo.h"
 #include "forms/datagrid.h"
 #include "forms/keys.h"
+#include "forms/memobox.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
@@ -180,12 +181,6 @@ FAFF::FAFF(QWidget *parent)
     connect(Cmd_Fermer_ListeCli, &QPushButton::clicked, this, &FAFF::Cmd_Fermer_ListeCli_Click);
     for (int i = 0; i < 4; ++i)
         connect(Cmd_Op_ListeCli[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeCli_Click(i); });
-    connect(CMD_ListeFact, &QPushButton::clicked, this, [this] {
-        Frm_ListeFact->setVisible(!Frm_ListeFact->isVisible());
-        CMD_ListeFact->setText(Frm_ListeFact->isVisible() ? QStringLiteral(">>") : QStringLiteral("<<"));
-        if (Frm_ListeFact->isVisible())
-            Frm_ListeFact->raise();
-    });
     connect(CTX_AFF_Etat, &QLineEdit::textChanged, this, &FAFF::CTX_AFF_Etat_Change);
     connect(DBC_Contact, &QComboBox::activated, this, &FAFF::DBC_Contact_Click);
     connect(DBC_Stat1, &QComboBox::activated, this, &FAFF::DBC_Stat1_Change);
@@ -195,6 +190,8 @@ FAFF::FAFF(QWidget *parent)
                                        BXC_EtatAff, DBC_Stat2, DBC_Stat3, DBC_Stat1, BXC_CondPaie, BXC_Cal,
                                        CHK_AFF_PEC, CTX_AFF_CM, CTX_TAFF_CONTACT})
         w->installEventFilter(this);
+    installerSaisie();
+    installerBoutons();
     resize(1100, 760);
 }
 
@@ -447,6 +444,7 @@ void FAFF::construireFiche(QWidget *page)
     DBC_SITE = named<forms::DataCombo>(f, QStringLiteral("DBC_SITE"));
     DBC_SITE->setListField(QStringLiteral("TSITE_Libelle"));
     DBC_SITE->setBoundColumn(QStringLiteral("TSITE_CODE"));
+    DBC_SITE->setRowSource(DBD_SITE);
     DBC_SITE->setDataField(QStringLiteral("TAFF_Site"));
     DBC_SITE->setDataSource(DBD_AFF);
     CTL_Stat1 = etiquette(f, "CTL_Stat1", "");
@@ -500,11 +498,11 @@ void FAFF::construireFiche(QWidget *page)
 
     // Technical and commercial details.
     SST_DetailOpe = named<forms::TabControl>(f, QStringLiteral("SST_DetailOpe"));
-    CTX_AFF_DetailOpe = named<forms::TextBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpe"));
+    CTX_AFF_DetailOpe = named<forms::MemoBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpe"));
     CTX_AFF_DetailOpe->setDataField(QStringLiteral("TAFF_DetailOpe"));
     CTX_AFF_DetailOpe->setDataSource(DBD_AFF);
     CTX_AFF_DetailOpe->setToolTip(QStringLiteral("Détail des travaux"));
-    CTX_AFF_DetailOpeComm = named<forms::TextBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpeComm"));
+    CTX_AFF_DetailOpeComm = named<forms::MemoBox>(SST_DetailOpe, QStringLiteral("CTX_AFF_DetailOpeComm"));
     CTX_AFF_DetailOpeComm->setDataField(QStringLiteral("TAFF_DetailOpeComm"));
     CTX_AFF_DetailOpeComm->setDataSource(DBD_AFF);
     CTX_AFF_DetailOpeComm->setToolTip(QStringLiteral("Détail des travaux"));
@@ -665,8 +663,8 @@ void FAFF::construireBoutons()
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
     for (QPushButton *b :
-         {Cmd_Delete, Cmd_Dupli, Cmd_Update, Cmd_Infos, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece,
-          Cmd_DetMDO, cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
+         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO,
+          cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
 }
 
@@ -1522,16 +1520,6 @@ void FAFF::Cmd_Annul_Click()
     }
 }
 
-bool FAFF::Cmd_Update_Click()
-{
-    // The save of a job is not part of this window yet: nothing is written.
-    if (!Cmd_Update->isEnabled()) {
-        forms::beep();
-        return false;
-    }
-    return false;
-}
-
 void FAFF::CMD_REFRESH_Click()
 {
     Focus_Onglet(SST_Onglet->tab());
@@ -1641,7 +1629,7 @@ bool FAFF::Garde_Facturee()
     return false;
 }
 
-bool FAFF::Etape_Etat_Enregistrement()
+bool FAFF::Etape_Etat_Enregistrement(bool *historique)
 {
     core::Context &c = core::ctx();
     const QString numero = CTX_AFF_Numaff->text();
@@ -1662,6 +1650,10 @@ bool FAFF::Etape_Etat_Enregistrement()
         return false;
     case IssueEtape::Continuer:
         break;
+    }
+    if (historique) {
+        *historique = etape.historique;
+        return true;
     }
     if (etape.historique) {
         if (!core::Ecriture_Autorisee(this))

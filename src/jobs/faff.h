@@ -7,6 +7,8 @@
 #include "forms/datagrid.h"
 #include "forms/form.h"
 #include "forms/recordcontrol.h"
+#include "jobs/controlesaisie.h"
+#include "jobs/numerotation.h"
 
 #include <QColor>
 #include <QHash>
@@ -33,6 +35,7 @@ class DataGrid;
 class DateField;
 class MultiColumnCombo;
 class PictureBox;
+class MemoBox;
 class SpreadGrid;
 class TabControl;
 class TextBox;
@@ -46,6 +49,8 @@ namespace jobs {
 class FAFF : public forms::Form
 {
     Q_OBJECT
+    // Read by the quote panel, which reaches the window by its names.
+    Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
     // The quote panel reads the add mode and marks an imported quote through these.
     Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
     Q_PROPERTY(bool Devis_Importe MEMBER Devis_Importe)
@@ -81,8 +86,7 @@ public:
     // False when the window stays open.
     bool Cmd_Quitter_Click();
     void Cmd_RestaureSQL_Click();
-    // F10. The checks and the writing of a job are not in this window yet: the button is
-    // disabled and nothing is written.
+    // F10: the entry checks, then the save; true when the job was written.
     bool Cmd_Update_Click();
     void TLB_MACRO_Click();
 
@@ -130,7 +134,9 @@ public:
     // The invoiced-job guard and the state step as the save runs them: true when it goes on;
     // a refusal cancels the edit or leaves it pending as the rules say.
     bool Garde_Facturee();
-    bool Etape_Etat_Enregistrement();
+    // With `historique`, the history row is not written but reported, for the save to write it
+    // inside its transaction.
+    bool Etape_Etat_Enregistrement(bool *historique = nullptr);
     // The site code chosen in the site combo (empty for none).
     QString siteChoisi() const;
     // Whether the list holds no job (a job being added does not count).
@@ -170,11 +176,12 @@ public:
         *DBD_VEH, *DBD_TypTrav, *DBD_Stat1, *DBD_Stat2, *DBD_Stat3;
     QWidget *FRM1_Fiche;
     forms::TextBox *CTX_AFF_Numaff, *CTX_TAFF_CodCli, *CTX_AFF_NomClient, *CTX_TAFF_CONTACT, *CTX_AFF_Etat,
-        *CTX_AFF_LibOpe, *CTX_AFF_DetailOpe, *CTX_AFF_DetailOpeComm, *CTX_AFF_NatVeh, *CTX_AFF_Immatr,
-        *CTX_AFF_ComplIdent, *CTX_AFF_LieuN, *CTX_AFF_LieuR, *CTX_AFF_CM, *CTX_AFF_TYPTRAV, *CTX_AFF_STYPTRAV,
-        *CTX_AFF_CAL, *CTX_AFF_TypFact, *CTX_AFF_CondPaie, *CTX_AFF_NumCmde, *CTX_AFF_NUMDEV,
-        *CTX_AFF_MONTANT, *CTX_TOTMAG, *CTX_TOTFOU, *CTX_TOTMO, *CTX_TAFF_QTE, *CTX_AFF_TmpsPrev,
-        *CTX_AFF_Notes1, *CTX_AFF_Notes2, *CTX_AFF_Vetuste, *CTX_AFF_Franchise;
+        *CTX_AFF_LibOpe, *CTX_AFF_NatVeh, *CTX_AFF_Immatr, *CTX_AFF_ComplIdent, *CTX_AFF_LieuN,
+        *CTX_AFF_LieuR, *CTX_AFF_CM, *CTX_AFF_TYPTRAV, *CTX_AFF_STYPTRAV, *CTX_AFF_CAL, *CTX_AFF_TypFact,
+        *CTX_AFF_CondPaie, *CTX_AFF_NumCmde, *CTX_AFF_NUMDEV, *CTX_AFF_MONTANT, *CTX_TOTMAG, *CTX_TOTFOU,
+        *CTX_TOTMO, *CTX_TAFF_QTE, *CTX_AFF_TmpsPrev, *CTX_AFF_Notes1, *CTX_AFF_Notes2, *CTX_AFF_Vetuste,
+        *CTX_AFF_Franchise;
+    forms::MemoBox *CTX_AFF_DetailOpe, *CTX_AFF_DetailOpeComm;
     forms::DateField *CTX_AFF_DatCrea, *CTX_AFF_DatMaj, *CTX_AFF_DatCdeCli, *CTX_Aff_DatDepot,
         *CTX_AFF_DatDepotPrev, *CTX_AFF_DatLivrPrev, *CTX_AFF_DatLivrSouh, *CTX_AFF_DatSortieEff,
         *CTX_TAFF_DATEARRETE;
@@ -203,6 +210,46 @@ public:
         *Cmd_Lst_CodCli, *Cmd_Fermer_ListeCli;
     QPushButton *Cmd_Op_ListeCli[4];
 
+    // --- Save and the fields' rules while typing (faffsave.cpp)
+    enum class FinEnregistrement {
+        Enregistree, // written and shown again
+        Annulee,     // the entry was dropped (cancel ending)
+        EnAttente    // nothing written, the entry stays for the user to correct
+    };
+    bool CONTROL_SAISIE();
+    FinEnregistrement enregistrer();
+    SaisieAffaire saisieAffaire() const;
+    QList<LigneUnite> lignesUnites() const;
+    forms::DateField *champDate(ChampDate champ) const;
+    void Champ_Date_KeyDown(ChampDate champ, int *keyCode);
+    void Champ_Date_LostFocus(ChampDate champ);
+    void Cmd_Cal_Click(ChampDate champ);
+    void BXC_TypFact_LostFocus();
+    void CTX_AFF_TypFact_Change();
+    void BXC_TypTrav_LostFocus();
+    void CTX_AFF_LieuN_LostFocus();
+    void CTX_AFF_LieuR_LostFocus();
+    void CTX_AFF_MONTANT_LostFocus();
+    void CTX_Alerte_KeyDown(int *keyCode);
+    void CTX_Alerte_LostFocus();
+    void Cmd_OptFac_Click();
+    // Deletes the job shown, after its checks and the user's confirmation (faffsuppr.cpp).
+    void Cmd_Delete_Click();
+    void Cmd_Close_OptFact_Click();
+    // --- Buttons to the job's other windows and the panels (faffboutons.cpp)
+    void CMD_CLIENT_Click();
+    void Cmd_DetPiece_Click();
+    void CMD_ListeFact_Click();
+    void Cmd_memo_Click();
+    void CMD_Zoom_Click();
+    bool Zoom_Actif = false;
+    QPushButton *CMD_CLIENT = nullptr, *Cmd_memo = nullptr, *CMD_Zoom = nullptr;
+    forms::PictureBox *Frm_Memo = nullptr;
+    forms::MemoBox *CTX_MEMO = nullptr;
+    // The calendar buttons, in the order of ChampDate.
+    QPushButton *Cmd_Cal[6] = {};
+    QPushButton *Cmd_OptFac = nullptr, *Cmd_Close_OptFact = nullptr;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -225,6 +272,13 @@ private:
     void cacherColonne(int col, bool cachee);
     void disposerListe();
     void libelleColonne(int col, const QString &texte);
+    // The save's pieces (faffsave.cpp).
+    void installerSaisie();
+    void installerBoutons();
+    void ecrireAffaire(db::Database &appli, const QString &numero, bool nouvelle, const QDate &jour);
+    void ecrireUnites(db::Database &appli, const QString &numero);
+    void appliquerNeufReparation(const EffetNeufReparation &effet);
+    FinEnregistrement finEnregistrement(bool annuler, FinEnregistrement fin);
 
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -41,7 +42,7 @@ bool Donner_Focus(QWidget *control)
         can = shown(control); // grids: visibility only
     else if (qobject_cast<QPushButton *>(control) || qobject_cast<QComboBox *>(control) ||
              qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control) ||
-             qobject_cast<QLineEdit *>(control))
+             qobject_cast<QLineEdit *>(control) || qobject_cast<QPlainTextEdit *>(control))
         can = shown(control) && control->isEnabled();
     else
         return false;

@@ -5,6 +5,7 @@
 #include "core/trad.h"
 #include "forms/boundwidgets.h"
 #include "forms/datacombo.h"
+#include "forms/memobox.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
@@ -31,6 +32,9 @@ bool Saisie_En_Cours(const QWidget *form)
                 return true;
         } else if (auto *text = qobject_cast<const forms::TextBox *>(control)) {
             if (boundChange(text))
+                return true;
+        } else if (auto *memo = qobject_cast<const forms::MemoBox *>(control)) {
+            if (boundChange(memo))
                 return true;
         } else if (auto *dataCombo = qobject_cast<const forms::DataCombo *>(control)) {
             if (boundChange(dataCombo))

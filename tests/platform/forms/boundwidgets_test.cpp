@@ -3,6 +3,7 @@
 #include "demodb.h"
 #include "forms/boundwidgets.h"
 #include "forms/datacombo.h"
+#include "forms/memobox.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/widgets.h"
@@ -180,4 +181,38 @@ TEST(BoundWidgets, DateFieldReadsAndWritesDates)
     EXPECT_EQ(date.text(), QStringLiteral("15/03/2009"));
     date.setText(QStringLiteral("31/02/2009"));
     EXPECT_THROW(control.update(), db::DbError);
+}
+
+TEST(BoundWidgets, MemoBoxKeepsItsLinesAndItsNull)
+{
+    auto demo = DemoDb::sqlite(2);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+    forms::MemoBox note;
+    note.setDataField(QStringLiteral("DEM_NOTE"));
+    note.setDataSource(&control);
+    control.refresh();
+    EXPECT_TRUE(note.text().isEmpty());
+    EXPECT_FALSE(note.dataChanged());
+    // Typed over two lines, the line break is written.
+    note.setFocus();
+    QTest::keyClicks(&note, QStringLiteral("Ligne 1"));
+    QTest::keyClick(&note, Qt::Key_Return);
+    QTest::keyClicks(&note, QStringLiteral("Ligne 2"));
+    EXPECT_TRUE(note.dataChanged());
+    ASSERT_TRUE(control.update());
+    EXPECT_EQ(field(*demo, "DEM_NOTE", "C001").toString(), QStringLiteral("Ligne 1\nLigne 2"));
+    // The next record shows its Null; emptied, the text field holds the empty text, as a text
+    // box's does; the limit cuts.
+    control.moveNext();
+    EXPECT_TRUE(note.text().isEmpty());
+    control.movePrevious();
+    EXPECT_EQ(note.text(), QStringLiteral("Ligne 1\nLigne 2"));
+    note.clear();
+    ASSERT_TRUE(control.update());
+    EXPECT_TRUE(field(*demo, "DEM_NOTE", "C001").toString().isEmpty());
+    note.setMaxLength(4);
+    note.setText(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(note.text(), QStringLiteral("abcd"));
 }

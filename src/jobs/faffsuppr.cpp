@@ -1,0 +1,259 @@
+#include "jobs/faffsuppr.h"
+
+#include "core/rights.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/values.h"
+#include "jobs/faff.h"
+#include "ui/focus.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/tabledefs.h"
+#include "stock/ouvrestock.h"
+#include "stock/reservation.h"
+#include "ui/valuehelpers.h"
+
+#include <QList>
+#include <cmath>
+#include <optional>
+
+namespace jobs {
+
+namespace {
+
+bool present(const QString &dossier, const std::unique_ptr<db::Database> &base)
+{
+    return !dossier.isEmpty() && base && base->isOpen();
+}
+
+bool tableExiste(db::Database &base, const QString &table)
+{
+    return base.tableDefs().exists(table);
+}
+
+// The other databases reached from the one that runs the deletion, for its life.
+class Attaches
+{
+public:
+    explicit Attaches(db::Database &base)
+        : m_base(base)
+    {
+    }
+    ~Attaches()
+    {
+        for (const QString &alias : std::as_const(m_alias)) {
+            try {
+                m_base.detach(alias);
+            } catch (...) {
+                core::logTrap(core::currentErrorInfo());
+            }
+        }
+    }
+    Attaches(const Attaches &) = delete;
+    Attaches &operator=(const Attaches &) = delete;
+    // The prefix of the tables of `autre` in statements of the base (empty for the base itself).
+    QString prefixe(db::Database &autre, const QString &alias)
+    {
+        if (&autre == &m_base)
+            return QString();
+        const QString p = m_base.attach(autre, alias);
+        m_alias.append(alias);
+        return p;
+    }
+
+private:
+    db::Database &m_base;
+    QStringList m_alias;
+};
+
+} // namespace
+
+RefusSuppression controleSuppression(const QString &numAff, const QString &numFactAffiche)
+{
+    core::Context &c = core::ctx();
+    const QString numero = numAff.trimmed();
+    if (!numFactAffiche.trimmed().isEmpty())
+        return RefusSuppression::Facturee;
+    if (c.Db_Appli->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumAff = ?"), {numAff})
+            .toInt() > 0)
+        return RefusSuppression::Prefacturee;
+    if (present(c.Rep_Planning, c.Db_Planning) &&
+        c.Db_Planning
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM THEU WHERE UPPER(TRIM(THEU_NumAff)) = ? AND "
+                                        "THEU_NbrHRea <> 0"),
+                         {numero.toUpper()})
+                .toInt() > 0)
+        return RefusSuppression::Temps;
+    if (present(c.Rep_Stock, c.Db_Stock)) {
+        // One total per imputation of the job and of its units; any total not 0 refuses.
+        const QVariant nonNul = c.Db_Stock->scalar(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM (SELECT TMVTS_IMP1 FROM TMVTS WHERE SUBSTR(TMVTS_IMP1, 1, ?) = ? "
+                "GROUP BY TMVTS_IMP1 HAVING ABS(SUM(TMVTS_QTE)) > 0.0000001) t"),
+            {int(numero.size()), numero});
+        if (nonNul.toInt() > 0)
+            return RefusSuppression::Stock;
+    }
+    if (present(c.Rep_Achats, c.Db_Achats) && tableExiste(*c.Db_Achats, QStringLiteral("TCMD")) &&
+        c.Db_Achats->scalar(QStringLiteral("SELECT COUNT(*) FROM TCMD WHERE TCMD_NumAff = ?"), {numAff})
+                .toInt() > 0)
+        return RefusSuppression::Commandes;
+    return RefusSuppression::Aucun;
+}
+
+QString messageSuppression(RefusSuppression refus)
+{
+    using core::TRAD;
+    const QString impossible =
+        QStringLiteral("\r\n") + TRAD(QStringLiteral("Suppression de cette affaire impossible."));
+    switch (refus) {
+    case RefusSuppression::Aucun:
+        return QString();
+    case RefusSuppression::Facturee:
+        return TRAD(QStringLiteral("Affaire déjà facturée,  suppression impossible"));
+    case RefusSuppression::Prefacturee:
+        return TRAD(QStringLiteral("Affaire déjà préfacturée,  suppression impossible"));
+    case RefusSuppression::Temps:
+        return TRAD(QStringLiteral("Des temps ont été saisis pour cette affaire.")) + impossible;
+    case RefusSuppression::Stock:
+        return TRAD(QStringLiteral("Cette affaire a modifié la position des stocks.")) + impossible;
+    case RefusSuppression::Commandes:
+        return TRAD(QStringLiteral("Des commandes aux fournisseurs ont été passées pour cette affaire.")) +
+               impossible;
+    }
+    return QString();
+}
+
+void supprimerAffaire(const QString &numAff, int quantite)
+{
+    core::Context &c = core::ctx();
+    const bool stock = present(c.Rep_Stock, c.Db_Stock) && stock::ouvre_stock() && c.Rs_TARTI;
+    const bool planning = present(c.Rep_Planning, c.Db_Planning);
+    const bool achats =
+        present(c.Rep_Achats, c.Db_Achats) && tableExiste(*c.Db_Achats, QStringLiteral("TDEM"));
+    // The stock engine writes through the stock database: the deletion runs there when it can.
+    db::Database &base = stock ? *c.Db_Stock : *c.Db_Appli;
+    Attaches attaches(base);
+    const QString appli = attaches.prefixe(*c.Db_Appli, QStringLiteral("JOBAPPLI"));
+    const QString plan = planning ? attaches.prefixe(*c.Db_Planning, QStringLiteral("JOBPLAN")) : QString();
+    const QString achat = achats ? attaches.prefixe(*c.Db_Achats, QStringLiteral("JOBACHAT")) : QString();
+
+    db::Transaction t(base);
+    base.execute(QStringLiteral("DELETE FROM %1TAFF WHERE TAFF_Numaff = ?").arg(appli), {numAff});
+    if (planning)
+        base.execute(QStringLiteral("DELETE FROM %1THEU WHERE UPPER(TRIM(THEU_NumAff)) = ?").arg(plan),
+                     {numAff.trimmed().toUpper()});
+
+    struct Ligne {
+        QString codart;
+        double quantite = 0;
+    };
+    QList<Ligne> liberer;
+    bool lignes = false;
+    {
+        auto rs = base.openRecordset(
+            QStringLiteral("SELECT TNOM_Codart, TNOM_DESTOCKE, TNOM_MultR, TNOM_Qte FROM %1TNOM WHERE "
+                           "TNOM_NumAff = ?")
+                .arg(appli),
+            {numAff}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext()) {
+            lignes = true;
+            const double multR = rs->value(2).toDouble();
+            double multiplicateur = 0;
+            if (quantite == 1 &&
+                rs->value(1).toString().trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0)
+                multiplicateur = 1;
+            else if (quantite != 1 && multR != 0)
+                multiplicateur = multR;
+            if (multiplicateur != 0)
+                liberer.append({rs->value(0).toString(),
+                                ui::Arrondi(0.0 - rs->value(3).toDouble() * multiplicateur, c.Stock_NBRDEC)});
+        }
+    }
+    if (stock) {
+        for (const Ligne &l : std::as_const(liberer)) {
+            double q = l.quantite, disp = 0, res = 0;
+            // An article missing from the stock says so and gives nothing back.
+            if (stock::ST_res0(*c.Rs_TARTI, l.codart, q, disp, res) && q != 0)
+                stock::ST_res_imput(l.codart, q, numAff);
+        }
+    }
+    base.execute(QStringLiteral("DELETE FROM %1TNOM WHERE TNOM_NumAff = ?").arg(appli), {numAff});
+    if (lignes && achats && c.Db_Achats->tableDefs().table(QStringLiteral("TDEM")).columns.size() > 0) {
+        bool emploi = false;
+        for (const db::ColumnDef &col : c.Db_Achats->tableDefs().table(QStringLiteral("TDEM")).columns)
+            emploi = emploi || col.name.compare(QLatin1String("TDEM_Emploi"), Qt::CaseInsensitive) == 0;
+        if (emploi)
+            base.execute(QStringLiteral("DELETE FROM %1TDEM WHERE TDEM_Emploi = ?").arg(achat), {numAff});
+    }
+    if (tableExiste(*c.Db_Appli, QStringLiteral("TAFFGAM")))
+        base.execute(QStringLiteral("DELETE FROM %1TAFFGAM WHERE TGAM_NUMAFF = ?").arg(appli), {numAff});
+    t.commit();
+}
+
+// --- The window's button
+
+void FAFF::Cmd_Delete_Click()
+{
+    try {
+        Enreg_En_Cours = false;
+        if (!core::Ecriture_Autorisee(this))
+            return;
+        if (Mode_Ajout) {
+            forms::beep();
+            ui::Donner_Focus(BXC_EtatAff);
+            return;
+        }
+        if (listeVide()) {
+            forms::beep();
+            ui::Donner_Focus(Cmd_ADD);
+            return;
+        }
+        // On the list page the record shows the job of the current row first, so that the
+        // checks read the job deleted.
+        if (SST_Onglet->tab() == 0)
+            INIT_DETAIL_FICHE();
+        const QString numero = CTX_AFF_Numaff->text();
+        const std::optional<double> q = forms::parseNumber(CTX_TAFF_QTE->text().trimmed());
+        const int quantite = q ? int(std::floor(*q)) : 0;
+        Focus_Onglet(SST_Onglet->tab());
+        const RefusSuppression refus = controleSuppression(numero, CTX_NumFact->text());
+        if (refus != RefusSuppression::Aucun) {
+            forms::messageBox(messageSuppression(refus));
+            return;
+        }
+        if (forms::messageBox(core::TRAD(QStringLiteral("Confirmer la suppression")),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+            return;
+        try {
+            supprimerAffaire(numero, quantite);
+        } catch (const std::exception &) {
+            piege("cmd_delete_click");
+            return;
+        }
+        DBD_AFF->cancelUpdate();
+        DBD_AFF->refresh();
+        if (listeVide()) {
+            Cmd_ADD_Click();
+        } else {
+            DBD_AFF->moveFirst();
+            INIT_DETAIL_FICHE();
+        }
+        Focus_Onglet(SST_Onglet->tab());
+    } catch (const std::exception &) {
+        piege("cmd_delete_click");
+    }
+}
+
+} // namespace jobs

@@ -1,0 +1,54 @@
+#include "forms/memobox.h"
+
+#include <QTextCursor>
+
+namespace forms {
+
+MemoBox::MemoBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+    , BoundField(this)
+{
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        couper();
+        noteChange();
+    });
+}
+
+void MemoBox::setText(const QString &text)
+{
+    setPlainText(text);
+}
+
+void MemoBox::setMaxLength(int length)
+{
+    m_maxLength = length > 0 ? length : 0;
+    couper();
+}
+
+void MemoBox::couper()
+{
+    if (m_coupe || m_maxLength <= 0 || toPlainText().size() <= m_maxLength)
+        return;
+    m_coupe = true;
+    setPlainText(toPlainText().left(m_maxLength));
+    moveCursor(QTextCursor::End);
+    m_coupe = false;
+}
+
+QVariant MemoBox::fieldValue(db::FieldType type) const
+{
+    const QString shown = toPlainText();
+    if (shown.isEmpty())
+        return m_null || !isTextType(type) ? QVariant() : QVariant(QString());
+    return valueFromText(shown, type, dataField());
+}
+
+void MemoBox::showValue(const QVariant &value, db::FieldType type)
+{
+    m_null = value.isNull();
+    setPlainText(textFromValue(value, type));
+    moveCursor(QTextCursor::Start);
+}
+
+} // namespace forms

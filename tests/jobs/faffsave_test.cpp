@@ -1,0 +1,700 @@
+// The save of the custom-job window driven offscreen on a demo family: a new job numbered from
+// the year's counter, an existing job saved with its history, dates and hours, the entry checks'
+// refusals, a failing write leaving nothing behind, a lock held by another connection, and the
+// fields' rules while typing.
+#include "familyfixture.h"
+#include "testsupport.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/opening.h"
+#include "core/routing.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "customers/fclivsk.h"
+#include "db/database.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datacombo.h"
+#include "forms/memobox.h"
+#include "forms/messages.h"
+#include "jobs/faff.h"
+#include "jobs/numerotation.h"
+#include "reference/codetables.h"
+#include "ui/formdata.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using core::ctx;
+using jobs::FAFF;
+
+namespace {
+
+// The demo job A0104 with every field the checks ask for.
+void completer(Family &fam)
+{
+    fam.exec(
+        "VOLSKAR.db",
+        "UPDATE TAFF SET TAFF_LieuN = 'Caisse', TAFF_NatVeh = 'Tracteur', TAFF_Immatr = 'MN-012-OP', "
+        "TAFF_LibOpe = 'Réfection', TAFF_DetailOpe = 'Tôlerie', TAFF_DatLivrSouh = ?, TAFF_TmpsPrev = 12, "
+        "TAFF_DatLivrPrev = ?, TAFF_Site = 'ATL', TAFF_QTE = 1, TAFF_DatSortieEff = NULL, "
+        "TAFF_DatDepotPrev = NULL WHERE TAFF_Numaff = 'A0104'",
+        {QDate(2027, 6, 15), QDate(2027, 6, 14)});
+}
+
+struct Sauvegarde {
+    Family fam;
+    std::unique_ptr<core::MENUVSKR> band;
+    std::unique_ptr<FAFF> w;
+
+    explicit Sauvegarde(const std::function<void(Family &)> &avant = {})
+    {
+        if (avant)
+            avant(fam);
+        core::Init_Path();
+        if (!core::Ouverture_Bases())
+            ADD_FAILURE() << "the family's databases did not open";
+        reference::init_tables();
+        core::init_paramg();
+        core::ouvre_cli();
+        ctx().Profil_Courant = "*";
+        ctx().ParamG_NatVehOblig = true;
+        ctx().ParamG_ImmatrOblig = true;
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+        w = std::make_unique<FAFF>();
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            ADD_FAILURE() << "the window did not come up";
+        forms::testing::reset();
+    }
+    ~Sauvegarde()
+    {
+        w.reset();
+        band.reset();
+        forms::testing::reset();
+        ctx().closeAllDatabases();
+    }
+    db::Database &appli() { return *ctx().Db_Appli; }
+    QVariant valeur(const QString &sql, const QVariantList &params = {})
+    {
+        return appli().scalar(sql, params);
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return valeur(sql, params).toInt(); }
+    QStringList messages()
+    {
+        const QStringList shown = forms::testing::shownMessages();
+        forms::testing::reset();
+        return shown;
+    }
+    void fiche(const QString &numero)
+    {
+        ctx().Appel_NumAff = numero;
+        ctx().Appel_Externe = true;
+        w->Form_Activate();
+        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
+        messages();
+    }
+    // A new job holding everything the checks ask for.
+    void nouvelle()
+    {
+        w->Cmd_ADD_Click();
+        ASSERT_TRUE(w->Mode_Ajout);
+        w->CTX_TAFF_CodCli->setText("TRANS02");
+        w->CTX_AFF_LieuN->setText("Caisse frigorifique");
+        w->CTX_AFF_NatVeh->setText("Porteur 19 t");
+        w->CTX_AFF_Immatr->setText("QR-345-ST");
+        w->DBC_SITE->setCurrentIndex(0);
+        w->CTX_AFF_LibOpe->setText("Caisse isotherme");
+        w->CTX_AFF_DetailOpe->setText("Panneaux 80 mm\nGroupe froid");
+        w->CTX_AFF_DatLivrSouh->setText("15/06/2027");
+        w->CTX_AFF_TmpsPrev->setText("120");
+        w->CTX_AFF_DatLivrPrev->setText("14/06/2027");
+        messages();
+    }
+    int compteur()
+    {
+        return count("SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?",
+                     {QString::number(QDate::currentDate().year())});
+    }
+    QString lettre()
+    {
+        return valeur("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?",
+                      {QString::number(QDate::currentDate().year())})
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST(FAFFSave, ANewJobTakesTheYearsNumberAndIsShownAgain)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    const int avant = f.compteur();
+    f.nouvelle();
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    const QString numero = jobs::Numero_Affaire(f.lettre(), avant);
+    EXPECT_EQ(f.compteur(), avant + 1);
+    EXPECT_FALSE(w.Mode_Ajout);
+    EXPECT_FALSE(w.Enreg_En_Cours);
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), numero);
+    EXPECT_EQ(w.windowTitle(), w.Titre_Fenetre);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = ? AND TAFF_CodCli = 'TRANS02' AND "
+                      "TAFF_Etat = 'S' AND TAFF_TypFact = 'N'",
+                      {numero}),
+              1);
+    // The memo keeps its lines; the empty commercial detail is one blank; created today.
+    EXPECT_EQ(f.valeur("SELECT TAFF_DetailOpe FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toString(),
+              "Panneaux 80 mm\nGroupe froid");
+    EXPECT_EQ(f.valeur("SELECT TAFF_DetailOpeComm FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toString(),
+              " ");
+    EXPECT_EQ(f.valeur("SELECT TAFF_DatCrea FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toDate(),
+              QDate::currentDate());
+    // A new job writes no state history.
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ?", {numero}), 0);
+    EXPECT_FALSE(ui::Saisie_En_Cours(&w));
+
+    // Reopened, changed and saved again: the same number.
+    w.CTX_AFF_LibOpe->setText("Caisse isotherme renforcée");
+    ASSERT_TRUE(w.Cmd_Update_Click());
+    EXPECT_EQ(f.compteur(), avant + 1);
+    EXPECT_EQ(f.valeur("SELECT TAFF_LibOpe FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toString(),
+              "Caisse isotherme renforcée");
+}
+
+TEST(FAFFSave, TheChecksRefuseInTheirOrderAndWriteNothing)
+{
+    struct Cas {
+        const char *nom;
+        std::function<void(FAFF &)> changer;
+        QString message;
+        QString controle;
+    };
+    const QList<Cas> cas = {
+        {"customer", [](FAFF &w) { w.CTX_TAFF_CodCli->clear(); }, "Saisie du client obligatoire   ",
+         "CTX_TAFF_CodCli"},
+        {"new or repair",
+         [](FAFF &w) {
+             w.CTX_AFF_LieuN->clear();
+             w.CTX_TAFF_CodCli->clear();
+         },
+         "Saisie du client obligatoire   ", "CTX_TAFF_CodCli"},
+        {"neither new nor repair", [](FAFF &w) { w.CTX_AFF_LieuN->clear(); }, "Saisie obligatoire",
+         "CTX_AFF_LieuN"},
+        {"nature", [](FAFF &w) { w.CTX_AFF_NatVeh->clear(); }, "Saisie obligatoire", "CTX_AFF_NatVeh"},
+        {"site", [](FAFF &w) { w.DBC_SITE->setCurrentIndex(-1); }, "Saisie du site obligatoire   ",
+         "DBC_SITE"},
+        {"registration", [](FAFF &w) { w.CTX_AFF_Immatr->clear(); }, "Saisie obligatoire", "CTX_AFF_Immatr"},
+        {"summary", [](FAFF &w) { w.CTX_AFF_LibOpe->clear(); }, "Saisie obligatoire", "CTX_AFF_LibOpe"},
+        {"details", [](FAFF &w) { w.CTX_AFF_DetailOpe->clear(); }, "Saisie obligatoire", "CTX_AFF_DetailOpe"},
+        {"wished date", [](FAFF &w) { w.CTX_AFF_DatLivrSouh->clear(); }, "Saisie obligatoire",
+         "CTX_AFF_DatLivrSouh"},
+        {"planned time", [](FAFF &w) { w.CTX_AFF_TmpsPrev->clear(); }, "Saisie obligatoire",
+         "CTX_AFF_TmpsPrev"},
+        {"planned date", [](FAFF &w) { w.CTX_AFF_DatLivrPrev->clear(); }, "Saisie obligatoire",
+         "CTX_AFF_DatLivrPrev"},
+    };
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFF");
+    const int avant = f.compteur();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        w.Cmd_Annul_Click();
+        f.nouvelle();
+        c.changer(w);
+        EXPECT_FALSE(w.Cmd_Update_Click());
+        EXPECT_EQ(f.messages(), QStringList{c.message});
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                  c.controle);
+        EXPECT_TRUE(w.Mode_Ajout);
+        EXPECT_FALSE(w.Enreg_En_Cours);
+    }
+    // One detail memo of the two suffices; a planned time left empty becomes 0 and is refused.
+    w.Cmd_Annul_Click();
+    f.nouvelle();
+    w.CTX_AFF_DetailOpe->clear();
+    w.CTX_AFF_DetailOpeComm->setText("Livraison sur site");
+    w.CTX_AFF_TmpsPrev->clear();
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    EXPECT_EQ(w.CTX_AFF_TmpsPrev->text(), "0");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), jobs);
+    EXPECT_EQ(f.compteur(), avant);
+}
+
+TEST(FAFFSave, AnExistingJobWritesItsHistoryOnceAndStoresEmptiedDatesNull)
+{
+    Sauvegarde f(completer);
+    FAFF &w = *f.w;
+    f.fiche("A0104");
+    const auto historique = [&] {
+        return f.count("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'A0104'");
+    };
+    const int lignes = historique();
+    ASSERT_GE(ctx().Tab_TETAT_CODE.indexOf("ATT"), 0);
+    w.BXC_EtatAff->setCurrentIndex(ctx().Tab_TETAT_CODE.indexOf("ATT"));
+    w.BXC_EtatAff_LostFocus();
+    w.CTX_AFF_DatDepotPrev->setText("02/03/2027");
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(historique(), lignes + 1);
+    EXPECT_EQ(f.valeur("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0104'").toString(), "ATT");
+    EXPECT_EQ(f.valeur("SELECT TAFF_DatMaj FROM TAFF WHERE TAFF_Numaff = 'A0104'").toDate(),
+              QDate::currentDate());
+    EXPECT_EQ(w.Etat_Initial, "ATT");
+
+    // A second save of the same state writes no history; the emptied date is stored Null.
+    w.CTX_AFF_DatDepotPrev->clear();
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(historique(), lignes + 1);
+    EXPECT_TRUE(f.valeur("SELECT TAFF_DatDepotPrev FROM TAFF WHERE TAFF_Numaff = 'A0104'").isNull());
+}
+
+TEST(FAFFSave, TheExitDateClosesAndReopensTheJobsHours)
+{
+    Sauvegarde f([](Family &fam) {
+        completer(fam);
+        for (const char *imputation : {"A0104", "A0104-1", "A0103"})
+            fam.exec("OSKEVARD.db",
+                     "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHPlan, "
+                     "THEU_Cloture) VALUES (?, 'SOUD', ?, 'AT1', 4, ?)",
+                     {QDate(2027, 1, 4), QString::fromLatin1(imputation), false});
+    });
+    FAFF &w = *f.w;
+    ASSERT_FALSE(ctx().Rep_Planning.isEmpty());
+    const auto closes = [&] {
+        QStringList out;
+        auto rs = ctx().Db_Planning->openRecordset(
+            "SELECT THEU_NumAff, THEU_Cloture FROM THEU ORDER BY THEU_NumAff");
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString() + "=" + (rs->value(1).toBool() ? "1" : "0");
+        return out.join(' ');
+    };
+    f.fiche("A0104");
+    w.CTX_AFF_DatSortieEff->setText("05/01/2027");
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(closes(), "A0103=0 A0104=1 A0104-1=0");
+    // Saved without touching the date: the hours stay.
+    f.fiche("A0104");
+    ctx().Db_Planning->execute("UPDATE THEU SET THEU_Cloture = ? WHERE THEU_NumAff = 'A0104'", {false});
+    w.CTX_AFF_LibOpe->setText("Réfection complète");
+    ASSERT_TRUE(w.Cmd_Update_Click());
+    EXPECT_EQ(closes(), "A0103=0 A0104=0 A0104-1=0");
+    ctx().Db_Planning->execute("UPDATE THEU SET THEU_Cloture = ? WHERE THEU_NumAff = 'A0104'", {true});
+    w.CTX_AFF_DatSortieEff->clear();
+    ASSERT_TRUE(w.Cmd_Update_Click());
+    EXPECT_EQ(closes(), "A0103=0 A0104=0 A0104-1=0");
+    EXPECT_TRUE(f.valeur("SELECT TAFF_DatSortieEff FROM TAFF WHERE TAFF_Numaff = 'A0104'").isNull());
+}
+
+TEST(FAFFSave, AFailingWriteLeavesNothingAndKeepsTheEntry)
+{
+    Sauvegarde f([](Family &fam) {
+        completer(fam);
+        fam.exec("VOLSKAR.db", "CREATE TRIGGER panne_taff AFTER INSERT ON TAFF BEGIN "
+                               "SELECT RAISE(ABORT, 'panne simulée'); END");
+        fam.exec("VOLSKAR.db",
+                 "CREATE TRIGGER panne_maj BEFORE UPDATE OF TAFF_LibOpe ON TAFF "
+                 "WHEN NEW.TAFF_LibOpe = 'panne' BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
+    });
+    FAFF &w = *f.w;
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFF");
+    const int avant = f.compteur();
+    f.nouvelle();
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    const QStringList shown = f.messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().endsWith("(modifiez ou annulez votre saisie)")) << shown.first().toStdString();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), jobs);
+    EXPECT_EQ(f.compteur(), avant);
+    // The entry stays as typed, still a new job, for the user to correct or cancel.
+    EXPECT_TRUE(w.Mode_Ajout);
+    EXPECT_EQ(w.CTX_AFF_LibOpe->text(), "Caisse isotherme");
+    EXPECT_TRUE(w.CTX_AFF_Numaff->text().isEmpty());
+    w.Cmd_Annul_Click();
+
+    // An existing job: the history row written before the job row goes with it.
+    f.fiche("A0104");
+    const int lignes = f.count("SELECT COUNT(*) FROM TAFF_ETAT");
+    w.BXC_EtatAff->setCurrentIndex(ctx().Tab_TETAT_CODE.indexOf("ATT"));
+    w.BXC_EtatAff_LostFocus();
+    w.CTX_AFF_LibOpe->setText("panne");
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    EXPECT_EQ(f.messages().size(), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF_ETAT"), lignes);
+    EXPECT_EQ(f.valeur("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0104'").toString(), " ");
+    EXPECT_TRUE(ui::Saisie_En_Cours(&w));
+    EXPECT_EQ(w.Etat_Initial, " ");
+}
+
+TEST(FAFFSave, ACounterHeldByAnotherWorkstationAsksRetryOrCancel)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    const int avant = f.compteur();
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFF");
+    f.appli().setLockTimeout(200);
+    auto autre = db::Database::open(ctx().Db_Appli->folder(), ctx().Db_Appli->fileName());
+    autre->beginTrans();
+    autre->execute("UPDATE TSEQ SET TSEQ_NumCourAffFAB = TSEQ_NumCourAffFAB WHERE TSEQ_Annee = ?",
+                   {QString::number(QDate::currentDate().year())});
+    f.nouvelle();
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    const QStringList shown = f.messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().contains("Une affaire est en train de s'enregistrer sur un autre poste"))
+        << shown.first().toStdString();
+    // Cancelled: the new job is dropped, nothing written.
+    EXPECT_FALSE(w.Mode_Ajout);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), jobs);
+    autre->rollback();
+    EXPECT_EQ(f.compteur(), avant);
+
+    // Released: the next save takes the number the counter holds.
+    f.nouvelle();
+    EXPECT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), jobs::Numero_Affaire(f.lettre(), avant));
+    EXPECT_EQ(f.compteur(), avant + 1);
+}
+
+TEST(FAFFSave, NoCounterRowForTheYearAbandonsTheJob)
+{
+    Sauvegarde f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "DELETE FROM TSEQ WHERE TSEQ_Annee = ?",
+                 {QString::number(QDate::currentDate().year())});
+    });
+    FAFF &w = *f.w;
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFF");
+    f.nouvelle();
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    EXPECT_EQ(f.messages(), QStringList{"N° de séquence non défini pour l'année " +
+                                        QString::number(QDate::currentDate().year())});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), jobs);
+    EXPECT_FALSE(w.Mode_Ajout);
+}
+
+TEST(FAFFSave, TheDateFieldsAndTheirConsequences)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    using jobs::ChampDate;
+    struct Cas {
+        const char *nom;
+        ChampDate champ;
+        QString texte;
+        QStringList messages;
+        QString texteApres;
+    };
+    const QList<Cas> cas = {
+        {"normalised", ChampDate::DatCdeCli, "3/4/26", {}, "03/04/2026"},
+        {"before 1950", ChampDate::DatCdeCli, "3/4/1949", {"Date incorrecte."}, "03/04/1949"},
+        {"no date", ChampDate::DatLivrSouh, "45/13/2026", {"Date incorrecte."}, "45/13/2026"},
+        {"a Sunday",
+         ChampDate::DatLivrPrev,
+         "07/06/2026",
+         {"La date saisie correspond à un dimanche."},
+         "07/06/2026"},
+    };
+    f.nouvelle();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The focus left elsewhere first: the field is examined as when the user leaves it.
+        w.CTX_AFF_LibOpe->setFocus();
+        f.messages();
+        forms::DateField *d = w.champDate(c.champ);
+        d->setText(c.texte);
+        w.Champ_Date_LostFocus(c.champ);
+        EXPECT_EQ(f.messages(), c.messages);
+        EXPECT_EQ(d->text(), c.texteApres);
+        d->clear();
+    }
+    // The wished date fills an empty planned date.
+    w.CTX_AFF_LibOpe->setFocus();
+    w.CTX_AFF_DatLivrPrev->clear();
+    w.CTX_AFF_DatLivrSouh->setText("10/06/2027");
+    w.Champ_Date_LostFocus(ChampDate::DatLivrSouh);
+    EXPECT_EQ(w.CTX_AFF_DatLivrPrev->text(), "10/06/2027");
+    // While the picker is open the planned date keeps its refusal to itself.
+    ctx().Calendrier_Actif = true;
+    w.CTX_AFF_DatLivrPrev->setText("xx");
+    w.Champ_Date_LostFocus(ChampDate::DatLivrPrev);
+    EXPECT_TRUE(f.messages().isEmpty());
+    ctx().Calendrier_Actif = false;
+    // An exit date on a warranty job shows it invoiced.
+    w.CTX_AFF_TypFact->setText("G");
+    w.CTX_AFF_DatSortieEff->setText("05/01/2027");
+    w.Champ_Date_LostFocus(ChampDate::DatSortieEff);
+    EXPECT_EQ(w.CTX_AFF_Etat->text(), "F");
+    EXPECT_EQ(w.CTX_NumFact->text(), "*********");
+}
+
+TEST(FAFFSave, NewBuildOrRepairAndTheInvoicingMode)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    f.nouvelle();
+    w.CTX_TAFF_QTE->setText("3");
+    w.CTX_AFF_LieuR->setText("Hayon");
+    w.CTX_AFF_LieuR_LostFocus();
+    EXPECT_TRUE(w.CTX_AFF_LieuN->text().isEmpty());
+    EXPECT_EQ(w.CTX_TAFF_QTE->text(), "1");
+    EXPECT_FALSE(w.CTX_TAFF_QTE->isEnabled());
+    w.CTX_AFF_LieuN->setText("Caisse");
+    w.CTX_AFF_LieuN_LostFocus();
+    EXPECT_TRUE(w.CTX_AFF_LieuR->text().isEmpty());
+    EXPECT_TRUE(w.CTX_TAFF_QTE->isEnabled());
+    w.CTX_AFF_MONTANT->setText("  ");
+    w.CTX_AFF_MONTANT_LostFocus();
+    EXPECT_EQ(w.CTX_AFF_MONTANT->text(), "0");
+
+    // "A": the insurance button shows; another mode hides it and unchecks the cover.
+    w.BXC_TypFact->setCurrentIndex(ctx().Tab_NatureAff_Code.indexOf("A"));
+    w.BXC_TypFact_LostFocus();
+    EXPECT_EQ(w.CTX_AFF_TypFact->text(), "A");
+    EXPECT_FALSE(w.Cmd_OptFac->isHidden());
+    w.Cmd_OptFac_Click();
+    EXPECT_TRUE(w.FRM_OPTFAC->isVisible());
+    w.CHK_AFF_PEC->setChecked(true);
+    w.Cmd_Close_OptFact_Click();
+    EXPECT_FALSE(w.FRM_OPTFAC->isVisible());
+    w.BXC_TypFact->setCurrentIndex(ctx().Tab_NatureAff_Code.indexOf("N"));
+    w.BXC_TypFact_LostFocus();
+    EXPECT_TRUE(w.Cmd_OptFac->isHidden());
+    EXPECT_FALSE(w.CHK_AFF_PEC->isChecked());
+    // A warranty job of several units is refused.
+    w.CTX_AFF_TypFact->setText("G");
+    w.CTX_TAFF_QTE->setText("3");
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    EXPECT_EQ(f.messages(),
+              QStringList{"Les affaires multi-véhicules ne sont pas supportées en mode 'Sous Garantie'"});
+}
+
+namespace {
+
+// Job A0104 with what the deletion removes: planned hours (and a unit's, which stay), a line
+// reserved for it, a routing and a purchase request; the article holds the reservation.
+void aSupprimer(Family &fam)
+{
+    fam.exec(
+        "OSKEVARD.db",
+        "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHPlan, THEU_NbrHRea) "
+        "VALUES (?, 'SOUD', ?, 'AT1', 4, 0)",
+        {QDate(2027, 1, 4), QString("A0104")});
+    fam.exec(
+        "OSKEVARD.db",
+        "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHPlan, THEU_NbrHRea) "
+        "VALUES (?, 'SOUD', ?, 'AT1', 4, 0)",
+        {QDate(2027, 1, 4), QString("A0104-1")});
+    fam.exec("VOLSKAR.db", "INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_Qte, TNOM_Destocke, TNOM_MultR) "
+                           "VALUES ('A0104', 'TOLE-ALU2', 2.5, 'R', 0)");
+    fam.exec("VOLSKAR.db",
+             "INSERT INTO TAFFGAM (TGAM_NUMAFF, TGAM_CodSec, TGAM_QteH) VALUES ('A0104', 'AT1', 6)");
+    fam.exec("DRAQUINE.db",
+             "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_Emploi) VALUES ('TOLE-ALU2', 3, 'A0104')");
+    fam.exec("LURIMBAS.db",
+             "UPDATE TARTI SET TARTI_QTERES = TARTI_QTERES + 2.5, TARTI_QTEDISP = TARTI_QTEDISP - 2.5 "
+             "WHERE TARTI_CODART = 'TOLE-ALU2'");
+}
+
+} // namespace
+
+TEST(FAFFSuppr, TheChecksRefuseInTheirOrder)
+{
+    struct Cas {
+        const char *nom;
+        const char *base;
+        QString sql;
+        QString message;
+    };
+    const QString impossible = "\r\nSuppression de cette affaire impossible.";
+    const QList<Cas> cas = {
+        {"down payment only", "VOLSKAR.db",
+         "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_MtHT, TFAC_NumAff, TFAC_Acompte) "
+         "VALUES ('PF-24090', 'TRANS02', 100, 'A0104', 1)",
+         "Affaire déjà préfacturée,  suppression impossible"},
+        {"recorded hours", "OSKEVARD.db",
+         "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+         "VALUES ('2027-01-05', 'SOUD', ' A0104 ', 'AT1', 1.5)",
+         "Des temps ont été saisis pour cette affaire." + impossible},
+        {"a unit's exit not returned", "LURIMBAS.db",
+         "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1) VALUES ('TOLE-ALU2', 3, 'A0104-01')",
+         "Cette affaire a modifié la position des stocks." + impossible},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Sauvegarde f([&](Family &fam) {
+            aSupprimer(fam);
+            // Exits all returned pass.
+            fam.exec("LURIMBAS.db", "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1) VALUES "
+                                    "('TOLE-ALU2', 2, 'A0104'), ('TOLE-ALU2', -2, 'A0104')");
+            fam.exec(c.base, c.sql);
+        });
+        f.fiche("A0104");
+        f.w->Cmd_Delete_Click();
+        EXPECT_EQ(f.messages(), QStringList{c.message});
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 1);
+    }
+    // An invoiced job is refused on what the record shows.
+    Sauvegarde f;
+    f.fiche("A0108");
+    ASSERT_FALSE(f.w->CTX_NumFact->text().trimmed().isEmpty());
+    f.w->Cmd_Delete_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Affaire déjà facturée,  suppression impossible"});
+}
+
+TEST(FAFFSuppr, ADeletionRemovesWhatWasPlannedAndGivesTheReservationBack)
+{
+    Sauvegarde f(aSupprimer);
+    FAFF &w = *f.w;
+    const auto reserve = [&] {
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'")
+            .toDouble();
+    };
+    const double avant = reserve();
+    f.fiche("A0104");
+    // No: nothing changes.
+    forms::testing::queueAnswer(QMessageBox::No);
+    w.Cmd_Delete_Click();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+    f.messages();
+
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_Delete_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Confirmer la suppression"});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = 'A0104'"), 0);
+    EXPECT_EQ(ctx().Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = 'A0104'").toInt(), 0);
+    EXPECT_EQ(ctx().Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = 'A0104-1'").toInt(),
+              1);
+    EXPECT_EQ(ctx().Db_Achats->scalar("SELECT COUNT(*) FROM TDEM WHERE TDEM_Emploi = 'A0104'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(reserve(), avant - 2.5);
+    // The window shows another job.
+    EXPECT_NE(w.CTX_AFF_Numaff->text(), "A0104");
+    EXPECT_FALSE(w.CTX_AFF_Numaff->text().isEmpty());
+}
+
+TEST(FAFFSuppr, AFailureAtTheLastDeletionLeavesEveryDatabaseAsItWas)
+{
+    Sauvegarde f([](Family &fam) {
+        aSupprimer(fam);
+        fam.exec("VOLSKAR.db", "CREATE TRIGGER panne_gam BEFORE DELETE ON TAFFGAM BEGIN "
+                               "SELECT RAISE(ABORT, 'panne simulée'); END");
+    });
+    FAFF &w = *f.w;
+    const auto reserve = [&] {
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'")
+            .toDouble();
+    };
+    const double avant = reserve();
+    f.fiche("A0104");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_Delete_Click();
+    EXPECT_EQ(f.messages().size(), 2);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 1);
+    EXPECT_EQ(ctx().Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = 'A0104'").toInt(), 1);
+    EXPECT_EQ(ctx().Db_Achats->scalar("SELECT COUNT(*) FROM TDEM WHERE TDEM_Emploi = 'A0104'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(reserve(), avant);
+}
+
+TEST(FAFFSuppr, GuardsAndAReadOnlyProfile)
+{
+    {
+        Sauvegarde f(aSupprimer);
+        f.w.reset();
+        f.band->menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
+        ctx().Profil_Courant = "ADMIN";
+        f.w = std::make_unique<FAFF>();
+        f.w->Form_Load();
+        f.w->show();
+        f.fiche("A0104");
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        f.w->Cmd_Delete_Click();
+        EXPECT_EQ(f.messages(), QStringList{"Accès en lecture seule : modification refusée."});
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104'"), 1);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0104'"), 1);
+    }
+    {
+        Sauvegarde f;
+        f.w->Cmd_ADD_Click();
+        f.w->Cmd_Delete_Click();
+        EXPECT_TRUE(f.messages().isEmpty());
+        EXPECT_TRUE(f.w->Mode_Ajout);
+    }
+    {
+        // Deleting the only job starts a new one.
+        Sauvegarde f(
+            [](Family &fam) { fam.exec("VOLSKAR.db", "DELETE FROM TAFF WHERE TAFF_Numaff <> 'A0104'"); });
+        f.w->Cmd_Annul_Click();
+        f.fiche("A0104");
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        f.w->Cmd_Delete_Click();
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), 0);
+        EXPECT_TRUE(f.w->Mode_Ajout);
+    }
+}
+
+TEST(FAFFBoutons, TheCustomerFileOpensOnTheJobsCustomer)
+{
+    Sauvegarde f;
+    f.fiche("A0104");
+    f.w->CMD_CLIENT->click();
+    customers::FCLIVSK *fiche = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<customers::FCLIVSK *>(w); c && c->isVisible())
+            fiche = c;
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->CTX_CLI_Code->text(), "TRANS02");
+    EXPECT_FALSE(ctx().Appel_Externe);
+    fiche->close();
+}
+
+TEST(FAFFBoutons, ThePanelsAndTheZoom)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    // No invoice: the invoice panel stays closed.
+    f.fiche("A0104");
+    ASSERT_TRUE(w.CTX_NumFact->text().trimmed().isEmpty());
+    w.CMD_ListeFact_Click();
+    EXPECT_FALSE(w.Frm_ListeFact->isVisible());
+    f.fiche("A0108");
+    w.CMD_ListeFact_Click();
+    EXPECT_TRUE(w.Frm_ListeFact->isVisible());
+    EXPECT_EQ(w.CMD_ListeFact->text(), ">>");
+    w.CMD_ListeFact_Click();
+    EXPECT_FALSE(w.Frm_ListeFact->isVisible());
+    EXPECT_EQ(w.CMD_ListeFact->text(), "<<");
+
+    // The memo panel at the left edge, with the focus in the memo; a second click hides it.
+    w.Cmd_memo_Click();
+    EXPECT_TRUE(w.Frm_Memo->isVisible());
+    EXPECT_EQ(w.Frm_Memo->x(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.CTX_MEMO);
+    w.Cmd_memo_Click();
+    EXPECT_FALSE(w.Frm_Memo->isVisible());
+
+    // Two zooms give the former height back.
+    QApplication::processEvents();
+    const int hauteur = w.SST_DetailOpe->height();
+    w.CMD_Zoom_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.SST_DetailOpe->height(), hauteur * 2);
+    EXPECT_EQ(w.CMD_Zoom->text(), "Normal");
+    w.CMD_Zoom_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.SST_DetailOpe->height(), hauteur);
+    EXPECT_EQ(w.CMD_Zoom->text(), "&Zoom");
+}
