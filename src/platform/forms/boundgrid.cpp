@@ -118,14 +118,42 @@ BoundGrid::BoundGrid(QWidget *parent)
 {
     view()->setHorizontalHeader(m_header);
     connect(this, &SpreadGrid::change, this, [this](int row, int col) {
-        if (m_loading || row < 1 || row > int(m_rows.size()))
+        if (m_loading || !state(row))
             return;
-        m_rows[size_t(row - 1)].changed.insert(col);
+        state(row)->changed.insert(col);
     });
     connect(this, &GridBase::keyDown, this, &BoundGrid::onKeyDown);
+    // Each row's identity and marks follow it through insertions, removals and moves.
+    QAbstractItemModel *model = view()->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        m_rows.insert(m_rows.begin() + first, size_t(last - first + 1), RowState{});
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    });
+    connect(model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int start, int, const QModelIndex &, int destination) {
+                const int to = destination > start ? destination - 1 : destination;
+                RowState moved = std::move(m_rows[size_t(start)]);
+                m_rows.erase(m_rows.begin() + start);
+                m_rows.insert(m_rows.begin() + to, std::move(moved));
+            });
 }
 
-BoundGrid::~BoundGrid() = default;
+BoundGrid::~BoundGrid()
+{
+    disconnect(view()->model(), nullptr, this, nullptr);
+}
+
+BoundGrid::RowState *BoundGrid::state(int row)
+{
+    return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
+}
+
+const BoundGrid::RowState *BoundGrid::state(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
+}
 
 void BoundGrid::setDataSource(RecordControl *source)
 {
@@ -184,21 +212,19 @@ void BoundGrid::reload()
         setEditMode(false);
     m_source->refresh();
     db::Recordset *rs = m_source->recordset();
-    m_rows.clear();
     setMaxRows(0);
     if (rs) {
         if (!(rs->bof() && rs->eof()))
             rs->moveFirst();
         while (!rs->eof()) {
             setMaxRows(maxRows() + 1);
-            m_rows.push_back({rs->bookmark(), {}});
+            m_rows.back().bookmark = rs->bookmark();
             showRecord(maxRows(), *rs);
             rs->moveNext();
         }
     }
-    if (maxRows() == 0) {
+    if (maxRows() == 0 && !m_batch) {
         setMaxRows(1);
-        m_rows.push_back({});
         applyLocks();
     }
     setChangeMade(false);
@@ -222,29 +248,161 @@ bool BoundGrid::rowHasData(int row) const
 
 bool BoundGrid::rowChanged(int row) const
 {
-    return row >= 1 && row <= int(m_rows.size()) && !m_rows[size_t(row - 1)].changed.isEmpty();
+    const RowState *s = state(row);
+    return s && !s->changed.isEmpty();
 }
 
 bool BoundGrid::isNewRow(int row) const
 {
-    return row >= 1 && row <= int(m_rows.size()) && m_rows[size_t(row - 1)].bookmark.isEmpty();
+    const RowState *s = state(row);
+    return s && s->bookmark.isEmpty();
 }
 
 db::Bookmark BoundGrid::rowBookmark(int row) const
 {
-    return row >= 1 && row <= int(m_rows.size()) ? m_rows[size_t(row - 1)].bookmark : db::Bookmark();
+    const RowState *s = state(row);
+    return s ? s->bookmark : db::Bookmark();
 }
 
 void BoundGrid::markCellChanged(int row, int col)
 {
-    if (row >= 1 && row <= int(m_rows.size())) {
-        m_rows[size_t(row - 1)].changed.insert(col);
+    if (RowState *s = state(row)) {
+        s->changed.insert(col);
         setChangeMade(true);
     }
 }
 
+void BoundGrid::markRow(int row)
+{
+    if (RowState *s = state(row))
+        s->marked = true;
+}
+
+void BoundGrid::unmarkRow(int row)
+{
+    if (RowState *s = state(row)) {
+        s->marked = false;
+        s->changed.clear();
+    }
+}
+
+bool BoundGrid::rowMarked(int row) const
+{
+    const RowState *s = state(row);
+    return s && (s->marked || !s->changed.isEmpty());
+}
+
+void BoundGrid::removeRows(int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 1);
+    last = std::min(last, maxRows());
+    if (m_readOnly || first > last)
+        return;
+    if (editMode())
+        setEditMode(false);
+    for (int r = first; r <= last; ++r) {
+        m_rows[size_t(r - 1)].removed = true;
+        setRowHidden(r, true);
+    }
+    setChangeMade(true);
+}
+
+bool BoundGrid::rowRemoved(int row) const
+{
+    const RowState *s = state(row);
+    return s && s->removed;
+}
+
+void BoundGrid::insertNewRow(int row)
+{
+    if (row < 1 || row > maxRows() + 1)
+        return;
+    setMaxRows(maxRows() + 1);
+    if (row <= maxRows() - 1)
+        insertRow(row); // drops the empty row just added at the end
+    applyLocks();
+    if (m_readOnly)
+        for (int c = 1; c <= maxCols(); ++c)
+            setCellLocked(row, c, true);
+}
+
+void BoundGrid::moveRow(int from, int to)
+{
+    if (from < 1 || to < 1 || from > maxRows() || to > maxRows() || from == to)
+        return;
+    SpreadGrid::moveRow(from, to);
+    if (m_batch)
+        markRow(to);
+    setChangeMade(true);
+}
+
+bool BoundGrid::writeBack()
+{
+    if (editMode())
+        setEditMode(false);
+    if (!m_source || !m_source->recordset() || !m_source->database())
+        return true;
+    db::Recordset &rs = *m_source->recordset();
+    if (m_readOnly) {
+        reload(); // nothing is written: the grid shows the table again
+        return true;
+    }
+    int row = 0;
+    bool adding = false;
+    try {
+        db::Transaction t(*m_source->database());
+        for (row = 1; row <= maxRows(); ++row) {
+            const RowState &s = m_rows[size_t(row - 1)];
+            adding = s.bookmark.isEmpty();
+            if (s.removed) {
+                if (!adding) {
+                    rs.setBookmark(s.bookmark);
+                    rs.remove();
+                }
+                continue;
+            }
+            if (!(s.marked || !s.changed.isEmpty()) || (adding && !rowHasData(row)))
+                continue;
+            if (adding) {
+                rs.addNew();
+            } else {
+                rs.setBookmark(s.bookmark);
+                rs.edit();
+            }
+            for (int c = 1; c <= int(m_columns.size()); ++c) {
+                const QString &field = m_columns.at(c - 1).field;
+                if (field.isEmpty())
+                    continue;
+                const QVariant value = toField(cellValue(row, c));
+                if (adding && value.isNull())
+                    continue; // the field's default
+                rs.setValue(field, value);
+            }
+            rs.update();
+        }
+        t.commit();
+    } catch (const db::DbError &e) {
+        try {
+            if (rs.editMode() != db::EditMode::None)
+                rs.cancelUpdate();
+        } catch (const db::DbError &) {
+        }
+        const Refusal refusal = row <= maxRows() && m_rows[size_t(row - 1)].removed ? Refusal::Deletion
+                                : adding                                            ? Refusal::Addition
+                                                                                    : Refusal::Change;
+        Q_EMIT writeRefused(row, refusal, e.description());
+        return false;
+    }
+    reload();
+    return true;
+}
+
 bool BoundGrid::commitRow()
 {
+    if (m_batch)
+        return true;
     if (editMode())
         setEditMode(false);
     return writeRow(activeRow());
@@ -311,7 +469,6 @@ bool BoundGrid::addRow()
     if (m_readOnly || !commitRow())
         return false;
     setMaxRows(maxRows() + 1);
-    m_rows.resize(size_t(maxRows()));
     applyLocks();
     setActiveCell(maxRows(), 1);
     return true;
@@ -323,7 +480,7 @@ bool BoundGrid::deleteRows(int first, int last)
         std::swap(first, last);
     first = std::max(first, 1);
     last = std::min(last, maxRows());
-    if (m_readOnly || first > last || !m_source)
+    if (m_readOnly || m_batch || first > last || !m_source)
         return false;
     if (editMode())
         setEditMode(false);
@@ -356,11 +513,9 @@ bool BoundGrid::deleteRows(int first, int last)
     for (int r = last; r >= first; --r) {
         deleteRow(r); // keeps the count: an empty row comes in at the end
         setMaxRows(maxRows() - 1);
-        m_rows.erase(m_rows.begin() + (r - 1));
     }
     if (maxRows() == 0) {
         setMaxRows(1);
-        m_rows.push_back({});
         applyLocks();
     }
     return true;
@@ -433,7 +588,7 @@ bool BoundGrid::allowMove(int row, int col, int newRow, int newCol)
         setEditMode(false);
     if (!SpreadGrid::allowMove(row, col, newRow, newCol))
         return false;
-    if (newRow != row && !writeRow(row))
+    if (!m_batch && newRow != row && !writeRow(row))
         return false;
     return true;
 }

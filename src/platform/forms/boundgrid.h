@@ -25,6 +25,13 @@ class SpanHeader;
 // description; the row keeps what was typed and the cursor stays on it.
 //
 // A read-only grid locks every cell and writes nothing.
+//
+// In batch mode nothing is written when a row is left: any change of a row, and markRow(),
+// mark it to be written; removeRows() hides rows instead of deleting them. writeBack() then
+// writes everything in one transaction, by each row's identity: the removed rows that came from
+// the table are deleted, the marked rows updated (every bound column) or inserted, and the grid
+// is read again. A row moved with moveRow() keeps its identity. Columns without a field are the
+// form's own, filled when rowLoaded is emitted (the row fetch).
 class BoundGrid : public SpreadGrid
 {
     Q_OBJECT
@@ -86,6 +93,25 @@ public:
     // rule of its own for that key turns it off.
     void setAddRowOnEnter(bool adds) { m_addRowOnEnter = adds; }
 
+    // Batch mode (see the class comment); off by default.
+    void setBatchMode(bool batch) { m_batch = batch; }
+    bool batchMode() const { return m_batch; }
+    // The "to be written" mark of a row.
+    void markRow(int row);
+    void unmarkRow(int row);
+    bool rowMarked(int row) const;
+    // Batch mode: hides rows first..last, to be deleted by writeBack (rows not in the table yet
+    // are simply dropped then).
+    void removeRows(int first, int last);
+    bool rowRemoved(int row) const;
+    // Batch mode: writes the removed and marked rows in one transaction, then reads the record
+    // source again. False when the database refused (nothing written, marks kept, not reloaded;
+    // reported by writeRefused).
+    bool writeBack();
+    // Inserts an empty new row at `row` (the rows from there move down), growing the grid.
+    void insertNewRow(int row);
+    void moveRow(int from, int to) override;
+
     // Two heading rows: each span heads its columns in the upper row, their own headings going
     // to the lower row; the heading of any other column spans both rows.
     void setHeadingSpans(const QList<Span> &spans);
@@ -107,7 +133,11 @@ private:
     struct RowState {
         db::Bookmark bookmark; // empty: not in the table yet
         QSet<int> changed;
+        bool marked = false;
+        bool removed = false;
     };
+    RowState *state(int row);
+    const RowState *state(int row) const;
     void onKeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
     void showRecord(int row, db::Recordset &rs);
     void applyLocks();
@@ -119,6 +149,7 @@ private:
     bool m_readOnly = false;
     bool m_addRowOnEnter = true;
     bool m_loading = false;
+    bool m_batch = false;
     SpanHeader *m_header;
 };
 

@@ -17,6 +17,7 @@ enum class CellType {
     Float = 2,
     Integer = 3,
     CheckBox = 10,
+    Button = 7,
     Number = 13,
     ComboBox = 20,
     StaticText = 21

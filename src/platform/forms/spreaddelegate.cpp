@@ -2,9 +2,11 @@
 #include "forms/spreadgrid_p.h"
 #include "forms/values.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace forms {
 
@@ -25,6 +27,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     switch (type) {
     case CellType::CheckBox:
     case CellType::StaticText:
+    case CellType::Button:
         return nullptr;
     case CellType::ComboBox: {
         auto *combo = new QComboBox(parent);
@@ -93,6 +96,34 @@ void SpreadDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
         return;
     if (!model->setData(index, text, Qt::EditRole))
         beep(); // refused: the cell keeps its value
+}
+
+void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
+{
+    if (index.data(ButtonRole).toBool()) {
+        // A button cell: a push button filling the cell, in the cell's back colour.
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.text = index.data(Qt::DisplayRole).toString();
+        button.state = option.state | QStyle::State_Raised;
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (back.isValid())
+            button.palette.setColor(QPalette::Button, back.value<QColor>());
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        if (back.isValid())
+            painter->fillRect(button.rect, back.value<QColor>());
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    const QVariant border = index.data(BorderRole);
+    if (border.isValid()) {
+        painter->save();
+        painter->setPen(QPen(border.value<QColor>(), 1, Qt::SolidLine));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 bool SpreadDelegate::eventFilter(QObject *object, QEvent *event)

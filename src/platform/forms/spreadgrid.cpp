@@ -5,9 +5,13 @@
 #include "forms/spreadgrid_p.h"
 #include "forms/values.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
 namespace forms {
 
@@ -23,6 +27,20 @@ SpreadGrid::SpreadGrid(QWidget *parent)
                        QAbstractItemView::AnyKeyPressed);
     v->verticalHeader()->setSectionsClickable(true);
     connect(m_model, &SpreadModel::userEdited, this, &SpreadGrid::userChanged);
+    connect(this, &GridBase::cellClicked, this, [this](int row, int col) {
+        if (row >= 1 && col >= 1 && cellType(row, col) == CellType::Button && !cellLocked(row, col))
+            Q_EMIT buttonClicked(row, col);
+    });
+    // The corner selects every line in line-selection mode.
+    if (auto *corner = v->findChild<QAbstractButton *>()) {
+        corner->disconnect();
+        connect(corner, &QAbstractButton::clicked, this, [this] {
+            if (m_operationMode == OperationMode::MultiSelect)
+                selectAllRows();
+            Q_EMIT cellClicked(0, 0);
+        });
+    }
+    v->verticalHeader()->viewport()->installEventFilter(this);
 }
 
 SpreadGrid::~SpreadGrid()
@@ -308,6 +326,120 @@ void SpreadGrid::setFontBold(int row, int col, bool bold)
     }
 }
 
+QColor SpreadGrid::cellBorder(int row, int col) const
+{
+    const SpreadCell *c = m_model->cell(row, col);
+    if (c && c->border.isValid())
+        return c->border;
+    return col >= 1 && col <= maxCols() ? m_model->columns[col - 1].border : QColor();
+}
+
+void SpreadGrid::setCellBorder(int row, int col, const QColor &color)
+{
+    if (row == -1) {
+        if (col < 1 || col > maxCols())
+            return;
+        m_model->columns[col - 1].border = color;
+        for (QVector<SpreadCell> &r : m_model->rows)
+            r[col - 1].border = QColor();
+        m_model->changedCells(1, col, maxRows(), col);
+        return;
+    }
+    if (SpreadCell *c = m_model->cell(row, col)) {
+        c->border = color;
+        m_model->changedCells(row, col, row, col);
+    }
+}
+
+void SpreadGrid::setOperationMode(OperationMode mode)
+{
+    if (mode == m_operationMode)
+        return;
+    m_operationMode = mode;
+    clearBlock();
+}
+
+bool SpreadGrid::isRowSelected(int row) const
+{
+    return row >= 1 && row <= maxRows() && view()->selectionModel()->isRowSelected(row - 1, {});
+}
+
+void SpreadGrid::setRowSelected(int row, bool selected)
+{
+    if (row < 1 || row > maxRows() || maxCols() < 1)
+        return;
+    const QItemSelection line(m_model->index(row - 1, 0), m_model->index(row - 1, maxCols() - 1));
+    view()->selectionModel()->select(line,
+                                     selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void SpreadGrid::selectAllRows()
+{
+    if (maxRows() < 1 || maxCols() < 1)
+        return;
+    const QItemSelection all(m_model->index(0, 0), m_model->index(maxRows() - 1, maxCols() - 1));
+    view()->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+}
+
+QList<int> SpreadGrid::selectedRows() const
+{
+    QList<int> rows;
+    for (int r = 1; r <= maxRows(); ++r)
+        if (isRowSelected(r))
+            rows.append(r);
+    return rows;
+}
+
+void SpreadGrid::moveRow(int from, int to)
+{
+    if (from < 1 || to < 1 || from > maxRows() || to > maxRows() || from == to)
+        return;
+    // Row headings belong to positions: the moved line takes its own along.
+    QStringList headings;
+    for (int r = 1; r <= maxRows(); ++r)
+        headings.append(m_model->rowHeader(r));
+    headings.move(from - 1, to - 1);
+    m_model->moveAt(from - 1, to - 1);
+    for (int r = 1; r <= maxRows(); ++r)
+        m_model->setRowHeader(r, headings.at(r - 1));
+}
+
+void SpreadGrid::dropRow(int from, int to)
+{
+    if (from < 1 || to < 1 || from > maxRows() || to > maxRows() || from == to)
+        return;
+    bool cancel = false;
+    Q_EMIT dragDrop(from, to, &cancel);
+    if (!cancel)
+        moveRow(from, to);
+}
+
+bool SpreadGrid::eventFilter(QObject *object, QEvent *event)
+{
+    QHeaderView *rows = view()->verticalHeader();
+    if (object == rows->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_dragRow =
+                mouse->button() == Qt::LeftButton ? rows->logicalIndexAt(mouse->position().toPoint()) + 1 : 0;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_dragRow > 0) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const int from = m_dragRow;
+            m_dragRow = 0;
+            const int to = rows->logicalIndexAt(mouse->position().toPoint()) + 1;
+            if (to > 0 && to != from)
+                dropRow(from, to);
+        }
+    }
+    return GridBase::eventFilter(object, event);
+}
+
+void popupMenu(QMenu *menu, const QPoint &globalPos)
+{
+    if (menu)
+        menu->popup(globalPos.isNull() ? QCursor::pos() : globalPos);
+}
+
 void SpreadGrid::selectBlock(int row, int col, int row2, int col2)
 {
     m_row = row;
@@ -490,7 +622,10 @@ bool SpreadGrid::editorKey(QWidget *editor, QKeyEvent *event)
 void SpreadGrid::cellPressed(int row, int col, Qt::KeyboardModifiers modifiers)
 {
     if (col == 0) {
-        selectBlock(row, 0, row, maxCols()); // a row header selects its row
+        if (m_operationMode == OperationMode::MultiSelect)
+            setRowSelected(row, !isRowSelected(row)); // a row header toggles its line
+        else
+            selectBlock(row, 0, row, maxCols()); // a row header selects its row
         return;
     }
     if (modifiers & Qt::ShiftModifier) {

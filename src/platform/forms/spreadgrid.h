@@ -3,9 +3,13 @@
 #include "forms/gridbase.h"
 
 #include <QColor>
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 #include <QVariant>
+
+class QMenu;
 
 namespace forms {
 
@@ -25,6 +29,12 @@ class SpreadModel;
 // A block is a rectangle of selected cells, distinct from the active cell: the user drags
 // across cells, shift-clicks, or clicks a row header (which selects that row); a click on a cell
 // cancels it.
+//
+// In line-selection mode (OperationMode::MultiSelect) a click on a row header selects or
+// unselects its whole line, several lines at once, and the top-left corner selects every line.
+// Button cells show their text on a push button and emit buttonClicked when clicked. A line
+// dragged by its row header onto another line emits dragDrop; unless a handler cancels it, the
+// grid moves the line there itself.
 class SpreadGrid : public GridBase
 {
     Q_OBJECT
@@ -100,6 +110,23 @@ public:
     void setFontItalic(int row, int col, bool italic) override;
     bool fontBold(int row, int col) const;
     void setFontBold(int row, int col, bool bold);
+    // The outline border of a cell (row -1: every cell of the column); an invalid colour removes it.
+    QColor cellBorder(int row, int col) const;
+    void setCellBorder(int row, int col, const QColor &color);
+
+    // Entry mode or line-selection mode; changing the mode clears the selected lines.
+    enum class OperationMode { Normal, MultiSelect };
+    OperationMode operationMode() const { return m_operationMode; }
+    void setOperationMode(OperationMode mode);
+    // Lines selected whole (by their row headers or by the code), in grid order.
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    void selectAllRows();
+    QList<int> selectedRows() const;
+    // Moves a line, cells, locks and colours, to another position; the lines between shift by one.
+    virtual void moveRow(int from, int to);
+    // What a drop of line `from` on line `to` does: dragDrop, then the move unless cancelled.
+    void dropRow(int from, int to);
 
     // Selects the block; column 0 (or -1) stands for every column, row -1 for every row. The
     // block's corners become the addressed cells.
@@ -136,8 +163,11 @@ Q_SIGNALS:
     // The user is moving the cursor; setting `*cancel` keeps it in the cell.
     void leaveCell(int row, int col, int newRow, int newCol, bool *cancel);
     void editModeChanged(int row, int col, bool editing, bool changeMade);
-    // A check box cell was ticked or unticked by the user.
+    // A check box cell was ticked or unticked, or a button cell clicked, by the user.
     void buttonClicked(int row, int col);
+    // A line dragged by its row header was dropped on another line; `*cancel` keeps the grid
+    // from moving it.
+    void dragDrop(int fromRow, int toRow, bool *cancel);
     // A value was picked in the list of a combo cell.
     void comboSelChange(int row, int col);
 
@@ -156,6 +186,7 @@ private:
     bool editorKey(QWidget *editor, QKeyEvent *event);
     void userChanged(int row, int col, bool checkBox);
     void enterMove();
+    bool eventFilter(QObject *object, QEvent *event) override;
 
     SpreadModel *m_model;
     int m_row = 1, m_col = 1, m_row2 = 1, m_col2 = 1;
@@ -164,7 +195,13 @@ private:
     bool m_autoSave = true;
     bool m_editPermanent = false;
     bool m_editing = false;
+    OperationMode m_operationMode = OperationMode::Normal;
+    int m_dragRow = 0;
 };
+
+// Shows a pop-up menu at a point of the screen (the mouse position when null) and returns at
+// once; the chosen action triggers as usual.
+void popupMenu(QMenu *menu, const QPoint &globalPos = {});
 
 // For a window's destructor: hiding the window commits an open cell editor, whose change
 // signals must not reach handlers of a window already half destroyed.

@@ -23,6 +23,7 @@ struct SpreadCell {
     std::optional<bool> locked;
     QColor back;
     QColor fore;
+    QColor border;
     bool italic = false;
     bool bold = false;
 };
@@ -40,7 +41,13 @@ struct SpreadColumn {
     QColor fore;
     int maxLength = 0;
     QString dataField;
+    QColor border;
 };
+
+// The outline colour of a cell, for the delegate.
+constexpr int BorderRole = Qt::UserRole + 1;
+// Whether a cell is a button cell, for the delegate.
+constexpr int ButtonRole = Qt::UserRole + 2;
 
 // The cells of a SpreadGrid. Public numbers are counted from 1.
 class SpreadModel : public GridModel
@@ -78,6 +85,8 @@ public:
     void setColCount(int count);
     void insertBlank(int row);
     void removeAt(int row);
+    // Moves the cells of one row to another place (zero-based positions as the model's).
+    void moveAt(int from, int to);
 
     // User write through typing; false when refused.
     bool userText(int row, int col, const QString &text);
@@ -100,6 +109,8 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

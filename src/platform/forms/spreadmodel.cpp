@@ -170,7 +170,8 @@ void SpreadModel::changedCells(int row, int col, int row2, int col2)
 
 bool SpreadModel::userText(int row, int col, const QString &text)
 {
-    if (!valid(row, col) || lockedAt(row, col) || typeAt(row, col) == CellType::StaticText)
+    if (!valid(row, col) || lockedAt(row, col) || typeAt(row, col) == CellType::StaticText ||
+        typeAt(row, col) == CellType::Button)
         return false;
     bool ok = false;
     const QVariant value = parse(row, col, text, &ok);
@@ -217,7 +218,15 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case Qt::TextAlignmentRole:
+        if (type == CellType::Button)
+            return int(Qt::AlignCenter);
         return int((isNumberCell(type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case BorderRole: {
+        const QColor color = c->border.isValid() ? c->border : columns[col - 1].border;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case ButtonRole:
+        return type == CellType::Button;
     default:
         return QVariant();
     }
@@ -235,7 +244,7 @@ Qt::ItemFlags SpreadModel::flags(const QModelIndex &index) const
     const CellType type = typeAt(row, col);
     if (type == CellType::CheckBox)
         f |= Qt::ItemIsUserCheckable;
-    else if (type != CellType::StaticText)
+    else if (type != CellType::StaticText && type != CellType::Button)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -301,6 +310,18 @@ void SpreadModel::insertBlank(int row)
     beginInsertRows({}, row - 1, row - 1);
     rows.insert(rows.begin() + (row - 1), blankRow());
     endInsertRows();
+}
+
+void SpreadModel::moveAt(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= int(rows.size()) || to >= int(rows.size()))
+        return;
+    // Qt names the destination as the row before which the moved one lands.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    QVector<SpreadCell> moved = std::move(rows[size_t(from)]);
+    rows.erase(rows.begin() + from);
+    rows.insert(rows.begin() + to, std::move(moved));
+    endMoveRows();
 }
 
 void SpreadModel::removeAt(int row)

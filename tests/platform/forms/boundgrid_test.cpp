@@ -1,0 +1,245 @@
+// The bound grid's batch mode on both engines, and the Spread grid's line selection, button
+// cells, borders and line moves.
+#include "db/recordset.h"
+#include "demodb.h"
+#include "forms/boundgrid.h"
+#include "forms/recordcontrol.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using forms::BoundGrid;
+using forms::CellType;
+using forms::SpreadGrid;
+
+namespace {
+
+// A batch grid over TDEMO: code, name, amount bound, and a column of the form's own that the
+// row fetch fills with the name's length.
+struct Batch {
+    explicit Batch(db::Database &database)
+    {
+        control.setDatabase(&database);
+        control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+        grid.setDataSource(&control);
+        grid.setBatchMode(true);
+        grid.setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+                         {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
+                         {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Float, 0, 2},
+                         {QString(), QStringLiteral("Longueur"), CellType::Integer}});
+        QObject::connect(&grid, &BoundGrid::rowLoaded, &grid, [this](int row) {
+            grid.setCellValue(row, 4, qlonglong(grid.cellText(row, 2).size()));
+        });
+        grid.reload();
+    }
+    int rowOf(const QString &code) const
+    {
+        for (int r = 1; r <= grid.maxRows(); ++r)
+            if (grid.cellText(r, 1) == code)
+                return r;
+        return 0;
+    }
+    forms::RecordControl control;
+    BoundGrid grid;
+};
+
+QStringList table(DemoDb &demo)
+{
+    auto rs = demo.database().openRecordset(
+        QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT FROM TDEMO ORDER BY DEM_CODE"));
+    QStringList rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows << rs->text(QStringLiteral("DEM_CODE")) + u'|' + rs->text(QStringLiteral("DEM_NOM")) + u'|' +
+                    QString::number(rs->toDouble(QStringLiteral("DEM_MONTANT")));
+    return rows;
+}
+
+// Insert, update, delete of hidden rows and the reload, as one save.
+void batchScenario(DemoDb &demo)
+{
+    Batch b(demo.database());
+    ASSERT_EQ(b.grid.maxRows(), 3);
+    EXPECT_EQ(b.grid.cellText(1, 4), QStringLiteral("5")); // "Nom 1": the row fetch ran
+
+    // Nothing reaches the table before writeBack, whatever the moves.
+    ASSERT_TRUE(b.grid.typeCellText(2, 2, QStringLiteral("Changé")));
+    b.grid.setActiveCell(2, 2);
+    b.grid.setActiveCell(3, 1);
+    EXPECT_TRUE(b.grid.rowMarked(2));
+    EXPECT_FALSE(b.grid.rowMarked(1));
+    b.grid.removeRows(3, 3);
+    EXPECT_TRUE(b.grid.rowHidden(3));
+    b.grid.insertNewRow(b.grid.maxRows() + 1);
+    const int added = b.grid.maxRows();
+    b.grid.setCellText(added, 1, QStringLiteral("C900"));
+    b.grid.setCellText(added, 2, QStringLiteral("Nouveau"));
+    b.grid.setCellValue(added, 3, 7.5);
+    b.grid.markRow(added);
+    // An empty new row marked is no record; an unmarked change by code is not written.
+    b.grid.insertNewRow(b.grid.maxRows() + 1);
+    b.grid.markRow(b.grid.maxRows());
+    b.grid.setCellText(1, 2, QStringLiteral("Pas écrit"));
+    EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Nom 2|21", "C003|Nom 3|31.5"}));
+
+    ASSERT_TRUE(b.grid.writeBack());
+    EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Changé|21", "C900|Nouveau|7.5"}));
+    // Reloaded: exactly the stored rows, no marks, no hidden rows, computed cells filled again.
+    ASSERT_EQ(b.grid.maxRows(), 3);
+    EXPECT_EQ(b.grid.cellText(1, 2), QStringLiteral("Nom 1"));
+    EXPECT_EQ(b.grid.cellText(2, 4), QStringLiteral("6"));
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_FALSE(b.grid.rowMarked(r)) << r;
+        EXPECT_FALSE(b.grid.rowHidden(r)) << r;
+        EXPECT_FALSE(b.grid.isNewRow(r)) << r;
+    }
+    EXPECT_FALSE(b.grid.changeMade());
+
+    // A stored row moved keeps its identity: updated, not added again.
+    b.grid.moveRow(3, 1);
+    EXPECT_EQ(b.grid.cellText(1, 1), QStringLiteral("C900"));
+    EXPECT_TRUE(b.grid.rowMarked(1));
+    b.grid.setCellValue(1, 3, 8.0);
+    ASSERT_TRUE(b.grid.writeBack());
+    EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Changé|21", "C900|Nouveau|8"}));
+}
+
+// A refused write leaves the table as it was, keeps the marks and does not reload.
+void refusedScenario(DemoDb &demo)
+{
+    Batch b(demo.database());
+    ASSERT_TRUE(b.grid.typeCellText(1, 2, QStringLiteral("Premier")));
+    b.grid.removeRows(2, 2);
+    b.grid.insertNewRow(b.grid.maxRows() + 1);
+    const int bad = b.grid.maxRows();
+    b.grid.setCellText(bad, 2, QStringLiteral("Sans code")); // DEM_CODE is required
+    b.grid.markRow(bad);
+    QSignalSpy refused(&b.grid, &BoundGrid::writeRefused);
+    EXPECT_FALSE(b.grid.writeBack());
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toInt(), bad);
+    EXPECT_EQ(refused.at(0).at(1).value<BoundGrid::Refusal>(), BoundGrid::Refusal::Addition);
+    EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Nom 2|21", "C003|Nom 3|31.5"}));
+    EXPECT_TRUE(b.grid.rowMarked(1));
+    EXPECT_TRUE(b.grid.rowRemoved(2));
+    EXPECT_EQ(b.grid.maxRows(), 4);
+}
+
+} // namespace
+
+TEST(BoundGridBatch, WritesMarkedAndRemovedRowsByIdentityOnSqlite)
+{
+    auto demo = DemoDb::sqlite(3);
+    batchScenario(*demo);
+}
+
+TEST(BoundGridBatch, WritesMarkedAndRemovedRowsByIdentityOnPostgres)
+{
+    REQUIRE_PG();
+    auto demo = DemoDb::postgres(3);
+    batchScenario(*demo);
+}
+
+TEST(BoundGridBatch, ARefusedWriteChangesNothingOnSqlite)
+{
+    auto demo = DemoDb::sqlite(3);
+    refusedScenario(*demo);
+}
+
+TEST(BoundGridBatch, ARefusedWriteChangesNothingOnPostgres)
+{
+    REQUIRE_PG();
+    auto demo = DemoDb::postgres(3);
+    refusedScenario(*demo);
+}
+
+TEST(BoundGridBatch, AReadOnlyGridWritesNothing)
+{
+    auto demo = DemoDb::sqlite(2);
+    Batch b(demo->database());
+    b.grid.setCellText(1, 2, QStringLiteral("Changé"));
+    b.grid.markRow(1);
+    b.grid.setReadOnly(true);
+    b.grid.removeRows(2, 2);
+    EXPECT_FALSE(b.grid.rowHidden(2));
+    EXPECT_TRUE(b.grid.writeBack());
+    EXPECT_EQ(table(*demo), (QStringList{"C001|Nom 1|10.5", "C002|Nom 2|21"}));
+}
+
+// Line selection by the row headers and the corner, asked with isRowSelected.
+TEST(SpreadGridLines, RowHeadersToggleLinesAndTheCornerSelectsAll)
+{
+    SpreadGrid grid;
+    grid.setMaxCols(3);
+    grid.setMaxRows(4);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setOperationMode(SpreadGrid::OperationMode::MultiSelect);
+    QHeaderView *rows = grid.view()->verticalHeader();
+    auto clickHeading = [&](int row) {
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          QPoint(5, rows->sectionViewportPosition(row - 1) + rows->sectionSize(row - 1) / 2));
+    };
+    clickHeading(2);
+    clickHeading(4);
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{2, 4}));
+    clickHeading(2);
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{4}));
+    QSignalSpy clicks(&grid, &forms::GridBase::cellClicked);
+    auto *corner = grid.view()->findChild<QAbstractButton *>();
+    ASSERT_NE(corner, nullptr);
+    corner->click();
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{1, 2, 3, 4}));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(clicks.at(0).at(1).toInt(), 0);
+    grid.setOperationMode(SpreadGrid::OperationMode::Normal);
+    EXPECT_TRUE(grid.selectedRows().isEmpty());
+}
+
+TEST(SpreadGridLines, ButtonCellsBordersAndDraggedLines)
+{
+    SpreadGrid grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(3);
+    grid.setColumnCellType(2, CellType::Button);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (int r = 1; r <= 3; ++r) {
+        grid.setCellText(r, 1, QStringLiteral("L%1").arg(r));
+        grid.setCellText(r, 2, QStringLiteral("Notes"));
+        grid.setCellText(r, 0, QString::number(r * 10));
+    }
+    // A button cell opens no editor and tells its click.
+    QSignalSpy buttons(&grid, &SpreadGrid::buttonClicked);
+    const QRect button = grid.view()->visualRect(grid.view()->model()->index(1, 1));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_EQ(buttons.count(), 1);
+    EXPECT_EQ(buttons.at(0).at(0).toInt(), 2);
+    EXPECT_FALSE(grid.editMode());
+    EXPECT_FALSE(grid.typeCellText(2, 2, QStringLiteral("x")));
+
+    grid.setCellBorder(-1, 1, Qt::red);
+    grid.setCellBorder(2, 1, QColor());
+    EXPECT_EQ(grid.cellBorder(3, 1), QColor(Qt::red));
+    grid.setCellBorder(2, 1, Qt::blue);
+    EXPECT_EQ(grid.cellBorder(2, 1), QColor(Qt::blue));
+
+    // A drop can be cancelled; otherwise the line moves with its heading.
+    bool cancel = true;
+    QObject::connect(&grid, &SpreadGrid::dragDrop, &grid, [&](int, int, bool *c) { *c = cancel; });
+    grid.dropRow(3, 1);
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("L1"));
+    cancel = false;
+    grid.dropRow(3, 1);
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("L3"));
+    EXPECT_EQ(grid.cellText(2, 1), QStringLiteral("L1"));
+    EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("30"));
+    EXPECT_EQ(grid.cellText(2, 0), QStringLiteral("10"));
+}
