@@ -154,17 +154,24 @@ SortieChampLibre convertirChampLibre(const DefinitionChamp &def, const QString &
 
 bool valeurAutorisee(db::Database &recherche, const TableReference &table, const QString &valeur)
 {
-    QVariant cle = valeur;
+    const QString nomTable = db::checkedName(table.table);
+    const QString nomCle = db::checkedName(table.cle);
     if (table.numerique) {
         const std::optional<double> n = forms::parseNumber(valeur);
         if (!n)
             return false;
-        cle = *n;
+        return recherche
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + nomTable + QStringLiteral(" WHERE ") +
+                               nomCle + QStringLiteral(" = ?"),
+                           {*n})
+                   .toLongLong() > 0;
     }
+    // The look-up tables are made outside the program: their keys are compared without regard
+    // to case here, as every text key of the program is.
     return recherche
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::checkedName(table.table) +
-                           QStringLiteral(" WHERE ") + db::checkedName(table.cle) + QStringLiteral(" = ?"),
-                       {cle})
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + nomTable + QStringLiteral(" WHERE UPPER(") +
+                           nomCle + QStringLiteral(") = UPPER(?)"),
+                       {valeur})
                .toLongLong() > 0;
 }
 

@@ -22,7 +22,8 @@ int remplirTMP_KESTRIN(db::Database &loc, db::Database &appli, const QString &nu
         colonnes += QStringLiteral(", TAFF_USER%1").arg(n);
     colonnes +=
         QStringLiteral(", TAFF_ComplIdent, TPAR_Societe, TPAR_Adresse, TPAR_CP, TPAR_Ville, TPAR_DatEchQual");
-    const QString marques = QStringLiteral("?").repeated(1) + QStringLiteral(", ?").repeated(34);
+    const QString marques =
+        QStringLiteral("?") + QStringLiteral(", ?").repeated(int(colonnes.count(QLatin1Char(','))));
 
     // The source rows are read from the program's database by record sets: no path in SQL.
     QString source = QStringLiteral("SELECT TAFF.*, TCLI_RS, TCLI_Adr1, TCLI_Adr2, TCLI_CodP, TCLI_Ville");
