@@ -84,8 +84,13 @@ DefinitionsChampsLibres lireDefinitionsChampsLibres(db::Database &appli, db::Dat
         const QString base = QStringLiteral("TPAR_AFFUSER%1_").arg(n);
         etape([&] { c.lib = champ(base + QStringLiteral("LIB")).toString(); });
         etape([&] { c.typ = champ(base + QStringLiteral("TYP")).toString(); });
-        etape([&] { c.lng = entierCourt(champ(base + QStringLiteral("LNG"))); });
-        etape([&] { c.dec = entierCourt(champ(base + QStringLiteral("DEC"))); });
+        // A field not in use has no length to give: its Null is 0 without a message.
+        const auto court = [&](const QString &nom) {
+            const QVariant v = champ(base + nom);
+            return v.isNull() && c.lib.isEmpty() ? qint16(0) : entierCourt(v);
+        };
+        etape([&] { c.lng = court(QStringLiteral("LNG")); });
+        etape([&] { c.dec = court(QStringLiteral("DEC")); });
         if (recherche) {
             etape([&] { c.tab = champ(base + QStringLiteral("TAB")).toString().trimmed(); });
             if (!c.tab.isEmpty())
