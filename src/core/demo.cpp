@@ -2,6 +2,7 @@
 
 #include "core/demojobs_p.h"
 #include "core/democlasseurs_p.h"
+#include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -620,6 +621,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFactures(*module);
             if (m.base == schema::Base::Appli)
                 demoAffaires(*module);
+            if (m.base == schema::Base::Appli)
+                demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)
                 demoEncaissements(*module);
             if (m.base == schema::Base::Planning)
