@@ -58,19 +58,26 @@ bool VEH_LastAff(db::Database &base, const QString &cle, const QString &immat, c
             criteres.append({QStringLiteral("TAFF_ComplIdent"), chassis});
             unites.append({QStringLiteral("TAFF_DETAIL_ComplIdent"), chassis});
         }
-        for (const auto &[champ, valeur] : std::as_const(criteres))
-            if (existe(base,
-                       QStringLiteral("SELECT COUNT(*) FROM TAFF WHERE ") + champ +
-                           QStringLiteral(" = ? AND TAFF_DatCrea >= ?"),
-                       {valeur, apres}))
-                return false;
-        for (const auto &[champ, valeur] : std::as_const(unites))
-            if (existe(base,
-                       QStringLiteral("SELECT COUNT(*) FROM TAFF_DETAIL INNER JOIN TAFF ON "
-                                      "TAFF_DETAIL_Numaff = TAFF_Numaff WHERE ") +
-                           champ + QStringLiteral(" = ? AND TAFF_DatCrea >= ?"),
-                       {valeur, apres}))
-                return false;
+        // One statement: each branch is answered by an index of its own.
+        QStringList branches;
+        QVariantList params;
+        for (const auto &[champ, valeur] : std::as_const(criteres)) {
+            branches << QStringLiteral("SELECT 1 AS n FROM TAFF WHERE ") + champ +
+                            QStringLiteral(" = ? AND TAFF_DatCrea >= ?");
+            params << valeur << apres;
+        }
+        for (const auto &[champ, valeur] : std::as_const(unites)) {
+            branches << QStringLiteral(
+                            "SELECT 1 AS n FROM TAFF_DETAIL INNER JOIN TAFF ON TAFF_DETAIL_Numaff = "
+                            "TAFF_Numaff WHERE ") +
+                            champ + QStringLiteral(" = ? AND TAFF_DatCrea >= ?");
+            params << valeur << apres;
+        }
+        if (existe(base,
+                   QStringLiteral("SELECT COUNT(*) FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
+                       QStringLiteral(") plus_recents"),
+                   params))
+            return false;
         return true;
     } catch (const std::exception &) {
         return false;
@@ -82,19 +89,22 @@ namespace {
 // The key of the existing vehicle row, empty when none.
 QString trouverLigne(db::Database &base, const VehiculeAFiler &v)
 {
-    const auto premiere = [&base](const QString &champ, const QString &valeur) {
-        return base
-            .scalar(QStringLiteral("SELECT TVEH_IMMAT FROM TVEH WHERE ") + champ +
-                        QStringLiteral(" = ? ORDER BY TVEH_IMMAT LIMIT 1"),
-                    {valeur})
-            .toString();
-    };
-    QString trouve = premiere(QStringLiteral("TVEH_IMMAT"), v.cleCourte);
-    if (trouve.isEmpty() && !v.complIdent.isEmpty())
-        trouve = premiere(QStringLiteral("TVEH_COMPLIDENT"), v.complIdent);
-    if (trouve.isEmpty() && immatUtilisable(v.immat))
-        trouve = premiere(QStringLiteral("TVEH_IMMAT"), v.immat);
-    return trouve;
+    // The key, then the chassis number, then the registration: one statement, the first found.
+    QStringList branches = {QStringLiteral("SELECT TVEH_IMMAT, 1 AS ordre FROM TVEH WHERE TVEH_IMMAT = ?")};
+    QVariantList params = {v.cleCourte};
+    if (!v.complIdent.isEmpty()) {
+        branches << QStringLiteral("SELECT TVEH_IMMAT, 2 AS ordre FROM TVEH WHERE TVEH_COMPLIDENT = ?");
+        params << v.complIdent;
+    }
+    if (immatUtilisable(v.immat)) {
+        branches << QStringLiteral("SELECT TVEH_IMMAT, 3 AS ordre FROM TVEH WHERE TVEH_IMMAT = ?");
+        params << v.immat;
+    }
+    return base
+        .scalar(QStringLiteral("SELECT TVEH_IMMAT FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
+                    QStringLiteral(") trouves ORDER BY ordre, TVEH_IMMAT LIMIT 1"),
+                params)
+        .toString();
 }
 
 } // namespace
@@ -178,16 +188,12 @@ BilanClassement classerVehicules(db::Database &base, const DossierVehicules &dos
                     throw core::AppError(13, QStringLiteral("Incompatibilité de type"));
                 visite = d;
             }
-            const bool periodique =
-                existe(base,
-                       QStringLiteral("SELECT COUNT(*) FROM TVEH_DETAIL WHERE "
-                                      "TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
-                       {cle, dossier.typTrav});
-            if (periodique) {
-                if (visite.isValid())
-                    base.execute(QStringLiteral("UPDATE TVEH_DETAIL SET TVEH_DETAIL_DATVIS = ? WHERE "
-                                                "TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
-                                 {visite, cle, dossier.typTrav});
+            // An existing periodic row takes the visit date; otherwise one is made for a periodic type.
+            const int dates = base.execute(
+                QStringLiteral("UPDATE TVEH_DETAIL SET TVEH_DETAIL_DATVIS = COALESCE(?, TVEH_DETAIL_DATVIS) "
+                               "WHERE TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
+                {visite, cle, dossier.typTrav});
+            if (dates > 0) {
                 ++bilan.periodiques;
             } else {
                 const QVariant periode = base.scalar(
