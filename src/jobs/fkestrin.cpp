@@ -92,6 +92,8 @@ void FAFF::Cmd_Kestrin_OK_Click()
         const QString immat = choix >= 0 ? BXC_KESTRIN_DETAIL->columnText(choix, 0) : QString();
         if (immat.isEmpty())
             return;
+        // The unit chooser is no field of the job: its choice is no pending entry.
+        BXC_KESTRIN_DETAIL->setDataChanged(false);
         if (ui::Saisie_En_Cours(this)) {
             forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie !")));
             return;
