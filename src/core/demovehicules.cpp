@@ -8,17 +8,16 @@ namespace core {
 
 void demoVehicules(db::Database &appli, db::Database &routing, const QString &data)
 {
-    // Free fields 3 to 6: a text checked against the makes of the look-up base, a number with
-    // two decimals, a date, a plain text; two check boxes.
+    // Free fields 10 to 13: a text checked against the makes of the look-up base, a number with
+    // two decimals, a date, a plain text; a second check box.
     appli.execute(QStringLiteral(
-        "UPDATE TPAR SET TPAR_AFFUSER3_LIB = 'Marque carrosserie', TPAR_AFFUSER3_TYP = 'C', "
-        "TPAR_AFFUSER3_LNG = 15, TPAR_AFFUSER3_DEC = 0, TPAR_AFFUSER3_TAB = 'MARQUES', "
-        "TPAR_AFFUSER4_LIB = 'PTAC (t)', TPAR_AFFUSER4_TYP = 'N', TPAR_AFFUSER4_LNG = 15, TPAR_AFFUSER4_DEC "
-        "= 2, "
-        "TPAR_AFFUSER5_LIB = 'Mise en circulation', TPAR_AFFUSER5_TYP = 'D', TPAR_AFFUSER5_LNG = 10, "
-        "TPAR_AFFUSER5_DEC = 0, TPAR_AFFUSER6_LIB = 'Remarque', TPAR_AFFUSER6_TYP = 'C', TPAR_AFFUSER6_LNG = "
-        "30, "
-        "TPAR_AFFUSER6_DEC = 0, TPAR_AffUserX1_LIB = 'Attelage', TPAR_AffUserX2_LIB = 'Hayon'"));
+        "UPDATE TPAR SET TPAR_AFFUSER10_LIB = 'Marque carrosserie', TPAR_AFFUSER10_TYP = 'C', "
+        "TPAR_AFFUSER10_LNG = 15, TPAR_AFFUSER10_DEC = 0, TPAR_AFFUSER10_TAB = 'MARQUES', "
+        "TPAR_AFFUSER11_LIB = 'PTAC (t)', TPAR_AFFUSER11_TYP = 'N', TPAR_AFFUSER11_LNG = 15, "
+        "TPAR_AFFUSER11_DEC = 2, "
+        "TPAR_AFFUSER12_LIB = 'Mise en circulation', TPAR_AFFUSER12_TYP = 'D', TPAR_AFFUSER12_LNG = 10, "
+        "TPAR_AFFUSER12_DEC = 0, TPAR_AFFUSER13_LIB = 'Remarque', TPAR_AFFUSER13_TYP = 'C', "
+        "TPAR_AFFUSER13_LNG = 30, TPAR_AFFUSER13_DEC = 0, TPAR_AffUserX2_LIB = 'Attelage'"));
     auto velmoric = db::Database::create(data, QStringLiteral("VELMORIC.db"));
     velmoric->execute(QStringLiteral("CREATE TABLE MARQUES (MARQUE_CODE VARCHAR(15) PRIMARY KEY, MARQUE_LIB "
                                      "VARCHAR(50))"));
@@ -26,11 +25,9 @@ void demoVehicules(db::Database &appli, db::Database &routing, const QString &da
         velmoric->execute(QStringLiteral("INSERT INTO MARQUES VALUES (?, ?)"),
                           {QString::fromLatin1(m), QString::fromLatin1(m)});
 
-    // A periodic type of work: the yearly check of a refrigerated body.
-    appli.execute(QStringLiteral("INSERT INTO TTYP (TTYP_Code, TTYP_LIBELLE, TTYP_PERIOD) VALUES ('ATP', "
-                                 "'Contrôle ATP', 12)"));
+    // The periodic type of work of the code tables (the yearly check of a tail lift).
     appli.execute(
-        QStringLiteral("UPDATE TAFF SET TAFF_TypTrav = 'ATP', TAFF_USER3 = 'LAMBERET' WHERE TAFF_Numaff = "
+        QStringLiteral("UPDATE TAFF SET TAFF_TypTrav = 'HAY', TAFF_USER10 = 'LAMBERET' WHERE TAFF_Numaff = "
                        "'A0101'"));
 
     // Vehicles the jobs filed, with their periodic work.
@@ -45,7 +42,7 @@ void demoVehicules(db::Database &appli, db::Database &routing, const QString &da
              QString::fromUtf8(v[3])});
     appli.execute(
         QStringLiteral("INSERT INTO TVEH_DETAIL (TVEH_DETAIL_Immat, TVEH_DETAIL_TypTrav, "
-                       "TVEH_DETAIL_PERIOD, TVEH_DETAIL_DATVIS) VALUES ('AB-123-CD', 'ATP', 12, ?)"),
+                       "TVEH_DETAIL_PERIOD, TVEH_DETAIL_DATVIS) VALUES ('AB-123-CD', 'HAY', 12, ?)"),
         {QDate(2024, 2, 20)});
 
     // A job of three units.
@@ -54,7 +51,7 @@ void demoVehicules(db::Database &appli, db::Database &routing, const QString &da
             "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, "
             "TAFF_NatVeh, TAFF_Immatr, TAFF_ComplIdent, TAFF_DatLivrPrev, TAFF_TypTrav, TAFF_TypFact) "
             "VALUES ('A0109', ' ', 'TRANS02', ?, 'Trois plateaux identiques', 3, 'Porteur 7,5 t', "
-            "'GH-100-AA', 'SERIE-7', ?, 'ATP', 'N')"),
+            "'GH-100-AA', 'SERIE-7', ?, 'HAY', 'N')"),
         {QDate(2024, 4, 2), QDate(2024, 6, 3)});
     const char *unites[][3] = {{"GH-100-AA", "VF7P00001", "2024-06-03"},
                                {"GH-101-AA", "VF7P00002", "2024-06-03"},

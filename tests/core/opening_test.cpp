@@ -51,7 +51,7 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     }
     ASSERT_TRUE(routeAndOpen());
     db::TableDefs &defs = ctx().Db_Loc->tableDefs();
-    EXPECT_EQ(defs.tables(), (QStringList{"TMP_FACT", "TMP_TRAD"}));
+    EXPECT_EQ(defs.tables(), (QStringList{"TMP_FACT", "TMP_KESTRIN", "TMP_TRAD"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
     ASSERT_EQ(rs->recordCount(), 1);

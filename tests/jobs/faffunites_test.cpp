@@ -293,7 +293,7 @@ TEST(FaffUnites, TheVehicleFileFromTheWindow)
     f.fiche("A0109");
     w.Enregistrer_TVEH();
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM TVEH WHERE TVEH_IMMAT LIKE 'GH-1%'").toInt(), 3);
-    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM TVEH_DETAIL WHERE TVEH_DETAIL_TypTrav = 'ATP'").toInt(), 4);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM TVEH_DETAIL WHERE TVEH_DETAIL_TypTrav = 'HAY'").toInt(), 4);
     EXPECT_TRUE(f.messages().isEmpty());
 }
 
@@ -302,17 +302,19 @@ TEST(FaffUnites, FreeFieldsLaidOutConvertedAndCheckedWithTheLookUpBase)
     Fenetre f;
     f.open();
     FAFF &w = *f.w;
-    // The demo defines fields 1 and 2, 3 to 6, and two check boxes.
+    // The demo defines fields 1 and 2, 10 to 13, and two check boxes.
     EXPECT_TRUE(w.Cmd_Infos->isEnabled());
-    EXPECT_EQ(w.CTL_USER[2]->text(), "Marque carrosserie");
+    EXPECT_EQ(w.CTL_USER[9]->text(), "Marque carrosserie");
     EXPECT_EQ(w.CTL_USER[6]->text(), QString::fromUtf8("Champ libre 7 --- (Inutilisé)"));
     EXPECT_FALSE(w.CTX_TAFF_USER[6]->isEnabled());
-    EXPECT_TRUE(w.CTX_TAFF_USER[2]->isEnabled());
-    EXPECT_EQ(w.CTX_TAFF_USER[2]->maxLength(), 15);
+    EXPECT_TRUE(w.CTX_TAFF_USER[9]->isEnabled());
+    EXPECT_EQ(w.CTX_TAFF_USER[9]->maxLength(), 15);
     EXPECT_EQ(w.CTX_TAFF_USER[6]->maxLength(), 20);
-    EXPECT_NEAR(w.CTX_TAFF_USER[2]->property("LargeurTwips").toDouble(), 3115.125, 0.01);
-    EXPECT_EQ(w.CTL_USERX[0]->text(), "Attelage");
+    EXPECT_NEAR(w.CTX_TAFF_USER[9]->property("LargeurTwips").toDouble(), 3115.125, 0.01);
+    EXPECT_EQ(w.CTL_USERX[1]->text(), "Attelage");
     EXPECT_FALSE(w.Chk_TAFF_User[2]->isVisibleTo(w.FRM_Infos));
+    // Fields 1 and 2 head columns 14 and 15 of the list.
+    EXPECT_EQ(w.CTL_USER[0]->text(), "Charge utile");
     // The panel opens only from the record page.
     w.SST_Onglet->setTab(0);
     w.Cmd_Infos_Click();
@@ -321,20 +323,20 @@ TEST(FaffUnites, FreeFieldsLaidOutConvertedAndCheckedWithTheLookUpBase)
     w.Cmd_Infos_Click();
     EXPECT_TRUE(w.FRM_Infos->isVisible());
     // The look-up table of field 3.
-    w.CTX_TAFF_USER[2]->setText("lamberet");
-    w.CTX_TAFF_USER_LostFocus(2);
-    EXPECT_EQ(w.CTX_TAFF_USER[2]->text(), "lamberet");
-    w.CTX_TAFF_USER[2]->setText("INCONNUE");
-    w.CTX_TAFF_USER_LostFocus(2);
-    EXPECT_EQ(w.CTX_TAFF_USER[2]->text(), "");
+    w.CTX_TAFF_USER[9]->setText("lamberet");
+    w.CTX_TAFF_USER_LostFocus(9);
+    EXPECT_EQ(w.CTX_TAFF_USER[9]->text(), "lamberet");
+    w.CTX_TAFF_USER[9]->setText("INCONNUE");
+    w.CTX_TAFF_USER_LostFocus(9);
+    EXPECT_EQ(w.CTX_TAFF_USER[9]->text(), "");
     EXPECT_EQ(f.messages(), QStringList{"Valeur incorrecte (table MARQUES). "});
     // A number of two decimals, read back as it is shown.
     forms::setDecimalMarkSetting(',');
-    w.CTX_TAFF_USER[3]->setText("1234.5");
-    w.CTX_TAFF_USER_LostFocus(3);
-    EXPECT_EQ(w.CTX_TAFF_USER[3]->text(), "1 234,50");
-    w.CTX_TAFF_USER_LostFocus(3);
-    EXPECT_EQ(w.CTX_TAFF_USER[3]->text(), "1 234,50");
+    w.CTX_TAFF_USER[10]->setText("1234.5");
+    w.CTX_TAFF_USER_LostFocus(10);
+    EXPECT_EQ(w.CTX_TAFF_USER[10]->text(), "1 234,50");
+    w.CTX_TAFF_USER_LostFocus(10);
+    EXPECT_EQ(w.CTX_TAFF_USER[10]->text(), "1 234,50");
     EXPECT_TRUE(f.messages().isEmpty());
     forms::setDecimalMarkSetting(QChar());
     // Escape closes the panel.
@@ -350,9 +352,9 @@ TEST(FaffUnites, WithoutTheLookUpBaseAnyValueIsAccepted)
     f.open();
     FAFF &w = *f.w;
     f.fiche("A0101");
-    w.CTX_TAFF_USER[2]->setText("INCONNUE");
-    w.CTX_TAFF_USER_LostFocus(2);
-    EXPECT_EQ(w.CTX_TAFF_USER[2]->text(), "INCONNUE");
+    w.CTX_TAFF_USER[9]->setText("INCONNUE");
+    w.CTX_TAFF_USER_LostFocus(9);
+    EXPECT_EQ(w.CTX_TAFF_USER[9]->text(), "INCONNUE");
     EXPECT_TRUE(f.messages().isEmpty());
     w.Cmd_Annul_Click();
 }
