@@ -65,7 +65,10 @@ QList<Table> jobTables()
                            column(QStringLiteral("TAFF_Planifie"), FieldType::Boolean, false, false)},
                           {QStringLiteral("TAFF_Numaff")},
                           {{QStringLiteral("TAFF_CodCli"), {QStringLiteral("TAFF_CodCli")}, false},
-                           {QStringLiteral("TAFF_Etat"), {QStringLiteral("TAFF_Etat")}, false}}};
+                           {QStringLiteral("TAFF_Etat"), {QStringLiteral("TAFF_Etat")}, false},
+                           // The vehicle file's guard looks jobs up by vehicle.
+                           {QStringLiteral("NTX_IMMATR"), {QStringLiteral("TAFF_Immatr")}, false},
+                           {QStringLiteral("NTX_COMPLIDENT"), {QStringLiteral("TAFF_ComplIdent")}, false}}};
         for (int n = 1; n <= 22; ++n)
             taff.columns.append(text(QStringLiteral("TAFF_USER%1").arg(n), 50));
         for (int n = 1; n <= 10; ++n)
@@ -101,7 +104,9 @@ QList<Table> jobTables()
           {QStringLiteral("TAFF_DETAIL_Id")},
           {{QStringLiteral("NTX_NUMAFF"),
             {QStringLiteral("TAFF_DETAIL_Numaff"), QStringLiteral("TAFF_DETAIL_NumSeq")},
-            false}}}});
+            false},
+           {QStringLiteral("NTX_IDENT"), {QStringLiteral("TAFF_DETAIL_Ident")}, false},
+           {QStringLiteral("NTX_COMPLIDENT"), {QStringLiteral("TAFF_DETAIL_ComplIdent")}, false}}}});
 
     // The forecast bill of materials: the articles one unit of a job consumes, one row per line.
     t.append({Base::Appli,
@@ -144,12 +149,32 @@ QList<Table> jobTables()
           {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
 
     // The vehicle file: one row per vehicle, found by its key, its chassis number or its
-    // registration; the job window lists it by customer.
+    // registration; the job window lists it by customer. The key is the registration, or a key made from the number of the job that filed it; the
+    // job's typed free fields are copied as they were shown.
+    {
+        db::TableDef tveh{QStringLiteral("TVEH"),
+                          {text(QStringLiteral("TVEH_IMMAT"), 20, true),
+                           text(QStringLiteral("TVEH_COMPLIDENT"), 30),
+                           text(QStringLiteral("TVEH_MARQUE"), 50), text(QStringLiteral("TVEH_CODCLI"), 12)},
+                          {QStringLiteral("TVEH_IMMAT")},
+                          {{QStringLiteral("NTX_COMPLIDENT"), {QStringLiteral("TVEH_COMPLIDENT")}, false},
+                           {QStringLiteral("NTX_CODCLI"),
+                            {QStringLiteral("TVEH_CODCLI"), QStringLiteral("TVEH_IMMAT")},
+                            false}}};
+        for (int n = 1; n <= 22; ++n)
+            tveh.columns.append(text(QStringLiteral("TVEH_USER%1").arg(n), 50));
+        t.append({Base::Appli, tveh});
+    }
+
+    // Periodic work of the vehicle file: one row per vehicle key and type of work, written at
+    // each job save and read by nothing in this program.
     t.append({Base::Appli,
-              {QStringLiteral("TVEH"),
-               {text(QStringLiteral("TVEH_IMMAT"), 20, true), text(QStringLiteral("TVEH_COMPLIDENT"), 30),
-                text(QStringLiteral("TVEH_MARQUE"), 50), text(QStringLiteral("TVEH_CODCLI"), 12)},
-               {QStringLiteral("TVEH_IMMAT")},
+              {QStringLiteral("TVEH_DETAIL"),
+               {text(QStringLiteral("TVEH_DETAIL_Immat"), 20, true),
+                text(QStringLiteral("TVEH_DETAIL_TypTrav"), 5, true),
+                column(QStringLiteral("TVEH_DETAIL_PERIOD"), FieldType::Long),
+                column(QStringLiteral("TVEH_DETAIL_DATVIS"), FieldType::Date)},
+               {QStringLiteral("TVEH_DETAIL_Immat"), QStringLiteral("TVEH_DETAIL_TypTrav")},
                {}}});
 
     // The labour routing of a job: its operations, one row each, read by job.
@@ -187,6 +212,28 @@ QList<Table> jobTables()
                 text(QStringLiteral("TITREDOC"), 255)},
                {},
                {}}});
+
+    // The certificate hand-off: one row per vehicle handed over, in the local work database
+    // (copied there empty at every start, as every TMP_ table).
+    {
+        db::TableDef kestrin{QStringLiteral("TMP_KESTRIN"),
+                             {text(QStringLiteral("TAFF_Numaff"), 10), text(QStringLiteral("TCLI_RS"), 50),
+                              text(QStringLiteral("TCLI_Adr1"), 50), text(QStringLiteral("TCLI_Adr2"), 50),
+                              text(QStringLiteral("TCLI_CodP"), 10), text(QStringLiteral("TCLI_Ville"), 50),
+                              text(QStringLiteral("TAFF_NatVeh"), 50),
+                              text(QStringLiteral("TAFF_Immatr"), 20)},
+                             {},
+                             {}};
+        for (int n = 1; n <= 22; ++n)
+            kestrin.columns.append(text(QStringLiteral("TAFF_USER%1").arg(n), 50));
+        kestrin.columns.append(text(QStringLiteral("TAFF_ComplIdent"), 30));
+        kestrin.columns.append(text(QStringLiteral("TPAR_Societe"), 50));
+        kestrin.columns.append(text(QStringLiteral("TPAR_Adresse"), 101));
+        kestrin.columns.append(text(QStringLiteral("TPAR_CP"), 40));
+        kestrin.columns.append(text(QStringLiteral("TPAR_Ville"), 50));
+        kestrin.columns.append(column(QStringLiteral("TPAR_DatEchQual"), FieldType::Date));
+        t.append({Base::Appli, kestrin});
+    }
 
     return t;
 }

@@ -6,6 +6,7 @@
 #include "core/demobom_p.h"
 #include "core/demodevis_p.h"
 #include "core/democustomers_p.h"
+#include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
 #include "core/password.h"
@@ -624,6 +625,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFactures(*module);
             if (m.base == schema::Base::Appli)
                 demoAffaires(*module);
+            if (m.base == schema::Base::Appli)
+                demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)
                 demoEncaissements(*module);
             if (m.base == schema::Base::Planning)

@@ -21,6 +21,7 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "jobs/devispanneau.h"
+#include "jobs/champslibres.h"
 #include "jobs/faffregles.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
@@ -137,8 +138,10 @@ FAFF::FAFF(QWidget *parent)
     construireBoutons();
     layout->addWidget(FRM_BOUTONS);
     construirePanneaux();
+    construireVehicules(fiche);
 
     // Handlers.
+    connecterVehicules();
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
         Form_KeyDown(&key);
@@ -557,26 +560,7 @@ void FAFF::construireFiche(QWidget *page)
     {
         auto *v = new QVBoxLayout(FRM_Detail);
         DBG_Detail = named<forms::BoundGrid>(FRM_Detail, QStringLiteral("DBG_Detail"));
-        DBG_Detail->setColumns({{QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("N°"),
-                                 forms::CellType::Integer, 0, 0, 400},
-                                {QStringLiteral("TAFF_DETAIL_Ident"), QStringLiteral("Immat."),
-                                 forms::CellType::Edit, 15, 0, 1300},
-                                {QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("N° série"),
-                                 forms::CellType::Edit, 20, 0, 1500},
-                                {QStringLiteral("TAFF_DETAIL_DateDepot"), QStringLiteral("Dépôt"),
-                                 forms::CellType::Date, 0, 0, 1000},
-                                {QStringLiteral("TAFF_DETAIL_DatLivrPrev"), QStringLiteral("Livr. prévue"),
-                                 forms::CellType::Date, 0, 0, 1000},
-                                {QStringLiteral("TAFF_DETAIL_DatSortieEff"), QStringLiteral("Sortie eff."),
-                                 forms::CellType::Date, 0, 0, 1000},
-                                {QStringLiteral("TAFF_DETAIL_NumFact"), QStringLiteral("Facture"),
-                                 forms::CellType::Edit, 20, 0, 1000},
-                                {QStringLiteral("TAFF_DETAIL_Destocke"), QStringLiteral("Dést."),
-                                 forms::CellType::CheckBox, 0, 0, 500},
-                                {QStringLiteral("TAFF_DETAIL_Numaff"), QStringLiteral("Affaire"),
-                                 forms::CellType::Edit, 10, 0, 800}});
         DBG_Detail->setDataSource(DBD_DETAIL);
-        DBG_Detail->setColumnLocked(Col_Detail[9], true);
         v->addWidget(DBG_Detail);
     }
     FRM_Detail->hide();
@@ -663,7 +647,7 @@ void FAFF::construireBoutons()
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
     for (QPushButton *b :
-         {Cmd_Delete, Cmd_Dupli, Cmd_Infos, Cmd_Docu, Cmd_Kestrin, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO,
+         {Cmd_Delete, Cmd_Dupli, Cmd_Docu, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO,
           cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
 }
@@ -689,7 +673,8 @@ void FAFF::construirePanneaux()
     FRM_DUPLI = panneau("FRM_DUPLI", nullptr);
     FRM_Infos = panneau("FRM_Infos", nullptr);
     FRM_KESTRIN_DETAIL = panneau("FRM_KESTRIN_DETAIL", nullptr);
-    BXC_KESTRIN_DETAIL = named<QComboBox>(FRM_KESTRIN_DETAIL, QStringLiteral("BXC_KESTRIN_DETAIL"));
+    BXC_KESTRIN_DETAIL =
+        named<forms::MultiColumnCombo>(FRM_KESTRIN_DETAIL, QStringLiteral("BXC_KESTRIN_DETAIL"));
     FRM_KESTRIN_DETAIL->layout()->addWidget(BXC_KESTRIN_DETAIL);
 
     // The customer list.
@@ -967,12 +952,9 @@ void FAFF::Form_Load()
         ui::Sep_Decimal_Grilles(this);
         SST_Onglet->setTab(0);
         // 19, 20: the unit grid.
-        for (int i = 1; i <= 9; ++i)
+        for (int i = 1; i <= 8; ++i)
             Col_Detail[i] = i;
         DBG_Detail->setHeaderText(Col_Detail[2], c.ParamG_LibImmatr);
-        if (c.ParamG_ImmatrOblig)
-            for (int row = 1; row <= DBG_Detail->maxRows(); ++row)
-                DBG_Detail->setFontBold(row, Col_Detail[2], true);
         // 21, 22
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIAFF"));
         for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
@@ -1945,9 +1927,6 @@ void FAFF::INIT_DETAIL_FICHE()
         const int n = entier(CTX_TAFF_QTE->text());
         if (n > DBG_Detail->maxRows())
             DBG_Detail->setMaxRows(n);
-        if (c.ParamG_ImmatrOblig)
-            for (int row = 1; row <= DBG_Detail->maxRows(); ++row)
-                DBG_Detail->setFontBold(row, Col_Detail[2], true);
         DBG_Detail->setChangeMade(false);
     });
     // 14: the state history.
@@ -2047,32 +2026,6 @@ void FAFF::DBC_Stat3_LostFocus()
 
 // --- Services of the window's other subsystems
 
-void FAFF::init_user()
-{
-    // The labels of the two free fields the general parameters name; the other free fields wait
-    // for the free-field code.
-    const core::Context &c = core::ctx();
-    const QString libelles[2] = {c.ParamG_AFFUSER1_LIB, c.ParamG_AFFUSER2_LIB};
-    for (int n = 0; n < 2; ++n) {
-        CTX_TAFF_USER[n]->setPlaceholderText(libelles[n]);
-        CTX_TAFF_USER[n]->setEnabled(!libelles[n].isEmpty());
-        libelleColonne(14 + n, libelles[n].isEmpty() ? QStringLiteral("User%1").arg(n + 1) : libelles[n]);
-    }
-}
-
-void FAFF::Affiche_Mode_Vehicule(int mode, int quantite)
-{
-    Q_UNUSED(quantite);
-    const bool un = mode == 1;
-    for (QWidget *w : {static_cast<QWidget *>(CTL_Immatr), static_cast<QWidget *>(CTX_AFF_Immatr),
-                       static_cast<QWidget *>(CTX_Aff_DatDepot), static_cast<QWidget *>(CTX_AFF_DatLivrPrev),
-                       static_cast<QWidget *>(CTX_AFF_DatSortieEff)})
-        w->setVisible(un);
-    FRM_Detail->setVisible(!un);
-    if (!un)
-        FRM_Detail->raise();
-}
-
 void FAFF::importer_donnees_devis(const QString &numAff)
 {
     if (Devis_Importe)
@@ -2083,11 +2036,6 @@ void FAFF::importer_donnees_devis(const QString &numAff)
 void FAFF::Maj_Lien_Doc_Devis(const QString &numAff)
 {
     jobs::Maj_Lien_Doc_Devis(this, numAff);
-}
-
-void FAFF::Enregistrer_TVEH()
-{
-    // The vehicle file is kept by the vehicle code.
 }
 
 // --- Opener

@@ -22,6 +22,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 namespace db {
 class Database;
@@ -45,6 +46,8 @@ class ComboCode;
 }
 
 namespace jobs {
+
+struct DefinitionsChampsLibres;
 
 class FAFF : public forms::Form
 {
@@ -119,11 +122,49 @@ public:
     void DBC_Stat3_LostFocus();
 
     // --- Services of the window's other subsystems (hooks until they land)
-    void init_user();
-    void Affiche_Mode_Vehicule(int mode, int quantite);
     void importer_donnees_devis(const QString &numAff);
     void Maj_Lien_Doc_Devis(const QString &numAff);
+
+    // --- Units of the job (faffunites.cpp)
+    // Tab order from the focus widget, as Enter in a field does.
+    void focusNextInChain() { focusNextChild(); }
+    void Affiche_Mode_Vehicule(int mode, int quantite);
+    void CTX_TAFF_QTE_LostFocus();
+    void DBG_Detail_Change(int row, int col);
+    void DBG_Detail_Click(int row, int col);
+    void DBG_Detail_KeyDown(int *keyCode);
+    void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    // The save, inside its transaction once the job row is written: every unit row takes the job
+    // number, the trailing rows without registration are dropped and the grid is written back
+    // (blank exit dates as Null). Throws when the database refuses, so the save rolls back.
+    void Enregistrer_Unites(const QString &numAff);
+    // The grid's visible rows holding data, as the entry checks read them.
+    QList<int> lignesUnitesVisibles() const;
+
+    // --- Vehicle file (faffvehicule.cpp)
     void Enregistrer_TVEH();
+    void Appel_TVEH(const QString &immat, const QString &chassis);
+    void Charger_Liste_Vehicules(const QString &codCli);
+    void CTX_AFF_Immatr_LostFocus();
+    void CTX_AFF_ComplIdent_LostFocus();
+    void CTX_AFF_Vehicule_KeyDown(int *keyCode);
+    void OPT_Veh_Click(int index);
+    void Cmd_Op_Immat_Click(int index);
+    void DBG_Immat_DblClick(int row);
+    void Cmd_Fermer_Immat_Click();
+
+    // --- Free fields (faffuser.cpp)
+    void init_user();
+    void CTX_TAFF_USER_KeyDown(int index, int *keyCode);
+    void CTX_TAFF_USER_KeyPress(int index, int *keyAscii);
+    void CTX_TAFF_USER_LostFocus(int index);
+    void Cmd_Infos_Click();
+    void Cmd_FermerInfos_Click();
+
+    // --- Certificates (fkestrin.cpp)
+    void Cmd_Kestrin_Click();
+    void Cmd_Kestrin_OK_Click();
+    void Cmd_Fermer_Kestrin_Click();
 
     // --- Procedures of the window
     void Focus_Onglet(int page);
@@ -166,6 +207,10 @@ public:
     QString Etat_Initial;
     // The state colours of the list, read at load and at each activation.
     QHash<QString, QColor> Couleurs_Etats;
+    // The free-field definitions read at load (the look-up base is Db_Velmoric).
+    std::unique_ptr<DefinitionsChampsLibres> Champs_Libres;
+    // The date message of the unit grid was shown since the cursor entered a date column.
+    bool Message_Date = false;
     // The stock issue of the pre-invoice run by the state step (job, customer, site).
     std::function<bool(const QString &, const QString &, const QString &)> destockage;
 
@@ -201,7 +246,7 @@ public:
     QFrame *FRM_DEVIS;
     forms::PictureBox *FRM_CLI, *FRM_OPTFAC, *Frm_Alerte, *FRM_Docu, *Frm_Immat, *Frm_AffEtat, *FRM_DUPLI,
         *FRM_Infos, *Frm_ListeFact, *FRM_Detail, *FRM_KESTRIN_DETAIL;
-    QComboBox *BXC_KESTRIN_DETAIL;
+    forms::MultiColumnCombo *BXC_KESTRIN_DETAIL;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Dupli, *Cmd_Quitter, *Cmd_Annul, *Cmd_Update,
         *Cmd_Infos, *Cmd_Devis, *Cmd_Docu, *Cmd_AffEtat, *Cmd_Kestrin, *Cmd_Fatelier, *Cmd_DetPiece,
         *Cmd_DetMDO, *cmd_Excel, *cmd_InsExcel, *Cmd_RestaureSQL;
@@ -209,6 +254,12 @@ public:
     QPushButton *CMD_Facture, *CMD_Acompte, *CMD_ACCR, *CMD_DEPENSES, *CMD_ListeFact, *Cmd_Close_AffEtat,
         *Cmd_Lst_CodCli, *Cmd_Fermer_ListeCli;
     QPushButton *Cmd_Op_ListeCli[4];
+    QLabel *CTL_USER[22], *CTL_USERX[10], *CTL_AppelVeh;
+    forms::CheckBox *Chk_TAFF_User[10];
+    QPushButton *Cmd_FermerInfos, *Cmd_Op_Immat[4], *Cmd_Fermer_Immat, *Cmd_Kestrin_OK, *Cmd_Fermer_Kestrin;
+    forms::DataGrid *DBG_Immat;
+    QRadioButton *OPT_Veh[2];
+    forms::PictureBox *Frm_Boutons_Immat, *Frm_Boutons_ChLibres;
 
     // --- Save and the fields' rules while typing (faffsave.cpp)
     enum class FinEnregistrement {
@@ -260,6 +311,11 @@ private:
     void construireFiche(QWidget *page);
     void construireBoutons();
     void construirePanneaux();
+    // The unit grid, the free fields, the vehicle list and the certificate panel.
+    void construireVehicules(QWidget *fiche);
+    void connecterVehicules();
+    // The active unit row written by a look-up or a choice (0 for none).
+    int ligneUniteActive() const;
     // A failure of a handler: "Proc. FAFF/<procedure> : description (number)".
     void piege(const char *procedure);
     // Moves the list to the first job of that number; false when there is none (`trouve` false)
@@ -276,7 +332,6 @@ private:
     void installerSaisie();
     void installerBoutons();
     void ecrireAffaire(db::Database &appli, const QString &numero, bool nouvelle, const QDate &jour);
-    void ecrireUnites(db::Database &appli, const QString &numero);
     void appliquerNeufReparation(const EffetNeufReparation &effet);
     FinEnregistrement finEnregistrement(bool annuler, FinEnregistrement fin);
 

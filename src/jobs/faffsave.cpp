@@ -414,44 +414,6 @@ void FAFF::ecrireAffaire(db::Database &appli, const QString &numero, bool nouvel
     rs->update();
 }
 
-void FAFF::ecrireUnites(db::Database &appli, const QString &numero)
-{
-    if (FRM_Detail->isHidden())
-        return;
-    // The grid's rows holding data, the trailing ones without identification dropped; the job's
-    // stored units become exactly these.
-    QList<int> lignes;
-    QList<LigneUnite> unites;
-    for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
-        if (!DBG_Detail->rowHasData(row) || DBG_Detail->rowHidden(row))
-            continue;
-        LigneUnite u;
-        u.identification = DBG_Detail->cellText(row, Col_Detail[2]).trimmed();
-        unites.append(u);
-        lignes.append(row);
-    }
-    lignes = lignes.mid(0, unitesAGarder(unites));
-    appli.execute(QStringLiteral("DELETE FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ?"), {numero});
-    if (lignes.isEmpty())
-        return;
-    auto rs = appli.openRecordset(QStringLiteral("SELECT * FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ?"),
-                                  {numero});
-    for (int row : std::as_const(lignes)) {
-        rs->addNew();
-        for (int col = 1; col <= 8; ++col) {
-            const QString nom = DBG_Detail->fieldOf(Col_Detail[col]);
-            const int index = nom.isEmpty() ? -1 : rs->fieldIndex(nom);
-            if (index < 0)
-                continue;
-            const QString texte = DBG_Detail->cellText(row, Col_Detail[col]).trimmed();
-            rs->setValue(index, texte.isEmpty() ? QVariant()
-                                                : forms::valueFromText(texte, rs->fieldType(index), nom));
-        }
-        rs->setValue(QStringLiteral("TAFF_DETAIL_Numaff"), numero);
-        rs->update();
-    }
-}
-
 FAFF::FinEnregistrement FAFF::enregistrer()
 {
     core::Context &c = core::ctx();
@@ -492,7 +454,7 @@ FAFF::FinEnregistrement FAFF::enregistrer()
             const ResultatEnregistrement r =
                 Enregistrer_Nouvelle_Affaire(*c.Db_Appli, jour, c.ParamG_NumMinAffSTD, [&](const QString &n) {
                     ecrireAffaire(*c.Db_Appli, n, true, jour);
-                    ecrireUnites(*c.Db_Appli, n);
+                    Enregistrer_Unites(n);
                 });
             issue = r.issue;
             if (issue == IssueEnregistrement::Enregistree) {
@@ -506,7 +468,7 @@ FAFF::FinEnregistrement FAFF::enregistrer()
                 if (historique)
                     ajouterHistoriqueEtat(*c.Db_Appli, numero, CTX_AFF_Etat->text(), jour);
                 ecrireAffaire(*c.Db_Appli, numero, false, jour);
-                ecrireUnites(*c.Db_Appli, numero);
+                Enregistrer_Unites(numero);
                 if (sortieModifiee && pa.present())
                     Cloture_Heures(*c.Db_Appli, pa.prefixe(), numero, sortieRemplie);
             });

@@ -51,7 +51,8 @@ TEST(Routing, FullFamilyRoutesEveryModule)
     EXPECT_EQ(c.Rep_Donnees, "data");
     EXPECT_EQ(c.Rep_Trad, fam.data());
     EXPECT_EQ(c.Nom_Trad, "BDTRAD.db");
-    EXPECT_FALSE(c.Module_Certificats);
+    // The demo routes the certificate module.
+    EXPECT_TRUE(c.Module_Certificats);
     EXPECT_TRUE(fam.takeMessages().isEmpty());
 }
 
@@ -156,6 +157,8 @@ TEST(Routing, CertificateModuleAndTranslationFolder)
         Family fam;
         if (tc.product)
             fam.setRoute(8, "", "", tc.product);
+        else
+            fam.removeRoute(8);
         // Row 0 is the lowest code: the translation folder comes from it.
         fam.setRoute(0, "X.db", "/srv/trad/");
         core::Init_Path();
