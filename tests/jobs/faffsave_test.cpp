@@ -327,7 +327,11 @@ TEST(FAFFSave, AFailingWriteLeavesNothingAndKeepsTheEntry)
     w.BXC_EtatAff_LostFocus();
     w.CTX_AFF_LibOpe->setText("panne");
     EXPECT_FALSE(w.Cmd_Update_Click());
-    EXPECT_EQ(f.messages().size(), 1);
+    // The failure, then the common ending's question on the vehicle file of the job shown.
+    const QStringList dits = f.messages();
+    ASSERT_EQ(dits.size(), 2);
+    EXPECT_TRUE(dits.first().endsWith("(modifiez ou annulez votre saisie)")) << dits.first().toStdString();
+    EXPECT_TRUE(dits.last().startsWith("Voulez-vous actualiser le fichier des véhicules"));
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF_ETAT"), lignes);
     EXPECT_EQ(f.valeur("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0104'").toString(), " ");
     EXPECT_TRUE(ui::Saisie_En_Cours(&w));
