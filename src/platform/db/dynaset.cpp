@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTimer>
 #include <limits>
 
@@ -14,7 +16,16 @@ void Dynaset::start()
     static qint64 runs = 0;
     generation = ++runs;
     Database::Private *d = requireDb();
-    cursor.emplace(d->run(sql, params));
+    raw.reset();
+    cursor.reset();
+    sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
+    if (handle) {
+        auto query = std::make_unique<SqliteCursor>(handle);
+        d->attempt(true, [&](QSqlError *failure) { return query->exec(sql, params, failure); });
+        raw = std::move(query);
+    } else {
+        cursor.emplace(d->run(sql, params));
+    }
     complete = false;
     fetchError.reset();
     cursorAt = 0;
@@ -26,6 +37,10 @@ void Dynaset::start()
 
 void Dynaset::finishCursor()
 {
+    if (raw) {
+        raw->finish();
+        raw.reset();
+    }
     if (cursor) {
         cursor->finish();
         cursor.reset();
@@ -61,28 +76,77 @@ void Dynaset::append(Row row)
     rows.push_back(std::move(row));
 }
 
+QList<Dynaset::ResultColumn> Dynaset::resultShape() const
+{
+    QList<ResultColumn> shape;
+    if (raw) {
+        for (int c = 0; c < raw->columnCount(); ++c)
+            shape.append({raw->columnName(c), raw->columnMetaType(c)});
+    } else if (cursor) {
+        const QSqlRecord record = cursor->record();
+        for (int c = 0; c < record.count(); ++c)
+            shape.append({record.fieldName(c), record.field(c).metaType().id()});
+    }
+    return shape;
+}
+
+namespace {
+
+QVariant typedOf(const QSqlQuery &query, int column, FieldType type)
+{
+    return fromEngineDeferred(type, query.value(column));
+}
+
+QVariant typedOf(const SqliteCursor &query, int column, FieldType type)
+{
+    return query.typedValue(column, type);
+}
+
+template <typename Query>
+void readValues(const Query &query, const QList<Recordset::Private::Field> &fields, const QList<int> &columns,
+                QVariantList *values)
+{
+    values->reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        const int c = columns.at(i);
+        if (query.isNull(c))
+            values->append(QVariant());
+        else if (fields.at(i).typed)
+            values->append(typedOf(query, c, fields.at(i).type));
+        else
+            values->append(normalizeRaw(query.value(c)));
+    }
+}
+
+} // namespace
+
 Dynaset::Row Dynaset::readRow(const QSqlQuery &query) const
 {
     Row r;
-    r.values.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i) {
-        const int c = resultColumns.at(i);
-        if (query.isNull(c))
-            r.values.append(QVariant());
-        else if (fields.at(i).typed)
-            r.values.append(fromEngineDeferred(fields.at(i).type, query.value(c)));
-        else
-            r.values.append(normalizeRaw(query.value(c)));
-    }
+    readValues(query, fields, resultColumns, &r.values);
+    return r;
+}
+
+Dynaset::Row Dynaset::readRow(const SqliteCursor &query) const
+{
+    Row r;
+    readValues(query, fields, resultColumns, &r.values);
     return r;
 }
 
 void Dynaset::fetchOne()
 {
-    const bool ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
+    QSqlError error;
+    bool ok;
+    if (raw) {
+        ok = raw->next(&error);
+    } else {
+        ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
+        if (!ok)
+            error = cursor->lastError();
+    }
     cursorMoved = false;
     if (!ok) {
-        const QSqlError error = cursor->lastError();
         finishCursor();
         if (error.isValid()) {
             fetchError = errorOf(db->engine, error);
@@ -90,7 +154,7 @@ void Dynaset::fetchOne()
         }
         return;
     }
-    Row r = readRow(*cursor);
+    Row r = raw ? readRow(*raw) : readRow(*cursor);
     const size_t at = cursorAt++;
     if (at < rows.size()) {
         // A place known already: read now unless it was read from the engine before.
@@ -138,14 +202,15 @@ void Dynaset::loadWindow(size_t from, size_t count)
         // The cursor still reads the query, so the file holds what it held when it began.
         QVariantList all = params;
         all << qlonglong(count) << qlonglong(from);
-        QSqlQuery q = d->run(windowSql, all, false);
-        while (q.next()) {
+        SqliteCursor q(SqliteCursor::handleOf(d->conn));
+        d->attempt(false, [&](QSqlError *failure) { return q.exec(windowSql, all, failure); });
+        QSqlError error;
+        while (q.next(&error)) {
             if (from + read > rows.size())
                 break;
             put(from + read, readRow(q));
             ++read;
         }
-        const QSqlError error = q.lastError();
         q.finish();
         if (error.isValid())
             throw errorOf(d->engine, error);
@@ -181,7 +246,7 @@ const QVariantList &Dynaset::valuesAt(size_t i)
 
 bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
 {
-    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+    if (complete || touched || deletedCount > 0 || !added.empty() || !reading())
         return false;
     Database::Private *d = requireDb();
     if (!enginePrepared) {
@@ -345,6 +410,7 @@ void Dynaset::finishReading()
 
 void Dynaset::databaseClosing()
 {
+    raw.reset();
     cursor.reset();
     complete = true;
     db = nullptr;
@@ -352,6 +418,7 @@ void Dynaset::databaseClosing()
 
 void Dynaset::close()
 {
+    raw.reset();
     cursor.reset();
     complete = true;
     if (db)
@@ -516,6 +583,7 @@ void Dynaset::setBookmark(const Bookmark &bookmark)
 void Dynaset::requery()
 {
     requireDb();
+    raw.reset();
     cursor.reset();
     rows.clear();
     added.clear();

@@ -3,6 +3,7 @@
 #include "db/criterion_p.h"
 #include "db/database_p.h"
 #include "db/recordset.h"
+#include "db/sqlitecursor_p.h"
 
 #include <QHash>
 #include <QObject>
@@ -185,6 +186,8 @@ struct Dynaset final : Recordset::Private {
     QString sql; // as run, hidden key columns included
     QVariantList params;
     QList<int> resultColumns; // result column of each field
+    // The query being read: through the sqlite3 C API on SQLite, through the Qt driver else.
+    std::unique_ptr<SqliteCursor> raw;
     std::optional<QSqlQuery> cursor;
     bool complete = false;
     std::optional<DbError> fetchError;
@@ -209,8 +212,16 @@ struct Dynaset final : Recordset::Private {
     bool enginePrepared = false; // the two above made (at the first find)
 
     void start(); // runs the query
+    bool reading() const { return raw || cursor; }
+    // The result columns' names and value types, as the Qt driver's record has them.
+    struct ResultColumn {
+        QString name;
+        int metaType = 0;
+    };
+    QList<ResultColumn> resultShape() const;
     void fetchOne();
     Row readRow(const QSqlQuery &query) const;
+    Row readRow(const SqliteCursor &query) const;
     // The row at `i` (an unread place within `rows`) read, with rows about it.
     void load(size_t i);
     void loadWindow(size_t from, size_t count);

@@ -3,8 +3,6 @@
 #include "db/tabledefs.h"
 
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace db {
 
@@ -213,13 +211,13 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
         p->start();
     }
 
-    const QSqlRecord record = p->cursor->record();
-    const int visible = candidate ? int(record.count() - hiddenColumns.size()) : int(record.count());
+    const QList<Dynaset::ResultColumn> record = p->resultShape();
+    const int visible = candidate ? int(record.size() - hiddenColumns.size()) : int(record.size());
     if (candidate && visible != expected.size())
         candidate = false;
     for (int i = 0; i < visible; ++i) {
         Recordset::Private::Field f;
-        f.name = record.fieldName(i);
+        f.name = record.at(i).name;
         if (candidate && expected.at(i).tableColumn >= 0) {
             const ColumnDef &col = p->table.columns.at(expected.at(i).tableColumn);
             f.tableColumn = expected.at(i).tableColumn;
@@ -231,7 +229,7 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
             f.name = c->name;
         } else {
             f.typed = false;
-            f.type = fieldTypeOfMeta(record.field(i).metaType().id());
+            f.type = fieldTypeOfMeta(record.at(i).metaType);
             if (i < shape.items.size() &&
                 shape.items.at(i).resultName.compare(f.name, Qt::CaseInsensitive) == 0)
                 f.name = shape.items.at(i).resultName;
@@ -244,7 +242,7 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
         for (int h = 0; h < hiddenColumns.size(); ++h) {
             const int k = hiddenColumns.at(h);
             const bool rowId = k == p->rowIdColumn();
-            p->fields.append({record.fieldName(visible + h),
+            p->fields.append({record.at(visible + h).name,
                               rowId ? FieldType::Long : p->table.columns.at(k).type, k, !rowId});
             p->resultColumns.append(visible + h);
         }

@@ -170,6 +170,67 @@ TEST_P(RecordsetTest, DynasetMovesAndCounts)
     EXPECT_EQ(rs->recordCount(), 4);
 }
 
+// A dynaset's values, names and types whatever the query reads: columns typed by the table,
+// expressions by what the engine gives, Null apart from the empty text, and the engine's
+// refusals as the layer's errors.
+TEST_P(RecordsetTest, DynasetValuesNamesAndErrors)
+{
+    auto rs = database->openRecordset(
+        QStringLiteral(
+            "SELECT P_Id, P_Name AS \"Nom\", P_City, P_Born, P_Active, P_Score, P_Id * 2 AS Twice, "
+            "P_Score / 2 AS Half, P_Name || '!' AS Shout, NULL AS Rien, ? AS Given FROM People "
+            "WHERE P_Id IN (2, 6) ORDER BY P_Id"),
+        {QStringLiteral("é")}, OpenMode::ReadOnly);
+    ASSERT_EQ(rs->fieldCount(), 11);
+    EXPECT_EQ(rs->fieldName(1), QStringLiteral("Nom"));
+    EXPECT_EQ(rs->fieldName(6).toLower(), QStringLiteral("twice"));
+    EXPECT_EQ(rs->fieldType(0), FieldType::Long);
+    EXPECT_EQ(rs->fieldType(3), FieldType::Date);
+    EXPECT_EQ(rs->fieldType(4), FieldType::Boolean);
+    const struct {
+        int field;
+        QVariant bob;   // row 2
+        QVariant oneil; // row 6
+    } cases[] = {
+        {0, qlonglong(2), qlonglong(6)},
+        {1, QStringLiteral("bob"), QStringLiteral("O'Neil")},
+        {2, QVariant(), QStringLiteral("")},
+        {3, QDateTime(QDate(1975, 6, 30), QTime(0, 0)), QDateTime(QDate(1999, 9, 9), QTime(0, 0))},
+        {4, false, true},
+        {5, 7.0, -1.0},
+        {6, qlonglong(4), qlonglong(12)},
+        {7, 3.5, -0.5},
+        {8, QStringLiteral("bob!"), QStringLiteral("O'Neil!")},
+        {9, QVariant(), QVariant()},
+        {10, QStringLiteral("é"), QStringLiteral("é")},
+    };
+    for (bool first : {true, false}) {
+        for (const auto &c : cases) {
+            const QVariant expected = first ? c.bob : c.oneil;
+            const QVariant v = rs->value(c.field);
+            EXPECT_EQ(v.isNull(), expected.isNull()) << c.field;
+            if (expected.isNull())
+                continue;
+            if (expected.typeId() == QMetaType::QString || expected.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(v.typeId(), expected.typeId()) << c.field;
+            }
+            EXPECT_EQ(v, expected) << c.field << " " << v.toString().toStdString();
+        }
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
+
+    expectDbError(
+        ErrSql, [&] { database->openRecordset(QStringLiteral("SELECT P_Nothing FROM People")); },
+        "no column");
+    expectDbError(
+        ErrSql,
+        [&] {
+            database->openRecordset(QStringLiteral("SELECT P_Id FROM People WHERE P_Id = ?"), {1, 2});
+        },
+        "one value too many");
+}
+
 // Each criterion, found forwards (FindFirst, FindNext...) and backwards (FindLast,
 // FindPrevious...), on a dynaset and on the table itself.
 TEST_P(RecordsetTest, FindWithCriteria)
