@@ -199,6 +199,19 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
             runSql = sql.left(shape.fromPos) + hidden + sql.mid(shape.fromPos);
     }
 
+    // A query of one table that is not written through types its fields by that table's columns
+    // first: finding a column among all the tables reads the whole structure, which costs more
+    // than the query itself when it is the connection's first.
+    TableDef ownTable;
+    if (!candidate && shape.singleTable) {
+        try {
+            if (database.tableDefs().exists(shape.table))
+                ownTable = database.tableDefs().table(shape.table);
+        } catch (const DbError &) {
+            // typed through the whole structure below
+        }
+    }
+
     p->sql = runSql;
     try {
         p->start();
@@ -224,6 +237,9 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
             f.type = col.type;
             if (f.name.compare(expected.at(i).name, Qt::CaseInsensitive) == 0)
                 f.name = expected.at(i).name;
+        } else if (const ColumnDef *own = ownTable.column(f.name)) {
+            f.type = own->type;
+            f.name = own->name;
         } else if (const ColumnInfo *c = d->findColumn(f.name)) {
             f.type = c->type;
             f.name = c->name;
