@@ -60,7 +60,7 @@ void verifierDossierTravail(const Context &c)
 
 } // namespace
 
-bool Ouverture_Bases()
+bool Ouverture_Bases(const std::function<void()> &appliOuverte)
 {
     Context &c = ctx();
     QString currentFolder, currentFile;
@@ -82,6 +82,8 @@ bool Ouverture_Bases()
                 currentFolder = *m.folder;
                 currentFile = *m.file;
                 *m.handle = db::Database::open(*m.folder, *m.file);
+                if (m.handle == &c.Db_Appli && appliOuverte)
+                    appliOuverte();
             }
         }
     } catch (const EndProgram &) {
