@@ -255,6 +255,7 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
             prepareEngineFind(*d->tableDefs, *this);
         } catch (const DbError &) {
             positionSql.clear(); // the structure could not be read: the rows are searched
+            orderTerms.clear();
         }
     }
     if (positionSql.isEmpty())
@@ -275,8 +276,9 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     }
     if (!condition)
         return false;
-    QString sql = positionSql + *condition;
-    bool descending = false;
+    // The row the match must follow (forwards) or precede (backwards); -1: from an end.
+    bool backwards = false;
+    int bound = -1;
     switch (from) {
     case FindFrom::Start:
         break;
@@ -285,28 +287,32 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
             *found = false;
             return true;
         }
-        if (pos != Pos::Bof) {
-            sql += QStringLiteral(" AND vsk_n > ?");
-            all << qlonglong(index + 1);
-        }
+        if (pos != Pos::Bof)
+            bound = index;
         break;
     case FindFrom::End:
-        descending = true;
+        backwards = true;
         break;
     case FindFrom::BeforeCurrent:
-        descending = true;
+        backwards = true;
         if (pos == Pos::Bof) {
             *found = false;
             return true;
         }
-        if (pos != Pos::Eof) {
-            sql += QStringLiteral(" AND vsk_n <= ?");
-            all << qlonglong(index);
-        }
+        if (pos != Pos::Eof)
+            bound = index;
         break;
     }
-    sql += descending ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1")
-                      : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
+    if (!orderTerms.isEmpty())
+        return findByCount(crit, *condition, all, backwards, bound, found);
+
+    QString sql = positionSql + *condition;
+    if (bound >= 0) {
+        sql += backwards ? QStringLiteral(" AND vsk_n <= ?") : QStringLiteral(" AND vsk_n > ?");
+        all << qlonglong(backwards ? bound : bound + 1);
+    }
+    sql += backwards ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1")
+                     : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
     qint64 number = 0;
     try {
         QSqlQuery q = d->run(sql, all);
@@ -324,7 +330,88 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     } catch (const DbError &) {
         return false; // the engine could not run it: the rows are searched instead
     }
-    const qint64 at = number - 1;
+    if (!placeFound(crit, number - 1, nullptr))
+        return false;
+    *found = true;
+    return true;
+}
+
+QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList *out) const
+{
+    // (o0 < k0) OR (o0 = k0 AND o1 < k1) OR ..., each comparison turned for a descending column.
+    QStringList alternatives;
+    for (int j = 0; j < orderTerms.size(); ++j) {
+        QStringList parts;
+        for (int i = 0; i < j; ++i) {
+            parts.append(QStringLiteral("vsk_o%1 = ?").arg(i));
+            out->append(key.at(i));
+        }
+        const bool less = before != orderTerms.at(j).descending;
+        parts.append(QStringLiteral("vsk_o%1 %2 ?").arg(j).arg(less ? QLatin1Char('<') : QLatin1Char('>')));
+        out->append(key.at(j));
+        alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+    }
+    return alternatives.join(QStringLiteral(" OR "));
+}
+
+bool Dynaset::findByCount(Criterion &crit, const QString &condition, QVariantList all, bool backwards,
+                          int bound, bool *found)
+{
+    Database::Private *d = requireDb();
+    QStringList columns, order;
+    for (int j = 0; j < orderTerms.size(); ++j) {
+        columns.append(QStringLiteral("vsk_o%1").arg(j));
+        order.append(columns.last() +
+                     (orderTerms.at(j).descending != backwards ? QStringLiteral(" DESC") : QString()));
+    }
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  orderSource + QStringLiteral(" WHERE (") + condition + QLatin1Char(')');
+    if (bound >= 0) {
+        QVariantList current;
+        for (const OrderTerm &t : orderTerms)
+            current.append(rows[size_t(bound)].values.at(t.field));
+        sql += QStringLiteral(" AND (") + keyCondition(current, backwards, &all) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
+    QVariantList key;
+    qint64 before = 0;
+    try {
+        QSqlQuery q = d->run(sql, all);
+        const bool any = q.next();
+        QSqlError error = q.lastError();
+        for (int j = 0; any && j < orderTerms.size(); ++j)
+            key.append(q.value(j));
+        q.finish();
+        if (error.isValid())
+            return false;
+        if (!any) {
+            *found = false;
+            return true;
+        }
+        QVariantList countParams = params;
+        const QString where = keyCondition(key, true, &countParams);
+        QSqlQuery count =
+            d->run(QStringLiteral("SELECT COUNT(*) FROM ") + orderSource + QStringLiteral(" WHERE ") + where,
+                   countParams);
+        const bool counted = count.next();
+        error = count.lastError();
+        if (counted)
+            before = count.value(0).toLongLong();
+        count.finish();
+        if (!counted || error.isValid())
+            return false;
+    } catch (const DbError &) {
+        return false; // the engine could not run it: the rows are searched instead
+    }
+    if (!placeFound(crit, before, &key))
+        return false;
+    *found = true;
+    return true;
+}
+
+bool Dynaset::placeFound(Criterion &crit, qint64 at, const QVariantList *key)
+{
+    Database::Private *d = requireDb();
     if (at < 0 || at > std::numeric_limits<int>::max() - 1 ||
         (d->engine == Engine::PostgreSQL && at >= cursor->size()))
         return false;
@@ -335,14 +422,19 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
         rows.push_back(std::move(place));
     }
     try {
-        // The row the engine found must match here too.
-        if (!crit.matches(valuesAt(size_t(at))))
+        // The row the engine found must match here too, and hold the order values it gave.
+        const QVariantList &values = valuesAt(size_t(at));
+        if (!crit.matches(values))
             return false;
+        for (int j = 0; key && j < orderTerms.size(); ++j) {
+            if (toParam(d->engine, values.at(orderTerms.at(j).field)).toString() !=
+                toParam(d->engine, key->at(j)).toString())
+                return false;
+        }
     } catch (const DbError &) {
         return false;
     }
     place(int(at));
-    *found = true;
     return true;
 }
 

@@ -209,7 +209,18 @@ struct Dynaset final : Recordset::Private {
     // the rows is not one the engine gives again (no ORDER BY on a unique key).
     QString positionSql;
     QString windowSql;
-    bool enginePrepared = false; // the two above made (at the first find)
+    // Finding by counting, cheaper than numbering every row: the query with its order columns
+    // as vsk_o0, vsk_o1... (to read from), and the field and direction of each. The engine gives
+    // the first match's order values, then counts the rows before them. Empty when a column of
+    // the order is no field, or of a type (dates, numbers with decimals) whose order a bound
+    // value might not share.
+    struct OrderTerm {
+        int field;
+        bool descending;
+    };
+    QString orderSource;
+    QList<OrderTerm> orderTerms;
+    bool enginePrepared = false; // the above made (at the first find)
 
     void start(); // runs the query
     bool reading() const { return raw || cursor; }
@@ -229,6 +240,14 @@ struct Dynaset final : Recordset::Private {
     // Find through the engine's own query; false when it cannot say (the caller then searches
     // the rows), else `*found` tells the outcome.
     bool findInEngine(Criterion &criterion, FindFrom from, bool *found);
+    // The same by counting (see orderSource): `all` holds the query's parameters and those of
+    // `condition`; `bound`, the row the match must follow (or precede, backwards), -1 for none.
+    bool findByCount(Criterion &criterion, const QString &condition, QVariantList all, bool backwards,
+                     int bound, bool *found);
+    // The rows before (or after) `key` in the order of the query, as a condition on orderSource.
+    QString keyCondition(const QVariantList &key, bool before, QVariantList *params) const;
+    // The place `at` found by the engine, made current when its row is the one expected.
+    bool placeFound(Criterion &criterion, qint64 at, const QVariantList *key);
     void fetchUntil(size_t count);
     void fetchAll();
     void finishCursor();

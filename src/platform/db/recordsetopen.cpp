@@ -124,6 +124,36 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
                     p.sql.mid(shape.fromPos, shape.orderPos - shape.fromPos).trimmed() +
                     QStringLiteral(") vsk_r WHERE ");
     p.windowSql = p.sql.left(shape.endPos).trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
+
+    QList<Dynaset::OrderTerm> terms;
+    QString keys;
+    for (int j = 0; j < shape.orderColumns.size(); ++j) {
+        const ColumnDef *def = table.column(shape.orderColumns.at(j));
+        int field = -1;
+        for (int i = 0; def && i < p.visibleCount && field < 0; ++i) {
+            if (p.fields.at(i).name.compare(def->name, Qt::CaseInsensitive) == 0)
+                field = i;
+        }
+        switch (def ? def->type : FieldType::Date) {
+        case FieldType::Text:
+        case FieldType::Memo:
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        case FieldType::Counter:
+            break;
+        default:
+            field = -1;
+        }
+        if (field < 0)
+            return;
+        terms.append({field, shape.orderDescending.value(j)});
+        keys += QStringLiteral(", %1.%2 AS vsk_o%3").arg(shape.tableRef, p.db->ident(def->name)).arg(j);
+    }
+    p.orderTerms = terms;
+    p.orderSource = QStringLiteral("(") + p.sql.left(shape.fromPos).trimmed() + keys + QLatin1Char(' ') +
+                    p.sql.mid(shape.fromPos, shape.orderPos - shape.fromPos).trimmed() +
+                    QStringLiteral(") vsk_r");
 }
 
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,

@@ -390,6 +390,65 @@ TEST_P(RecordsetTest, FindBeforeTheRowsAreReadGivesTheSameRows)
 // LIKE as the record set's find matches it: one character is one code point, whether it is an
 // accented letter or a character outside the BMP; case is ignored; brackets make a wildcard
 // literal.
+// The same on lists ordered on keys of several columns, texts and numbers, either way: found in
+// the engine (by the match's place in the order), the rows are those the record set finds.
+TEST_P(RecordsetTest, FindOnKeysOfSeveralColumnsGivesTheSameRows)
+{
+    TableDef t;
+    t.name = QStringLiteral("Pairs");
+    t.columns = {{QStringLiteral("K_Group"), FieldType::Text, 10, true, {}},
+                 {QStringLiteral("K_No"), FieldType::Long, 0, true, {}},
+                 {QStringLiteral("K_Label"), FieldType::Text, 20, false, {}}};
+    t.primaryKey = {QStringLiteral("K_Group"), QStringLiteral("K_No")};
+    database->tableDefs().createTable(t);
+    const QStringList groups = {QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("gamma"),
+                                QStringLiteral("DELTA"), QStringLiteral("Éta")};
+    {
+        Transaction tr(*database);
+        for (int i = 0; i < 300; ++i)
+            database->execute(QStringLiteral("INSERT INTO Pairs VALUES (?, ?, ?)"),
+                              {groups.at(i % 5), 100 - i / 5, QStringLiteral("L%1").arg(i % 17)});
+        tr.commit();
+    }
+    const char *queries[] = {
+        "SELECT * FROM Pairs ORDER BY K_Group, K_No",
+        "SELECT K_Label, K_No, K_Group FROM Pairs ORDER BY K_Group DESC, K_No",
+        "SELECT K_Group, K_No, K_Label FROM Pairs WHERE K_No > ? ORDER BY K_No DESC, K_Group DESC",
+        "SELECT p.K_Label, p.K_Group, p.K_No FROM Pairs p ORDER BY p.K_No, p.K_Group DESC",
+    };
+    const char *criteria[] = {"K_Label = 'l3'",     "K_Group = 'BETA' AND K_No < 60",
+                              "K_Label LIKE 'L1*'", "K_No = 45",
+                              "K_Group = 'éta'",    "K_Label = 'none'"};
+    const auto sequence = [](Recordset &rs, const QString &criterion) {
+        QStringList found;
+        const auto here = [&] {
+            found.append(rs.text(QStringLiteral("K_Group")) + QLatin1Char('/') +
+                         rs.text(QStringLiteral("K_No")));
+        };
+        for (bool ok = rs.findFirst(criterion); ok; ok = rs.findNext(criterion))
+            here();
+        found.append(QStringLiteral("|"));
+        for (bool ok = rs.findLast(criterion); ok; ok = rs.findPrevious(criterion))
+            here();
+        return found;
+    };
+    for (const char *query : queries) {
+        const QString sql = QString::fromLatin1(query);
+        const QVariantList params = sql.contains(QLatin1Char('?')) ? QVariantList{50} : QVariantList{};
+        for (const char *c : criteria) {
+            const QString criterion = QString::fromUtf8(c);
+            auto read = database->openRecordset(sql, params, OpenMode::ReadOnly);
+            read->moveLast(); // every row read: the rows are searched
+            read->moveFirst();
+            const QStringList expected = sequence(*read, criterion);
+            auto fresh = database->openRecordset(sql, params, OpenMode::ReadOnly);
+            EXPECT_EQ(sequence(*fresh, criterion), expected) << query << " " << c;
+            auto writable = database->openRecordset(sql, params);
+            EXPECT_EQ(sequence(*writable, criterion), expected) << query << " " << c;
+        }
+    }
+}
+
 TEST_P(RecordsetTest, FindLikeOnAnyCharacter)
 {
     TableDef t;
