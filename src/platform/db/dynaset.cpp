@@ -202,21 +202,77 @@ void Dynaset::loadWindow(size_t from, size_t count)
         // The cursor still reads the query, so the file holds what it held when it began.
         QVariantList all = params;
         all << qlonglong(count) << qlonglong(from);
-        SqliteCursor q(SqliteCursor::handleOf(d->conn));
-        d->attempt(false, [&](QSqlError *failure) { return q.exec(windowSql, all, failure); });
-        QSqlError error;
-        while (q.next(&error)) {
+        readRows(windowSql, all, [&](Row r) {
             if (from + read > rows.size())
-                break;
-            put(from + read, readRow(q));
+                return;
+            put(from + read, std::move(r));
             ++read;
-        }
-        q.finish();
-        if (error.isValid())
-            throw errorOf(d->engine, error);
+        });
     }
     if (read < count && from + read >= rows.size())
         windowEnd = true;
+}
+
+void Dynaset::readRows(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each)
+{
+    Database::Private *d = requireDb();
+    SqliteCursor q(SqliteCursor::handleOf(d->conn));
+    d->attempt(false, [&](QSqlError *failure) { return q.exec(sql, all, failure); });
+    QSqlError error;
+    while (q.next(&error))
+        each(readRow(q));
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
+}
+
+void Dynaset::loadAround(size_t at, const QVariantList &key)
+{
+    constexpr int Around = 128; // a screen or two each side of it
+    QStringList order, reversed;
+    for (int j = 0; j < orderTerms.size(); ++j) {
+        const QString column = QStringLiteral("vsk_o%1").arg(j);
+        order.append(column + (orderTerms.at(j).descending ? QStringLiteral(" DESC") : QString()));
+        reversed.append(column + (orderTerms.at(j).descending ? QString() : QStringLiteral(" DESC")));
+    }
+    const QString from = QStringLiteral("SELECT * FROM ") + orderSource + QStringLiteral(" WHERE ");
+    QVariantList all = params;
+    const QString before = keyCondition(key, true, &all);
+    all << Around;
+    // The row found and those after it.
+    size_t i = at;
+    readRows(from + QStringLiteral("NOT (") + before + QStringLiteral(") ORDER BY ") +
+                 order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?"),
+             all, [&](Row r) {
+                 if (i > rows.size())
+                     return;
+                 if (i == rows.size()) {
+                     r.id = int(rows.size());
+                     append(std::move(r));
+                 } else if (!rows[i].loaded) {
+                     rows[i].values = std::move(r.values);
+                     rows[i].loaded = true;
+                 }
+                 ++i;
+             });
+    if (i < at + Around)
+        windowEnd = true;
+    // Those before it, nearest first.
+    all = params;
+    keyCondition(key, true, &all);
+    all << Around;
+    i = at;
+    readRows(from + before + QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", ")) +
+                 QStringLiteral(" LIMIT ?"),
+             all, [&](Row r) {
+                 if (i == 0)
+                     return;
+                 --i;
+                 if (!rows[i].loaded) {
+                     rows[i].values = std::move(r.values);
+                     rows[i].loaded = true;
+                 }
+             });
 }
 
 void Dynaset::load(size_t i)
@@ -422,6 +478,13 @@ bool Dynaset::placeFound(Criterion &crit, qint64 at, const QVariantList *key)
         rows.push_back(std::move(place));
     }
     try {
+        if (key && d->engine == Engine::SQLite && !rows[size_t(at)].loaded) {
+            try {
+                loadAround(size_t(at), *key);
+            } catch (const DbError &) {
+                // read from its place below
+            }
+        }
         // The row the engine found must match here too, and hold the order values it gave.
         const QVariantList &values = valuesAt(size_t(at));
         if (!crit.matches(values))

@@ -248,6 +248,11 @@ struct Dynaset final : Recordset::Private {
     QString keyCondition(const QVariantList &key, bool before, QVariantList *params) const;
     // The place `at` found by the engine, made current when its row is the one expected.
     bool placeFound(Criterion &criterion, qint64 at, const QVariantList *key);
+    // SQLite: the rows about the place `at`, whose order values are `key`, read from the key
+    // (reading from a place steps through every row before it).
+    void loadAround(size_t at, const QVariantList &key);
+    // SQLite: each row of a query on the connection, read as the record set's rows.
+    void readRows(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each);
     void fetchUntil(size_t count);
     void fetchAll();
     void finishCursor();
