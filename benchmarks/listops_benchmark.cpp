@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -280,7 +281,37 @@ struct RawFile {
     ~RawFile() { sqlite3_close(handle); }
 };
 
-// The engine's query that finds the row's place, as the record set sends it, stepped raw.
+// The engine's queries that find the row's place, as the record set sends them, stepped raw:
+// the first match's order value, then the rows before it counted.
+void FindPeerRawCountQueries(benchmark::State &state)
+{
+    RawFile raw;
+    const char *first = "SELECT vsk_o0 FROM (SELECT BIG_CODE, BIG_NOM, BIG_MONTANT, BIG_DATE, BIG_ACTIF, "
+                        "TBIG.\"BIG_CODE\" AS vsk_o0 FROM TBIG) vsk_r WHERE (\"BIG_NOM\" = ?) "
+                        "ORDER BY vsk_o0 LIMIT 1";
+    const char *count = "SELECT COUNT(*) FROM (SELECT BIG_CODE, BIG_NOM, BIG_MONTANT, BIG_DATE, BIG_ACTIF, "
+                        "TBIG.\"BIG_CODE\" AS vsk_o0 FROM TBIG) vsk_r WHERE (vsk_o0 < ?)";
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(raw.handle, first, -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, "Client 99990", -1, SQLITE_STATIC);
+        std::string code;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            code = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_prepare_v2(raw.handle, count, -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, code.c_str(), -1, SQLITE_STATIC);
+        sqlite3_int64 n = 0;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(FindPeerRawCountQueries)->Unit(benchmark::kMillisecond);
+
+// The query that numbers every row (the record set's place query for orders it cannot count
+// in), stepped raw.
 void FindPeerRawPlaceQuery(benchmark::State &state)
 {
     RawFile raw;

@@ -60,7 +60,7 @@ void verifierDossierTravail(const Context &c)
 
 } // namespace
 
-bool Ouverture_Bases()
+bool Ouverture_Bases(const std::function<void()> &appliOuverte)
 {
     Context &c = ctx();
     QString currentFolder, currentFile;
@@ -82,6 +82,8 @@ bool Ouverture_Bases()
                 currentFolder = *m.folder;
                 currentFile = *m.file;
                 *m.handle = db::Database::open(*m.folder, *m.file);
+                if (m.handle == &c.Db_Appli && appliOuverte)
+                    appliOuverte();
             }
         }
     } catch (const EndProgram &) {
@@ -100,7 +102,9 @@ bool Ouverture_Bases()
         c.Db_Loc.reset();
         if (QFile::exists(locPath) && !QFile::remove(locPath))
             throw AppError(70, QStringLiteral("Permission refusée"));
+        // The local database is made again at every start: its writes need not reach the disk.
         c.Db_Loc = db::Database::create(c.Rep_Courant, nomBaseLocale());
+        c.Db_Loc->setDurable(false);
 
         if (!c.Db_Appli) {
             desktop::msgBox(QStringLiteral("(Ouverture Bases): La base de données ") + c.Rep_Appli +
@@ -124,6 +128,7 @@ bool Ouverture_Bases()
         c.Db_Loc->tableDefs().refresh();
         c.Db_Loc.reset();
         c.Db_Loc = db::Database::open(c.Rep_Courant, nomBaseLocale());
+        c.Db_Loc->setDurable(false);
         Ouvre_Trad();
     } catch (const EndProgram &) {
         throw;

@@ -27,7 +27,9 @@ void Controle_Version_Moteur();
 // Opens every routed module database, rebuilds the local work database BDLOC.db of the
 // working folder with copies of the program's TMP_ tables, and sets up the translation.
 // False after its message; ends the program itself when the program's own database is not open.
-bool Ouverture_Bases();
+// `appliOuverte`, when given, is called as soon as the program's own database is open, before
+// the other modules are: the start-up begins the password check there. It must not throw.
+bool Ouverture_Bases(const std::function<void()> &appliOuverte = {});
 
 // File name of the local work database in the working folder.
 QString nomBaseLocale();

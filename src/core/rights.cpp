@@ -154,16 +154,23 @@ int niveauArbre(const QString &name)
 
 QList<DroitMenu> lireDroitsMenu(db::Database &database, const QString &profil)
 {
-    QList<DroitMenu> rows;
+    // Each row with its place in the menu tree, looked up once (the sort compares them often).
+    QList<std::pair<int, DroitMenu>> ranked;
     auto rs =
         database.openRecordset(QStringLiteral("SELECT TZMN_NOM, TZMN_ACCES FROM TZMN WHERE TZMN_PROFIL = ?"),
                                {profil}, db::OpenMode::ReadOnly);
-    for (; !rs->eof(); rs->moveNext())
-        rows.append({rs->text(QStringLiteral("TZMN_NOM")), qint16(rs->toInt(QStringLiteral("TZMN_ACCES")))});
-    std::stable_sort(rows.begin(), rows.end(), [](const DroitMenu &a, const DroitMenu &b) {
-        const int ra = rangMenu(a.nom), rb = rangMenu(b.nom);
-        return (ra < 0 ? INT_MAX : ra) < (rb < 0 ? INT_MAX : rb);
-    });
+    for (; !rs->eof(); rs->moveNext()) {
+        const DroitMenu row{rs->text(QStringLiteral("TZMN_NOM")),
+                            qint16(rs->toInt(QStringLiteral("TZMN_ACCES")))};
+        const int rank = rangMenu(row.nom);
+        ranked.append({rank < 0 ? INT_MAX : rank, row});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<DroitMenu> rows;
+    rows.reserve(ranked.size());
+    for (const auto &r : ranked)
+        rows.append(r.second);
     return rows;
 }
 

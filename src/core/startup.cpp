@@ -107,11 +107,14 @@ bool MENUVSKR::load()
         });
         // 8-10. Routing, opening, structure upgrade.
         Init_Path();
-        if (!decisive([] { return Ouverture_Bases(); }))
+        // A headless answer is checked on a worker thread from the moment the program's own
+        // database is open, while the other modules open, the local database is made, the
+        // structure is checked and the band is translated; the login takes its verdict, nothing
+        // is shown before it.
+        std::unique_ptr<ControleMdpEnCours> controle;
+        if (!decisive(
+                [&] { return Ouverture_Bases([&] { controle = Controle_Mdp_Anticipe(c.Db_Appli.get()); }); }))
             throw EndProgram{1};
-        // A headless answer is checked on a worker thread while the structure is checked and the
-        // band is translated; the login takes its verdict, nothing is shown before it.
-        std::unique_ptr<ControleMdpEnCours> controle = Controle_Mdp_Anticipe(c.Db_Appli.get());
         // The workstation's language is known now.
         if (c.Trad_Langue != 0)
             step([] { installerTraductionsQt(); });

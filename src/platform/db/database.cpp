@@ -514,6 +514,14 @@ void Database::close()
     d->invalidate();
 }
 
+void Database::setDurable(bool durable)
+{
+    if (d->engine != Engine::SQLite)
+        return;
+    d->exec(durable ? QStringLiteral("PRAGMA synchronous = FULL")
+                    : QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
 bool Database::isOpen() const
 {
     return d->conn.isValid() && d->conn.isOpen();

@@ -86,6 +86,11 @@ public:
     void setLockTimeout(int ms);
     int lockTimeout() const;
 
+    // SQLite: a database made again at every start (a workstation's local work file) need not
+    // outlive a crash of the system: its commits then stop waiting for the disk, and stay
+    // atomic. Durable unless set; nothing changes on PostgreSQL.
+    void setDurable(bool durable);
+
     TableDefs &tableDefs();
 
     // Locked read-and-increment: adds `step` to `column` of the rows of `table` matching

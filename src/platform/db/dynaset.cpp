@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTimer>
 #include <limits>
 
@@ -14,7 +16,16 @@ void Dynaset::start()
     static qint64 runs = 0;
     generation = ++runs;
     Database::Private *d = requireDb();
-    cursor.emplace(d->run(sql, params));
+    raw.reset();
+    cursor.reset();
+    sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
+    if (handle) {
+        auto query = std::make_unique<SqliteCursor>(handle);
+        d->attempt(true, [&](QSqlError *failure) { return query->exec(sql, params, failure); });
+        raw = std::move(query);
+    } else {
+        cursor.emplace(d->run(sql, params));
+    }
     complete = false;
     fetchError.reset();
     cursorAt = 0;
@@ -26,6 +37,10 @@ void Dynaset::start()
 
 void Dynaset::finishCursor()
 {
+    if (raw) {
+        raw->finish();
+        raw.reset();
+    }
     if (cursor) {
         cursor->finish();
         cursor.reset();
@@ -61,28 +76,77 @@ void Dynaset::append(Row row)
     rows.push_back(std::move(row));
 }
 
+QList<Dynaset::ResultColumn> Dynaset::resultShape() const
+{
+    QList<ResultColumn> shape;
+    if (raw) {
+        for (int c = 0; c < raw->columnCount(); ++c)
+            shape.append({raw->columnName(c), raw->columnMetaType(c)});
+    } else if (cursor) {
+        const QSqlRecord record = cursor->record();
+        for (int c = 0; c < record.count(); ++c)
+            shape.append({record.fieldName(c), record.field(c).metaType().id()});
+    }
+    return shape;
+}
+
+namespace {
+
+QVariant typedOf(const QSqlQuery &query, int column, FieldType type)
+{
+    return fromEngineDeferred(type, query.value(column));
+}
+
+QVariant typedOf(const SqliteCursor &query, int column, FieldType type)
+{
+    return query.typedValue(column, type);
+}
+
+template <typename Query>
+void readValues(const Query &query, const QList<Recordset::Private::Field> &fields, const QList<int> &columns,
+                QVariantList *values)
+{
+    values->reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        const int c = columns.at(i);
+        if (query.isNull(c))
+            values->append(QVariant());
+        else if (fields.at(i).typed)
+            values->append(typedOf(query, c, fields.at(i).type));
+        else
+            values->append(normalizeRaw(query.value(c)));
+    }
+}
+
+} // namespace
+
 Dynaset::Row Dynaset::readRow(const QSqlQuery &query) const
 {
     Row r;
-    r.values.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i) {
-        const int c = resultColumns.at(i);
-        if (query.isNull(c))
-            r.values.append(QVariant());
-        else if (fields.at(i).typed)
-            r.values.append(fromEngineDeferred(fields.at(i).type, query.value(c)));
-        else
-            r.values.append(normalizeRaw(query.value(c)));
-    }
+    readValues(query, fields, resultColumns, &r.values);
+    return r;
+}
+
+Dynaset::Row Dynaset::readRow(const SqliteCursor &query) const
+{
+    Row r;
+    readValues(query, fields, resultColumns, &r.values);
     return r;
 }
 
 void Dynaset::fetchOne()
 {
-    const bool ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
+    QSqlError error;
+    bool ok;
+    if (raw) {
+        ok = raw->next(&error);
+    } else {
+        ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
+        if (!ok)
+            error = cursor->lastError();
+    }
     cursorMoved = false;
     if (!ok) {
-        const QSqlError error = cursor->lastError();
         finishCursor();
         if (error.isValid()) {
             fetchError = errorOf(db->engine, error);
@@ -90,7 +154,7 @@ void Dynaset::fetchOne()
         }
         return;
     }
-    Row r = readRow(*cursor);
+    Row r = raw ? readRow(*raw) : readRow(*cursor);
     const size_t at = cursorAt++;
     if (at < rows.size()) {
         // A place known already: read now unless it was read from the engine before.
@@ -138,20 +202,77 @@ void Dynaset::loadWindow(size_t from, size_t count)
         // The cursor still reads the query, so the file holds what it held when it began.
         QVariantList all = params;
         all << qlonglong(count) << qlonglong(from);
-        QSqlQuery q = d->run(windowSql, all, false);
-        while (q.next()) {
+        readRows(windowSql, all, [&](Row r) {
             if (from + read > rows.size())
-                break;
-            put(from + read, readRow(q));
+                return;
+            put(from + read, std::move(r));
             ++read;
-        }
-        const QSqlError error = q.lastError();
-        q.finish();
-        if (error.isValid())
-            throw errorOf(d->engine, error);
+        });
     }
     if (read < count && from + read >= rows.size())
         windowEnd = true;
+}
+
+void Dynaset::readRows(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each)
+{
+    Database::Private *d = requireDb();
+    SqliteCursor q(SqliteCursor::handleOf(d->conn));
+    d->attempt(false, [&](QSqlError *failure) { return q.exec(sql, all, failure); });
+    QSqlError error;
+    while (q.next(&error))
+        each(readRow(q));
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
+}
+
+void Dynaset::loadAround(size_t at, const QVariantList &key)
+{
+    constexpr int Around = 128; // a screen or two each side of it
+    QStringList order, reversed;
+    for (int j = 0; j < orderTerms.size(); ++j) {
+        const QString column = QStringLiteral("vsk_o%1").arg(j);
+        order.append(column + (orderTerms.at(j).descending ? QStringLiteral(" DESC") : QString()));
+        reversed.append(column + (orderTerms.at(j).descending ? QString() : QStringLiteral(" DESC")));
+    }
+    const QString from = QStringLiteral("SELECT * FROM ") + orderSource + QStringLiteral(" WHERE ");
+    QVariantList all = params;
+    const QString before = keyCondition(key, true, &all);
+    all << Around;
+    // The row found and those after it.
+    size_t i = at;
+    readRows(from + QStringLiteral("NOT (") + before + QStringLiteral(") ORDER BY ") +
+                 order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?"),
+             all, [&](Row r) {
+                 if (i > rows.size())
+                     return;
+                 if (i == rows.size()) {
+                     r.id = int(rows.size());
+                     append(std::move(r));
+                 } else if (!rows[i].loaded) {
+                     rows[i].values = std::move(r.values);
+                     rows[i].loaded = true;
+                 }
+                 ++i;
+             });
+    if (i < at + Around)
+        windowEnd = true;
+    // Those before it, nearest first.
+    all = params;
+    keyCondition(key, true, &all);
+    all << Around;
+    i = at;
+    readRows(from + before + QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", ")) +
+                 QStringLiteral(" LIMIT ?"),
+             all, [&](Row r) {
+                 if (i == 0)
+                     return;
+                 --i;
+                 if (!rows[i].loaded) {
+                     rows[i].values = std::move(r.values);
+                     rows[i].loaded = true;
+                 }
+             });
 }
 
 void Dynaset::load(size_t i)
@@ -181,7 +302,7 @@ const QVariantList &Dynaset::valuesAt(size_t i)
 
 bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
 {
-    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+    if (complete || touched || deletedCount > 0 || !added.empty() || !reading())
         return false;
     Database::Private *d = requireDb();
     if (!enginePrepared) {
@@ -190,6 +311,7 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
             prepareEngineFind(*d->tableDefs, *this);
         } catch (const DbError &) {
             positionSql.clear(); // the structure could not be read: the rows are searched
+            orderTerms.clear();
         }
     }
     if (positionSql.isEmpty())
@@ -210,8 +332,9 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     }
     if (!condition)
         return false;
-    QString sql = positionSql + *condition;
-    bool descending = false;
+    // The row the match must follow (forwards) or precede (backwards); -1: from an end.
+    bool backwards = false;
+    int bound = -1;
     switch (from) {
     case FindFrom::Start:
         break;
@@ -220,28 +343,32 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
             *found = false;
             return true;
         }
-        if (pos != Pos::Bof) {
-            sql += QStringLiteral(" AND vsk_n > ?");
-            all << qlonglong(index + 1);
-        }
+        if (pos != Pos::Bof)
+            bound = index;
         break;
     case FindFrom::End:
-        descending = true;
+        backwards = true;
         break;
     case FindFrom::BeforeCurrent:
-        descending = true;
+        backwards = true;
         if (pos == Pos::Bof) {
             *found = false;
             return true;
         }
-        if (pos != Pos::Eof) {
-            sql += QStringLiteral(" AND vsk_n <= ?");
-            all << qlonglong(index);
-        }
+        if (pos != Pos::Eof)
+            bound = index;
         break;
     }
-    sql += descending ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1")
-                      : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
+    if (!orderTerms.isEmpty())
+        return findByCount(crit, *condition, all, backwards, bound, found);
+
+    QString sql = positionSql + *condition;
+    if (bound >= 0) {
+        sql += backwards ? QStringLiteral(" AND vsk_n <= ?") : QStringLiteral(" AND vsk_n > ?");
+        all << qlonglong(backwards ? bound : bound + 1);
+    }
+    sql += backwards ? QStringLiteral(" ORDER BY vsk_n DESC LIMIT 1")
+                     : QStringLiteral(" ORDER BY vsk_n LIMIT 1");
     qint64 number = 0;
     try {
         QSqlQuery q = d->run(sql, all);
@@ -259,7 +386,88 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     } catch (const DbError &) {
         return false; // the engine could not run it: the rows are searched instead
     }
-    const qint64 at = number - 1;
+    if (!placeFound(crit, number - 1, nullptr))
+        return false;
+    *found = true;
+    return true;
+}
+
+QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList *out) const
+{
+    // (o0 < k0) OR (o0 = k0 AND o1 < k1) OR ..., each comparison turned for a descending column.
+    QStringList alternatives;
+    for (int j = 0; j < orderTerms.size(); ++j) {
+        QStringList parts;
+        for (int i = 0; i < j; ++i) {
+            parts.append(QStringLiteral("vsk_o%1 = ?").arg(i));
+            out->append(key.at(i));
+        }
+        const bool less = before != orderTerms.at(j).descending;
+        parts.append(QStringLiteral("vsk_o%1 %2 ?").arg(j).arg(less ? QLatin1Char('<') : QLatin1Char('>')));
+        out->append(key.at(j));
+        alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+    }
+    return alternatives.join(QStringLiteral(" OR "));
+}
+
+bool Dynaset::findByCount(Criterion &crit, const QString &condition, QVariantList all, bool backwards,
+                          int bound, bool *found)
+{
+    Database::Private *d = requireDb();
+    QStringList columns, order;
+    for (int j = 0; j < orderTerms.size(); ++j) {
+        columns.append(QStringLiteral("vsk_o%1").arg(j));
+        order.append(columns.last() +
+                     (orderTerms.at(j).descending != backwards ? QStringLiteral(" DESC") : QString()));
+    }
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  orderSource + QStringLiteral(" WHERE (") + condition + QLatin1Char(')');
+    if (bound >= 0) {
+        QVariantList current;
+        for (const OrderTerm &t : orderTerms)
+            current.append(rows[size_t(bound)].values.at(t.field));
+        sql += QStringLiteral(" AND (") + keyCondition(current, backwards, &all) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
+    QVariantList key;
+    qint64 before = 0;
+    try {
+        QSqlQuery q = d->run(sql, all);
+        const bool any = q.next();
+        QSqlError error = q.lastError();
+        for (int j = 0; any && j < orderTerms.size(); ++j)
+            key.append(q.value(j));
+        q.finish();
+        if (error.isValid())
+            return false;
+        if (!any) {
+            *found = false;
+            return true;
+        }
+        QVariantList countParams = params;
+        const QString where = keyCondition(key, true, &countParams);
+        QSqlQuery count =
+            d->run(QStringLiteral("SELECT COUNT(*) FROM ") + orderSource + QStringLiteral(" WHERE ") + where,
+                   countParams);
+        const bool counted = count.next();
+        error = count.lastError();
+        if (counted)
+            before = count.value(0).toLongLong();
+        count.finish();
+        if (!counted || error.isValid())
+            return false;
+    } catch (const DbError &) {
+        return false; // the engine could not run it: the rows are searched instead
+    }
+    if (!placeFound(crit, before, &key))
+        return false;
+    *found = true;
+    return true;
+}
+
+bool Dynaset::placeFound(Criterion &crit, qint64 at, const QVariantList *key)
+{
+    Database::Private *d = requireDb();
     if (at < 0 || at > std::numeric_limits<int>::max() - 1 ||
         (d->engine == Engine::PostgreSQL && at >= cursor->size()))
         return false;
@@ -270,14 +478,26 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
         rows.push_back(std::move(place));
     }
     try {
-        // The row the engine found must match here too.
-        if (!crit.matches(valuesAt(size_t(at))))
+        if (key && d->engine == Engine::SQLite && !rows[size_t(at)].loaded) {
+            try {
+                loadAround(size_t(at), *key);
+            } catch (const DbError &) {
+                // read from its place below
+            }
+        }
+        // The row the engine found must match here too, and hold the order values it gave.
+        const QVariantList &values = valuesAt(size_t(at));
+        if (!crit.matches(values))
             return false;
+        for (int j = 0; key && j < orderTerms.size(); ++j) {
+            if (toParam(d->engine, values.at(orderTerms.at(j).field)).toString() !=
+                toParam(d->engine, key->at(j)).toString())
+                return false;
+        }
     } catch (const DbError &) {
         return false;
     }
     place(int(at));
-    *found = true;
     return true;
 }
 
@@ -345,6 +565,7 @@ void Dynaset::finishReading()
 
 void Dynaset::databaseClosing()
 {
+    raw.reset();
     cursor.reset();
     complete = true;
     db = nullptr;
@@ -352,6 +573,7 @@ void Dynaset::databaseClosing()
 
 void Dynaset::close()
 {
+    raw.reset();
     cursor.reset();
     complete = true;
     if (db)
@@ -516,6 +738,7 @@ void Dynaset::setBookmark(const Bookmark &bookmark)
 void Dynaset::requery()
 {
     requireDb();
+    raw.reset();
     cursor.reset();
     rows.clear();
     added.clear();

@@ -3,6 +3,7 @@
 #include "db/criterion_p.h"
 #include "db/database_p.h"
 #include "db/recordset.h"
+#include "db/sqlitecursor_p.h"
 
 #include <QHash>
 #include <QObject>
@@ -185,6 +186,8 @@ struct Dynaset final : Recordset::Private {
     QString sql; // as run, hidden key columns included
     QVariantList params;
     QList<int> resultColumns; // result column of each field
+    // The query being read: through the sqlite3 C API on SQLite, through the Qt driver else.
+    std::unique_ptr<SqliteCursor> raw;
     std::optional<QSqlQuery> cursor;
     bool complete = false;
     std::optional<DbError> fetchError;
@@ -206,11 +209,30 @@ struct Dynaset final : Recordset::Private {
     // the rows is not one the engine gives again (no ORDER BY on a unique key).
     QString positionSql;
     QString windowSql;
-    bool enginePrepared = false; // the two above made (at the first find)
+    // Finding by counting, cheaper than numbering every row: the query with its order columns
+    // as vsk_o0, vsk_o1... (to read from), and the field and direction of each. The engine gives
+    // the first match's order values, then counts the rows before them. Empty when a column of
+    // the order is no field, or of a type (dates, numbers with decimals) whose order a bound
+    // value might not share.
+    struct OrderTerm {
+        int field;
+        bool descending;
+    };
+    QString orderSource;
+    QList<OrderTerm> orderTerms;
+    bool enginePrepared = false; // the above made (at the first find)
 
     void start(); // runs the query
+    bool reading() const { return raw || cursor; }
+    // The result columns' names and value types, as the Qt driver's record has them.
+    struct ResultColumn {
+        QString name;
+        int metaType = 0;
+    };
+    QList<ResultColumn> resultShape() const;
     void fetchOne();
     Row readRow(const QSqlQuery &query) const;
+    Row readRow(const SqliteCursor &query) const;
     // The row at `i` (an unread place within `rows`) read, with rows about it.
     void load(size_t i);
     void loadWindow(size_t from, size_t count);
@@ -218,6 +240,19 @@ struct Dynaset final : Recordset::Private {
     // Find through the engine's own query; false when it cannot say (the caller then searches
     // the rows), else `*found` tells the outcome.
     bool findInEngine(Criterion &criterion, FindFrom from, bool *found);
+    // The same by counting (see orderSource): `all` holds the query's parameters and those of
+    // `condition`; `bound`, the row the match must follow (or precede, backwards), -1 for none.
+    bool findByCount(Criterion &criterion, const QString &condition, QVariantList all, bool backwards,
+                     int bound, bool *found);
+    // The rows before (or after) `key` in the order of the query, as a condition on orderSource.
+    QString keyCondition(const QVariantList &key, bool before, QVariantList *params) const;
+    // The place `at` found by the engine, made current when its row is the one expected.
+    bool placeFound(Criterion &criterion, qint64 at, const QVariantList *key);
+    // SQLite: the rows about the place `at`, whose order values are `key`, read from the key
+    // (reading from a place steps through every row before it).
+    void loadAround(size_t at, const QVariantList &key);
+    // SQLite: each row of a query on the connection, read as the record set's rows.
+    void readRows(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each);
     void fetchUntil(size_t count);
     void fetchAll();
     void finishCursor();

@@ -3,8 +3,6 @@
 #include "db/tabledefs.h"
 
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace db {
 
@@ -126,6 +124,36 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
                     p.sql.mid(shape.fromPos, shape.orderPos - shape.fromPos).trimmed() +
                     QStringLiteral(") vsk_r WHERE ");
     p.windowSql = p.sql.left(shape.endPos).trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
+
+    QList<Dynaset::OrderTerm> terms;
+    QString keys;
+    for (int j = 0; j < shape.orderColumns.size(); ++j) {
+        const ColumnDef *def = table.column(shape.orderColumns.at(j));
+        int field = -1;
+        for (int i = 0; def && i < p.visibleCount && field < 0; ++i) {
+            if (p.fields.at(i).name.compare(def->name, Qt::CaseInsensitive) == 0)
+                field = i;
+        }
+        switch (def ? def->type : FieldType::Date) {
+        case FieldType::Text:
+        case FieldType::Memo:
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        case FieldType::Counter:
+            break;
+        default:
+            field = -1;
+        }
+        if (field < 0)
+            return;
+        terms.append({field, shape.orderDescending.value(j)});
+        keys += QStringLiteral(", %1.%2 AS vsk_o%3").arg(shape.tableRef, p.db->ident(def->name)).arg(j);
+    }
+    p.orderTerms = terms;
+    p.orderSource = QStringLiteral("(") + p.sql.left(shape.fromPos).trimmed() + keys + QLatin1Char(' ') +
+                    p.sql.mid(shape.fromPos, shape.orderPos - shape.fromPos).trimmed() +
+                    QStringLiteral(") vsk_r");
 }
 
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
@@ -225,6 +253,19 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
             runSql = sql.left(shape.fromPos) + hidden + sql.mid(shape.fromPos);
     }
 
+    // A query of one table that is not written through types its fields by that table's columns
+    // first: finding a column among all the tables reads the whole structure, which costs more
+    // than the query itself when it is the connection's first.
+    TableDef ownTable;
+    if (!candidate && shape.singleTable) {
+        try {
+            if (database.tableDefs().exists(shape.table))
+                ownTable = database.tableDefs().table(shape.table);
+        } catch (const DbError &) {
+            // typed through the whole structure below
+        }
+    }
+
     p->sql = runSql;
     try {
         p->start();
@@ -237,25 +278,28 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
         p->start();
     }
 
-    const QSqlRecord record = p->cursor->record();
-    const int visible = candidate ? int(record.count() - hiddenColumns.size()) : int(record.count());
+    const QList<Dynaset::ResultColumn> record = p->resultShape();
+    const int visible = candidate ? int(record.size() - hiddenColumns.size()) : int(record.size());
     if (candidate && visible != expected.size())
         candidate = false;
     for (int i = 0; i < visible; ++i) {
         Recordset::Private::Field f;
-        f.name = record.fieldName(i);
+        f.name = record.at(i).name;
         if (candidate && expected.at(i).tableColumn >= 0) {
             const ColumnDef &col = p->table.columns.at(expected.at(i).tableColumn);
             f.tableColumn = expected.at(i).tableColumn;
             f.type = col.type;
             if (f.name.compare(expected.at(i).name, Qt::CaseInsensitive) == 0)
                 f.name = expected.at(i).name;
+        } else if (const ColumnDef *own = ownTable.column(f.name)) {
+            f.type = own->type;
+            f.name = own->name;
         } else if (const ColumnInfo *c = d->findColumn(f.name)) {
             f.type = c->type;
             f.name = c->name;
         } else {
             f.typed = false;
-            f.type = fieldTypeOfMeta(record.field(i).metaType().id());
+            f.type = fieldTypeOfMeta(record.at(i).metaType);
             if (i < shape.items.size() &&
                 shape.items.at(i).resultName.compare(f.name, Qt::CaseInsensitive) == 0)
                 f.name = shape.items.at(i).resultName;
@@ -268,7 +312,7 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, c
         for (int h = 0; h < hiddenColumns.size(); ++h) {
             const int k = hiddenColumns.at(h);
             const bool rowId = k == p->rowIdColumn();
-            p->fields.append({record.fieldName(visible + h),
+            p->fields.append({record.at(visible + h).name,
                               rowId ? FieldType::Long : p->table.columns.at(k).type, k, !rowId});
             p->resultColumns.append(visible + h);
         }

@@ -273,14 +273,18 @@ SelectShape analyzeSelect(const QString &sql)
         std::vector<SqlToken> term;
         const auto endTerm = [&] {
             size_t n = term.size();
-            if (n >= 2 && (isWord(term[n - 1], "ASC") || isWord(term[n - 1], "DESC")))
+            bool descending = false;
+            if (n >= 2 && (isWord(term[n - 1], "ASC") || isWord(term[n - 1], "DESC"))) {
+                descending = isWord(term[n - 1], "DESC");
                 --n;
+            }
             if (n == 1 && isName(term[0]))
                 shape.orderColumns.append(term[0].text);
             else if (n == 3 && isName(term[0]) && term[1].text == QLatin1String(".") && isName(term[2]))
                 shape.orderColumns.append(term[2].text);
             else
                 shape.orderPlain = false;
+            shape.orderDescending.append(descending);
             term.clear();
         };
         for (size_t k = order + 2; k < t.size(); ++k) {

@@ -32,6 +32,7 @@ struct SelectShape {
     // column with an optional ASC or DESC, and where the query ends (before a final ";").
     qsizetype orderPos = -1;
     QStringList orderColumns;
+    QList<bool> orderDescending; // of each of orderColumns
     bool orderPlain = false;
     bool hasLimit = false;
     qsizetype endPos = -1;

@@ -174,6 +174,34 @@ TEST_P(DatabaseTest, TransactionsNestAndRollBack)
         ErrTransaction, [&] { database->rollback(); }, "rollback without transaction");
 }
 
+// A work file that need not outlive a system crash: its commits stop waiting for the disk, its
+// transactions still land or are undone as a whole, and it can be made durable again.
+TEST_P(DatabaseTest, ADatabaseThatNeedNotBeDurableKeepsItsTransactions)
+{
+    makePeople();
+    const bool sqlite = GetParam() == Engine::SQLite;
+    const auto synchronous = [&] { return database->scalar(QStringLiteral("PRAGMA synchronous")).toInt(); };
+    database->setDurable(false);
+    if (sqlite) {
+        EXPECT_EQ(synchronous(), 0);
+    }
+    database->beginTrans();
+    database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (30, 'T')"));
+    database->rollback();
+    {
+        Transaction t(*database);
+        database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (31, 'T')"));
+        database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (32, 'T')"));
+        t.commit();
+    }
+    auto other = openAgain();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE P_Id >= 30")).toInt(), 2);
+    database->setDurable(true);
+    if (sqlite) {
+        EXPECT_EQ(synchronous(), 2);
+    }
+}
+
 TEST_P(DatabaseTest, ErrorsCarryTheirNumbers)
 {
     makePeople();

@@ -154,3 +154,34 @@ TEST_F(LockTest, LockReleasedWhileWaitingIsHad)
     EXPECT_EQ(rowCount(), 202);
     EXPECT_EQ(counter(), 1);
 }
+
+// Another workstation holds the file exclusively (as while it commits): a record set opened
+// meanwhile gives the lock error when the lock outlasts the timeout, and waits for it and then
+// reads every row when it goes sooner.
+TEST_F(LockTest, ReadersWaitForAnExclusiveLock)
+{
+    const QString sql = QStringLiteral("SELECT R_Id FROM Rows ORDER BY R_Id");
+    EXPECT_EQ(waiter->openRecordset(sql)->recordCount(), 200); // the structure is known from here on
+    QSqlQuery exclusive(holder->connection());
+    ASSERT_TRUE(exclusive.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    expectLocked([&] { waiter->openRecordset(sql); }, "record set");
+    ASSERT_TRUE(exclusive.exec(QStringLiteral("COMMIT")));
+
+    waiter->setLockTimeout(60000);
+    std::promise<void> held;
+    std::thread other([&] {
+        auto database = Database::open(folder, file);
+        QSqlQuery(database->connection()).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        held.set_value();
+        QThread::msleep(300);
+        QSqlQuery(database->connection()).exec(QStringLiteral("COMMIT"));
+    });
+    held.get_future().wait();
+    std::unique_ptr<Recordset> rs;
+    EXPECT_NO_THROW(rs = waiter->openRecordset(sql));
+    other.join();
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->recordCount(), 200);
+    rs->moveLast();
+    EXPECT_EQ(rs->toInt(QStringLiteral("R_Id")), 200);
+}

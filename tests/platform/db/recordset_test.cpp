@@ -170,6 +170,67 @@ TEST_P(RecordsetTest, DynasetMovesAndCounts)
     EXPECT_EQ(rs->recordCount(), 4);
 }
 
+// A dynaset's values, names and types whatever the query reads: columns typed by the table,
+// expressions by what the engine gives, Null apart from the empty text, and the engine's
+// refusals as the layer's errors.
+TEST_P(RecordsetTest, DynasetValuesNamesAndErrors)
+{
+    auto rs = database->openRecordset(
+        QStringLiteral(
+            "SELECT P_Id, P_Name AS \"Nom\", P_City, P_Born, P_Active, P_Score, P_Id * 2 AS Twice, "
+            "P_Score / 2 AS Half, P_Name || '!' AS Shout, NULL AS Rien, ? AS Given FROM People "
+            "WHERE P_Id IN (2, 6) ORDER BY P_Id"),
+        {QStringLiteral("é")}, OpenMode::ReadOnly);
+    ASSERT_EQ(rs->fieldCount(), 11);
+    EXPECT_EQ(rs->fieldName(1), QStringLiteral("Nom"));
+    EXPECT_EQ(rs->fieldName(6).toLower(), QStringLiteral("twice"));
+    EXPECT_EQ(rs->fieldType(0), FieldType::Long);
+    EXPECT_EQ(rs->fieldType(3), FieldType::Date);
+    EXPECT_EQ(rs->fieldType(4), FieldType::Boolean);
+    const struct {
+        int field;
+        QVariant bob;   // row 2
+        QVariant oneil; // row 6
+    } cases[] = {
+        {0, qlonglong(2), qlonglong(6)},
+        {1, QStringLiteral("bob"), QStringLiteral("O'Neil")},
+        {2, QVariant(), QStringLiteral("")},
+        {3, QDateTime(QDate(1975, 6, 30), QTime(0, 0)), QDateTime(QDate(1999, 9, 9), QTime(0, 0))},
+        {4, false, true},
+        {5, 7.0, -1.0},
+        {6, qlonglong(4), qlonglong(12)},
+        {7, 3.5, -0.5},
+        {8, QStringLiteral("bob!"), QStringLiteral("O'Neil!")},
+        {9, QVariant(), QVariant()},
+        {10, QStringLiteral("é"), QStringLiteral("é")},
+    };
+    for (bool first : {true, false}) {
+        for (const auto &c : cases) {
+            const QVariant expected = first ? c.bob : c.oneil;
+            const QVariant v = rs->value(c.field);
+            EXPECT_EQ(v.isNull(), expected.isNull()) << c.field;
+            if (expected.isNull())
+                continue;
+            if (expected.typeId() == QMetaType::QString || expected.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(v.typeId(), expected.typeId()) << c.field;
+            }
+            EXPECT_EQ(v, expected) << c.field << " " << v.toString().toStdString();
+        }
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
+
+    expectDbError(
+        ErrSql, [&] { database->openRecordset(QStringLiteral("SELECT P_Nothing FROM People")); },
+        "no column");
+    expectDbError(
+        ErrSql,
+        [&] {
+            database->openRecordset(QStringLiteral("SELECT P_Id FROM People WHERE P_Id = ?"), {1, 2});
+        },
+        "one value too many");
+}
+
 // Each criterion, found forwards (FindFirst, FindNext...) and backwards (FindLast,
 // FindPrevious...), on a dynaset and on the table itself.
 TEST_P(RecordsetTest, FindWithCriteria)
@@ -329,6 +390,65 @@ TEST_P(RecordsetTest, FindBeforeTheRowsAreReadGivesTheSameRows)
 // LIKE as the record set's find matches it: one character is one code point, whether it is an
 // accented letter or a character outside the BMP; case is ignored; brackets make a wildcard
 // literal.
+// The same on lists ordered on keys of several columns, texts and numbers, either way: found in
+// the engine (by the match's place in the order), the rows are those the record set finds.
+TEST_P(RecordsetTest, FindOnKeysOfSeveralColumnsGivesTheSameRows)
+{
+    TableDef t;
+    t.name = QStringLiteral("Pairs");
+    t.columns = {{QStringLiteral("K_Group"), FieldType::Text, 10, true, {}},
+                 {QStringLiteral("K_No"), FieldType::Long, 0, true, {}},
+                 {QStringLiteral("K_Label"), FieldType::Text, 20, false, {}}};
+    t.primaryKey = {QStringLiteral("K_Group"), QStringLiteral("K_No")};
+    database->tableDefs().createTable(t);
+    const QStringList groups = {QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("gamma"),
+                                QStringLiteral("DELTA"), QStringLiteral("Éta")};
+    {
+        Transaction tr(*database);
+        for (int i = 0; i < 300; ++i)
+            database->execute(QStringLiteral("INSERT INTO Pairs VALUES (?, ?, ?)"),
+                              {groups.at(i % 5), 100 - i / 5, QStringLiteral("L%1").arg(i % 17)});
+        tr.commit();
+    }
+    const char *queries[] = {
+        "SELECT * FROM Pairs ORDER BY K_Group, K_No",
+        "SELECT K_Label, K_No, K_Group FROM Pairs ORDER BY K_Group DESC, K_No",
+        "SELECT K_Group, K_No, K_Label FROM Pairs WHERE K_No > ? ORDER BY K_No DESC, K_Group DESC",
+        "SELECT p.K_Label, p.K_Group, p.K_No FROM Pairs p ORDER BY p.K_No, p.K_Group DESC",
+    };
+    const char *criteria[] = {"K_Label = 'l3'",     "K_Group = 'BETA' AND K_No < 60",
+                              "K_Label LIKE 'L1*'", "K_No = 45",
+                              "K_Group = 'éta'",    "K_Label = 'none'"};
+    const auto sequence = [](Recordset &rs, const QString &criterion) {
+        QStringList found;
+        const auto here = [&] {
+            found.append(rs.text(QStringLiteral("K_Group")) + QLatin1Char('/') +
+                         rs.text(QStringLiteral("K_No")));
+        };
+        for (bool ok = rs.findFirst(criterion); ok; ok = rs.findNext(criterion))
+            here();
+        found.append(QStringLiteral("|"));
+        for (bool ok = rs.findLast(criterion); ok; ok = rs.findPrevious(criterion))
+            here();
+        return found;
+    };
+    for (const char *query : queries) {
+        const QString sql = QString::fromLatin1(query);
+        const QVariantList params = sql.contains(QLatin1Char('?')) ? QVariantList{50} : QVariantList{};
+        for (const char *c : criteria) {
+            const QString criterion = QString::fromUtf8(c);
+            auto read = database->openRecordset(sql, params, OpenMode::ReadOnly);
+            read->moveLast(); // every row read: the rows are searched
+            read->moveFirst();
+            const QStringList expected = sequence(*read, criterion);
+            auto fresh = database->openRecordset(sql, params, OpenMode::ReadOnly);
+            EXPECT_EQ(sequence(*fresh, criterion), expected) << query << " " << c;
+            auto writable = database->openRecordset(sql, params);
+            EXPECT_EQ(sequence(*writable, criterion), expected) << query << " " << c;
+        }
+    }
+}
+
 TEST_P(RecordsetTest, FindLikeOnAnyCharacter)
 {
     TableDef t;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/tabledef.h"
+
+#include <QByteArray>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+class QSqlDatabase;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db::detail {
+
+// A query read through the sqlite3 C API on the Qt connection's own handle. The Qt driver makes
+// a QVariant of every column of a row as it steps, its texts converted to UTF-16 by the engine,
+// which costs more than everything else a list's first screen needs; here each value is read
+// once, as its field wants it. Names, types and values are those the Qt driver gives.
+class SqliteCursor
+{
+public:
+    // The handle of an open SQLite connection; null when the driver gives none.
+    static sqlite3 *handleOf(const QSqlDatabase &connection);
+
+    explicit SqliteCursor(sqlite3 *handle);
+    ~SqliteCursor();
+    SqliteCursor(const SqliteCursor &) = delete;
+    SqliteCursor &operator=(const SqliteCursor &) = delete;
+
+    // Prepares `sql` (once), binds the engine's parameters (see toParam) and reads up to the
+    // first row. False with `*failure` set as the Qt driver would set it; it can be tried again.
+    bool exec(const QString &sql, const QVariantList &params, QSqlError *failure);
+    // The next row (the first one after exec); false at the end, or with `*failure` set.
+    bool next(QSqlError *failure);
+    // Ends the reading, releasing the engine's read lock; next() then gives no row.
+    void finish();
+
+    int columnCount() const;
+    // The name and the value type of a result column, as the Qt driver's record has them.
+    QString columnName(int column) const;
+    int columnMetaType(int column) const;
+
+    // Of the current row.
+    bool isNull(int column) const;
+    // As the Qt driver gives it: qlonglong, double, QString or QByteArray.
+    QVariant value(int column) const;
+    // The same through fromEngineDeferred(type, ...), made straight from the engine's value.
+    QVariant typedValue(int column, FieldType type) const;
+
+private:
+    QString text(int column) const;
+    QSqlError error(const QString &what) const;
+
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
+    bool m_pending = false; // exec read a row that next() has not given yet
+    bool m_hadRow = false;  // the query gave a row (the types of unnamed columns come from it)
+    QList<int> m_firstTypes;
+};
+
+} // namespace db::detail
