@@ -1,4 +1,5 @@
 #include "db/recordset_p.h"
+#include "db/sqlscan_p.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -452,6 +453,38 @@ int Dynaset::recordCount()
 {
     fetchAll();
     return int(rows.size()) - deletedCount;
+}
+
+int Dynaset::countRecords()
+{
+    if (fetchError)
+        throw *fetchError;
+    // Read to its end, or changed by this record set: its own rows are the count.
+    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+        return recordCount();
+    Database::Private *d = requireDb();
+    int count = -1;
+    if (d->engine == Engine::PostgreSQL) {
+        count = cursor->size(); // the whole result is at hand
+    } else {
+        // The cursor still reads the query, so the file holds what it held when it began.
+        const SelectShape shape = analyzeSelect(sql);
+        if (shape.isSelect && shape.endPos > 0) {
+            try {
+                QSqlQuery q = d->run(QStringLiteral("SELECT COUNT(*) FROM (") +
+                                         sql.left(shape.endPos).trimmed() + QStringLiteral(") vsk_c"),
+                                     params, false);
+                if (q.next() && !q.lastError().isValid())
+                    count = q.value(0).toInt();
+                q.finish();
+            } catch (const DbError &) {
+                count = -1; // the engine could not count it: the rows are read instead
+            }
+        }
+    }
+    if (count < 0)
+        return recordCount();
+    return std::max(count, int(rows.size()));
 }
 
 int Dynaset::absolutePosition()
