@@ -158,7 +158,12 @@ const BoundGrid::RowState *BoundGrid::state(int row) const
 
 void BoundGrid::setDataSource(RecordControl *source)
 {
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    // Places shown while the record set was being written are read at the next painting.
+    if (source)
+        connect(source, &RecordControl::reposition, this, [this] { view()->viewport()->update(); });
 }
 
 RecordControl *BoundGrid::dataSource() const
@@ -253,12 +258,26 @@ void BoundGrid::readPlace(int row)
     db::Recordset *rs = m_source ? m_source->recordset() : nullptr;
     if (!rs || rs->editMode() != db::EditMode::None)
         return; // read once the record set is no longer being written
+    // The record set goes back to its record afterwards (the form's fields may show it), also
+    // when a handler of rowLoaded fails.
+    struct Reading {
+        BoundGrid *grid;
+        db::Recordset *rs;
+        db::Bookmark saved;
+        ~Reading()
+        {
+            try {
+                if (!saved.isEmpty())
+                    rs->setBookmark(saved);
+            } catch (const db::DbError &) {
+            }
+            grid->m_reading = false;
+        }
+    } reading{this, rs, {}};
     m_reading = true;
-    // The record set goes back to its record afterwards: the form's fields may show it.
-    db::Bookmark saved;
     try {
         if (!rs->bof() && !rs->eof())
-            saved = rs->bookmark();
+            reading.saved = rs->bookmark();
     } catch (const db::DbError &) {
     }
     const int first = row - (row - 1) % m_blockSize;
@@ -292,12 +311,6 @@ void BoundGrid::readPlace(int row)
     } catch (const db::DbError &) {
         // A record the query no longer gives: its row stays empty.
     }
-    try {
-        if (!saved.isEmpty())
-            rs->setBookmark(saved);
-    } catch (const db::DbError &) {
-    }
-    m_reading = false;
 }
 
 void BoundGrid::applyLocks()
