@@ -182,6 +182,17 @@ void onDemandScenario(DemoDb &demo)
     EXPECT_FALSE(after.contains(QStringLiteral("C091|Nom 91|955.5")));
     EXPECT_FALSE(after.contains(QStringLiteral("C092|Nom 92|966")));
     EXPECT_EQ(grid.maxRows(), 147);
+
+    // Scrolled to the end, the grid reads the rows it shows there, not those in between.
+    loaded.clear();
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.view()->scrollToBottom();
+    QApplication::processEvents();
+    grid.view()->viewport()->repaint();
+    EXPECT_GT(loaded.count(), 0);
+    EXPECT_LE(loaded.count(), 40);
     EXPECT_EQ(grid.cellText(147, 1), QStringLiteral("C150"));
 }
 
