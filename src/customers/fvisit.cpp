@@ -262,6 +262,13 @@ FVISIT::FVISIT(QWidget *parent)
     connect(DBG_VISIT, &forms::GridBase::keyDown, this,
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_VISIT_KeyDown(keyCode); });
     connect(DBG_VISIT, &forms::BoundGrid::rowLoaded, this, &FVISIT::afficherClient);
+    connect(DBG_VISIT, &forms::BoundGrid::rowWritten, this, [this](int row) {
+        try {
+            relireClient(row);
+        } catch (const std::exception &) {
+            piege("dbg_visit_rowwritten");
+        }
+    });
     connect(
         DBG_VISIT, &forms::BoundGrid::writeRefused, this,
         [](int, forms::BoundGrid::Refusal, const QString &description) { forms::messageBox(description); });
@@ -317,9 +324,7 @@ void FVISIT::Form_Load()
                 DBG_VISIT->setHeaderText(User1 + n, libelles[n]);
         }
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
-        chargerClients();
-        DBD_TCLI->refresh();
-        DBD_TCAT->refresh();
+        // The customer list is read when it is first needed (RechCli).
         DBG_VISIT->reload();
     });
     // The rights of the menu item that opens the window; a read-only grid writes nothing.
@@ -333,23 +338,20 @@ void FVISIT::Form_Load()
     m_loaded = true;
 }
 
-void FVISIT::chargerClients()
-{
-    m_clients.clear();
-    auto rs = core::ctx().Db_Appli->openRecordset(
-        QStringLiteral("SELECT TCLI_Code, TCLI_CodP, TCLI_Categ, TCLI_USER1, TCLI_USER2 FROM TCLI"), {},
-        db::OpenMode::ReadOnly);
-    for (; !rs->eof(); rs->moveNext())
-        m_clients.insert(rs->value(0).toString(), {rs->value(1).toString(), rs->value(2).toString(),
-                                                   rs->value(3).toString(), rs->value(4).toString()});
-}
-
 void FVISIT::afficherClient(int row)
 {
-    const QStringList v = m_clients.value(DBG_VISIT->cellText(row, CodCli));
-    for (int k = 0; k < 4; ++k)
-        DBG_VISIT->setCellText(row, CodP + k, v.value(k));
+    // The customer columns come with the row through the join.
     DBG_VISIT->setCellText(row, Detail, QStringLiteral("Détail"));
+}
+
+void FVISIT::relireClient(int row)
+{
+    // A row written keeps the customer columns it was read with: its customer is read again.
+    auto rs = core::ctx().Db_Appli->openRecordset(
+        QStringLiteral("SELECT TCLI_CodP, TCLI_Categ, TCLI_USER1, TCLI_USER2 FROM TCLI WHERE TCLI_Code = ?"),
+        {DBG_VISIT->cellText(row, CodCli)}, db::OpenMode::ReadOnly);
+    for (int k = 0; k < 4; ++k)
+        DBG_VISIT->setCellText(row, CodP + k, rs->eof() ? QString() : rs->value(k).toString());
 }
 
 void FVISIT::liste(const QString &sql, const QVariantList &params)
@@ -631,6 +633,10 @@ void FVISIT::DBG_VISIT_LeaveCell(int row, int, int newRow, int, bool *cancel)
 void FVISIT::RechCli(int mode, const QString &code)
 {
     try {
+        if (!DBD_TCLI->recordset()) {
+            DBD_TCLI->refresh();
+            DBD_TCAT->refresh();
+        }
         db::Recordset *rs = DBD_TCLI->recordset();
         if (!rs)
             return;

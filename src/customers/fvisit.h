@@ -7,7 +7,6 @@
 #include "forms/form.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -114,17 +113,16 @@ protected:
 private:
     void Remplir_Client();
     void piege(const char *procedure);
-    // The customer columns of a row, from the customer file.
+    // The columns of a row read: the customer's come through the join.
     void afficherClient(int row);
-    void chargerClients();
+    // The customer columns of a row written, from the customer file.
+    void relireClient(int row);
     void liste(const QString &sql, const QVariantList &params = {});
     int numeroVisite(int row) const;
     bool m_loaded = false;
     bool m_unloaded = false;
     int m_ligneDetail = 0;
     QList<QPushButton *> m_toolbar, m_imprimer;
-    // Postal code, category, free fields 1 and 2 of each customer code.
-    QHash<QString, QStringList> m_clients;
 };
 
 // The opener of the menu item M_SUIVIS and of the customer window's visits: the hand-off code is

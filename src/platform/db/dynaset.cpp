@@ -1,4 +1,5 @@
 #include "db/recordset_p.h"
+#include "db/sqlscan_p.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -674,6 +675,50 @@ int Dynaset::recordCount()
 {
     fetchAll();
     return int(rows.size()) - deletedCount;
+}
+
+int Dynaset::countRecords()
+{
+    if (fetchError)
+        throw *fetchError;
+    // Read to its end, or changed by this record set: its own rows are the count.
+    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+        return recordCount();
+    Database::Private *d = requireDb();
+    int count = -1;
+    if (d->engine == Engine::PostgreSQL) {
+        count = cursor->size(); // the whole result is at hand
+    } else {
+        // The cursor still reads the query, so the file holds what it held when it began.
+        const SelectShape shape = analyzeSelect(sql);
+        if (shape.isSelect && shape.endPos > 0) {
+            // The order does not change the count (unless a limit follows it).
+            const qsizetype end = shape.orderPos >= 0 && !shape.hasLimit ? shape.orderPos : shape.endPos;
+            QString countSql = QStringLiteral("SELECT COUNT(*) FROM (") + sql.left(end).trimmed() +
+                               QStringLiteral(") vsk_c");
+            try {
+                // A left join on the other table's primary key, without condition, gives one row
+                // for each row of the first table: that table is counted alone.
+                if (shape.leftJoin && !shape.joinWhere && !shape.hasLimit && !shape.joinedColumn.isEmpty() &&
+                    shape.fromPos >= 0 && shape.joinPos > shape.fromPos &&
+                    d->tableDefs->exists(shape.joinedTable)) {
+                    const QStringList key = d->tableDefs->table(shape.joinedTable).primaryKey;
+                    if (key.size() == 1 && key.front().compare(shape.joinedColumn, Qt::CaseInsensitive) == 0)
+                        countSql = QStringLiteral("SELECT COUNT(*) ") +
+                                   sql.mid(shape.fromPos, shape.joinPos - shape.fromPos).trimmed();
+                }
+                QSqlQuery q = d->run(countSql, params, false);
+                if (q.next() && !q.lastError().isValid())
+                    count = q.value(0).toInt();
+                q.finish();
+            } catch (const DbError &) {
+                count = -1; // the engine could not count it: the rows are read instead
+            }
+        }
+    }
+    if (count < 0)
+        return recordCount();
+    return std::max(count, int(rows.size()));
 }
 
 int Dynaset::absolutePosition()

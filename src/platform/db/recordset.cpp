@@ -297,6 +297,12 @@ int Recordset::recordCount()
     return d->recordCount();
 }
 
+int Recordset::countRecords()
+{
+    d->requireDb();
+    return d->countRecords();
+}
+
 int Recordset::absolutePosition()
 {
     d->requireDb();

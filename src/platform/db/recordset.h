@@ -51,6 +51,9 @@ public:
     void movePrevious();
     // Number of records; exact (a dynaset fetches what it has not fetched yet).
     int recordCount();
+    // Number of records without reading them: a dynaset still reading its query has the engine
+    // count the query's rows (as its own reading sees them); otherwise as recordCount().
+    int countRecords();
     // Zero-based position of the current record, -1 without one.
     int absolutePosition();
     void setAbsolutePosition(int position);

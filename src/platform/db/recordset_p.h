@@ -99,6 +99,7 @@ struct Recordset::Private : detail::RecordsetLink {
     virtual void moveNext() = 0;
     virtual void movePrevious() = 0;
     virtual int recordCount() = 0;
+    virtual int countRecords() { return recordCount(); }
     virtual int absolutePosition() = 0;
     virtual void setAbsolutePosition(int position) = 0;
     virtual Bookmark bookmark() const = 0;
@@ -276,6 +277,7 @@ struct Dynaset final : Recordset::Private {
     void moveNext() override;
     void movePrevious() override;
     int recordCount() override;
+    int countRecords() override;
     int absolutePosition() override;
     void setAbsolutePosition(int position) override;
     Bookmark bookmark() const override;

@@ -216,9 +216,27 @@ SelectShape analyzeSelect(const QString &sql)
                 }
                 if (j < t.size() && isWord(t[j], "ON")) {
                     ++j;
+                    const size_t on = j;
                     while (j < t.size() && !(t[j].depth == 0 &&
                                              (isAnyWord(t[j], clauses) || t[j].text == QLatin1String(";"))))
                         ++j;
+                    // "a.x = b.y": the column on the other table's side.
+                    if (j - on == 7 && isName(t[on]) && t[on + 1].text == QLatin1String(".") &&
+                        isName(t[on + 2]) && t[on + 3].text == QLatin1String("=") && isName(t[on + 4]) &&
+                        t[on + 5].text == QLatin1String(".") && isName(t[on + 6])) {
+                        const auto ofOther = [&](const SqlToken &q) {
+                            const QString written =
+                                q.type == SqlToken::Quoted ? sql.mid(q.pos, q.text.size() + 2) : q.text;
+                            return q.text.compare(other.text, Qt::CaseInsensitive) == 0 ||
+                                   written.compare(ref, Qt::CaseInsensitive) == 0;
+                        };
+                        if (ofOther(t[on]) && !ofOther(t[on + 4]))
+                            shape.joinedColumn = t[on + 2].text;
+                        else if (ofOther(t[on + 4]) && !ofOther(t[on]))
+                            shape.joinedColumn = t[on + 6].text;
+                    }
+                    shape.joinWhere = j < t.size() && isWord(t[j], "WHERE");
+                    shape.joinPos = t[i].pos;
                     shape.leftJoin = true;
                     shape.joinedTable = other.text;
                     shape.joinedRef = ref;

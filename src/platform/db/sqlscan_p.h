@@ -24,8 +24,13 @@ struct SelectShape {
     // "FROM table LEFT [OUTER] JOIN other ON ..." and nothing else that joins, groups or combines:
     // rows map to rows of the first table, the other one's columns ride along.
     bool leftJoin = false;
-    QString joinedTable; // the other table's name, unquoted
-    QString joinedRef;   // its alias, or its name, as written
+    QString joinedTable;    // the other table's name, unquoted
+    QString joinedRef;      // its alias, or its name, as written
+    qsizetype joinPos = -1; // where "LEFT" starts
+    // The other table's column when the join's condition is one equality of a column of each
+    // table (empty otherwise), and whether a WHERE follows the join.
+    QString joinedColumn;
+    bool joinWhere = false;
     QList<SelectItem> items;
     qsizetype fromPos = -1; // where the outer FROM starts
     // The outer ORDER BY: where it starts (-1 without one), its terms when each is a plain

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+#include <algorithm>
 
 namespace forms {
 
@@ -157,7 +158,12 @@ const BoundGrid::RowState *BoundGrid::state(int row) const
 
 void BoundGrid::setDataSource(RecordControl *source)
 {
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    // Places shown while the record set was being written are read at the next painting.
+    if (source)
+        connect(source, &RecordControl::reposition, this, [this] { view()->viewport()->update(); });
 }
 
 RecordControl *BoundGrid::dataSource() const
@@ -218,21 +224,93 @@ void BoundGrid::reload()
     m_source->refresh();
     db::Recordset *rs = m_source->recordset();
     setMaxRows(0);
-    if (rs) {
-        if (!(rs->bof() && rs->eof()))
-            rs->moveFirst();
-        while (!rs->eof()) {
-            setMaxRows(maxRows() + 1);
-            m_rows.back().bookmark = rs->bookmark();
-            showRecord(maxRows(), *rs);
-            rs->moveNext();
-        }
+    m_deleted.clear();
+    if (rs && !(rs->bof() && rs->eof())) {
+        // Every row of the source has its place; the first block is read now, the others when
+        // they are shown or asked for.
+        addPlaces(rs->countRecords());
+        for (int r = 1; r <= maxRows(); ++r)
+            m_rows[size_t(r - 1)].ordinal = r - 1;
+        ensureRead(1);
     }
     if (maxRows() == 0 && !m_batch) {
         setMaxRows(1);
         applyLocks();
     }
     setChangeMade(false);
+}
+
+int BoundGrid::positionOf(int ordinal) const
+{
+    return ordinal - int(std::lower_bound(m_deleted.begin(), m_deleted.end(), ordinal) - m_deleted.begin());
+}
+
+void BoundGrid::ensureRead(int row)
+{
+    if (isPlace(row))
+        readPlace(row);
+}
+
+void BoundGrid::readPlace(int row)
+{
+    if (m_reading || !isPlace(row))
+        return;
+    db::Recordset *rs = m_source ? m_source->recordset() : nullptr;
+    if (!rs || rs->editMode() != db::EditMode::None)
+        return; // read once the record set is no longer being written
+    // The record set goes back to its record afterwards (the form's fields may show it), also
+    // when a handler of rowLoaded fails.
+    struct Reading {
+        BoundGrid *grid;
+        db::Recordset *rs;
+        db::Bookmark saved;
+        ~Reading()
+        {
+            try {
+                if (!saved.isEmpty())
+                    rs->setBookmark(saved);
+            } catch (const db::DbError &) {
+            }
+            grid->m_reading = false;
+        }
+    } reading{this, rs, {}};
+    m_reading = true;
+    try {
+        if (!rs->bof() && !rs->eof())
+            reading.saved = rs->bookmark();
+    } catch (const db::DbError &) {
+    }
+    const int first = row - (row - 1) % m_blockSize;
+    const int last = std::min(maxRows(), first + m_blockSize - 1);
+    int previous = -1; // the ordinal of the record the record set is on
+    try {
+        for (int r = first; r <= last; ++r) {
+            if (!isPlace(r))
+                continue;
+            const int ordinal = m_rows[size_t(r - 1)].ordinal;
+            fillPlace(r);
+            if (ordinal < 0)
+                continue;
+            // The next record when only deleted ones lie between.
+            const auto deletedBetween = [this](int from, int to) {
+                return int(std::lower_bound(m_deleted.begin(), m_deleted.end(), to) -
+                           std::upper_bound(m_deleted.begin(), m_deleted.end(), from));
+            };
+            if (previous >= 0 && ordinal > previous &&
+                deletedBetween(previous, ordinal) == ordinal - previous - 1)
+                rs->moveNext();
+            else
+                rs->setAbsolutePosition(positionOf(ordinal));
+            previous = -1;
+            if (rs->eof())
+                continue;
+            m_rows[size_t(r - 1)].bookmark = rs->bookmark();
+            showRecord(r, *rs);
+            previous = ordinal;
+        }
+    } catch (const db::DbError &) {
+        // A record the query no longer gives: its row stays empty.
+    }
 }
 
 void BoundGrid::applyLocks()
@@ -259,18 +337,21 @@ bool BoundGrid::rowChanged(int row) const
 
 bool BoundGrid::isNewRow(int row) const
 {
+    const_cast<BoundGrid *>(this)->ensureRead(row);
     const RowState *s = state(row);
     return s && s->bookmark.isEmpty();
 }
 
 db::Bookmark BoundGrid::rowBookmark(int row) const
 {
+    const_cast<BoundGrid *>(this)->ensureRead(row);
     const RowState *s = state(row);
     return s ? s->bookmark : db::Bookmark();
 }
 
 void BoundGrid::markCellChanged(int row, int col)
 {
+    ensureRead(row);
     if (RowState *s = state(row)) {
         s->changed.insert(col);
         setChangeMade(true);
@@ -354,6 +435,12 @@ bool BoundGrid::writeBack()
         reload(); // nothing is written: the grid shows the table again
         return true;
     }
+    // The rows to write are read first: their identities and their values as read.
+    for (int r = 1; r <= maxRows(); ++r) {
+        const RowState &s = m_rows[size_t(r - 1)];
+        if (s.removed || s.marked || !s.changed.isEmpty())
+            ensureRead(r);
+    }
     int row = 0;
     bool adding = false;
     try {
@@ -426,6 +513,7 @@ bool BoundGrid::writeRow(int row)
 {
     if (row < 1 || row > int(m_rows.size()) || !m_source || !m_source->recordset())
         return true;
+    ensureRead(row);
     RowState &state = m_rows[size_t(row - 1)];
     if (state.changed.isEmpty())
         return true;
@@ -505,6 +593,8 @@ bool BoundGrid::deleteRows(int first, int last)
     if (active >= 1 && (active < first || active > last) && !writeRow(active))
         return false;
     db::Recordset *rs = m_source->recordset();
+    for (int r = first; r <= last; ++r)
+        ensureRead(r);
     if (rs && m_source->database()) {
         try {
             db::Transaction t(*m_source->database());
@@ -527,6 +617,12 @@ bool BoundGrid::deleteRows(int first, int last)
             return false;
         }
     }
+    // The records after them move up in the record set.
+    for (int r = first; r <= last; ++r) {
+        const RowState &s = m_rows[size_t(r - 1)];
+        if (!s.bookmark.isEmpty() && s.ordinal >= 0)
+            m_deleted.insert(std::upper_bound(m_deleted.begin(), m_deleted.end(), s.ordinal), s.ordinal);
+    }
     for (int r = last; r >= first; --r) {
         deleteRow(r); // keeps the count: an empty row comes in at the end
         setMaxRows(maxRows() - 1);
@@ -546,8 +642,9 @@ void BoundGrid::setReadOnly(bool readOnly)
     if (editMode())
         setEditMode(false);
     for (int r = 1; r <= maxRows(); ++r)
-        for (int c = 1; c <= maxCols(); ++c)
-            setCellLocked(r, c, true);
+        if (!isPlace(r)) // a place is locked when it is read
+            for (int c = 1; c <= maxCols(); ++c)
+                setCellLocked(r, c, true);
 }
 
 void BoundGrid::setHeadingSpans(const QList<Span> &spans)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace forms {
@@ -13,8 +14,10 @@ namespace forms {
 class RecordControl;
 class SpanHeader;
 
-// An editable grid over a record control: every row of the record source is shown (the
-// sources it serves are short code and price tables), each data column bound to one field.
+// An editable grid over a record control: every row of the record source is shown, each data
+// column bound to one field. The rows are read on demand: the first block at reload, the others
+// (places counted in maxRows) when any of their cells is shown or asked for, or when they are
+// written, marked or removed.
 //
 // A row is written into the table when the user leaves it for another row, or when the form
 // asks (commitRow, before it changes tab or closes); only the cells changed since the row was
@@ -121,6 +124,9 @@ public:
     // The upper heading over a column: its span's text, or its own heading when it spans both.
     QString upperHeading(int col) const;
 
+    // Rows read at a time (64 by default).
+    void setBlockSize(int rows) { m_blockSize = std::max(1, rows); }
+
 Q_SIGNALS:
     // A row was read from the table into the grid (also after it was written).
     void rowLoaded(int row);
@@ -128,6 +134,7 @@ Q_SIGNALS:
     void writeRefused(int row, forms::BoundGrid::Refusal refusal, const QString &description);
 
 protected:
+    void readPlace(int row) override;
     void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers) override;
     bool allowMove(int row, int col, int newRow, int newCol) override;
 
@@ -138,12 +145,17 @@ private:
         bool marked = false;
         bool removed = false;
         QVariantList loaded; // the cells of the bound columns as read (batch mode)
+        int ordinal = -1;    // the row's place in the record source as read at reload; -1 for a new row
     };
     RowState *state(int row);
     const RowState *state(int row) const;
     void onKeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
     void showRecord(int row, db::Recordset &rs);
     void applyLocks();
+    // A place read now (no-op for a row read already).
+    void ensureRead(int row);
+    // The record set's position of the row of the record source at `ordinal`.
+    int positionOf(int ordinal) const;
     int lastDataCol() const;
 
     QPointer<RecordControl> m_source;
@@ -153,6 +165,10 @@ private:
     bool m_addRowOnEnter = true;
     bool m_loading = false;
     bool m_batch = false;
+    bool m_reading = false;
+    int m_blockSize = 64;
+    // Ordinals of the rows deleted from the record set since reload, in order.
+    std::vector<int> m_deleted;
     SpanHeader *m_header;
 };
 

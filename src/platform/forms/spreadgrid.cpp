@@ -27,6 +27,7 @@ SpreadGrid::SpreadGrid(QWidget *parent)
                        QAbstractItemView::AnyKeyPressed);
     v->verticalHeader()->setSectionsClickable(true);
     connect(m_model, &SpreadModel::userEdited, this, &SpreadGrid::userChanged);
+    m_model->readPlace = [this](int row) { readPlace(row); };
     connect(this, &GridBase::cellClicked, this, [this](int row, int col) {
         if (row >= 1 && col >= 1 && cellType(row, col) == CellType::Button && !cellLocked(row, col))
             Q_EMIT buttonClicked(row, col);
@@ -47,6 +48,7 @@ SpreadGrid::~SpreadGrid()
 {
     // An editor closing while the widget goes must not call back into the grid.
     disconnect(m_model, nullptr, this, nullptr);
+    m_model->readPlace = nullptr;
     gridView()->detach();
 }
 
@@ -58,6 +60,26 @@ int SpreadGrid::maxRows() const
 void SpreadGrid::setMaxRows(int rows)
 {
     m_model->setRowCount(rows);
+}
+
+void SpreadGrid::addPlaces(int count)
+{
+    m_model->addPlaces(count);
+}
+
+bool SpreadGrid::isPlace(int row) const
+{
+    return m_model->isPlace(row);
+}
+
+void SpreadGrid::fillPlace(int row)
+{
+    m_model->fillPlace(row);
+}
+
+void SpreadGrid::readPlace(int row)
+{
+    m_model->fillPlace(row);
 }
 
 int SpreadGrid::maxCols() const
@@ -125,11 +147,14 @@ void SpreadGrid::setColumnCellType(int col, CellType type)
     if (col < 1 || col > maxCols())
         return;
     // The cells keep what they show, read again as the new type.
+    // Places are read as the new type.
     QStringList texts;
     for (int r = 1; r <= maxRows(); ++r)
-        texts.append(m_model->textOf(r, col));
+        texts.append(m_model->isPlace(r) ? QString() : m_model->textOf(r, col));
     m_model->columns[col - 1].type = type;
     for (int r = 1; r <= maxRows(); ++r) {
+        if (m_model->isPlace(r))
+            continue;
         SpreadCell *c = m_model->cell(r, col);
         if (c->type)
             continue;
@@ -244,7 +269,8 @@ void SpreadGrid::setColumnLocked(int col, bool locked)
         return;
     m_model->columns[col - 1].locked = locked;
     for (QVector<SpreadCell> &r : m_model->rows)
-        r[col - 1].locked.reset();
+        if (!r.isEmpty()) // a place takes the column's when it is read
+            r[col - 1].locked.reset();
     m_model->changedCells(1, col, maxRows(), col);
 }
 
@@ -274,7 +300,8 @@ void SpreadGrid::setColumnBackColor(int col, const QColor &color)
         return;
     m_model->columns[col - 1].back = color;
     for (QVector<SpreadCell> &r : m_model->rows)
-        r[col - 1].back = QColor();
+        if (!r.isEmpty()) // a place takes the column's when it is read
+            r[col - 1].back = QColor();
     m_model->changedCells(1, col, maxRows(), col);
 }
 
@@ -341,7 +368,8 @@ void SpreadGrid::setCellBorder(int row, int col, const QColor &color)
             return;
         m_model->columns[col - 1].border = color;
         for (QVector<SpreadCell> &r : m_model->rows)
-            r[col - 1].border = QColor();
+            if (!r.isEmpty())
+                r[col - 1].border = QColor();
         m_model->changedCells(1, col, maxRows(), col);
         return;
     }

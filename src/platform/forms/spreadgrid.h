@@ -172,6 +172,13 @@ Q_SIGNALS:
     void comboSelChange(int row, int col);
 
 protected:
+    // Places: rows counted in maxRows whose cells are not read yet. A place is read (readPlace)
+    // when any of its cells is asked for; fillPlace gives it empty cells, to be filled then.
+    void addPlaces(int count);
+    bool isPlace(int row) const;
+    void fillPlace(int row);
+    virtual void readPlace(int row);
+
     void handleKey(QKeyEvent *event) override;
     void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers) override;
     void cellDragged(int row, int col) override;

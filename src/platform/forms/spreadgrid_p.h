@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,8 +58,18 @@ class SpreadModel : public GridModel
 public:
     using GridModel::GridModel;
 
+    // A row without cells (while there are columns) is a place: a row whose cells are not read
+    // yet. Asking for any of its cells has `readPlace` fill it first.
     std::vector<QVector<SpreadCell>> rows;
     QVector<SpreadColumn> columns;
+    std::function<void(int row)> readPlace;
+
+    bool isPlace(int row) const
+    {
+        return row >= 1 && row <= int(rows.size()) && !columns.isEmpty() && rows[size_t(row - 1)].isEmpty();
+    }
+    void addPlaces(int count);
+    void fillPlace(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

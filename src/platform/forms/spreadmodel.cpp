@@ -30,12 +30,37 @@ bool SpreadModel::valid(int row, int col) const
 
 SpreadCell *SpreadModel::cell(int row, int col)
 {
-    return valid(row, col) ? &rows[size_t(row - 1)][col - 1] : nullptr;
+    if (!valid(row, col))
+        return nullptr;
+    if (rows[size_t(row - 1)].isEmpty()) {
+        if (readPlace)
+            readPlace(row);
+        // Not readable now (its record set is being written): no cell to show or change.
+        if (!valid(row, col) || rows[size_t(row - 1)].isEmpty())
+            return nullptr;
+    }
+    return &rows[size_t(row - 1)][col - 1];
 }
 
 const SpreadCell *SpreadModel::cell(int row, int col) const
 {
-    return valid(row, col) ? &rows[size_t(row - 1)][col - 1] : nullptr;
+    return const_cast<SpreadModel *>(this)->cell(row, col);
+}
+
+void SpreadModel::addPlaces(int count)
+{
+    if (count <= 0 || columns.isEmpty())
+        return;
+    const int now = int(rows.size());
+    beginInsertRows({}, now, now + count - 1);
+    rows.resize(rows.size() + size_t(count));
+    endInsertRows();
+}
+
+void SpreadModel::fillPlace(int row)
+{
+    if (isPlace(row))
+        rows[size_t(row - 1)] = blankRow();
 }
 
 CellType SpreadModel::typeAt(int row, int col) const
@@ -294,13 +319,15 @@ void SpreadModel::setColCount(int count)
         beginInsertColumns({}, now, count - 1);
         columns.resize(count);
         for (QVector<SpreadCell> &r : rows)
-            r.resize(count);
+            if (now == 0 || !r.isEmpty()) // places stay places
+                r.resize(count);
         endInsertColumns();
     } else if (count < now) {
         beginRemoveColumns({}, count, now - 1);
         columns.resize(count);
         for (QVector<SpreadCell> &r : rows)
-            r.resize(count);
+            if (!r.isEmpty())
+                r.resize(std::max(count, 1)); // a row keeps a cell so as not to become a place
         endRemoveColumns();
     }
 }

@@ -102,3 +102,24 @@ TEST_P(LeftJoinTest, TablesNamedInFullAndQueriesThatStayReadOnly)
 }
 
 INSTANTIATE_ENGINES(LeftJoinTest);
+
+// The count of a query not read to its end, by the engine, matches its rows: a join on the
+// other table's key counts the first table, one on another column counts the joined rows.
+TEST_P(LeftJoinTest, CountsTheRowsWithoutReadingThem)
+{
+    for (int i = 0; i < 100; ++i)
+        database->execute(QStringLiteral("INSERT INTO Visits (V_Person, V_Note) VALUES (?, ?)"),
+                          {i % 7, i % 2 ? QStringLiteral("Lyon") : QStringLiteral("x")});
+    const QString base = QStringLiteral("SELECT V.*, P.P_Name FROM Visits V LEFT JOIN People P ON ");
+    for (const QString &sql :
+         QStringList{base + QStringLiteral("P.P_Id = V.V_Person ORDER BY V.V_Id"),
+                     base + QStringLiteral("V.V_Person = P.P_Id WHERE V.V_Note = 'x' ORDER BY V.V_Id"),
+                     base + QStringLiteral("P.P_City = V.V_Note ORDER BY V.V_Id"),
+                     base + QStringLiteral("P.P_Id = V.V_Person AND P.P_City = 'Lyon' ORDER BY V.V_Id")}) {
+        auto counted = database->openRecordset(sql, {}, OpenMode::ReadOnly);
+        const int count = counted->countRecords();
+        auto read = database->openRecordset(sql, {}, OpenMode::ReadOnly);
+        EXPECT_EQ(count, read->recordCount()) << sql.toStdString();
+        EXPECT_EQ(counted->recordCount(), count) << sql.toStdString();
+    }
+}

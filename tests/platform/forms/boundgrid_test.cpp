@@ -1,5 +1,5 @@
-// The bound grid's batch mode on both engines, and the Spread grid's line selection, button
-// cells, borders and line moves.
+// The bound grid's rows read on demand and its batch mode on both engines, and the Spread grid's line
+// selection, button cells, borders and line moves.
 #include "db/recordset.h"
 #include "demodb.h"
 #include "forms/boundgrid.h"
@@ -130,7 +130,86 @@ void refusedScenario(DemoDb &demo)
     EXPECT_EQ(b.grid.maxRows(), 4);
 }
 
+// 150 rows read 20 at a time: counted at once, read as they are asked for, written and deleted
+// by their own records, the record control's current record kept.
+void onDemandScenario(DemoDb &demo)
+{
+    forms::RecordControl control;
+    control.setDatabase(&demo.database());
+    control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+    BoundGrid grid;
+    grid.setDataSource(&control);
+    grid.setBlockSize(20);
+    grid.setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+                     {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
+                     {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Float, 0, 2}});
+    QSignalSpy loaded(&grid, &BoundGrid::rowLoaded);
+    grid.reload();
+    ASSERT_EQ(grid.maxRows(), 150);
+    EXPECT_EQ(loaded.count(), 20);
+    EXPECT_EQ(control.value(QStringLiteral("DEM_CODE")).toString(), QStringLiteral("C001"));
+
+    // A row far down: its block only, the record control left on its record.
+    EXPECT_EQ(grid.cellText(140, 1), QStringLiteral("C140"));
+    EXPECT_EQ(loaded.count(), 40);
+    EXPECT_FALSE(grid.isNewRow(139));
+    EXPECT_EQ(control.recordset()->absolutePosition(), 0);
+
+    // A row not read yet deleted: the rows after it are read from their own records.
+    ASSERT_TRUE(grid.deleteRows(50, 50));
+    EXPECT_EQ(grid.maxRows(), 149);
+    EXPECT_EQ(grid.cellText(50, 1), QStringLiteral("C051"));
+    EXPECT_EQ(grid.cellText(100, 1), QStringLiteral("C101"));
+    EXPECT_EQ(grid.cellText(149, 1), QStringLiteral("C150"));
+
+    // A change typed in a row read late is written to its record.
+    ASSERT_TRUE(grid.typeCellText(120, 2, QStringLiteral("Changé")));
+    ASSERT_TRUE(grid.writeRow(120));
+    const QStringList rows = table(demo);
+    ASSERT_EQ(rows.size(), 149);
+    EXPECT_FALSE(rows.contains(QStringLiteral("C050|Nom 50|525")));
+    EXPECT_EQ(rows.at(119), QStringLiteral("C121|Changé|1270.5"));
+
+    // Batch mode: rows never shown removed and marked, written by their identities.
+    grid.setBatchMode(true);
+    grid.reload();
+    ASSERT_EQ(grid.maxRows(), 149);
+    grid.removeRows(90, 91);
+    grid.markRow(130);
+    ASSERT_TRUE(grid.writeBack());
+    const QStringList after = table(demo);
+    ASSERT_EQ(after.size(), 147);
+    EXPECT_FALSE(after.contains(QStringLiteral("C091|Nom 91|955.5")));
+    EXPECT_FALSE(after.contains(QStringLiteral("C092|Nom 92|966")));
+    EXPECT_EQ(grid.maxRows(), 147);
+
+    // Scrolled to the end, the grid reads the rows it shows there, not those in between.
+    loaded.clear();
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.view()->scrollToBottom();
+    QApplication::processEvents();
+    grid.view()->viewport()->repaint();
+    EXPECT_GT(loaded.count(), 0);
+    EXPECT_LE(loaded.count(), 40);
+    EXPECT_EQ(grid.cellText(147, 1), QStringLiteral("C150"));
+}
+
 } // namespace
+
+TEST(BoundGridOnDemand, ReadsRowsAsTheyAreAskedForOnSqlite)
+{
+    auto demo = DemoDb::sqlite(150);
+    onDemandScenario(*demo);
+}
+
+TEST(BoundGridOnDemand, ReadsRowsAsTheyAreAskedForOnPostgres)
+{
+    REQUIRE_PG();
+    auto demo = DemoDb::postgres(150);
+    onDemandScenario(*demo);
+}
 
 TEST(BoundGridBatch, WritesMarkedAndRemovedRowsByIdentityOnSqlite)
 {
