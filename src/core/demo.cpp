@@ -635,6 +635,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 fillDevis(*module);
             demoNomenclature(m.base, *module);
             demoAchats(m.base, *module);
+            demoSuppressionAffaires(m.base, *module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QVariant>
 
+#include <array>
+
 namespace core {
 
 void demoAffaires(db::Database &appli)
@@ -91,6 +93,118 @@ void demoAffaires(db::Database &appli)
                        "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, '1', '1', ?, ?, ?)"),
         {QStringLiteral("F24004"), QStringLiteral("CARRO01"), QDate(2024, 1, 31), QStringLiteral("CHQ"),
          QStringLiteral("CPT"), 500.0, 100.0, 600.0, QStringLiteral("A0108"), true});
+}
+
+namespace {
+
+// The working days of the planning calendar as the calendar's extension lays them out from an
+// empty calendar: 1 January of the year before last to today plus four years, each day whose
+// weekday rate in the planning TPAR is not 0, with its label and that rate.
+void calendrierPlanning(db::Database &planning)
+{
+    const char *const libelles[7] = {"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
+    const char *const jours[7] = {"LUN", "MAR", "MER", "JEU", "VEN", "SAM", "DIM"};
+    std::array<double, 7> taux{};
+    for (int i = 0; i < 7; ++i)
+        taux[size_t(i)] =
+            planning
+                .scalar(QStringLiteral("SELECT TPAR_TxActiv_%1 FROM TPAR").arg(QString::fromLatin1(jours[i])))
+                .toDouble();
+    const QDate aujourdhui = QDate::currentDate();
+    QString sql;
+    QVariantList valeurs;
+    const auto ecrire = [&] {
+        if (valeurs.isEmpty())
+            return;
+        planning.execute(QStringLiteral("INSERT INTO TCAL (TCAL_DATE, TCAL_LIB, TCAL_TxACTIV) VALUES ") + sql,
+                         valeurs);
+        sql.clear();
+        valeurs.clear();
+    };
+    for (QDate jour(aujourdhui.year() - 2, 1, 1); jour <= aujourdhui.addYears(4); jour = jour.addDays(1)) {
+        const int n = jour.dayOfWeek() - 1;
+        if (taux[size_t(n)] == 0)
+            continue;
+        sql += valeurs.isEmpty() ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+        valeurs << jour << QString::fromLatin1(libelles[n]) << taux[size_t(n)];
+        if (valeurs.size() == 600)
+            ecrire();
+    }
+    ecrire();
+}
+
+} // namespace
+
+void demoSuppressionAffaires(schema::Base base, db::Database &module)
+{
+    switch (base) {
+    case schema::Base::Appli: {
+        const QVariantList affaires[] = {
+            {QStringLiteral("A0110"), QStringLiteral("TRANS02"), QDate(2023, 10, 16),
+             QStringLiteral("Plancher bois de porteur"), QStringLiteral("Porteur 12 t"),
+             QStringLiteral("GH-456-IJ")},
+            {QStringLiteral("A0111"), QStringLiteral("ULTRAFROID"), QDate(2023, 9, 25),
+             QStringLiteral("Groupe froid de semi-remorque"), QStringLiteral("Semi-remorque"),
+             QStringLiteral("KL-789-MN")},
+        };
+        for (const QVariantList &a : affaires) {
+            module.execute(
+                QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
+                               "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_Immatr, "
+                               "TAFF_NomClient) VALUES (?, ' ', 'N', ?, ?, ?, 1, ?, ?, "
+                               "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = ?))"),
+                a + QVariantList{a.at(1)});
+            module.execute(
+                QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
+                               "VALUES (?, ' ', ?)"),
+                {a.at(0), a.at(2)});
+        }
+        // A0110's bill of materials: one line reserved in stock, and its labour routing.
+        module.execute(QStringLiteral("INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_Qte, TNOM_Destocke, "
+                                      "TNOM_MultR) VALUES ('A0110', 'TOLE-ALU2', 4, 'R', 0)"));
+        module.execute(QStringLiteral(
+            "INSERT INTO TAFFGAM (TGAM_NUMAFF, TGAM_CodSec, TGAM_QteH) VALUES ('A0110', 'AT1', 18)"));
+        break;
+    }
+    case schema::Base::Stock:
+        // The reservation of A0110's line.
+        module.execute(QStringLiteral(
+            "UPDATE TARTI SET TARTI_QTERES = TARTI_QTERES + 4, TARTI_QTEDISP = TARTI_QTEDISP - 4 "
+            "WHERE TARTI_CODART = 'TOLE-ALU2'"));
+        module.execute(
+            QStringLiteral("INSERT INTO TMVTS_RESERVE (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, "
+                           "TMVTS_IMP1, TMVTS_IMP2, TMVTS_Nature) VALUES (?, 'T', ?, 4, 'A0110', '', 'R')"),
+            {QStringLiteral("TOLE-ALU2"), QDate(2023, 10, 16)});
+        break;
+    case schema::Base::Achats:
+        // The purchase request A0110's bill of materials made.
+        module.execute(
+            QStringLiteral("INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_NumAff, TDEM_Emploi, "
+                           "TDEM_ORI, TDEM_DatDem) VALUES ('TOLE-ALU2', 4, 'A0110', 'A0110', 'C', ?)"),
+            {QDate(2023, 10, 16)});
+        break;
+    case schema::Base::Planning: {
+        calendrierPlanning(module);
+        // A0110 planned on working days with a gap on Wednesday 5 March; A0111 with hours recorded
+        // on its first day, which refuses its deletion.
+        const QVariantList heures[] = {
+            {QDate(2025, 3, 3), QStringLiteral("A0110"), 7.0, 0.0},
+            {QDate(2025, 3, 4), QStringLiteral("A0110"), 7.0, 0.0},
+            {QDate(2025, 3, 6), QStringLiteral("A0110"), 4.0, 0.0},
+            {QDate(2025, 2, 3), QStringLiteral("A0111"), 7.0, 6.5},
+            {QDate(2025, 2, 4), QStringLiteral("A0111"), 7.0, 0.0},
+            {QDate(2025, 2, 5), QStringLiteral("A0111"), 3.0, 0.0},
+        };
+        for (const QVariantList &h : heures)
+            module.execute(
+                QStringLiteral("INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, "
+                               "THEU_NbrHPlan, THEU_NbrHRea) VALUES (?, 'SOUD', ?, 'AT1', ?, ?)"),
+                h);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/catalogue.h"
+
 namespace db {
 class Database;
 }
@@ -9,5 +11,10 @@ namespace core {
 // Demo rows of the custom jobs: jobs in each fixed state and a user state with their state
 // history, a warranty job, a job of two units, and the links of the invoices to their jobs.
 void demoAffaires(db::Database &appli);
+
+// Demo rows of two more jobs in a module database: A0110, which can be deleted (planned hours
+// with a gap, a reserved line, a purchase request, a routing), and A0111, whose recorded hours
+// refuse its deletion; the planning calendar they are planned on.
+void demoSuppressionAffaires(schema::Base base, db::Database &module);
 
 } // namespace core

@@ -106,7 +106,7 @@ TEST_F(BomTest, StateGatesAndTheSiteGate)
     ASSERT_GE(shown.size(), 2);
     EXPECT_TRUE(shown.contains("Le moteur de gestion des stocks est inaccessible"));
     EXPECT_EQ(shown.last(), "Le site doit être saisi pour cette opération");
-    EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TNOM").toInt(), 6);
+    EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0101'").toInt(), 6);
 }
 
 TEST_F(BomTest, RowDisplayShowsStockDataSumsAndLocks)
@@ -129,8 +129,10 @@ TEST_F(BomTest, RowDisplayShowsStockDataSumsAndLocks)
     EXPECT_EQ(g->cellForeColor(vis, COL_DESTOCKE), QColor(0, 0, 0));
     EXPECT_EQ(g->cellText(tole, COL_UNITE), "M2");
     EXPECT_EQ(g->cellText(tole, COL_ALLEE), "C");
-    EXPECT_EQ(g->cellValue(tole, COL_QTEDISP).toDouble(), 120.0);
-    EXPECT_EQ(g->cellValue(tole, COL_QTERES).toDouble(), 10.0);
+    EXPECT_EQ(g->cellValue(tole, COL_QTEDISP).toDouble(),
+              stock().scalar("SELECT TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'").toDouble());
+    EXPECT_EQ(g->cellValue(tole, COL_QTERES).toDouble(),
+              stock().scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'").toDouble());
     EXPECT_EQ(g->cellValue(tole, COL_LON_VUE).toDouble(), 2.0);
     EXPECT_EQ(g->cellText(vis, COL_MANU), "Vrai");
     EXPECT_TRUE(g->cellLocked(tole, COL_FOURN));

@@ -21,6 +21,7 @@
 #include "forms/messages.h"
 #include "jobs/faff.h"
 #include "jobs/numerotation.h"
+#include "reference/calendrier.h"
 #include "reference/codetables.h"
 #include "ui/formdata.h"
 
@@ -272,7 +273,8 @@ TEST(FAFFSave, TheExitDateClosesAndReopensTheJobsHours)
     const auto closes = [&] {
         QStringList out;
         auto rs = ctx().Db_Planning->openRecordset(
-            "SELECT THEU_NumAff, THEU_Cloture FROM THEU ORDER BY THEU_NumAff");
+            "SELECT THEU_NumAff, THEU_Cloture FROM THEU WHERE THEU_NumAff IN ('A0103', 'A0104', 'A0104-1') "
+            "ORDER BY THEU_NumAff");
         for (; !rs->eof(); rs->moveNext())
             out << rs->value(0).toString() + "=" + (rs->value(1).toBool() ? "1" : "0");
         return out.join(' ');
@@ -648,6 +650,70 @@ TEST(FAFFSuppr, GuardsAndAReadOnlyProfile)
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), 0);
         EXPECT_TRUE(f.w->Mode_Ajout);
     }
+}
+
+TEST(FAFFSuppr, TheDemoJobsOneDeletedOneRefusedForItsHours)
+{
+    Sauvegarde f;
+    const auto planifiees = [](const char *numero) {
+        return ctx()
+            .Db_Planning->scalar("SELECT COUNT(*) FROM THEU WHERE THEU_NumAff = ?", {QString(numero)})
+            .toInt();
+    };
+    // A0110's planning has a gap: a working day without hours between two with hours.
+    EXPECT_EQ(ctx()
+                  .Db_Planning
+                  ->scalar("SELECT COUNT(*) FROM TCAL WHERE TCAL_DATE > (SELECT MIN(THEU_DATE) FROM THEU "
+                           "WHERE THEU_NumAff = 'A0110') AND TCAL_DATE < (SELECT MAX(THEU_DATE) FROM THEU "
+                           "WHERE THEU_NumAff = 'A0110') AND TCAL_DATE NOT IN (SELECT THEU_DATE FROM THEU "
+                           "WHERE THEU_NumAff = 'A0110')")
+                  .toInt(),
+              1);
+
+    f.fiche("A0111");
+    f.w->Cmd_Delete_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Des temps ont été saisis pour cette affaire.\r\n"
+                                        "Suppression de cette affaire impossible."});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0111'"), 1);
+    EXPECT_EQ(planifiees("A0111"), 3);
+
+    const auto reserve = [] {
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'")
+            .toDouble();
+    };
+    const double avant = reserve();
+    ASSERT_EQ(planifiees("A0110"), 3);
+    f.fiche("A0110");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    f.w->Cmd_Delete_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Confirmer la suppression"});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0110'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = 'A0110'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = 'A0110'"), 0);
+    EXPECT_EQ(planifiees("A0110"), 0);
+    EXPECT_EQ(ctx().Db_Achats->scalar("SELECT COUNT(*) FROM TDEM WHERE TDEM_Emploi = 'A0110'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(reserve(), avant - 4);
+    EXPECT_DOUBLE_EQ(
+        ctx()
+            .Db_Stock->scalar("SELECT SUM(TMVTS_QTE) FROM TMVTS_RESERVE WHERE TMVTS_IMP1 = 'A0110'")
+            .toDouble(),
+        0.0);
+
+    // The calendar is the one the extension lays out on an empty calendar, day for day.
+    db::Database &planning = *ctx().Db_Planning;
+    const auto calendrier = [&] {
+        return planning
+            .scalar("SELECT GROUP_CONCAT(TCAL_DATE || TCAL_LIB || TCAL_TxACTIV, ',') FROM (SELECT * FROM "
+                    "TCAL ORDER BY TCAL_DATE)")
+            .toString();
+    };
+    const QString demo = calendrier();
+    const int jours = planning.scalar("SELECT COUNT(*) FROM TCAL").toInt();
+    EXPECT_GT(jours, 1500);
+    planning.execute("DELETE FROM TCAL");
+    EXPECT_EQ(reference::prolongerCalendrier(planning, std::nullopt, QDate::currentDate()), jours);
+    EXPECT_EQ(calendrier(), demo);
 }
 
 TEST(FAFFBoutons, TheCustomerFileOpensOnTheJobsCustomer)
