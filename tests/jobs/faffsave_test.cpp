@@ -533,6 +533,9 @@ TEST(FAFFSuppr, TheChecksRefuseInTheirOrder)
         {"a unit's exit not returned", "LURIMBAS.db",
          "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1) VALUES ('TOLE-ALU2', 3, 'A0104-01')",
          "Cette affaire a modifié la position des stocks." + impossible},
+        {"a supplier order", "DRAQUINE.db",
+         "INSERT INTO TCMD (TCMD_NumCmde, TCMD_TYPCMDE, TCMD_NumAff) VALUES ('A0104-01', 'A', 'A0104')",
+         "Des commandes aux fournisseurs ont été passées pour cette affaire." + impossible},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
