@@ -95,13 +95,16 @@ RefusSuppression controleSuppression(const QString &numAff, const QString &numFa
                          {numero.toUpper()})
                 .toInt() > 0)
         return RefusSuppression::Temps;
-    if (present(c.Rep_Stock, c.Db_Stock)) {
-        // One total per imputation of the job and of its units; any total not 0 refuses.
+    if (present(c.Rep_Stock, c.Db_Stock) && !numero.isEmpty()) {
+        // One total per imputation of the job and of its units; any total not 0 refuses. The
+        // imputations that begin with the number lie between it and the number with its last
+        // character raised by one, a range the index on imputation 1 reads.
+        const QString fin = numero.left(numero.size() - 1) + QChar(char16_t(numero.back().unicode() + 1));
         const QVariant nonNul = c.Db_Stock->scalar(
-            QStringLiteral(
-                "SELECT COUNT(*) FROM (SELECT TMVTS_IMP1 FROM TMVTS WHERE SUBSTR(TMVTS_IMP1, 1, ?) = ? "
-                "GROUP BY TMVTS_IMP1 HAVING ABS(SUM(TMVTS_QTE)) > 0.0000001) t"),
-            {int(numero.size()), numero});
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT TMVTS_IMP1 FROM TMVTS WHERE TMVTS_IMP1 >= ? AND "
+                           "TMVTS_IMP1 < ? AND SUBSTR(TMVTS_IMP1, 1, ?) = ? GROUP BY TMVTS_IMP1 HAVING "
+                           "ABS(SUM(TMVTS_QTE)) > 0.0000001) t"),
+            {numero, fin, int(numero.size()), numero});
         if (nonNul.toInt() > 0)
             return RefusSuppression::Stock;
     }
