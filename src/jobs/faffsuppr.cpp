@@ -96,15 +96,23 @@ RefusSuppression controleSuppression(const QString &numAff, const QString &numFa
                 .toInt() > 0)
         return RefusSuppression::Temps;
     if (present(c.Rep_Stock, c.Db_Stock) && !numero.isEmpty()) {
-        // One total per imputation of the job and of its units; any total not 0 refuses. The
-        // imputations that begin with the number lie between it and the number with its last
-        // character raised by one, a range the index on imputation 1 reads.
+        // One total per imputation of the job and of its units; any total not 0 refuses. On
+        // SQLite, which compares texts by their bytes, the imputations that begin with the number
+        // lie between it and the number with its last character raised by one, a range the index
+        // on imputation 1 reads; a server's collation may order them otherwise, so there the
+        // prefix alone decides.
+        const bool plage = c.Db_Stock->engine() == db::Engine::SQLite;
         const QString fin = numero.left(numero.size() - 1) + QChar(char16_t(numero.back().unicode() + 1));
-        const QVariant nonNul = c.Db_Stock->scalar(
-            QStringLiteral("SELECT COUNT(*) FROM (SELECT TMVTS_IMP1 FROM TMVTS WHERE TMVTS_IMP1 >= ? AND "
-                           "TMVTS_IMP1 < ? AND SUBSTR(TMVTS_IMP1, 1, ?) = ? GROUP BY TMVTS_IMP1 HAVING "
-                           "ABS(SUM(TMVTS_QTE)) > 0.0000001) t"),
-            {numero, fin, int(numero.size()), numero});
+        const QString requete =
+            QStringLiteral(
+                "SELECT COUNT(*) FROM (SELECT TMVTS_IMP1 FROM TMVTS WHERE %1SUBSTR(TMVTS_IMP1, 1, ?) "
+                "= ? GROUP BY TMVTS_IMP1 HAVING ABS(SUM(TMVTS_QTE)) > 0.0000001) t")
+                .arg(plage ? QStringLiteral("TMVTS_IMP1 >= ? AND TMVTS_IMP1 < ? AND ") : QString());
+        QVariantList valeurs;
+        if (plage)
+            valeurs << numero << fin;
+        valeurs << int(numero.size()) << numero;
+        const QVariant nonNul = c.Db_Stock->scalar(requete, valeurs);
         if (nonNul.toInt() > 0)
             return RefusSuppression::Stock;
     }
