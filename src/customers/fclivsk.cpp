@@ -1097,33 +1097,11 @@ void FCLIVSK::DBG_Liste_KeyDown(int *keyCode)
     }
     if (Colonne_Active != 1)
         return;
-    QChar typed;
-    if (key >= 'A' && key <= 'Z')
-        typed = QChar(key);
-    else if (key >= '0' && key <= '9')
-        typed = QChar(key);
-    else if (key >= 96 && key <= 105)
-        typed = QChar('0' + key - 96);
-    else
-        return;
-    *keyCode = 0;
-    if (forms::screenPointer() != 0)
-        return;
     try {
-        forms::setScreenPointer(11);
-        db::Recordset *rs = DBD_CLI->recordset();
-        if (rs && !(rs->bof() && rs->eof())) {
-            const db::Bookmark before = rs->bookmark();
-            rs->moveFirst();
-            if (!rs->findFirst(QStringLiteral("TCLI_Code >= ?"), {QString(typed)}))
-                rs->moveLast();
-            const db::Bookmark target = rs->bookmark();
-            ui::allerAuTrouve(DBG_Liste, DBD_CLI, before, target);
-        }
+        ui::sauterDansListe(DBG_Liste, DBD_CLI, QStringLiteral("TCLI_Code"), keyCode);
     } catch (const std::exception &) {
         piege("dbg_liste_keydown");
     }
-    forms::setScreenPointer(0);
 }
 
 void FCLIVSK::DBG_Liste_RightClick(int row, int col, const QPoint &globalPos)

@@ -20,8 +20,8 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
-#include "jobs/devispanneau.h"
 #include "jobs/champslibres.h"
+#include "jobs/devispanneau.h"
 #include "jobs/faffregles.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
@@ -646,9 +646,8 @@ void FAFF::construireBoutons()
     Pic_boutons_13 = groupe("Pic_boutons_13");
     Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
-    for (QPushButton *b :
-         {Cmd_Delete, Cmd_Dupli, Cmd_Docu, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO,
-          cmd_Excel, cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
+    for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Docu, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO, cmd_Excel,
+                           cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
         b->setEnabled(false);
 }
 
@@ -1241,32 +1240,11 @@ void FAFF::DBG_Liste_KeyDown(int *keyCode)
     }
     if (Colonne_Active != 1)
         return;
-    QChar typed;
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        typed = QChar(key);
-    else if (key >= 96 && key <= 105)
-        typed = QChar('0' + key - 96);
-    else
-        return;
-    *keyCode = 0;
-    if (forms::screenPointer() != 0)
-        return;
     try {
-        forms::setScreenPointer(11);
-        db::Recordset *rs = DBD_AFF->recordset();
-        if (rs && !(rs->bof() && rs->eof())) {
-            const db::Bookmark before = rs->bookmark();
-            rs->moveFirst();
-            // The character is a bound value of the criterion.
-            if (!rs->findFirst(QStringLiteral("TAFF_Numaff >= ?"), {QString(typed)}))
-                rs->moveLast();
-            const db::Bookmark target = rs->bookmark();
-            ui::allerAuTrouve(DBG_Liste, DBD_AFF, before, target);
-        }
+        ui::sauterDansListe(DBG_Liste, DBD_AFF, QStringLiteral("TAFF_Numaff"), keyCode);
     } catch (const std::exception &) {
         piege("dbg_liste_keydown");
     }
-    forms::setScreenPointer(0);
 }
 
 void FAFF::DBG_Liste_RightClick(int row, int col, const QPoint &globalPos)

@@ -334,6 +334,34 @@ ListeFigee::~ListeFigee()
         m_grid->view()->setUpdatesEnabled(m_was);
 }
 
+bool sauterDansListe(forms::GridBase *grid, forms::RecordControl *data, const QString &keyField, int *keyCode)
+{
+    const int key = *keyCode;
+    QChar typed;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        typed = QChar(key);
+    else if (key >= 96 && key <= 105)
+        typed = QChar('0' + key - 96);
+    else
+        return false;
+    *keyCode = 0;
+    if (forms::screenPointer() != 0)
+        return true;
+    forms::setScreenPointer(11);
+    const struct Pointeur {
+        ~Pointeur() { forms::setScreenPointer(0); }
+    } pointeur;
+    db::Recordset *rs = data->recordset();
+    if (rs && !(rs->bof() && rs->eof())) {
+        const db::Bookmark before = rs->bookmark();
+        rs->moveFirst();
+        if (!rs->findFirst(keyField + QStringLiteral(" >= ?"), {QString(typed)}))
+            rs->moveLast();
+        allerAuTrouve(grid, data, before, rs->bookmark());
+    }
+    return true;
+}
+
 bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVariantList &before,
                    const QVariantList &found)
 {

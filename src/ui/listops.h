@@ -109,6 +109,13 @@ private:
 bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVariantList &before,
                    const QVariantList &found);
 
+// The jump of a record window's list as a letter or digit (the keypad's too) is typed in its key
+// column: to the first row whose key field, a text, starts with that character or a later one,
+// the last row when none does. Other keys are left as they are (false). The key is consumed;
+// the character reaches the Find as a bound value.
+bool sauterDansListe(forms::GridBase *grid, forms::RecordControl *data, const QString &keyField,
+                     int *keyCode);
+
 // A text as it goes between the quotes of an SQL LIKE pattern with ESCAPE '!': the wildcards
 // and the escape character are escaped (the quoting helper doubles the quotes afterwards).
 QString echapperLike(const QString &text);
