@@ -138,7 +138,7 @@ FAFF::FAFF(QWidget *parent)
     construireBoutons();
     layout->addWidget(FRM_BOUTONS);
     construirePanneaux();
-    construireVehicules(fiche);
+    construireVehicules(FRM1_Fiche);
 
     // Handlers.
     connecterVehicules();
