@@ -1,5 +1,7 @@
 #include "ui/listops.h"
 
+#include "forms/boundgrid.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/menuvskr.h"
@@ -8,6 +10,7 @@
 #include "db/sqlquote.h"
 #include "desktop/twips.h"
 #include "excel/excelerror.h"
+#include "forms/boundgrid.h"
 #include "forms/datagrid.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
@@ -374,6 +377,14 @@ bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVar
     auto *list = qobject_cast<forms::DataGrid *>(grid);
     if (list && list->dataSource() == data && position >= list->maxRows())
         list->reachRow(position + 1);
+    // An editable grid keeps its own active row: it is moved onto the record found (leaving
+    // the row writes it, as any move does).
+    auto *bound = qobject_cast<forms::BoundGrid *>(grid);
+    if (bound && bound->dataSource() == data) {
+        const int row = bound->rowOfPosition(position);
+        if (row > 0 && row != bound->activeRow())
+            bound->setActiveCell(row, std::max(1, bound->activeCol()));
+    }
     return data->setBookmark(found);
 }
 

@@ -22,6 +22,8 @@
 #include "office/rpt_rapport.h"
 #include "office/rpt_requete.h"
 #include "ui/documents.h"
+#include "ui/fchercher.h"
+#include "ui/listops.h"
 #include "ui/listprint.h"
 
 #include <QDir>
@@ -304,6 +306,23 @@ TEST(FVISIT, AReadOnlyProfileWritesNothing)
     v.CTX_DETAIL_KeyDown(&esc);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TVIS"), 5);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TVIS WHERE TVIS_Detail = 'Changé'"), 0);
+}
+
+TEST(FVISIT, TheToolbarFindMovesTheEditableGridOntoTheVisitFound)
+{
+    Visites f;
+    FVISIT &v = f.ouvrir();
+    v.DBG_VISIT->setActiveCell(1, FVISIT::CodCli);
+    testsupport::whenModal<ui::FCHERCHE>([](ui::FCHERCHE *d) {
+        d->CTX3_CHERCHE->setText("XAVIER");
+        d->Cmd_GoCherche->click();
+        d->reject();
+    });
+    v.Cmd_ToolBar_Click(ui::OpListeChercher);
+    // The grid's own row follows the record found, so that what is typed next goes there.
+    EXPECT_EQ(v.DBG_VISIT->activeRow(), 5);
+    EXPECT_EQ(v.DBG_VISIT->cellText(v.DBG_VISIT->activeRow(), FVISIT::CodCli), "XAVIER");
+    EXPECT_EQ(v.DBD_TVIS->recordset()->text("TVIS_CodCli"), "XAVIER");
 }
 
 // --- The customer window's outputs

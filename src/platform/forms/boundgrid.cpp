@@ -240,6 +240,16 @@ void BoundGrid::reload()
     setChangeMade(false);
 }
 
+int BoundGrid::rowOfPosition(int position) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const RowState &s = m_rows[i];
+        if (s.ordinal >= 0 && !s.removed && positionOf(s.ordinal) == position)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 int BoundGrid::positionOf(int ordinal) const
 {
     return ordinal - int(std::lower_bound(m_deleted.begin(), m_deleted.end(), ordinal) - m_deleted.begin());

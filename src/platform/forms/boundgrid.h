@@ -91,6 +91,9 @@ public:
     bool rowHasData(int row) const;
     // The record of a row (empty for a new row).
     db::Bookmark rowBookmark(int row) const;
+    // The row showing the record at `position` (from 0) of the record set; 0 when none does
+    // (a removed row, a position beyond those read at reload).
+    int rowOfPosition(int position) const;
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
