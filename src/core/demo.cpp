@@ -1,11 +1,11 @@
 #include "core/demo.h"
 
-#include "core/demojobs_p.h"
-#include "core/democlasseurs_p.h"
 #include "core/demoachats_p.h"
 #include "core/demobom_p.h"
-#include "core/demodevis_p.h"
+#include "core/democlasseurs_p.h"
 #include "core/democustomers_p.h"
+#include "core/demodevis_p.h"
+#include "core/demojobs_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
@@ -577,11 +577,11 @@ void fillAchats(db::Database &d)
         "VALUES ('VIS-M8', 'VISSERIE', '', 'TH825-100', 0, 0.07, 5000, 0.06, 0)"));
     d.execute(QStringLiteral(
         "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_NumAff) VALUES ('VIS-M8', 5, 'A0101')"));
-    d.execute(
-        QStringLiteral("INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
-                       "TCMD_DETAIL_Qte, TCMD_DETAIL_QteLivr, TCMD_DETAIL_Solde) "
-                       "VALUES ('C2401', 1, 'VIS-M8', 20, 4, ?)"),
-        {false});
+    d.execute(QStringLiteral(
+                  "INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_CodArt, "
+                  "TCMD_DETAIL_Qte, TCMD_DETAIL_QteLivr, TCMD_DETAIL_Solde) "
+                  "VALUES ('C2401', 1, 'VIS-M8', 20, 4, ?)"),
+              {false});
 }
 
 } // namespace
@@ -636,6 +636,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoNomenclature(m.base, *module);
             demoAchats(m.base, *module);
             demoSuppressionAffaires(m.base, *module);
+            if (m.base == schema::Base::Appli)
+                completerAffairesDemo(*module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

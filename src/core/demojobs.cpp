@@ -1,6 +1,7 @@
 #include "core/demojobs_p.h"
 
 #include "db/database.h"
+#include "db/recordset.h"
 
 #include <QDate>
 #include <QVariant>
@@ -205,6 +206,40 @@ void demoSuppressionAffaires(schema::Base base, db::Database &module)
     default:
         break;
     }
+}
+
+void completerAffairesDemo(db::Database &appli)
+{
+    // Warranty work is repair work; the others are new builds, all in the main workshop.
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_LieuR = 'Atelier principal' WHERE TAFF_TypFact = 'G' "
+                                 "AND COALESCE(TAFF_LieuN, '') = '' AND COALESCE(TAFF_LieuR, '') = ''"));
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_LieuN = 'Atelier principal' "
+                                 "WHERE COALESCE(TAFF_LieuN, '') = '' AND COALESCE(TAFF_LieuR, '') = ''"));
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_Site = 'ATL' WHERE COALESCE(TAFF_Site, '') = ''"));
+    appli.execute(
+        QStringLiteral("UPDATE TAFF SET TAFF_DetailOpe = TAFF_LibOpe "
+                       "WHERE COALESCE(TAFF_DetailOpe, '') = '' AND COALESCE(TAFF_DetailOpeComm, '') = ''"));
+    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_TmpsPrev = 40 WHERE COALESCE(TAFF_TmpsPrev, 0) = 0"));
+    // Delivery wished eight weeks after creation, planned a week later; units without a planned
+    // delivery take the job's.
+    auto rs =
+        appli.openRecordset(QStringLiteral("SELECT TAFF_Numaff, TAFF_DatCrea FROM TAFF "
+                                           "WHERE TAFF_DatLivrSouh IS NULL OR TAFF_DatLivrPrev IS NULL"));
+    QList<std::pair<QString, QDate>> dates;
+    for (; !rs->eof(); rs->moveNext())
+        dates.append(
+            {rs->text(QStringLiteral("TAFF_Numaff")), rs->value(QStringLiteral("TAFF_DatCrea")).toDate()});
+    rs.reset();
+    for (const auto &[numAff, creation] : dates) {
+        const QDate depart = creation.isValid() ? creation : QDate(2024, 1, 2);
+        appli.execute(
+            QStringLiteral("UPDATE TAFF SET TAFF_DatLivrSouh = COALESCE(TAFF_DatLivrSouh, ?), "
+                           "TAFF_DatLivrPrev = COALESCE(TAFF_DatLivrPrev, ?) WHERE TAFF_Numaff = ?"),
+            {depart.addDays(56), depart.addDays(63), numAff});
+    }
+    appli.execute(QStringLiteral("UPDATE TAFF_DETAIL SET TAFF_DETAIL_DatLivrPrev = (SELECT TAFF_DatLivrPrev "
+                                 "FROM TAFF WHERE TAFF_Numaff = TAFF_DETAIL_Numaff) "
+                                 "WHERE TAFF_DETAIL_DatLivrPrev IS NULL"));
 }
 
 } // namespace core

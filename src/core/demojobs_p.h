@@ -17,4 +17,9 @@ void demoAffaires(db::Database &appli);
 // refuse its deletion; the planning calendar they are planned on.
 void demoSuppressionAffaires(schema::Base base, db::Database &module);
 
+// Completes every demo job with what its entry requires (new build or repair, the workshop site,
+// the work's detail, the delivery dates and a forecast time), so that each one can be saved again
+// as it stands.
+void completerAffairesDemo(db::Database &appli);
+
 } // namespace core

@@ -443,7 +443,7 @@ TEST(FAFF, TheStateStepConfirmsVerifiedAndIssuesTheStock)
     forms::testing::queueAnswer(QMessageBox::Ok);
     EXPECT_FALSE(w.Etape_Etat_Enregistrement());
     EXPECT_EQ(f.messages().last(), "La mise à jour n'a pas été effectuée (modifiez ou annulez votre saisie)");
-    EXPECT_EQ(appels, QStringList{"A0104/TRANS02/"});
+    EXPECT_EQ(appels, QStringList{"A0104/TRANS02/ATL"});
     EXPECT_EQ(w.CTX_AFF_Etat->text(), "V");
     EXPECT_EQ(w.Etat_Initial, " ");
     EXPECT_EQ(lignes("V"), 0);
