@@ -131,17 +131,6 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     bar->addWidget(Cmd_Annul);
     creerBoutonsCommandes(bar);
     bar->addStretch();
-    auto *trier = new QLabel(QStringLiteral("Trier"), this);
-    bar->addWidget(trier);
-    const char *tri[] = {"par type / code article", "par type - Allée/Poste"};
-    for (int i = 0; i < 2; ++i) {
-        auto *c = named<QCheckBox>(this, QStringLiteral("CHK_Tri"));
-        c->setText(QString::fromUtf8(tri[i]));
-        c->setProperty("Index", i);
-        connect(c, &QCheckBox::clicked, this, [this, i] { CHK_Tri_Click(i); });
-        bar->addWidget(c);
-        m_tri.append(c);
-    }
     creerBoutonsStock(bar, layout);
     bar->addWidget(Cmd_Quitter);
     layout->addLayout(bar);
@@ -159,6 +148,17 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     CTX_CODPERE = boite(this, "CTX_CODPERE", QStringLiteral("Titre de bloc"));
     blocs->addWidget(CTX_NUMTAB);
     blocs->addWidget(CTX_CODPERE, 1);
+    // The sort boxes sit on the block row: the button strip alone fills the window's width.
+    blocs->addWidget(new QLabel(QStringLiteral("Trier"), this));
+    const char *tri[] = {"par type / code article", "par type - Allée/Poste"};
+    for (int i = 0; i < 2; ++i) {
+        auto *c = named<QCheckBox>(this, QStringLiteral("CHK_Tri"));
+        c->setText(QString::fromUtf8(tri[i]));
+        c->setProperty("Index", i);
+        connect(c, &QCheckBox::clicked, this, [this, i] { CHK_Tri_Click(i); });
+        blocs->addWidget(c);
+        m_tri.append(c);
+    }
     layout->addLayout(blocs);
 
     DBG_NOM = named<BoundGrid>(this, QStringLiteral("DBG_NOM"));
