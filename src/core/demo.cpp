@@ -6,6 +6,7 @@
 #include "core/demobom_p.h"
 #include "core/demodevis_p.h"
 #include "core/democustomers_p.h"
+#include "core/demodocuments_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
@@ -689,6 +690,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         QFile::copy(f.absoluteFilePath(), data + f.fileName());
     if (!demoClients(data, templates.absolutePath(), error))
         return false;
+    demoDocumentsAffaires(data, templates.absolutePath());
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {
