@@ -76,14 +76,15 @@ QStringList Documents_Affaire(const QString &dossier, const QString &numAff)
     return r;
 }
 
-QStringList Liste_Documents_Affaire(const QString &dossier, const QString &numAff)
+QStringList Liste_Documents_Affaire(const QString &dossier, const QString &numAff, bool renommer)
 {
     QMap<QString, QString> noms; // by name in capitals, as the folder compares them
     const QString d = dossierFinal(dossier);
     for (const QString &f : Documents_Affaire(dossier, numAff)) {
         QString ext;
         const QString nom = nomDocument(f, numAff, &ext);
-        if (ext == QLatin1String(".docx") && Document_Affaire_Existant(dossier, numAff, nom).isEmpty())
+        if (renommer && ext == QLatin1String(".docx") &&
+            Document_Affaire_Existant(dossier, numAff, nom).isEmpty())
             QFile::rename(d + f, d + f.left(f.size() - 1)); // ".docx" becomes ".doc"
         if (!noms.contains(nom.toUpper()))
             noms.insert(nom.toUpper(), nom);

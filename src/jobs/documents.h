@@ -31,10 +31,10 @@ QString Document_Affaire_Existant(const QString &dossier, const QString &numAff,
 // The file names of the job's documents: "<job>_<name>.doc" and "<job>_<name>.docx" (letter
 // case ignored), in name order. Nothing is renamed.
 QStringList Documents_Affaire(const QString &dossier, const QString &numAff);
-// The names of the job's documents for its list, in name order, once each. A ".docx" file is
-// renamed to the same name ending in ".doc" (its content stays a .docx); when a ".doc" of that
-// name is there already the .docx is left as it is and the name listed once.
-QStringList Liste_Documents_Affaire(const QString &dossier, const QString &numAff);
+// The names of the job's documents for its list, in name order, once each. With `renommer`, a
+// ".docx" file is renamed to the same name ending in ".doc" (its content stays a .docx); when a
+// ".doc" of that name is there already the .docx is left as it is and the name listed once.
+QStringList Liste_Documents_Affaire(const QString &dossier, const QString &numAff, bool renommer = true);
 
 // --- Templates
 

@@ -158,7 +158,9 @@ void FAFF::Cmd_Docu_Click()
         return;
     }
     try {
-        const QStringList noms = Liste_Documents_Affaire(core::ctx().Rep_Appli, CTX_AFF_Numaff->text());
+        // A read-only profile changes nothing in the folder: its .docx files keep their name.
+        const QStringList noms = Liste_Documents_Affaire(core::ctx().Rep_Appli, CTX_AFF_Numaff->text(),
+                                                         Niveau_Acces >= core::Acces_Complet);
         DBG_Docu->setMaxRows(0);
         DBG_Docu->setMaxRows(int(noms.size()));
         for (int i = 0; i < noms.size(); ++i) {
@@ -232,7 +234,11 @@ bool FAFF::Ouvrir_Document_Affaire(const QString &nom)
     try {
         const QString numAff = CTX_AFF_Numaff->text();
         // The exact file of that name; a ".docx" left unrenamed is named to the user.
-        const QString fichier = Document_Affaire_Existant(c.Rep_Appli, numAff, nom);
+        const bool lecture = Niveau_Acces < core::Acces_Complet;
+        QString fichier = Document_Affaire_Existant(c.Rep_Appli, numAff, nom);
+        // A read-only profile, which renames nothing, is shown a copy of the .docx itself.
+        if (fichier.isEmpty() && lecture)
+            fichier = Document_Affaire_Existant(c.Rep_Appli, numAff, nom, QStringLiteral("docx"));
         if (fichier.isEmpty()) {
             if (!Document_Affaire_Existant(c.Rep_Appli, numAff, nom, QStringLiteral("docx")).isEmpty())
                 forms::messageBox(
@@ -242,7 +248,7 @@ bool FAFF::Ouvrir_Document_Affaire(const QString &nom)
             return false;
         }
         QString montre = fichier;
-        if (Niveau_Acces < core::Acces_Complet) {
+        if (lecture) {
             montre = copieLecture(fichier);
             if (montre.isEmpty()) {
                 forms::messageBox(TRAD(QStringLiteral("Erreur : votre fichier Word n'est plus accessible")));

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "db/database.h"
+#include "desktop/programs.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -255,15 +256,26 @@ TEST(FaffDocu, AReadOnlyProfileSeesACopyAndMakesOrDeletesNothing)
     EXPECT_FALSE(copie.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     EXPECT_EQ(f.messages(), QStringList());
 
+    // Nothing is renamed for such a profile: a .docx is listed and shown as a copy.
+    wordtest::DocxBuilder note;
+    note.body = wordtest::p(wordtest::r("Note de chantier"));
+    note.write(f.dossier() + "A0101_NOTE.docx");
+    w.Cmd_Docu_Click();
+    EXPECT_EQ(f.liste(w.DBG_Docu), (QStringList{"Fiche", "NOTE"}));
+    EXPECT_EQ(f.fichiersAffaire("A0101"), (QStringList{"A0101_Fiche.Doc", "A0101_NOTE.docx"}));
+    f.touche(w.DBG_Docu, 2, forms::KeyReturn);
+    QTRY_VERIFY_WITH_TIMEOUT(f.montresFichiers().contains("A0101_NOTE.docx"), 10000);
+    EXPECT_FALSE(f.chemins().last().startsWith(f.dossier()));
+
     // Deleting and making are refused.
     w.Cmd_Docu_Click();
     f.touche(w.DBG_Docu, 1, forms::KeyDelete);
     EXPECT_TRUE(QFileInfo::exists(original));
-    EXPECT_EQ(f.liste(w.DBG_Docu), QStringList{"Fiche"});
+    EXPECT_EQ(f.liste(w.DBG_Docu), (QStringList{"Fiche", "NOTE"}));
     forms::testing::queueInput("Nouveau");
     w.Cmd_NewDocu_Click();
     w.Cmd_SansDot_Click();
-    EXPECT_EQ(f.fichiersAffaire("A0101"), QStringList{"A0101_Fiche.Doc"});
+    EXPECT_EQ(f.fichiersAffaire("A0101"), (QStringList{"A0101_Fiche.Doc", "A0101_NOTE.docx"}));
     EXPECT_EQ(lire(original), avant);
     for (const QString &m : f.messages())
         EXPECT_EQ(m, "Accès en lecture seule : modification refusée.");
@@ -382,8 +394,9 @@ TEST(FaffDocu, TheLinkedDocumentsOpenTheViewerOnTheJob)
     {
         QFile script(viewer);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        // It notes its arguments and stays open, as a viewer does.
         script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args.toUtf8() + ".tmp\"\nmv \"" +
-                     args.toUtf8() + ".tmp\" \"" + args.toUtf8() + "\"\n");
+                     args.toUtf8() + ".tmp\" \"" + args.toUtf8() + "\"\nexec sleep 60\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
@@ -400,6 +413,18 @@ TEST(FaffDocu, TheLinkedDocumentsOpenTheViewerOnTheJob)
     ASSERT_EQ(got.size(), 3);
     EXPECT_EQ(got.at(1), "ZURK-AFFAIRES-SM");
     EXPECT_EQ(got.at(2), "A0101");
+    const QString premier = "Quillomar ZURK-AFFAIRES-SM A0101";
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::runningPrograms().contains(premier), 10000);
+    // The next job's links close the viewer the program started, and only it.
+    QFile::remove(args);
+    f.fiche("A0102");
+    w.Cmd_Images_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
+    EXPECT_EQ(QString::fromUtf8(lire(args)).split('\n', Qt::SkipEmptyParts).value(2), "A0102");
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::runningPrograms().contains(premier), 10000);
+    EXPECT_TRUE(desktop::runningPrograms().contains("Quillomar ZURK-AFFAIRES-SM A0102"));
+    desktop::closePrograms("Quillomar");
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::runningPrograms().isEmpty(), 10000);
     // The project row of the jobs is in the document base.
     auto base = db::Database::open(ctx().Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc));
     EXPECT_EQ(base->scalar("SELECT COUNT(*) FROM TPROJ WHERE PROJET = 'ZURK-AFFAIRES-SM'").toInt(), 1);
