@@ -348,7 +348,7 @@ bool FAFF::Creer_Document_Affaire(const QString &modele)
             forms::beep();
             return false;
         }
-        // 1: the current unit of a job of several units.
+        // The current unit of a job of several units.
         std::optional<UniteDocument> unite;
         QString suffixe;
         const int ligne = ligneUniteActive();
@@ -360,7 +360,7 @@ bool FAFF::Creer_Document_Affaire(const QString &modele)
             unite = UniteDocument{valeur(ColNumSeq), valeur(ColIdent), valeur(ColComplIdent)};
             suffixe = Suffixe_Unite(CTX_TAFF_QTE->text(), true, unite->numSeq);
         }
-        // 2: the name, checked before anything is made.
+        // The name, checked before anything is made.
         QString nom = forms::inputBox(TRAD(QStringLiteral("Nom du document : ")), QString(), modele);
         if (nom.isEmpty())
             return false;
@@ -382,16 +382,16 @@ bool FAFF::Creer_Document_Affaire(const QString &modele)
         const QString fichier =
             ancienDoc.isEmpty() ? Fichier_Document_Affaire(c.Rep_Appli, numAff, nom) : ancienDoc;
 
-        // 3: Word on the template (a binary .dot is converted by the word layer) or a blank page.
+        // Word on the template (a binary .dot is converted by the word layer) or a blank page.
         const QString chemin = modele.isEmpty() ? QString() : Chemin_Modele_Affaire(c.Rep_Appli, modele);
         if (!office::appel_word(App_Word, chemin))
             return false;
         office::GWORD &w = office::Obj_Word();
         w.W_FenDocAgrandissement(App_Word, 1);
         w.W_DebutDocument(App_Word);
-        // 6 to 9: the job, its unit, its customer and contacts, its first invoice.
+        // The job, its unit, its customer and contacts, its first invoice.
         Remplir_Document_Affaire(App_Word, *c.Db_Appli, numAff, unite);
-        // 4, 10: saved once filled, which shows it in the word processor.
+        // Saved once filled, which shows it in the word processor.
         if (!w.W_FichierEnregistrerSous(App_Word, fichier))
             return false;
         if (!ancienDocx.isEmpty())
@@ -414,8 +414,8 @@ void FAFF::Cmd_Images_Click()
             QFileInfo(c.Rep_Stock + base).isFile() &&
             !ui::Init_Projets_Doc(c.Rep_Stock, base, kProjetAffaires))
             forms::messageBox(
-                TRAD(QStringLiteral("La définition des liens documentaires pour les commandes n'a pas "
-                                    "été effectuée (GRESSAL.MDB)")) +
+                QStringLiteral("La définition des liens documentaires pour les commandes n'a pas "
+                               "été effectuée (GRESSAL.MDB)") +
                 QLatin1Char('\n') +
                 QStringLiteral("Utiliser l'utilitaire TORNIVEL pour configurer cette liaison ..."));
         // Only the program's own windows and the viewers it started are closed.
