@@ -156,7 +156,7 @@ TEST(DocumentsAffaire, TheUnitSuffixOnlyOnAJobOfSeveralUnits)
 
 // A demo family opened as the start-up opens it, with a job of the customer whose three
 // contacts are numbered 1, 2 and 4, and nothing shown on the desktop.
-struct Remplissage : ::testing::Test {
+struct RemplissageDocument : ::testing::Test {
     Family fam;
     QString sortie;
 
@@ -201,7 +201,7 @@ struct Remplissage : ::testing::Test {
     }
 };
 
-TEST_F(Remplissage, TheJobItsCustomerTheNumberedContactsAndTheBoxes)
+TEST_F(RemplissageDocument, TheJobItsCustomerTheNumberedContactsAndTheBoxes)
 {
     appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli) VALUES "
                     "('F24150', ?, 'A0150', 'ULTRAFROID')",
@@ -239,7 +239,7 @@ TEST_F(Remplissage, TheJobItsCustomerTheNumberedContactsAndTheBoxes)
     EXPECT_FALSE(boites.value("TAFF_Planifie"));
 }
 
-TEST_F(Remplissage, WithoutAnInvoiceTheInvoiceBookmarksStayAsDesigned)
+TEST_F(RemplissageDocument, WithoutAnInvoiceTheInvoiceBookmarksStayAsDesigned)
 {
     remplir("FICHE", "A0150");
     EXPECT_EQ(signet("TFAC_NumFact"), "(non facturée)");
@@ -247,7 +247,7 @@ TEST_F(Remplissage, WithoutAnInvoiceTheInvoiceBookmarksStayAsDesigned)
     EXPECT_EQ(signet("TAFF_Numaff"), "A0150");
 }
 
-TEST_F(Remplissage, TheCurrentUnitRebookmarkedOverTheJobsValues)
+TEST_F(RemplissageDocument, TheCurrentUnitRebookmarkedOverTheJobsValues)
 {
     remplir("PV", "A0109", UniteDocument{2, QString("GH-101-AA"), QString("VF7P00002")});
     // The identification is typed over TAFF_IDENT and marked TAFF_IMMAT; the complement
@@ -264,14 +264,14 @@ TEST_F(Remplissage, TheCurrentUnitRebookmarkedOverTheJobsValues)
     EXPECT_EQ(signet("TAFF_COMPLIDENT"), "SERIE-7");
 }
 
-TEST_F(Remplissage, AMissingJobFillsNothing)
+TEST_F(RemplissageDocument, AMissingJobFillsNothing)
 {
     remplir("PV", "Z9999");
     EXPECT_EQ(signet("TAFF_Numaff"), "XXXX");
     EXPECT_EQ(signet("TCLI_RS"), "RAISON SOCIALE");
 }
 
-TEST_F(Remplissage, TheDemoHoldsTheProjectsTemplatesAndTheJobsDocument)
+TEST_F(RemplissageDocument, TheDemoHoldsTheProjectsTemplatesAndTheJobsDocument)
 {
     // The demo's files are those the generator writes.
     testsupport::TempDir dir;
@@ -290,7 +290,7 @@ TEST_F(Remplissage, TheDemoHoldsTheProjectsTemplatesAndTheJobsDocument)
     EXPECT_EQ(Liste_Documents_Affaire(ctx().Rep_Appli, "A0101"), QStringList{"Fiche"});
 }
 
-TEST_F(Remplissage, ABinaryDotTemplateIsConverted)
+TEST_F(RemplissageDocument, ABinaryDotTemplateIsConverted)
 {
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
     testsupport::TempDir dir;
