@@ -5,6 +5,7 @@
 #include "core/democlasseurs_p.h"
 #include "core/democustomers_p.h"
 #include "core/demodevis_p.h"
+#include "core/demodocuments_p.h"
 #include "core/demojobs_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -691,6 +692,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         QFile::copy(f.absoluteFilePath(), data + f.fileName());
     if (!demoClients(data, templates.absolutePath(), error))
         return false;
+    demoDocumentsAffaires(data, templates.absolutePath());
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {

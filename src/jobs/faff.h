@@ -9,6 +9,7 @@
 #include "forms/recordcontrol.h"
 #include "jobs/controlesaisie.h"
 #include "jobs/numerotation.h"
+#include "office/gword.h"
 
 #include <QColor>
 #include <QHash>
@@ -300,6 +301,30 @@ public:
     // The calendar buttons, in the order of ChampDate.
     QPushButton *Cmd_Cal[6] = {};
     QPushButton *Cmd_OptFac = nullptr, *Cmd_Close_OptFact = nullptr;
+
+    // --- Job documents and linked documents (faffdocu.cpp)
+    void initDocuments();
+    void Cmd_Docu_Click();
+    void Cmd_NewDocu_Click();
+    void Cmd_NewDocu_Close_Click();
+    void Cmd_SansDot_Click();
+    void Cmd_DotClose_Click();
+    void DBG_Docu_KeyDown(int *keyCode);
+    void DBG_Docu_DblClick(int row, int col);
+    void DBG_DOT_KeyDown(int *keyCode);
+    void DBG_DOT_DblClick(int row, int col);
+    void Cmd_Images_Click();
+    // Makes, fills and saves a new document of the job shown (an empty template: a blank page)
+    // and shows it; false when nothing was made.
+    bool Creer_Document_Affaire(const QString &modele);
+    // Shows a document of the job as it is (a read-only profile sees a temporary copy).
+    bool Ouvrir_Document_Affaire(const QString &nom);
+    // The form's Word application of its documents.
+    office::WordObject App_Word;
+    forms::SpreadGrid *DBG_Docu = nullptr, *DBG_DOT = nullptr;
+    forms::PictureBox *Frm_dot = nullptr, *FRM_BOUTONS_DOCU = nullptr, *FRM_BOUTONS_ChoixMod = nullptr;
+    QPushButton *Cmd_NewDocu = nullptr, *Cmd_NewDocu_Close = nullptr, *Cmd_SansDot = nullptr,
+                *Cmd_DotClose = nullptr, *Cmd_Images = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,0 +1,310 @@
+// The Word documents of a job without the window: the names and lists of documents and
+// templates, the checks on a typed name, and the project's job templates filled from a demo job
+// and read back from the saved .docx.
+#include "affmodtemplates.h"
+#include "docxbuilder.h"
+#include "familyfixture.h"
+#include "testsupport.h"
+#include "wordtestutil.h"
+
+#include "core/context.h"
+#include "core/opening.h"
+#include "core/reglages.h"
+#include "core/routing.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "db/database.h"
+#include "jobs/documents.h"
+#include "office/appelword.h"
+#include "office/gword.h"
+#include "reference/codetables.h"
+#include "word/application.h"
+#include "word/checkbox.h"
+#include "word/libreoffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using core::ctx;
+using namespace jobs;
+
+namespace {
+
+// The text of a bookmark of a saved document, its name compared without regard to case as
+// Word compares bookmark names.
+QString signetDe(const QString &fichier, const QString &name)
+{
+    const wordtest::Xml xml(fichier, "word/document.xml");
+    for (pugi::xpath_node n : xml.root().select_nodes("//w:bookmarkStart")) {
+        const QString nom = QString::fromUtf8(n.node().attribute("w:name").value());
+        if (nom.compare(name, Qt::CaseInsensitive) == 0)
+            return xml.bookmarkText(nom);
+    }
+    return QStringLiteral("<no bookmark>");
+}
+
+void toucher(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("x");
+}
+
+QStringList fichiers(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::Files, QDir::Name);
+}
+
+TEST(DocumentsAffaire, TheJobsDocumentsListedAndTheirDocxRenamed)
+{
+    testsupport::TempDir dir;
+    const QString d = dir.path();
+    for (const char *f :
+         {"A0101_Note.docx", "A0101_Plan.doc", "a0101_bas.DOC", "A0101_Old.doc", "A0101_Old.docx",
+          "A0101_.doc", "A01010_X.doc", "A0102_Y.doc", "A0101_img.png", "A0101_Macro.docm"})
+        toucher(d + f);
+    EXPECT_EQ(Documents_Affaire(d, "A0101"),
+              (QStringList{"A0101_Note.docx", "A0101_Old.doc", "A0101_Old.docx", "A0101_Plan.doc",
+                           "a0101_bas.DOC"}));
+    EXPECT_EQ(Liste_Documents_Affaire(d, "A0101"), (QStringList{"bas", "Note", "Old", "Plan"}));
+    // The .docx became a .doc; the one whose .doc was there is left alone.
+    const QStringList apres = fichiers(d);
+    EXPECT_TRUE(apres.contains("A0101_Note.doc"));
+    EXPECT_FALSE(apres.contains("A0101_Note.docx"));
+    EXPECT_TRUE(apres.contains("A0101_Old.docx"));
+    EXPECT_TRUE(apres.contains("A0101_Old.doc"));
+    EXPECT_EQ(Liste_Documents_Affaire(d, "A0103"), QStringList());
+    EXPECT_EQ(Liste_Documents_Affaire(d, ""), QStringList());
+
+    // The exact file of a name, without regard to case; never a longer name that begins so.
+    toucher(d + "A0101_Plan de masse.doc");
+    EXPECT_EQ(Document_Affaire_Existant(d, "A0101", "plan"), d + "A0101_Plan.doc");
+    EXPECT_EQ(Document_Affaire_Existant(d, "A0101", "BAS"), d + "a0101_bas.DOC");
+    EXPECT_EQ(Document_Affaire_Existant(d, "A0101", "Pla"), QString());
+    EXPECT_EQ(Document_Affaire_Existant(d, "A0101", "Old", "docx"), d + "A0101_Old.docx");
+    EXPECT_EQ(Fichier_Document_Affaire(d, "A0101", "PV_2"), d + "A0101_PV_2.Doc");
+}
+
+TEST(DocumentsAffaire, TheTemplatesListedByTheirNameInCapitals)
+{
+    testsupport::TempDir dir;
+    const QString d = dir.path();
+    for (const char *f :
+         {"AFFMOD_Devis.dotx", "AFFMOD_PV.dot", "AFFMOD_PV.dotx", "AFFMOD_Macro.dotm", "affmod_bas.DOTX",
+          "AFFMOD_.dotx", "AFFMOD_Texte.txt", "CLIMOD_Lettre.dotx", "AFFMOD_Vieux.dotold"})
+        toucher(d + f);
+    EXPECT_EQ(Liste_Modeles_Affaire(d), (QStringList{"BAS", "DEVIS", "MACRO", "PV"}));
+    // The Word opening is given the file's own spelling.
+    EXPECT_EQ(Chemin_Modele_Affaire(d, "DEVIS"), d + "AFFMOD_Devis");
+    EXPECT_EQ(Chemin_Modele_Affaire(d, "PV"), d + "AFFMOD_PV");
+    EXPECT_EQ(Chemin_Modele_Affaire(d, "INCONNU"), d + "AFFMOD_INCONNU");
+}
+
+TEST(DocumentsAffaire, TypedNamesThatCannotNameADocumentAreRefused)
+{
+    testsupport::TempDir dir;
+    const QString d = dir.path();
+    const struct {
+        QString nom;
+        bool refuse;
+    } cas[] = {
+        {"PV", false},
+        {"Offre 2024", false},
+        {"PV_2", false},
+        {"Été", false},
+        {"a/b", true},
+        {"..", true},
+        {"../../etc/x", true},
+        {"a\\b", true},
+        {"x:y", true},
+        {"quoi?", true},
+        {"*", true},
+        {"a|b", true},
+        {"<b>", true},
+        {"fin.", true},
+        {"fin ", true},
+        {"tab\there", true},
+        {QString(300, 'x'), true},
+        {"   ", true},
+    };
+    for (const auto &c : cas) {
+        const QString refus = Refus_Nom_Document_Affaire(d, "A0101", c.nom);
+        EXPECT_EQ(!refus.isEmpty(), c.refuse) << c.nom.toStdString();
+        if (c.refuse) {
+            EXPECT_TRUE(refus.startsWith("Nom de document incorrect")) << c.nom.toStdString();
+        }
+    }
+}
+
+TEST(DocumentsAffaire, TheUnitSuffixOnlyOnAJobOfSeveralUnits)
+{
+    const struct {
+        QString quantite;
+        bool unites;
+        QVariant numSeq;
+        QString suffixe;
+    } cas[] = {
+        {"3", true, 2, "2"},   {" 3 ", true, 12, "12"}, {"1", true, 1, ""},
+        {"", true, 1, ""},     {"3", false, 2, ""},     {"3", true, QVariant(), ""},
+        {"1,5", true, 1, "1"}, {"abc", true, 1, ""},    {"2", true, QString(" 7 "), "7"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(Suffixe_Unite(c.quantite, c.unites, c.numSeq), c.suffixe)
+            << c.quantite.toStdString() << " " << c.numSeq.toString().toStdString();
+}
+
+// A demo family opened as the start-up opens it, with a job of the customer whose three
+// contacts are numbered 1, 2 and 4, and nothing shown on the desktop.
+struct RemplissageDocument : ::testing::Test {
+    Family fam;
+    QString sortie;
+
+    void SetUp() override
+    {
+        core::Init_Path();
+        ASSERT_TRUE(core::Ouverture_Bases());
+        reference::init_tables();
+        core::init_paramg();
+        core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString());
+        core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
+        appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea, TAFF_LibOpe, "
+                        "TAFF_NatVeh, TAFF_Immatr, TAFF_ComplIdent, TAFF_USERX1, TAFF_Planifie) VALUES "
+                        "('A0150', ' ', 'ULTRAFROID', ?, 'Groupe froid neuf', 'Porteur 12 t', 'QR-150-ST', "
+                        "'SERIE-150', ?, ?)",
+                        {QDate(2024, 5, 2), true, false});
+        sortie = fam.root() + "sortie.docx";
+    }
+    void TearDown() override
+    {
+        ctx().Obj_Word.reset();
+        ctx().closeAllDatabases();
+    }
+    db::Database &appli() { return *ctx().Db_Appli; }
+
+    // The job's document made from the demo's template, filled and saved.
+    void remplir(const QString &modele, const QString &numAff, const std::optional<UniteDocument> &unite = {})
+    {
+        office::WordObject word;
+        ASSERT_TRUE(office::appel_word(word, Chemin_Modele_Affaire(ctx().Rep_Appli, modele)));
+        Remplir_Document_Affaire(word, appli(), numAff, unite);
+        ASSERT_TRUE(office::Obj_Word().W_FichierEnregistrerSous(word, sortie));
+    }
+    QString signet(const QString &name) const { return signetDe(sortie, name); }
+    QMap<QString, bool> cases() const
+    {
+        QMap<QString, bool> r;
+        word::Application app;
+        for (word::CheckBox b : app.open(sortie, true)->checkBoxes())
+            r.insert(b.name(), b.isChecked());
+        return r;
+    }
+};
+
+TEST_F(RemplissageDocument, TheJobItsCustomerTheNumberedContactsAndTheBoxes)
+{
+    appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli) VALUES "
+                    "('F24150', ?, 'A0150', 'ULTRAFROID')",
+                    {QDate(2024, 6, 28)});
+    remplir("FICHE", "A0150");
+    const struct {
+        const char *signet;
+        QString texte;
+    } attendus[] = {
+        {"TAFF_Numaff", "A0150"},
+        {"TAFF_LibOpe", "Groupe froid neuf"},
+        {"TAFF_Immatr", "QR-150-ST"},
+        // No unit: the identification keeps the template's text, the complement is the job's.
+        {"TAFF_IDENT", "identification"},
+        {"TAFF_COMPLIDENT", "SERIE-150"},
+        // An empty field keeps the template's text.
+        {"TAFF_Notes1", "(aucune note)"},
+        {"TCLI_RS", "Frigo Service Atlantique"},
+        {"TCLI_VILLE", "Brest"},
+        // The contacts by their position in number order (numbers 1, 2, 4); the fourth stays.
+        {"TCLI_CONTACT_NOM1", "Yann Le Goff"},
+        {"TCLI_CONTACT_NOM2", "Julie Martin"},
+        {"TCLI_CONTACT_NOM3", "Marc Rio"},
+        {"TCLI_CONTACT_TEL3", "02 99 40 00 14"},
+        {"TCLI_CONTACT_NOM4", "-"},
+        {"TCLI_CONTACT_TEL4", "-"},
+        {"TFAC_NumFact", "F24150"},
+        {"TFAC_DATFACT", office::texteChamp(QDate(2024, 6, 28))},
+    };
+    for (const auto &a : attendus)
+        EXPECT_EQ(signet(a.signet), a.texte) << a.signet;
+    const QMap<QString, bool> boites = cases();
+    EXPECT_TRUE(boites.value("TAFF_USERX1"));
+    EXPECT_TRUE(boites.contains("TAFF_Planifie"));
+    EXPECT_FALSE(boites.value("TAFF_Planifie"));
+}
+
+TEST_F(RemplissageDocument, WithoutAnInvoiceTheInvoiceBookmarksStayAsDesigned)
+{
+    remplir("FICHE", "A0150");
+    EXPECT_EQ(signet("TFAC_NumFact"), "(non facturée)");
+    EXPECT_EQ(signet("TFAC_DATFACT"), "-");
+    EXPECT_EQ(signet("TAFF_Numaff"), "A0150");
+}
+
+TEST_F(RemplissageDocument, TheCurrentUnitRebookmarkedOverTheJobsValues)
+{
+    remplir("PV", "A0109", UniteDocument{2, QString("GH-101-AA"), QString("VF7P00002")});
+    // The identification is typed over TAFF_IDENT and marked TAFF_IMMAT; the complement
+    // replaces the job's own and keeps its bookmark.
+    EXPECT_EQ(signet("TAFF_IMMAT"), "GH-101-AA");
+    EXPECT_EQ(signet("TAFF_COMPLIDENT"), "VF7P00002");
+    EXPECT_EQ(signet("TCLI_RS"), "Transports Lefèvre & Fils");
+    const QString texte = wordtest::Xml(sortie, "word/document.xml").text();
+    EXPECT_TRUE(texte.contains("Unité GH-101-AA série VF7P00002")) << texte.toStdString();
+
+    // A unit without identification or complement leaves both to the template and the job.
+    remplir("PV", "A0109", UniteDocument{3, QVariant(), QVariant()});
+    EXPECT_EQ(signet("TAFF_IDENT"), "identification");
+    EXPECT_EQ(signet("TAFF_COMPLIDENT"), "SERIE-7");
+}
+
+TEST_F(RemplissageDocument, AMissingJobFillsNothing)
+{
+    remplir("PV", "Z9999");
+    EXPECT_EQ(signet("TAFF_Numaff"), "XXXX");
+    EXPECT_EQ(signet("TCLI_RS"), "RAISON SOCIALE");
+}
+
+TEST_F(RemplissageDocument, TheDemoHoldsTheProjectsTemplatesAndTheJobsDocument)
+{
+    // The demo's files are those the generator writes.
+    testsupport::TempDir dir;
+    const QString d = dir.path();
+    QString error;
+    ASSERT_TRUE(affmodtest::ecrireModeles(d, d, &error)) << error.toStdString();
+    for (const char *f : {"AFFMOD_Fiche.dotx", "AFFMOD_PV.dotx", "A0101_Fiche.Doc"}) {
+        QFile demo(ctx().Rep_Appli + f), attendu(d + f);
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << f;
+        ASSERT_TRUE(attendu.open(QIODevice::ReadOnly)) << f;
+        EXPECT_EQ(wordtest::partOf(demo.readAll(), "word/document.xml"),
+                  wordtest::partOf(attendu.readAll(), "word/document.xml"))
+            << f;
+    }
+    EXPECT_EQ(Liste_Modeles_Affaire(ctx().Rep_Appli), (QStringList{"FICHE", "PV"}));
+    EXPECT_EQ(Liste_Documents_Affaire(ctx().Rep_Appli, "A0101"), QStringList{"Fiche"});
+}
+
+TEST_F(RemplissageDocument, ABinaryDotTemplateIsConverted)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    testsupport::TempDir dir;
+    QString error;
+    ASSERT_TRUE(
+        word::LibreOffice().convert({{ctx().Rep_Appli + "AFFMOD_PV.dotx", dir.file("AFFMOD_Vieux.dot")}},
+                                    "dot:MS Word 97 Vorlage", &error))
+        << error.toStdString();
+    ASSERT_TRUE(word::LibreOffice::isBinaryDocument(dir.file("AFFMOD_Vieux.dot")));
+    ASSERT_TRUE(QFile::copy(dir.file("AFFMOD_Vieux.dot"), ctx().Rep_Appli + "AFFMOD_Vieux.dot"));
+    EXPECT_TRUE(Liste_Modeles_Affaire(ctx().Rep_Appli).contains("VIEUX"));
+    remplir("VIEUX", "A0150");
+    EXPECT_EQ(signet("TAFF_Numaff"), "A0150");
+    EXPECT_EQ(signet("TCLI_RS"), "Frigo Service Atlantique");
+}
+
+} // namespace

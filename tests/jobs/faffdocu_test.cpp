@@ -1,0 +1,434 @@
+// The documents of the custom-job window offscreen on a demo family: the list of the job's
+// documents (with its .docx renamed), opening one as it is or as a copy for a read-only profile,
+// deleting one, the template list, a new document with the unit suffix and the name checks,
+// replacing a document only after the question, and the linked documents.
+#include "docxbuilder.h"
+#include "familyfixture.h"
+#include "testsupport.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/opening.h"
+#include "core/reglages.h"
+#include "core/routing.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "db/database.h"
+#include "desktop/programs.h"
+#include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/spreadgrid.h"
+#include "jobs/faff.h"
+#include "jobs/unites.h"
+#include "office/gword.h"
+#include "reference/codetables.h"
+#include "ui/documents.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+using core::ctx;
+using jobs::FAFF;
+
+namespace {
+
+// The text of a bookmark of a saved document, its name compared without regard to case as
+// Word compares bookmark names.
+QString signetDe(const QString &fichier, const QString &name)
+{
+    const wordtest::Xml xml(fichier, "word/document.xml");
+    for (pugi::xpath_node n : xml.root().select_nodes("//w:bookmarkStart")) {
+        const QString nom = QString::fromUtf8(n.node().attribute("w:name").value());
+        if (nom.compare(name, Qt::CaseInsensitive) == 0)
+            return xml.bookmarkText(nom);
+    }
+    return QStringLiteral("<no bookmark>");
+}
+
+QByteArray lire(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+struct Fenetre {
+    Family fam;
+    std::unique_ptr<core::MENUVSKR> band;
+    std::unique_ptr<FAFF> w;
+    // Where the stand-in word processor copies what it is given.
+    QString montres;
+
+    Fenetre()
+    {
+        core::Init_Path();
+        if (!core::Ouverture_Bases())
+            ADD_FAILURE() << "the family's databases did not open";
+        reference::init_tables();
+        core::init_paramg();
+        core::ouvre_cli();
+        ctx().Profil_Courant = "*";
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+        montres = fam.root() + "montres/";
+        QDir().mkpath(montres);
+        // The stand-in word processor copies what it is given and notes its path.
+        const QString programme = fam.root() + "traitement.sh";
+        QFile script(programme);
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
+                     (montres + "chemins.txt").toUtf8() + "\"; cp \"$a\" \"" + montres.toUtf8() +
+                     "\"; done\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        core::setReglage(QString::fromLatin1(office::cleTraitementTexte), programme);
+        core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
+    }
+    ~Fenetre()
+    {
+        w.reset();
+        band.reset();
+        forms::testing::reset();
+        ctx().Obj_Word.reset();
+        ctx().closeAllDatabases();
+    }
+    void open()
+    {
+        w = std::make_unique<FAFF>();
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            ADD_FAILURE() << "the window did not come up";
+    }
+    void lectureSeule()
+    {
+        band->menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
+        ctx().Profil_Courant = "ADMIN";
+    }
+    QString dossier() const { return ctx().Rep_Appli; }
+    QStringList messages()
+    {
+        const QStringList shown = forms::testing::shownMessages();
+        forms::testing::reset();
+        return shown;
+    }
+    void fiche(const QString &numero)
+    {
+        ctx().Appel_NumAff = numero;
+        ctx().Appel_Externe = true;
+        w->Form_Activate();
+        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
+    }
+    QStringList liste(forms::SpreadGrid *g) const
+    {
+        QStringList noms;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            noms << g->cellText(r, 1);
+        return noms;
+    }
+    QStringList montresFichiers() const
+    {
+        QStringList r = QDir(montres).entryList(QDir::Files, QDir::Name);
+        r.removeAll("chemins.txt");
+        return r;
+    }
+    // The paths the word processor was given.
+    QStringList chemins() const
+    {
+        return QString::fromUtf8(lire(montres + "chemins.txt")).split('\n', Qt::SkipEmptyParts);
+    }
+    QStringList fichiersAffaire(const QString &numero) const
+    {
+        QStringList r;
+        for (const QString &f : QDir(dossier()).entryList(QDir::Files, QDir::Name))
+            if (f.startsWith(numero + "_"))
+                r << f;
+        return r;
+    }
+    void touche(forms::SpreadGrid *g, int row, int key)
+    {
+        g->setActiveCell(row, 1);
+        int k = key;
+        if (g == w->DBG_Docu)
+            w->DBG_Docu_KeyDown(&k);
+        else
+            w->DBG_DOT_KeyDown(&k);
+    }
+};
+
+TEST(FaffDocu, TheDocumentListRenamesDocxAndOpensTheExactFileAsItIs)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    EXPECT_TRUE(w.Cmd_Docu->isEnabled());
+    f.fiche("A0101");
+    const QByteArray fiche = lire(f.dossier() + "A0101_Fiche.Doc");
+    wordtest::DocxBuilder note;
+    note.body = wordtest::p(wordtest::r("Note de chantier"));
+    note.write(f.dossier() + "A0101_NOTE.docx");
+    note.write(f.dossier() + "A0102_Autre.doc");
+    w.Cmd_Docu_Click();
+    EXPECT_TRUE(w.FRM_Docu->isVisible());
+    EXPECT_EQ(f.liste(w.DBG_Docu), (QStringList{"Fiche", "NOTE"}));
+    EXPECT_TRUE(w.DBG_Docu->cellLocked(1, 1));
+    EXPECT_EQ(f.fichiersAffaire("A0101"), (QStringList{"A0101_Fiche.Doc", "A0101_NOTE.doc"}));
+
+    // Enter shows the document in the word processor, as it lies on disk.
+    f.touche(w.DBG_Docu, 1, forms::KeyReturn);
+    EXPECT_TRUE(w.FRM_Docu->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(f.montresFichiers(), QStringList{"A0101_Fiche.Doc"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lire(f.montres + "A0101_Fiche.Doc"), fiche, 10000);
+    EXPECT_EQ(lire(f.dossier() + "A0101_Fiche.Doc"), fiche);
+    EXPECT_EQ(f.chemins(), QStringList{f.dossier() + "A0101_Fiche.Doc"});
+    // A double click does the same.
+    w.Cmd_Docu_Click();
+    w.DBG_Docu_DblClick(2, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(f.montresFichiers().contains("A0101_NOTE.doc"), 10000);
+    EXPECT_EQ(f.messages(), QStringList());
+
+    // Only the exact file opens: a longer name that begins the same is not taken for it.
+    note.write(f.dossier() + "A0101_Fiche complète.doc");
+    QFile::remove(f.dossier() + "A0101_Fiche.Doc");
+    EXPECT_FALSE(w.Ouvrir_Document_Affaire("Fiche"));
+    EXPECT_EQ(f.messages(), QStringList{"Erreur : votre fichier Word n'est plus accessible"});
+    note.write(f.dossier() + "A0101_Fiche.docx");
+    EXPECT_FALSE(w.Ouvrir_Document_Affaire("Fiche"));
+    EXPECT_EQ(f.messages(), QStringList{"Votre fichier Word doit porter l'extension .doc (et non .docx)"});
+    w.Cmd_NewDocu_Close_Click();
+    EXPECT_TRUE(w.FRM_Docu->isHidden());
+}
+
+TEST(FaffDocu, DeleteAsksAndNoKeepsTheRowAndTheFile)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    // An empty list asks nothing.
+    f.fiche("A0102");
+    w.Cmd_Docu_Click();
+    EXPECT_EQ(w.DBG_Docu->maxRows(), 0);
+    f.touche(w.DBG_Docu, 1, forms::KeyDelete);
+    EXPECT_EQ(f.messages(), QStringList());
+
+    f.fiche("A0101");
+    w.Cmd_Docu_Click();
+    ASSERT_EQ(f.liste(w.DBG_Docu), QStringList{"Fiche"});
+    forms::testing::queueAnswer(QMessageBox::No);
+    f.touche(w.DBG_Docu, 1, forms::KeyDelete);
+    EXPECT_EQ(f.messages(), QStringList{"Confirmez-vous la suppression du document : Fiche"});
+    EXPECT_EQ(f.liste(w.DBG_Docu), QStringList{"Fiche"});
+    EXPECT_TRUE(QFileInfo::exists(f.dossier() + "A0101_Fiche.Doc"));
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    f.touche(w.DBG_Docu, 1, forms::KeyDelete);
+    EXPECT_EQ(f.liste(w.DBG_Docu), QStringList());
+    EXPECT_EQ(f.fichiersAffaire("A0101"), QStringList());
+}
+
+TEST(FaffDocu, AReadOnlyProfileSeesACopyAndMakesOrDeletesNothing)
+{
+    Fenetre f;
+    f.lectureSeule();
+    f.open();
+    FAFF &w = *f.w;
+    ASSERT_EQ(w.Niveau_Acces, 1);
+    f.fiche("A0101");
+    const QString original = f.dossier() + "A0101_Fiche.Doc";
+    const QByteArray avant = lire(original);
+    w.Cmd_Docu_Click();
+    ASSERT_EQ(f.liste(w.DBG_Docu), QStringList{"Fiche"});
+    f.touche(w.DBG_Docu, 1, forms::KeyReturn);
+    QTRY_COMPARE_WITH_TIMEOUT(f.montresFichiers(), QStringList{"A0101_Fiche.Doc"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lire(f.montres + "A0101_Fiche.Doc"), avant, 10000);
+    // What the word processor was given is a copy outside the job's folder, without write rights.
+    ASSERT_EQ(f.chemins().size(), 1);
+    const QFileInfo copie(f.chemins().first());
+    EXPECT_NE(QDir::cleanPath(copie.absolutePath()), QDir::cleanPath(f.dossier()));
+    EXPECT_EQ(copie.fileName(), "A0101_Fiche.Doc");
+    EXPECT_FALSE(copie.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(f.messages(), QStringList());
+
+    // Nothing is renamed for such a profile: a .docx is listed and shown as a copy.
+    wordtest::DocxBuilder note;
+    note.body = wordtest::p(wordtest::r("Note de chantier"));
+    note.write(f.dossier() + "A0101_NOTE.docx");
+    w.Cmd_Docu_Click();
+    EXPECT_EQ(f.liste(w.DBG_Docu), (QStringList{"Fiche", "NOTE"}));
+    EXPECT_EQ(f.fichiersAffaire("A0101"), (QStringList{"A0101_Fiche.Doc", "A0101_NOTE.docx"}));
+    f.touche(w.DBG_Docu, 2, forms::KeyReturn);
+    QTRY_VERIFY_WITH_TIMEOUT(f.montresFichiers().contains("A0101_NOTE.docx"), 10000);
+    EXPECT_FALSE(f.chemins().last().startsWith(f.dossier()));
+
+    // Deleting and making are refused.
+    w.Cmd_Docu_Click();
+    f.touche(w.DBG_Docu, 1, forms::KeyDelete);
+    EXPECT_TRUE(QFileInfo::exists(original));
+    EXPECT_EQ(f.liste(w.DBG_Docu), (QStringList{"Fiche", "NOTE"}));
+    forms::testing::queueInput("Nouveau");
+    w.Cmd_NewDocu_Click();
+    w.Cmd_SansDot_Click();
+    EXPECT_EQ(f.fichiersAffaire("A0101"), (QStringList{"A0101_Fiche.Doc", "A0101_NOTE.docx"}));
+    EXPECT_EQ(lire(original), avant);
+    for (const QString &m : f.messages())
+        EXPECT_EQ(m, "Accès en lecture seule : modification refusée.");
+}
+
+TEST(FaffDocu, ANewDocumentFromATemplateOnTheCurrentUnit)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0109");
+    w.DBG_Detail->setActiveCell(2, jobs::ColNumSeq);
+    w.Cmd_Docu_Click();
+    w.Cmd_NewDocu_Click();
+    EXPECT_TRUE(w.FRM_Docu->isHidden());
+    ASSERT_TRUE(w.Frm_dot->isVisible());
+    EXPECT_EQ(f.liste(w.DBG_DOT), (QStringList{"FICHE", "PV"}));
+    EXPECT_TRUE(w.DBG_DOT->cellLocked(2, 1));
+    // Cancelling the name makes nothing, also on a job of several units.
+    forms::testing::queueInput("");
+    f.touche(w.DBG_DOT, 2, forms::KeyReturn);
+    EXPECT_TRUE(w.Frm_dot->isHidden());
+    EXPECT_EQ(f.fichiersAffaire("A0109"), QStringList());
+    EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
+
+    // The template's name is offered (the headless box takes it); the unit's number follows.
+    w.Cmd_NewDocu_Click();
+    w.DBG_DOT_DblClick(2, 1);
+    ASSERT_EQ(f.fichiersAffaire("A0109"), QStringList{"A0109_PV_2.Doc"})
+        << f.messages().join('|').toStdString();
+    const QString fichier = f.dossier() + "A0109_PV_2.Doc";
+    EXPECT_EQ(signetDe(fichier, "TAFF_Numaff"), "A0109");
+    EXPECT_EQ(signetDe(fichier, "TAFF_IMMAT"), "GH-101-AA");
+    EXPECT_EQ(signetDe(fichier, "TAFF_COMPLIDENT"), "VF7P00002");
+    EXPECT_EQ(signetDe(fichier, "TCLI_RS"), "Transports Lefèvre & Fils");
+    // Saved, then shown.
+    QTRY_COMPARE_WITH_TIMEOUT(f.montresFichiers(), QStringList{"A0109_PV_2.Doc"}, 10000);
+    EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
+    w.Cmd_Docu_Click();
+    EXPECT_EQ(f.liste(w.DBG_Docu), QStringList{"PV_2"});
+
+    // On a job of one unit nothing is appended.
+    f.fiche("A0102");
+    forms::testing::queueInput("Plan");
+    w.Cmd_SansDot_Click();
+    EXPECT_EQ(f.fichiersAffaire("A0102"), QStringList{"A0102_Plan.Doc"});
+}
+
+TEST(FaffDocu, TypedNamesAreCheckedAndAnExistingDocumentReplacedOnlyOnYes)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0101");
+    const QStringList avant = QDir(f.dossier()).entryList(QDir::Files);
+    const QStringList avantFamille = QDir(f.fam.root()).entryList(QDir::AllEntries);
+    for (const char *refus : {"a/b", "..", "../../x", "a\\b", "x:y", "quoi?", "fin."}) {
+        forms::testing::queueInput(refus);
+        w.Cmd_SansDot_Click();
+        const QStringList shown = f.messages();
+        ASSERT_EQ(shown.size(), 2) << refus;
+        EXPECT_TRUE(shown.at(1).startsWith("Nom de document incorrect")) << refus;
+    }
+    EXPECT_EQ(QDir(f.dossier()).entryList(QDir::Files), avant);
+    EXPECT_EQ(QDir(f.fam.root()).entryList(QDir::AllEntries), avantFamille);
+
+    // The existing document, whatever the case of the name typed.
+    const QString fiche = f.dossier() + "A0101_Fiche.Doc";
+    const QByteArray ancien = lire(fiche);
+    forms::testing::queueInput("FICHE");
+    forms::testing::queueAnswer(QMessageBox::No);
+    w.Cmd_SansDot_Click();
+    EXPECT_EQ(f.messages(), (QStringList{"Nom du document : ",
+                                         "Le document existe déjà. Voulez-vous le remplacer ? FICHE"}));
+    EXPECT_EQ(lire(fiche), ancien);
+    EXPECT_EQ(f.fichiersAffaire("A0101"), QStringList{"A0101_Fiche.Doc"});
+    forms::testing::queueInput("FICHE");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.Cmd_SansDot_Click();
+    EXPECT_NE(lire(fiche), ancien);
+    EXPECT_EQ(f.fichiersAffaire("A0101"), QStringList{"A0101_Fiche.Doc"});
+    // The blank page replaced the sheet.
+    EXPECT_FALSE(wordtest::Xml(fiche, "word/document.xml").text().contains("FICHE DE TRAVAIL"));
+}
+
+TEST(FaffDocu, WithoutTemplateTheNewButtonMakesAFreeDocumentAtOnce)
+{
+    Fenetre f;
+    for (const char *m : {"AFFMOD_Fiche.dotx", "AFFMOD_PV.dotx"})
+        QFile::remove(ctx().Rep_Appli + m);
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0101");
+    // No default name: the headless box gives the empty text, and nothing is made.
+    w.Cmd_NewDocu_Click();
+    EXPECT_TRUE(w.Frm_dot->isHidden());
+    EXPECT_EQ(f.fichiersAffaire("A0101"), QStringList{"A0101_Fiche.Doc"});
+    forms::testing::queueInput("Libre");
+    w.Cmd_NewDocu_Click();
+    EXPECT_TRUE(w.Frm_dot->isHidden());
+    EXPECT_EQ(f.fichiersAffaire("A0101"), (QStringList{"A0101_Fiche.Doc", "A0101_Libre.Doc"}));
+    // A job being added has no documents.
+    w.Cmd_ADD_Click();
+    const int beeps = forms::beepCount();
+    w.Cmd_Docu_Click();
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_TRUE(w.FRM_Docu->isHidden());
+    w.Cmd_Annul_Click();
+}
+
+TEST(FaffDocu, TheLinkedDocumentsOpenTheViewerOnTheJob)
+{
+    Fenetre f;
+    const QString args = f.fam.root() + "quillomar.txt";
+    const QString viewer = f.fam.root() + "quillomar factice.sh";
+    {
+        QFile script(viewer);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        // It notes its arguments and stays open, as a viewer does.
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args.toUtf8() + ".tmp\"\nmv \"" +
+                     args.toUtf8() + ".tmp\" \"" + args.toUtf8() + "\"\nexec sleep 60\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    core::setReglage(QString::fromLatin1(ui::cleProgrammeLiensDoc), viewer);
+    f.open();
+    FAFF &w = *f.w;
+    ASSERT_TRUE(w.Cmd_Images);
+    EXPECT_EQ(w.Cmd_Images->text(), "Doc. liés");
+    EXPECT_EQ(w.Cmd_Images->toolTip(), "Images liées à l'affaire");
+    f.fiche("A0101");
+    w.Cmd_Images_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
+    const QStringList got = QString::fromUtf8(lire(args)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got.at(1), "ZURK-AFFAIRES-SM");
+    EXPECT_EQ(got.at(2), "A0101");
+    const QString premier = "Quillomar ZURK-AFFAIRES-SM A0101";
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::runningPrograms().contains(premier), 10000);
+    // The next job's links close the viewer the program started, and only it.
+    QFile::remove(args);
+    f.fiche("A0102");
+    w.Cmd_Images_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
+    EXPECT_EQ(QString::fromUtf8(lire(args)).split('\n', Qt::SkipEmptyParts).value(2), "A0102");
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::runningPrograms().contains(premier), 10000);
+    EXPECT_TRUE(desktop::runningPrograms().contains("Quillomar ZURK-AFFAIRES-SM A0102"));
+    desktop::closePrograms("Quillomar");
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::runningPrograms().isEmpty(), 10000);
+    // The project row of the jobs is in the document base.
+    auto base = db::Database::open(ctx().Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc));
+    EXPECT_EQ(base->scalar("SELECT COUNT(*) FROM TPROJ WHERE PROJET = 'ZURK-AFFAIRES-SM'").toInt(), 1);
+    EXPECT_EQ(f.messages(), QStringList());
+}
+
+} // namespace
