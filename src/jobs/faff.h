@@ -301,6 +301,14 @@ public:
     QPushButton *Cmd_Cal[6] = {};
     QPushButton *Cmd_OptFac = nullptr, *Cmd_Close_OptFact = nullptr;
 
+    // --- Reading the calculation workbook back into the job (faffcalcul.cpp)
+    void initCalcul();
+    // Reads the workbook handed over to the spreadsheet program into TNOM and TAFFGAM, then ends
+    // the hand-off; waits for another press while the workbook is still open.
+    void cmd_InsExcel_Click();
+    // The last sheet read had check boxes.
+    bool Feuille_Avec_Cases = false;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
