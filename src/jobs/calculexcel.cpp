@@ -144,73 +144,92 @@ LectureCalcul Lire_Calcul(const excel::Workbook &classeur, Nomenclatures &n, db:
     if (!used)
         return l;
 
-    Cellules cellules(feuille, l.messages);
-    const auto marquee = [&](int ligne) {
-        return ligne >= 1 && (cellules.texte(ligne, 1) == QLatin1String("#") || Ligne_Cochee(cases, ligne));
+    // First every marked row's cells, then the look-ups, a few queries for the whole sheet.
+    struct Ligne {
+        int r = 0, bloc = 0;
+        QString pere, codart, codfourn, libelle;
+        double qte = 0, prixach = 0, longueur = 0, largeur = 0;
+        qint16 nombre = 0;
     };
+    std::vector<Ligne> lignes;
+    QStringList codes;
+    {
+        Cellules cellules(feuille, l.messages);
+        const auto marquee = [&](int ligne) {
+            return ligne >= 1 &&
+                   (cellules.texte(ligne, 1) == QLatin1String("#") || Ligne_Cochee(cases, ligne));
+        };
+        QString pere;
+        bool precedenteMarquee = marquee(col.premiereLigne - 1);
+        for (int r = col.premiereLigne; r <= used->last.row; ++r) {
+            const bool marquee_r = marquee(r);
+            const bool ouvreBloc = marquee_r && !precedenteMarquee;
+            precedenteMarquee = marquee_r;
+            if (!marquee_r)
+                continue;
+            if (ouvreBloc) {
+                ++l.blocs;
+                pere = r > 1 ? cellules.texte(r - 1, col.libart[0]).left(20) : QString();
+            }
+            Ligne g;
+            g.qte = cellules.nombre(r, col.qte);
+            if (g.qte == 0)
+                continue; // the block keeps its table number all the same
+            g.r = r;
+            g.bloc = l.blocs;
+            g.pere = pere;
+            g.codart = cellules.texte(r, col.codart);
+            g.codfourn = cellules.texte(r, col.codfourn);
+            g.prixach = cellules.nombre(r, col.prixach);
+            g.longueur = cellules.nombre(r, col.longueur);
+            g.largeur = cellules.nombre(r, col.largeur);
+            g.nombre = cellules.entier(r, col.nombre);
+            for (const int c : col.libart)
+                g.libelle += cellules.texte(r, c);
+            if (!g.codart.startsWith(QLatin1String("MO*")))
+                codes.append(g.codart);
+            lignes.push_back(std::move(g));
+        }
+    }
+    n.prechargerArticles(codes);
+
     // The price list is asked once per supplier and article; a failure is said once.
     QHash<QPair<QString, QString>, QVariant> tarifs;
-
     int ordre = 0;
-    QString pere;
-    bool precedenteMarquee = marquee(col.premiereLigne - 1);
-    for (int r = col.premiereLigne; r <= used->last.row; ++r) {
-        const bool marquee_r = marquee(r);
-        const bool ouvreBloc = marquee_r && !precedenteMarquee;
-        precedenteMarquee = marquee_r;
-        if (!marquee_r)
-            continue;
-        if (ouvreBloc) {
-            ++l.blocs;
-            pere = r > 1 ? cellules.texte(r - 1, col.libart[0]).left(20) : QString();
-        }
-        const double qte = cellules.nombre(r, col.qte);
-        if (qte == 0)
-            continue; // the block keeps its table number all the same
-
-        const QString codart = cellules.texte(r, col.codart);
-        const QString codfourn = cellules.texte(r, col.codfourn);
-        const double prixach = cellules.nombre(r, col.prixach);
-        const double longueur = cellules.nombre(r, col.longueur);
-        const double largeur = cellules.nombre(r, col.largeur);
-        const qint16 nombre = col.nombre > 0 ? cellules.entier(r, col.nombre) : 0;
-        QString libelle;
-        for (const int c : col.libart)
-            libelle += cellules.texte(r, c);
-
-        if (codart.startsWith(QLatin1String("MO*"))) {
+    for (const Ligne &g : lignes) {
+        if (g.codart.startsWith(QLatin1String("MO*"))) {
             if (!n.planningPresent())
                 continue;
-            const QString section = codart.mid(3);
+            const QString section = g.codart.mid(3);
             if (!n.section(section)) {
                 l.messages.append(TRAD(QStringLiteral("ATTENTION : la section ")) + section +
                                   TRAD(QStringLiteral(" n'est pas connue dans OSKEVARD")));
                 continue;
             }
-            LigneGam g;
-            g.numAff = numAff;
-            g.codSec = section;
-            g.libelle = libelle;
-            g.qteH = codfourn.isEmpty() ? qte : 0.0;
-            g.codFourn = codfourn;
-            g.prix = prixach * qte;
-            g.numTab = 0; // a labour line of the sheet has no table number
-            l.mo.push_back(g);
-            l.heures += qte;
+            LigneGam m;
+            m.numAff = numAff;
+            m.codSec = section;
+            m.libelle = g.libelle;
+            m.qteH = g.codfourn.isEmpty() ? g.qte : 0.0;
+            m.codFourn = g.codfourn;
+            m.prix = g.prixach * g.qte;
+            m.numTab = 0; // a labour line of the sheet has no table number
+            l.mo.push_back(m);
+            l.heures += g.qte;
             continue;
         }
 
-        const Nomenclatures::Article *a = n.article(codart);
+        const Nomenclatures::Article *a = n.article(g.codart);
         if (a && a->type == QLatin1String("F") && a->pasDOF &&
             (a->sousType.isNull() || a->sousType.toString() != QLatin1String("FOR"))) {
             // The links carry the article's code as the stock file writes it, which the
             // explosion compares exactly; an article without links of its own is a line.
-            const int premier = n.premierLien(codart);
+            const int premier = n.premierLien(g.codart);
             if (premier >= 0) {
                 std::vector<LigneNom> composants;
                 TotauxExplosion totaux;
-                ExploseEnTNOM(n, composants, l.mo, n.liens()[size_t(premier)].pere, qte, l.blocs, pere, ordre,
-                              totaux, numAff);
+                ExploseEnTNOM(n, composants, l.mo, n.liens()[size_t(premier)].pere, g.qte, g.bloc, g.pere,
+                              ordre, totaux, numAff);
                 for (LigneNom &c : composants)
                     l.matieres.push_back({std::move(c), {}, {}, {}});
                 continue;
@@ -221,31 +240,32 @@ LectureCalcul Lire_Calcul(const excel::Workbook &classeur, Nomenclatures &n, db:
         LigneNom &t = ligne.ligne;
         t.numAff = numAff;
         t.typart = a ? QStringLiteral("S") : QStringLiteral("A");
-        t.codart = codart;
-        t.qte = qte;
-        t.libart = libelle.left(50);
-        t.numTab = l.blocs;
-        t.codPere = pere;
-        if ((longueur != 0 || largeur != 0) && nombre != 0) {
-            ligne.lon = longueur;
-            ligne.larHau = largeur;
-            ligne.nbrPieces = int(nombre);
+        t.codart = g.codart;
+        t.qte = g.qte;
+        t.libart = g.libelle.left(50);
+        t.numTab = g.bloc;
+        t.codPere = g.pere;
+        if ((g.longueur != 0 || g.largeur != 0) && g.nombre != 0) {
+            ligne.lon = g.longueur;
+            ligne.larHau = g.largeur;
+            ligne.nbrPieces = int(g.nombre);
         }
         t.numord = ++ordre;
         if (!a) {
-            if (!codfourn.isEmpty())
-                t.codFourn = codfourn;
-            if (prixach != 0) {
-                t.prixAch = prixach;
+            if (!g.codfourn.isEmpty())
+                t.codFourn = g.codfourn;
+            if (g.prixach != 0) {
+                t.prixAch = g.prixach;
             } else {
-                const QPair<QString, QString> cle(codfourn, codart);
+                const QPair<QString, QString> cle(g.codfourn, g.codart);
                 auto it = tarifs.find(cle);
                 if (it == tarifs.end()) {
                     QVariant prix;
                     try {
-                        prix = Prix_Tarif_Fourn(achats, codfourn, codart);
+                        prix = Prix_Tarif_Fourn(achats, g.codfourn, g.codart);
                     } catch (const std::exception &e) {
-                        cellules.signaler(r, col.codart, core::errorInfo(e).description);
+                        l.messages.append(excel::cellName({g.r, col.codart}) + QStringLiteral(" : ") +
+                                          core::errorInfo(e).description);
                     }
                     it = tarifs.insert(cle, prix);
                 }

@@ -70,7 +70,7 @@ struct LectureCalcul {
     std::vector<LigneGam> mo;             // labour lines and routings of exploded articles, in sheet order
     int blocs = 0;                        // table numbers used, empty blocks included
     double heures = 0;                    // the labour lines' hours (explosions' routings never count)
-    QStringList messages;                 // in the order met; each names its cell or its row
+    QStringList messages;                 // the cells' first, then the look-ups'; each names its cell or code
 };
 
 // Reads the marked rows of the workbook's active sheet ("#" in column A, or a ticked box) from
