@@ -91,8 +91,12 @@ public:
         if (colonne <= 0)
             return 0;
         const excel::CellValue v = m_feuille.cell(ligne, colonne);
-        if (v.type() == excel::CellValue::Type::Number)
-            return v.toDouble();
+        if (v.type() == excel::CellValue::Type::Number) {
+            if (std::isfinite(v.toDouble()))
+                return v.toDouble();
+            signaler(ligne, colonne, QStringLiteral("Dépassement de capacité"));
+            return 0;
+        }
         if (v.isEmpty())
             return 0;
         try {
