@@ -15,6 +15,7 @@
 #include "excel/workbook.h"
 #include "forms/boundwidgets.h"
 #include "forms/messages.h"
+#include "jobs/calculexcel.h"
 #include "jobs/classeur.h"
 #include "jobs/faff.h"
 #include "reference/codetables.h"
@@ -221,4 +222,39 @@ TEST(FaffCalcul, WithoutAWorkbookHandedOverTheButtonIsDisabled)
     EXPECT_FALSE(w.cmd_InsExcel->isEnabled());
     EXPECT_EQ(f.lignes(), avant);
     EXPECT_TRUE(f.messages().isEmpty());
+}
+
+// The demo's template, as the sheet fill saves it for a job, reads back into the job: its marked
+// lines and the checked option, in two tables.
+TEST(FaffCalcul, TheDemoTemplateReadsBack)
+{
+    Fenetre f;
+    const QString modele = f.fam.root() + "Modeles Excel/CALCUL.xltx";
+    ASSERT_TRUE(QFile::exists(modele));
+    excel::Workbook::open(modele).save(f.classeur);
+    const excel::Workbook w = excel::Workbook::open(f.classeur);
+    core::Context &c = ctx();
+    const int tables = f.scalar("SELECT MAX(TNOM_NumTab) FROM TNOM WHERE TNOM_NumAff = 'A0104'").toInt();
+    const int avant = f.scalar("SELECT MAX(TNOM_Id) FROM TNOM").toInt();
+    jobs::Nomenclatures n(c.Db_Stock.get(), c.Db_Planning.get());
+    const jobs::LectureCalcul l = jobs::Lire_Calcul(w, n, c.Db_Achats.get(), "A0104");
+    jobs::Ecrire_Calcul(f.appli(), "A0104", l);
+    QStringList lignes;
+    auto rs =
+        f.appli().openRecordset("SELECT TNOM_TypArt, TNOM_CodArt, TNOM_Qte, TNOM_NumTab - ?, TNOM_CodPere, "
+                                "TNOM_PrixAch, TNOM_Lon, TNOM_LarHau, TNOM_NbrPieces FROM TNOM WHERE "
+                                "TNOM_NumAff = 'A0104' AND TNOM_Id > ? ORDER BY TNOM_Id",
+                                {tables, avant});
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList champs;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            champs << rs->value(i).toString();
+        lignes << champs.join(' ').trimmed();
+    }
+    // The header's own LIBART1 text fathers the first block; the checked option opens the second.
+    EXPECT_EQ(lignes, QStringList({"S TOLE-ALU2 6 1 LIBART1  2.5 1.25 4", "S VIS-M8 200 1 LIBART1",
+                                   "A RIVET-POP 150 1 LIBART1 0.12", "S HAYON-1500 1 2 Options"}));
+    // The demo's sections may lack the sheet's: only that may be said.
+    for (const QString &m : l.messages)
+        EXPECT_TRUE(m.startsWith("ATTENTION : la section ")) << m.toStdString();
 }
