@@ -123,12 +123,18 @@ QString t(const QVariant &v)
 class Modules
 {
 public:
-    Modules()
+    explicit Modules(db::Engine engine = db::Engine::SQLite)
     {
         core::setContext(std::make_unique<core::Context>());
         forms::testing::reset();
         const auto base = [&](schema::Base b, const char *nom) {
-            auto d = db::Database::create(dir.path(), QString::fromLatin1(nom));
+            std::unique_ptr<db::Database> d;
+            if (engine == db::Engine::PostgreSQL) {
+                m_schemas.append(testsupport::uniqueSchemaName(QStringLiteral("calc")));
+                d = db::Database::create(testsupport::pgFolder(), m_schemas.last());
+            } else {
+                d = db::Database::create(dir.path(), QString::fromLatin1(nom));
+            }
             schema::createMissingTables(*d, b);
             return d;
         };
@@ -185,6 +191,8 @@ public:
         stock.reset();
         planning.reset();
         achats.reset();
+        for (const QString &s : m_schemas)
+            testsupport::dropSchema(s);
         forms::testing::reset();
         core::setContext(nullptr);
     }
@@ -255,6 +263,19 @@ public:
 
     testsupport::TempDir dir;
     std::unique_ptr<db::Database> appli, stock, planning, achats;
+
+private:
+    QStringList m_schemas;
+};
+
+class CalculExcelBases : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+    }
 };
 
 const QString PereEntete = QString::fromUtf8("Désignation de l'art"); // the header's LIBART1, 20 characters
@@ -265,11 +286,12 @@ QString u(const char *utf8)
 }
 
 // One case of the table below: the sheet read into the job, and what the job then holds.
-void verifier(const char *cas, const QString &numAff, const Feuille &feuille, const QStringList &lignesNom,
-              const QStringList &lignesGam, double tmpsPrev, const QStringList &messages = {})
+void verifier(db::Engine engine, const char *cas, const QString &numAff, const Feuille &feuille,
+              const QStringList &lignesNom, const QStringList &lignesGam, double tmpsPrev,
+              const QStringList &messages = {})
 {
     SCOPED_TRACE(cas);
-    Modules m;
+    Modules m(engine);
     const LectureCalcul l = m.importer(feuille, numAff);
     QStringList nom = m.nom(numAff);
     // The dimensions are compared only where a case shows them.
@@ -287,8 +309,9 @@ void verifier(const char *cas, const QString &numAff, const Feuille &feuille, co
 
 } // namespace
 
-TEST(CalculExcel, TheSheetReadBackIntoTheJob)
+TEST_P(CalculExcelBases, TheSheetReadBackIntoTheJob)
 {
+    const db::Engine e = GetParam();
     const QString P = PereEntete;
     const auto L = [&](const QString &debut, const QString &fin) -> QString {
         return debut + "[" + P + "]" + fin;
@@ -298,7 +321,7 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
     const QString baseColumns =
         u("Les colonnes de bases (CODART, QTE, LIBART1) ne sont pas identifiées dans votre modèle Excel");
 
-    verifier("blocks take table numbers after the job's, a 0 quantity keeps its block's number", "K0001",
+    verifier(e, "blocks take table numbers after the job's, a 0 quantity keeps its block's number", "K0001",
              Feuille({{"#", "VIS", 3, "Vis TH"},
                       {"#", "ART-B", 2, "Article ", "B"},
                       {"", {}, {}, "Second groupe de lignes"},
@@ -310,25 +333,25 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
              {L("S VIS 3 t4 ", " #1 [Vis TH] f- p-"), L("A ART-B 2 t4 ", " #2 [Article B] f- p0"),
               u("A ART-D 1 t6 [Troisième] #3 [D] f- p0"), u("A ART-F 1 t6 [Troisième] #4 [F] f- p0")},
              {}, 40);
-    verifier("an exploded article numbers its lines from the counter, its routing's hours do not count",
+    verifier(e, "an exploded article numbers its lines from the counter, its routing's hours do not count",
              "K0001", Feuille({{"#", "ART-A", 1, "A"}, {"#", "KIT", 2, "Kit"}, {"#", "ART-B", 1, "B"}}),
              {L("A ART-A 1 t4 ", " #1 [A] f- p0"), L("S C1 4 t4 ", " #1 [Lib C1] f- p-"),
               L("S C2 2 t4 ", " #2 [Lib C2] f- p-"), L("S C3 6 t4 ", " #3 [Lib C3] f- p-"),
               L("A ART-B 1 t4 ", " #5 [B] f- p0")},
              {"SOUD [Soudure] h2 f- p- t4"}, 40);
-    verifier("a code typed in another case is exploded under the stock file's code; first, from order 0",
+    verifier(e, "a code typed in another case is exploded under the stock file's code; first, from order 0",
              "K0001", Feuille({{"#", "kit", 1, "Kit"}}),
              {L("S C1 2 t4 ", " #0 [Lib C1] f- p-"), L("S C2 1 t4 ", " #1 [Lib C2] f- p-"),
               L("S C3 3 t4 ", " #2 [Lib C3] f- p-")},
              {"SOUD [Soudure] h1.5 f- p- t4"}, 40);
     verifier(
-        "FOR, with an order of its own, or without links: one S line, never a supplier or price", "K0001",
+        e, "FOR, with an order of its own, or without links: one S line, never a supplier or price", "K0001",
         Feuille(
             {{"#", "FORX", 1, "a", {}, "F1", 9}, {"#", "FDOF", 1, "b", {}, "F1", 9}, {"#", "FSANS", 1, "c"}}),
         {L("S FORX 1 t4 ", " #1 [a] f- p-"), L("S FDOF 1 t4 ", " #2 [b] f- p-"),
          L("S FSANS 1 t4 ", " #3 [c] f- p-")},
         {}, 40);
-    verifier("labour lines of known sections; the hours replace the forecast of a job without labour",
+    verifier(e, "labour lines of known sections; the hours replace the forecast of a job without labour",
              "K0001",
              Feuille({{"#", "MO*SOUD", 8, "Soudure ", "caisse", {}, 35},
                       {"#", "MO*SOUD", 4, "Sous-traitee", {}, "ST01", 35},
@@ -339,9 +362,9 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
              {"SOUD [Soudure caisse] h8 f p280 t-", "SOUD [Sous-traitee] h0 fST01 p140 t-",
               "PEINT [" + L60 + "] h1 f p0 t-"},
              13, {"ATTENTION : la section XXX n'est pas connue dans OSKEVARD"});
-    verifier("the hours are added to the forecast of a job that had labour", "K0002",
+    verifier(e, "the hours are added to the forecast of a job that had labour", "K0002",
              Feuille({{"#", "MO*PEINT", 12.5, "Peinture"}}), {}, {"PEINT [Peinture] h12.5 f p0 t-"}, 52.5);
-    verifier("A lines take the price list's price when the sheet has none", "K0001",
+    verifier(e, "A lines take the price list's price when the sheet has none", "K0001",
              Feuille({{"#", "ART-X", 2, "X", {}, "F1", 0},
                       {"#", "ART-X", 2, "X", {}, "f1"},
                       {"#", "ART-Y", 2, "Y", {}, "F1", 0},
@@ -351,7 +374,8 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
               L("A ART-Y 2 t4 ", " #3 [Y] fF1 p0"), L("A ART-X 1 t4 ", " #4 [X2] fF1 p12"),
               L("S VIS 1 t4 ", " #5 [Vis] f- p-")},
              {}, 40);
-    verifier("dimensions only with a length or width and a number of pieces; pieces halves to even", "K0001",
+    verifier(e, "dimensions only with a length or width and a number of pieces; pieces halves to even",
+             "K0001",
              Feuille({{"#", "T1", 1, "a", {}, {}, {}, 2.5, {}, 4},
                       {"#", "T2", 1, "b", {}, {}, {}, 0, 0, 4},
                       {"#", "T3", 1, "c", {}, {}, {}, 2, 1, 0},
@@ -361,7 +385,7 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
               L("A T3 1 t4 ", " #3 [c] f- p0 d-/-/-"), L("A T4 1 t4 ", " #4 [d] f- p0 d0/1/2"),
               L("A T5 1 t4 ", " #5 [e] f- p0 d1/0/4")},
              {}, 40);
-    verifier("an unreadable number counts 0 and its message names the cell", "K0001",
+    verifier(e, "an unreadable number counts 0 and its message names the cell", "K0001",
              Feuille({{"#", "ART-A", "abc", "A"},
                       {"#", "ART-B", 1, "B", {}, {}, "douze"},
                       {"#", "ART-C", "1,5", "C"},
@@ -371,7 +395,7 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
              {}, 40,
              {u("C3 : Incompatibilité de type"), u("G4 : Incompatibilité de type"),
               u("J6 : Dépassement de capacité")});
-    verifier("boxes mark rows 1 to 999 by their last three digits; from row 1000 only # marks", "K0001",
+    verifier(e, "boxes mark rows 1 to 999 by their last three digits; from row 1000 only # marks", "K0001",
              Feuille({{"", "ART-3", 1, "trois"},
                       {"", "ART-4", 1, "quatre"},
                       {"", "ART-5", 1, "cinq"},
@@ -387,34 +411,46 @@ TEST(CalculExcel, TheSheetReadBackIntoTheJob)
               "A ART-12 1 t6 [] #3 [douze] f- p0 d-/-/-",
               "A ART-1013 1 t7 [mille douze] #4 [mille treize] f- p0 d-/-/-"},
              {}, 40);
-    verifier("columns past Z and rows past 32767", "K0001",
+    verifier(e, "columns past Z and rows past 32767", "K0001",
              Feuille().ligne(40000, {"#", "LOIN", 2, "loin"}).decale(26),
              {"A LOIN 2 t4 [] #1 [loin] f- p0 d-/-/-"}, {}, 40);
-    verifier("without QTE nothing is read", "K0001",
+    verifier(e, "without QTE nothing is read", "K0001",
              Feuille({{"#", "VIS", 3, "Vis"}, {"#", "MO*SOUD", 3, "Soudure"}}).sans({"QTE"}), {}, {}, 40,
              {baseColumns});
-    verifier("without LIBART1 nothing is read", "K0001", Feuille({{"#", "VIS", 3, "Vis"}}).sans({"LIBART1"}),
-             {}, {}, 40, {baseColumns});
-    verifier("without CODFOURN and PRIXACH: no supplier, labour at 0, A lines from the price list", "K0001",
+    verifier(e, "without LIBART1 nothing is read", "K0001",
+             Feuille({{"#", "VIS", 3, "Vis"}}).sans({"LIBART1"}), {}, {}, 40, {baseColumns});
+    verifier(e, "without CODFOURN and PRIXACH: no supplier, labour at 0, A lines from the price list",
+             "K0001",
              Feuille({{"#", "MO*SOUD", 2, "s", {}, "ST01", 35}, {"#", "ART-X", 1, "x", {}, "F1", 3}})
                  .sans({"CODFOURN", "PRIXACH"}),
              {L("A ART-X 1 t4 ", " #1 [x] f- p0 d-/-/-")}, {"SOUD [s] h2 f p0 t-"}, 2);
 }
 
-TEST(CalculExcel, AFailureAtTheLastWriteLeavesTheJobAsItWas)
+TEST_P(CalculExcelBases, AFailureAtTheLastWriteLeavesTheJobAsItWas)
 {
-    const QList<std::pair<const char *, const char *>> pannes = {
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const QList<std::pair<const char *, QStringList>> pannes = {
         {"the last labour line",
-         "CREATE TRIGGER panne BEFORE INSERT ON TAFFGAM WHEN NEW.TGAM_CodSec = 'PEINT' "
-         "BEGIN SELECT RAISE(ABORT, 'refus'); END"},
+         pg ? QStringList{"CREATE FUNCTION panne() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''refus''; END' "
+                          "LANGUAGE plpgsql",
+                          "CREATE TRIGGER panne BEFORE INSERT ON TAFFGAM FOR EACH ROW WHEN (NEW.TGAM_CodSec "
+                          "= "
+                          "'PEINT') EXECUTE FUNCTION panne()"}
+            : QStringList{"CREATE TRIGGER panne BEFORE INSERT ON TAFFGAM WHEN NEW.TGAM_CodSec = 'PEINT' "
+                          "BEGIN SELECT RAISE(ABORT, 'refus'); END"}},
         {"the forecast time",
-         "CREATE TRIGGER panne BEFORE UPDATE ON TAFF BEGIN SELECT RAISE(ABORT, 'refus'); END"},
+         pg ? QStringList{"CREATE FUNCTION panne() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''refus''; END' "
+                          "LANGUAGE plpgsql",
+                          "CREATE TRIGGER panne BEFORE UPDATE ON TAFF FOR EACH ROW EXECUTE FUNCTION panne()"}
+            : QStringList{"CREATE TRIGGER panne BEFORE UPDATE ON TAFF BEGIN SELECT RAISE(ABORT, 'refus'); "
+                          "END"}},
     };
     for (const auto &[nom, trigger] : pannes) {
         SCOPED_TRACE(nom);
-        Modules m;
+        Modules m(GetParam());
         const QStringList avant = m.tout();
-        m.appli->execute(trigger);
+        for (const QString &sql : trigger)
+            m.appli->execute(sql);
         Feuille f{{{"#", "VIS", 3, "Vis"},
                    {"#", "KIT", 1, "Kit"},
                    {"#", "MO*SOUD", 2, "s"},
@@ -497,3 +533,9 @@ TEST(CalculExcel, WithoutThePlanningModuleLabourRowsWriteNothing)
     EXPECT_EQ(l.heures, 0);
     EXPECT_EQ(l.matieres.size(), 3u); // the kit's components
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CalculExcelBases,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<db::Engine> &info) {
+                             return std::string(info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL");
+                         });
