@@ -99,6 +99,8 @@ public:
     int premierLien(const QString &code);
     // nullptr when the article is not in TARTI.
     const Article *article(const QString &code);
+    // Reads the articles of these codes in a few queries, for a caller about to ask for many.
+    void prechargerArticles(const QStringList &codes);
     // The routing of the article: entries whose article code is exactly the code, in order.
     const QList<Operation> &gamme(const QString &code);
     std::optional<Section> section(const QString &codSec);

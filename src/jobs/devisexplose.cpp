@@ -9,6 +9,7 @@
 #include "forms/messages.h"
 
 #include <QApplication>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -146,6 +147,42 @@ const Nomenclatures::Article *Nomenclatures::article(const QString &code)
         it = m_articles.insert(code, a);
     }
     return it->has_value() ? &**it : nullptr;
+}
+
+void Nomenclatures::prechargerArticles(const QStringList &codes)
+{
+    if (!m_stock)
+        return;
+    liens();
+    QStringList manquants;
+    QSet<QString> vus;
+    for (const QString &code : codes)
+        if (!m_articles.contains(code) && !vus.contains(code)) {
+            vus.insert(code);
+            manquants.append(code);
+        }
+    // Codes compare without regard to case, as the engine finds them.
+    constexpr int Paquet = 500;
+    for (int debut = 0; debut < manquants.size(); debut += Paquet) {
+        const QStringList paquet = manquants.mid(debut, Paquet);
+        QStringList marques;
+        QVariantList valeurs;
+        for (const QString &code : paquet) {
+            marques.append(QStringLiteral("?"));
+            valeurs.append(code);
+        }
+        QHash<QString, Article> trouves;
+        auto rs = m_stock->openRecordset(
+            ColonnesArticle +
+                QStringLiteral("WHERE TARTI_CODART IN (%1)").arg(marques.join(QStringLiteral(", "))),
+            valeurs, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            trouves.insert(rs->value(0).toString().toCaseFolded(), lireArticle(*rs));
+        for (const QString &code : paquet) {
+            const auto it = trouves.constFind(code.toCaseFolded());
+            m_articles.insert(code, it == trouves.constEnd() ? std::optional<Article>() : *it);
+        }
+    }
 }
 
 const QList<Nomenclatures::Operation> &Nomenclatures::gamme(const QString &code)

@@ -142,6 +142,7 @@ FAFF::FAFF(QWidget *parent)
 
     // Handlers.
     connecterVehicules();
+    initCalcul();
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
         Form_KeyDown(&key);

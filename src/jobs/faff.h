@@ -325,6 +325,13 @@ public:
     forms::PictureBox *Frm_dot = nullptr, *FRM_BOUTONS_DOCU = nullptr, *FRM_BOUTONS_ChoixMod = nullptr;
     QPushButton *Cmd_NewDocu = nullptr, *Cmd_NewDocu_Close = nullptr, *Cmd_SansDot = nullptr,
                 *Cmd_DotClose = nullptr, *Cmd_Images = nullptr;
+    // --- Reading the calculation workbook back into the job (faffcalcul.cpp)
+    void initCalcul();
+    // Reads the workbook handed over to the spreadsheet program into TNOM and TAFFGAM, then ends
+    // the hand-off; waits for another press while the workbook is still open.
+    void cmd_InsExcel_Click();
+    // The last sheet read had check boxes.
+    bool Feuille_Avec_Cases = false;
 
 protected:
     void changeEvent(QEvent *event) override;
