@@ -2,6 +2,7 @@
 
 #include "core/demojobs_p.h"
 #include "core/democlasseurs_p.h"
+#include "core/democalcul_p.h"
 #include "core/demoachats_p.h"
 #include "core/demobom_p.h"
 #include "core/demodevis_p.h"
@@ -631,6 +632,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoEncaissements(*module);
             if (m.base == schema::Base::Planning)
                 demoPlanning(*module);
+            if (m.base == schema::Base::Planning)
+                demoSectionsCalcul(*module);
             if (m.base == schema::Base::Devis)
                 fillDevis(*module);
             demoNomenclature(m.base, *module);
