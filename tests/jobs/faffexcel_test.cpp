@@ -328,25 +328,29 @@ TEST(FaffExcel, RefusalsAndFailures)
     const struct {
         const char *cas;
         std::function<void(Fenetre &)> avant;
-        QString message;
+        QStringList messages;
         bool beep = false;
     } cas[] = {
-        {"quote import pending", [](Fenetre &f) { f.w->Devis_Importe = true; },
-         "Les données importées du devis ne sont pas enregistrées \rEnregstrez ou annulez d'abord"},
+        {"job being added", [](Fenetre &f) { f.w->Cmd_ADD_Click(); }, {}},
+        {"quote import pending",
+         [](Fenetre &f) { f.w->Devis_Importe = true; },
+         {"Les données importées du devis ne sont pas enregistrées \rEnregstrez ou annulez d'abord"}},
         {"pending entry",
          [](Fenetre &f) {
              f.w->CTX_AFF_LibOpe->setText("changé");
              f.w->CTX_AFF_LibOpe->setDataChanged(true);
          },
-         "Enregistrez ou annulez d'abord votre saisie.", true},
+         {"Enregistrez ou annulez d'abord votre saisie."},
+         true},
         {"no parameters",
          [](Fenetre &) {
              ctx().ParamG_PATH_EXCEL = "  ";
              ctx().ParamG_NOMFICH_EXCEL.clear();
          },
-         troisLignes},
-        {"no template", [](Fenetre &) { ctx().ParamG_NOMFICH_EXCEL = "*.nothing"; },
-         "Aucun modèle EXCEL trouvé..."},
+         {troisLignes}},
+        {"no template",
+         [](Fenetre &) { ctx().ParamG_NOMFICH_EXCEL = "*.nothing"; },
+         {"Aucun modèle EXCEL trouvé..."}},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
@@ -356,11 +360,25 @@ TEST(FaffExcel, RefusalsAndFailures)
         const int beeps = forms::beepCount();
         c.avant(f);
         f.w->cmd_Excel->click();
-        EXPECT_EQ(f.messages(), QStringList{c.message});
+        EXPECT_EQ(f.messages(), c.messages);
         EXPECT_EQ(forms::beepCount() - beeps, c.beep ? 1 : 0);
         EXPECT_FALSE(f.w->FRM_SHEETS->isVisible());
         EXPECT_TRUE(f.w->Chemin_Classeur.isEmpty());
         EXPECT_FALSE(QFile::exists(QDir(f.modeles).filePath("CALCUL_A0101.xls")));
+    }
+
+    // A customer the customer file lacks: said once, the job's own names are written all the same.
+    {
+        Fenetre f;
+        f.fiche("A0101");
+        ctx().Db_Appli->execute("UPDATE TAFF SET TAFF_CodCli = 'INCONNU' WHERE TAFF_Numaff = 'A0101'");
+        f.w->cmd_Excel->click();
+        f.w->BXL_SHEETS->setCurrentRow(0);
+        f.w->BXL_SHEETS_DblClick();
+        EXPECT_EQ(f.messages(), QStringList{"Client INCONNUinconnu"});
+        EXPECT_EQ(f.nomme(f.w->Chemin_Classeur, "NUMAFF"), CellValue::text("A0101"));
+        EXPECT_EQ(f.nomme(f.w->Chemin_Classeur, "CLIRS"), CellValue());
+        EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Inchange);
     }
 
     // A blank pattern with the folder set lists the templates and stays for the run.
