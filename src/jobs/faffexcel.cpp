@@ -192,6 +192,13 @@ void FAFF::initClasseursExcel()
     connect(BXL_SHEETS, &QListWidget::itemDoubleClicked, this, [this] { BXL_SHEETS_DblClick(); });
     connect(Cmd_FermerSHEETS, &QPushButton::clicked, this, &FAFF::Cmd_FermerSHEETS_Click);
     connect(CMD_ChoixVeh, &QPushButton::clicked, this, &FAFF::CMD_ChoixVeh_Click);
+    // The panels belong to the job on display: the list page closes them, as it does the others.
+    connect(SST_Onglet, &forms::TabControl::tabClicked, this, [this] {
+        if (SST_Onglet->tab() != 1) {
+            FRM_ChoixVeh->hide();
+            FRM_SHEETS->hide();
+        }
+    });
 }
 
 void FAFF::cmd_Excel_Click()

@@ -184,6 +184,11 @@ TEST(FaffExcel, AJobOfOneUnitFromTheButtonToTheHandOver)
     f.messages();
     QTest::keyClick(w.BXL_FICXLS, Qt::Key_Escape);
     EXPECT_FALSE(w.FRM_SHEETS->isVisible());
+    // The list page closes the panel of the job that was on display.
+    w.cmd_Excel->click();
+    ASSERT_TRUE(w.FRM_SHEETS->isVisible());
+    w.SST_Onglet->setTab(0);
+    EXPECT_FALSE(w.FRM_SHEETS->isVisible());
 }
 
 TEST(FaffExcel, AJobOfSeveralUnitsChoosesItsUnitOrTheCommonWorkbook)
