@@ -97,6 +97,14 @@ void couleurs(QLabel *libelle, QWidget *liste, const char *texte, const char *fo
     liste->setStyleSheet(QStringLiteral("background-color: %1").arg(QLatin1String(fond)));
 }
 
+// The busy pointer for the length of a handler; a message on the way puts the normal one back.
+struct Sablier {
+    Sablier() { forms::setScreenPointer(11); }
+    ~Sablier() { forms::setScreenPointer(0); }
+    Sablier(const Sablier &) = delete;
+    Sablier &operator=(const Sablier &) = delete;
+};
+
 // A failure of the workbook layer shows its own description, untranslated, and the step ends.
 void signaler(const excel::ExcelError &e)
 {
@@ -223,7 +231,8 @@ void FAFF::cmd_Excel_Click()
     }
 
     // The end of the run: the workbook handed over comes back from the spreadsheet program.
-    switch (etatClasseurRemis()) {
+    const EtatClasseurRemis etat = etatClasseurRemis();
+    switch (etat) {
     case EtatClasseurRemis::Aucun:
         break;
     case EtatClasseurRemis::Ouvert:
@@ -235,7 +244,7 @@ void FAFF::cmd_Excel_Click()
     case EtatClasseurRemis::Inchange:
     case EtatClasseurRemis::Modifie: {
         bool conserver = true;
-        if (etatClasseurRemis() == EtatClasseurRemis::Modifie)
+        if (etat == EtatClasseurRemis::Modifie)
             conserver = forms::messageBox(TRAD(QStringLiteral("Voulez-vous conserver le(s) calcul(s) Excel")),
                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         cmd_InsExcel->setEnabled(false);
@@ -271,6 +280,7 @@ void FAFF::cmd_Excel_Click()
     }
     afficherPanneau(FRM_SHEETS);
     BXL_FICXLS->setCurrentRow(0);
+    BXL_FICXLS_Click();
     if (modeles.size() == 1) {
         BXL_FICXLS_DblClick();
         BXL_SHEETS->setEnabled(true);
@@ -292,7 +302,7 @@ void FAFF::BXL_FICXLS_DblClick()
 {
     if (!BXL_FICXLS->currentItem())
         return;
-    forms::WaitCursor attente;
+    Sablier attente;
     // A workbook handed over before is let go as it is.
     Terminer_Remise(true);
     cmd_InsExcel->setEnabled(false);
@@ -350,7 +360,7 @@ void FAFF::CMD_ChoixVeh_Click()
         unite = partieUnite(true, false, *numero);
     }
     cacherPanneau(FRM_ChoixVeh);
-    forms::WaitCursor attente;
+    Sablier attente;
     ouvrirClasseurExcel(unite);
 }
 
@@ -386,6 +396,7 @@ void FAFF::ouvrirClasseurExcel(const std::optional<QString> &unite)
             forms::messageBox(TRAD(QStringLiteral("Confirmez-vous l'écrasement du classeur existant")),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         nouveau = choixClasseur(conserver, ecraser) == ChoixClasseur::Ecraser;
+        forms::setScreenPointer(11);
     }
     const QString chemin = existant ? *existant : QDir(c.ParamG_PATH_EXCEL).filePath(nom);
     ClasseurOuvert ouvert;
@@ -394,7 +405,6 @@ void FAFF::ouvrirClasseurExcel(const std::optional<QString> &unite)
             throw excel::ExcelError(
                 TRAD(QStringLiteral("Modèle introuvable : ")) +
                 QDir::toNativeSeparators(QDir(c.ParamG_PATH_EXCEL).filePath(entree->text())));
-        forms::WaitCursor attente;
         ouvert = Ouvrir_Classeur(modele, chemin, nouveau, office::wordSettings());
     } catch (const excel::ExcelError &e) {
         signaler(e);
@@ -420,10 +430,11 @@ void FAFF::BXL_SHEETS_DblClick()
     if (Chemin_Classeur.isEmpty())
         return;
     bool rafraichir = true;
+    forms::setScreenPointer(0);
     if (!Classeur_Nouveau)
         rafraichir = forms::messageBox(TRAD(QStringLiteral("Souhaitez-vous rafraichir les données")),
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
-    forms::WaitCursor attente;
+    Sablier attente;
     cacherPanneau(FRM_SHEETS);
     QCoreApplication::processEvents();
 

@@ -20,6 +20,7 @@
 #include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
+#include "forms/widgets.h"
 #include "jobs/classeur.h"
 #include "jobs/faff.h"
 #include "reference/codetables.h"
@@ -170,6 +171,7 @@ TEST(FaffExcel, AJobOfOneUnitFromTheButtonToTheHandOver)
     EXPECT_EQ(f.nomme(chemin, "CODCLI"), CellValue::text(w.CTX_TAFF_CodCli->text()));
     EXPECT_EQ(f.nomme(chemin, "IMMATR"), CellValue::text(w.CTX_AFF_Immatr->text()));
     EXPECT_EQ(excel::Workbook::open(chemin).activeSheetIndex(), 1);
+    EXPECT_EQ(forms::screenPointer(), 0);
 
     // Unchanged: the next press ends the hand-over without a question; the panel stays closed.
     w.cmd_Excel->click();
@@ -265,6 +267,7 @@ TEST(FaffExcel, AnExistingWorkbookIsKeptOrOverwritten)
         EXPECT_EQ(vus.contains("Souhaitez-vous rafraichir les données"), c.garde);
         EXPECT_FALSE(QFile::exists(chemin + "x"));
         EXPECT_EQ(w.Classeur_Nouveau, !c.garde);
+        EXPECT_EQ(forms::screenPointer(), 0);
         EXPECT_EQ(f.nomme(chemin, "NUMAFF"), c.rafraichi ? CellValue::text("A0101") : CellValue());
         EXPECT_EQ(excel::Workbook::open(chemin).sheet(1).cell(1, 1),
                   c.garde ? CellValue::text("calcul de l'utilisateur")
@@ -428,6 +431,7 @@ TEST(FaffExcel, RefusalsAndFailures)
         EXPECT_TRUE(vus.first().contains("ABIME")) << vus.first().toStdString();
         EXPECT_TRUE(f.w->Chemin_Classeur.isEmpty());
         EXPECT_FALSE(QFile::exists(QDir(f.modeles).filePath("ABIME_A0101.xls")));
+        EXPECT_EQ(forms::screenPointer(), 0);
         EXPECT_TRUE(f.w->FRM_SHEETS->isVisible());
         EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Aucun);
     }
