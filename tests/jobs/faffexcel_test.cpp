@@ -193,6 +193,28 @@ TEST(FaffExcel, AJobOfOneUnitFromTheButtonToTheHandOver)
     EXPECT_FALSE(w.FRM_SHEETS->isVisible());
 }
 
+TEST(FaffExcel, AWorkbookOfOneSheetIsFilledAtOnce)
+{
+    Fenetre f;
+    FAFF &w = *f.w;
+    {
+        excel::Workbook modele = excel::Workbook::create({"Seule"});
+        modele.setDefinedName("NUMAFF", 1, {{2, 2}, {2, 2}});
+        modele.saveAsTemplate(QDir(f.modeles).filePath("Une.xltx"));
+    }
+    ctx().ParamG_NOMFICH_EXCEL = "une.XLTX";
+    f.fiche("A0101");
+    w.cmd_Excel->click();
+    EXPECT_EQ(f.items(w.BXL_FICXLS), QStringList{"UNE"});
+    const QString chemin = QDir(f.modeles).filePath("UNE_A0101.xls");
+    EXPECT_EQ(w.Chemin_Classeur, chemin);
+    EXPECT_FALSE(w.FRM_SHEETS->isVisible());
+    EXPECT_EQ(etatClasseurRemis(), EtatClasseurRemis::Inchange);
+    EXPECT_EQ(f.nomme(chemin, "NUMAFF"), CellValue::text("A0101"));
+    EXPECT_TRUE(w.cmd_InsExcel->isEnabled());
+    EXPECT_TRUE(f.messages().isEmpty());
+}
+
 TEST(FaffExcel, AJobOfSeveralUnitsChoosesItsUnitOrTheCommonWorkbook)
 {
     Fenetre f;
