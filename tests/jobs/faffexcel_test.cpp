@@ -257,22 +257,25 @@ TEST(FaffExcel, AnExistingWorkbookIsKeptOrOverwritten)
 {
     const struct {
         const char *cas;
-        bool xlsx;                                   // the workbook lies as NAME.xlsx
+        bool xlsx;  // the workbook lies as NAME.xlsx
+        bool appli; // in the program's folder rather than the template folder
         QList<QMessageBox::StandardButton> reponses; // keep?, overwrite?, refresh?
         bool garde;
         bool rafraichi;
     } cas[] = {
-        {"kept, not refreshed", false, {Oui, Non}, true, false},
-        {"kept, refreshed", false, {Oui, Oui}, true, true},
-        {"No then No keeps it", true, {Non, Non, Non}, true, false},
-        {"overwritten", false, {Non, Oui}, false, true},
+        {"kept, not refreshed", false, false, {Oui, Non}, true, false},
+        {"kept, refreshed", false, false, {Oui, Oui}, true, true},
+        {"No then No keeps it", true, false, {Non, Non, Non}, true, false},
+        {"overwritten", false, false, {Non, Oui}, false, true},
+        {"kept in the program's folder", true, true, {Oui, Oui}, true, true},
+        {"overwritten where it lies", false, true, {Non, Oui}, false, true},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
         Fenetre f;
         FAFF &w = *f.w;
         f.fiche("A0101");
-        const QString chemin = QDir(f.modeles).filePath("CALCUL_A0101.xls");
+        const QString chemin = QDir(c.appli ? ctx().Rep_Appli : f.modeles).filePath("CALCUL_A0101.xls");
         {
             excel::Workbook travail = excel::Workbook::open(jobs::Fichier_Modele(f.modeles, "CALCUL"));
             travail.sheet(1).setCell(1, 1, CellValue::text("calcul de l'utilisateur"));
@@ -288,6 +291,8 @@ TEST(FaffExcel, AnExistingWorkbookIsKeptOrOverwritten)
                                "conserver? ");
         EXPECT_EQ(vus.contains("Souhaitez-vous rafraichir les données"), c.garde);
         EXPECT_FALSE(QFile::exists(chemin + "x"));
+        EXPECT_EQ(w.Chemin_Classeur, chemin);
+        EXPECT_EQ(QFile::exists(QDir(f.modeles).filePath("CALCUL_A0101.xls")), !c.appli);
         EXPECT_EQ(w.Classeur_Nouveau, !c.garde);
         EXPECT_EQ(forms::screenPointer(), 0);
         EXPECT_EQ(f.nomme(chemin, "NUMAFF"), c.rafraichi ? CellValue::text("A0101") : CellValue());
