@@ -2,6 +2,7 @@
 
 #include "core/demoachats_p.h"
 #include "core/demobom_p.h"
+#include "core/democalcul_p.h"
 #include "core/democlasseurs_p.h"
 #include "core/democustomers_p.h"
 #include "core/demodevis_p.h"
@@ -632,6 +633,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoEncaissements(*module);
             if (m.base == schema::Base::Planning)
                 demoPlanning(*module);
+            if (m.base == schema::Base::Planning)
+                demoSectionsCalcul(*module);
             if (m.base == schema::Base::Devis)
                 fillDevis(*module);
             demoNomenclature(m.base, *module);

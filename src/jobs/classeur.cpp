@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/reglages.h"
+#include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "excel/conversion.h"
@@ -316,6 +317,13 @@ void Remettre_Classeur(const QString &chemin, const QStringList &commande)
 {
     App_Excel().end();
     App_Excel() = excel::Handoff::start(chemin, commande);
+}
+
+QString messageClasseurOuvert()
+{
+    return core::TRAD(QStringLiteral("Le classeur ")) + QFileInfo(App_Excel().path()).fileName() +
+           core::TRAD(QStringLiteral(" est encore ouvert dans le tableur.")) + QLatin1Char('\r') +
+           core::TRAD(QStringLiteral("Enregistrez-le et fermez-le, puis recommencez."));
 }
 
 EtatClasseurRemis etatClasseurRemis()

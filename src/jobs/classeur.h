@@ -134,6 +134,8 @@ enum class EtatClasseurRemis {
     Modifie   // saved by the user since: keep the calculation or not
 };
 EtatClasseurRemis etatClasseurRemis();
+// What the user is told while the workbook handed over is still open in the spreadsheet program.
+QString messageClasseurOuvert();
 // Ends the hand-over, restoring the workbook as written when the user's calculation is not
 // kept. App_Excel is empty afterwards, also when the restore fails (excel::ExcelError).
 void Terminer_Remise(bool conserverCalcul);

@@ -139,6 +139,7 @@ FAFF::FAFF(QWidget *parent)
     layout->addWidget(FRM_BOUTONS);
     construirePanneaux();
     construireVehicules(FRM1_Fiche);
+    initClasseursExcel();
 
     // Handlers.
     connecterVehicules();
@@ -1100,6 +1101,7 @@ void FAFF::Form_Unload()
     etape([this] { Rs_TFAC_Aff.reset(); });
     etape([this] { Rs_TETAT.reset(); });
     etape([this] { Db_Velmoric.reset(); });
+    etape([this] { Fin_Classeur_Excel(); });
     etape([] { ui::Eteindre_Menu(QStringLiteral("CMD_M_SAIAFF")); });
     etape([] {
         core::ctx().Appel_Accuse = false;

@@ -17,11 +17,14 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -325,6 +328,7 @@ public:
     forms::PictureBox *Frm_dot = nullptr, *FRM_BOUTONS_DOCU = nullptr, *FRM_BOUTONS_ChoixMod = nullptr;
     QPushButton *Cmd_NewDocu = nullptr, *Cmd_NewDocu_Close = nullptr, *Cmd_SansDot = nullptr,
                 *Cmd_DotClose = nullptr, *Cmd_Images = nullptr;
+
     // --- Reading the calculation workbook back into the job (faffcalcul.cpp)
     void initCalcul();
     // Reads the workbook handed over to the spreadsheet program into TNOM and TAFFGAM, then ends
@@ -332,6 +336,39 @@ public:
     void cmd_InsExcel_Click();
     // The last sheet read had check boxes.
     bool Feuille_Avec_Cases = false;
+
+    // --- Calculation workbooks: the template panel, the unit choice and the sheet list (faffexcel.cpp)
+    // Starts a run (the template panel) or ends the hand-over of the job's workbook.
+    void cmd_Excel_Click();
+    void BXL_FICXLS_Click();
+    // The selected template is picked: its workbook is opened or made (after the unit choice on a
+    // job of several units).
+    void BXL_FICXLS_DblClick();
+    void BXL_FICXLS_KeyDown(int *keyCode);
+    void BXL_FICXLS_GotFocus();
+    void BXL_FICXLS_LostFocus();
+    void Affiche_Choix_Vehicule();
+    void CMD_ChoixVeh_Click();
+    // The chosen sheet filled from the job, saved active and handed over to the spreadsheet program.
+    void BXL_SHEETS_DblClick();
+    void BXL_SHEETS_KeyDown(int *keyCode);
+    void BXL_SHEETS_GotFocus();
+    void BXL_SHEETS_LostFocus();
+    void Cmd_FermerSHEETS_Click();
+    // The window's quit and unload: the hand-over ends, the workbook left as the user saved it.
+    void Fin_Classeur_Excel();
+    QString Nom_Classeur;    // file name of the job's workbook of the run; empty when none
+    QString Chemin_Classeur; // its full path, in the template folder or the program's folder
+    bool Classeur_Nouveau = false;
+    forms::PictureBox *FRM_SHEETS = nullptr, *FRM_ChoixVeh = nullptr;
+    QListWidget *BXL_FICXLS = nullptr, *BXL_SHEETS = nullptr;
+    QLabel *CTL_FICXLS = nullptr, *CTL_SHEETS = nullptr;
+    QPushButton *Cmd_FermerSHEETS = nullptr, *CMD_ChoixVeh = nullptr;
+    forms::DataGrid *DBG_ChoixVeh = nullptr;
+    QCheckBox *CHK_ChoixVeh = nullptr;
+    void initClasseursExcel();
+    // Opens or makes the workbook of the selected template for the job (and unit part).
+    void ouvrirClasseurExcel(const std::optional<QString> &unite);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -66,8 +66,7 @@ void FAFF::cmd_InsExcel_Click()
     const EtatClasseurRemis etat = etatClasseurRemis();
     if (etat == EtatClasseurRemis::Ouvert) {
         // The user saves and closes the workbook, then presses again.
-        forms::messageBox(TRAD(QStringLiteral("Le classeur Excel est encore ouvert : enregistrez-le, "
-                                              "fermez-le puis relancez l'import.")));
+        forms::messageBox(messageClasseurOuvert());
         return;
     }
 

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,8 +33,13 @@ using jobs::FAFF;
 
 namespace {
 
-const QString Ouvert = QStringLiteral("Le classeur Excel est encore ouvert : enregistrez-le, fermez-le puis "
-                                      "relancez l'import.");
+// The message names the workbook handed over.
+QString ouvert(const QString &fichier)
+{
+    return "Le classeur " + fichier +
+           " est encore ouvert dans le tableur.\rEnregistrez-le et fermez-le, puis "
+           "recommencez.";
+}
 const QString Conserver = QStringLiteral("Voulez-vous conserver le calcul Excel");
 
 struct Fenetre {
@@ -151,7 +157,7 @@ TEST(FaffCalcul, TheImportWaitsForTheWorkbookToBeClosedThenReadsItAsSaved)
         ASSERT_TRUE(verrou.open(QIODevice::WriteOnly));
         verrou.close();
         w.cmd_InsExcel->click();
-        EXPECT_EQ(f.messages(), QStringList{Ouvert});
+        EXPECT_EQ(f.messages(), QStringList{ouvert(QFileInfo(f.classeur).fileName())});
         EXPECT_EQ(f.lignes(), avant);
         EXPECT_TRUE(jobs::App_Excel().isActive());
         EXPECT_TRUE(w.cmd_InsExcel->isEnabled());
