@@ -56,8 +56,6 @@ struct DefinitionsChampsLibres;
 class FAFF : public forms::Form
 {
     Q_OBJECT
-    // Read by the quote panel, which reaches the window by its names.
-    Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
     // The quote panel reads the add mode and marks an imported quote through these.
     Q_PROPERTY(bool Mode_Ajout MEMBER Mode_Ajout)
     Q_PROPERTY(bool Devis_Importe MEMBER Devis_Importe)
