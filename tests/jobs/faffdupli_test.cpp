@@ -22,6 +22,7 @@
 #include "reference/codetables.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -37,8 +38,11 @@ struct FenetreDupli {
     std::unique_ptr<FAFF> w;
 
     // A read-only profile: the menu item of the window marked so for the demo's administrator.
-    explicit FenetreDupli(bool lectureSeule = false)
+    // Without jobs, the list is empty.
+    explicit FenetreDupli(bool lectureSeule = false, bool sansAffaire = false)
     {
+        if (sansAffaire)
+            fam.exec("VOLSKAR.db", "DELETE FROM TAFF");
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";
@@ -58,10 +62,12 @@ struct FenetreDupli {
         QApplication::setActiveWindow(w.get());
         if (!QTest::qWaitForWindowActive(w.get()))
             ADD_FAILURE() << "the window did not come up";
-        ctx().Appel_NumAff = "A0110";
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        EXPECT_EQ(w->CTX_AFF_Numaff->text(), "A0110");
+        if (!sansAffaire) {
+            ctx().Appel_NumAff = "A0110";
+            ctx().Appel_Externe = true;
+            w->Form_Activate();
+            EXPECT_EQ(w->CTX_AFF_Numaff->text(), "A0110");
+        }
         forms::testing::reset();
     }
     ~FenetreDupli()
@@ -133,7 +139,7 @@ TEST(FaffDupli, LePanneauEtSonNombre)
     EXPECT_FALSE(f.w->FRM_DUPLI->isVisible());
 }
 
-TEST(FaffDupli, RefuseeSansAffaireEnregistreeOuSansDroit)
+TEST(FaffDupli, RefuseeEnAjoutOuSaisieEnCours)
 {
     FenetreDupli f;
     f.ouvrirPanneau();
@@ -174,6 +180,55 @@ TEST(FaffDupli, RefuseeEnLectureSeule)
     EXPECT_EQ(f.messages(), QStringList{"Accès en lecture seule : modification refusée."});
     EXPECT_EQ(f.affaires(), avant);
     EXPECT_EQ(f.compteur(), compteur);
+}
+
+// An empty list that a read-only window does not turn into a new job: nothing to copy.
+TEST(FaffDupli, RefuseeSansAffaire)
+{
+    FenetreDupli f(true, true);
+    ASSERT_FALSE(f.w->enAjout());
+    f.ouvrirPanneau();
+    f.w->Cmd_OK_Dupli_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Aucune affaire enregistrée à dupliquer"});
+    EXPECT_EQ(f.affaires(), 0);
+}
+
+// A write refused by the database: its trap, no success message, nothing written. A file that
+// cannot be copied: the jobs are there, the message names the file instead of the success.
+TEST(FaffDupli, EchecsSignales)
+{
+    FenetreDupli f;
+    const int avant = f.affaires(), compteur = f.compteur();
+    const QString l = f.lettre();
+    ctx().Db_Appli->execute("CREATE TRIGGER vsk_refus BEFORE INSERT ON TAFFGAM BEGIN SELECT "
+                            "RAISE(ABORT, 'panne injectée'); END");
+    f.ouvrirPanneau();
+    f.w->Cmd_OK_Dupli_Click();
+    const QStringList m = f.messages();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.first().startsWith("Proc. FAFF/Cmd_OK_Dupli_Click : ")) << m.first().toStdString();
+    EXPECT_TRUE(m.first().contains("panne injectée")) << m.first().toStdString();
+    EXPECT_EQ(f.affaires(), avant);
+    EXPECT_EQ(f.compteur(), compteur);
+    ctx().Db_Appli->execute("DROP TRIGGER vsk_refus");
+
+    {
+        QFile doc(ctx().Rep_Appli + "A0110_Offre.doc");
+        ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    }
+    const QString numero = jobs::Numero_Affaire(l, compteur);
+    // A folder where the copy should go cannot be replaced by it.
+    ASSERT_TRUE(QDir(ctx().Rep_Appli).mkdir(numero + "_Offre.doc"));
+    f.w->Cmd_OK_Dupli_Click();
+    const QStringList n = f.messages();
+    ASSERT_EQ(n.size(), 1);
+    EXPECT_TRUE(n.first().startsWith("Les affaires " + numero +
+                                     " ont été créées, mais ces fichiers n'ont pu "
+                                     "être copiés :\n"))
+        << n.first().toStdString();
+    EXPECT_TRUE(n.first().contains(numero + "_Offre.doc")) << n.first().toStdString();
+    EXPECT_EQ(f.affaires(), avant + 1);
+    EXPECT_EQ(f.compteur(), compteur + 1);
 }
 
 TEST(FaffDupli, CopiesPuisRetourALaSource)
