@@ -111,6 +111,12 @@ QStringList fichiersSelon(const QString &dossier, const QRegularExpression &moti
     return r;
 }
 
+bool nomSimple(const QString &nom)
+{
+    return !nom.isEmpty() && nom != QLatin1String(".") && nom != QLatin1String("..") &&
+           !nom.contains(QLatin1Char('/')) && !nom.contains(QLatin1Char('\\'));
+}
+
 // The copy of one file, replacing a file of that name; the reason of a failure, empty when done.
 QString copier(const QString &de, const QString &vers)
 {
@@ -254,8 +260,11 @@ void Copier_Fichiers_Affaire(const DemandeDuplication &demande, Duplication &dup
         const QDir d(dossier);
         for (const QString &nom : noms) {
             for (const QString &numero : std::as_const(duplication.numeros)) {
-                const QString cible = d.filePath(nomCopie(nom, demande.source, numero));
-                const QString erreur = copier(d.filePath(nom), cible);
+                const QString copie = nomCopie(nom, demande.source, numero);
+                const QString cible = d.filePath(copie);
+                // The name is made from the numbers the database holds: it must stay in the folder.
+                const QString erreur = nomSimple(copie) ? copier(d.filePath(nom), cible)
+                                                        : QStringLiteral("Nom de fichier incorrect");
                 if (erreur.isEmpty())
                     duplication.fichiers.append(cible);
                 else

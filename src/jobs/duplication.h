@@ -58,7 +58,7 @@ QStringList classeursAffaire(const QString &dossier, const QString &numAff);
 QString nomCopieDocument(const QString &nom, const QString &source, const QString &copie);
 QString nomCopieClasseur(const QString &nom, const QString &source, const QString &copie);
 
-// Writes the copies into `appli` in one transaction, opened here (none may be open): each
+// Writes the copies into `appli` in one transaction: each
 // copy's number from the counter, its TAFF row (no state, created on `jour`, no change or
 // invoicing date, places Null made empty, free fields as asked), its TNOM lines (not issued, not
 // reserved, not ordered) and TAFFGAM lines, new row identities given by the engine, by way of

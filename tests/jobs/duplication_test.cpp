@@ -329,6 +329,21 @@ TEST_P(DupliTest, FichiersCopiesApresLesCopies)
     EXPECT_EQ(fichiers("modeles").filter("K0043").size(), 0);
 }
 
+// A copy's name made from a counter letter that is a separator would leave the folder: refused.
+TEST_P(DupliTest, UnNomQuiSortDuDossierEstRefuse)
+{
+    source();
+    sequence(2026, "/", 41);
+    fichier("appli", "K0012_Offre.doc");
+    const Duplication d = dupliquer(demande(1));
+    EXPECT_EQ(d.numeros, QStringList{"/0041"});
+    ASSERT_EQ(d.echecsFichiers.size(), 1);
+    EXPECT_TRUE(d.echecsFichiers.first().endsWith(" : Nom de fichier incorrect"));
+    EXPECT_TRUE(d.fichiers.isEmpty());
+    EXPECT_EQ(fichiers("appli"), QStringList{"K0012_Offre.doc"});
+    EXPECT_FALSE(QFile::exists(tmp.path() + "appli/0041_Offre.doc"));
+}
+
 TEST_P(DupliTest, MoinsDeUnFaitUneCopieComplete)
 {
     source();
