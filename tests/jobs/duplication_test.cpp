@@ -453,12 +453,14 @@ TEST_P(DupliTest, HuitPostesEnMemeTemps)
     constexpr int Postes = 8, Tours = 5, Copies = 3;
     source();
     sequence(2026, "K", 41);
+    fichier("appli", "K0012_Offre.doc", "offre");
     core::ctx().Db_Appli.reset(); // SQLite: no connection of ours in the way
     std::vector<std::unique_ptr<QProcess>> postes;
     for (int i = 0; i < Postes; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProgram(QStringLiteral(JOBS_DUPLI_WORKER));
-        p->setArguments({dossier, fichierAppli, QString::number(Tours), QString::number(Copies), "2026"});
+        p->setArguments({dossier, fichierAppli, QString::number(Tours), QString::number(Copies), "2026",
+                         tmp.path() + "appli/"});
         p->start();
         postes.push_back(std::move(p));
     }
@@ -478,8 +480,11 @@ TEST_P(DupliTest, HuitPostesEnMemeTemps)
         for (const QString &n : d) {
             EXPECT_EQ(lignes("TNOM", "TNOM_NumAff", n), 2) << n.toStdString();
             EXPECT_EQ(lignes("TAFFGAM", "TGAM_NUMAFF", n), 2) << n.toStdString();
+            EXPECT_EQ(contenu("appli", n + "_Offre.doc"), "offre") << n.toStdString();
         }
     }
+    // The copies keep the source's free fields; the jobs saved meanwhile have none.
+    EXPECT_EQ(lignes("TAFF", "TAFF_USER1", "libre 1"), 1 + Postes * Tours * Copies);
     const int total = Postes * Tours * (Copies + 1);
     QStringList attendus{"A0001", "K0012"};
     for (int i = 0; i < total; ++i)

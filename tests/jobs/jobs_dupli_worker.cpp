@@ -1,8 +1,9 @@
 // Duplicates job K0012 and saves a new job, ROUNDS times, as one workstation would:
-//   jobs_dupli_worker FOLDER FILE ROUNDS COPIES YEAR
-// Each round makes COPIES copies (with the job's materials and labour, in the workstation's own
-// local work database) and prints their numbers on one line, then saves one new job. Exits with
-// 1 (the reason on the error output) at the first step that fails.
+//   jobs_dupli_worker FOLDER FILE ROUNDS COPIES YEAR DOCUMENTS
+// Each round makes COPIES copies (with the job's free fields, materials, labour and the documents
+// of the folder DOCUMENTS, through the workstation's own local work database) and prints their
+// numbers on one line, then saves one new job. Exits with 1 (the reason on the error output) at
+// the first step that fails.
 #include "core/context.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
@@ -19,8 +20,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fprintf(stderr, "usage: jobs_dupli_worker FOLDER FILE ROUNDS COPIES YEAR\n");
+    if (args.size() != 7) {
+        std::fprintf(stderr, "usage: jobs_dupli_worker FOLDER FILE ROUNDS COPIES YEAR DOCUMENTS\n");
         return 2;
     }
     QTemporaryDir travail;
@@ -39,13 +40,17 @@ int main(int argc, char **argv)
         jobs::DemandeDuplication demande;
         demande.source = QStringLiteral("K0012");
         demande.nombre = args.at(4).toInt();
-        demande.options.documents = false;
         demande.options.classeurs = false;
+        demande.dossierDocuments = args.at(6);
         demande.jour = jour;
         int reprises = 0;
         const auto repeter = [&](jobs::EtapeVerrou, const core::ErrInfo &) { return ++reprises < 20; };
         for (int i = 0; i < tours && status == 0; ++i) {
             const jobs::Duplication d = jobs::Dupliquer_Affaire(appli, loc, demande, repeter);
+            if (!d.echecsFichiers.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(d.echecsFichiers.join(QLatin1Char('\n'))));
+                status = 1;
+            }
             if (d.annulee) {
                 std::fprintf(stderr, "duplication %d given up at a lock\n", i);
                 status = 1;
