@@ -235,6 +235,28 @@ QList<Table> jobTables()
         t.append({Base::Appli, kestrin});
     }
 
+    // Duplication of a job: the job's row once per copy, then its material and labour lines for
+    // one copy at a time, with the columns of TAFF, TNOM and TAFFGAM (the lines without their
+    // row identities, which the copies get anew), in the local work database.
+    for (const auto &[source, copie] : {std::pair{QStringLiteral("TAFF"), QStringLiteral("AFFWRK")},
+                                        std::pair{QStringLiteral("TNOM"), QStringLiteral("NOMWRK")},
+                                        std::pair{QStringLiteral("TAFFGAM"), QStringLiteral("GAMWRK")}}) {
+        for (const Table &table : t) {
+            if (table.base != Base::Appli || table.def.name != source)
+                continue;
+            QList<db::ColumnDef> colonnes;
+            for (db::ColumnDef c : table.def.columns) {
+                if (c.type == FieldType::Counter)
+                    continue;
+                // The work rows hold the same number until they are renumbered.
+                c.required = false;
+                colonnes.append(c);
+            }
+            t.append({Base::Loc, {copie, colonnes, {}, {}}});
+            break;
+        }
+    }
+
     return t;
 }
 

@@ -198,6 +198,7 @@ FAFF::FAFF(QWidget *parent)
     installerSaisie();
     installerBoutons();
     initDocuments();
+    initDupli();
     resize(1100, 760);
 }
 

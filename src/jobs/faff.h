@@ -368,6 +368,21 @@ public:
     // Opens or makes the workbook of the selected template for the job (and unit part).
     void ouvrirClasseurExcel(const std::optional<QString> &unite);
 
+    // --- Duplication of the job (faffdupli.cpp)
+    void initDupli();
+    void Cmd_Dupli_Click();
+    // Escape passes; anything else goes through the number filter, without decimals.
+    void CTX_DUPLI_Nbre_KeyPress(int *keyAscii);
+    void Cmd_Fermer_Dupli_Click();
+    // The copies of the job shown, as the panel asks; refused while a job is being added, with
+    // pending input, without a saved job or without the write right.
+    void Cmd_OK_Dupli_Click();
+    forms::TextBox *CTX_DUPLI_Nbre = nullptr;
+    forms::CheckBox *Chk_Dupli_ChLibres = nullptr, *CHK_Dupli_Mat = nullptr, *Chk_Dupli_MO = nullptr,
+                    *Chk_Dupli_Word = nullptr, *Chk_Dupli_Excel = nullptr;
+    forms::PictureBox *Frm_boutons_Dupli = nullptr;
+    QPushButton *Cmd_OK_Dupli = nullptr, *Cmd_Fermer_Dupli = nullptr;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

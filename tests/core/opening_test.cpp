@@ -54,8 +54,8 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     // The copies, and the CAD work table that the catalogue gives the work database.
     QStringList tables = defs.tables();
     tables.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(tables, (QStringList{"RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN", "TMP_LIENDOC_DEVIS",
-                                   "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
+    EXPECT_EQ(tables, (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT",
+                                   "TMP_KESTRIN", "TMP_LIENDOC_DEVIS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
     ASSERT_EQ(rs->recordCount(), 1);
@@ -124,8 +124,9 @@ TEST(Opening, ProgramDatabaseOnServer)
         EXPECT_EQ(ctx().Db_Appli->engine(), db::Engine::PostgreSQL);
         QStringList tables = ctx().Db_Loc->tableDefs().tables();
         tables.sort(Qt::CaseInsensitive);
-        EXPECT_EQ(tables, (QStringList{"RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN", "TMP_LIENDOC_DEVIS",
-                                       "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
+        EXPECT_EQ(tables,
+                  (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN",
+                               "TMP_LIENDOC_DEVIS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
         EXPECT_EQ(rs->text("T_TRAD"), "Yes");
     }
