@@ -81,12 +81,13 @@ QPushButton *boutonDocu(QWidget *parent, const char *name, const char *text, con
 
 void FAFF::initDocuments()
 {
-    const auto liste = [](QWidget *parent, const char *name) {
+    const auto liste = [](QWidget *parent, const char *name, const QString &entete) {
         auto *g = forms::named<forms::SpreadGrid>(parent, QString::fromLatin1(name));
         g->setMaxCols(1);
         g->setMaxRows(0);
         g->setColumnLocked(1, true);
         g->setColWidthTwips(1, 4200);
+        g->setHeaderText(1, entete);
         return g;
     };
     const auto bandeau = [](QWidget *parent, const char *name) {
@@ -99,7 +100,7 @@ void FAFF::initDocuments()
     {
         auto *v = static_cast<QVBoxLayout *>(FRM_Docu->layout());
         v->addWidget(new QLabel(QStringLiteral("Documents associés à l'affaire"), FRM_Docu));
-        DBG_Docu = liste(FRM_Docu, "DBG_Docu");
+        DBG_Docu = liste(FRM_Docu, "DBG_Docu", QStringLiteral("Document"));
         v->addWidget(DBG_Docu, 1);
         FRM_BOUTONS_DOCU = bandeau(FRM_Docu, "FRM_BOUTONS_DOCU");
         Cmd_NewDocu = boutonDocu(FRM_BOUTONS_DOCU, "Cmd_NewDocu", "&Nouveau document");
@@ -116,7 +117,7 @@ void FAFF::initDocuments()
     {
         auto *v = new QVBoxLayout(Frm_dot);
         v->addWidget(new QLabel(QStringLiteral("Modèles de documents disponibles"), Frm_dot));
-        DBG_DOT = liste(Frm_dot, "DBG_DOT");
+        DBG_DOT = liste(Frm_dot, "DBG_DOT", QStringLiteral("Modèle"));
         v->addWidget(DBG_DOT, 1);
         FRM_BOUTONS_ChoixMod = bandeau(Frm_dot, "FRM_BOUTONS_ChoixMod");
         Cmd_SansDot = boutonDocu(FRM_BOUTONS_ChoixMod, "Cmd_SansDot", "Format &libre");
