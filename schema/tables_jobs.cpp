@@ -235,6 +235,32 @@ QList<Table> jobTables()
         t.append({Base::Appli, kestrin});
     }
 
+    // The progress report's rows, one per job: every column of TAFF, whether supplies are still
+    // to come, and the unit columns of TAFF_DETAIL. No key and no defaults: what the report does
+    // not write stays empty.
+    {
+        db::TableDef avancement{QStringLiteral("TMP_LSTAFF"), {}, {}, {}};
+        const auto copier = [&](const QString &table, const QStringList &noms) {
+            for (const Table &source : std::as_const(t)) {
+                if (source.def.name != table)
+                    continue;
+                for (db::ColumnDef c : source.def.columns) {
+                    if (!noms.isEmpty() && !noms.contains(c.name, Qt::CaseInsensitive))
+                        continue;
+                    c.required = false;
+                    c.defaultValue = QVariant();
+                    avancement.columns.append(c);
+                }
+            }
+        };
+        copier(QStringLiteral("TAFF"), {});
+        avancement.columns.append(text(QStringLiteral("TAFF_FournLivre"), 1));
+        copier(QStringLiteral("TAFF_DETAIL"),
+               {QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("TAFF_DETAIL_Ident"),
+                QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("TAFF_DETAIL_DatLivrPrev")});
+        t.append({Base::Loc, avancement});
+    }
+
     return t;
 }
 

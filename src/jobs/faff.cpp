@@ -195,6 +195,7 @@ FAFF::FAFF(QWidget *parent)
         w->installEventFilter(this);
     installerSaisie();
     installerBoutons();
+    initOutilsListe();
     resize(1100, 760);
 }
 

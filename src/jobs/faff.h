@@ -19,6 +19,7 @@
 
 class QFrame;
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -300,6 +301,25 @@ public:
     // The calendar buttons, in the order of ChampDate.
     QPushButton *Cmd_Cal[6] = {};
     QPushButton *Cmd_OptFac = nullptr, *Cmd_Close_OptFact = nullptr;
+
+    // --- The job list's toolbar (fafftoolbar.cpp) and the progress report (faffavance.cpp)
+    // Makes the toolbar, the progress label and the report's button and panel on the list page.
+    void initOutilsListe();
+    void construireAvancement(QWidget *barre);
+    QPushButton *Cmd_ToolBar(int index) const;
+    void Cmd_ToolBar_Click(int index);
+    void Cmd_Avancement_Click();
+    void Cmd_Fermer_Avance_Click();
+    // 0 preview, 1 print.
+    void Cmd_EditAvance_Click(int index);
+    void edit_avancement(int sortie);
+    QPushButton *Cmd_EditAvance(int index) const;
+    QLabel *CTL_Infos = nullptr;
+    QPushButton *Cmd_Avancement = nullptr, *Cmd_Fermer_Avance = nullptr;
+    forms::PictureBox *Frm_avance = nullptr, *Frm_Boutons_Avance = nullptr;
+    QRadioButton *BXO_Avance[2] = {};
+    QCheckBox *Chk_Avance_NF = nullptr, *Chk_Avance_Fourn = nullptr;
+    QList<QPushButton *> m_outilsListe, m_editAvance;
 
 protected:
     void changeEvent(QEvent *event) override;
