@@ -237,9 +237,12 @@ QList<Table> jobTables()
 
     // The progress report's rows, one per job: every column of TAFF, whether supplies are still
     // to come, and the unit columns of TAFF_DETAIL. No key and no defaults: what the report does
-    // not write stays empty.
+    // not write stays empty. Its rows are completed by job number.
     {
-        db::TableDef avancement{QStringLiteral("TMP_LSTAFF"), {}, {}, {}};
+        db::TableDef avancement{QStringLiteral("TMP_LSTAFF"),
+                                {},
+                                {},
+                                {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TAFF_Numaff")}, false}}};
         const auto copier = [&](const QString &table, const QStringList &noms) {
             for (const Table &source : std::as_const(t)) {
                 if (source.def.name != table)

@@ -34,36 +34,6 @@ const QStringList &colonnesCopiees()
     return noms;
 }
 
-// The table's index whose first column is the job number: "NTX_NUMAFF" when the table has it.
-QString indexParAffaire(db::Database &database, const QString &table, const QString &colonne)
-{
-    const db::TableDef def = database.tableDefs().table(table);
-    if (const db::IndexDef *index = def.index(QStringLiteral("NTX_NUMAFF"));
-        index && !index->columns.isEmpty() &&
-        index->columns.first().compare(colonne, Qt::CaseInsensitive) == 0)
-        return index->name;
-    for (const db::IndexDef &index : def.indexes)
-        if (!index.columns.isEmpty() && index.columns.first().compare(colonne, Qt::CaseInsensitive) == 0)
-            return index.name;
-    if (!def.primaryKey.isEmpty() && def.primaryKey.first().compare(colonne, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("PrimaryKey");
-    throw db::DbError(db::ErrItemNotFound,
-                      QStringLiteral("La table %1 n'a pas d'index sur %2").arg(table, colonne));
-}
-
-std::unique_ptr<db::Recordset> ouvrirParAffaire(db::Database &database, const QString &table,
-                                                const QString &colonne)
-{
-    auto rs = database.openTable(table, db::OpenMode::ReadOnly);
-    rs->setIndex(indexParAffaire(database, table, colonne));
-    return rs;
-}
-
-bool memeAffaire(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 RequeteAvancement requeteAvancement(const QString &recordSource, const QVariantList &params,
@@ -84,12 +54,16 @@ int Remplir_TMP_LSTAFF(db::Database &appli, db::Database &local, const RequeteAv
 {
     db::TableDefs &defs = local.tableDefs();
     const db::TableDef *modele = schema::find(schema::Base::Loc, kTable);
-    if (!defs.exists(kTable))
+    if (!defs.exists(kTable)) {
         defs.createTable(*modele);
-    else
+    } else {
         for (const db::ColumnDef &c : modele->columns)
             if (!defs.hasColumn(kTable, c.name))
                 defs.addColumn(kTable, c);
+        for (const db::IndexDef &index : modele->indexes)
+            if (!defs.table(kTable).index(index.name))
+                defs.createIndex(kTable, index);
+    }
 
     const QStringList &noms = colonnesCopiees();
     QString insert = QStringLiteral("INSERT INTO TMP_LSTAFF (") + noms.join(QStringLiteral(", ")) +
@@ -119,55 +93,90 @@ int Remplir_TMP_LSTAFF(db::Database &appli, db::Database &local, const RequeteAv
 }
 
 RecherchesAvancement::RecherchesAvancement(db::Database &appli, db::Database *planning, db::Database *achats)
+    : m_appli(appli)
+    , m_planning(planning)
+    , m_achats(achats)
 {
-    m_tfac = ouvrirParAffaire(appli, QStringLiteral("TFAC"), QStringLiteral("TFAC_NumAff"));
-    if (planning)
-        m_theu = ouvrirParAffaire(*planning, QStringLiteral("THEU"), QStringLiteral("THEU_NumAff"));
-    if (achats)
-        m_tcmd = ouvrirParAffaire(*achats, QStringLiteral("TCMD"), QStringLiteral("TCMD_NumAff"));
 }
 
-RecherchesAvancement::~RecherchesAvancement() = default;
+namespace {
+
+// " IN (?, ?, ...)" for n values.
+QString liste(qsizetype n)
+{
+    QString in = QStringLiteral(" IN (");
+    for (qsizetype i = 0; i < n; ++i)
+        in += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return in + QLatin1Char(')');
+}
+
+} // namespace
+
+QHash<QString, SuiviAffaire> RecherchesAvancement::lire(const QStringList &numeros)
+{
+    QHash<QString, SuiviAffaire> suivis;
+    for (const QString &n : numeros)
+        suivis.insert(n.toUpper(), SuiviAffaire());
+    for (qsizetype debut = 0; debut < numeros.size(); debut += Paquet) {
+        const QStringList paquet = numeros.mid(debut, Paquet);
+        QVariantList cles;
+        for (const QString &n : paquet)
+            cles << n;
+        const QString in = liste(paquet.size());
+        // Invoices of any kind: the first in the order of their numbers dates the job, a second
+        // marks it.
+        {
+            auto rs = m_appli.openRecordset(
+                QStringLiteral("SELECT TFAC_NumAff, TFAC_DATFACT FROM TFAC WHERE TFAC_NumAff") + in +
+                    QStringLiteral(" ORDER BY TFAC_NumAff, TFAC_NumFact"),
+                cles, db::OpenMode::ReadOnly);
+            for (; !rs->eof(); rs->moveNext()) {
+                SuiviAffaire &s = suivis[rs->text(QStringLiteral("TFAC_NumAff")).toUpper()];
+                if (s.factures++ == 0)
+                    s.dateFacture = rs->value(QStringLiteral("TFAC_DATFACT"));
+                s.factures = qMin(s.factures, 2);
+            }
+        }
+        // Hours of the job itself: those of one unit ("<job>-<unit>") are another imputation.
+        // Null hours count as none.
+        if (m_planning) {
+            auto rs = m_planning->openRecordset(QStringLiteral("SELECT THEU_NumAff, THEU_DATE, THEU_NbrHRea, "
+                                                               "THEU_NbrHPlan FROM THEU WHERE THEU_NumAff") +
+                                                    in,
+                                                cles, db::OpenMode::ReadOnly);
+            for (; !rs->eof(); rs->moveNext()) {
+                SuiviAffaire &s = suivis[rs->text(QStringLiteral("THEU_NumAff")).trimmed().toUpper()];
+                if (!s.planifie)
+                    s.planifie = false;
+                if (rs->toDouble(QStringLiteral("THEU_NbrHRea")) != 0) {
+                    const QDate jour = rs->toDate(QStringLiteral("THEU_DATE"));
+                    if (jour.isValid() && (!s.debutFab.isValid() || jour < s.debutFab))
+                        s.debutFab = jour;
+                    if (jour.isValid() && (!s.finFab.isValid() || jour > s.finFab))
+                        s.finFab = jour;
+                }
+                if (rs->toDouble(QStringLiteral("THEU_NbrHPlan")) != 0)
+                    s.planifie = true;
+            }
+        }
+        // Supplier orders not settled.
+        if (m_achats) {
+            QVariantList valeurs = cles;
+            valeurs << false;
+            auto rs = m_achats->openRecordset(
+                QStringLiteral("SELECT DISTINCT TCMD_NumAff FROM TCMD WHERE TCMD_NumAff") + in +
+                    QStringLiteral(" AND TCMD_SOLDE = ?"),
+                valeurs, db::OpenMode::ReadOnly);
+            for (; !rs->eof(); rs->moveNext())
+                suivis[rs->text(QStringLiteral("TCMD_NumAff")).toUpper()].commandeOuverte = true;
+        }
+    }
+    return suivis;
+}
 
 SuiviAffaire RecherchesAvancement::lire(const QString &numAff)
 {
-    SuiviAffaire s;
-    // Invoices of any kind: the first in the index's order dates the job, a second marks it.
-    if (m_tfac->seek(QStringLiteral("="), {numAff})) {
-        s.factures = 1;
-        s.dateFacture = m_tfac->value(QStringLiteral("TFAC_DATFACT"));
-        m_tfac->moveNext();
-        if (!m_tfac->eof() && memeAffaire(m_tfac->text(QStringLiteral("TFAC_NumAff")), numAff))
-            s.factures = 2;
-    }
-    // Hours of the job itself: the walk ends at the first row of another imputation, which the
-    // rows of one unit ("<job>-<unit>") are.
-    if (m_theu && m_theu->seek(QStringLiteral("="), {numAff})) {
-        bool planifie = false;
-        for (; !m_theu->eof() && memeAffaire(m_theu->text(QStringLiteral("THEU_NumAff")).trimmed(), numAff);
-             m_theu->moveNext()) {
-            if (m_theu->toDouble(QStringLiteral("THEU_NBRHREA")) != 0) {
-                const QDate jour = m_theu->toDate(QStringLiteral("THEU_DATE"));
-                if (jour.isValid() && (!s.debutFab.isValid() || jour < s.debutFab))
-                    s.debutFab = jour;
-                if (jour.isValid() && (!s.finFab.isValid() || jour > s.finFab))
-                    s.finFab = jour;
-            }
-            if (m_theu->toDouble(QStringLiteral("THEU_NBRHPLAN")) != 0)
-                planifie = true;
-        }
-        s.planifie = planifie;
-    }
-    if (m_tcmd && m_tcmd->seek(QStringLiteral("="), {numAff})) {
-        for (; !m_tcmd->eof() && memeAffaire(m_tcmd->text(QStringLiteral("TCMD_NUMAFF")), numAff);
-             m_tcmd->moveNext()) {
-            if (!m_tcmd->toBool(QStringLiteral("TCMD_SOLDE"))) {
-                s.commandeOuverte = true;
-                break;
-            }
-        }
-    }
-    return s;
+    return lire(QStringList{numAff}).value(numAff.toUpper());
 }
 
 QVariant marqueFacturation(int factures, const QString &etat, const QString &typFact)
@@ -184,34 +193,48 @@ QVariant marqueFacturation(int factures, const QString &etat, const QString &typ
 
 int Completer_TMP_LSTAFF(db::Database &local, RecherchesAvancement &recherches, bool nonFacturees)
 {
-    auto rs = local.openTable(kTable);
+    struct Ligne {
+        QString numAff, etat, typFact;
+    };
+    QList<Ligne> lignes;
+    {
+        auto rs =
+            local.openRecordset(QStringLiteral("SELECT TAFF_Numaff, TAFF_ETAT, TAFF_TYPFACT FROM TMP_LSTAFF"),
+                                {}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            lignes.append({rs->text(QStringLiteral("TAFF_Numaff")), rs->text(QStringLiteral("TAFF_ETAT")),
+                           rs->text(QStringLiteral("TAFF_TYPFACT"))});
+    }
     db::Transaction t(local);
     int gardees = 0;
-    while (!rs->eof()) {
-        const SuiviAffaire s = recherches.lire(rs->text(QStringLiteral("TAFF_Numaff")));
+    QHash<QString, SuiviAffaire> suivis;
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const Ligne &l = lignes.at(i);
+        // The look-ups of the next jobs at once.
+        if (i % RecherchesAvancement::Paquet == 0) {
+            QStringList numeros;
+            for (qsizetype j = i; j < qMin(lignes.size(), i + RecherchesAvancement::Paquet); ++j)
+                numeros << lignes.at(j).numAff;
+            suivis = recherches.lire(numeros);
+        }
+        const SuiviAffaire s = suivis.value(l.numAff.toUpper());
         if (nonFacturees && s.factures > 0) {
-            rs->remove();
-            rs->moveNext();
+            local.execute(QStringLiteral("DELETE FROM TMP_LSTAFF WHERE TAFF_Numaff = ?"), {l.numAff});
             continue;
         }
-        rs->edit();
-        const QVariant marque = marqueFacturation(s.factures, rs->text(QStringLiteral("TAFF_ETAT")),
-                                                  rs->text(QStringLiteral("TAFF_TYPFACT")));
-        if (!marque.isNull())
-            rs->setValue(QStringLiteral("TAFF_DETAIL_ComplIdent"), marque);
-        if (s.factures > 0)
-            rs->setValue(QStringLiteral("TAFF_datearrete"), s.dateFacture);
-        if (s.debutFab.isValid())
-            rs->setValue(QStringLiteral("TAFF_DEBFAB"), s.debutFab);
-        if (s.finFab.isValid())
-            rs->setValue(QStringLiteral("TAFF_FINFAB"), s.finFab);
-        if (s.planifie)
-            rs->setValue(QStringLiteral("TAFF_Planifie"), *s.planifie);
-        if (s.commandeOuverte)
-            rs->setValue(QStringLiteral("TAFF_FournLivre"), QStringLiteral("X"));
-        rs->update();
+        // What the look-ups did not find stays as the copy left it.
+        const auto ou = [](bool present, const QVariant &v) { return present ? v : QVariant(); };
+        local.execute(
+            QStringLiteral(
+                "UPDATE TMP_LSTAFF SET TAFF_DETAIL_ComplIdent = COALESCE(?, TAFF_DETAIL_ComplIdent), "
+                "TAFF_datearrete = COALESCE(?, TAFF_datearrete), TAFF_DEBFAB = COALESCE(?, TAFF_DEBFAB), "
+                "TAFF_FINFAB = COALESCE(?, TAFF_FINFAB), TAFF_Planifie = COALESCE(?, TAFF_Planifie), "
+                "TAFF_FournLivre = COALESCE(?, TAFF_FournLivre) WHERE TAFF_Numaff = ?"),
+            {marqueFacturation(s.factures, l.etat, l.typFact), ou(s.factures > 0, s.dateFacture),
+             ou(s.debutFab.isValid(), s.debutFab), ou(s.finFab.isValid(), s.finFab),
+             s.planifie ? QVariant(*s.planifie) : QVariant(),
+             s.commandeOuverte ? QVariant(QStringLiteral("X")) : QVariant(), l.numAff});
         ++gardees;
-        rs->moveNext();
     }
     t.commit();
     return gardees;

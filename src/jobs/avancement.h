@@ -6,10 +6,10 @@
 // ImpAffAvDet, with the supplier order lines).
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <memory>
 #include <optional>
 
 namespace db {
@@ -41,7 +41,8 @@ int Remplir_TMP_LSTAFF(db::Database &appli, db::Database &local, const RequeteAv
 
 // What the invoices, hours and supplier orders say of one job.
 struct SuiviAffaire {
-    // TFAC rows of the job, counted up to 2, and the date of the first in the index's order.
+    // TFAC rows of the job, counted up to 2, and the date of the first in the order of their
+    // numbers.
     int factures = 0;
     QVariant dateFacture;
     // First and last days of hour rows with real hours (invalid: none).
@@ -53,29 +54,34 @@ struct SuiviAffaire {
     bool commandeOuverte = false;
 };
 
-// The three look-ups of a job, each a seek on the table's index by job number followed by a
-// walk over that job's rows only. The planning and purchasing databases may be absent
-// (nullptr): their look-ups are then left out. Read-only.
+// The three look-ups of the jobs, reading only their own rows (TFAC, THEU, TCMD) through each
+// table's index on the job number, for up to Paquet jobs in one statement per table: a statement
+// per job and table cost the engines more than the job's rows. The planning and purchasing
+// databases may be absent (nullptr): their look-ups are then left out. Read-only; nothing is
+// held from one statement to the next.
 class RecherchesAvancement
 {
 public:
-    RecherchesAvancement(db::Database &appli, db::Database *planning, db::Database *achats);
-    ~RecherchesAvancement();
-    RecherchesAvancement(const RecherchesAvancement &) = delete;
-    RecherchesAvancement &operator=(const RecherchesAvancement &) = delete;
+    static constexpr int Paquet = 500;
 
+    RecherchesAvancement(db::Database &appli, db::Database *planning, db::Database *achats);
+
+    // By job number in capitals (numbers compare without regard to case), one entry per job.
+    QHash<QString, SuiviAffaire> lire(const QStringList &numeros);
     SuiviAffaire lire(const QString &numAff);
 
 private:
-    std::unique_ptr<db::Recordset> m_tfac, m_theu, m_tcmd;
+    db::Database &m_appli;
+    db::Database *m_planning, *m_achats;
 };
 
 // The invoicing mark of TAFF_DETAIL_ComplIdent: one blank for one TFAC row, "*" for more, "G"
 // for none on an invoiced ("F") job under warranty ("G"), Null otherwise.
 QVariant marqueFacturation(int factures, const QString &etat, const QString &typFact);
 
-// Completes every row of TMP_LSTAFF in table order from the look-ups; with `nonFacturees`, the
-// rows of jobs with a TFAC row are deleted instead. One transaction; returns the rows kept.
+// Completes every row of TMP_LSTAFF from the look-ups of its job, written over the copy only
+// where a look-up found something; with `nonFacturees`, the rows of jobs with a TFAC row are
+// deleted instead. One transaction; returns the rows kept.
 int Completer_TMP_LSTAFF(db::Database &local, RecherchesAvancement &recherches, bool nonFacturees);
 
 // The layout prefix: "ImpAffAvDet" with the detail of supplies, else "ImpAffAv".

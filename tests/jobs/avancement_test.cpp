@@ -133,7 +133,8 @@ struct Avancement : ::testing::TestWithParam<db::Engine> {
     QStringList numeros()
     {
         QStringList n;
-        auto rs = local->openRecordset("SELECT TAFF_Numaff FROM TMP_LSTAFF");
+        // In table order, as the report reads its rows.
+        auto rs = local->openTable("TMP_LSTAFF", db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext())
             n << rs->text("TAFF_Numaff");
         return n;
@@ -241,6 +242,40 @@ TEST_P(Avancement, TheRowsAreTheListQuerysInItsOrderWithItsBoundValues)
     EXPECT_EQ(numeros(), QStringList{"A0003"});
     EXPECT_EQ(remplir("SELECT * FROM TAFF WHERE TAFF_Numaff = ?", {"NONE"}), 0);
     EXPECT_EQ(numeros(), QStringList());
+}
+
+TEST_P(Avancement, JobsBeyondOneBatchOfLookUpsAreEachCompleted)
+{
+    // Around the batch boundaries, in the list's order: the jobs either side of each boundary
+    // are invoiced or have an open order.
+    const int n = 2 * RecherchesAvancement::Paquet + 3;
+    const QList<int> factures = {0, RecherchesAvancement::Paquet - 1, RecherchesAvancement::Paquet, n - 1};
+    const QList<int> ouvertes = {RecherchesAvancement::Paquet + 1, 2 * RecherchesAvancement::Paquet};
+    {
+        db::Transaction ta(*appli);
+        db::Transaction tc(*achats);
+        for (int i = 0; i < n; ++i) {
+            const QString num = QString("L%1").arg(i, 4, 10, QChar('0'));
+            affaire(num);
+            if (factures.contains(i))
+                facture("F" + num, num, QDate(2024, 1, 1).addDays(i));
+            if (ouvertes.contains(i))
+                commande("C" + num, num, false);
+        }
+        tc.commit();
+        ta.commit();
+    }
+    ASSERT_EQ(remplir("SELECT * FROM TAFF WHERE TAFF_Numaff LIKE 'L%' ORDER BY TAFF_Numaff"), n);
+    EXPECT_EQ(completer(false), n);
+    auto rs = local->openTable("TMP_LSTAFF", db::OpenMode::ReadOnly);
+    for (int i = 0; i < n; ++i, rs->moveNext()) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(lu(*rs, "TAFF_DETAIL_ComplIdent"), factures.contains(i) ? QVariant(" ") : QVariant());
+        EXPECT_EQ(lu(*rs, "TAFF_datearrete"),
+                  factures.contains(i) ? QVariant(QDate(2024, 1, 1).addDays(i)) : QVariant());
+        EXPECT_EQ(rs->text("TAFF_FournLivre"), ouvertes.contains(i) ? "X" : " ");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Avancement, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
