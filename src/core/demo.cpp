@@ -8,6 +8,7 @@
 #include "core/democustomers_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
+#include "core/demoavancement_p.h"
 #include "core/errors.h"
 #include "core/password.h"
 #include "core/rights.h"
@@ -636,6 +637,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoNomenclature(m.base, *module);
             demoAchats(m.base, *module);
             demoSuppressionAffaires(m.base, *module);
+            demoAvancement(m.base, *module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),
