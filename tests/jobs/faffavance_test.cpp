@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using core::ctx;
 using jobs::FAFF;
@@ -107,9 +108,11 @@ struct Fenetre {
     std::unique_ptr<core::MENUVSKR> band;
     std::unique_ptr<FAFF> w;
 
-    Fenetre()
+    explicit Fenetre(const std::function<void(Family &)> &avant = {})
     {
         douzeAffaires(fam);
+        if (avant)
+            avant(fam);
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";
@@ -326,6 +329,46 @@ TEST(FaffAvance, NoJobToTakeSaysSoAndAllJobsIgnoreTheSelection)
     // The panel keeps its options.
     EXPECT_TRUE(w.BXO_Avance[1]->isChecked());
     EXPECT_TRUE(w.Chk_Avance_NF->isChecked());
+}
+
+TEST(FaffAvance, WithoutPlanningAndPurchasingTheReportPrintsWithoutTheirColumns)
+{
+    Fenetre f([](Family &fam) {
+        fam.removeRoute(3);
+        fam.removeRoute(5);
+    });
+    FAFF &w = *f.w;
+    // The detail of supplies has no orders to read: the plain layout prints.
+    w.Chk_Avance_Fourn->setChecked(true);
+    const QString pdf = f.imprimerVers("sans modules.pdf");
+    w.Cmd_Avancement_Click();
+    w.edit_avancement(1);
+    EXPECT_EQ(f.messages(), QStringList{"Confirmation"});
+    const QStringList lignes = reporttest::pdfLines(pdf);
+    EXPECT_TRUE(lignes.contains("A0202 Carrosserie Martin Travaux 2")) << lignes.join('\n').toStdString();
+    EXPECT_TRUE(lignes.contains("A0204 Carrosserie Martin Travaux 4"));
+    EXPECT_TRUE(lignes.contains("A0201 Carrosserie Martin Travaux 1 05/03/2024 *"));
+    EXPECT_EQ(lignes.filter("TOLE-INOX").size(), 0);
+}
+
+TEST(FaffAvance, AFailureStopsTheRunWithItsNumberAndKeepsThePanel)
+{
+    Fenetre f([](Family &fam) { fam.exec("OSKEVARD.db", "DROP TABLE THEU"); });
+    FAFF &w = *f.w;
+    w.Cmd_Avancement_Click();
+    const QString pdf = f.imprimerVers("jamais.pdf");
+    w.edit_avancement(1);
+    const QStringList shown = f.messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("Proc. edit_avancement : Erreur n° "))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains("  :   "));
+    EXPECT_TRUE(w.Frm_avance->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    // The jobs copied so far stay in the work table.
+    auto rs = ctx().Db_Loc->openRecordset("SELECT COUNT(*) AS n FROM TMP_LSTAFF");
+    EXPECT_EQ(rs->toInt("n"), 12);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
