@@ -149,8 +149,8 @@ QList<Table> jobTables()
           {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
 
     // The vehicle file: one row per vehicle, found by its key, its chassis number or its
-    // registration; the job window lists it by customer. The key is the registration, or a key made from the number of the job that filed it; the
-    // job's typed free fields are copied as they were shown.
+    // registration; the job window lists it by customer. The key is the registration, or a key made from the
+    // number of the job that filed it; the job's typed free fields are copied as they were shown.
     {
         db::TableDef tveh{QStringLiteral("TVEH"),
                           {text(QStringLiteral("TVEH_IMMAT"), 20, true),
@@ -255,6 +255,35 @@ QList<Table> jobTables()
             t.append({Base::Loc, {copie, colonnes, {}, {}}});
             break;
         }
+    }
+
+    // The progress report's rows, one per job: every column of TAFF, whether supplies are still
+    // to come, and the unit columns of TAFF_DETAIL. No key and no defaults: what the report does
+    // not write stays empty. Its rows are completed by job number.
+    {
+        db::TableDef avancement{QStringLiteral("TMP_LSTAFF"),
+                                {},
+                                {},
+                                {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TAFF_Numaff")}, false}}};
+        const auto copier = [&](const QString &table, const QStringList &noms) {
+            for (const Table &source : std::as_const(t)) {
+                if (source.def.name != table)
+                    continue;
+                for (db::ColumnDef c : source.def.columns) {
+                    if (!noms.isEmpty() && !noms.contains(c.name, Qt::CaseInsensitive))
+                        continue;
+                    c.required = false;
+                    c.defaultValue = QVariant();
+                    avancement.columns.append(c);
+                }
+            }
+        };
+        copier(QStringLiteral("TAFF"), {});
+        avancement.columns.append(text(QStringLiteral("TAFF_FournLivre"), 1));
+        copier(QStringLiteral("TAFF_DETAIL"),
+               {QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("TAFF_DETAIL_Ident"),
+                QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("TAFF_DETAIL_DatLivrPrev")});
+        t.append({Base::Loc, avancement});
     }
 
     return t;

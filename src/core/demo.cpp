@@ -1,6 +1,7 @@
 #include "core/demo.h"
 
 #include "core/demoachats_p.h"
+#include "core/demoavancement_p.h"
 #include "core/demobom_p.h"
 #include "core/democalcul_p.h"
 #include "core/democlasseurs_p.h"
@@ -642,6 +643,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoSuppressionAffaires(m.base, *module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
+            demoAvancement(m.base, *module);
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

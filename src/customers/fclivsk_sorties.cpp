@@ -9,8 +9,6 @@
 #include "core/trad.h"
 #include "customers/fvisit.h"
 #include "db/recordset.h"
-#include "excel/excelerror.h"
-#include "excel/spreadsheetprogram.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -26,14 +24,13 @@
 #include "ui/documents.h"
 #include "ui/focus.h"
 #include "ui/listops.h"
+#include "ui/listtoolbar.h"
 #include "ui/windows.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 
 namespace customers {
@@ -59,9 +56,6 @@ QPushButton *boutonSortie(QWidget *parent, const char *name, const char *text, c
 }
 
 } // namespace
-
-// The spreadsheet program that opens an exported list: a command setting, xdg-open by default.
-inline constexpr auto cleTableur = "Excel/Tableur";
 
 void FCLIVSK::construireSorties()
 {
@@ -161,62 +155,18 @@ void FCLIVSK::CMD_Mail_Click(int index)
 
 void FCLIVSK::Cmd_ToolBar_Click(int index)
 {
-    const bool tout = index == ui::OpListeImprimer || index == ui::OpListeExporter;
-    bool fichierFait = false;
-    try {
-        CTL_Infos->clear();
-        if (tout) {
-            db::Recordset *rs = DBD_CLI->recordset();
-            const int nombre = rs ? rs->recordCount() : 0;
-            CTL_Infos->setText(QString::number(nombre) + QStringLiteral(" Fiches"));
-            QCoreApplication::processEvents();
-            CTL_Infos->setText(TRAD(index == ui::OpListeImprimer
-                                        ? QStringLiteral("Impression de la liste ...")
-                                        : QStringLiteral("Export de la liste vers Excel ...")));
-            QCoreApplication::processEvents();
-            Liste_En_Cours = true;
-            if (nombre == 0 || listeVide()) {
-                Liste_En_Cours = false;
-                CTL_Infos->clear();
-                ui::Donner_Focus(DBG_Liste);
-                return;
-            }
-            // Every row in the grid before the operation reads it.
-            DBG_Liste->fetchAll();
-        }
-        CTL_Infos->setText(TRAD(QStringLiteral("Traitement en cours ...")));
-        fichierFait = ui::Operation_liste(index, DBG_Liste, DBD_CLI) && index == ui::OpListeExporter;
-        if (index == ui::OpListeFiltrer)
-            empiler_requete(DBD_CLI);
-    } catch (const std::exception &) {
-        piege("cmd_toolbar_click");
-    }
-    CTL_Infos->clear();
-    Liste_En_Cours = false;
-    QCoreApplication::processEvents();
-    if (tout) {
-        try {
-            if (DBD_CLI->recordset() && !listeVide())
-                DBD_CLI->moveFirst();
-        } catch (const std::exception &) {
-            piege("cmd_toolbar_click");
-        }
-        ui::Donner_Focus(DBG_Liste);
-    }
-    if (!fichierFait)
-        return;
-    if (forms::messageBox(TRAD(QStringLiteral("Désirez-vous ouvrir ce fichier ???")),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
-        return;
-    try {
-        const QString reglage = core::reglage(QString::fromLatin1(cleTableur)).toString().trimmed();
-        const QStringList commande =
-            reglage.isEmpty() ? excel::defaultSpreadsheetCommand() : QProcess::splitCommand(reglage);
-        excel::openInSpreadsheetProgram(
-            QDir(core::ctx().Rep_Courant).filePath(DBG_Liste->toolTip() + QStringLiteral(".xlsx")), commande);
-    } catch (const excel::ExcelError &e) {
-        forms::messageBox(QStringLiteral("Fichier Excel : ") + e.message());
-    }
+    ui::BarreOutilsListe barre;
+    barre.grille = DBG_Liste;
+    barre.data = DBD_CLI;
+    barre.infos = CTL_Infos;
+    barre.listeVide = [this] { return listeVide(); };
+    barre.empiler = [this] { empiler_requete(DBD_CLI); };
+    barre.enCours = &Liste_En_Cours;
+    barre.procedure = QStringLiteral("Proc. FCLIVSK/cmd_toolbar_click");
+    barre.traduireInfos = true;
+    barre.infosPendantOperation = true;
+    barre.viderInfosSiVide = true;
+    ui::lancerOutilListe(index, barre);
 }
 
 void FCLIVSK::Cmd_Images_Click()

@@ -199,6 +199,7 @@ FAFF::FAFF(QWidget *parent)
     installerBoutons();
     initDocuments();
     initDupli();
+    initOutilsListe();
     resize(1100, 760);
 }
 

@@ -382,6 +382,24 @@ public:
                     *Chk_Dupli_Word = nullptr, *Chk_Dupli_Excel = nullptr;
     forms::PictureBox *Frm_boutons_Dupli = nullptr;
     QPushButton *Cmd_OK_Dupli = nullptr, *Cmd_Fermer_Dupli = nullptr;
+    // --- The job list's toolbar (fafftoolbar.cpp) and the progress report (faffavance.cpp)
+    // Makes the toolbar, the progress label and the report's button and panel on the list page.
+    void initOutilsListe();
+    void construireAvancement(QWidget *barre);
+    QPushButton *Cmd_ToolBar(int index) const;
+    void Cmd_ToolBar_Click(int index);
+    void Cmd_Avancement_Click();
+    void Cmd_Fermer_Avance_Click();
+    // 0 preview, 1 print.
+    void Cmd_EditAvance_Click(int index);
+    void edit_avancement(int sortie);
+    QPushButton *Cmd_EditAvance(int index) const;
+    QLabel *CTL_Infos = nullptr;
+    QPushButton *Cmd_Avancement = nullptr, *Cmd_Fermer_Avance = nullptr;
+    forms::PictureBox *Frm_avance = nullptr, *Frm_Boutons_Avance = nullptr;
+    QRadioButton *BXO_Avance[2] = {};
+    QCheckBox *Chk_Avance_NF = nullptr, *Chk_Avance_Fourn = nullptr;
+    QList<QPushButton *> m_outilsListe, m_editAvance;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -38,13 +38,13 @@ TEST_F(BomOrders, SupplierOrdersFromTheButton)
     f.DBG_NOM->setChangeMade(true);
     f.CMD_CdeFourn_Click();
     EXPECT_EQ(messages(), QStringList{"Enregistrer d'abord votre saisie."});
-    EXPECT_EQ(ach("SELECT COUNT(*) FROM TCMD").toInt(), 0);
+    EXPECT_EQ(ach("SELECT COUNT(*) FROM TCMD WHERE TCMD_NumAff = 'A0101'").toInt(), 0);
     f.DBG_NOM->setChangeMade(false);
 
     forms::testing::queueAnswer(QMessageBox::Cancel);
     f.CMD_CdeFourn_Click();
     EXPECT_EQ(messages(), QStringList{"Confirmer la génération des commandes fournisseur."});
-    EXPECT_EQ(ach("SELECT COUNT(*) FROM TCMD").toInt(), 0);
+    EXPECT_EQ(ach("SELECT COUNT(*) FROM TCMD WHERE TCMD_NumAff = 'A0101'").toInt(), 0);
 
     forms::testing::queueAnswer(QMessageBox::Ok);
     f.CMD_CdeFourn_Click();
@@ -81,7 +81,7 @@ TEST_F(BomOrders, ReadOnlyOrBlockedWindowsOrderNothing)
     f.CMD_CdeFourn_Click();
     f.Afficher_Import_Stock();
     EXPECT_FALSE(f.FRM_Import->isVisible());
-    EXPECT_EQ(ach("SELECT COUNT(*) FROM TCMD").toInt(), 0);
+    EXPECT_EQ(ach("SELECT COUNT(*) FROM TCMD WHERE TCMD_NumAff = 'A0101'").toInt(), 0);
 }
 
 TEST_F(BomOrders, StockImportThroughThePanel)

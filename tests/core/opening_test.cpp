@@ -54,8 +54,9 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     // The copies, and the CAD work table that the catalogue gives the work database.
     QStringList tables = defs.tables();
     tables.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(tables, (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT",
-                                   "TMP_KESTRIN", "TMP_LIENDOC_DEVIS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
+    EXPECT_EQ(tables,
+              (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN",
+                           "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
     ASSERT_EQ(rs->recordCount(), 1);
@@ -126,7 +127,7 @@ TEST(Opening, ProgramDatabaseOnServer)
         tables.sort(Qt::CaseInsensitive);
         EXPECT_EQ(tables,
                   (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN",
-                               "TMP_LIENDOC_DEVIS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
+                               "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
         EXPECT_EQ(rs->text("T_TRAD"), "Yes");
     }
