@@ -382,6 +382,7 @@ public:
                     *Chk_Dupli_Word = nullptr, *Chk_Dupli_Excel = nullptr;
     forms::PictureBox *Frm_boutons_Dupli = nullptr;
     QPushButton *Cmd_OK_Dupli = nullptr, *Cmd_Fermer_Dupli = nullptr;
+
     // --- The job list's toolbar (fafftoolbar.cpp) and the progress report (faffavance.cpp)
     // Makes the toolbar, the progress label and the report's button and panel on the list page.
     void initOutilsListe();
