@@ -29,6 +29,7 @@
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/geocoding.h"
+#include "ui/gridrows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -529,12 +530,7 @@ void FCLIVSK::Cmd_Docu_Click()
     }
     try {
         const QStringList noms = Liste_Documents_Client(core::ctx().Rep_Appli, CTX_CLI_Code->text());
-        DBG_Docu->setMaxRows(0);
-        DBG_Docu->setMaxRows(int(noms.size()));
-        for (int i = 0; i < noms.size(); ++i) {
-            DBG_Docu->setCellText(i + 1, 1, noms.at(i));
-            DBG_Docu->setCellLocked(i + 1, 1, true);
-        }
+        ui::Remplir_Liste_Noms(DBG_Docu, noms);
         montrer(FRM_Docu);
         if (!noms.isEmpty())
             DBG_Docu->setActiveCell(1, 1);
@@ -627,12 +623,7 @@ void FCLIVSK::Cmd_NewDocu_Click()
     try {
         cacher(FRM_Docu);
         const QStringList modeles = Liste_Modeles_Client(core::ctx().Rep_Appli);
-        DBG_DOT->setMaxRows(0);
-        DBG_DOT->setMaxRows(int(modeles.size()));
-        for (int i = 0; i < modeles.size(); ++i) {
-            DBG_DOT->setCellText(i + 1, 1, modeles.at(i));
-            DBG_DOT->setCellLocked(i + 1, 1, true);
-        }
+        ui::Remplir_Liste_Noms(DBG_DOT, modeles);
         if (modeles.isEmpty()) {
             Nouveau_Document_Client(QString());
             return;

@@ -21,6 +21,7 @@
 #include "office/appelword.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
+#include "ui/gridrows.h"
 #include "ui/windows.h"
 
 #include <QDir>
@@ -162,12 +163,7 @@ void FAFF::Cmd_Docu_Click()
         // A read-only profile changes nothing in the folder: its .docx files keep their name.
         const QStringList noms = Liste_Documents_Affaire(core::ctx().Rep_Appli, CTX_AFF_Numaff->text(),
                                                          Niveau_Acces >= core::Acces_Complet);
-        DBG_Docu->setMaxRows(0);
-        DBG_Docu->setMaxRows(int(noms.size()));
-        for (int i = 0; i < noms.size(); ++i) {
-            DBG_Docu->setCellText(i + 1, 1, noms.at(i));
-            DBG_Docu->setCellLocked(i + 1, 1, true);
-        }
+        ui::Remplir_Liste_Noms(DBG_Docu, noms);
         FRM_Detail->lower();
         FRM_Docu->move(CTL_POSITFRAME->x(), FRM_Docu->y());
         afficherPanneau(FRM_Docu);
@@ -284,12 +280,7 @@ void FAFF::Cmd_NewDocu_Click()
         cacherPanneau(FRM_Docu);
         Frm_dot->move(CTL_POSITFRAME->x(), Frm_dot->y());
         const QStringList modeles = Liste_Modeles_Affaire(core::ctx().Rep_Appli);
-        DBG_DOT->setMaxRows(0);
-        DBG_DOT->setMaxRows(int(modeles.size()));
-        for (int i = 0; i < modeles.size(); ++i) {
-            DBG_DOT->setCellText(i + 1, 1, modeles.at(i));
-            DBG_DOT->setCellLocked(i + 1, 1, true);
-        }
+        ui::Remplir_Liste_Noms(DBG_DOT, modeles);
         if (modeles.isEmpty()) {
             Creer_Document_Affaire(QString());
             return;

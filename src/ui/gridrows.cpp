@@ -175,6 +175,16 @@ bool Suppr_Lignes_Grille(forms::SpreadGrid *grid)
     return deleted;
 }
 
+void Remplir_Liste_Noms(forms::SpreadGrid *grid, const QStringList &noms)
+{
+    grid->setMaxRows(0);
+    grid->setMaxRows(int(noms.size()));
+    for (int i = 0; i < noms.size(); ++i) {
+        grid->setCellText(i + 1, 1, noms.at(i));
+        grid->setCellLocked(i + 1, 1, true);
+    }
+}
+
 void Marquer_Colonne(forms::GridBase *grid)
 {
     const int active = grid->activeCol();

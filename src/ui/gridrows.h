@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace forms {
 class GridBase;
 class SpreadGrid;
@@ -34,6 +36,10 @@ bool Grille_Suppr_Lignes(forms::SpreadGrid *grid);
 // Delete key in a detail grid: as Grille_Suppr_Lignes, but without a block the active row is
 // selected and the question asked all the same, and MaxRows does not change.
 bool Suppr_Lignes_Grille(forms::SpreadGrid *grid);
+
+// A list of names read from a folder: one locked row per name in column 1, the rows before
+// dropped.
+void Remplir_Liste_Noms(forms::SpreadGrid *grid, const QStringList &noms);
 
 // Sets the header of the active column in italics, and the header marked before back to normal.
 void Marquer_Colonne(forms::GridBase *grid);
