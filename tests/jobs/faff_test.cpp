@@ -1,7 +1,7 @@
 // The custom-job window driven offscreen on a demo family: the empty table, hand-offs, the list
 // (colours, typing to jump, the query stack), the sites, the state combo and the save's state
 // rules, the customer of a job, the record display, a read-only profile and the menu item.
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -44,61 +44,9 @@ namespace {
 
 const QString kPending = "Enregistrez ou Annulez d'abord votre saisie.";
 
-// A demo family opened as the start-up opens it, and the job window on it.
-struct Fenetre {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
-
-    explicit Fenetre(const std::function<void(Family &)> &avant = {})
-    {
-        if (avant)
-            avant(fam);
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
-    }
-    ~Fenetre()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    void open()
-    {
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
-    }
-    db::Database &appli() { return *ctx().Db_Appli; }
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return appli().scalar(sql, params).toInt();
-    }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
-    }
-    // The record page showing a job, as another window hands it over.
-    void fiche(const QString &numero)
-    {
-        ctx().Appel_NumAff = numero;
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
-    }
+// The job window on a demo family, with this file's own steps.
+struct Fenetre : FenetreFaff {
+    using FenetreFaff::FenetreFaff;
     // The row of the list showing a job (0 for none).
     int ligne(const QString &numero)
     {

@@ -3,7 +3,7 @@
 // deleting one, the template list, a new document with the unit suffix and the name checks,
 // replacing a document only after the question, and the linked documents.
 #include "docxbuilder.h"
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -59,24 +59,12 @@ QByteArray lire(const QString &path)
     return f.readAll();
 }
 
-struct Fenetre {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
+struct Fenetre : FenetreFaff {
     // Where the stand-in word processor copies what it is given.
     QString montres;
 
     Fenetre()
     {
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
         montres = fam.root() + "montres/";
         QDir().mkpath(montres);
         // The stand-in word processor copies what it is given and notes its path.
@@ -91,22 +79,10 @@ struct Fenetre {
         core::setReglage(QString::fromLatin1(office::cleTraitementTexte), programme);
         core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
     }
-    ~Fenetre()
+    ~Fenetre() override
     {
         w.reset();
-        band.reset();
-        forms::testing::reset();
         ctx().Obj_Word.reset();
-        ctx().closeAllDatabases();
-    }
-    void open()
-    {
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
     }
     void lectureSeule()
     {
@@ -114,19 +90,6 @@ struct Fenetre {
         ctx().Profil_Courant = "ADMIN";
     }
     QString dossier() const { return ctx().Rep_Appli; }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
-    }
-    void fiche(const QString &numero)
-    {
-        ctx().Appel_NumAff = numero;
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
-    }
     QStringList liste(forms::SpreadGrid *g) const
     {
         QStringList noms;

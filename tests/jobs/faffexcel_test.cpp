@@ -2,7 +2,7 @@
 // template panel, the unit choice of a job of several units, the keep-or-overwrite questions, the
 // sheet list filling the chosen sheet and handing it over to a stand-in spreadsheet program, and
 // the end of the hand-over (still open, unchanged, changed and kept or restored).
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -62,52 +62,15 @@ void ecrire(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-struct Fenetre {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
+struct Fenetre : FenetreFaff {
     QString modeles;
 
     Fenetre()
     {
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
         // A harmless stand-in for the spreadsheet program: it starts and ends at once.
         core::setReglage("Excel/Tableur", QStringList{QStandardPaths::findExecutable("true")});
         modeles = ctx().ParamG_PATH_EXCEL;
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
-    }
-    ~Fenetre()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
-    }
-    void fiche(const QString &numero)
-    {
-        ctx().Appel_NumAff = numero;
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
+        open();
     }
     QStringList items(QListWidget *liste)
     {

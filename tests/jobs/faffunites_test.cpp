@@ -2,7 +2,7 @@
 // unit grid's date checks and its rows as the save writes them, read-only access), the vehicle
 // file (filing, look-up, the list's choice), the free fields (layout, conversions, look-ups with
 // and without the look-up base) and the certificate hand-off.
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -41,59 +41,8 @@ using namespace jobs;
 
 namespace {
 
-struct Fenetre {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
-
-    explicit Fenetre(const std::function<void(Family &)> &avant = {})
-    {
-        if (avant)
-            avant(fam);
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
-    }
-    ~Fenetre()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    void open()
-    {
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
-    }
-    db::Database &appli() { return *ctx().Db_Appli; }
-    QVariant scalar(const QString &sql, const QVariantList &params = {})
-    {
-        return appli().scalar(sql, params);
-    }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
-    }
-    void fiche(const QString &numero)
-    {
-        ctx().Appel_NumAff = numero;
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
-    }
+struct Fenetre : FenetreFaff {
+    using FenetreFaff::FenetreFaff;
     void quantite(const QString &texte)
     {
         w->CTX_TAFF_QTE->setText(texte);
