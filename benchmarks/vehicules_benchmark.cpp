@@ -1,6 +1,7 @@
 // The filing of a 50-unit job's vehicles over a file of 20,000 vehicles and 50,000 jobs stays
 // within three times the time of 50 keyed look-ups of those vehicles: each unit is a handful of
-// indexed statements, never a scan of the jobs or of the vehicle file.
+// indexed statements, never a scan of the jobs or of the vehicle file. The filing is measured
+// inside an open transaction, and apart as a transaction of its own with its durable commit.
 //
 //   vehicules_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -72,8 +73,23 @@ jobs::DossierVehicules dossier()
     return d;
 }
 
-// The save's filing: the guard, the vehicle row refreshed, the periodic row.
+// The filing's statements: the guard, the vehicle row refreshed, the periodic row, inside a
+// transaction left open (its commit is measured apart).
 void BM_Filing(benchmark::State &state)
+{
+    db::Database &d = base();
+    const jobs::DossierVehicules v = dossier();
+    db::Transaction ouverte(d);
+    for (auto _ : state) {
+        const jobs::BilanClassement b = jobs::classerVehicules(d, v, true, [] { return true; }, {});
+        if (b.actualises + b.crees != kUnites)
+            state.SkipWithError("not every unit was filed");
+    }
+}
+BENCHMARK(BM_Filing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The filing as a transaction of its own, its durable commit included.
+void BM_FilingCommitted(benchmark::State &state)
 {
     db::Database &d = base();
     const jobs::DossierVehicules v = dossier();
@@ -83,7 +99,7 @@ void BM_Filing(benchmark::State &state)
             state.SkipWithError("not every unit was filed");
     }
 }
-BENCHMARK(BM_Filing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FilingCommitted)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The peer: the same 50 vehicles looked up by their key, one statement each.
 void BM_KeyedLookUps(benchmark::State &state)

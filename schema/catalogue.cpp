@@ -1,6 +1,7 @@
 #include "schema/catalogue.h"
 
 #include "db/database.h"
+#include "db/sqlquote.h"
 #include "db/tabledefs.h"
 
 namespace schema {
@@ -51,7 +52,30 @@ QStringList createMissingTables(db::Database &database, Base base)
         defs.createTable(def);
         made.append(def.name);
     }
+    if (database.engine() == db::Engine::PostgreSQL) {
+        for (const ServerIndex &index : serverIndexes()) {
+            if (index.base == base && defs.exists(index.table))
+                database.execute(
+                    QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                        .arg(db::checkedName(index.name), db::checkedName(index.table), index.expression));
+        }
+    }
     return made;
+}
+
+const QList<ServerIndex> &serverIndexes()
+{
+    // The texts of these columns ignore case and follow the server's collation, under which
+    // the values that begin with a job number need not lie together: the stock check reads the
+    // job's imputations as a range of their bytes, the hours of a job are found by their
+    // trimmed number.
+    static const QList<ServerIndex> all = {
+        {Base::Stock, QStringLiteral("TMVTS"), QStringLiteral("TMVTS_IMP1_OCTETS"),
+         QStringLiteral("(CAST(TMVTS_IMP1 AS TEXT) COLLATE \"C\")")},
+        {Base::Planning, QStringLiteral("THEU"), QStringLiteral("THEU_NUMAFF_NET"),
+         QStringLiteral("(UPPER(TRIM(THEU_NumAff)))")},
+    };
+    return all;
 }
 
 db::ColumnDef text(const QString &name, int size, bool required)

@@ -40,6 +40,7 @@ QList<db::TableDef> tablesOf(Base base);
 const db::TableDef *find(Base base, const QString &table);
 
 // Creates in `database` every catalogue table of `base` that it lacks; returns the names made.
+// On PostgreSQL it also makes the server indexes of those tables that are missing.
 QStringList createMissingTables(db::Database &database, Base base);
 
 // Builders used by the per-database lists.
@@ -61,5 +62,16 @@ QList<Table> rightsTables();
 QList<Table> officeTables();
 QList<Table> stockTables();
 db::TableDef signetsTable();
+
+// An index on an expression, made on PostgreSQL only beside a table's own indexes, for a
+// statement whose condition a column index cannot serve there. The table definitions read from
+// the server do not list it.
+struct ServerIndex {
+    Base base;
+    QString table;
+    QString name;       // the physical name: the table's, "_" and the index's
+    QString expression; // the indexed expression, as the statements served spell it
+};
+const QList<ServerIndex> &serverIndexes();
 
 } // namespace schema

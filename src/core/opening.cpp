@@ -67,7 +67,21 @@ bool Ouverture_Bases(const std::function<void()> &appliOuverte)
 
     verifierDossierTravail(c);
     try {
-        Controle_Version_Moteur();
+        // The components are checked before any database is written: when the program's database
+        // is opened first for the login's check started ahead, right after it, so that the check
+        // runs meanwhile; otherwise before any database is opened.
+        bool composantsVerifies = false;
+        const auto controlerComposants = [&] {
+            if (composantsVerifies)
+                return;
+            // A failure here names no database, as before any was opened.
+            currentFolder.clear();
+            currentFile.clear();
+            Controle_Version_Moteur();
+            composantsVerifies = true;
+        };
+        if (!appliOuverte)
+            controlerComposants();
         const QList<Module> modules = {{2, &c.Rep_Appli, &c.Nom_Appli, &c.Db_Appli},
                                        {1, &c.Rep_Stock, &c.Nom_Stock, &c.Db_Stock},
                                        {4, &c.Rep_Devis, &c.Nom_Devis, &c.Db_Devis},
@@ -79,13 +93,18 @@ bool Ouverture_Bases(const std::function<void()> &appliOuverte)
             for (const Module &m : modules) {
                 if (m.code != c.Tab_Modules.at(i) || m.folder->isEmpty())
                     continue;
+                if (m.handle != &c.Db_Appli)
+                    controlerComposants();
                 currentFolder = *m.folder;
                 currentFile = *m.file;
                 *m.handle = db::Database::open(*m.folder, *m.file);
-                if (m.handle == &c.Db_Appli && appliOuverte)
+                if (m.handle == &c.Db_Appli && appliOuverte) {
                     appliOuverte();
+                    controlerComposants();
+                }
             }
         }
+        controlerComposants();
     } catch (const EndProgram &) {
         throw;
     } catch (...) {

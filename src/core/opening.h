@@ -28,7 +28,8 @@ void Controle_Version_Moteur();
 // working folder with copies of the program's TMP_ tables, and sets up the translation.
 // False after its message; ends the program itself when the program's own database is not open.
 // `appliOuverte`, when given, is called as soon as the program's own database is open, before
-// the other modules are: the start-up begins the password check there. It must not throw.
+// the other modules are: the start-up begins the password check there. It must not throw. The
+// components are then checked right after it (nothing is written before), otherwise first.
 bool Ouverture_Bases(const std::function<void()> &appliOuverte = {});
 
 // File name of the local work database in the working folder.

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <optional>
+
 namespace core {
 
 QString titreBandeau(const QString &caption, int major, int minor, int revision, const QString &repDonnees)
@@ -76,6 +78,27 @@ bool decisive(const std::function<bool()> &body)
     }
 }
 
+// A step run ahead of the login verdict: it shows nothing, and its failure is kept to be reported
+// in its own place once the login has passed.
+std::optional<ErrInfo> enAvance(const std::function<void()> &body)
+{
+    try {
+        body();
+        return std::nullopt;
+    } catch (const EndProgram &) {
+        throw;
+    } catch (...) {
+        return currentErrorInfo();
+    }
+}
+
+// Reports the failure of a step run ahead, as `step` would have.
+void signalerEnAvance(const std::optional<ErrInfo> &echec)
+{
+    if (echec)
+        showTrap(trapText(QStringLiteral("Procédure MENUVSKR/form_load"), *echec));
+}
+
 } // namespace
 
 bool MENUVSKR::load()
@@ -129,6 +152,36 @@ bool MENUVSKR::load()
         });
         step([&] { move(x(), 0); });
 
+        // Ahead of the login verdict, while the password is checked: the global record sets and
+        // the home window under the band, made but not shown. Their failures are reported in
+        // their own place once the login has passed; a refused login shows none of it.
+        std::unique_ptr<db::Recordset> prix, imp, tva;
+        const std::optional<ErrInfo> echecPrix = enAvance([&] {
+            // An empty price-band table, or one whose rows cannot be counted, leaves no record set.
+            auto rs = c.Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
+            if (rs->recordCount() > 0) {
+                rs->setIndex(QStringLiteral("PrimaryKey"));
+                prix = std::move(rs);
+            }
+        });
+        const std::optional<ErrInfo> echecImp = enAvance([&] {
+            imp = c.Db_Appli->openTable(QStringLiteral("TIMP"));
+            imp->setIndex(QStringLiteral("PrimaryKey"));
+        });
+        const std::optional<ErrInfo> echecTva = enAvance([&] {
+            tva = c.Db_Appli->openTable(QStringLiteral("TTVA"));
+            tva->setIndex(QStringLiteral("PrimaryKey"));
+        });
+        std::unique_ptr<FAcceuil> accueil;
+        const std::optional<ErrInfo> echecAccueil = enAvance([&] {
+            accueil = std::make_unique<FAcceuil>(this);
+            accueil->setAttribute(Qt::WA_DeleteOnClose);
+            accueil->load();
+            const QScreen *hs = accueil->screen();
+            accueil->setGeometry(x(), y() + frameGeometry().height() + 1, width(),
+                                 desktop::toPixelsY(screenH, hs) - frameGeometry().height());
+        });
+
         // 14. Login.
         if (!decisive([&] { return Controle_Mdp(c.Db_Appli.get(), controle.get()); }))
             throw EndProgram{1};
@@ -144,24 +197,15 @@ bool MENUVSKR::load()
         if (!customers)
             step([] { desktop::msgBox(TRAD(QStringLiteral("Fichier clients inaccessible"))); });
 
-        // 18-20. Global record sets; this engine keeps no read locks to release.
-        step([&] {
-            // An empty price-band table, or one whose rows cannot be counted, leaves no record set.
-            c.Rs_TPRIX.reset();
-            auto rs = c.Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
-            if (rs->recordCount() > 0) {
-                rs->setIndex(QStringLiteral("PrimaryKey"));
-                c.Rs_TPRIX = std::move(rs);
-            }
-        });
-        step([&] {
-            c.Rs_TIMP = c.Db_Appli->openTable(QStringLiteral("TIMP"));
-            c.Rs_TIMP->setIndex(QStringLiteral("PrimaryKey"));
-        });
-        step([&] {
-            c.Rs_TTVA = c.Db_Appli->openTable(QStringLiteral("TTVA"));
-            c.Rs_TTVA->setIndex(QStringLiteral("PrimaryKey"));
-        });
+        // 18-20. Global record sets, made ahead; this engine keeps no read locks to release.
+        c.Rs_TPRIX = std::move(prix);
+        signalerEnAvance(echecPrix);
+        if (imp)
+            c.Rs_TIMP = std::move(imp);
+        signalerEnAvance(echecImp);
+        if (tva)
+            c.Rs_TTVA = std::move(tva);
+        signalerEnAvance(echecTva);
 
         // 21. The word-processor instance.
         step([&] {
@@ -179,16 +223,13 @@ bool MENUVSKR::load()
             c.Rs_TENC_DETAIL->setIndex(QStringLiteral("PrimaryKey"));
         });
 
-        // 23. The home window under the band.
-        step([&] {
-            auto *home = new FAcceuil(this);
-            home->setAttribute(Qt::WA_DeleteOnClose);
-            home->show();
-            home->load();
-            const QScreen *hs = home->screen();
-            home->setGeometry(x(), y() + frameGeometry().height() + 1, width(),
-                              desktop::toPixelsY(screenH, hs) - frameGeometry().height());
-        });
+        // 23. The home window under the band, made ahead.
+        if (echecAccueil) {
+            accueil.reset();
+            signalerEnAvance(echecAccueil);
+        } else {
+            step([&] { accueil.release()->show(); });
+        }
 
         // 24-26. Hand-off values and the documents folders.
         step([&] {

@@ -917,10 +917,12 @@ void FAFF::Form_Load()
         for (reference::ComboCode *combo : std::as_const(m_combos))
             combo->fill();
         reference::init_combo(BXC_EtatAff, c.Tab_TETAT_Libelle);
-        // 13: the free-field look-up database, when it is there.
+        // 13: the free-field look-up database, when it is there: a file beside the program's
+        // database (a server folder holds none, and the file's name is no schema's).
         Db_Velmoric.reset();
         Velmoric_Present = false;
-        if (!c.Rep_Appli.isEmpty() && db::Database::exists(c.Rep_Appli, QStringLiteral("VELMORIC.db"))) {
+        if (!c.Rep_Appli.isEmpty() && !db::Database::isServerFolder(c.Rep_Appli) &&
+            db::Database::exists(c.Rep_Appli, QStringLiteral("VELMORIC.db"))) {
             Db_Velmoric = db::Database::open(c.Rep_Appli, QStringLiteral("VELMORIC.db"));
             Velmoric_Present = true;
         }

@@ -79,47 +79,142 @@ private:
 
 } // namespace
 
-RefusSuppression controleSuppression(const QString &numAff, const QString &numFactAffiche)
+namespace {
+
+// One check of the deletion: a condition on one database that refuses when a row meets it.
+struct Controle {
+    db::Database *base;
+    QString table;
+    QString condition; // on the table's rows, with '?' placeholders
+    QVariantList valeurs;
+    RefusSuppression refus;
+};
+
+// The texts from `debut` up to `fin` (excluded) hold every text that begins with `debut`
+// under SQLite's comparison of the imputations, which folds the ASCII capitals to small
+// letters and then compares bytes; folded, the last character raised by one closes the range.
+// Empty when the number holds more than ASCII, which the range would not bound.
+QString finPlage(const QString &debut, bool plier)
+{
+    QString fin = debut;
+    for (QChar &ch : fin) {
+        if (ch.unicode() >= 0x7F)
+            return QString();
+        if (plier && ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(char16_t(ch.unicode() + 32));
+    }
+    fin.back() = QChar(char16_t(fin.back().unicode() + 1));
+    return fin;
+}
+
+// The checks of the modules present, in the order of their refusals.
+QList<Controle> controles(const QString &numAff)
 {
     core::Context &c = core::ctx();
     const QString numero = numAff.trimmed();
+    QList<Controle> liste;
+    liste.append({c.Db_Appli.get(),
+                  QStringLiteral("TFAC"),
+                  QStringLiteral("TFAC_NumAff = ?"),
+                  {numAff},
+                  RefusSuppression::Prefacturee});
+    if (present(c.Rep_Planning, c.Db_Planning)) {
+        // The recorded hours of the job itself, by their trimmed number (texts ignore case).
+        // SQLite finds them through the index on the number: the values that begin with it
+        // (blanks after it) and those that begin with a blank. The server has an index on the
+        // trimmed number itself.
+        const QString fin =
+            c.Db_Planning->engine() == db::Engine::SQLite ? finPlage(numero, true) : QString();
+        Controle heures{c.Db_Planning.get(),
+                        QStringLiteral("THEU"),
+                        QStringLiteral("UPPER(TRIM(THEU_NumAff)) = ? AND THEU_NbrHRea <> 0"),
+                        {numero.toUpper()},
+                        RefusSuppression::Temps};
+        if (!numero.isEmpty() && !fin.isEmpty()) {
+            heures.condition.prepend(
+                QStringLiteral("(THEU_NumAff >= ? AND THEU_NumAff < ? OR THEU_NumAff < '!') AND "));
+            heures.valeurs = QVariantList{numero, fin} + heures.valeurs;
+        }
+        liste.append(heures);
+    }
+    if (present(c.Rep_Stock, c.Db_Stock) && !numero.isEmpty()) {
+        // One total per imputation of the job and of its units; any total not 0 refuses. The
+        // imputations that begin with the number are read as a range of the index on imputation
+        // 1: on SQLite that index compares the texts as the range does; on the server the range
+        // compares their bytes, as the index the catalogue makes there does (under the server's
+        // collation they need not lie together). The prefix itself decides.
+        const bool sqlite = c.Db_Stock->engine() == db::Engine::SQLite;
+        const QString fin = finPlage(numero, sqlite);
+        const QString imp =
+            sqlite ? QStringLiteral("TMVTS_IMP1") : QStringLiteral("CAST(TMVTS_IMP1 AS TEXT) COLLATE \"C\"");
+        QString sous = QStringLiteral("SUBSTR(TMVTS_IMP1, 1, ?) = ?");
+        QVariantList valeurs{int(numero.size()), numero};
+        if (!fin.isEmpty()) {
+            sous = QStringLiteral("%1 >= ? AND %1 < ? AND ").arg(imp) + sous;
+            valeurs = QVariantList{numero, fin} + valeurs;
+        }
+        liste.append({c.Db_Stock.get(), QStringLiteral("TMVTS"),
+                      sous + QStringLiteral(" GROUP BY TMVTS_IMP1 HAVING ABS(SUM(TMVTS_QTE)) > 0.0000001"),
+                      valeurs, RefusSuppression::Stock});
+    }
+    if (present(c.Rep_Achats, c.Db_Achats) && tableExiste(*c.Db_Achats, QStringLiteral("TCMD")))
+        liste.append({c.Db_Achats.get(),
+                      QStringLiteral("TCMD"),
+                      QStringLiteral("TCMD_NumAff = ?"),
+                      {numAff},
+                      RefusSuppression::Commandes});
+    return liste;
+}
+
+// Whether every check's database is a schema of the server database of `base`, so that one
+// statement reaches them all.
+bool memeServeur(db::Database &base, const QList<Controle> &liste)
+{
+    if (base.engine() != db::Engine::PostgreSQL)
+        return false;
+    for (const Controle &k : liste) {
+        if (k.base->engine() != db::Engine::PostgreSQL || k.base->folder() != base.folder())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RefusSuppression controleSuppression(const QString &numAff, const QString &numFactAffiche)
+{
     if (!numFactAffiche.trimmed().isEmpty())
         return RefusSuppression::Facturee;
-    if (c.Db_Appli->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumAff = ?"), {numAff})
-            .toInt() > 0)
-        return RefusSuppression::Prefacturee;
-    if (present(c.Rep_Planning, c.Db_Planning) &&
-        c.Db_Planning
-                ->scalar(QStringLiteral("SELECT COUNT(*) FROM THEU WHERE UPPER(TRIM(THEU_NumAff)) = ? AND "
-                                        "THEU_NbrHRea <> 0"),
-                         {numero.toUpper()})
-                .toInt() > 0)
-        return RefusSuppression::Temps;
-    if (present(c.Rep_Stock, c.Db_Stock) && !numero.isEmpty()) {
-        // One total per imputation of the job and of its units; any total not 0 refuses. On
-        // SQLite, which compares texts by their bytes, the imputations that begin with the number
-        // lie between it and the number with its last character raised by one, a range the index
-        // on imputation 1 reads; a server's collation may order them otherwise, so there the
-        // prefix alone decides.
-        const bool plage = c.Db_Stock->engine() == db::Engine::SQLite;
-        const QString fin = numero.left(numero.size() - 1) + QChar(char16_t(numero.back().unicode() + 1));
-        const QString requete =
-            QStringLiteral(
-                "SELECT COUNT(*) FROM (SELECT TMVTS_IMP1 FROM TMVTS WHERE %1SUBSTR(TMVTS_IMP1, 1, ?) "
-                "= ? GROUP BY TMVTS_IMP1 HAVING ABS(SUM(TMVTS_QTE)) > 0.0000001) t")
-                .arg(plage ? QStringLiteral("TMVTS_IMP1 >= ? AND TMVTS_IMP1 < ? AND ") : QString());
+    const QList<Controle> liste = controles(numAff);
+    db::Database &base = *core::ctx().Db_Appli;
+    if (memeServeur(base, liste)) {
+        // On the server, one round trip: the first check met gives its refusal (a CASE takes
+        // its branches in order and runs no later one).
+        Attaches attaches(base);
+        QString cas;
         QVariantList valeurs;
-        if (plage)
-            valeurs << numero << fin;
-        valeurs << int(numero.size()) << numero;
-        const QVariant nonNul = c.Db_Stock->scalar(requete, valeurs);
-        if (nonNul.toInt() > 0)
-            return RefusSuppression::Stock;
+        int n = 0;
+        for (const Controle &k : liste) {
+            const QString prefixe = attaches.prefixe(*k.base, QStringLiteral("JOBCTL%1").arg(++n));
+            cas += QStringLiteral(" WHEN EXISTS (SELECT 1 FROM %1%2 WHERE %3) THEN %4")
+                       .arg(prefixe, k.table, k.condition)
+                       .arg(int(k.refus));
+            valeurs += k.valeurs;
+        }
+        const int refus = base.scalar(QStringLiteral("SELECT CASE") + cas +
+                                          QStringLiteral(" ELSE %1 END").arg(int(RefusSuppression::Aucun)),
+                                      valeurs)
+                              .toInt();
+        return RefusSuppression(refus);
     }
-    if (present(c.Rep_Achats, c.Db_Achats) && tableExiste(*c.Db_Achats, QStringLiteral("TCMD")) &&
-        c.Db_Achats->scalar(QStringLiteral("SELECT COUNT(*) FROM TCMD WHERE TCMD_NumAff = ?"), {numAff})
-                .toInt() > 0)
-        return RefusSuppression::Commandes;
+    for (const Controle &k : liste) {
+        if (k.base
+                ->scalar(
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(k.table, k.condition),
+                    k.valeurs)
+                .toBool())
+            return k.refus;
+    }
     return RefusSuppression::Aucun;
 }
 

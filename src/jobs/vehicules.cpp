@@ -5,6 +5,8 @@
 #include "db/recordset.h"
 #include "forms/values.h"
 
+#include <optional>
+
 namespace jobs {
 
 namespace {
@@ -38,6 +40,42 @@ QString cleUniteSansImmat(const QString &numAff, int ligne)
     return numAff + QLatin1Char('-') + QString(QLatin1Char('0') + QString::number(ligne)).right(3);
 }
 
+namespace {
+
+// The statement that finds a job carrying the vehicle created from the day after `reference`
+// on: one branch per key, each answered by an index of its own.
+QString plusRecents(const QString &cle, const QString &immat, const QString &chassis, const QDate &reference,
+                    QVariantList &params)
+{
+    // Strictly later than the reference day: from the next day on, whatever the time stored.
+    const QDate apres = reference.addDays(1);
+    QList<QPair<QString, QString>> criteres = {{QStringLiteral("TAFF_Immatr"), cle}};
+    QList<QPair<QString, QString>> unites = {{QStringLiteral("TAFF_DETAIL_Ident"), cle}};
+    if (immatUtilisable(immat) && immat.compare(cle, Qt::CaseInsensitive) != 0) {
+        criteres.append({QStringLiteral("TAFF_Immatr"), immat});
+        unites.append({QStringLiteral("TAFF_DETAIL_Ident"), immat});
+    }
+    if (!chassis.isEmpty()) {
+        criteres.append({QStringLiteral("TAFF_ComplIdent"), chassis});
+        unites.append({QStringLiteral("TAFF_DETAIL_ComplIdent"), chassis});
+    }
+    QStringList branches;
+    for (const auto &[champ, valeur] : std::as_const(criteres)) {
+        branches << QStringLiteral("SELECT 1 AS n FROM TAFF WHERE ") + champ +
+                        QStringLiteral(" = ? AND TAFF_DatCrea >= ?");
+        params << valeur << apres;
+    }
+    for (const auto &[champ, valeur] : std::as_const(unites)) {
+        branches << QStringLiteral("SELECT 1 AS n FROM TAFF_DETAIL INNER JOIN TAFF ON TAFF_DETAIL_Numaff = "
+                                   "TAFF_Numaff WHERE ") +
+                        champ + QStringLiteral(" = ? AND TAFF_DatCrea >= ?");
+        params << valeur << apres;
+    }
+    return branches.join(QStringLiteral(" UNION ALL "));
+}
+
+} // namespace
+
 bool VEH_LastAff(db::Database &base, const QString &cle, const QString &immat, const QString &chassis,
                  const QDate &reference)
 {
@@ -45,40 +83,11 @@ bool VEH_LastAff(db::Database &base, const QString &cle, const QString &immat, c
     if (!reference.isValid())
         return true;
     try {
-        // Strictly later than the reference day: from the next day on, whatever the time stored.
-        const QDate apres = reference.addDays(1);
-        // One statement per key, each answered by an index of its own.
-        QList<QPair<QString, QString>> criteres = {{QStringLiteral("TAFF_Immatr"), cle}};
-        QList<QPair<QString, QString>> unites = {{QStringLiteral("TAFF_DETAIL_Ident"), cle}};
-        if (immatUtilisable(immat) && immat.compare(cle, Qt::CaseInsensitive) != 0) {
-            criteres.append({QStringLiteral("TAFF_Immatr"), immat});
-            unites.append({QStringLiteral("TAFF_DETAIL_Ident"), immat});
-        }
-        if (!chassis.isEmpty()) {
-            criteres.append({QStringLiteral("TAFF_ComplIdent"), chassis});
-            unites.append({QStringLiteral("TAFF_DETAIL_ComplIdent"), chassis});
-        }
-        // One statement: each branch is answered by an index of its own.
-        QStringList branches;
         QVariantList params;
-        for (const auto &[champ, valeur] : std::as_const(criteres)) {
-            branches << QStringLiteral("SELECT 1 AS n FROM TAFF WHERE ") + champ +
-                            QStringLiteral(" = ? AND TAFF_DatCrea >= ?");
-            params << valeur << apres;
-        }
-        for (const auto &[champ, valeur] : std::as_const(unites)) {
-            branches << QStringLiteral(
-                            "SELECT 1 AS n FROM TAFF_DETAIL INNER JOIN TAFF ON TAFF_DETAIL_Numaff = "
-                            "TAFF_Numaff WHERE ") +
-                            champ + QStringLiteral(" = ? AND TAFF_DatCrea >= ?");
-            params << valeur << apres;
-        }
-        if (existe(base,
-                   QStringLiteral("SELECT COUNT(*) FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
-                       QStringLiteral(") plus_recents"),
-                   params))
-            return false;
-        return true;
+        const QString branches = plusRecents(cle, immat, chassis, reference, params);
+        return !existe(base,
+                       QStringLiteral("SELECT COUNT(*) FROM (") + branches + QStringLiteral(") plus_recents"),
+                       params);
     } catch (const std::exception &) {
         return false;
     }
@@ -86,12 +95,12 @@ bool VEH_LastAff(db::Database &base, const QString &cle, const QString &immat, c
 
 namespace {
 
-// The key of the existing vehicle row, empty when none.
-QString trouverLigne(db::Database &base, const VehiculeAFiler &v)
+// The statement that gives the key of the existing vehicle row: the key, then the chassis
+// number, then the registration, the first found.
+QString ligneExistante(const VehiculeAFiler &v, QVariantList &params)
 {
-    // The key, then the chassis number, then the registration: one statement, the first found.
     QStringList branches = {QStringLiteral("SELECT TVEH_IMMAT, 1 AS ordre FROM TVEH WHERE TVEH_IMMAT = ?")};
-    QVariantList params = {v.cleCourte};
+    params << v.cleCourte;
     if (!v.complIdent.isEmpty()) {
         branches << QStringLiteral("SELECT TVEH_IMMAT, 2 AS ordre FROM TVEH WHERE TVEH_COMPLIDENT = ?");
         params << v.complIdent;
@@ -100,12 +109,223 @@ QString trouverLigne(db::Database &base, const VehiculeAFiler &v)
         branches << QStringLiteral("SELECT TVEH_IMMAT, 3 AS ordre FROM TVEH WHERE TVEH_IMMAT = ?");
         params << v.immat;
     }
-    return base
-        .scalar(QStringLiteral("SELECT TVEH_IMMAT FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
-                    QStringLiteral(") trouves ORDER BY ordre, TVEH_IMMAT LIMIT 1"),
-                params)
-        .toString();
+    return QStringLiteral("SELECT TVEH_IMMAT FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") trouves ORDER BY ordre, TVEH_IMMAT LIMIT 1");
 }
+
+// The key of the existing vehicle row, empty when none.
+QString trouverLigne(db::Database &base, const VehiculeAFiler &v)
+{
+    QVariantList params;
+    const QString sql = ligneExistante(v, params);
+    return base.scalar(sql, params).toString();
+}
+
+// Whether a later job blocks the filing of the vehicle; a failure is thrown.
+bool bloque(db::Database &base, const VehiculeAFiler &v)
+{
+    if (!v.reference.isValid())
+        return false;
+    QVariantList params;
+    const QString branches = plusRecents(v.cleCourte, v.immat, v.complIdent, v.reference, params);
+    return existe(
+        base, QStringLiteral("SELECT COUNT(*) FROM (") + branches + QStringLiteral(") plus_recents"), params);
+}
+
+} // namespace
+
+namespace {
+
+// One pass of the filing. A careful pass writes each vehicle under a savepoint of its own and
+// hands its failure to `erreur`; a quick pass has no savepoint and throws at the first failure,
+// for its caller to undo the pass and run it again carefully. The run's decision to refresh
+// (and the question asked for it) holds across passes.
+class Classement
+{
+public:
+    Classement(db::Database &base, const DossierVehicules &dossier, bool actuVeh,
+               const std::function<bool()> &question)
+        : m_base(base)
+        , m_dossier(dossier)
+        , m_actuVeh(actuVeh)
+        , m_question(question)
+    {
+        for (int n = 1; n <= 22; ++n) {
+            m_donnees +=
+                QStringLiteral(", ") + userField(QStringLiteral("TVEH_USER"), n) + QStringLiteral(" = ?");
+            m_colonnes += QStringLiteral(", ") + userField(QStringLiteral("TVEH_USER"), n);
+            m_marques += QStringLiteral(", ?");
+        }
+    }
+
+    BilanClassement passe(bool prudente, const std::function<void(const QString &)> &erreur)
+    {
+        m_bilan = BilanClassement();
+        m_bilan.questionPosee = m_questionPosee;
+        for (const VehiculeAFiler &v : m_dossier.vehicules) {
+            if (!prudente) {
+                filer(v, false);
+                continue;
+            }
+            try {
+                db::Transaction unite(m_base);
+                filer(v, true);
+                unite.commit();
+            } catch (const std::exception &e) {
+                if (erreur)
+                    erreur(texteErreur(core::errorInfo(e)));
+            }
+        }
+        return m_bilan;
+    }
+
+private:
+    void filer(const VehiculeAFiler &v, bool prudente)
+    {
+        const QString cle = v.cle();
+        // A date that cannot be read fails the vehicle before anything is written.
+        QVariant visite;
+        if (!v.dateVisite.trimmed().isEmpty()) {
+            const QDate d = forms::parseDate(v.dateVisite.trimmed());
+            if (!d.isValid())
+                throw core::AppError(13, QStringLiteral("Incompatibilité de type"));
+            visite = d;
+        }
+        const bool inserable = !v.complIdent.isEmpty() || immatUtilisable(v.immat);
+        if (prudente || !m_decide) {
+            // The guard, then the row: carefully, a guard that fails leaves the vehicle as it is,
+            // without a message.
+            if (prudente ? !VEH_LastAff(m_base, v.cleCourte, v.immat, v.complIdent, v.reference)
+                         : bloque(m_base, v)) {
+                ++m_bilan.laisses;
+                return;
+            }
+            ecrireLigne(v, trouverLigne(m_base, v), inserable);
+            periodique(v, visite);
+            return;
+        }
+        // Decided, quickly: the existing row is written where the statement finds it, unless a
+        // later job blocks the vehicle, in one statement; the guard is asked apart only when no
+        // row was written.
+        QVariantList params;
+        QString sql;
+        if (m_actualiser) {
+            params = {v.codCli, cle, m_dossier.natVeh, v.complIdent};
+            users(params);
+            sql = QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ?, TVEH_IMMAT = ?, TVEH_MARQUE = ?, "
+                                 "TVEH_COMPLIDENT = ?") +
+                  m_donnees;
+        } else {
+            params = {v.codCli};
+            sql = QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ?");
+        }
+        sql += QStringLiteral(" WHERE TVEH_IMMAT = (") + ligneExistante(v, params) + QStringLiteral(")");
+        if (v.reference.isValid())
+            sql += QStringLiteral(" AND NOT EXISTS (") +
+                   plusRecents(v.cleCourte, v.immat, v.complIdent, v.reference, params) + QStringLiteral(")");
+        if (m_base.execute(sql, params) > 0) {
+            if (m_actualiser)
+                ++m_bilan.actualises;
+        } else if (bloque(m_base, v)) {
+            ++m_bilan.laisses;
+            return;
+        } else if (inserable) {
+            inserer(v);
+        }
+        periodique(v, visite);
+    }
+
+    // The vehicle row, `existante` being the key of the row found (empty for none).
+    void ecrireLigne(const VehiculeAFiler &v, const QString &existante, bool inserable)
+    {
+        const QString cle = v.cle();
+        const bool nouvelle = existante.isEmpty() && inserable;
+        if (existante.isEmpty() && !nouvelle)
+            return;
+        if (!m_decide) {
+            if (nouvelle || m_actuVeh) {
+                m_actualiser = true;
+            } else {
+                m_questionPosee = m_bilan.questionPosee = true;
+                m_actualiser = m_question();
+            }
+            m_decide = true;
+        }
+        if (nouvelle) {
+            inserer(v);
+        } else if (m_actualiser) {
+            QVariantList params = {v.codCli, cle, m_dossier.natVeh, v.complIdent};
+            users(params);
+            params << existante;
+            m_base.execute(QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ?, TVEH_IMMAT = ?, TVEH_MARQUE = ?, "
+                                          "TVEH_COMPLIDENT = ?") +
+                               m_donnees + QStringLiteral(" WHERE TVEH_IMMAT = ?"),
+                           params);
+            ++m_bilan.actualises;
+        } else {
+            // Declined: the customer follows the job all the same.
+            m_base.execute(QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ? WHERE TVEH_IMMAT = ?"),
+                           {v.codCli, existante});
+        }
+    }
+
+    void inserer(const VehiculeAFiler &v)
+    {
+        QVariantList params = {v.cle(), v.complIdent, m_dossier.natVeh, v.codCli};
+        users(params);
+        m_base.execute(
+            QStringLiteral("INSERT INTO TVEH (TVEH_IMMAT, TVEH_COMPLIDENT, TVEH_MARQUE, TVEH_CODCLI") +
+                m_colonnes + QStringLiteral(") VALUES (?, ?, ?, ?") + m_marques + QStringLiteral(")"),
+            params);
+        ++m_bilan.crees;
+    }
+
+    void periodique(const VehiculeAFiler &v, const QVariant &visite)
+    {
+        const QString cle = v.cle();
+        // The periodic work, whether the vehicle has a row or not: an existing periodic row takes
+        // the visit date; otherwise one is made for a periodic type.
+        const int dates = m_base.execute(
+            QStringLiteral("UPDATE TVEH_DETAIL SET TVEH_DETAIL_DATVIS = COALESCE(?, TVEH_DETAIL_DATVIS) "
+                           "WHERE TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
+            {visite, cle, m_dossier.typTrav});
+        if (dates > 0) {
+            ++m_bilan.periodiques;
+        } else if (const int periode = periodeDuType(); periode != 0) {
+            m_base.execute(QStringLiteral("INSERT INTO TVEH_DETAIL (TVEH_DETAIL_Immat, TVEH_DETAIL_TypTrav, "
+                                          "TVEH_DETAIL_PERIOD, TVEH_DETAIL_DATVIS) VALUES (?, ?, ?, ?)"),
+                           {cle, m_dossier.typTrav, periode, visite});
+            ++m_bilan.periodiques;
+        }
+    }
+
+    // The period of the job's type of work (0 for none), read once per run.
+    int periodeDuType()
+    {
+        if (!m_periode) {
+            const QVariant p = m_base.scalar(
+                QStringLiteral("SELECT TTYP_PERIOD FROM TTYP WHERE TTYP_Code = ?"), {m_dossier.typTrav});
+            m_periode = p.isValid() && !p.isNull() ? p.toInt() : 0;
+        }
+        return *m_periode;
+    }
+
+    void users(QVariantList &params) const
+    {
+        for (int n = 0; n < 22; ++n)
+            params << m_dossier.users.value(n);
+    }
+
+    db::Database &m_base;
+    const DossierVehicules &m_dossier;
+    const bool m_actuVeh;
+    const std::function<bool()> &m_question;
+    QString m_donnees; // ", TVEH_USER1 = ?, TVEH_USER2 = ? ..."
+    QString m_colonnes, m_marques;
+    bool m_decide = false, m_actualiser = false, m_questionPosee = false;
+    std::optional<int> m_periode;
+    BilanClassement m_bilan;
+};
 
 } // namespace
 
@@ -113,105 +333,20 @@ BilanClassement classerVehicules(db::Database &base, const DossierVehicules &dos
                                  const std::function<bool()> &question,
                                  const std::function<void(const QString &)> &erreur)
 {
-    BilanClassement bilan;
-    bool decide = false;
-    bool actualiser = false;
-    QString donnees; // "TVEH_MARQUE = ?, TVEH_COMPLIDENT = ?, TVEH_USER1 = ? ..."
-    for (int n = 1; n <= 22; ++n)
-        donnees += QStringLiteral(", ") + userField(QStringLiteral("TVEH_USER"), n) + QStringLiteral(" = ?");
-    QString colonnes, marques;
-    for (int n = 1; n <= 22; ++n) {
-        colonnes += QStringLiteral(", ") + userField(QStringLiteral("TVEH_USER"), n);
-        marques += QStringLiteral(", ?");
+    // The whole filing in one transaction of the engine. The vehicles go first without a
+    // savepoint each; a failure undoes that pass and the filing runs again with one savepoint per
+    // vehicle, so that a failed vehicle leaves nothing half-written and the others are kept.
+    Classement classement(base, dossier, actuVeh, question);
+    try {
+        db::Transaction rapide(base, db::Transaction::Mode::Whole);
+        const BilanClassement bilan = classement.passe(false, erreur);
+        rapide.commit();
+        return bilan;
+    } catch (const std::exception &) {
+        // Undone by the transaction's end; the careful pass tells what failed.
     }
-    const auto users = [&dossier](QVariantList &params) {
-        for (int n = 0; n < 22; ++n)
-            params << dossier.users.value(n);
-    };
-
-    // The whole filing in one transaction of the engine, each vehicle under its own savepoint so
-    // that a failed vehicle leaves nothing half-written and the others are kept.
     db::Transaction tout(base);
-    for (const VehiculeAFiler &v : dossier.vehicules) {
-        const QString cle = v.cle();
-        try {
-            db::Transaction unite(base);
-            if (!VEH_LastAff(base, v.cleCourte, v.immat, v.complIdent, v.reference)) {
-                ++bilan.laisses;
-                continue;
-            }
-            // The vehicle row.
-            const QString existante = trouverLigne(base, v);
-            const bool nouvelle =
-                existante.isEmpty() && (!v.complIdent.isEmpty() || immatUtilisable(v.immat));
-            if (!existante.isEmpty() || nouvelle) {
-                if (!decide) {
-                    if (nouvelle || actuVeh) {
-                        actualiser = true;
-                    } else {
-                        bilan.questionPosee = true;
-                        actualiser = question();
-                    }
-                    decide = true;
-                }
-                if (nouvelle) {
-                    QVariantList params = {cle, v.complIdent, dossier.natVeh, v.codCli};
-                    users(params);
-                    base.execute(QStringLiteral("INSERT INTO TVEH (TVEH_IMMAT, TVEH_COMPLIDENT, TVEH_MARQUE, "
-                                                "TVEH_CODCLI") +
-                                     colonnes + QStringLiteral(") VALUES (?, ?, ?, ?") + marques +
-                                     QStringLiteral(")"),
-                                 params);
-                    ++bilan.crees;
-                } else if (actualiser) {
-                    QVariantList params = {v.codCli, cle, dossier.natVeh, v.complIdent};
-                    users(params);
-                    params << existante;
-                    base.execute(
-                        QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ?, TVEH_IMMAT = ?, TVEH_MARQUE = ?, "
-                                       "TVEH_COMPLIDENT = ?") +
-                            donnees + QStringLiteral(" WHERE TVEH_IMMAT = ?"),
-                        params);
-                    ++bilan.actualises;
-                } else {
-                    // Declined: the customer follows the job all the same.
-                    base.execute(QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ? WHERE TVEH_IMMAT = ?"),
-                                 {v.codCli, existante});
-                }
-            }
-
-            // The periodic work, whether the vehicle has a row or not.
-            QVariant visite;
-            if (!v.dateVisite.trimmed().isEmpty()) {
-                const QDate d = forms::parseDate(v.dateVisite.trimmed());
-                if (!d.isValid())
-                    throw core::AppError(13, QStringLiteral("Incompatibilité de type"));
-                visite = d;
-            }
-            // An existing periodic row takes the visit date; otherwise one is made for a periodic type.
-            const int dates = base.execute(
-                QStringLiteral("UPDATE TVEH_DETAIL SET TVEH_DETAIL_DATVIS = COALESCE(?, TVEH_DETAIL_DATVIS) "
-                               "WHERE TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
-                {visite, cle, dossier.typTrav});
-            if (dates > 0) {
-                ++bilan.periodiques;
-            } else {
-                const QVariant periode = base.scalar(
-                    QStringLiteral("SELECT TTYP_PERIOD FROM TTYP WHERE TTYP_Code = ?"), {dossier.typTrav});
-                if (periode.isValid() && !periode.isNull() && periode.toInt() != 0) {
-                    base.execute(
-                        QStringLiteral("INSERT INTO TVEH_DETAIL (TVEH_DETAIL_Immat, TVEH_DETAIL_TypTrav, "
-                                       "TVEH_DETAIL_PERIOD, TVEH_DETAIL_DATVIS) VALUES (?, ?, ?, ?)"),
-                        {cle, dossier.typTrav, periode.toInt(), visite});
-                    ++bilan.periodiques;
-                }
-            }
-            unite.commit();
-        } catch (const std::exception &e) {
-            if (erreur)
-                erreur(texteErreur(core::errorInfo(e)));
-        }
-    }
+    const BilanClassement bilan = classement.passe(true, erreur);
     tout.commit();
     return bilan;
 }

@@ -9,6 +9,7 @@
 #include "db/recordset.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -80,6 +81,42 @@ TEST(Startup, OptionalTablesAndModules)
 }
 
 // The real program, started headless as a user starts it, in a working folder.
+// What the start-up makes while the password is checked (the global record sets, the home
+// window) shows nothing before the login has passed: a refused login shows none of it, not even
+// its failures; a granted one reports them in their place.
+TEST(Startup, WhatIsMadeAheadOfTheLoginShowsOnlyOnceItPasses)
+{
+    Family fam;
+    fam.exec("VOLSKAR.db", "DROP TABLE TTVA");
+    const auto visibles = [] {
+        QStringList names;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                names << w->objectName();
+        return names;
+    };
+    {
+        qputenv("VOLSKAR_MDP", "ABCE");
+        core::MENUVSKR band;
+        EXPECT_FALSE(band.load());
+        qputenv("VOLSKAR_MDP", "DEMO");
+        for (const QString &m : fam.takeMessages())
+            EXPECT_FALSE(m.contains("MENUVSKR/form_load")) << m.toStdString();
+        EXPECT_EQ(visibles(), QStringList());
+        EXPECT_FALSE(ctx().Rs_TIMP);
+    }
+    ctx().closeAllDatabases();
+    core::MENUVSKR band;
+    ASSERT_TRUE(band.load());
+    EXPECT_TRUE(ctx().Rs_TIMP);
+    EXPECT_FALSE(ctx().Rs_TTVA);
+    const QStringList messages = fam.takeMessages();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Procédure MENUVSKR/form_load : ")) << messages[0].toStdString();
+    EXPECT_EQ(visibles(), QStringList{"FAcceuil"});
+    band.quit();
+}
+
 TEST(Startup, EndToEndHeadless)
 {
     Family fam;

@@ -255,6 +255,25 @@ TEST_F(Vehicules, AFailingVehicleIsReportedAndTheOthersFiled)
     EXPECT_EQ(fichier(), QStringList{"XY987ZZ||RENAULT|CLI1"});
 }
 
+// A vehicle whose periodic row fails after its vehicle row was written: that row is undone with
+// it alone, the others are filed, and the run's one question is not asked again.
+TEST_F(Vehicules, AFailureAfterTheVehicleRowUndoesThatVehicleAlone)
+{
+    vehicle("AB123CD", "", "OLD", "OLD");
+    d->execute("CREATE TRIGGER panne_periodique BEFORE INSERT ON TVEH_DETAIL WHEN NEW.TVEH_DETAIL_Immat = "
+               "'XY987ZZ' BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
+    const BilanClassement b =
+        classer({seul("A0001", "AB123CD", ""), seul("A0002", "XY987ZZ", ""), seul("A0003", "QR456ST", "")});
+    ASSERT_EQ(erreurs.size(), 1);
+    EXPECT_TRUE(erreurs.first().startsWith("Proc. Enregistrer_TVEH, Erreur "))
+        << erreurs.first().toStdString();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(fichier(), (QStringList{"AB123CD||RENAULT|CLI1", "QR456ST||RENAULT|CLI1"}));
+    EXPECT_EQ(d->scalar("SELECT COUNT(*) FROM TVEH_DETAIL").toInt(), 2);
+    EXPECT_EQ(b.actualises, 1);
+    EXPECT_EQ(b.periodiques, 2);
+}
+
 TEST_F(Vehicules, TheLookUpTakesTheChassisFirstThenAUsableRegistration)
 {
     vehicle("AB123CD", "CH1", "RENAULT", "C1");

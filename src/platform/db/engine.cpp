@@ -17,8 +17,46 @@ QString ident(Engine engine, const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" built from its parts: a bound date is written for every statement that
+// takes one, and the format string costs more than the statement. Years outside 1..9999 go
+// through the format.
+QString storedText(QDate date, QTime time)
+{
+    const int y = date.year();
+    if (y < 1 || y > 9999 || !time.isValid())
+        return QString();
+    QString s(19, Qt::Uninitialized);
+    QChar *p = s.data();
+    const auto two = [&p](int n) {
+        *p++ = QLatin1Char(char('0' + n / 10));
+        *p++ = QLatin1Char(char('0' + n % 10));
+    };
+    two(y / 100);
+    two(y % 100);
+    *p++ = QLatin1Char('-');
+    two(date.month());
+    *p++ = QLatin1Char('-');
+    two(date.day());
+    *p++ = QLatin1Char(' ');
+    two(time.hour());
+    *p++ = QLatin1Char(':');
+    two(time.minute());
+    *p++ = QLatin1Char(':');
+    two(time.second());
+    return s;
+}
+
+} // namespace
+
 QString dateText(const QDateTime &dateTime)
 {
+    if (dateTime.isValid()) {
+        const QString s = storedText(dateTime.date(), dateTime.time());
+        if (!s.isNull())
+            return s;
+    }
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -108,8 +146,15 @@ QVariant toParam(Engine engine, const QVariant &value)
         if (engine == Engine::SQLite)
             return QVariant(value.toBool() ? 1 : 0);
         return value;
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (d.isValid()) {
+            const QString s = storedText(d, QTime(0, 0));
+            if (!s.isNull())
+                return s;
+        }
+        return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    }
     case QMetaType::QDateTime:
         return dateText(value.toDateTime());
     case QMetaType::QTime:

@@ -109,6 +109,37 @@ TEST_P(DatabaseTest, ExecuteBindsValuesAsData)
     EXPECT_FALSE(database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Id = 99")).isValid());
 }
 
+// Bound dates and times are written as the stored text "yyyy-MM-dd HH:mm:ss", whatever their
+// year's digits, and read back as they were.
+TEST_P(DatabaseTest, BoundDatesKeepTheirDigits)
+{
+    makePeople();
+    const struct {
+        QVariant param;
+        QDateTime back;
+        const char *text;
+    } cases[] = {
+        {QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), "2024-02-29 00:00:00"},
+        {QDateTime(QDate(2027, 1, 5), QTime(23, 59, 58, 999)),
+         QDateTime(QDate(2027, 1, 5), QTime(23, 59, 58)), "2027-01-05 23:59:58"},
+        {QDate(999, 12, 31), QDateTime(QDate(999, 12, 31), QTime(0, 0)), "0999-12-31 00:00:00"},
+        {QDateTime(QDate(9999, 12, 31), QTime(7, 8, 9)), QDateTime(QDate(9999, 12, 31), QTime(7, 8, 9)),
+         "9999-12-31 07:08:09"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        database->execute(QStringLiteral("UPDATE People SET P_Born = ? WHERE P_Id = 1"), {c.param});
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Born FROM People WHERE P_Id = 1")),
+                  QVariant(c.back));
+        if (!isPg()) {
+            EXPECT_EQ(
+                database->scalar(QStringLiteral("SELECT CAST(P_Born AS TEXT) FROM People WHERE P_Id = 1"))
+                    .toString(),
+                QString::fromLatin1(c.text));
+        }
+    }
+}
+
 TEST_P(DatabaseTest, TransactionsNestAndRollBack)
 {
     makePeople();
