@@ -1,7 +1,7 @@
 // The job window's list toolbar and progress report, offscreen on a demo family whose jobs the
 // test replaces by twelve of its own: the print's progress texts, the export declined and
 // opened, the selection's query stack, the report's panel and its PDF read back.
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "modal.h"
 #include "reporttest.h"
 
@@ -103,45 +103,16 @@ private:
     QLabel *m_label;
 };
 
-struct Fenetre {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
-
+struct Fenetre : FenetreFaff {
     explicit Fenetre(const std::function<void(Family &)> &avant = {})
+        : FenetreFaff([&avant](Family &fam) {
+            douzeAffaires(fam);
+            if (avant)
+                avant(fam);
+        })
     {
-        douzeAffaires(fam);
-        if (avant)
-            avant(fam);
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
+        open();
         w->SST_Onglet->setTab(0);
-    }
-    ~Fenetre()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
     }
     bool listeAuDebut() { return w->DBD_AFF->recordset()->absolutePosition() == 0; }
     bool focusSurListe()

@@ -1,7 +1,7 @@
 // The import button of the custom-job window, offscreen on a demo family: the workbook handed
 // over is read back while the spreadsheet program no longer holds it, the user's calculation
 // kept or put back as written, and a read-only profile refused.
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -42,43 +42,22 @@ QString ouvert(const QString &fichier)
 }
 const QString Conserver = QStringLiteral("Voulez-vous conserver le calcul Excel");
 
-struct Fenetre {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
+struct Fenetre : FenetreFaff {
     QString classeur;
 
     Fenetre()
+        : FenetreFaff([](Family &fam) {
+            fam.exec("OSKEVARD.db", "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient) "
+                                    "VALUES ('CALC', 'Calcul', 50)");
+        })
     {
-        fam.exec("OSKEVARD.db", "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient) "
-                                "VALUES ('CALC', 'Calcul', 50)");
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
         classeur = fam.root() + "CALCUL_A0104.xls";
     }
-    ~Fenetre()
-    {
-        jobs::App_Excel().end();
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
+    ~Fenetre() override { jobs::App_Excel().end(); }
+    // The window on job A0104.
     void open()
     {
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
+        FenetreFaff::open();
         ctx().Appel_NumAff = "A0104";
         ctx().Appel_Externe = true;
         w->Form_Activate();
@@ -106,14 +85,6 @@ struct Fenetre {
         s.setRow(3, {CellValue::text("#"), CellValue::text("MO*CALC"), CellValue::number(3),
                      CellValue::text("Calcul")});
         c.save(classeur);
-    }
-    db::Database &appli() { return *ctx().Db_Appli; }
-    QVariant scalar(const QString &sql) { return appli().scalar(sql); }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
     }
     int lignes()
     {

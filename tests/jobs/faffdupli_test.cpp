@@ -1,7 +1,7 @@
 // The duplication panel of the custom-job window offscreen on a demo family: the count field and
 // its filter, the refusals (a job being added, pending input, a read-only profile) and a
 // duplication that ends on the source job with its message.
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -32,36 +32,20 @@ using jobs::FAFF;
 
 namespace {
 
-struct FenetreDupli {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
-
+struct FenetreDupli : FenetreFaff {
     // A read-only profile: the menu item of the window marked so for the demo's administrator.
     // Without jobs, the list is empty.
     explicit FenetreDupli(bool lectureSeule = false, bool sansAffaire = false)
+        : FenetreFaff([sansAffaire](Family &fam) {
+            if (sansAffaire)
+                fam.exec("VOLSKAR.db", "DELETE FROM TAFF");
+        })
     {
-        if (sansAffaire)
-            fam.exec("VOLSKAR.db", "DELETE FROM TAFF");
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
-        band = std::make_unique<core::MENUVSKR>();
         if (lectureSeule) {
             band->menuItem("M_SAIAFF")->setProperty("Tag", "*RO*");
             ctx().Profil_Courant = "ADMIN";
         }
-        forms::testing::reset();
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
+        open();
         if (!sansAffaire) {
             ctx().Appel_NumAff = "A0110";
             ctx().Appel_Externe = true;
@@ -69,19 +53,6 @@ struct FenetreDupli {
             EXPECT_EQ(w->CTX_AFF_Numaff->text(), "A0110");
         }
         forms::testing::reset();
-    }
-    ~FenetreDupli()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
     }
     int affaires() { return ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFF").toInt(); }
     int compteur()

@@ -2,7 +2,7 @@
 // the year's counter, an existing job saved with its history, dates and hours, the entry checks'
 // refusals, a failing write leaving nothing behind, a lock held by another connection, and the
 // fields' rules while typing (the deletion has its own tests, on both engines).
-#include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -48,59 +48,19 @@ void completer(Family &fam)
         {QDate(2027, 6, 15), QDate(2027, 6, 14)});
 }
 
-struct Sauvegarde {
-    Family fam;
-    std::unique_ptr<core::MENUVSKR> band;
-    std::unique_ptr<FAFF> w;
-
+struct Sauvegarde : FenetreFaff {
     explicit Sauvegarde(const std::function<void(Family &)> &avant = {})
+        : FenetreFaff(avant)
     {
-        if (avant)
-            avant(fam);
-        core::Init_Path();
-        if (!core::Ouverture_Bases())
-            ADD_FAILURE() << "the family's databases did not open";
-        reference::init_tables();
-        core::init_paramg();
-        core::ouvre_cli();
-        ctx().Profil_Courant = "*";
         ctx().ParamG_NatVehOblig = true;
         ctx().ParamG_ImmatrOblig = true;
-        band = std::make_unique<core::MENUVSKR>();
-        forms::testing::reset();
-        w = std::make_unique<FAFF>();
-        w->Form_Load();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        if (!QTest::qWaitForWindowActive(w.get()))
-            ADD_FAILURE() << "the window did not come up";
+        open();
         forms::testing::reset();
     }
-    ~Sauvegarde()
-    {
-        w.reset();
-        band.reset();
-        forms::testing::reset();
-        ctx().closeAllDatabases();
-    }
-    db::Database &appli() { return *ctx().Db_Appli; }
-    QVariant valeur(const QString &sql, const QVariantList &params = {})
-    {
-        return appli().scalar(sql, params);
-    }
-    int count(const QString &sql, const QVariantList &params = {}) { return valeur(sql, params).toInt(); }
-    QStringList messages()
-    {
-        const QStringList shown = forms::testing::shownMessages();
-        forms::testing::reset();
-        return shown;
-    }
+    QVariant valeur(const QString &sql, const QVariantList &params = {}) { return scalar(sql, params); }
     void fiche(const QString &numero)
     {
-        ctx().Appel_NumAff = numero;
-        ctx().Appel_Externe = true;
-        w->Form_Activate();
-        ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
+        FenetreFaff::fiche(numero);
         messages();
     }
     // A new job holding everything the checks ask for.
