@@ -51,15 +51,6 @@ const QColor kVert(0, 192, 0);
 const QColor kBleu(0, 0, 255);
 const QString kAliasStock = QStringLiteral("nomstk");
 
-QPushButton *bouton(QWidget *parent, const char *name, const QString &text, const QString &tip = {})
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 forms::TextBox *boite(QWidget *parent, const char *name, const QString &tip = {})
 {
     auto *t = named<forms::TextBox>(parent, QString::fromLatin1(name));
@@ -74,7 +65,7 @@ QList<QPushButton *> boutonsListe(QWidget *panel, const char *name, QHBoxLayout 
                           "Classement de la liste", "Restauration de la liste initiale"};
     QList<QPushButton *> list;
     for (int i = 0; i < 4; ++i) {
-        QPushButton *b = bouton(panel, name, QString::number(i + 1), QString::fromUtf8(tips[i]));
+        QPushButton *b = forms::namedButton(panel, name, QString::number(i + 1), QString::fromUtf8(tips[i]));
         b->setProperty("Index", i);
         row->addWidget(b);
         list.append(b);
@@ -122,11 +113,11 @@ FAFFNOM::FAFFNOM(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    Cmd_Update =
-        bouton(this, "Cmd_Update", QStringLiteral("&Enreg."), QStringLiteral("Enregistrer la saisie (F10)"));
-    Cmd_Annul =
-        bouton(this, "Cmd_Annul", QStringLiteral("A&nnul"), QStringLiteral("Annuler les modifications"));
-    Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
+    Cmd_Update = forms::namedButton(this, "Cmd_Update", QStringLiteral("&Enreg."),
+                                    QStringLiteral("Enregistrer la saisie (F10)"));
+    Cmd_Annul = forms::namedButton(this, "Cmd_Annul", QStringLiteral("A&nnul"),
+                                   QStringLiteral("Annuler les modifications"));
+    Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
     bar->addWidget(Cmd_Update);
     bar->addWidget(Cmd_Annul);
     creerBoutonsCommandes(bar);
@@ -233,8 +224,8 @@ FAFFNOM::FAFFNOM(QWidget *parent)
         CTX_Notes = named<QPlainTextEdit>(FRM_Notes, QStringLiteral("CTX_Notes"));
         v->addWidget(CTX_Notes);
         auto *h = new QHBoxLayout;
-        CMD_OKNotes = bouton(FRM_Notes, "CMD_OKNotes", QStringLiteral("&Enreg."));
-        CMD_AnnulNotes = bouton(FRM_Notes, "CMD_AnnulNotes", QStringLiteral("A&nnuler"));
+        CMD_OKNotes = forms::namedButton(FRM_Notes, "CMD_OKNotes", QStringLiteral("&Enreg."));
+        CMD_AnnulNotes = forms::namedButton(FRM_Notes, "CMD_AnnulNotes", QStringLiteral("A&nnuler"));
         h->addStretch();
         h->addWidget(CMD_OKNotes);
         h->addWidget(CMD_AnnulNotes);
@@ -265,9 +256,10 @@ FAFFNOM::FAFFNOM(QWidget *parent)
         g->addWidget(Chk_Recalc_Qte, 3, 0);
         g->addWidget(CTX_NEWQTE, 3, 1);
         g->addWidget(CTX_Recalc_Unite, 3, 2);
-        Cmd_DebitCalcul = bouton(Frm_debit, "Cmd_DebitCalcul", QStringLiteral("&Enreg."));
-        Cmd_Debit_Annul = bouton(Frm_debit, "Cmd_Debit_Annul", QStringLiteral("A&nnuler"));
-        Cmd_Fermer_CalculDebit = bouton(Frm_debit, "Cmd_Fermer_CalculDebit", QStringLiteral("&Fermer"));
+        Cmd_DebitCalcul = forms::namedButton(Frm_debit, "Cmd_DebitCalcul", QStringLiteral("&Enreg."));
+        Cmd_Debit_Annul = forms::namedButton(Frm_debit, "Cmd_Debit_Annul", QStringLiteral("A&nnuler"));
+        Cmd_Fermer_CalculDebit =
+            forms::namedButton(Frm_debit, "Cmd_Fermer_CalculDebit", QStringLiteral("&Fermer"));
         g->addWidget(Cmd_DebitCalcul, 4, 0);
         g->addWidget(Cmd_Debit_Annul, 4, 1);
         g->addWidget(Cmd_Fermer_CalculDebit, 4, 2);
@@ -299,7 +291,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
         auto *h = new QHBoxLayout;
         ops = boutonsListe(p, opName, h);
         h->addStretch();
-        fermer = bouton(p, fermerName, QStringLiteral("&Fermer"));
+        fermer = forms::namedButton(p, fermerName, QStringLiteral("&Fermer"));
         h->addWidget(fermer);
         v->addLayout(h);
         p->setVisible(false);

@@ -38,15 +38,6 @@ namespace {
 
 const QString kAliasAchats = QStringLiteral("nomach");
 
-QPushButton *boutonCommande(QWidget *parent, const char *name, const QString &text, const QString &tip)
-{
-    auto *b = forms::named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The purchasing database reached from the program's one for the time of an operation, so that
 // one transaction covers both.
 class AchatsJoints
@@ -108,19 +99,19 @@ private:
 
 void FAFFNOM::creerBoutonsCommandes(QBoxLayout *bar)
 {
-    CMD_CdeFourn =
-        boutonCommande(this, "CMD_CdeFourn", QStringLiteral("&Cdes A"),
-                       QStringLiteral("Création automatique des commandes d'articles non référencés (A)"));
-    Cmd_Import = boutonCommande(this, "Cmd_Import", QStringLiteral("&Import"),
-                                QStringLiteral("Importer une nomenclature standard"));
-    Cmd_Export = boutonCommande(
+    CMD_CdeFourn = forms::namedButton(
+        this, "CMD_CdeFourn", QStringLiteral("&Cdes A"),
+        QStringLiteral("Création automatique des commandes d'articles non référencés (A)"));
+    Cmd_Import = forms::namedButton(this, "Cmd_Import", QStringLiteral("&Import"),
+                                    QStringLiteral("Importer une nomenclature standard"));
+    Cmd_Export = forms::namedButton(
         this, "Cmd_Export", QStringLiteral("Enr.N&om"),
         QStringLiteral("Enregistrer les lignes sélectionnées en tant que nomenclature standard"));
     const char *legendes[][2] = {
         {"&Aperçu", "Aperçu"}, {"&Impr", "Impression par défaut"}, {"I&mpr/chx", "Impression avec choix"}};
     for (int i = 0; i < 3; ++i) {
-        QPushButton *b = boutonCommande(this, "Cmd_Imprimer", QString::fromUtf8(legendes[i][0]),
-                                        QString::fromUtf8(legendes[i][1]));
+        QPushButton *b = forms::namedButton(this, "Cmd_Imprimer", QString::fromUtf8(legendes[i][0]),
+                                            QString::fromUtf8(legendes[i][1]));
         b->setProperty("Index", i);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Imprimer_Click(i); });
         m_imprimer.append(b);
@@ -183,10 +174,10 @@ void FAFFNOM::creerBoutonsCommandes(QBoxLayout *bar)
         m_optImport.append(o);
     }
     m_optImport.at(0)->setChecked(true);
-    Cmd_OKImport = boutonCommande(FRM_Import, "Cmd_OKImport", QStringLiteral("Importer"),
-                                  QStringLiteral("Importer la nomenclature sélectionnée"));
-    Cmd_FermerImport = boutonCommande(FRM_Import, "Cmd_FermerImport", QStringLiteral("&Fermer"),
-                                      QStringLiteral("Fermer la fenêtre"));
+    Cmd_OKImport = forms::namedButton(FRM_Import, "Cmd_OKImport", QStringLiteral("Importer"),
+                                      QStringLiteral("Importer la nomenclature sélectionnée"));
+    Cmd_FermerImport = forms::namedButton(FRM_Import, "Cmd_FermerImport", QStringLiteral("&Fermer"),
+                                          QStringLiteral("Fermer la fenêtre"));
     options->addStretch();
     options->addWidget(Cmd_OKImport);
     options->addWidget(Cmd_FermerImport);

@@ -53,16 +53,6 @@ namespace {
 
 using forms::named;
 
-QPushButton *bouton(QWidget *parent, const char *name, const char *text, const char *tip = nullptr)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    if (tip)
-        b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 const QString kSaisieEnCours = QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.");
 
 // Colours written as the form code writes them (0xBBGGRR).
@@ -145,24 +135,25 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     layout->addLayout(bas);
     Pic_Boutons_1 = named<forms::PictureBox>(this, QStringLiteral("Pic_Boutons_1"));
     auto *b1 = new QHBoxLayout(Pic_Boutons_1);
-    Cmd_ADD = bouton(Pic_Boutons_1, "Cmd_ADD", "&Nouveau", "Créer un nouveau client");
-    CMD_REFRESH = bouton(Pic_Boutons_1, "CMD_REFRESH", "&Actualiser", "Actualiser l'affichage");
-    Cmd_Delete = bouton(Pic_Boutons_1, "Cmd_Delete", "&Suppr.", "Supprimer le client");
+    Cmd_ADD = forms::namedButton(Pic_Boutons_1, "Cmd_ADD", "&Nouveau", "Créer un nouveau client");
+    CMD_REFRESH = forms::namedButton(Pic_Boutons_1, "CMD_REFRESH", "&Actualiser", "Actualiser l'affichage");
+    Cmd_Delete = forms::namedButton(Pic_Boutons_1, "Cmd_Delete", "&Suppr.", "Supprimer le client");
     b1->addWidget(Cmd_ADD);
     b1->addWidget(CMD_REFRESH);
     b1->addWidget(Cmd_Delete);
     bas->addWidget(Pic_Boutons_1);
     Pic_boutons_2 = named<forms::PictureBox>(this, QStringLiteral("Pic_boutons_2"));
     auto *b2 = new QHBoxLayout(Pic_boutons_2);
-    Cmd_Annul = bouton(Pic_boutons_2, "Cmd_Annul", "A&nnuler", "Annuler la saisie");
-    Cmd_Update = bouton(Pic_boutons_2, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)");
+    Cmd_Annul = forms::namedButton(Pic_boutons_2, "Cmd_Annul", "A&nnuler", "Annuler la saisie");
+    Cmd_Update = forms::namedButton(Pic_boutons_2, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)");
     b2->addWidget(Cmd_Annul);
     b2->addWidget(Cmd_Update);
     bas->addWidget(Pic_boutons_2);
     Pic_Boutons_Memo = named<forms::PictureBox>(this, QStringLiteral("Pic_Boutons_Memo"));
     auto *bm = new QHBoxLayout(Pic_Boutons_Memo);
-    Cmd_Alerte = bouton(Pic_Boutons_Memo, "Cmd_Alerte", "Ale&rte", "Gestion d'un message d'alerte");
-    Cmd_memo = bouton(Pic_Boutons_Memo, "Cmd_memo", "&Bloc notes", "Bloc notes");
+    Cmd_Alerte =
+        forms::namedButton(Pic_Boutons_Memo, "Cmd_Alerte", "Ale&rte", "Gestion d'un message d'alerte");
+    Cmd_memo = forms::namedButton(Pic_Boutons_Memo, "Cmd_memo", "&Bloc notes", "Bloc notes");
     bm->addWidget(Cmd_Alerte);
     bm->addWidget(Cmd_memo);
     bas->addWidget(Pic_Boutons_Memo);
@@ -170,7 +161,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     bas->addWidget(office::creerBoiteMacro(this));
     Pic_boutons_13 = named<forms::PictureBox>(this, QStringLiteral("Pic_boutons_13"));
     auto *b13 = new QHBoxLayout(Pic_boutons_13);
-    Cmd_Quitter = bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter");
+    Cmd_Quitter = forms::namedButton(Pic_boutons_13, "Cmd_Quitter", "&Quitter");
     b13->addWidget(Cmd_Quitter);
     bas->addWidget(Pic_boutons_13);
 
@@ -267,7 +258,8 @@ void FCLIVSK::construireListe(QWidget *page)
     auto *barre = named<forms::PictureBox>(page, QStringLiteral("Pic_Boutons_Liste"));
     auto *h = new QHBoxLayout(barre);
     h->setContentsMargins(0, 0, 0, 0);
-    Cmd_RestaureSQL = bouton(barre, "Cmd_RestaureSQL", "&Restaurer", "Restauration de la liste initiale");
+    Cmd_RestaureSQL =
+        forms::namedButton(barre, "Cmd_RestaureSQL", "&Restaurer", "Restauration de la liste initiale");
     h->addWidget(Cmd_RestaureSQL);
     h->addStretch();
     v->addWidget(barre);
@@ -613,11 +605,13 @@ void FCLIVSK::construireContacts(QWidget *parent)
     auto *barre = named<forms::PictureBox>(Frm_Contacts, QStringLiteral("Frm_boutons_BarreBas"));
     auto *b = new QHBoxLayout(barre);
     b->setContentsMargins(0, 0, 0, 0);
-    Cmd_add_Contact = bouton(barre, "Cmd_add_Contact", "&Nouv.", "Nouveau contact");
-    Cmd_Annul_Contact = bouton(barre, "Cmd_Annul_Contact", "A&nnuler", "Annuler la création du contact");
-    Cmd_Update_Contact = bouton(barre, "Cmd_Update_Contact", "&Enreg.", "Enregistrer un nouveau contact");
-    Cmd_Delete_Contact = bouton(barre, "Cmd_Delete_Contact", "&Suppr.", "Supprimer le contact");
-    Cmd_Liste_Contact = bouton(barre, "Cmd_Liste_Contact", "&Liste", "Liste des contacts");
+    Cmd_add_Contact = forms::namedButton(barre, "Cmd_add_Contact", "&Nouv.", "Nouveau contact");
+    Cmd_Annul_Contact =
+        forms::namedButton(barre, "Cmd_Annul_Contact", "A&nnuler", "Annuler la création du contact");
+    Cmd_Update_Contact =
+        forms::namedButton(barre, "Cmd_Update_Contact", "&Enreg.", "Enregistrer un nouveau contact");
+    Cmd_Delete_Contact = forms::namedButton(barre, "Cmd_Delete_Contact", "&Suppr.", "Supprimer le contact");
+    Cmd_Liste_Contact = forms::namedButton(barre, "Cmd_Liste_Contact", "&Liste", "Liste des contacts");
     for (QPushButton *button :
          {Cmd_add_Contact, Cmd_Annul_Contact, Cmd_Update_Contact, Cmd_Delete_Contact, Cmd_Liste_Contact})
         b->addWidget(button);

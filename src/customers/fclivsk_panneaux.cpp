@@ -53,16 +53,6 @@ using forms::named;
 
 namespace {
 
-QPushButton *boutonPanneau(QWidget *parent, const char *name, const char *text, const char *tip = nullptr)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    if (tip)
-        b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 forms::PictureBox *cadre(QWidget *parent, const char *name, const char *title, const QRect &geometry)
 {
     auto *p = named<forms::PictureBox>(parent, QString::fromLatin1(name));
@@ -133,11 +123,11 @@ void FCLIVSK::construirePanneaux()
             g->addWidget(button, row, col);
     };
     Cmd_Lst_PaysLivr =
-        boutonPanneau(CTX_CLI_Pays->parentWidget(), "Cmd_Lst_PaysLivr", "...", "Liste des pays");
+        forms::namedButton(CTX_CLI_Pays->parentWidget(), "Cmd_Lst_PaysLivr", "...", "Liste des pays");
     Cmd_Lst_PaysFact =
-        boutonPanneau(CTX_CLI_PaysFact->parentWidget(), "Cmd_Lst_PaysFact", "...", "Liste des pays");
-    Cmd_IdemLivr = boutonPanneau(CTX_CLI_PaysFact->parentWidget(), "Cmd_IdemLivr", "Idem livraison",
-                                 "Reprendre l'adresse de livraison");
+        forms::namedButton(CTX_CLI_PaysFact->parentWidget(), "Cmd_Lst_PaysFact", "...", "Liste des pays");
+    Cmd_IdemLivr = forms::namedButton(CTX_CLI_PaysFact->parentWidget(), "Cmd_IdemLivr", "Idem livraison",
+                                      "Reprendre l'adresse de livraison");
     for (QPushButton *b : {Cmd_Lst_PaysLivr, Cmd_Lst_PaysFact})
         b->setFocusPolicy(Qt::NoFocus);
     ajouter(CTX_CLI_Pays, Cmd_Lst_PaysLivr, 4, 2);
@@ -145,13 +135,14 @@ void FCLIVSK::construirePanneaux()
     ajouter(CTX_CLI_PaysFact, Cmd_IdemLivr, 6, 1);
 
     // The buttons of the record page's band, beside the alert and the memo.
-    CMD_ListeFact = boutonPanneau(Pic_Boutons_Memo, "CMD_ListeFact", "Liste Factures", "Liste des factures");
-    CMD_EnCours = boutonPanneau(Pic_Boutons_Memo, "CMD_EnCours", "&EnCours", "En cours de paiement");
-    Cmd_Docu = boutonPanneau(Pic_Boutons_Memo, "Cmd_Docu", "&Docu", "Documents associés au client");
+    CMD_ListeFact =
+        forms::namedButton(Pic_Boutons_Memo, "CMD_ListeFact", "Liste Factures", "Liste des factures");
+    CMD_EnCours = forms::namedButton(Pic_Boutons_Memo, "CMD_EnCours", "&EnCours", "En cours de paiement");
+    Cmd_Docu = forms::namedButton(Pic_Boutons_Memo, "Cmd_Docu", "&Docu", "Documents associés au client");
     for (QPushButton *b : {CMD_ListeFact, CMD_EnCours, Cmd_Docu})
         Pic_Boutons_Memo->layout()->addWidget(b);
-    CMD_RechGPS = boutonPanneau(CTX_CoordGPS->parentWidget(), "CMD_RechGPS", "Cartographie",
-                                "Rechercher les coordonnées et afficher la carte");
+    CMD_RechGPS = forms::namedButton(CTX_CoordGPS->parentWidget(), "CMD_RechGPS", "Cartographie",
+                                     "Rechercher les coordonnées et afficher la carte");
     ajouter(CTX_CoordGPS, CMD_RechGPS, 5, 1);
 
     // Countries.
@@ -167,7 +158,8 @@ void FCLIVSK::construirePanneaux()
         DBG_PAYS->setColumns({{QStringLiteral("TPAYS_CODE"), QStringLiteral("Code"), 700, -1},
                               {QStringLiteral("TPAYS_LIBELLE"), QStringLiteral("Nom du pays"), 2600, -1}});
         v->addWidget(DBG_PAYS, 1);
-        Cmd_Fermer_ListePays = boutonPanneau(Frm_pays, "Cmd_Fermer_ListePays", "Fermer", "Fermer la fenêtre");
+        Cmd_Fermer_ListePays =
+            forms::namedButton(Frm_pays, "Cmd_Fermer_ListePays", "Fermer", "Fermer la fenêtre");
         v->addWidget(Cmd_Fermer_ListePays, 0, Qt::AlignRight);
     }
 
@@ -181,7 +173,8 @@ void FCLIVSK::construirePanneaux()
             t->setReadOnly(true);
             t->setAlignment(Qt::AlignRight);
         }
-        Cmd_FermerResteDu = boutonPanneau(FRM_ResteDu, "Cmd_FermerResteDu", "&Fermer", "Fermer la fenêtre");
+        Cmd_FermerResteDu =
+            forms::namedButton(FRM_ResteDu, "Cmd_FermerResteDu", "&Fermer", "Fermer la fenêtre");
         g->addWidget(new QLabel(QStringLiteral("Reste dû"), FRM_ResteDu), 0, 0);
         g->addWidget(CTX_ResteDu, 0, 1);
         g->addWidget(new QLabel(QStringLiteral("dont en retard"), FRM_ResteDu), 1, 0);
@@ -211,7 +204,7 @@ void FCLIVSK::construirePanneaux()
             t->setReadOnly(true);
             t->setAlignment(Qt::AlignRight);
         }
-        CMD_FermerListeFact = boutonPanneau(Frm_ListeFact, "CMD_FermerListeFact", "Fermer");
+        CMD_FermerListeFact = forms::namedButton(Frm_ListeFact, "CMD_FermerListeFact", "Fermer");
         bas->addWidget(CTL_NbrFact);
         bas->addStretch();
         bas->addWidget(new QLabel(QStringLiteral("Reste dû"), Frm_ListeFact));
@@ -238,8 +231,8 @@ void FCLIVSK::construirePanneaux()
         v->addWidget(DBG_Docu, 1);
         auto *bas = new QHBoxLayout;
         v->addLayout(bas);
-        Cmd_NewDocu = boutonPanneau(FRM_Docu, "Cmd_NewDocu", "&Nouveau document");
-        Cmd_NewDocu_Close = boutonPanneau(FRM_Docu, "Cmd_NewDocu_Close", "&Fermer");
+        Cmd_NewDocu = forms::namedButton(FRM_Docu, "Cmd_NewDocu", "&Nouveau document");
+        Cmd_NewDocu_Close = forms::namedButton(FRM_Docu, "Cmd_NewDocu_Close", "&Fermer");
         bas->addWidget(Cmd_NewDocu);
         bas->addWidget(Cmd_NewDocu_Close);
     }
@@ -250,8 +243,8 @@ void FCLIVSK::construirePanneaux()
         v->addWidget(DBG_DOT, 1);
         auto *bas = new QHBoxLayout;
         v->addLayout(bas);
-        Cmd_SansDot = boutonPanneau(Frm_dot, "Cmd_SansDot", "Format &libre");
-        Cmd_DotClose = boutonPanneau(Frm_dot, "Cmd_DotClose", "&Fermer", "Fermer la fenêtre");
+        Cmd_SansDot = forms::namedButton(Frm_dot, "Cmd_SansDot", "Format &libre");
+        Cmd_DotClose = forms::namedButton(Frm_dot, "Cmd_DotClose", "&Fermer", "Fermer la fenêtre");
         bas->addWidget(Cmd_SansDot);
         bas->addWidget(Cmd_DotClose);
     }

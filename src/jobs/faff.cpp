@@ -59,16 +59,6 @@ using forms::named;
 
 namespace {
 
-QPushButton *bouton(QWidget *parent, const char *name, const char *text, const char *tip = nullptr)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    if (tip)
-        b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 const QString kSaisieEnCours = QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.");
 const QString kSourceAffaires =
     QStringLiteral("select * from TAFF order by TAFF_DatCrea DESC,TAFF_NumAff DESC;");
@@ -214,7 +204,8 @@ void FAFF::construireListe(QWidget *page)
     auto *barre = named<forms::PictureBox>(page, QStringLiteral("Pic_Boutons_Liste"));
     auto *h = new QHBoxLayout(barre);
     h->setContentsMargins(0, 0, 0, 0);
-    Cmd_RestaureSQL = bouton(barre, "Cmd_RestaureSQL", "&Restaurer", "Restauration de la liste précédente");
+    Cmd_RestaureSQL =
+        forms::namedButton(barre, "Cmd_RestaureSQL", "&Restaurer", "Restauration de la liste précédente");
     h->addWidget(Cmd_RestaureSQL);
     h->addStretch();
     v->addWidget(barre);
@@ -334,7 +325,7 @@ void FAFF::construireFiche(QWidget *page)
     CTX_TAFF_CodCli = texte(f, "CTX_TAFF_CodCli", "TAFF_CodCli", "Code client");
     CTX_TAFF_CodCli->setMaxLength(12);
     forms::setEnterMovesFocus(CTX_TAFF_CodCli, false);
-    Cmd_Lst_CodCli = bouton(f, "Cmd_Lst_CodCli", "...", "Liste des clients");
+    Cmd_Lst_CodCli = forms::namedButton(f, "Cmd_Lst_CodCli", "...", "Liste des clients");
     Cmd_Lst_CodCli->setFocusPolicy(Qt::NoFocus);
     CTX_RSClient = libre(f, "CTX_RSClient");
     CTX_AFF_NomClient = texte(f, "CTX_AFF_NomClient", "TAFF_NomClient");
@@ -489,7 +480,7 @@ void FAFF::construireFiche(QWidget *page)
     CTX_NumFact->setToolTip(QStringLiteral("Dernière facture"));
     CTX_MTFact = libre(f, "CTX_MTFact");
     CTX_MTFact->setToolTip(QStringLiteral("Montant dernière facture"));
-    CMD_ListeFact = bouton(f, "CMD_ListeFact", "<<");
+    CMD_ListeFact = forms::namedButton(f, "CMD_ListeFact", "<<");
     CTL_ListeFact = etiquette(f, "CTL_ListeFact", "Détail");
     CTX_AFF_Notes1 = texte(f, "CTX_AFF_Notes1", "TAFF_Notes1", "Notes (1)");
     CTX_AFF_Notes2 = texte(f, "CTX_AFF_Notes2", "TAFF_Notes2", "Notes (2)");
@@ -605,51 +596,61 @@ void FAFF::construireBoutons()
         return b;
     };
     Pic_Boutons_1 = groupe("Pic_Boutons_1");
-    Cmd_ADD =
-        ajouter(Pic_Boutons_1, bouton(Pic_Boutons_1, "Cmd_ADD", "&Nouveau", "Créer une nouvelle affaire"));
-    CMD_REFRESH =
-        ajouter(Pic_Boutons_1, bouton(Pic_Boutons_1, "CMD_REFRESH", "&Actualiser", "Actualiser l'affichage"));
-    Cmd_Delete =
-        ajouter(Pic_Boutons_1, bouton(Pic_Boutons_1, "Cmd_Delete", "&Suppr.", "Supprimer l'affaire"));
-    Cmd_Dupli =
-        ajouter(Pic_Boutons_1, bouton(Pic_Boutons_1, "Cmd_Dupli", "Dupli&quer", "Dupliquer l'affaire"));
+    Cmd_ADD = ajouter(Pic_Boutons_1,
+                      forms::namedButton(Pic_Boutons_1, "Cmd_ADD", "&Nouveau", "Créer une nouvelle affaire"));
+    CMD_REFRESH = ajouter(Pic_Boutons_1, forms::namedButton(Pic_Boutons_1, "CMD_REFRESH", "&Actualiser",
+                                                            "Actualiser l'affichage"));
+    Cmd_Delete = ajouter(Pic_Boutons_1,
+                         forms::namedButton(Pic_Boutons_1, "Cmd_Delete", "&Suppr.", "Supprimer l'affaire"));
+    Cmd_Dupli = ajouter(Pic_Boutons_1,
+                        forms::namedButton(Pic_Boutons_1, "Cmd_Dupli", "Dupli&quer", "Dupliquer l'affaire"));
     Pic_boutons_2 = groupe("Pic_boutons_2");
-    Cmd_Annul = ajouter(Pic_boutons_2, bouton(Pic_boutons_2, "Cmd_Annul", "A&nnuler", "Annuler la saisie"));
-    Cmd_Update =
-        ajouter(Pic_boutons_2, bouton(Pic_boutons_2, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)"));
+    Cmd_Annul = ajouter(Pic_boutons_2,
+                        forms::namedButton(Pic_boutons_2, "Cmd_Annul", "A&nnuler", "Annuler la saisie"));
+    Cmd_Update = ajouter(Pic_boutons_2, forms::namedButton(Pic_boutons_2, "Cmd_Update", "&Enreg.",
+                                                           "Enregistrer la saisie (F10)"));
     Pic_Boutons_5 = groupe("Pic_Boutons_5");
-    Cmd_Infos = ajouter(Pic_Boutons_5, bouton(Pic_Boutons_5, "Cmd_Infos", "&Infos", "Informations"));
-    Cmd_Devis = ajouter(Pic_Boutons_5, bouton(Pic_Boutons_5, "Cmd_Devis", "&Devis", "Reprise d'un devis"));
+    Cmd_Infos =
+        ajouter(Pic_Boutons_5, forms::namedButton(Pic_Boutons_5, "Cmd_Infos", "&Infos", "Informations"));
+    Cmd_Devis = ajouter(Pic_Boutons_5,
+                        forms::namedButton(Pic_Boutons_5, "Cmd_Devis", "&Devis", "Reprise d'un devis"));
     Pic_Boutons_12 = groupe("Pic_Boutons_12");
-    Cmd_Docu =
-        ajouter(Pic_Boutons_12, bouton(Pic_Boutons_12, "Cmd_Docu", "Doc&uments", "Documents de l'affaire"));
-    Cmd_AffEtat = ajouter(
-        Pic_Boutons_12, bouton(Pic_Boutons_12, "Cmd_AffEtat", "&Etats", "Historique des états de l'affaire"));
+    Cmd_Docu = ajouter(Pic_Boutons_12, forms::namedButton(Pic_Boutons_12, "Cmd_Docu", "Doc&uments",
+                                                          "Documents de l'affaire"));
+    Cmd_AffEtat = ajouter(Pic_Boutons_12, forms::namedButton(Pic_Boutons_12, "Cmd_AffEtat", "&Etats",
+                                                             "Historique des états de l'affaire"));
     Pic_boutons_18 = groupe("Pic_boutons_18");
-    Cmd_Kestrin = ajouter(Pic_boutons_18, bouton(Pic_boutons_18, "Cmd_Kestrin", "&Certificat", "Certificat"));
+    Cmd_Kestrin = ajouter(Pic_boutons_18,
+                          forms::namedButton(Pic_boutons_18, "Cmd_Kestrin", "&Certificat", "Certificat"));
     Pic_Boutons_3 = groupe("Pic_Boutons_3");
-    Cmd_Fatelier = ajouter(
-        Pic_Boutons_3, bouton(Pic_Boutons_3, "Cmd_Fatelier", "&Fiche atelier", "Fiche de travail atelier"));
+    Cmd_Fatelier = ajouter(Pic_Boutons_3, forms::namedButton(Pic_Boutons_3, "Cmd_Fatelier", "&Fiche atelier",
+                                                             "Fiche de travail atelier"));
     QHBoxLayout *premier = bas;
     bas = second;
     Pic_Boutons_11 = groupe("Pic_Boutons_11");
-    Cmd_DetPiece = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "Cmd_DetPiece", "&Pièces", "Nomenclature"));
-    Cmd_DetMDO =
-        ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "Cmd_DetMDO", "&M.O.", "Gamme de main d'oeuvre"));
-    cmd_Excel = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "cmd_Excel", "E&xcel", "Classeur de calcul"));
-    cmd_InsExcel = ajouter(Pic_Boutons_11,
-                           bouton(Pic_Boutons_11, "cmd_InsExcel", "Re&lire", "Relire le classeur de calcul"));
-    CMD_Facture = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_Facture", "Fac&tures", "Factures"));
-    CMD_Acompte = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_Acompte", "Ac&omptes", "Acomptes"));
-    CMD_ACCR = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_ACCR", "Accusé", "Accusé de réception"));
-    CMD_DEPENSES = ajouter(Pic_Boutons_11, bouton(Pic_Boutons_11, "CMD_DEPENSES", "Dépenses", "Dépenses"));
+    Cmd_DetPiece = ajouter(Pic_Boutons_11,
+                           forms::namedButton(Pic_Boutons_11, "Cmd_DetPiece", "&Pièces", "Nomenclature"));
+    Cmd_DetMDO = ajouter(Pic_Boutons_11,
+                         forms::namedButton(Pic_Boutons_11, "Cmd_DetMDO", "&M.O.", "Gamme de main d'oeuvre"));
+    cmd_Excel = ajouter(Pic_Boutons_11,
+                        forms::namedButton(Pic_Boutons_11, "cmd_Excel", "E&xcel", "Classeur de calcul"));
+    cmd_InsExcel = ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "cmd_InsExcel", "Re&lire",
+                                                              "Relire le classeur de calcul"));
+    CMD_Facture =
+        ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "CMD_Facture", "Fac&tures", "Factures"));
+    CMD_Acompte =
+        ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "CMD_Acompte", "Ac&omptes", "Acomptes"));
+    CMD_ACCR = ajouter(Pic_Boutons_11,
+                       forms::namedButton(Pic_Boutons_11, "CMD_ACCR", "Accusé", "Accusé de réception"));
+    CMD_DEPENSES =
+        ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "CMD_DEPENSES", "Dépenses", "Dépenses"));
     second->addStretch();
     bas = premier;
     bas->addStretch();
     bas->addWidget(office::creerBoiteMacro(this));
     TLB_MACRO = findChild<QAbstractButton *>(QStringLiteral("TLB_MACRO"));
     Pic_boutons_13 = groupe("Pic_boutons_13");
-    Cmd_Quitter = ajouter(Pic_boutons_13, bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
+    Cmd_Quitter = ajouter(Pic_boutons_13, forms::namedButton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
     for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Docu, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO, cmd_Excel,
                            cmd_InsExcel, CMD_Facture, CMD_Acompte, CMD_ACCR, CMD_DEPENSES})
@@ -699,11 +700,12 @@ void FAFF::construirePanneaux()
                                "Classement de la liste", "Restauration de la liste initiale"};
         const char *texts[4] = {"Sélection", "Recherche", "Classement", "Restaurer"};
         for (int i = 0; i < 4; ++i) {
-            Cmd_Op_ListeCli[i] = bouton(FRM_CLI, "Cmd_Op_ListeCli", texts[i], tips[i]);
+            Cmd_Op_ListeCli[i] = forms::namedButton(FRM_CLI, "Cmd_Op_ListeCli", texts[i], tips[i]);
             Cmd_Op_ListeCli[i]->setProperty("Index", i);
             h->addWidget(Cmd_Op_ListeCli[i]);
         }
-        Cmd_Fermer_ListeCli = bouton(FRM_CLI, "Cmd_Fermer_ListeCli", "&Fermer", "Fermer la fenêtre");
+        Cmd_Fermer_ListeCli =
+            forms::namedButton(FRM_CLI, "Cmd_Fermer_ListeCli", "&Fermer", "Fermer la fenêtre");
         h->addWidget(Cmd_Fermer_ListeCli);
         v->addLayout(h);
         FRM_CLI->setGeometry(40, 80, 760, 360);
@@ -725,7 +727,8 @@ void FAFF::construirePanneaux()
                                  {QStringLiteral("TAFF_ETAT_Code"), QStringLiteral("Etat"), 500, -1},
                                  {QStringLiteral("TETAT_Libelle"), QStringLiteral("Libellé"), 2400, -1}});
         Frm_AffEtat->layout()->addWidget(DBG_AFFETAT);
-        Cmd_Close_AffEtat = bouton(Frm_AffEtat, "Cmd_Close_AffEtat", "&Fermer", "Fermer la fenêtre");
+        Cmd_Close_AffEtat =
+            forms::namedButton(Frm_AffEtat, "Cmd_Close_AffEtat", "&Fermer", "Fermer la fenêtre");
         Frm_AffEtat->layout()->addWidget(Cmd_Close_AffEtat);
         Frm_AffEtat->setGeometry(300, 100, 420, 300);
     }

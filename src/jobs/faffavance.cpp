@@ -30,23 +30,9 @@ namespace jobs {
 using core::TRAD;
 using forms::named;
 
-namespace {
-
-QPushButton *boutonAvance(QWidget *parent, const char *name, const char *text, const char *tip = nullptr)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    if (tip)
-        b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 void FAFF::construireAvancement(QWidget *barre)
 {
-    Cmd_Avancement = boutonAvance(barre, "Cmd_Avancement", "A&vancement", "Avancement des affaires");
+    Cmd_Avancement = forms::namedButton(barre, "Cmd_Avancement", "A&vancement", "Avancement des affaires");
     static_cast<QHBoxLayout *>(barre->layout())->insertWidget(6, Cmd_Avancement);
     connect(Cmd_Avancement, &QPushButton::clicked, this, &FAFF::Cmd_Avancement_Click);
 
@@ -76,13 +62,14 @@ void FAFF::construireAvancement(QWidget *barre)
     h->setContentsMargins(0, 0, 0, 0);
     const char *sorties[2][2] = {{"Aperçu", "Aperçu avant impression"}, {"Imprimer", "Impression"}};
     for (int i = 0; i < 2; ++i) {
-        auto *b = boutonAvance(Frm_Boutons_Avance, "Cmd_EditAvance", sorties[i][0], sorties[i][1]);
+        auto *b = forms::namedButton(Frm_Boutons_Avance, "Cmd_EditAvance", sorties[i][0], sorties[i][1]);
         b->setProperty("Index", i);
         m_editAvance << b;
         h->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_EditAvance_Click(i); });
     }
-    Cmd_Fermer_Avance = boutonAvance(Frm_Boutons_Avance, "Cmd_Fermer_Avance", "Fermer", "Fermer la fenêtre");
+    Cmd_Fermer_Avance =
+        forms::namedButton(Frm_Boutons_Avance, "Cmd_Fermer_Avance", "Fermer", "Fermer la fenêtre");
     h->addWidget(Cmd_Fermer_Avance);
     connect(Cmd_Fermer_Avance, &QPushButton::clicked, this, &FAFF::Cmd_Fermer_Avance_Click);
     v->addWidget(Frm_Boutons_Avance);

@@ -68,16 +68,6 @@ QString copieLecture(const QString &fichier)
     return copie;
 }
 
-QPushButton *boutonDocu(QWidget *parent, const char *name, const char *text, const char *tip = nullptr)
-{
-    auto *b = forms::named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    if (tip)
-        b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 void FAFF::initDocuments()
@@ -104,8 +94,8 @@ void FAFF::initDocuments()
         DBG_Docu = liste(FRM_Docu, "DBG_Docu", QStringLiteral("Document"));
         v->addWidget(DBG_Docu, 1);
         FRM_BOUTONS_DOCU = bandeau(FRM_Docu, "FRM_BOUTONS_DOCU");
-        Cmd_NewDocu = boutonDocu(FRM_BOUTONS_DOCU, "Cmd_NewDocu", "&Nouveau document");
-        Cmd_NewDocu_Close = boutonDocu(FRM_BOUTONS_DOCU, "Cmd_NewDocu_Close", "&Fermer");
+        Cmd_NewDocu = forms::namedButton(FRM_BOUTONS_DOCU, "Cmd_NewDocu", "&Nouveau document");
+        Cmd_NewDocu_Close = forms::namedButton(FRM_BOUTONS_DOCU, "Cmd_NewDocu_Close", "&Fermer");
         FRM_BOUTONS_DOCU->layout()->addWidget(Cmd_NewDocu);
         FRM_BOUTONS_DOCU->layout()->addWidget(Cmd_NewDocu_Close);
         v->addWidget(FRM_BOUTONS_DOCU);
@@ -121,8 +111,8 @@ void FAFF::initDocuments()
         DBG_DOT = liste(Frm_dot, "DBG_DOT", QStringLiteral("Modèle"));
         v->addWidget(DBG_DOT, 1);
         FRM_BOUTONS_ChoixMod = bandeau(Frm_dot, "FRM_BOUTONS_ChoixMod");
-        Cmd_SansDot = boutonDocu(FRM_BOUTONS_ChoixMod, "Cmd_SansDot", "Format &libre");
-        Cmd_DotClose = boutonDocu(FRM_BOUTONS_ChoixMod, "Cmd_DotClose", "&Fermer");
+        Cmd_SansDot = forms::namedButton(FRM_BOUTONS_ChoixMod, "Cmd_SansDot", "Format &libre");
+        Cmd_DotClose = forms::namedButton(FRM_BOUTONS_ChoixMod, "Cmd_DotClose", "&Fermer");
         FRM_BOUTONS_ChoixMod->layout()->addWidget(Cmd_SansDot);
         FRM_BOUTONS_ChoixMod->layout()->addWidget(Cmd_DotClose);
         v->addWidget(FRM_BOUTONS_ChoixMod);
@@ -132,7 +122,7 @@ void FAFF::initDocuments()
     forms::setPopupPanel(Frm_dot);
 
     // The button of the linked documents, beside the documents'.
-    Cmd_Images = boutonDocu(Pic_Boutons_12, "Cmd_Images", "Doc. liés", "Images liées à l'affaire");
+    Cmd_Images = forms::namedButton(Pic_Boutons_12, "Cmd_Images", "Doc. liés", "Images liées à l'affaire");
     Pic_Boutons_12->layout()->addWidget(Cmd_Images);
     Cmd_Docu->setEnabled(true);
 

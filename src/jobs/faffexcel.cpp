@@ -81,16 +81,6 @@ private:
     FAFF *m_w;
 };
 
-QPushButton *boutonExcel(QWidget *parent, const char *name, const char *text, const char *tip)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    if (tip)
-        b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void couleurs(QLabel *libelle, QWidget *liste, const char *texte, const char *fond)
 {
     libelle->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(texte)));
@@ -143,7 +133,7 @@ void FAFF::initClasseursExcel()
         h->addLayout(gauche, 1);
         h->addLayout(droite, 1);
         v->addLayout(h, 1);
-        Cmd_FermerSHEETS = boutonExcel(FRM_SHEETS, "Cmd_FermerSHEETS", "&Fermer", "Fermer la fenêtre");
+        Cmd_FermerSHEETS = forms::namedButton(FRM_SHEETS, "Cmd_FermerSHEETS", "&Fermer", "Fermer la fenêtre");
         auto *bas = new QHBoxLayout;
         bas->addStretch();
         bas->addWidget(Cmd_FermerSHEETS);
@@ -181,7 +171,7 @@ void FAFF::initClasseursExcel()
         auto *h = new QHBoxLayout;
         CHK_ChoixVeh = named<QCheckBox>(FRM_ChoixVeh, QStringLiteral("CHK_ChoixVeh"));
         CHK_ChoixVeh->setText(QStringLiteral("Tous (classeur commun)"));
-        CMD_ChoixVeh = boutonExcel(FRM_ChoixVeh, "CMD_ChoixVeh", "OK", nullptr);
+        CMD_ChoixVeh = forms::namedButton(FRM_ChoixVeh, "CMD_ChoixVeh", "OK", nullptr);
         h->addWidget(CHK_ChoixVeh);
         h->addStretch();
         h->addWidget(CMD_ChoixVeh);

@@ -39,15 +39,6 @@ namespace {
 
 const QColor kRouge(255, 0, 0);
 
-QPushButton *boutonPanneau(QWidget *parent, const char *name, const char *text, const char *tip)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(tip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The layout holding a widget, searched from `layout` down.
 QGridLayout *grilleDe(QLayout *layout, QWidget *widget)
 {
@@ -234,7 +225,7 @@ void FAFF::construireVehicules(QWidget *fiche)
         Frm_Boutons_ChLibres = named<forms::PictureBox>(FRM_Infos, QStringLiteral("Frm_Boutons_ChLibres"));
         auto *h = new QHBoxLayout(Frm_Boutons_ChLibres);
         Cmd_FermerInfos =
-            boutonPanneau(Frm_Boutons_ChLibres, "Cmd_FermerInfos", "&Fermer", "Fermer la fenêtre");
+            forms::namedButton(Frm_Boutons_ChLibres, "Cmd_FermerInfos", "&Fermer", "Fermer la fenêtre");
         h->addStretch();
         h->addWidget(Cmd_FermerInfos);
         v->addWidget(Frm_Boutons_ChLibres);
@@ -275,14 +266,14 @@ void FAFF::construireVehicules(QWidget *fiche)
                                "Classement de la liste", "Restauration de la liste initiale"};
         const char *texts[4] = {"Sélection", "Recherche", "Classement", "Restaurer"};
         for (int i = 0; i < 4; ++i) {
-            Cmd_Op_Immat[i] = boutonPanneau(pic, "Cmd_Op_Immat", texts[i], tips[i]);
+            Cmd_Op_Immat[i] = forms::namedButton(pic, "Cmd_Op_Immat", texts[i], tips[i]);
             Cmd_Op_Immat[i]->setProperty("Index", i);
             hp->addWidget(Cmd_Op_Immat[i]);
         }
         h->addWidget(pic);
         h->addStretch();
         Cmd_Fermer_Immat =
-            boutonPanneau(Frm_Boutons_Immat, "Cmd_Fermer_Immat", "&Fermer", "Fermer la fenêtre");
+            forms::namedButton(Frm_Boutons_Immat, "Cmd_Fermer_Immat", "&Fermer", "Fermer la fenêtre");
         h->addWidget(Cmd_Fermer_Immat);
         v->addWidget(Frm_Boutons_Immat);
         Frm_Immat->setGeometry(300, 100, 560, 340);
@@ -299,9 +290,9 @@ void FAFF::construireVehicules(QWidget *fiche)
         BXC_KESTRIN_DETAIL->setBoundColumn(0);
         auto *h = new QHBoxLayout;
         Cmd_Kestrin_OK =
-            boutonPanneau(FRM_KESTRIN_DETAIL, "Cmd_Kestrin_OK", "&OK", "Certificat du véhicule choisi");
+            forms::namedButton(FRM_KESTRIN_DETAIL, "Cmd_Kestrin_OK", "&OK", "Certificat du véhicule choisi");
         Cmd_Fermer_Kestrin =
-            boutonPanneau(FRM_KESTRIN_DETAIL, "Cmd_Fermer_Kestrin", "&Fermer", "Fermer la fenêtre");
+            forms::namedButton(FRM_KESTRIN_DETAIL, "Cmd_Fermer_Kestrin", "&Fermer", "Fermer la fenêtre");
         h->addWidget(Cmd_Kestrin_OK);
         h->addWidget(Cmd_Fermer_Kestrin);
         v->addLayout(h);

@@ -76,16 +76,6 @@ template <typename T> T *nomme(QWidget *parent, const char *name)
     return w;
 }
 
-QPushButton *bouton(QWidget *parent, const char *name, const char *caption, const char *tooltip)
-{
-    auto *b = nomme<QPushButton>(parent, name);
-    b->setText(QString::fromUtf8(caption));
-    if (tooltip)
-        b->setToolTip(QString::fromUtf8(tooltip));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *etiquette(QWidget *parent, const char *name, const char *caption)
 {
     auto *l = nomme<QLabel>(parent, name);
@@ -163,10 +153,10 @@ FMACRO::FMACRO(QWidget *parent)
                                 "active au moment de l'execution."));
 
     auto *boutons = new QHBoxLayout;
-    Cmd_ADD = bouton(this, "Cmd_ADD", "&Créer", "Saisir une nouvelle fiche");
-    Cmd_Update = bouton(this, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)");
-    Cmd_Annul = bouton(this, "Cmd_Annul", "A&nnul", "Annuler les modifications");
-    Cmd_Quitter = bouton(this, "Cmd_Quitter", "&Quit", nullptr);
+    Cmd_ADD = forms::namedButton(this, "Cmd_ADD", "&Créer", "Saisir une nouvelle fiche");
+    Cmd_Update = forms::namedButton(this, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)");
+    Cmd_Annul = forms::namedButton(this, "Cmd_Annul", "A&nnul", "Annuler les modifications");
+    Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", "&Quit", nullptr);
     for (QPushButton *b : {Cmd_ADD, Cmd_Update, Cmd_Annul})
         boutons->addWidget(b);
     boutons->addStretch(1);

@@ -83,14 +83,6 @@ ControlePartie controlePartie(const QString &type, int longueur, int decimales, 
 namespace {
 using forms::named;
 
-QPushButton *bouton(QWidget *parent, const char *name, const QString &text, const QString &tip)
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 FCOMPART::FCOMPART(QWidget *parent)
@@ -146,10 +138,12 @@ FCOMPART::FCOMPART(QWidget *parent)
     layout->addLayout(slots);
 
     auto *bar = new QHBoxLayout;
-    Cmd_OK = bouton(this, "Cmd_OK", QStringLiteral("&OK"), QStringLiteral("Accepter le code article"));
-    Cmd_Annuler =
-        bouton(this, "Cmd_Annuler", QStringLiteral("A&nnuler"), QStringLiteral("Annuler la saisie"));
-    Cmd_Fermer = bouton(this, "Cmd_Fermer", QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"));
+    Cmd_OK =
+        forms::namedButton(this, "Cmd_OK", QStringLiteral("&OK"), QStringLiteral("Accepter le code article"));
+    Cmd_Annuler = forms::namedButton(this, "Cmd_Annuler", QStringLiteral("A&nnuler"),
+                                     QStringLiteral("Annuler la saisie"));
+    Cmd_Fermer = forms::namedButton(this, "Cmd_Fermer", QStringLiteral("&Fermer"),
+                                    QStringLiteral("Fermer la fenêtre"));
     bar->addStretch();
     bar->addWidget(Cmd_OK);
     bar->addWidget(Cmd_Annuler);

@@ -41,7 +41,8 @@ using forms::CellType;
 
 QString sourceTranches()
 {
-    return QStringLiteral("SELECT * FROM TPRIX WHERE TPRIX_CODART = ? ORDER BY TPRIX_CODART, TPRIX_MAXTRANCHE");
+    return QStringLiteral(
+        "SELECT * FROM TPRIX WHERE TPRIX_CODART = ? ORDER BY TPRIX_CODART, TPRIX_MAXTRANCHE");
 }
 
 namespace {
@@ -51,15 +52,6 @@ const QString kAucuneTranche = QStringLiteral("SELECT * FROM TPRIX WHERE TPRIX_C
 constexpr int kPlafond = 1, kPrix2 = 3, kCode = 4;
 
 using forms::named;
-
-QPushButton *bouton(QWidget *parent, const char *name, const QString &text, const QString &tip = {})
-{
-    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 bool dedans(const QWidget *w, const QWidget *zone)
 {
@@ -92,7 +84,7 @@ FPRIX::FPRIX(QWidget *parent)
     CTX_Codart->setMaxLength(20);
     Label1 = named<QLabel>(this, QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("(F4: Liste)"));
-    Cmd_Lst_Codart = bouton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
+    Cmd_Lst_Codart = forms::namedButton(this, "Cmd_Lst_Codart", QStringLiteral("..."));
     CTL_LIBART = named<forms::TextBox>(this, QStringLiteral("CTL_LIBART"));
     CTL_LIBART->setReadOnly(true);
     CTL_LIBART->setFocusPolicy(Qt::NoFocus);
@@ -138,15 +130,15 @@ FPRIX::FPRIX(QWidget *parent)
     auto *ops = new QHBoxLayout;
     const char *tips[] = {"Sélection", "Recherche", "Classement", "Restauration de la liste initiale"};
     for (int i = 0; i < 4; ++i) {
-        QPushButton *b =
-            bouton(FRM1_ListeArti, "Cmd_Op_ListeArti", QString::number(i + 1), QString::fromUtf8(tips[i]));
+        QPushButton *b = forms::namedButton(FRM1_ListeArti, "Cmd_Op_ListeArti", QString::number(i + 1),
+                                            QString::fromUtf8(tips[i]));
         b->setProperty("Index", i);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
         ops->addWidget(b);
         m_ops.append(b);
     }
-    Cmd_Fermer_ListeArti = bouton(FRM1_ListeArti, "Cmd_Fermer_ListeArti", QStringLiteral("&Fermer"),
-                                  QStringLiteral("Fermer la fenêtre"));
+    Cmd_Fermer_ListeArti = forms::namedButton(FRM1_ListeArti, "Cmd_Fermer_ListeArti",
+                                              QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"));
     ops->addStretch();
     ops->addWidget(Cmd_Fermer_ListeArti);
     list->addLayout(ops);
@@ -154,7 +146,8 @@ FPRIX::FPRIX(QWidget *parent)
     layout->addWidget(FRM1_ListeArti, 1);
 
     auto *bar = new QHBoxLayout;
-    Cmd_Quitter = bouton(this, "Cmd_Quitter", QStringLiteral("&Quit"), QStringLiteral("Fermer la fenêtre"));
+    Cmd_Quitter =
+        forms::namedButton(this, "Cmd_Quitter", QStringLiteral("&Quit"), QStringLiteral("Fermer la fenêtre"));
     bar->addStretch();
     bar->addWidget(Cmd_Quitter);
     layout->addLayout(bar);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QPushButton>
 #include <QWidget>
 
 namespace forms {
@@ -16,6 +17,21 @@ const char *const kPopupPanel = "formsPopupPanel";
 const char *const kDateField = "formsDateField";
 const char *const kEnterMoves = "formsEnterMovesFocus";
 } // namespace
+
+QPushButton *namedButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *b = named<QPushButton>(parent, QString::fromLatin1(name));
+    b->setText(text);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton *namedButton(QWidget *parent, const char *name, const char *text, const char *tip)
+{
+    return namedButton(parent, name, QString::fromUtf8(text), tip ? QString::fromUtf8(tip) : QString());
+}
 
 QColor fromBgr(quint32 bgr)
 {

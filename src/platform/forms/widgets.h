@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QObject;
+class QPushButton;
 class QWidget;
 
 namespace forms {
@@ -16,6 +17,11 @@ template <typename T> T *named(QWidget *parent, const QString &name)
     w->setObjectName(name);
     return w;
 }
+
+// A push button made under its control name with its caption and tip (none when empty or
+// null). It is no default button: Enter in a form goes to the form's own handling.
+QPushButton *namedButton(QWidget *parent, const char *name, const QString &text, const QString &tip = {});
+QPushButton *namedButton(QWidget *parent, const char *name, const char *text, const char *tip = nullptr);
 
 // Colours as the form code writes them: 0xBBGGRR (blue in the high byte).
 QColor fromBgr(quint32 bgr);
