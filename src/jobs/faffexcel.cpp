@@ -51,6 +51,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // While the window is destroyed it is no FAFF any more: its lists' last events pass.
+        if (!qobject_cast<FAFF *>(parent()))
+            return false;
         const bool modeles = watched == m_w->BXL_FICXLS;
         switch (event->type()) {
         case QEvent::KeyPress: {

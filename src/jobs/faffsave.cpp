@@ -65,7 +65,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_dedans)
+        // While the window is destroyed it is no FAFF any more: its fields' last events pass.
+        if (m_dedans || !qobject_cast<FAFF *>(parent()))
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::KeyPress) {

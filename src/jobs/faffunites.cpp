@@ -67,6 +67,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // While the window is destroyed it is no FAFF any more: its fields' last events pass.
+        if (!qobject_cast<FAFF *>(parent()))
+            return false;
         FAFF *w = m_window;
         const QEvent::Type type = event->type();
         const bool libre = watched->objectName() == QLatin1String("CTX_TAFF_USER");
