@@ -1,7 +1,8 @@
 // The filing of a 50-unit job's vehicles over a file of 20,000 vehicles and 50,000 jobs stays
 // within three times the time of 50 keyed look-ups of those vehicles: each unit is a handful of
 // indexed statements, never a scan of the jobs or of the vehicle file. The filing is measured
-// inside an open transaction, and apart as a transaction of its own with its durable commit.
+// inside an open transaction, both re-filing vehicles that already hold the values and writing
+// changed ones, and apart as a transaction of its own with its durable commit.
 //
 //   vehicules_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -87,6 +88,27 @@ void BM_Filing(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Filing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same, each pass with other free-field values, so that every vehicle row is written again
+// (the pass above finds the rows already holding the values and leaves them).
+void BM_FilingChanged(benchmark::State &state)
+{
+    db::Database &d = base();
+    jobs::DossierVehicules v = dossier();
+    jobs::DossierVehicules autre = v;
+    for (QString &u : autre.users)
+        u += QStringLiteral("B");
+    db::Transaction ouverte(d);
+    bool bascule = false;
+    for (auto _ : state) {
+        bascule = !bascule;
+        const jobs::BilanClassement b =
+            jobs::classerVehicules(d, bascule ? autre : v, true, [] { return true; }, {});
+        if (b.actualises + b.crees != kUnites)
+            state.SkipWithError("not every unit was filed");
+    }
+}
+BENCHMARK(BM_FilingChanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The filing as a transaction of its own, its durable commit included.
 void BM_FilingCommitted(benchmark::State &state)

@@ -66,9 +66,18 @@ QList<Table> jobTables()
                           {QStringLiteral("TAFF_Numaff")},
                           {{QStringLiteral("TAFF_CodCli"), {QStringLiteral("TAFF_CodCli")}, false},
                            {QStringLiteral("TAFF_Etat"), {QStringLiteral("TAFF_Etat")}, false},
-                           // The vehicle file's guard looks jobs up by vehicle.
-                           {QStringLiteral("NTX_IMMATR"), {QStringLiteral("TAFF_Immatr")}, false},
-                           {QStringLiteral("NTX_COMPLIDENT"), {QStringLiteral("TAFF_ComplIdent")}, false}}};
+                           // The vehicle file's guard looks jobs up by vehicle, by job number from
+                           // the units, and compares their creation date: these indexes answer it
+                           // without reading the job rows.
+                           {QStringLiteral("NTX_IMMATR"),
+                            {QStringLiteral("TAFF_Immatr"), QStringLiteral("TAFF_DatCrea")},
+                            false},
+                           {QStringLiteral("NTX_COMPLIDENT"),
+                            {QStringLiteral("TAFF_ComplIdent"), QStringLiteral("TAFF_DatCrea")},
+                            false},
+                           {QStringLiteral("NTX_DATCREA"),
+                            {QStringLiteral("TAFF_Numaff"), QStringLiteral("TAFF_DatCrea")},
+                            false}}};
         for (int n = 1; n <= 22; ++n)
             taff.columns.append(text(QStringLiteral("TAFF_USER%1").arg(n), 50));
         for (int n = 1; n <= 10; ++n)
@@ -105,8 +114,13 @@ QList<Table> jobTables()
           {{QStringLiteral("NTX_NUMAFF"),
             {QStringLiteral("TAFF_DETAIL_Numaff"), QStringLiteral("TAFF_DETAIL_NumSeq")},
             false},
-           {QStringLiteral("NTX_IDENT"), {QStringLiteral("TAFF_DETAIL_Ident")}, false},
-           {QStringLiteral("NTX_COMPLIDENT"), {QStringLiteral("TAFF_DETAIL_ComplIdent")}, false}}}});
+           // With the job number, for the vehicle file's guard to reach the job from the index.
+           {QStringLiteral("NTX_IDENT"),
+            {QStringLiteral("TAFF_DETAIL_Ident"), QStringLiteral("TAFF_DETAIL_Numaff")},
+            false},
+           {QStringLiteral("NTX_COMPLIDENT"),
+            {QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("TAFF_DETAIL_Numaff")},
+            false}}}});
 
     // The forecast bill of materials: the articles one unit of a job consumes, one row per line.
     t.append({Base::Appli,
@@ -157,7 +171,10 @@ QList<Table> jobTables()
                            text(QStringLiteral("TVEH_COMPLIDENT"), 30),
                            text(QStringLiteral("TVEH_MARQUE"), 50), text(QStringLiteral("TVEH_CODCLI"), 12)},
                           {QStringLiteral("TVEH_IMMAT")},
-                          {{QStringLiteral("NTX_COMPLIDENT"), {QStringLiteral("TVEH_COMPLIDENT")}, false},
+                          {// With the key, which the filing reads from this index alone.
+                           {QStringLiteral("NTX_COMPLIDENT"),
+                            {QStringLiteral("TVEH_COMPLIDENT"), QStringLiteral("TVEH_IMMAT")},
+                            false},
                            {QStringLiteral("NTX_CODCLI"),
                             {QStringLiteral("TVEH_CODCLI"), QStringLiteral("TVEH_IMMAT")},
                             false}}};

@@ -96,21 +96,23 @@ bool VEH_LastAff(db::Database &base, const QString &cle, const QString &immat, c
 namespace {
 
 // The statement that gives the key of the existing vehicle row: the key, then the chassis
-// number, then the registration, the first found.
+// number (the first key of that number), then the registration, the first found; each is one
+// seek of an index.
 QString ligneExistante(const VehiculeAFiler &v, QVariantList &params)
 {
-    QStringList branches = {QStringLiteral("SELECT TVEH_IMMAT, 1 AS ordre FROM TVEH WHERE TVEH_IMMAT = ?")};
+    QStringList branches = {QStringLiteral("(SELECT TVEH_IMMAT FROM TVEH WHERE TVEH_IMMAT = ?)")};
     params << v.cleCourte;
     if (!v.complIdent.isEmpty()) {
-        branches << QStringLiteral("SELECT TVEH_IMMAT, 2 AS ordre FROM TVEH WHERE TVEH_COMPLIDENT = ?");
+        branches << QStringLiteral("(SELECT MIN(TVEH_IMMAT) FROM TVEH WHERE TVEH_COMPLIDENT = ?)");
         params << v.complIdent;
     }
     if (immatUtilisable(v.immat)) {
-        branches << QStringLiteral("SELECT TVEH_IMMAT, 3 AS ordre FROM TVEH WHERE TVEH_IMMAT = ?");
+        branches << QStringLiteral("(SELECT TVEH_IMMAT FROM TVEH WHERE TVEH_IMMAT = ?)");
         params << v.immat;
     }
-    return QStringLiteral("SELECT TVEH_IMMAT FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") trouves ORDER BY ordre, TVEH_IMMAT LIMIT 1");
+    if (branches.size() == 1)
+        return QStringLiteral("SELECT ") + branches.first();
+    return QStringLiteral("SELECT COALESCE(") + branches.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
 // The key of the existing vehicle row, empty when none.
@@ -150,6 +152,19 @@ public:
         , m_actuVeh(actuVeh)
         , m_question(question)
     {
+        m_colonnesEcrites = {QStringLiteral("TVEH_CODCLI"), QStringLiteral("TVEH_IMMAT"),
+                             QStringLiteral("TVEH_MARQUE"), QStringLiteral("TVEH_COMPLIDENT")};
+        for (int n = 1; n <= 22; ++n)
+            m_colonnesEcrites << userField(QStringLiteral("TVEH_USER"), n);
+        // Declined, the filing writes the customer alone; refreshing, every column.
+        for (const qsizetype n : {qsizetype(1), m_colonnesEcrites.size()}) {
+            QStringList affectations;
+            for (const QString &c : m_colonnesEcrites.first(n))
+                affectations << c + QStringLiteral(" = ?");
+            m_ecritures.append({memesValeurs(n), QStringLiteral("UPDATE TVEH SET ") +
+                                                     affectations.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" WHERE TVEH_IMMAT = ?")});
+        }
         for (int n = 1; n <= 22; ++n) {
             m_donnees +=
                 QStringLiteral(", ") + userField(QStringLiteral("TVEH_USER"), n) + QStringLiteral(" = ?");
@@ -204,26 +219,30 @@ private:
             periodique(v, visite);
             return;
         }
-        // Decided, quickly: the existing row is written where the statement finds it, unless a
-        // later job blocks the vehicle, in one statement; the guard is asked apart only when no
-        // row was written.
-        QVariantList params;
-        QString sql;
+        // Decided, quickly: one statement finds the existing row, unless a later job blocks the
+        // vehicle, and tells whether it already holds the values to write; the guard is asked
+        // apart only when no row was found. A row that holds them is not written again, which
+        // spares the upkeep of its indexes.
+        QVariantList valeurs = {v.codCli};
         if (m_actualiser) {
-            params = {v.codCli, cle, m_dossier.natVeh, v.complIdent};
-            users(params);
-            sql = QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ?, TVEH_IMMAT = ?, TVEH_MARQUE = ?, "
-                                 "TVEH_COMPLIDENT = ?") +
-                  m_donnees;
-        } else {
-            params = {v.codCli};
-            sql = QStringLiteral("UPDATE TVEH SET TVEH_CODCLI = ?");
+            valeurs << cle << m_dossier.natVeh << v.complIdent;
+            users(valeurs);
         }
-        sql += QStringLiteral(" WHERE TVEH_IMMAT = (") + ligneExistante(v, params) + QStringLiteral(")");
+        QVariantList params = valeurs;
+        const Ecriture &ecriture = m_ecritures.at(m_actualiser ? 1 : 0);
+        QString sql = QStringLiteral("SELECT CASE WHEN ") + ecriture.memes +
+                      QStringLiteral(" THEN '=' ELSE '+' || TVEH_IMMAT END FROM TVEH WHERE TVEH_IMMAT = (") +
+                      ligneExistante(v, params) + QStringLiteral(")");
         if (v.reference.isValid())
             sql += QStringLiteral(" AND NOT EXISTS (") +
                    plusRecents(v.cleCourte, v.immat, v.complIdent, v.reference, params) + QStringLiteral(")");
-        if (m_base.execute(sql, params) > 0) {
+        const QVariant trouvee = m_base.scalar(sql, params);
+        if (!trouvee.isNull()) {
+            // "=" when the row holds the values, else "+" and its key.
+            if (const QString reponse = trouvee.toString(); reponse != QLatin1String("=")) {
+                valeurs << reponse.mid(1);
+                m_base.execute(ecriture.miseAJour, valeurs);
+            }
             if (m_actualiser)
                 ++m_bilan.actualises;
         } else if (bloque(m_base, v)) {
@@ -233,6 +252,21 @@ private:
             inserer(v);
         }
         periodique(v, visite);
+    }
+
+    // The condition that the row holds the first `n` values written (customer, key, make,
+    // chassis number, free fields), compared exactly: case counts and Null is not empty.
+    QString memesValeurs(qsizetype n) const
+    {
+        QStringList conditions;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString &colonne = m_colonnesEcrites.at(i);
+            conditions
+                << (m_base.engine() == db::Engine::PostgreSQL
+                        ? QStringLiteral("CAST(%1 AS TEXT) IS NOT DISTINCT FROM CAST(? AS TEXT)").arg(colonne)
+                        : QStringLiteral("%1 IS ? COLLATE BINARY").arg(colonne));
+        }
+        return conditions.join(QStringLiteral(" AND "));
     }
 
     // The vehicle row, `existante` being the key of the row found (empty for none).
@@ -322,6 +356,12 @@ private:
     const std::function<bool()> &m_question;
     QString m_donnees; // ", TVEH_USER1 = ?, TVEH_USER2 = ? ..."
     QString m_colonnes, m_marques;
+    QStringList m_colonnesEcrites; // the columns the filing writes, in the order of its values
+    struct Ecriture {
+        QString memes;     // the row holds the values already
+        QString miseAJour; // the keyed update that writes them
+    };
+    QList<Ecriture> m_ecritures; // the customer alone, then every column
     bool m_decide = false, m_actualiser = false, m_questionPosee = false;
     std::optional<int> m_periode;
     BilanClassement m_bilan;

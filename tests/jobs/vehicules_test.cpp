@@ -297,3 +297,85 @@ TEST_F(Vehicules, TheLookUpTakesTheChassisFirstThenAUsableRegistration)
     EXPECT_EQ(v->users.value(1), std::optional<QString>(""));
     EXPECT_EQ(v->users.value(2), std::nullopt);
 }
+
+namespace {
+
+// The refresh of an existing vehicle on each engine: a row that already holds the values is left
+// as it is, and one that differs from them only by case or by Null is written all the same.
+class VehiculesMoteurs : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        core::setContext(std::make_unique<core::Context>());
+        if (GetParam() == db::Engine::PostgreSQL) {
+            REQUIRE_PG();
+            schemaPg = testsupport::uniqueSchemaName(QStringLiteral("veh"));
+            d = db::Database::create(testsupport::pgFolder(), schemaPg);
+        } else {
+            d = db::Database::create(dir.path(), "APPLI.db");
+        }
+        schema::createMissingTables(*d, schema::Base::Appli);
+    }
+    void TearDown() override
+    {
+        d.reset();
+        if (!schemaPg.isEmpty())
+            testsupport::dropSchema(schemaPg);
+        core::setContext(nullptr);
+    }
+    testsupport::TempDir dir;
+    QString schemaPg;
+    std::unique_ptr<db::Database> d;
+};
+
+} // namespace
+
+TEST_P(VehiculesMoteurs, ARefreshWritesEveryValueThatDiffersEvenByCaseOrNull)
+{
+    // The column altered in the stored row, and its stored value; a Null QVariant stores Null.
+    const struct {
+        const char *colonne;
+        QVariant stockee;
+    } cas[] = {{nullptr, {}},
+               {"TVEH_MARQUE", "renault"},
+               {"TVEH_CODCLI", "cli1"},
+               {"TVEH_COMPLIDENT", "ch2"},
+               {"TVEH_USER5", QVariant()},
+               {"TVEH_USER5", ""},
+               {"TVEH_USER22", "u22"}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.colonne ? c.colonne : "identical");
+        d->execute("DELETE FROM TVEH");
+        d->execute("INSERT INTO TVEH (TVEH_IMMAT, TVEH_COMPLIDENT, TVEH_MARQUE, TVEH_CODCLI) VALUES "
+                   "('EXIST-02', 'CH2', 'RENAULT', 'CLI1')");
+        for (int n = 1; n <= 22; ++n)
+            d->execute(QStringLiteral("UPDATE TVEH SET TVEH_USER%1 = ?").arg(n),
+                       {QStringLiteral("U%1").arg(n)});
+        if (c.colonne)
+            d->execute(QStringLiteral("UPDATE TVEH SET %1 = ?").arg(c.colonne), {c.stockee});
+        // A new vehicle first decides the refresh; the existing one is then refreshed quickly.
+        DossierVehicules dossier{"REP", "RENAULT", {}, {}};
+        for (int n = 1; n <= 22; ++n)
+            dossier.users << QStringLiteral("U%1").arg(n);
+        const QDate jour = QDate::currentDate();
+        dossier.vehicules = {{"NEW-00001", "", "A0001", jour, "CLI1", {}},
+                             {"EXIST-02", "CH2", "A0001", jour, "CLI1", {}}};
+        const BilanClassement b = classerVehicules(*d, dossier, false, [] { return true; }, {});
+        EXPECT_EQ(b.crees, 1);
+        EXPECT_EQ(b.actualises, 1);
+        auto rs = d->openRecordset("SELECT * FROM TVEH WHERE TVEH_IMMAT = 'EXIST-02'");
+        ASSERT_FALSE(rs->eof());
+        QStringList valeurs;
+        for (const char *col : {"TVEH_COMPLIDENT", "TVEH_MARQUE", "TVEH_CODCLI", "TVEH_USER5", "TVEH_USER22"})
+            valeurs << (rs->value(col).isNull() ? QStringLiteral("<null>") : rs->value(col).toString());
+        EXPECT_EQ(valeurs, (QStringList{"CH2", "RENAULT", "CLI1", "U5", "U22"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VehiculesMoteurs,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<db::Engine> &info) {
+                             return std::string(info.param == db::Engine::PostgreSQL ? "PostgreSQL"
+                                                                                     : "SQLite");
+                         });
