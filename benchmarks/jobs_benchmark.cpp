@@ -111,17 +111,3 @@ void WindowMade(benchmark::State &state)
 BENCHMARK(WindowMade)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("VOLSKAR_HEADLESS"))
-        qputenv("VOLSKAR_HEADLESS", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::setContext(nullptr);
-    return 0;
-}
