@@ -5,6 +5,9 @@
 #include "db/recordset.h"
 #include "forms/values.h"
 
+#include <QMap>
+#include <QSet>
+
 #include <optional>
 
 namespace jobs {
@@ -123,15 +126,53 @@ QString trouverLigne(db::Database &base, const VehiculeAFiler &v)
     return base.scalar(sql, params).toString();
 }
 
-// Whether a later job blocks the filing of the vehicle; a failure is thrown.
-bool bloque(db::Database &base, const VehiculeAFiler &v)
+// The units (their index in `vehicules`) that a later job blocks, found for the whole run by
+// one statement per reference date: the filing never writes the jobs, so the answer holds for
+// the run. Each key is a row of a table of values, sought by the same indexes as the single
+// guard.
+QSet<int> bloquees(db::Database &base, const QList<VehiculeAFiler> &vehicules)
 {
-    if (!v.reference.isValid())
-        return false;
-    QVariantList params;
-    const QString branches = plusRecents(v.cleCourte, v.immat, v.complIdent, v.reference, params);
-    return existe(
-        base, QStringLiteral("SELECT COUNT(*) FROM (") + branches + QStringLiteral(") plus_recents"), params);
+    QMap<QDate, QList<int>> parDate;
+    for (int i = 0; i < vehicules.size(); ++i)
+        if (vehicules.at(i).reference.isValid())
+            parDate[vehicules.at(i).reference].append(i);
+    QSet<int> resultat;
+    for (auto it = parDate.cbegin(); it != parDate.cend(); ++it) {
+        QStringList lignes;
+        QVariantList params;
+        for (const int i : it.value()) {
+            const VehiculeAFiler &v = vehicules.at(i);
+            const QString n = QString::number(i);
+            lignes << QStringLiteral("(") + n + QStringLiteral(", ?, 'I')");
+            params << v.cleCourte;
+            if (immatUtilisable(v.immat) && v.immat.compare(v.cleCourte, Qt::CaseInsensitive) != 0) {
+                lignes << QStringLiteral("(") + n + QStringLiteral(", ?, 'I')");
+                params << v.immat;
+            }
+            if (!v.complIdent.isEmpty()) {
+                lignes << QStringLiteral("(") + n + QStringLiteral(", ?, 'C')");
+                params << v.complIdent;
+            }
+        }
+        const QDate apres = it.key().addDays(1);
+        params << apres << apres << apres << apres;
+        const QString sql =
+            QStringLiteral("WITH u(n, v, k) AS (VALUES ") + lignes.join(QStringLiteral(", ")) +
+            QStringLiteral(") SELECT ") +
+            (base.engine() == db::Engine::PostgreSQL ? QStringLiteral("string_agg(CAST(u.n AS TEXT), ',')")
+                                                     : QStringLiteral("group_concat(u.n)")) +
+            QStringLiteral(" FROM u WHERE CASE WHEN u.k = 'I' THEN "
+                           "EXISTS (SELECT 1 FROM TAFF WHERE TAFF_Immatr = u.v AND TAFF_DatCrea >= ?) OR "
+                           "EXISTS (SELECT 1 FROM TAFF_DETAIL INNER JOIN TAFF ON TAFF_DETAIL_Numaff = TAFF_Numaff "
+                           "WHERE TAFF_DETAIL_Ident = u.v AND TAFF_DatCrea >= ?) ELSE "
+                           "EXISTS (SELECT 1 FROM TAFF WHERE TAFF_ComplIdent = u.v AND TAFF_DatCrea >= ?) OR "
+                           "EXISTS (SELECT 1 FROM TAFF_DETAIL INNER JOIN TAFF ON TAFF_DETAIL_Numaff = TAFF_Numaff "
+                           "WHERE TAFF_DETAIL_ComplIdent = u.v AND TAFF_DatCrea >= ?) END");
+        const QString unites = base.scalar(sql, params).toString();
+        for (const QStringView n : QStringView(unites).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            resultat.insert(n.toInt());
+    }
+    return resultat;
 }
 
 } // namespace
@@ -165,6 +206,9 @@ public:
                                                      affectations.join(QStringLiteral(", ")) +
                                                      QStringLiteral(" WHERE TVEH_IMMAT = ?")});
         }
+        m_memeVisite = m_base.engine() == db::Engine::PostgreSQL
+                           ? QStringLiteral("TVEH_DETAIL_DATVIS IS NOT DISTINCT FROM ?")
+                           : QStringLiteral("TVEH_DETAIL_DATVIS IS ?");
         for (int n = 1; n <= 22; ++n) {
             m_donnees +=
                 QStringLiteral(", ") + userField(QStringLiteral("TVEH_USER"), n) + QStringLiteral(" = ?");
@@ -177,14 +221,17 @@ public:
     {
         m_bilan = BilanClassement();
         m_bilan.questionPosee = m_questionPosee;
-        for (const VehiculeAFiler &v : m_dossier.vehicules) {
+        if (!prudente)
+            m_bloquees = bloquees(m_base, m_dossier.vehicules);
+        for (int i = 0; i < m_dossier.vehicules.size(); ++i) {
+            const VehiculeAFiler &v = m_dossier.vehicules.at(i);
             if (!prudente) {
-                filer(v, false);
+                filer(v, i, false);
                 continue;
             }
             try {
                 db::Transaction unite(m_base);
-                filer(v, true);
+                filer(v, i, true);
                 unite.commit();
             } catch (const std::exception &e) {
                 if (erreur)
@@ -195,7 +242,8 @@ public:
     }
 
 private:
-    void filer(const VehiculeAFiler &v, bool prudente)
+    // Files vehicle `v`, number `i` of the run.
+    void filer(const VehiculeAFiler &v, int i, bool prudente)
     {
         const QString cle = v.cle();
         // A date that cannot be read fails the vehicle before anything is written.
@@ -211,7 +259,7 @@ private:
             // The guard, then the row: carefully, a guard that fails leaves the vehicle as it is,
             // without a message.
             if (prudente ? !VEH_LastAff(m_base, v.cleCourte, v.immat, v.complIdent, v.reference)
-                         : bloque(m_base, v)) {
+                         : m_bloquees.contains(i)) {
                 ++m_bilan.laisses;
                 return;
             }
@@ -219,39 +267,52 @@ private:
             periodique(v, visite);
             return;
         }
-        // Decided, quickly: one statement finds the existing row, unless a later job blocks the
-        // vehicle, and tells whether it already holds the values to write; the guard is asked
-        // apart only when no row was found. A row that holds them is not written again, which
-        // spares the upkeep of its indexes.
+        if (m_bloquees.contains(i)) {
+            ++m_bilan.laisses;
+            return;
+        }
+        // Decided, quickly: one statement tells whether the periodic row exists and holds the
+        // visit date already ("-", "=" or "+"), then whether the vehicle row exists and holds the
+        // values to write (nothing, "=", or "+" and its key). What already holds the values is
+        // not written again, which spares the upkeep of its indexes. The periodic row is read
+        // before the vehicle row is written, which does not touch it.
         QVariantList valeurs = {v.codCli};
         if (m_actualiser) {
             valeurs << cle << m_dossier.natVeh << v.complIdent;
             users(valeurs);
         }
-        QVariantList params = valeurs;
         const Ecriture &ecriture = m_ecritures.at(m_actualiser ? 1 : 0);
-        QString sql = QStringLiteral("SELECT CASE WHEN ") + ecriture.memes +
-                      QStringLiteral(" THEN '=' ELSE '+' || TVEH_IMMAT END FROM TVEH WHERE TVEH_IMMAT = (") +
-                      ligneExistante(v, params) + QStringLiteral(")");
-        if (v.reference.isValid())
-            sql += QStringLiteral(" AND NOT EXISTS (") +
-                   plusRecents(v.cleCourte, v.immat, v.complIdent, v.reference, params) + QStringLiteral(")");
-        const QVariant trouvee = m_base.scalar(sql, params);
-        if (!trouvee.isNull()) {
-            // "=" when the row holds the values, else "+" and its key.
-            if (const QString reponse = trouvee.toString(); reponse != QLatin1String("=")) {
-                valeurs << reponse.mid(1);
+        QVariantList params = {visite, cle, m_dossier.typTrav};
+        params << valeurs;
+        const QString sql = QStringLiteral("SELECT COALESCE((SELECT CASE WHEN ") + m_memeVisite +
+                            QStringLiteral(" THEN '=' ELSE '+' END FROM TVEH_DETAIL WHERE TVEH_DETAIL_Immat = ? "
+                                           "AND TVEH_DETAIL_TypTrav = ?), '-') || COALESCE((SELECT CASE WHEN ") +
+                            ecriture.memes +
+                            QStringLiteral(" THEN '=' ELSE '+' || TVEH_IMMAT END FROM TVEH WHERE TVEH_IMMAT = (") +
+                            ligneExistante(v, params) + QStringLiteral(")), '')");
+        const QString reponse = m_base.scalar(sql, params).toString();
+        const QChar etatPeriodique = reponse.isEmpty() ? QLatin1Char('-') : reponse.at(0);
+        const QString ligne = reponse.mid(1);
+        if (!ligne.isEmpty()) {
+            if (ligne != QLatin1String("=")) {
+                valeurs << ligne.mid(1);
                 m_base.execute(ecriture.miseAJour, valeurs);
             }
             if (m_actualiser)
                 ++m_bilan.actualises;
-        } else if (bloque(m_base, v)) {
-            ++m_bilan.laisses;
-            return;
         } else if (inserable) {
             inserer(v);
         }
-        periodique(v, visite);
+        if (etatPeriodique == QLatin1Char('-')) {
+            creerPeriodique(v, visite);
+        } else {
+            // A visit date already there, or none to write, leaves the row as it is.
+            if (etatPeriodique == QLatin1Char('+') && !visite.isNull())
+                m_base.execute(QStringLiteral("UPDATE TVEH_DETAIL SET TVEH_DETAIL_DATVIS = ? "
+                                              "WHERE TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
+                               {visite, cle, m_dossier.typTrav});
+            ++m_bilan.periodiques;
+        }
     }
 
     // The condition that the row holds the first `n` values written (customer, key, make,
@@ -323,12 +384,19 @@ private:
             QStringLiteral("UPDATE TVEH_DETAIL SET TVEH_DETAIL_DATVIS = COALESCE(?, TVEH_DETAIL_DATVIS) "
                            "WHERE TVEH_DETAIL_Immat = ? AND TVEH_DETAIL_TypTrav = ?"),
             {visite, cle, m_dossier.typTrav});
-        if (dates > 0) {
+        if (dates > 0)
             ++m_bilan.periodiques;
-        } else if (const int periode = periodeDuType(); periode != 0) {
+        else
+            creerPeriodique(v, visite);
+    }
+
+    // A periodic row for a vehicle that has none, when the type of work is periodic.
+    void creerPeriodique(const VehiculeAFiler &v, const QVariant &visite)
+    {
+        if (const int periode = periodeDuType(); periode != 0) {
             m_base.execute(QStringLiteral("INSERT INTO TVEH_DETAIL (TVEH_DETAIL_Immat, TVEH_DETAIL_TypTrav, "
                                           "TVEH_DETAIL_PERIOD, TVEH_DETAIL_DATVIS) VALUES (?, ?, ?, ?)"),
-                           {cle, m_dossier.typTrav, periode, visite});
+                           {v.cle(), m_dossier.typTrav, periode, visite});
             ++m_bilan.periodiques;
         }
     }
@@ -362,6 +430,8 @@ private:
         QString miseAJour; // the keyed update that writes them
     };
     QList<Ecriture> m_ecritures; // the customer alone, then every column
+    QString m_memeVisite; // the periodic row holds the visit date already
+    QSet<int> m_bloquees; // the units a later job blocks, for a quick pass
     bool m_decide = false, m_actualiser = false, m_questionPosee = false;
     std::optional<int> m_periode;
     BilanClassement m_bilan;

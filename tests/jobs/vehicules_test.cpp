@@ -373,6 +373,57 @@ TEST_P(VehiculesMoteurs, ARefreshWritesEveryValueThatDiffersEvenByCaseOrNull)
     }
 }
 
+// After the decision, the quick pass: a later job (by chassis number, or by a unit's
+// registration) leaves its unit alone; a periodic row already dated so, or given no date, is
+// left; one dated otherwise takes the visit date; a missing one is made.
+TEST_P(VehiculesMoteurs, AQuickPassKeepsTheGuardAndThePeriodicRowOfEachUnit)
+{
+    const QDate jour(2025, 3, 10), visite(2025, 6, 3), ancienne(2024, 6, 3);
+    d->execute("INSERT INTO TTYP (TTYP_Code, TTYP_LIBELLE, TTYP_PERIOD) VALUES ('REP', 'Revision', 6)");
+    for (const char *immat : {"EXIST-02", "EXIST-03", "EXIST-05", "EXIST-06"})
+        d->execute("INSERT INTO TVEH (TVEH_IMMAT, TVEH_COMPLIDENT, TVEH_MARQUE, TVEH_CODCLI) VALUES "
+                   "(?, ?, 'OLD', 'OLD')",
+                   {immat, QString::fromLatin1(immat) == "EXIST-03" ? QVariant("CH3") : QVariant()});
+    const struct {
+        const char *immat;
+        QDate date;
+    } dates[] = {{"EXIST-02", visite}, {"EXIST-05", ancienne}, {"EXIST-06", ancienne}};
+    for (const auto &p : dates)
+        d->execute("INSERT INTO TVEH_DETAIL (TVEH_DETAIL_Immat, TVEH_DETAIL_TypTrav, TVEH_DETAIL_PERIOD, "
+                   "TVEH_DETAIL_DATVIS) VALUES (?, 'REP', 6, ?)",
+                   {p.immat, p.date});
+    d->execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_ComplIdent, TAFF_DatCrea) VALUES ('A0002', 'CH3', ?)",
+               {jour.addDays(1)});
+    d->execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_DatCrea) VALUES ('A0003', ?)", {jour.addDays(1)});
+    d->execute("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_Ident) "
+               "VALUES ('A0003', 1, 'BLK-00004')");
+    DossierVehicules dossier{"REP", "RENAULT", {}, {}};
+    const QString date = QStringLiteral("03/06/2025");
+    dossier.vehicules = {{"NEW-00001", "", "A0001-01", jour, "CLI1", date},
+                         {"EXIST-02", "", "A0001-02", jour, "CLI1", date},
+                         {"EXIST-03", "CH3", "A0001-03", jour, "CLI1", date},
+                         {"BLK-00004", "", "A0001-04", jour, "CLI1", date},
+                         {"EXIST-05", "", "A0001-05", jour, "CLI1", date},
+                         {"EXIST-06", "", "A0001-06", jour, "CLI1", {}}};
+    const BilanClassement b = classerVehicules(*d, dossier, false, [] { return true; }, {});
+    EXPECT_EQ(b.laisses, 2);
+    EXPECT_EQ(b.crees, 1);
+    EXPECT_EQ(b.actualises, 3);
+    EXPECT_EQ(b.periodiques, 4);
+    QStringList fichier;
+    for (auto rs = d->openRecordset("SELECT * FROM TVEH ORDER BY TVEH_IMMAT"); !rs->eof(); rs->moveNext())
+        fichier << rs->value("TVEH_IMMAT").toString() + "|" + rs->value("TVEH_CODCLI").toString();
+    EXPECT_EQ(fichier, (QStringList{"EXIST-02|CLI1", "EXIST-03|OLD", "EXIST-05|CLI1", "EXIST-06|CLI1",
+                                    "NEW-00001|CLI1"}));
+    QStringList periodiques;
+    for (auto rs = d->openRecordset("SELECT * FROM TVEH_DETAIL ORDER BY TVEH_DETAIL_Immat"); !rs->eof();
+         rs->moveNext())
+        periodiques << rs->value("TVEH_DETAIL_Immat").toString() + "|" +
+                           rs->value("TVEH_DETAIL_DATVIS").toDate().toString(Qt::ISODate);
+    EXPECT_EQ(periodiques, (QStringList{"EXIST-02|2025-06-03", "EXIST-05|2025-06-03", "EXIST-06|2024-06-03",
+                                        "NEW-00001|2025-06-03"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VehiculesMoteurs,
                          ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
                          [](const ::testing::TestParamInfo<db::Engine> &info) {

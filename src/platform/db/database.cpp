@@ -309,6 +309,10 @@ const QHash<QString, ColumnInfo> &Database::Private::columnMap()
 
 const ColumnInfo *Database::Private::findColumn(const QString &name)
 {
+    // A result column named after a long expression is no table's column: spare lowering and
+    // hashing its whole text for every value read.
+    if (name.size() > MaxColumnNameLength)
+        return nullptr;
     const QString key = name.toLower();
     const auto &map = columnMap();
     auto it = map.constFind(key);

@@ -38,6 +38,8 @@ public:
 
 // SQLite waits this long, in all, for another connection's lock before giving up.
 constexpr int DefaultLockTimeoutMs = 10000;
+// The longest column name a table can have (the file format's 64 characters; 63 on the server).
+constexpr int MaxColumnNameLength = 64;
 
 struct Database::Private {
     Engine engine = Engine::SQLite;
