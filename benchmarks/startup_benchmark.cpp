@@ -1,6 +1,7 @@
 // The headless start-up of the menu band on the demo family (routing, opening, structure check,
 // login as the demo's administrator, parameters, global record sets, home window), beside its
-// floor: the password check alone plus a bare window shown, both in the same process.
+// floor: the password check alone plus a bare window shown, both in the same process. The
+// closing of the band, and of the bare window, is left out of both.
 //
 //   startup_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -41,9 +43,13 @@ void BM_StartupHeadless(benchmark::State &state)
             }
             band.show();
             QApplication::processEvents();
+            // Closing the program is not its start-up.
+            state.PauseTiming();
             band.quit();
         }
         QApplication::processEvents();
+        core::setContext(nullptr);
+        state.ResumeTiming();
     }
     core::setContext(nullptr);
     core::resetReglages();
@@ -57,10 +63,14 @@ void BM_PeerPasswordCheckAndBareWindow(benchmark::State &state)
     const QString stored = *core::Code_Mdp(QStringLiteral("DEMO"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(core::Verifie_Mdp(QStringLiteral("DEMO"), stored));
-        QWidget window;
-        window.resize(800, 60);
-        window.show();
+        auto window = std::make_unique<QWidget>();
+        window->resize(800, 60);
+        window->show();
         QApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PeerPasswordCheckAndBareWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -13,10 +13,12 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -467,6 +469,14 @@ void FAcceuil::load()
     }
     const double screenHeight = desktop::screenHeightTwips(screen());
     c.Zone_Hauteur = qRound(screenHeight) == 9000 ? 9000 : qRound(desktop::toTwipsY(height(), screen()));
+}
+
+void FAcceuil::preparerAffichage()
+{
+    if (layout())
+        layout()->activate();
+    QPixmap unseen(size());
+    render(&unseen);
 }
 
 } // namespace core

@@ -106,6 +106,9 @@ public:
     explicit FAcceuil(QWidget *parent = nullptr);
     // Loads the picture as the workstation settings say and sets the work-area height.
     void load();
+    // Paints the window once, unseen, at its present size: the picture is scaled then, and the
+    // first paint on screen only copies it.
+    void preparerAffichage();
 };
 
 } // namespace core

@@ -180,6 +180,9 @@ bool MENUVSKR::load()
             const QScreen *hs = accueil->screen();
             accueil->setGeometry(x(), y() + frameGeometry().height() + 1, width(),
                                  desktop::toPixelsY(screenH, hs) - frameGeometry().height());
+            // The check runs for a while yet: its first paint is done meanwhile.
+            if (controle)
+                accueil->preparerAffichage();
         });
 
         // 14. Login.
