@@ -237,12 +237,13 @@ void Dynaset::loadAround(size_t at, const QVariantList &key)
         reversed.append(column + (orderTerms.at(j).descending ? QString() : QStringLiteral(" DESC")));
     }
     const QString from = QStringLiteral("SELECT * FROM ") + orderSource + QStringLiteral(" WHERE ");
+    // The row found and those after it: the key or beyond, spelt as comparisons the engine seeks
+    // by its index (it scans for "NOT (before)").
     QVariantList all = params;
-    const QString before = keyCondition(key, true, &all);
+    const QString fromKey = keyCondition(key, false, &all, true);
     all << Around;
-    // The row found and those after it.
     size_t i = at;
-    readRows(from + QStringLiteral("NOT (") + before + QStringLiteral(") ORDER BY ") +
+    readRows(from + fromKey + QStringLiteral(" ORDER BY ") +
                  order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?"),
              all, [&](Row r) {
                  if (i > rows.size())
@@ -260,7 +261,7 @@ void Dynaset::loadAround(size_t at, const QVariantList &key)
         windowEnd = true;
     // Those before it, nearest first.
     all = params;
-    keyCondition(key, true, &all);
+    const QString before = keyCondition(key, true, &all);
     all << Around;
     i = at;
     readRows(from + before + QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", ")) +
@@ -393,9 +394,10 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     return true;
 }
 
-QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList *out) const
+QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList *out, bool inclusive) const
 {
-    // (o0 < k0) OR (o0 = k0 AND o1 < k1) OR ..., each comparison turned for a descending column.
+    // (o0 < k0) OR (o0 = k0 AND o1 < k1) OR ..., each comparison turned for a descending column;
+    // inclusive, the last comparison takes the key's own row too (<= or >=).
     QStringList alternatives;
     for (int j = 0; j < orderTerms.size(); ++j) {
         QStringList parts;
@@ -404,7 +406,9 @@ QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList
             out->append(key.at(i));
         }
         const bool less = before != orderTerms.at(j).descending;
-        parts.append(QStringLiteral("vsk_o%1 %2 ?").arg(j).arg(less ? QLatin1Char('<') : QLatin1Char('>')));
+        const QString op = QString(less ? QLatin1Char('<') : QLatin1Char('>')) +
+                           (inclusive && j == orderTerms.size() - 1 ? QStringLiteral("=") : QString());
+        parts.append(QStringLiteral("vsk_o%1 %2 ?").arg(j).arg(op));
         out->append(key.at(j));
         alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
     }
@@ -472,6 +476,8 @@ bool Dynaset::placeFound(Criterion &crit, qint64 at, const QVariantList *key)
     if (at < 0 || at > std::numeric_limits<int>::max() - 1 ||
         (d->engine == Engine::PostgreSQL && at >= cursor->size()))
         return false;
+    if (rows.size() <= size_t(at))
+        rows.reserve(size_t(at) + 1);
     while (rows.size() <= size_t(at)) {
         Row place;
         place.id = int(rows.size());

@@ -245,8 +245,10 @@ struct Dynaset final : Recordset::Private {
     // `condition`; `bound`, the row the match must follow (or precede, backwards), -1 for none.
     bool findByCount(Criterion &criterion, const QString &condition, QVariantList all, bool backwards,
                      int bound, bool *found);
-    // The rows before (or after) `key` in the order of the query, as a condition on orderSource.
-    QString keyCondition(const QVariantList &key, bool before, QVariantList *params) const;
+    // The rows before (or after) `key` in the order of the query, as a condition on orderSource;
+    // inclusive, the key's own row as well.
+    QString keyCondition(const QVariantList &key, bool before, QVariantList *params,
+                         bool inclusive = false) const;
     // The place `at` found by the engine, made current when its row is the one expected.
     bool placeFound(Criterion &criterion, qint64 at, const QVariantList *key);
     // SQLite: the rows about the place `at`, whose order values are `key`, read from the key
