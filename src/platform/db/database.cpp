@@ -250,6 +250,27 @@ QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &pa
     return *q;
 }
 
+sqlite3 *Database::Private::sqliteHandle() const
+{
+    return engine == Engine::SQLite && conn.isOpen() ? SqliteCursor::handleOf(conn) : nullptr;
+}
+
+SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params)
+{
+    SqliteCursor *cursor = nullptr;
+    attempt(true, [&](QSqlError *failure) {
+        auto it = cursors.find(sql);
+        if (it == cursors.end()) {
+            if (cursors.size() >= 200)
+                cursors.clear();
+            it = cursors.insert(sql, std::make_shared<SqliteCursor>(sqliteHandle()));
+        }
+        cursor = it.value().get();
+        return cursor->exec(sql, params, failure);
+    });
+    return *cursor;
+}
+
 void Database::Private::beforeWrite()
 {
     if (engine != Engine::SQLite)
@@ -283,6 +304,7 @@ QSqlQuery &Database::Private::prepared(const QString &sql)
 void Database::Private::invalidate()
 {
     statements.clear();
+    cursors.clear();
     tablesKnown = false;
     tables.clear();
     defs.clear();
@@ -510,6 +532,7 @@ void Database::close()
     if (d->conn.isOpen() && d->depth > 0)
         QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
     d->statements.clear(); // released outside a failed transaction
+    d->cursors.clear();    // finalized while the connection stands
     d->depth = 0;
     d->conn.close();
     d->conn = QSqlDatabase();
@@ -574,6 +597,10 @@ int Database::execute(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) {
         QSqlQuery q = d->run(sql);
         rows = affected(q);
+    } else if (d->sqliteHandle()) {
+        SqliteCursor &cursor = d->runCursor(sql, params);
+        rows = cursor.changes();
+        cursor.finish();
     } else {
         rows = affected(d->runKept(sql, params));
     }
@@ -600,6 +627,19 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) {
         QSqlQuery q = d->run(sql);
         return first(q);
+    }
+    if (d->sqliteHandle()) {
+        SqliteCursor &cursor = d->runCursor(sql, params);
+        QSqlError error;
+        QVariant v;
+        if (cursor.next(&error) && cursor.columnCount() > 0 && !cursor.isNull(0)) {
+            const ColumnInfo *c = d->findColumn(cursor.columnName(0));
+            v = c ? fromEngine(c->type, cursor.value(0)) : normalizeRaw(cursor.value(0));
+        }
+        cursor.finish();
+        if (error.isValid())
+            throw errorOf(d->engine, error);
+        return v;
     }
     return first(d->runKept(sql, params));
 }

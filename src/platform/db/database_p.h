@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/engine_p.h"
+#include "db/sqlitecursor_p.h"
 #include "db/tabledefs.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -76,6 +78,12 @@ struct Database::Private {
     // Statements run by execute(), scalar() and incrementCounter() are kept here too, so that
     // each text is prepared once for the connection's life.
     QHash<QString, QSqlQuery> statements;
+    // SQLite: the statements of execute() and scalar() with parameters, run through the C API on
+    // the connection's own handle (the Qt driver formats a placeholder name for every value it
+    // binds); kept and dropped with `statements`, and always before the connection closes.
+    QHash<QString, std::shared_ptr<detail::SqliteCursor>> cursors;
+    // The connection's handle for them, null on PostgreSQL or when the driver gives none.
+    sqlite3 *sqliteHandle() const;
     QSqlQuery &statement(const QString &sql);
     QSqlQuery &prepared(const QString &sql);
 
@@ -91,6 +99,8 @@ struct Database::Private {
     // The same with a statement prepared once and kept (see `statements`): its caller reads
     // and finishes the query before anything else runs the same text.
     QSqlQuery &runKept(const QString &sql, const QVariantList &params, bool guarded = true);
+    // The same on SQLite through a kept cursor (see `cursors`), read up to its first row.
+    detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params);
     // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
     void attempt(bool guarded, const std::function<bool(QSqlError *)> &once);
     // A statement without parameters or rows (transaction control, DDL).

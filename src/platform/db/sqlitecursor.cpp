@@ -51,6 +51,9 @@ int bind(sqlite3_stmt *stmt, int at, const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
+        // A null array is Null, as the Qt driver binds it.
+        if (bytes.isNull())
+            return sqlite3_bind_null(stmt, at);
         return sqlite3_bind_blob64(stmt, at, bytes.constData(), sqlite3_uint64(bytes.size()),
                                    SQLITE_TRANSIENT);
     }
@@ -204,6 +207,11 @@ void SqliteCursor::finish()
     m_pending = false;
     if (m_stmt)
         sqlite3_reset(m_stmt);
+}
+
+int SqliteCursor::changes() const
+{
+    return m_handle ? sqlite3_changes(m_handle) : 0;
 }
 
 int SqliteCursor::columnCount() const

@@ -36,6 +36,9 @@ public:
     // Ends the reading, releasing the engine's read lock; next() then gives no row.
     void finish();
 
+    // The rows the last finished write changed, as the Qt driver counts them.
+    int changes() const;
+
     int columnCount() const;
     // The name and the value type of a result column, as the Qt driver's record has them.
     QString columnName(int column) const;
