@@ -74,9 +74,10 @@ int bind(sqlite3_stmt *stmt, int at, const QVariant &value)
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, at, value.toDouble());
     default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(stmt, at, text.utf16(), int(text.size() * sizeof(QChar)),
-                                   SQLITE_TRANSIENT);
+        // In the file's own encoding, so the engine has nothing to translate as it compares.
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, at, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
     }
     }
 }
