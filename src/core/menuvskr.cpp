@@ -473,6 +473,8 @@ void FAcceuil::load()
 
 void FAcceuil::preparerAffichage()
 {
+    if (size().isEmpty())
+        return;
     if (layout())
         layout()->activate();
     QPixmap unseen(size());

@@ -39,17 +39,10 @@ using jobs::FAFF;
 
 namespace {
 
-// The text of a bookmark of a saved document, its name compared without regard to case as
-// Word compares bookmark names.
+// The text of a bookmark of a saved document.
 QString signetDe(const QString &fichier, const QString &name)
 {
-    const wordtest::Xml xml(fichier, "word/document.xml");
-    for (pugi::xpath_node n : xml.root().select_nodes("//w:bookmarkStart")) {
-        const QString nom = QString::fromUtf8(n.node().attribute("w:name").value());
-        if (nom.compare(name, Qt::CaseInsensitive) == 0)
-            return xml.bookmarkText(nom);
-    }
-    return QStringLiteral("<no bookmark>");
+    return wordtest::Xml(fichier, "word/document.xml").bookmarkTextAnyCase(name);
 }
 
 QByteArray lire(const QString &path)

@@ -350,11 +350,14 @@ const ColumnInfo *Database::Private::findColumn(const QString &name)
 
 QVariant Database::Private::typedValue(const QSqlQuery &query, int index, const QString &name)
 {
-    if (query.isNull(index))
-        return QVariant();
+    return query.isNull(index) ? QVariant() : typedRaw(query.value(index), name);
+}
+
+QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name)
+{
     if (const ColumnInfo *c = findColumn(name))
-        return fromEngine(c->type, query.value(index));
-    return normalizeRaw(query.value(index));
+        return fromEngine(c->type, raw);
+    return normalizeRaw(raw);
 }
 
 Database::Database()
@@ -632,10 +635,8 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
         SqliteCursor &cursor = d->runCursor(sql, params);
         QSqlError error;
         QVariant v;
-        if (cursor.next(&error) && cursor.columnCount() > 0 && !cursor.isNull(0)) {
-            const ColumnInfo *c = d->findColumn(cursor.columnName(0));
-            v = c ? fromEngine(c->type, cursor.value(0)) : normalizeRaw(cursor.value(0));
-        }
+        if (cursor.next(&error) && cursor.columnCount() > 0 && !cursor.isNull(0))
+            v = d->typedRaw(cursor.value(0), cursor.columnName(0));
         cursor.finish();
         if (error.isValid())
             throw errorOf(d->engine, error);

@@ -120,6 +120,8 @@ struct Database::Private {
     const detail::ColumnInfo *findColumn(const QString &name);
     // The value of a result column, typed by the column of that name when there is one.
     QVariant typedValue(const QSqlQuery &query, int index, const QString &name);
+    // The same for a value the engine gave under result column `name`, not Null.
+    QVariant typedRaw(const QVariant &raw, const QString &name);
 };
 
 } // namespace db

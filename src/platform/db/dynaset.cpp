@@ -476,8 +476,9 @@ bool Dynaset::placeFound(Criterion &crit, qint64 at, const QVariantList *key)
     if (at < 0 || at > std::numeric_limits<int>::max() - 1 ||
         (d->engine == Engine::PostgreSQL && at >= cursor->size()))
         return false;
-    if (rows.size() <= size_t(at))
-        rows.reserve(size_t(at) + 1);
+    // Room for the places at once, still growing geometrically over successive finds.
+    if (rows.capacity() <= size_t(at))
+        rows.reserve(std::max(size_t(at) + 1, rows.capacity() * 2));
     while (rows.size() <= size_t(at)) {
         Row place;
         place.id = int(rows.size());

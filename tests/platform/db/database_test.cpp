@@ -107,6 +107,16 @@ TEST_P(DatabaseTest, ExecuteBindsValuesAsData)
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Active FROM People WHERE P_Id = 2")),
               QVariant(false));
     EXPECT_FALSE(database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Id = 99")).isValid());
+    // The same with parameters; a null byte array binds Null.
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Born FROM People WHERE P_Id = ?"), {1}),
+              QVariant(QDateTime(QDate(1980, 1, 2), QTime(0, 0))));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Active FROM People WHERE P_Id = ?"), {2}),
+              QVariant(false));
+    EXPECT_FALSE(database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Id = ?"), {99}).isValid());
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE CAST(? AS TEXT) IS NULL"),
+                               {QByteArray()})
+                  .toInt(),
+              database->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt());
 }
 
 // Bound dates and times are written as the stored text "yyyy-MM-dd HH:mm:ss", whatever their

@@ -413,6 +413,16 @@ QString Xml::textOf(const pugi::xml_node &n)
     return out;
 }
 
+QString Xml::bookmarkTextAnyCase(const QString &name) const
+{
+    for (pugi::xpath_node n : root().select_nodes("//w:bookmarkStart")) {
+        const QString nom = QString::fromUtf8(n.node().attribute("w:name").value());
+        if (nom.compare(name, Qt::CaseInsensitive) == 0)
+            return bookmarkText(nom);
+    }
+    return QStringLiteral("<no bookmark>");
+}
+
 QString Xml::bookmarkText(const QString &name) const
 {
     const QByteArray xpath = "//w:bookmarkStart[@w:name='" + name.toUtf8() + "']";

@@ -71,6 +71,8 @@ public:
     pugi::xml_node node(const char *xpath) const;
     // The text between the bookmark's marks, in document order.
     QString bookmarkText(const QString &name) const;
+    // The same, the name compared without regard to case as Word compares bookmark names.
+    QString bookmarkTextAnyCase(const QString &name) const;
     // The text of a node (w:t, tabs as "\t"), paragraphs separated by "\n".
     static QString textOf(const pugi::xml_node &n);
     QString text() const { return textOf(root()); }
