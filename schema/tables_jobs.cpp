@@ -202,7 +202,10 @@ QList<Table> jobTables()
          column(QStringLiteral("TGAM_QteH"), FieldType::Double), text(QStringLiteral("TGAM_CodFourn"), 12),
          column(QStringLiteral("TGAM_Prix"), FieldType::Double),
          column(QStringLiteral("TGAM_NumTab"), FieldType::Long),
-         column(QStringLiteral("TGAM_Ordre"), FieldType::Integer)},
+         column(QStringLiteral("TGAM_Ordre"), FieldType::Integer),
+         // The subcontracting lead time in days, and whether its order was placed.
+         column(QStringLiteral("TGAM_Jours"), FieldType::Long),
+         column(QStringLiteral("TGAM_CdeOK"), FieldType::Boolean, false, false)},
         {QStringLiteral("TGAM_Id")},
         {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TGAM_NUMAFF")}, false}}};
     t.append({Base::Appli, gamme});

@@ -160,14 +160,32 @@ QList<Table> moduleTables()
                 column(QStringLiteral("TGAM_Ordre"), FieldType::Integer, true),
                 text(QStringLiteral("TGAM_CodSec"), 10), text(QStringLiteral("TGAM_Libope"), 50),
                 column(QStringLiteral("TGAM_TmpPrep"), FieldType::Double, false, 0.0),
-                column(QStringLiteral("TGAM_TmpPie"), FieldType::Double, false, 0.0)},
+                column(QStringLiteral("TGAM_TmpPie"), FieldType::Double, false, 0.0),
+                // The operation number, which orders an article's operations, and the
+                // subcontractor of an operation not done in the workshop.
+                column(QStringLiteral("TGAM_NumOpe"), FieldType::Integer),
+                text(QStringLiteral("TGAM_CodFourn"), 12)},
                {QStringLiteral("TGAM_Codart"), QStringLiteral("TGAM_Ordre")},
                {}}});
     t.append({Base::Planning,
               {QStringLiteral("TSEC"),
                {text(QStringLiteral("TSEC_CodSec"), 10, true), text(QStringLiteral("TSEC_LIBSEC"), 50),
-                column(QStringLiteral("TSEC_CoutHRevient"), FieldType::Double, false, 0.0)},
+                column(QStringLiteral("TSEC_CoutHRevient"), FieldType::Double, false, 0.0),
+                // The capacity of a working day in hours, the sale price of one hour and the
+                // section's account.
+                column(QStringLiteral("TSEC_Capa"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("TSEC_CoutHVente"), FieldType::Double, false, 0.0),
+                text(QStringLiteral("TSEC_Imput"), 10)},
                {QStringLiteral("TSEC_CodSec")},
+               {}}});
+    // Planning module: the operations, with hourly cost and sale rates of their own (0: the
+    // section's rates apply).
+    t.append({Base::Planning,
+              {QStringLiteral("TOPE"),
+               {text(QStringLiteral("TOPE_CodOpe"), 10, true),
+                column(QStringLiteral("TOPE_CoutHRevient"), FieldType::Double, false, 0.0),
+                column(QStringLiteral("TOPE_CoutHVente"), FieldType::Double, false, 0.0)},
+               {QStringLiteral("TOPE_CodOpe")},
                {}}});
 
     // Planning module: the hours of the jobs, one row per day, operation, imputation (the job
@@ -183,7 +201,9 @@ QList<Table> moduleTables()
                 column(QStringLiteral("THEU_Cloture"), FieldType::Boolean, false, false)},
                {QStringLiteral("THEU_DATE"), QStringLiteral("THEU_CODOPE"), QStringLiteral("THEU_NumAff"),
                 QStringLiteral("THEU_CODSEC")},
-               {{QStringLiteral("NTX_HEU_NUMAFF"), {QStringLiteral("THEU_NumAff")}, false}}}});
+               {{QStringLiteral("NTX_HEU_NUMAFF"), {QStringLiteral("THEU_NumAff")}, false},
+                // A section's hours day by day.
+                {QStringLiteral("NTX_DATE"), {QStringLiteral("THEU_CODSEC"), QStringLiteral("THEU_DATE")}, false}}}});
     // Purchasing module: the suppliers, with their town, payment terms and whether they are
     // approved.
     t.append({Base::Achats,

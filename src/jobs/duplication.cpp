@@ -96,7 +96,8 @@ void copierLignes(db::Database &appli, db::Database &loc, const QString &table, 
                                    "TNOM_MultS = 0, TNOM_Commande = ?"),
                     {numero, QStringLiteral(" "), false});
     else
-        loc.execute(QStringLiteral("UPDATE GAMWRK SET TGAM_NUMAFF = ?"), {numero});
+        // No subcontracting order stands behind the copy's lines.
+        loc.execute(QStringLiteral("UPDATE GAMWRK SET TGAM_NUMAFF = ?, TGAM_CdeOK = ?"), {numero, false});
     auto copies = loc.openTable(def.name, db::OpenMode::ReadOnly);
     inserer(*copies, appli, table, def.columns);
 }
