@@ -296,6 +296,21 @@ ResultatCommandes CMD_CdeFourn(db::Database &appli, const QString &achats, const
     return r;
 }
 
+AchatsJoints::AchatsJoints(db::Database &appli, db::Database &achats)
+    : m_appli(appli)
+{
+    m_prefixe = appli.attach(achats, QStringLiteral("nomach"));
+}
+
+AchatsJoints::~AchatsJoints()
+{
+    try {
+        m_appli.detach(QStringLiteral("nomach"));
+    } catch (const std::exception &) {
+        core::logTrap(core::currentErrorInfo());
+    }
+}
+
 QString resumeCommandes(const ResultatCommandes &r)
 {
     if (r.commandes.isEmpty())

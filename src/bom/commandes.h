@@ -18,6 +18,23 @@ class Database;
 
 namespace bom {
 
+// The purchasing database reached from the program's one for the time of an operation, so that
+// one transaction covers both.
+class AchatsJoints
+{
+public:
+    AchatsJoints(db::Database &appli, db::Database &achats);
+    ~AchatsJoints();
+    AchatsJoints(const AchatsJoints &) = delete;
+    AchatsJoints &operator=(const AchatsJoints &) = delete;
+    // The prefix of the purchasing tables in statements of the program's database.
+    QString prefixe() const { return m_prefixe; }
+
+private:
+    db::Database &m_appli;
+    QString m_prefixe;
+};
+
 // Records the price of an order line in the tariff of a non-stock article ("*") of
 // `fournisseur` and `reference` in TTRF (`achats` is the prefix of the purchasing tables, empty
 // when `base` is the purchasing database itself): a new row with the price as first-tranche

@@ -36,33 +36,6 @@ using core::TRAD;
 
 namespace {
 
-const QString kAliasAchats = QStringLiteral("nomach");
-
-// The purchasing database reached from the program's one for the time of an operation, so that
-// one transaction covers both.
-class AchatsJoints
-{
-public:
-    AchatsJoints(db::Database &appli, db::Database &achats)
-        : m_appli(appli)
-    {
-        m_prefixe = appli.attach(achats, kAliasAchats);
-    }
-    ~AchatsJoints()
-    {
-        try {
-            m_appli.detach(kAliasAchats);
-        } catch (const std::exception &) {
-            core::logTrap(core::currentErrorInfo());
-        }
-    }
-    QString prefixe() const { return m_prefixe; }
-
-private:
-    db::Database &m_appli;
-    QString m_prefixe;
-};
-
 // Enter and Escape in the boxes of the import panel.
 class ToucheImport : public QObject
 {
