@@ -11,6 +11,7 @@
 #include "office/reportservices.h"
 #include "office/wordservices.h"
 #include "reference/referenceservices.h"
+#include "routing/faffgam.h"
 #include "stock/ouvrestock.h"
 #include "ui/calendar.h"
 #include "ui/documentservices.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     customers::installCustomerServices();
     jobs::installFaffServices();
     bom::installBomServices();
+    routing::installRoutingServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

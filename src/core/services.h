@@ -36,6 +36,8 @@ struct Services {
 
     // Opens the forecast bill of materials of the job shown in the custom-job window given.
     std::function<void(QWidget *jobWindow)> Ouvrir_FAFFNOM;
+    // Opens the labour routing of the job shown in the custom-job window given.
+    std::function<void(QWidget *jobWindow)> Ouvrir_FAFFGAM;
 };
 
 Services &services();

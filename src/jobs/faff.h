@@ -292,6 +292,7 @@ public:
     // --- Buttons to the job's other windows and the panels (faffboutons.cpp)
     void CMD_CLIENT_Click();
     void Cmd_DetPiece_Click();
+    void Cmd_DetMDO_Click();
     void CMD_ListeFact_Click();
     void Cmd_memo_Click();
     void CMD_Zoom_Click();

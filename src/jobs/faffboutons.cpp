@@ -61,6 +61,9 @@ void FAFF::installerBoutons()
     connect(CMD_ListeFact, &QPushButton::clicked, this, &FAFF::CMD_ListeFact_Click);
     // The bill of materials opens through the service its subsystem registers.
     Cmd_DetPiece->setEnabled(bool(core::services().Ouvrir_FAFFNOM));
+    // So does the labour routing (the load disables it without the planning module).
+    connect(Cmd_DetMDO, &QPushButton::clicked, this, &FAFF::Cmd_DetMDO_Click);
+    Cmd_DetMDO->setEnabled(bool(core::services().Ouvrir_FAFFGAM));
 }
 
 void FAFF::CMD_CLIENT_Click()
@@ -88,6 +91,13 @@ void FAFF::Cmd_DetPiece_Click()
     c.Appel_Site = siteChoisi();
     if (core::services().Ouvrir_FAFFNOM)
         core::services().Ouvrir_FAFFNOM(this);
+}
+
+void FAFF::Cmd_DetMDO_Click()
+{
+    Focus_Onglet(SST_Onglet->tab());
+    if (core::services().Ouvrir_FAFFGAM)
+        core::services().Ouvrir_FAFFGAM(this);
 }
 
 void FAFF::CMD_ListeFact_Click()

@@ -1,0 +1,155 @@
+#pragma once
+
+// The labour routing of a custom job: one line per operation on a workshop section, with its
+// forecast hours per unit made and, for subcontracted work, the subcontractor, its price and
+// lead days; beside it the hours recorded against the job in the planning module and the job's
+// progress. It works on the job shown by the custom-job window under it, modal over it: it
+// reads the job from that window's fields when it loads and writes the forecast time per unit
+// into its field CTX_AFF_TmpsPrev at each save (stored with the job's own save).
+
+#include "forms/form.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QPushButton;
+class QAbstractButton;
+
+namespace db {
+class Recordset;
+}
+
+namespace forms {
+class BoundGrid;
+class DataGrid;
+class PictureBox;
+class RecordControl;
+class SpreadGrid;
+class TextBox;
+} // namespace forms
+
+namespace routing {
+
+class FAFFGAM : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FAFFGAM(QWidget *parent = nullptr);
+    ~FAFFGAM() override;
+
+    forms::RecordControl *DBD_TGAM, *DBD_TSEC, *DBD_TARTI_F;
+    forms::BoundGrid *DBG_GAM;
+    forms::SpreadGrid *DBG_Rea;
+    forms::TextBox *CTX_NBHTOT, *CTX_NBHRea, *CTX_DebRea, *CTX_FinRea, *CTX_TXAV, *CTX_DEBFAB, *CTX_FINFAB;
+    QPushButton *Cmd_Update, *Cmd_Annul, *Cmd_Quitter, *Cmd_Import, *CMD_CdesSTT, *Cmd_Planifier,
+        *Cmd_VoirPlanif;
+    QAbstractButton *TLB_MACRO = nullptr;
+    // The section list.
+    forms::PictureBox *FRM1_ListeSec;
+    forms::DataGrid *DBG_ListeSec;
+    QPushButton *Cmd_Fermer_ListeSec;
+    // The import panel of a standard routing.
+    forms::PictureBox *FRM_Import;
+    forms::DataGrid *DBG_TARTI_F;
+    forms::TextBox *CTX_CODARTF, *CTX_QTEF;
+    QPushButton *Cmd_OKImport, *Cmd_FermerImport;
+
+    // Load: `jobWindow` is the custom-job window whose current job the window works on.
+    void Form_Load(QWidget *jobWindow);
+    void Form_Activate();
+    void Form_Unload();
+
+    void Cmd_Update_Click();
+    void Cmd_Annul_Click();
+    void Cmd_Quitter_Click();
+    void CMD_CdesSTT_Click();
+
+    void DBG_GAM_RowLoaded(int row);
+    void DBG_GAM_Change(int row, int col);
+    // newRow 0: the focus leaves the grid.
+    void DBG_GAM_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    void DBG_GAM_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
+    void DBG_GAM_Click(int row, int col);
+    void DBG_GAM_GotFocus();
+
+    void DBG_ListeSec_KeyDown(int *keyCode);
+    void DBG_ListeSec_Choix();
+    void Cmd_Fermer_ListeSec_Click();
+
+    // The import of a standard routing (faffgam_import.cpp).
+    void Cmd_Import_Click();
+    void DBG_TARTI_F_KeyDown(int *keyCode);
+    void DBG_TARTI_F_Choix();
+    void CTX_CODARTF_KeyPress_Enter();
+    void Cmd_OKImport_Click();
+    void Cmd_FermerImport_Click();
+
+    // The forecast total of the grid into CTX_NBHTOT, and the progress it gives.
+    void Calcul_Total();
+
+    // The form state the other routing windows read.
+    QString NumAff() const { return m_numAff; }
+    qint16 QteFab() const { return m_qteFab; }
+    QString CodCli() const { return m_codCli; }
+    db::Recordset *Rs_TAFF() const { return m_rsTaff.get(); }
+    db::Recordset *Rs_THEU() const { return m_rsTheu.get(); }
+    // The job's planned fabrication dates as stored now (Null when none or no job row).
+    QVariant DebFab() const;
+    QVariant FinFab() const;
+    qint16 niveau() const { return m_niveau; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Runs `f`, showing a failure as the window's trap of `procedure`.
+    template <typename F> bool piege(const char *procedure, F f)
+    {
+        try {
+            f();
+            return true;
+        } catch (const std::exception &) {
+            montrerPiege(procedure);
+            return false;
+        }
+    }
+    void montrerPiege(const char *procedure);
+    bool ecritureAutorisee() const { return m_niveau >= 2; }
+    bool planning() const;
+    QString cell(int row, int col) const;
+    void marquer(int row);
+    void recharger();
+    void ajouterLigneVide();
+    void montrer(forms::PictureBox *panel, QWidget *focus);
+    void cacher(forms::PictureBox *panel);
+    void progression();
+    void heuresRealisees();
+    void supprimerBloc(int first, int last);
+    QVariant champAffaire(const QString &field) const;
+    void construireImport();
+    // The keys of the import panel's boxes; false when the event was taken.
+    bool filtreImport(QObject *watched, QEvent *event);
+
+    QPointer<QWidget> m_job;
+    QString m_numAff, m_codCli;
+    qint16 m_qteFab = 0;
+    qint16 m_niveau = 2;
+    bool m_avertiSection = false;
+    bool m_charge = false;
+    bool m_decharge = false;
+    std::unique_ptr<db::Recordset> m_rsTaff, m_rsTheu;
+    QString m_prefixePlanning; // the planning tables reached from the stock database
+};
+
+// Opens FAFFGAM modally over the custom-job window `jobWindow`, on the job it shows.
+void ouvrirFAFFGAM(QWidget *jobWindow);
+
+// Registers the opener as the core's Ouvrir_FAFFGAM service.
+void installRoutingServices();
+
+} // namespace routing
