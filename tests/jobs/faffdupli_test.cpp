@@ -210,6 +210,8 @@ TEST(FaffDupli, CopiesPuisRetourALaSource)
         ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
         doc.write("offre");
     }
+    // The source's routing line was ordered from its subcontractor; the copies' lines are not.
+    ctx().Db_Appli->execute("UPDATE TAFFGAM SET TGAM_CdeOK = ? WHERE TGAM_NUMAFF = 'A0110'", {true});
     const int avant = f.affaires(), compteur = f.compteur();
     const QString l = f.lettre();
     f.ouvrirPanneau();
@@ -226,10 +228,15 @@ TEST(FaffDupli, CopiesPuisRetourALaSource)
         EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ?", {n}).toInt(), 1);
         EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ?", {n}).toInt(),
                   1);
+        EXPECT_EQ(ctx().Db_Appli
+                      ->scalar("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ? AND TGAM_CdeOK = ?", {n, true})
+                      .toInt(),
+                  0);
         EXPECT_TRUE(QFile::exists(ctx().Rep_Appli + n + "_Offre.doc")) << n.toStdString();
     }
     // The list holds the copies; the window stays on the source, the panel open as it was.
     EXPECT_EQ(f.w->CTX_AFF_Numaff->text(), "A0110");
+    EXPECT_TRUE(ctx().Db_Appli->scalar("SELECT TGAM_CdeOK FROM TAFFGAM WHERE TGAM_NUMAFF = 'A0110'").toBool());
     db::Recordset *rs = f.w->DBD_AFF->recordset();
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->text("TAFF_Numaff"), "A0110");
