@@ -93,7 +93,7 @@ QList<OperationStandard> gammeStandard(db::Database &planning, const QString &co
     QList<OperationStandard> out;
     auto rs = planning.openRecordset(
         QStringLiteral("SELECT TGAM_CodSec, TGAM_Libope, TGAM_TmpPrep, TGAM_TmpPie, TGAM_CodFourn FROM TGAM "
-                       "WHERE TGAM_Codart = ? ORDER BY TGAM_NumOpe, TGAM_Ordre"),
+                       "WHERE TGAM_Codart = ? ORDER BY COALESCE(TGAM_NumOpe, TGAM_Ordre), TGAM_Ordre"),
         {codArt}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         out.append({rs->text(QStringLiteral("TGAM_CodSec")), rs->text(QStringLiteral("TGAM_Libope")),

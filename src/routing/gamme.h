@@ -70,7 +70,8 @@ struct OperationStandard {
     QString section, libelle, sousTraitant;
     double preparation = 0, piece = 0; // empty times count 0
 };
-// The article's operations, in order of operation number; none when it has no routing.
+// The article's operations, in order of operation number (a routing written before operations
+// were numbered keeps the order of its key); none when it has no routing.
 QList<OperationStandard> gammeStandard(db::Database &planning, const QString &codArt);
 
 // A routing line made from an operation for the job.
