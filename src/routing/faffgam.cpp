@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "db/sqlquote.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -322,7 +323,7 @@ QVariant FAFFGAM::champAffaire(const QString &field) const
     if (!m_rsTaff || !m_rsTaff->seek(QStringLiteral("="), {m_numAff}))
         return QVariant();
     return core::ctx().Db_Appli->scalar(
-        QStringLiteral("SELECT %1 FROM TAFF WHERE TAFF_Numaff = ?").arg(field), {m_numAff});
+        QStringLiteral("SELECT %1 FROM TAFF WHERE TAFF_Numaff = ?").arg(db::checkedName(field)), {m_numAff});
 }
 
 QVariant FAFFGAM::DebFab() const

@@ -305,3 +305,15 @@ TEST_P(Gamme, SubcontractOrdersMarkTheLineAndSkipItTheNextTime)
     EXPECT_EQ(achats->scalar("SELECT COUNT(*) FROM TCMD WHERE TCMD_NumAff = 'A0107'").toInt(), 1);
     EXPECT_FALSE(f.DBG_GAM->changeMade());
 }
+
+TEST_P(Gamme, AQuantityThatIsNoNumberStopsTheLoad)
+{
+    FAFFGAM &f = open("A0107", "deux");
+    const QStringList shown = messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.at(0).startsWith("Proc. FAFFGAM/form_load : ")) << shown.at(0).toStdString();
+    // The steps after the failing one are not done: no routing is read.
+    EXPECT_FALSE(f.DBG_GAM->rowHasData(1));
+    EXPECT_FALSE(f.DBG_GAM->changeMade());
+    EXPECT_TRUE(f.close());
+}
