@@ -127,17 +127,17 @@ TEST(Formula, CountsAndDecimalsBeyondAnIntegerAreBroughtWithinRange)
         {"Left(\"abc\", 10000000000)", QStringLiteral("abc")},
         {"Left(\"abc\", {T.GRAND})", QStringLiteral("abc")},
         {"Left(\"abc\", -10000000000)", QString()},
-        {"Right(\"abc\", 1e300)", QStringLiteral("abc")},
+        {"Right(\"abc\", 100000000000000000000000)", QStringLiteral("abc")},
         {"Mid(\"abcdef\", 2, 10000000000)", QStringLiteral("bcdef")},
-        {"Mid(\"abcdef\", 1e12)", QString()},
-        {"Mid(\"abcdef\", -1e12, 2)", QStringLiteral("ab")},
+        {"Mid(\"abcdef\", 1000000000000)", QString()},
+        {"Mid(\"abcdef\", -1000000000000, 2)", QStringLiteral("ab")},
         {"Round(1.5, 400)", 1.5},
         {"Round(1.5, {T.DEC})", 1.5},
         {"Round(1234.5, -400)", 0.0},
         {"Round(2.675, 2)", 2.68},
-        {"Truncate(1.5, 1e10)", 1.5},
-        {"Truncate(-1.75, 1e10)", -1.75},
-        {"Round(1e300, 2)", 1e300},
+        {"Truncate(1.5, 10000000000)", 1.5},
+        {"Truncate(-1.75, 10000000000)", -1.75},
+        {"Round(123456789012345678901234567890, 2)", 123456789012345678901234567890.0},
         {"Len(ToText(1.5, 400)) > 300", true},
         {"Left(ToText(1.5, {T.DEC}), 4)", QStringLiteral("1.50")},
     };
@@ -148,8 +148,9 @@ TEST(Formula, CountsAndDecimalsBeyondAnIntegerAreBroughtWithinRange)
             ADD_FAILURE() << c.text << ": " << e.message().toStdString();
         }
     }
-    // The parts of a date beyond an integer are no date.
-    EXPECT_THROW(evaluate(QStringLiteral("Date(1e10, 1, 1)")), FormulaError);
+    // The parts of a date beyond an integer are brought within one, then checked as any other.
+    EXPECT_NO_THROW(evaluate(QStringLiteral("Date(10000000000, 1, 1)")));
+    EXPECT_THROW(evaluate(QStringLiteral("DateTime(2024, 1, 1, 10000000000, 0, 0)")), FormulaError);
 }
 
 TEST(Formula, RefusesWhatItCannotReadOrCompute)
