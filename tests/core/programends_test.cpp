@@ -164,7 +164,7 @@ TEST(ProgramEnds, StartUpFilesAtFault)
         EXPECT_TRUE(run.log.contains("[message] La base de routage " + fam.root() +
                                      "DBPATH.db ne peut être lue : le fichier est introuvable."))
             << run.log.toStdString();
-        EXPECT_FALSE(run.log.contains("not found")) << run.log.toStdString();
+        EXPECT_EQ(run.log.count("[message] "), 1) << run.log.toStdString(); // the engine's text is only logged
     }
     {
         // A folder where the run log should be.
