@@ -171,7 +171,7 @@ TEST(WordBookmarks, IdsAtTheTopOfTheRangeGiveNewIdsWithoutOverflow)
 {
     // Ids as large as a document may carry: new bookmarks take the lowest ids left free.
     testsupport::TempDir dir;
-    const auto mark = [](const char *id, const char *name, const char *text) {
+    const auto mark = [](const char *id, const char *name, const char *text) -> QString {
         return QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id, name) + r(text) +
                QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id);
     };
