@@ -12,9 +12,10 @@ namespace bomfuzz {
 
 db::Database &stock()
 {
-    static std::unique_ptr<db::Database> d;
+    // Never closed: it lives as long as the run, whatever order the statics end in.
+    static db::Database *d = nullptr;
     if (!d) {
-        d = db::Database::create(fuzzsupport::folder(), QStringLiteral("stock.db"));
+        d = db::Database::create(fuzzsupport::folder(), QStringLiteral("stock.db")).release();
         schema::createMissingTables(*d, schema::Base::Stock);
         for (int i = 0; i < 10; ++i) {
             d->execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
