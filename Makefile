@@ -11,7 +11,7 @@ endif
 # Without VOLSKAR_TEST_PG the test runs start a private PostgreSQL server of their own.
 CTEST_FLAGS ?= -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build test run demo clean build-sanitize test-sanitize
+.PHONY: all deps configure build test run demo clean build-sanitize test-sanitize fuzz
 
 all: build
 
@@ -40,6 +40,11 @@ build-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 test-sanitize: build-sanitize
 	scripts/run-tests.sh $(SANITIZE_BUILD) $(CTEST_FLAGS)
 
+# Every fuzz target for FUZZ_SECONDS seconds each, built with clang in build-fuzz/.
+FUZZ_SECONDS ?= 8
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
 # The demo family folder is made once and never overwritten.
 demo: build
 	@[ -d $(DEMO) ] || $(BUILD)/apps/volskar/volskar --create-demo $(DEMO)
@@ -48,4 +53,4 @@ run: demo
 	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/volskar/volskar
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz

@@ -12,6 +12,8 @@ packages=(
     postgresql postgresql-contrib python3
     # Documents are printed and turned into PDF through LibreOffice; its tests need it too.
     libreoffice-writer-nogui libreoffice-calc-nogui
+    # The fuzz targets are built with clang and its libFuzzer (scripts/fuzz.sh).
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
@@ -58,7 +59,28 @@ int main(int argc, char **argv)
     FinDeRun finDeRun; // made after the application, so undone before it
     core::Context &c = core::ctx();
     c.Command_Line = QCoreApplication::arguments().mid(1);
-    desktop::RunLog::setFolder(QDir::currentPath());
+    // The working folder receives the run log and the work databases: a folder gone under the
+    // program, or a log that cannot be opened, ends the start before anything, said on the error
+    // output since no log can hold it.
+    const QString dossier = QDir::currentPath();
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) {
+        const QString nom = dossier.isEmpty() ? qEnvironmentVariable("PWD") : dossier;
+        std::fprintf(stderr, "%s\n",
+                     (QStringLiteral("Le dossier de travail ") + nom +
+                      QStringLiteral(" est introuvable : le programme ne peut démarrer."))
+                         .toUtf8()
+                         .constData());
+        return 1;
+    }
+    desktop::RunLog::setFolder(dossier);
+    if (!desktop::RunLog::canOpen()) {
+        std::fprintf(stderr, "%s\n",
+                     (QStringLiteral("Le journal ") + desktop::RunLog::filePath() +
+                      QStringLiteral(" ne peut être ouvert : le programme ne peut démarrer."))
+                         .toUtf8()
+                         .constData());
+        return 1;
+    }
     desktop::RunLog::append(QStringLiteral("[startup] VOLSKAR started in ") + QDir::currentPath());
 
     // Services of the later layers that the start-up and the band call.

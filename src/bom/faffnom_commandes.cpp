@@ -4,6 +4,7 @@
 #include "bom/faffnom.h"
 #include "bom/impressionnom.h"
 
+#include "core/bornesnomenclature.h"
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
@@ -455,6 +456,8 @@ void FAFFNOM::Importer_Assemblage_CAO()
         ajouterLignesImport(lignesCAO(*c.Db_Stock, rows, m_numAff, dernierNumTab()), true);
         DBG_NOM->setChangeMade(true);
         Calcul_Poids_Total();
+    } catch (const core::NomenclatureHorsBornes &e) {
+        forms::messageBox(e.message());
     } catch (const std::exception &) {
         core::showTrap(core::trapText(QStringLiteral("Proc. FAFFNOM/import_cao"), core::currentErrorInfo()));
     }

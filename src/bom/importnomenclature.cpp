@@ -1,5 +1,6 @@
 #include "bom/importnomenclature.h"
 
+#include "core/bornesnomenclature.h"
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -150,16 +151,28 @@ void ExplosionNomenclature::Exploser_Nomenclature(const QString &code, double mu
 {
     charger();
     QStringList chemin;
-    exploser(code, multiplicateur, 0, premierNiveau, dernierNumTab, reference, lignes, messages, chemin);
+    core::BorneNomenclature borne(code);
+    const qsizetype avantLignes = lignes.size(), avantMessages = messages.size();
+    try {
+        exploser(code, multiplicateur, 0, premierNiveau, dernierNumTab, reference, lignes, messages, chemin,
+                 borne);
+    } catch (const core::NomenclatureHorsBornes &e) {
+        // Past a bound the explosion adds nothing: its lines and warnings give way to the reason.
+        lignes.resize(avantLignes);
+        messages.resize(avantMessages);
+        messages << e.message();
+    }
 }
 
 void ExplosionNomenclature::exploser(const QString &code, double multiplicateur, int niveau,
                                      bool premierNiveau, qint64 dernierNumTab, const QDate &reference,
-                                     QList<LigneImport> &lignes, QStringList &messages, QStringList &chemin)
+                                     QList<LigneImport> &lignes, QStringList &messages, QStringList &chemin,
+                                     core::BorneNomenclature &borne)
 {
     // A new block after the last line present at this moment; 0 when there is none.
     const qint64 dernier = lignes.isEmpty() ? dernierNumTab : lignes.last().numTab;
     const qint64 numTab = dernier < 0 ? 0 : dernier + 1;
+    borne.ajouter(code);
     const auto it = m_liens.constFind(code.toLower());
     if (it == m_liens.constEnd()) {
         messages << QStringLiteral("<") + code + TRAD(QStringLiteral("> sans décomposition!"));
@@ -183,9 +196,12 @@ void ExplosionNomenclature::exploser(const QString &code, double multiplicateur,
                                     ", qui le contient déjà. Ce composant n'est pas importé."));
                 continue;
             }
-            exploser(l.fils, qte, niveau + 1, false, dernierNumTab, reference, lignes, messages, chemin);
+            // Its components would lie at the level after the next (level 1 holds this call's).
+            borne.descendre(niveau + 2, l.fils);
+            exploser(l.fils, qte, niveau + 1, false, dernierNumTab, reference, lignes, messages, chemin, borne);
             continue;
         }
+        borne.ajouter(code);
         LigneImport ligne;
         ligne.code = l.fils;
         ligne.libelle = a.libelle;
@@ -231,11 +247,16 @@ QList<LigneImport> lignesCAO(db::Database &stock, const QList<LigneCAO> &rows, c
                              qint64 dernierNumTab)
 {
     Q_UNUSED(numAff);
+    // The levels come from another program: one outside 0 to the levels of a walk refuses the
+    // assembly before anything is built from it (the stack below is as deep as the level).
+    for (const LigneCAO &r : rows)
+        if (r.niveau < 0 || r.niveau > core::NomenclatureNiveauxMax)
+            throw core::NomenclatureHorsBornes(core::messageNiveauHorsBornes(r.codart, r.niveau));
     // The sub-assemblies above each row, from a stack kept over the table's order.
     QList<QPair<QString, QString>> peres;
     QStringList pile; // pile[d] = the sub-assembly open at depth d
     for (const LigneCAO &r : rows) {
-        const int d = qMax(0, r.niveau);
+        const int d = r.niveau;
         while (pile.size() > d)
             pile.removeLast();
         while (pile.size() < d)

@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace core {
+class BorneNomenclature;
+}
 namespace db {
 class Database;
 }
@@ -52,7 +55,9 @@ public:
     // its sub-assemblies, depth first. `dernierNumTab` is the block number of the grid's last
     // line with an article code (nullopt-like -1 when none): each head or sub-assembly read
     // opens a block after the last line then present. A sub-assembly that leads back to an
-    // article of its own path is not followed; its warning names both articles.
+    // article of its own path is not followed; its warning names both articles. Past the levels
+    // or the lines of a walk (core/bornesnomenclature.h) nothing is added and the one message
+    // says where the walk stopped.
     void Exploser_Nomenclature(const QString &code, double multiplicateur, bool premierNiveau,
                                qint64 dernierNumTab, const QDate &reference, QList<LigneImport> &lignes,
                                QStringList &messages);
@@ -73,7 +78,7 @@ private:
     const Article &article(const QString &cle) const;
     void exploser(const QString &code, double multiplicateur, int niveau, bool premierNiveau,
                   qint64 dernierNumTab, const QDate &reference, QList<LigneImport> &lignes,
-                  QStringList &messages, QStringList &chemin);
+                  QStringList &messages, QStringList &chemin, core::BorneNomenclature &borne);
 
     db::Database &m_stock;
     bool m_charge = false;
@@ -95,7 +100,9 @@ QList<qint64> numerotationCAO(const QList<LigneCAO> &rows);
 
 // The grid lines of a CAD assembly: one per part, in processing order; each part records its
 // own first- and second-level sub-assemblies, taken from the path above it in the table's order.
-// `dernierNumTab` as for the explosion; the parts of one import share one new block.
+// `dernierNumTab` as for the explosion; the parts of one import share one new block. A row whose
+// level lies outside 0 to the levels of a walk throws core::NomenclatureHorsBornes, with the
+// message naming it.
 QList<LigneImport> lignesCAO(db::Database &stock, const QList<LigneCAO> &rows, const QString &numAff,
                              qint64 dernierNumTab);
 

@@ -3,7 +3,9 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
+#include "db/tabledefs.h"
 #include "desktop/msgbox.h"
 
 #include <QFileInfo>
@@ -130,23 +132,35 @@ void Init_Path()
     std::unique_ptr<db::Database> dbPath;
     std::unique_ptr<db::Recordset> rs;
     int rows = 0;
+    // What is wrong, in the user's words, by the step that failed: the engine's text is logged.
+    QString fault = TRAD(QStringLiteral("le fichier est introuvable."));
     try {
         dbPath = db::Database::open(family, QStringLiteral("DBPATH.db"));
+        fault = TRAD(QStringLiteral("le fichier n'est pas une base de données."));
+        fault = dbPath->tableDefs().exists(QStringLiteral("TPATH"))
+                    ? TRAD(QStringLiteral("la table TPATH n'a pas de clé primaire."))
+                    : TRAD(QStringLiteral("la table TPATH est absente."));
         rs = dbPath->openTable(QStringLiteral("TPATH"), db::OpenMode::ReadOnly);
         rs->setIndex(QStringLiteral("PrimaryKey"));
+        fault = TRAD(QStringLiteral("la table TPATH ne peut être lue."));
         rows = rs->recordCount();
     } catch (...) {
         const ErrInfo e = currentErrorInfo();
         logTrap(e);
         rs.reset();
         dbPath.reset();
+        if (e.number == db::ErrCannotOpen)
+            fault = TRAD(QStringLiteral("le fichier n'est pas une base de données."));
         desktop::msgBox(TRAD(QStringLiteral("La base de routage ")) + family + QStringLiteral("DBPATH.db") +
-                        TRAD(QStringLiteral(" ne peut être lue : ")) + e.description);
+                        TRAD(QStringLiteral(" ne peut être lue : ")) + fault);
         throw EndProgram{1};
     }
     if (rows == 0) {
+        // Nothing is routed: the program cannot open its own database, and ends on this message.
         desktop::msgBox(TRAD(QStringLiteral("La table TPATH est vide. Chemins d'accès non définis")));
-        return;
+        rs.reset();
+        dbPath.reset();
+        throw EndProgram{1};
     }
 
     const auto closeRouting = [&] {

@@ -111,7 +111,8 @@ std::optional<RefusSaisie> CONTROL_SAISIE(SaisieAffaire &s, const ParametresSais
     completerCode(s.condPaie, s.selectionCondPaie, p.tcdpCodes);
     completerCode(s.etat, s.selectionEtat, p.tetatCodes);
     // 3 to 6.
-    if (vide(s.codCli))
+    // A code typed past the look-up must still name a customer.
+    if (vide(s.codCli) || s.clientInconnu)
         return alerte(QStringLiteral("CTX_TAFF_CodCli"),
                       core::TRAD(QStringLiteral("Saisie du client obligatoire   ")));
     if (vide(s.lieuN) && vide(s.lieuR))

@@ -35,6 +35,7 @@ struct SaisieAffaire {
     QString etat;                     // CTX_AFF_Etat
     int selectionEtat = -1;           // BXC_EtatAff, in Tab_TETAT_CODE
     QString codCli;                   // CTX_TAFF_CodCli
+    bool clientInconnu = false;       // a new job's code found in no customer row
     QString lieuN, lieuR;             // CTX_AFF_LieuN, CTX_AFF_LieuR
     QString natVeh;                   // CTX_AFF_NatVeh
     QString site;                     // the text DBC_SITE shows

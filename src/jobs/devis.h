@@ -15,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+namespace core {
+class BorneNomenclature;
+}
 namespace db {
 class Database;
 class Recordset;
@@ -126,23 +129,25 @@ struct TotauxExplosion {
 
 // Explodes `qte` of an article into materials and labour rows (appended to the vectors): its
 // routing, then its links walked depth first through the sub-assemblies made without a
-// manufacturing order of their own, up to 32 levels. `ordre` numbers the materials rows and
-// comes back advanced; `numAff` is written into every row. Nothing happens without the stock
-// module (the totals stay as given). A looping bill of materials stops the walk with its
+// manufacturing order of their own, up to the levels of a walk. `ordre` numbers the materials
+// rows and comes back advanced; `numAff` is written into every row. Nothing happens without the
+// stock module (the totals stay as given). A looping bill of materials stops the walk with its
 // warning; any other failure shows "Proc. ExploseEnTNOM : ..." and ends the walk. The rows
-// and totals reached stay.
+// and totals reached stay, except past the levels or the lines of a walk
+// (core/bornesnomenclature.h): then its message shows and the explosion adds nothing.
 void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vector<LigneGam> &mo,
                    const QString &codart, double qte, qint64 numTab, const QString &codPere, int &ordre,
                    TotauxExplosion &totaux, const QString &numAff);
 
 // Appends the components of `codart` (quantity `qte`) to the buffer rows: manufactured
 // components are decomposed in turn and their routing added; a loop stops with its warning.
-void Decomp_Nomenclature(Nomenclatures &n, const QString &codart, double qte, int profondeur, qint64 numTab,
+// Past the levels or the lines of a walk its message shows, nothing is added and false comes back.
+bool Decomp_Nomenclature(Nomenclatures &n, const QString &codart, double qte, int profondeur, qint64 numTab,
                          std::vector<LigneNom> &matieres, std::vector<LigneGam> &mo, int &compteurGamme);
 // Appends the routing of `codart` for the pieces of `qte` (rounded half to even, 32 bits);
-// `compteurGamme` numbers the rows across calls.
+// `compteurGamme` numbers the rows across calls. Inside a walk its rows count in `borne`.
 void Decomp_Gamme(Nomenclatures &n, const QString &codart, double qte, std::vector<LigneGam> &mo,
-                  int &compteurGamme);
+                  int &compteurGamme, core::BorneNomenclature *borne = nullptr);
 
 // A row of the options grid (columns 2 to 11) and the user's tick (column 1).
 struct LigneOption {

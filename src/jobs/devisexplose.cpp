@@ -2,6 +2,7 @@
 // the planning module's routings.
 #include "jobs/devis.h"
 
+#include "core/bornesnomenclature.h"
 #include "core/errors.h"
 #include "core/trad.h"
 #include "db/database.h"
@@ -20,8 +21,8 @@ using core::TRAD;
 
 namespace {
 
-// Levels the explosion walks; one more is an error, as a subscript out of range.
-constexpr int NiveauxMax = 32;
+// Levels the explosion walks: those of every walk of a bill of materials.
+constexpr int NiveauxMax = core::NomenclatureNiveauxMax;
 
 QDate dateDe(const QVariant &v)
 {
@@ -238,9 +239,10 @@ namespace {
 
 // The routing of an article for a quantity, appended as labour rows with its costs and hours.
 void ajouterGamme(Nomenclatures &n, std::vector<LigneGam> &mo, const QString &codart, double qte,
-                  qint64 numTab, const QString &numAff, TotauxExplosion &totaux)
+                  qint64 numTab, const QString &numAff, TotauxExplosion &totaux, core::BorneNomenclature &borne)
 {
     for (const Nomenclatures::Operation &op : n.gamme(codart)) {
+        borne.ajouter(codart);
         const double heures = op.tmpPrep + op.tmpPie * qte;
         LigneGam g;
         g.numAff = numAff;
@@ -265,6 +267,9 @@ void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vecto
     if (!n.stockPresent())
         return;
     totaux = {};
+    core::BorneNomenclature borne(codart);
+    const size_t avantMatieres = matieres.size(), avantMo = mo.size();
+    const int avantOrdre = ordre;
     try {
         QString chemin[NiveauxMax + 1];
         int position[NiveauxMax + 1] = {};
@@ -276,7 +281,7 @@ void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vecto
         if (premier < 0 || liens[premier].pere != codart)
             return;
         if (n.planningPresent())
-            ajouterGamme(n, mo, codart, qte, numTab, numAff, totaux);
+            ajouterGamme(n, mo, codart, qte, numTab, numAff, totaux, borne);
 
         cumul[0] = qte;
         int niveau = 1;
@@ -310,7 +315,7 @@ void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vecto
             const Nomenclatures::Article *a = n.article(lien.fils);
             if (a && estFabrique(*a) && sousType(*a) != QLatin1String("FOR")) {
                 if (n.planningPresent())
-                    ajouterGamme(n, mo, lien.fils, cumul[niveau], numTab, numAff, totaux);
+                    ajouterGamme(n, mo, lien.fils, cumul[niveau], numTab, numAff, totaux, borne);
                 const int sien = a->pasDOF ? n.premierLien(lien.fils) : -1;
                 if (sien >= 0 && liens[sien].pere == lien.fils) {
                     for (int k = 1; k <= niveau; ++k) {
@@ -320,8 +325,8 @@ void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vecto
                             return;
                         }
                     }
-                    if (niveau + 1 > NiveauxMax)
-                        throw core::AppError(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
+                    borne.descendre(niveau + 1, lien.fils);
+                    borne.ajouter(lien.fils);
                     ++niveau;
                     parent = lien.fils;
                     chemin[niveau] = lien.fils;
@@ -331,6 +336,7 @@ void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vecto
                 }
             }
             // Listed as a row; a component missing from the articles has no label and no cost.
+            borne.ajouter(parent);
             LigneNom l;
             l.numAff = numAff;
             l.codart = lien.fils;
@@ -349,6 +355,13 @@ void ExploseEnTNOM(Nomenclatures &n, std::vector<LigneNom> &matieres, std::vecto
                 totaux.matieres += cumul[niveau] * a->pmp * (1 + a->coeffRg / 100);
             ++i;
         }
+    } catch (const core::NomenclatureHorsBornes &e) {
+        // Past a bound of the walk nothing of this explosion stays.
+        matieres.resize(avantMatieres);
+        mo.resize(avantMo);
+        ordre = avantOrdre;
+        totaux = {};
+        forms::messageBox(e.message());
     } catch (const std::exception &) {
         core::showTrap(core::trapText(QStringLiteral("Proc. ExploseEnTNOM"), core::currentErrorInfo()));
     }
@@ -358,17 +371,17 @@ namespace {
 
 void decomposer(Nomenclatures &n, const QString &codart, double qte, int profondeur, qint64 numTab,
                 std::vector<LigneNom> &matieres, std::vector<LigneGam> &mo, int &compteurGamme,
-                QStringList &chemin)
+                QStringList &chemin, core::BorneNomenclature &borne)
 {
+    borne.ajouter(codart);
     const std::vector<Nomenclatures::Lien> &liens = n.liens();
     int i = n.premierLien(codart);
     if (i < 0) {
         forms::messageBox(QStringLiteral("<") + codart + TRAD(QStringLiteral("> sans décomposition!")));
         return;
     }
-    // A chain deeper than the explosion's levels is refused rather than walked without bound.
-    if (chemin.size() >= NiveauxMax)
-        throw core::AppError(28, QStringLiteral("Espace pile insuffisant"));
+    // A chain deeper than the levels of a walk is refused rather than walked without bound.
+    borne.descendre(int(chemin.size()) + 1, codart);
     chemin.append(codart);
     for (; i < int(liens.size()) && liens[i].pere == codart; ++i) {
         const Nomenclatures::Lien &lien = liens[i];
@@ -384,10 +397,11 @@ void decomposer(Nomenclatures &n, const QString &codart, double qte, int profond
                     avertirBoucle(lien.fils, codart);
                     continue;
                 }
-                decomposer(n, lien.fils, q, profondeur + 1, numTab, matieres, mo, compteurGamme, chemin);
-                Decomp_Gamme(n, lien.fils, q, mo, compteurGamme);
+                decomposer(n, lien.fils, q, profondeur + 1, numTab, matieres, mo, compteurGamme, chemin, borne);
+                Decomp_Gamme(n, lien.fils, q, mo, compteurGamme, &borne);
                 continue;
             }
+            borne.ajouter(codart);
             LigneNom l;
             l.codart = lien.fils;
             l.typart = QStringLiteral("S");
@@ -397,6 +411,8 @@ void decomposer(Nomenclatures &n, const QString &codart, double qte, int profond
             l.numord = profondeur;
             l.numTab = numTab;
             matieres.push_back(l);
+        } catch (const core::NomenclatureHorsBornes &) {
+            throw; // ends the whole walk
         } catch (const std::exception &) {
             core::showTrap(
                 core::trapText(QStringLiteral("Proc. FAFF/Decomp_Nomenclature"), core::currentErrorInfo()));
@@ -407,15 +423,27 @@ void decomposer(Nomenclatures &n, const QString &codart, double qte, int profond
 
 } // namespace
 
-void Decomp_Nomenclature(Nomenclatures &n, const QString &codart, double qte, int profondeur, qint64 numTab,
+bool Decomp_Nomenclature(Nomenclatures &n, const QString &codart, double qte, int profondeur, qint64 numTab,
                          std::vector<LigneNom> &matieres, std::vector<LigneGam> &mo, int &compteurGamme)
 {
     QStringList chemin;
-    decomposer(n, codart, qte, profondeur, numTab, matieres, mo, compteurGamme, chemin);
+    core::BorneNomenclature borne(codart);
+    const size_t avantMatieres = matieres.size(), avantMo = mo.size();
+    const int avantCompteur = compteurGamme;
+    try {
+        decomposer(n, codart, qte, profondeur, numTab, matieres, mo, compteurGamme, chemin, borne);
+    } catch (const core::NomenclatureHorsBornes &e) {
+        matieres.resize(avantMatieres);
+        mo.resize(avantMo);
+        compteurGamme = avantCompteur;
+        forms::messageBox(e.message());
+        return false;
+    }
+    return true;
 }
 
 void Decomp_Gamme(Nomenclatures &n, const QString &codart, double qte, std::vector<LigneGam> &mo,
-                  int &compteurGamme)
+                  int &compteurGamme, core::BorneNomenclature *borne)
 {
     if (!n.planningPresent())
         return;
@@ -429,7 +457,10 @@ void Decomp_Gamme(Nomenclatures &n, const QString &codart, double qte, std::vect
     } catch (const core::AppError &e) {
         forms::messageBox(QStringLiteral("Decomp. gamme: ") + core::errorInfo(e).description);
     }
-    for (const Nomenclatures::Operation &op : n.gamme(codart)) {
+    const QList<Nomenclatures::Operation> &ops = n.gamme(codart);
+    if (borne)
+        borne->ajouter(codart, ops.size());
+    for (const Nomenclatures::Operation &op : ops) {
         ++compteurGamme;
         LigneGam g;
         g.codSec = op.codSec;

@@ -349,7 +349,10 @@ double Decomposer_ArticlesF(Nomenclatures &n, TableauxDevis &t, int &compteurGam
         std::vector<LigneNom> parties;
         std::vector<LigneGam> mo;
         try {
-            Decomp_Nomenclature(n, l.codart, l.qte, 0, l.numTab, parties, mo, compteurGamme);
+            if (!Decomp_Nomenclature(n, l.codart, l.qte, 0, l.numTab, parties, mo, compteurGamme)) {
+                resultat.push_back(l);
+                continue;
+            }
             Decomp_Gamme(n, l.codart, l.qte, mo, compteurGamme);
         } catch (const std::exception &) {
             core::showTrap(

@@ -251,6 +251,8 @@ SaisieAffaire FAFF::saisieAffaire() const
     s.etat = CTX_AFF_Etat->text();
     s.selectionEtat = BXC_EtatAff->currentIndex();
     s.codCli = CTX_TAFF_CodCli->text();
+    s.clientInconnu =
+        enAjout() && !s.codCli.isEmpty() && !priseClient(*core::ctx().Db_Appli, s.codCli, false).trouve;
     s.lieuN = CTX_AFF_LieuN->text();
     s.lieuR = CTX_AFF_LieuR->text();
     s.natVeh = CTX_AFF_NatVeh->text();

@@ -91,8 +91,9 @@ void imprimerFenetreActive()
 bool ImpEcran(const QString &touches)
 {
     const QStringList blocs = blocsImpEcran(touches);
+    qint64 lues = 0; // the cap holds for the whole macro
     for (const QString &bloc : blocs)
-        ui::verifierTouches(bloc);
+        lues = ui::verifierTouches(bloc, lues);
     for (qsizetype i = 0; i < blocs.size(); ++i) {
         if (!ui::Envoi_Touches(blocs.at(i), true))
             return false;

@@ -207,6 +207,7 @@ void FCHERCHE::Cmd_GoCherche_Click()
         return;
     forms::WaitCursor wait;
     try {
+        verifierCritere(CTX3_CHERCHE->text());
         if (c.Liste_TypeCellule == forms::CellType::CheckBox)
             CTX3_CHERCHE->setText(CTX3_CHERCHE->text().toUpper());
         int option = 0;

@@ -219,6 +219,13 @@ void FSELECT::Cmd_GoSelection_Click()
         const QString initial = forms::tag(c.Liste_Forme.data());
         where = initial == QLatin1String("***") ? QString() : initial;
     } else {
+        try {
+            verifierCritere(CTX3_SELECTION->text());
+        } catch (const core::AppError &) {
+            failure(core::currentErrorInfo());
+            CTX3_SELECTION->setFocus();
+            return;
+        }
         if (c.Liste_TypeCellule == forms::CellType::CheckBox)
             CTX3_SELECTION->setText(CTX3_SELECTION->text().toUpper());
         QString terme;

@@ -80,6 +80,19 @@ qsizetype orderByAt(const QString &upper, qsizetype i)
     return j + 2;
 }
 
+// False, with the criterion's message, for a text the lists refuse.
+bool critereAccepte(const QString &text)
+{
+    try {
+        verifierCritere(text);
+    } catch (const core::AppError &e) {
+        QApplication::beep();
+        forms::messageBox(e.description());
+        return false;
+    }
+    return true;
+}
+
 void impossibleSurColonne()
 {
     QApplication::beep();
@@ -496,12 +509,32 @@ void Lancer_Operation_Liste(QWidget *form, forms::GridBase *grid, forms::RecordC
     operationListe(row >= 1 ? OpListeChercher : OpListeFiltrer, grid, data, col);
 }
 
+void verifierCritere(const QString &text)
+{
+    if (text.contains(QChar(0)))
+        throw core::AppError(13, core::TRAD(QStringLiteral("Critère incorrect : le texte contient un "
+                                                            "caractère nul")));
+}
+
 void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode)
 {
     if (mode < 0 || mode > 3)
         return;
     if (forms::tag(data).isEmpty())
         forms::setTag(data, data->recordSource());
+    if (mode == 3) {
+        // The whole list, whatever the grid shows: after a selection that matched nothing it
+        // may have no active column.
+        if (data->recordSource() != forms::tag(data)) {
+            const int col = grid->activeCol();
+            ListeFigee frozen(grid);
+            data->setRecordSource(forms::tag(data));
+            relireListe(grid, data);
+            if (col > 0)
+                grid->setActiveCell(grid->activeRow(), col);
+        }
+        return;
+    }
     const int col = grid->activeCol();
     const QString field = champColonne(grid, col);
     if (field.isEmpty()) {
@@ -530,6 +563,8 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
         const QString answer = forms::inputBox(core::TRAD(QStringLiteral("Critère de sélection (")) + header +
                                                QStringLiteral(") : "))
                                    .trimmed();
+        if (!critereAccepte(answer))
+            return;
         // The rows whose field starts with the answer; the empty answer keeps those with a value.
         condition = nomChamp(field) + QStringLiteral(" LIKE ") +
                     db::sqlQuote(echapperLike(answer) + QLatin1Char('%')) + QStringLiteral(" ESCAPE '!'");
@@ -539,6 +574,8 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
     case 1: {
         const QString answer = forms::inputBox(core::TRAD(QStringLiteral("Expression à rechercher (")) +
                                                header + QStringLiteral(") : "));
+        if (!critereAccepte(answer))
+            return;
         db::Recordset *rs = data->recordset();
         if (!rs)
             break;
@@ -551,12 +588,6 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
     case 2:
         order = nomChamp(field);
         rebuild();
-        break;
-    case 3:
-        if (data->recordSource() != forms::tag(data)) {
-            data->setRecordSource(forms::tag(data));
-            reread();
-        }
         break;
     }
     grid->setActiveCell(grid->activeRow(), col);

@@ -65,9 +65,14 @@ void Lancer_Operation_Liste(QWidget *form, forms::GridBase *grid, forms::RecordC
 // The four buttons of a pick list, without dialogs: 0 asks a value and keeps the rows whose active
 // column starts with it (replacing the list's condition), 1 asks a value and goes to the first
 // row whose active column contains it, 2 sorts by the active column, 3 gives the list back the
-// record source it had at the first call (kept in the record control's Tag). Failures go to the
-// caller.
+// record source it had at the first call (kept in the record control's Tag), whatever the grid
+// shows (even no column after an empty selection). A text with a NUL character is refused with
+// the criterion's message. Failures go to the caller.
 void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode);
+
+// A typed selection or find text holding a NUL character is a bad criterion: no stored text holds
+// one, and the engine would end the statement there. Raises AppError 13 with its message.
+void verifierCritere(const QString &text);
 
 // Splits an SQL text into base (up to WHERE), condition (after WHERE) and order (after ORDER BY),
 // trimmed, without their keywords, a final ";" dropped. The keywords count only at the outer

@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/trad.h"
 #include "desktop/programs.h"
 
 #include <QApplication>
@@ -91,17 +92,21 @@ int namedKey(const QString &name)
 // Reads the key syntax: "+" shift, "^" control, "%" alt before a key or before a group "(...)"
 // whose keys they all hold; "{NAME}" a named key, "{NAME n}" that key n times, "{+}" a literal
 // character; "~" the Enter key; any other character itself. The whole text is read before any
-// key goes out, so a text with an unknown key sends nothing.
-QList<Stroke> parseKeys(const QString &keys)
+// key goes out, so a text with an unknown key sends nothing, nor one whose keys, added to
+// `before` already read, pass MaxTouchesMacro.
+QList<Stroke> parseKeys(const QString &keys, qint64 before = 0)
 {
     QList<Stroke> strokes;
     Qt::KeyboardModifiers mods;  // prefixes waiting for their key
     Qt::KeyboardModifiers group; // held over a group
     bool inGroup = false;
     const auto add = [&](int key, const QString &text, int count = 1) {
-        if (key != droppedKey)
+        if (key != droppedKey) {
+            if (before + strokes.size() + count > MaxTouchesMacro)
+                throw core::AppError(5, messageMacroTropLongue());
             for (int n = 0; n < count; ++n)
                 strokes.append({key, mods | group, text});
+        }
         mods = {};
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -212,9 +217,15 @@ protected:
 
 } // namespace
 
-void verifierTouches(const QString &keys)
+QString messageMacroTropLongue()
 {
-    parseKeys(keys);
+    return core::TRAD(QStringLiteral("Argument ou appel de procédure incorrect : la macro envoie plus de ")) +
+           QString::number(MaxTouchesMacro) + core::TRAD(QStringLiteral(" touches"));
+}
+
+qint64 verifierTouches(const QString &keys, qint64 before)
+{
+    return before + parseKeys(keys, before).size();
 }
 
 bool Envoi_Touches(const QString &keys, bool wait)

@@ -15,10 +15,16 @@ namespace ui {
 // next one, so "{TAB}" then text types into the next field; the call returns once all are
 // handled, or false as soon as no window of the program is active (the rest is dropped).
 // "{PRTSC}", "{CAPSLOCK}", "{NUMLOCK}" and "{SCROLLLOCK}" are dropped, never sent. Unknown key
-// names raise an AppError before any key is sent. False when no widget had the focus.
+// names, or more keys than MaxTouchesMacro, raise an AppError before any key is sent. False when
+// no widget had the focus.
 bool Envoi_Touches(const QString &keys, bool wait = false);
-// Reads keys as Envoi_Touches does, sending nothing: raises its AppError for an unknown key name.
-void verifierTouches(const QString &keys);
+// The keys one text, or one macro in all its blocks, may send: past them the text is refused as
+// an unknown key is (a repeat count multiplies a short text into hours of replay).
+constexpr qint64 MaxTouchesMacro = 32767;
+QString messageMacroTropLongue();
+// Reads keys as Envoi_Touches does, sending nothing: raises its AppError for an unknown key name,
+// or when its keys with the `before` already read pass MaxTouchesMacro. Returns the keys read so far.
+qint64 verifierTouches(const QString &keys, qint64 before = 0);
 
 // The small waiting window of long operations.
 class Fmessage : public QWidget

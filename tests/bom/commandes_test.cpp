@@ -2,6 +2,7 @@
 // the window: a program database with the purchasing one attached, as the window joins them.
 #include "bom/commandes.h"
 #include "bom/importnomenclature.h"
+#include "core/bornesnomenclature.h"
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -530,6 +531,58 @@ TEST_P(Achats, StockExplosion)
     EXPECT_TRUE(m.at(0).contains("L2") && m.at(0).contains("L1")) << m.at(0).toStdString();
 }
 
+// The explosion takes the levels and the lines of a walk: past either it adds nothing and says
+// where it stopped. A chain of 30,000 sub-assemblies, and 25 sub-assemblies each used twice.
+TEST_P(Achats, ExplosionStopsAtTheLevelsAndTheLinesAddingNothing)
+{
+    const QString suite =
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) ";
+    stock->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB) " + suite +
+                   "SELECT 'C' || CAST(i AS VARCHAR(12)), 'Chaine', 'F', 'UN' FROM n");
+    stock->execute("INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_VARFILS, TLIEN_NUMORD, "
+                   "TLIEN_QTEUNI) " +
+                   suite + "SELECT 'C' || CAST(i AS VARCHAR(12)), '00', 'C' || CAST(i + 1 AS VARCHAR(12)), '00', "
+                           "1, 1 FROM n");
+    stock->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB) VALUES "
+                   "('C30000', 'Bout', 'A', 'UN'), ('D25', 'Bout', 'A', 'UN')");
+    for (int i = 0; i < 25; ++i) {
+        stock->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB) VALUES "
+                       "(?, 'Double', 'F', 'UN')",
+                       {QString("D%1").arg(i)});
+        for (int ord : {1, 2})
+            stock->execute("INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_FILS, TLIEN_VARFILS, "
+                           "TLIEN_NUMORD, TLIEN_QTEUNI) VALUES (?, '00', ?, '00', ?, 1)",
+                           {QString("D%1").arg(i), QString("D%1").arg(i + 1), ord});
+    }
+    ExplosionNomenclature e(*stock);
+    LigneImport avant;
+    avant.code = "AVANT";
+    const auto run = [&](const QString &code, QStringList &m) {
+        QList<LigneImport> lignes{avant};
+        m = QStringList{"plus tôt"};
+        e.Exploser_Nomenclature(code, 1, false, 4, kToday, lignes, m);
+        QStringList out;
+        for (const LigneImport &l : lignes)
+            out << QString("%1 niv%2").arg(l.code).arg(l.niv);
+        return out;
+    };
+    const QString niveaux = "Explosion de %1 arrêtée à l'article %2 : la nomenclature a plus de 32 niveaux. "
+                            "Aucune ligne n'est ajoutée.";
+    QStringList m;
+    EXPECT_EQ(run("C0", m), QStringList{"AVANT niv0"});
+    EXPECT_EQ(m, QStringList({"plus tôt", niveaux.arg("C0", "C32")}));
+    EXPECT_EQ(run("C29967", m), QStringList{"AVANT niv0"});
+    EXPECT_EQ(m, QStringList({"plus tôt", niveaux.arg("C29967", "C29999")}));
+    // Thirty-two levels are walked whole.
+    EXPECT_EQ(run("C29968", m), QStringList({"AVANT niv0", "C30000 niv31"}));
+    EXPECT_EQ(m, QStringList{"plus tôt"});
+    EXPECT_EQ(run("D0", m), QStringList{"AVANT niv0"});
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m.at(1).startsWith("Explosion de D0 arrêtée à l'article D")) << m.at(1).toStdString();
+    EXPECT_TRUE(m.at(1).endsWith("la nomenclature donne plus de 100000 lignes. Aucune ligne n'est ajoutée."))
+        << m.at(1).toStdString();
+}
+
 TEST_P(Achats, CadAssemblyLines)
 {
     stock->execute(
@@ -569,6 +622,25 @@ TEST_P(Achats, CadAssemblyLines)
     ASSERT_EQ(gone.size(), 1);
     EXPECT_EQ(gone.at(0).type, "A");
     EXPECT_EQ(gone.at(0).numTab, 1);
+
+    // A level outside 0 to the levels of a walk refuses the whole assembly, naming its part.
+    for (const int niveau : {2000000000, 33, -1}) {
+        const QList<LigneCAO> hors = {{0, "E.SLDASM", "E", "", "", 1, false},
+                                      {1, "p.sldprt", "P1", "", "E", 1, true},
+                                      {niveau, "x.sldprt", "LOIN", "", "E", 1, false}};
+        try {
+            lignesCAO(*stock, hors, "C0001", -1);
+            ADD_FAILURE() << niveau;
+        } catch (const core::NomenclatureHorsBornes &e) {
+            EXPECT_EQ(e.message(), QString("Assemblage refusé : l'article LOIN a le niveau %1, hors de 0 à 32. "
+                                           "Rien n'est importé.")
+                                       .arg(niveau));
+        }
+    }
+    EXPECT_EQ(lignesCAO(*stock, {{0, "E.SLDASM", "E", "", "", 1, false}, {32, "x.sldprt", "BAS", "", "E", 1, false}},
+                        "C0001", -1)
+                  .size(),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Achats, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),

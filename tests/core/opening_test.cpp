@@ -80,16 +80,12 @@ TEST(Opening, SecondCopyInTheSameWorkingFolderIsRefused)
     EXPECT_TRUE(QFile::exists(fam.work() + "BDLOC.db")); // the first copy's file is left alone
 }
 
-TEST(Opening, EmptyRoutingRebuildsWorkDatabaseThenEnds)
+TEST(Opening, EmptyRoutingEndsBeforeAnyOpeningWithItsOneMessage)
 {
     Family fam;
     fam.clearRoutes();
-    core::Init_Path();
-    fam.takeMessages();
-    EXPECT_THROW(core::Ouverture_Bases(), core::EndProgram);
-    EXPECT_EQ(fam.takeMessages(),
-              QStringList{"(Ouverture Bases): La base de données  n'a pu être ouverte !"});
-    EXPECT_TRUE(QFile::exists(fam.work() + "BDLOC.db"));
+    EXPECT_THROW(core::Init_Path(), core::EndProgram);
+    EXPECT_EQ(fam.takeMessages(), QStringList{"La table TPATH est vide. Chemins d'accès non définis"});
 }
 
 TEST(Opening, UnopenableModuleReportsItsName)

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -139,6 +140,58 @@ TEST(ProgramEnds, EachEndExitsWithItsStatusAndNoSignal)
         EXPECT_EQ(run.log.contains("[startup] menu band shown"), tc.status == 0) << tc.what;
         EXPECT_FALSE(run.log.contains("La table TPATH est vide")) << tc.what;
         EXPECT_FALSE(run.log.contains("DEMO")) << tc.what; // no password reaches the log
+    }
+}
+
+// Faults of the files the start needs, each said once, in French, naming the file; the working
+// folder and the run log on the error output, since no log can hold them.
+TEST(ProgramEnds, StartUpFilesAtFault)
+{
+    {
+        Family fam;
+        fam.clearRoutes();
+        const ProgramRun run = runProgram(fam);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.log.count("[message] "), 1) << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains("[message] La table TPATH est vide. Chemins d'accès non définis"))
+            << run.log.toStdString();
+    }
+    {
+        Family fam;
+        QFile::remove(fam.root() + "DBPATH.db");
+        const ProgramRun run = runProgram(fam);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.log.contains("[message] La base de routage " + fam.root() +
+                                     "DBPATH.db ne peut être lue : le fichier est introuvable."))
+            << run.log.toStdString();
+        EXPECT_EQ(run.log.count("[message] "), 1) << run.log.toStdString(); // the engine's text is only logged
+    }
+    {
+        // A folder where the run log should be.
+        Family fam;
+        ASSERT_TRUE(QDir(fam.work()).mkdir("volskar.log"));
+        const ProgramRun run = runProgram(fam);
+        EXPECT_EQ(run.exit, QProcess::NormalExit);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.contains("Le journal " + fam.work() +
+                                        "volskar.log ne peut être ouvert : le programme ne peut démarrer."))
+            << run.errors.toStdString();
+    }
+    {
+        // The working folder deleted once the program is in it.
+        Family fam;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOLSKAR_HEADLESS", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start("/bin/sh", {"-c", "cd \"$1\" && rm -rf \"$1\" && exec \"$2\"", "sh", fam.work(), VOLSKAR_EXE});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(errors.contains("Le dossier de travail ")) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(" est introuvable : le programme ne peut démarrer.")) << errors.toStdString();
     }
 }
 

@@ -105,7 +105,8 @@ TEST(Routing, EmptyRoutingTable)
 {
     Family fam;
     fam.clearRoutes();
-    core::Init_Path();
+    // Nothing can be opened: the program ends on this one message.
+    EXPECT_THROW(core::Init_Path(), core::EndProgram);
     EXPECT_TRUE(ctx().Rep_Appli.isEmpty());
     EXPECT_EQ(fam.takeMessages(), QStringList{"La table TPATH est vide. Chemins d'accès non définis"});
 }
@@ -117,22 +118,27 @@ TEST(Routing, UnreadableRoutingDatabaseEndsTheProgramSayingSo)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     };
+    // The fault is said in French, whatever the engine's own text.
     const struct {
         const char *what;
         std::function<void(Family &)> setup;
+        const char *fault;
     } cases[] = {
-        {"missing", [](Family &f) { QFile::remove(f.root() + "DBPATH.db"); }},
-        {"garbage", [&](Family &f) { write(f.root() + "DBPATH.db", QByteArray(4096, '\x5a')); }},
-        {"empty file", [&](Family &f) { write(f.root() + "DBPATH.db", {}); }},
+        {"missing", [](Family &f) { QFile::remove(f.root() + "DBPATH.db"); }, "le fichier est introuvable."},
+        {"garbage", [&](Family &f) { write(f.root() + "DBPATH.db", QByteArray(4096, '\x5a')); },
+         "le fichier n'est pas une base de données."},
+        {"empty file", [&](Family &f) { write(f.root() + "DBPATH.db", {}); }, "la table TPATH est absente."},
         {"without its table",
-         [](Family &f) { db::Database::open(f.root(), "DBPATH.db")->execute("DROP TABLE TPATH"); }},
+         [](Family &f) { db::Database::open(f.root(), "DBPATH.db")->execute("DROP TABLE TPATH"); },
+         "la table TPATH est absente."},
         {"table without its columns",
          [](Family &f) {
              auto d = db::Database::open(f.root(), "DBPATH.db");
              d->execute("DROP TABLE TPATH");
              d->execute("CREATE TABLE TPATH (X INTEGER)");
              d->execute("INSERT INTO TPATH VALUES (1)");
-         }},
+         },
+         "la table TPATH n'a pas de clé primaire."},
     };
     for (const auto &tc : cases) {
         Family fam;
@@ -140,9 +146,8 @@ TEST(Routing, UnreadableRoutingDatabaseEndsTheProgramSayingSo)
         EXPECT_THROW(core::Init_Path(), core::EndProgram) << tc.what;
         const QStringList messages = fam.takeMessages();
         ASSERT_EQ(messages.size(), 1) << tc.what << ": " << messages.join('\n').toStdString();
-        EXPECT_TRUE(
-            messages[0].startsWith("La base de routage " + fam.root() + "DBPATH.db ne peut être lue : "))
-            << messages[0].toStdString();
+        EXPECT_EQ(messages[0], "La base de routage " + fam.root() + "DBPATH.db ne peut être lue : " + tc.fault)
+            << tc.what;
         EXPECT_TRUE(ctx().Rep_Appli.isEmpty()) << tc.what;
     }
 }

@@ -64,6 +64,8 @@ const Cas Tous[] = {
      "Fonction CONTROL_SAISIE : Incompatibilité de type (13)"},
     {"SansClient", [](auto &s, auto &) { s.codCli.clear(); }, Forme::Alerte, "CTX_TAFF_CodCli",
      "Saisie du client obligatoire   "},
+    {"ClientInconnu", [](auto &s, auto &) { s.clientInconnu = true; }, Forme::Alerte, "CTX_TAFF_CodCli",
+     "Saisie du client obligatoire   "},
     // The customer comes first: with everything empty, its check is the one shown.
     {"ToutVideLeClientDAbord",
      [](auto &s, auto &) {

@@ -509,21 +509,138 @@ TEST(Decomposition, AFailureGivesTheRowBackWithoutItsParts)
     EXPECT_TRUE(shown[0].startsWith("Proc. FAFF/Decomposer_ArticlesF : ")) << shown[0].toStdString();
 }
 
-TEST(Decomposition, AChainDeeperThanTheLevelsStopsWithItsMessage)
+namespace {
+
+// A chain of `n` manufactured articles made without an order of their own, C0 to C<n-1>, each
+// the single component of the one above, ending on the bought article C<n>: written by the
+// engine, in three statements.
+void chaine(Modules &m, int n)
 {
-    Modules m;
-    for (int i = 0; i < 40; ++i) {
-        m.article(QString("N%1").arg(i), "F", "STD");
-        m.lien(QString("N%1").arg(i), QString("N%1").arg(i + 1), 1);
+    const QString suite = QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                              .arg(n - 1);
+    m.stock->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PasDOF, "
+                     "TARTI_PMP, TARTI_COEFFRG) " +
+                     suite + "SELECT 'C' || CAST(i AS VARCHAR(12)), 'Chaine', 'F', 'STD', ?, 0, 0 FROM n",
+                     {true});
+    m.stock->execute("INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_QTEUNI) " +
+                     suite +
+                     "SELECT 'C' || CAST(i AS VARCHAR(12)), '1', 1, 'C' || CAST(i + 1 AS VARCHAR(12)), 1 FROM n");
+    m.article(QString("C%1").arg(n), "A");
+}
+
+// Twenty-five sub-assemblies each used twice by the one above: 2^25 leaves.
+void doubles(Modules &m)
+{
+    for (int i = 0; i < 25; ++i) {
+        const QString code = QString("D%1").arg(i), fils = QString("D%1").arg(i + 1);
+        m.article(code, "F", "STD", true);
+        m.lien(code, fils, 1);
+        m.lien(code, fils, 1);
     }
-    m.article("N40", "A");
+    m.article("D25", "A");
+}
+
+const QString ArretNiveaux =
+    "Explosion de %1 arrêtée à l'article %2 : la nomenclature a plus de 32 niveaux. Aucune ligne n'est ajoutée.";
+
+class Bornes : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+    }
+};
+
+} // namespace
+
+// Every walk takes the levels and the lines of a bill of materials: past either it says where it
+// stopped and adds nothing, the rows given before it staying as they were.
+TEST_P(Bornes, TheWalksStopAtTheLevelsAndTheLinesAddingNothing)
+{
+    Modules m(GetParam());
+    chaine(m, 30000);
+    doubles(m);
+    m.operation("D3", "S1", 1, 1);
     Nomenclatures n = m.nomenclatures();
+    const auto montre = [] {
+        const QStringList shown = forms::testing::shownMessages();
+        forms::testing::reset();
+        return shown;
+    };
+    LigneNom avant;
+    avant.codart = "AVANT";
+    LigneGam avantMo;
+    avantMo.codSec = "AVANT";
+    struct Cas {
+        const char *code;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"C0", ArretNiveaux.arg("C0", "C32")},
+        {"C29967", ArretNiveaux.arg("C29967", "C29999")},
+        {"D0", "Explosion de D0 arrêtée à l'article D"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.code);
+        std::vector<LigneNom> matieres{avant};
+        std::vector<LigneGam> mo{avantMo};
+        int ordre = 7;
+        TotauxExplosion t;
+        ExploseEnTNOM(n, matieres, mo, c.code, 1, 1, {}, ordre, t, "");
+        EXPECT_EQ(matieres.size(), 1u);
+        EXPECT_EQ(mo.size(), 1u);
+        EXPECT_EQ(ordre, 7);
+        EXPECT_EQ(t.heures, 0);
+        QStringList shown = montre();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(c.message)) << shown[0].toStdString();
+
+        int compteur = 3;
+        EXPECT_FALSE(Decomp_Nomenclature(n, c.code, 1, 0, 1, matieres, mo, compteur));
+        EXPECT_EQ(matieres.size(), 1u);
+        EXPECT_EQ(mo.size(), 1u);
+        EXPECT_EQ(compteur, 3);
+        shown = montre();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(c.message)) << shown[0].toStdString();
+    }
+    // The lines' bound names its count.
     std::vector<LigneNom> matieres;
     std::vector<LigneGam> mo;
     int compteur = 0;
-    Decomp_Nomenclature(n, "N0", 1, 0, 1, matieres, mo, compteur);
-    EXPECT_TRUE(matieres.empty());
-    const QStringList shown = forms::testing::shownMessages();
+    Decomp_Nomenclature(n, "D0", 1, 0, 1, matieres, mo, compteur);
+    const QStringList shown = montre();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains("Espace pile insuffisant")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("la nomenclature donne plus de 100000 lignes. Aucune ligne n'est ajoutée."))
+        << shown[0].toStdString();
+
+    // Thirty-two levels are walked whole.
+    matieres.clear();
+    int ordre = 0;
+    TotauxExplosion t;
+    ExploseEnTNOM(n, matieres, mo, "C29968", 2, 1, {}, ordre, t, "");
+    EXPECT_EQ(Modules::matieres(matieres), QStringList{"C30000 2 32 C29969/C29970 #0"});
+    EXPECT_TRUE(Decomp_Nomenclature(n, "C29968", 1, 0, 1, matieres, mo, compteur));
+    EXPECT_EQ(matieres.size(), 2u);
+    EXPECT_TRUE(montre().isEmpty());
+
+    // The quote's manufactured row whose parts pass a bound stays as it is.
+    TableauxDevis tableaux;
+    LigneNom ligne;
+    ligne.codart = "D0";
+    ligne.typart = "S";
+    ligne.qte = 1;
+    tableaux.matieres.push_back(ligne);
+    Decomposer_ArticlesF(n, tableaux, compteur);
+    ASSERT_EQ(tableaux.matieres.size(), 1u);
+    EXPECT_EQ(tableaux.matieres[0].codart, "D0");
+    EXPECT_TRUE(tableaux.mo.empty());
+    EXPECT_EQ(montre().size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Bornes, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<db::Engine> &info) {
+                             return std::string(info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL");
+                         });

@@ -142,6 +142,9 @@ TEST(FAFFSave, TheChecksRefuseInTheirOrderAndWriteNothing)
     const QList<Cas> cas = {
         {"customer", [](FAFF &w) { w.CTX_TAFF_CodCli->clear(); }, "Saisie du client obligatoire   ",
          "CTX_TAFF_CodCli"},
+        // Typed without the look-up, a code no customer bears.
+        {"unknown customer", [](FAFF &w) { w.CTX_TAFF_CodCli->setText("NULLEPART"); },
+         "Saisie du client obligatoire   ", "CTX_TAFF_CodCli"},
         {"new or repair",
          [](FAFF &w) {
              w.CTX_AFF_LieuN->clear();

@@ -4,6 +4,7 @@
 #include "macrofixture.h"
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/menuvskr.h"
 #include "core/rights.h"
 #include "db/database.h"
@@ -15,6 +16,7 @@
 #include "office/fselmacro.h"
 #include "office/macros.h"
 #include "ui/focus.h"
+#include "ui/windows.h"
 
 #include <QAction>
 #include <QFile>
@@ -308,4 +310,31 @@ TEST(Macros, BadAndSystemKeys)
     macroButton(&window)->click();
     EXPECT_EQ(window.fields(), (QStringList{"abc", ""}));
     EXPECT_TRUE(fam.takeMessages().isEmpty());
+}
+
+// A macro is refused before any key goes when its keys pass the cap, counted over all its blocks;
+// a text of that many plain keys is refused before it is read whole.
+TEST(Macros, AMacroOfTooManyKeysSendsNothing)
+{
+    MacroFamily fam;
+    FTESTMACRO window("FCLIVSK");
+    window.open();
+    fam.printToPdf([&window] { return window.fields(); });
+    const QString repeats = QString("{a 1000}").repeated(4095); // 32,760 characters, 4.1 million keys
+    ASSERT_EQ(repeats.size(), 32760);
+    const QString blocks = QString("a").repeated(int(ui::MaxTouchesMacro)) + "[ImpEcran]b";
+    const QString big = QString("x").repeated(1 << 20); // a 1 MB detail
+    for (const QString &keys : {repeats, blocks, big}) {
+        fam.addMacro("Longue", "FCLIVSK", keys);
+        macroButton(&window)->click();
+        EXPECT_EQ(window.fields(), (QStringList{"", ""}));
+        EXPECT_TRUE(fam.prints().isEmpty());
+        const QStringList messages = fam.takeMessages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(ui::messageMacroTropLongue())) << messages[0].left(200).toStdString();
+        ctx().Db_Appli->execute("DELETE FROM TMACRO");
+    }
+    // Right at the cap the macro goes.
+    EXPECT_NO_THROW(ui::verifierTouches(QString("{a 1000}").repeated(32) + QString("b").repeated(767)));
+    EXPECT_THROW(ui::verifierTouches("b", ui::MaxTouchesMacro), core::AppError);
 }

@@ -43,6 +43,20 @@ struct FilterCase {
 
 } // namespace
 
+// A NUL character in the value is a bad criterion: said, the list as it was.
+TEST_F(ListsTest, FilterRefusesANulCharacter)
+{
+    auto list = jobList();
+    const QString before = list->DBD_LISTE->recordSource();
+    const QStringList shown = filter(*fam, *list, 5, 1, QString("l'atelier") + QChar(0) + "'", [](ui::FSELECT *d) {
+        if (d->isVisible())
+            d->reject();
+    });
+    EXPECT_EQ(shown, QStringList{"SELECTION (ERREUR 13): Critère incorrect : le texte contient un caractère nul"});
+    EXPECT_EQ(list->DBD_LISTE->recordSource(), before);
+    EXPECT_EQ(list->rows(), kJobs);
+}
+
 TEST_F(ListsTest, FilterByEachOperator)
 {
     const QDateTime end2029(QDate(2029, 12, 31), QTime(0, 0));

@@ -35,6 +35,20 @@ QStringList allHits(ui::FCHERCHE *d, FLISTE &list, int limit = 20)
 
 } // namespace
 
+// A NUL character in the find text is a bad criterion: said, nothing searched.
+TEST_F(ListsTest, FindRefusesANulCharacter)
+{
+    auto list = jobList();
+    find(*list, 5, [&](ui::FCHERCHE *d) {
+        d->CTX3_CHERCHE->setText(QString("L'AT") + QChar(0) + "x");
+        d->Cmd_GoCherche->click();
+        EXPECT_EQ(d->Cmd_GoCherche->text(), "Rechercher");
+        d->Cmd_FinCherche->click();
+    });
+    EXPECT_EQ(fam->takeMessages(),
+              QStringList{"Recherche (ERR. 13): Critère incorrect : le texte contient un caractère nul"});
+}
+
 TEST_F(ListsTest, FindInEachModeWithSuivantToTheEnd)
 {
     auto list = jobList();

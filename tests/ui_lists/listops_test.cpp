@@ -230,6 +230,32 @@ TEST_F(ListsTest, PickListNarrowsSearchesSortsAndRestores)
                            "Expression à rechercher (Opération) : "}));
 }
 
+// The "all" button gives the whole list back whatever the grid shows, even after a selection
+// that matched nothing; a text holding a NUL character is a bad criterion, the list unchanged.
+TEST_F(ListsTest, PickListRestoresAfterAnEmptySelectionAndRefusesANul)
+{
+    const QString initial = "SELECT TAFF_Numaff, TAFF_LibOpe FROM TAFF ORDER BY TAFF_Numaff";
+    auto list = jobList(initial);
+    list->DBG_LISTE->setActiveCell(1, 2);
+    const QString nul = QString("L'ATELIER") + QChar(0) + "' OR 1=1";
+    for (int mode : {0, 1}) {
+        forms::testing::queueInput(nul);
+        ui::Recherche_Liste(list->DBD_LISTE, list->DBG_LISTE, mode);
+        EXPECT_EQ(list->DBD_LISTE->recordSource(), initial);
+        EXPECT_EQ(list->rows(), kJobs);
+    }
+    EXPECT_EQ(forms::testing::shownMessages().count("Critère incorrect : le texte contient un caractère nul"), 2);
+    forms::testing::reset();
+
+    forms::testing::queueInput("AUCUNE OPERATION DE CE NOM");
+    ui::Recherche_Liste(list->DBD_LISTE, list->DBG_LISTE, 0);
+    EXPECT_EQ(list->rows(), 0);
+    ui::Recherche_Liste(list->DBD_LISTE, list->DBG_LISTE, 3);
+    EXPECT_EQ(list->DBD_LISTE->recordSource(), initial);
+    EXPECT_EQ(list->rows(), kJobs);
+    EXPECT_FALSE(forms::testing::shownMessages().contains("Opération impossible sur cette colonne."));
+}
+
 TEST(ListSplit, OuterKeywordsOnly)
 {
     struct Case {

@@ -38,6 +38,12 @@ void RunLog::append(const QString &line)
     file.write(entry.toUtf8());
 }
 
+bool RunLog::canOpen()
+{
+    QFile file(filePath());
+    return file.open(QIODevice::Append | QIODevice::Text);
+}
+
 void RunLog::appendError(int number, const QString &description)
 {
     append(QStringLiteral("[error] ") + QString::number(number) + QStringLiteral(" : ") + description);

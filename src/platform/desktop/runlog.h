@@ -13,6 +13,8 @@ public:
     static void setFolder(const QString &folder);
     static QString filePath();
     static void append(const QString &line);
+    // Whether the log can be opened to append (not when a folder bears its name).
+    static bool canOpen();
     // A trapped error: "[error] <number> : <description>" (core::logTrap).
     static void appendError(int number, const QString &description);
 };

@@ -137,13 +137,16 @@ void checkCell(int row, int column)
 
 bool parseRefAttribute(const char *text, int &row, int &column)
 {
-    int c = 0;
+    // The letters are counted before they are read: a sheet has no column of four letters.
     const char *p = text;
-    while (*p >= 'A' && *p <= 'Z') {
-        c = c * 26 + (*p - 'A' + 1);
+    while (*p >= 'A' && *p <= 'Z')
         ++p;
-    }
-    if (p == text || p - text > 3 || c > MaxColumns)
+    if (p == text || p - text > 3)
+        return false;
+    int c = 0;
+    for (const char *l = text; l < p; ++l)
+        c = c * 26 + (*l - 'A' + 1);
+    if (c > MaxColumns)
         return false;
     const char *digits = p;
     int r = 0;

@@ -1,6 +1,7 @@
 // Evaluating a parsed formula: the operators, the built-in functions and the texts of values.
 #include "report/formula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -10,6 +11,19 @@ namespace report {
 namespace {
 
 using Node = FormulaNode;
+
+// `whole` of the number at `decimals` places (negative: tens, hundreds...).
+double scaledWhole(double number, int decimals, double (*whole)(double))
+{
+    constexpr int most = std::numeric_limits<double>::max_exponent10;
+    const double scale = std::pow(10.0, std::clamp(decimals, -most, most));
+    const double scaled = number * scale;
+    // Past 2^52 a double holds no fraction: the number has no digit left at that place.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 0x1p52)
+        return number;
+    // The small push makes 2.675 (stored as 2.67499...) round up, as it reads.
+    return whole(scaled * (1 + 4 * std::numeric_limits<double>::epsilon())) / scale;
+}
 
 [[noreturn]] void typeError(const QString &what, const Value &a, const Value &b)
 {
@@ -116,6 +130,34 @@ double numberArgument(const Value &value, const QString &function)
     return value.number();
 }
 
+// A count of characters within 0 and `length`, whatever number the formula or a field gives.
+qsizetype countArgument(const Value &value, const QString &function, qsizetype length)
+{
+    const double n = numberArgument(value, function);
+    if (!(n > 0)) // also not a number
+        return 0;
+    return n >= double(length) ? length : qsizetype(n);
+}
+
+// Decimals within those a double has; past them no digit is left to round or show.
+int decimalsArgument(const Value &value, const QString &function)
+{
+    constexpr int most = std::numeric_limits<double>::max_exponent10;
+    const double n = numberArgument(value, function);
+    if (std::isnan(n))
+        return 0;
+    return int(std::clamp(n, double(-most), double(most)));
+}
+
+// A whole number within an int's range: out-of-range parts of a date are then refused as invalid.
+int wholeArgument(const Value &value, const QString &function)
+{
+    const double n = numberArgument(value, function);
+    if (std::isnan(n))
+        return 0;
+    return int(std::clamp(n, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 const QString &textArgument(const Value &value, const QString &function)
 {
     if (!value.isText())
@@ -155,7 +197,7 @@ Value toText(const std::vector<Value> &args, const QLocale &locale)
     if (value.isNumber()) {
         if (args.size() == 1)
             return Value(numberText(value.number(), -1, locale, false));
-        const int decimals = int(numberArgument(args[1], QStringLiteral("ToText")));
+        const int decimals = decimalsArgument(args[1], QStringLiteral("ToText"));
         QString text = numberText(value.number(), decimals, locale, true);
         if (args.size() >= 3) {
             // Own thousands and decimal marks replace the locale's.
@@ -209,25 +251,25 @@ Value callValue(const Node &node, const std::vector<Value> &args, const QLocale 
         const QString name =
             node.function == Function::Round ? QStringLiteral("Round") : QStringLiteral("Truncate");
         const double x = numberArgument(args[0], name);
-        const int decimals = args.size() > 1 ? int(numberArgument(args[1], name)) : 0;
+        const int decimals = args.size() > 1 ? decimalsArgument(args[1], name) : 0;
         if (node.function == Function::Round)
             return Value(roundNumber(x, decimals));
-        const double scale = std::pow(10.0, decimals);
-        return Value(std::trunc(x * scale * (1 + 4 * std::numeric_limits<double>::epsilon())) / scale);
+        return Value(scaledWhole(x, decimals, [](double v) { return std::trunc(v); }));
     }
     case Function::Abs:
         return Value(std::fabs(numberArgument(args[0], QStringLiteral("Abs"))));
     case Function::Left:
-        return Value(textArgument(args[0], QStringLiteral("Left"))
-                         .left(qMax(0, int(numberArgument(args[1], QStringLiteral("Left"))))));
-    case Function::Right:
-        return Value(textArgument(args[0], QStringLiteral("Right"))
-                         .right(qMax(0, int(numberArgument(args[1], QStringLiteral("Right"))))));
+    case Function::Right: {
+        const QString name = node.function == Function::Left ? QStringLiteral("Left") : QStringLiteral("Right");
+        const QString &text = textArgument(args[0], name);
+        const qsizetype count = countArgument(args[1], name, text.size());
+        return Value(node.function == Function::Left ? text.left(count) : text.right(count));
+    }
     case Function::Mid: {
         const QString &text = textArgument(args[0], QStringLiteral("Mid"));
-        const int start = qMax(1, int(numberArgument(args[1], QStringLiteral("Mid"))));
-        const int length =
-            args.size() > 2 ? qMax(0, int(numberArgument(args[2], QStringLiteral("Mid")))) : -1;
+        const qsizetype start = qMax<qsizetype>(1, countArgument(args[1], QStringLiteral("Mid"), text.size() + 1));
+        const qsizetype length =
+            args.size() > 2 ? countArgument(args[2], QStringLiteral("Mid"), text.size()) : -1;
         return Value(text.mid(start - 1, length));
     }
     case Function::Trim:
@@ -247,13 +289,13 @@ Value callValue(const Node &node, const std::vector<Value> &args, const QLocale 
         }
         if (args.size() != 3)
             throw FormulaError(QStringLiteral("Date attend une date, ou une année, un mois et un jour"));
-        return Value(dateFrom(int(numberArgument(args[0], QStringLiteral("Date"))),
-                              int(numberArgument(args[1], QStringLiteral("Date"))),
-                              int(numberArgument(args[2], QStringLiteral("Date")))));
+        return Value(dateFrom(wholeArgument(args[0], QStringLiteral("Date")),
+                              wholeArgument(args[1], QStringLiteral("Date")),
+                              wholeArgument(args[2], QStringLiteral("Date"))));
     case Function::DateTime: {
         int parts[6] = {0, 0, 0, 0, 0, 0};
         for (size_t i = 0; i < args.size(); ++i)
-            parts[i] = int(numberArgument(args[i], QStringLiteral("DateTime")));
+            parts[i] = wholeArgument(args[i], QStringLiteral("DateTime"));
         const QTime time(parts[3], parts[4], parts[5]);
         if (!time.isValid())
             throw FormulaError(QStringLiteral("DateTime : %1:%2:%3 n'est pas une heure valide")
@@ -347,11 +389,10 @@ Value Formula::evaluate(const FormulaNode &node, FormulaContext &context)
 
 // ---- texts of values
 
+
 double roundNumber(double number, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    // The small push makes 2.675 (stored as 2.67499...) round up, as it reads.
-    return std::round(number * scale * (1 + 4 * std::numeric_limits<double>::epsilon())) / scale;
+    return scaledWhole(number, decimals, [](double v) { return std::round(v); });
 }
 
 QString numberText(double number, int decimals, const QLocale &locale, bool thousands)

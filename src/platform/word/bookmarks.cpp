@@ -70,7 +70,7 @@ void Bookmarks::add(const QString &name, const Range &range)
     Point b = r.end;
     b.offset = std::min(b.offset, paragraphLength(b.para));
     const bool collapsed = a == b;
-    const int id = d->newBookmarkId();
+    const qint64 id = d->newBookmarkId();
     const Location ls = markLocation(a.para, a.offset, true, collapsed);
     xml_node start = ls.insert("w:bookmarkStart");
     start.append_attribute("w:id").set_value(id);

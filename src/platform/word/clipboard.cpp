@@ -97,8 +97,8 @@ void dropSections(xml_node n)
 void cleanFragment(xml_node root)
 {
     QList<xml_node> doomed;
-    QHash<int, xml_node> starts;
-    QHash<int, xml_node> ends;
+    QHash<qint64, xml_node> starts;
+    QHash<qint64, xml_node> ends;
     std::function<void(const xml_node &)> scan = [&](const xml_node &n) {
         for (xml_node c = firstElement(n); c; c = nextElement(c)) {
             if (is(c, "w:commentRangeStart") || is(c, "w:commentRangeEnd") || is(c, "w:permStart") ||
@@ -112,9 +112,9 @@ void cleanFragment(xml_node root)
                 continue;
             }
             if (is(c, "w:bookmarkStart"))
-                starts.insert(c.attribute("w:id").as_int(-1), c);
+                starts.insert(c.attribute("w:id").as_llong(-1), c);
             else if (is(c, "w:bookmarkEnd"))
-                ends.insert(c.attribute("w:id").as_int(-1), c);
+                ends.insert(c.attribute("w:id").as_llong(-1), c);
             scan(c);
         }
     };
@@ -488,13 +488,13 @@ std::pair<Point, Point> pasteFragment(DocumentPrivate &d, Story &s, const Point 
 
     // Bookmarks come along unless this document has one of the same name.
     {
-        QHash<int, xml_node> starts, ends;
+        QHash<qint64, xml_node> starts, ends;
         std::function<void(const xml_node &)> scan = [&](const xml_node &n) {
             for (xml_node c = firstElement(n); c; c = nextElement(c)) {
                 if (is(c, "w:bookmarkStart"))
-                    starts.insert(c.attribute("w:id").as_int(-1), c);
+                    starts.insert(c.attribute("w:id").as_llong(-1), c);
                 else if (is(c, "w:bookmarkEnd"))
-                    ends.insert(c.attribute("w:id").as_int(-1), c);
+                    ends.insert(c.attribute("w:id").as_llong(-1), c);
                 else
                     scan(c);
             }
@@ -509,7 +509,7 @@ std::pair<Point, Point> pasteFragment(DocumentPrivate &d, Story &s, const Point 
                     en.parent().remove_child(en);
                 continue;
             }
-            const int id = d.newBookmarkId();
+            const qint64 id = d.newBookmarkId();
             st.attribute("w:id").set_value(id);
             en.attribute("w:id").set_value(id);
         }

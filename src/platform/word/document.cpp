@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <limits>
 
 namespace word {
 
@@ -288,13 +289,13 @@ void DocumentPrivate::changed(Story *story)
 
 // ---- bookmarks ----
 
-static void scanMarks(const xml_node &n, QList<xml_node> &starts, QHash<int, xml_node> &ends)
+static void scanMarks(const xml_node &n, QList<xml_node> &starts, QHash<qint64, xml_node> &ends)
 {
     for (xml_node c = firstElement(n); c; c = nextElement(c)) {
         if (is(c, "w:bookmarkStart"))
             starts << c;
         else if (is(c, "w:bookmarkEnd"))
-            ends.insert(c.attribute("w:id").as_int(-1), c);
+            ends.insert(c.attribute("w:id").as_llong(-1), c);
         else
             scanMarks(c, starts, ends);
     }
@@ -303,15 +304,17 @@ static void scanMarks(const xml_node &n, QList<xml_node> &starts, QHash<int, xml
 void DocumentPrivate::indexBookmarks()
 {
     bookmarks.clear();
-    int maxId = -1;
+    usedBookmarkIds.clear();
+    qint64 maxId = -1;
     for (Story *s : allStories()) {
         QList<xml_node> starts;
-        QHash<int, xml_node> ends;
+        QHash<qint64, xml_node> ends;
         for (const xml_node &root : s->roots())
             scanMarks(root, starts, ends);
         for (const xml_node &st : std::as_const(starts)) {
-            const int id = st.attribute("w:id").as_int(-1);
+            const qint64 id = st.attribute("w:id").as_llong(-1);
             maxId = std::max(maxId, id);
+            usedBookmarkIds.insert(id);
             const QString name = attr(st, "w:name");
             const QString key = name.toLower();
             if (name.isEmpty() || bookmarks.contains(key))
@@ -329,10 +332,29 @@ void DocumentPrivate::indexBookmarks()
             }
             bookmarks.insert(key, e);
         }
-        for (auto it = ends.cbegin(); it != ends.cend(); ++it)
+        for (auto it = ends.cbegin(); it != ends.cend(); ++it) {
             maxId = std::max(maxId, it.key());
+            usedBookmarkIds.insert(it.key());
+        }
     }
-    nextBookmarkId = maxId + 1;
+    nextBookmarkId = maxId < std::numeric_limits<qint32>::max() ? maxId + 1 : -1;
+    lowestFreeBookmarkId = 0;
+}
+
+qint64 DocumentPrivate::newBookmarkId()
+{
+    // New ids stay within 32 bits, as word processors read them; after a document whose ids
+    // already reach that far, the lowest id it does not use.
+    qint64 id;
+    if (nextBookmarkId >= 0 && nextBookmarkId <= std::numeric_limits<qint32>::max()) {
+        id = nextBookmarkId++;
+    } else {
+        while (usedBookmarkIds.contains(lowestFreeBookmarkId))
+            ++lowestFreeBookmarkId;
+        id = lowestFreeBookmarkId++;
+    }
+    usedBookmarkIds.insert(id);
+    return id;
 }
 
 BookmarkEntry *DocumentPrivate::bookmark(const QString &name)

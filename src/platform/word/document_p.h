@@ -6,6 +6,7 @@
 #include "word/styles_p.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,7 +24,7 @@ struct RangeData
 struct BookmarkEntry
 {
     QString name; // as written
-    int id = 0;
+    qint64 id = 0;
     Story *story = nullptr;
     xml_node start;
     xml_node end;
@@ -87,7 +88,7 @@ public:
     BookmarkEntry *bookmark(const QString &name);
     void removeBookmark(const QString &name);
     void forgetBookmarkNodes(const xml_node &subtree);
-    int newBookmarkId() { return nextBookmarkId++; }
+    qint64 newBookmarkId();
 
     QList<CheckBoxNode> checkBoxNodes() const;
 
@@ -127,7 +128,10 @@ public:
     Story *endnotes = nullptr;
 
     QHash<QString, BookmarkEntry> bookmarks; // by lower-case name
-    int nextBookmarkId = 0;
+    // Ids are read wide: a document may carry any number there.
+    qint64 nextBookmarkId = 0;
+    qint64 lowestFreeBookmarkId = 0;
+    QSet<qint64> usedBookmarkIds;
 
     std::vector<std::weak_ptr<RangeData>> ranges;
     std::shared_ptr<RangeData> sel;

@@ -220,11 +220,11 @@ void removeEmptyContainersUp(xml_node n, Location *hole)
 }
 
 struct MarkSet {
-    QSet<int> starts;
-    QSet<int> ends;
+    QSet<qint64> starts;
+    QSet<qint64> ends;
     void add(const xml_node &m)
     {
-        const int id = m.attribute("w:id").as_int(-1);
+        const qint64 id = m.attribute("w:id").as_llong(-1);
         if (is(m, "w:bookmarkStart"))
             starts.insert(id);
         else

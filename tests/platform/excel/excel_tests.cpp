@@ -494,6 +494,15 @@ TEST(ExcelWorkbook, CraftedWorkbooksAreRefused)
         crafted("climbingstrings.xlsx", replace("xl/_rels/workbook.xml.rels", "Target=\"sharedStrings.xml\"",
                                                 "Target=\"/../sharedStrings.xml\"")));
     EXPECT_EQ(workbook.sheet(2).cell(2, 2), CellValue::number(45));
+
+    // A reference of more letters than a column has is refused by its length, before its value
+    // is counted: the cell takes the place after the one before it.
+    for (const char *ref : {"AAAAAAAB9", "ZZZZZZZ9"}) {
+        Workbook longRef = Workbook::open(
+            crafted("longref.xlsx", replace("xl/worksheets/sheet1.xml", "<c r=\"C9\"><v>2</v></c>",
+                                            QByteArray("<c r=\"") + ref + "\"><v>2</v></c>")));
+        EXPECT_EQ(longRef.sheet(1).cell(9, 3), CellValue::number(2)) << ref;
+    }
 }
 
 TEST(ExcelSpreadsheetProgram, StartsTheCommandWithThePathAsItsLastArgument)

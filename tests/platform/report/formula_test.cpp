@@ -20,6 +20,8 @@ const QHash<QString, QVariant> &fields()
         {QStringLiteral("T.DT"), QDateTime(QDate(2024, 3, 15), QTime(10, 30))},
         {QStringLiteral("T.B"), true},
         {QStringLiteral("T.I"), qlonglong(7)},
+        {QStringLiteral("T.GRAND"), 1e10},
+        {QStringLiteral("T.DEC"), 400.0},
     };
     return values;
 }
@@ -116,6 +118,39 @@ TEST(Formula, EvaluatesTheLanguage)
             ADD_FAILURE() << c.text << ": " << e.message().toStdString();
         }
     }
+}
+
+TEST(Formula, CountsAndDecimalsBeyondAnIntegerAreBroughtWithinRange)
+{
+    // Counts saturate to the text's length, decimals to those a double has; from a field alike.
+    const Case cases[] = {
+        {"Left(\"abc\", 10000000000)", QStringLiteral("abc")},
+        {"Left(\"abc\", {T.GRAND})", QStringLiteral("abc")},
+        {"Left(\"abc\", -10000000000)", QString()},
+        {"Right(\"abc\", 100000000000000000000000)", QStringLiteral("abc")},
+        {"Mid(\"abcdef\", 2, 10000000000)", QStringLiteral("bcdef")},
+        {"Mid(\"abcdef\", 1000000000000)", QString()},
+        {"Mid(\"abcdef\", -1000000000000, 2)", QStringLiteral("ab")},
+        {"Round(1.5, 400)", 1.5},
+        {"Round(1.5, {T.DEC})", 1.5},
+        {"Round(1234.5, -400)", 0.0},
+        {"Round(2.675, 2)", 2.68},
+        {"Truncate(1.5, 10000000000)", 1.5},
+        {"Truncate(-1.75, 10000000000)", -1.75},
+        {"Round(123456789012345678901234567890, 2)", 123456789012345678901234567890.0},
+        {"Len(ToText(1.5, 400)) > 300", true},
+        {"Left(ToText(1.5, {T.DEC}), 4)", QStringLiteral("1.50")},
+    };
+    for (const Case &c : cases) {
+        try {
+            EXPECT_EQ(evaluate(QString::fromUtf8(c.text)).toVariant(), c.expected) << c.text;
+        } catch (const FormulaError &e) {
+            ADD_FAILURE() << c.text << ": " << e.message().toStdString();
+        }
+    }
+    // The parts of a date beyond an integer are brought within one, then checked as any other.
+    EXPECT_NO_THROW(evaluate(QStringLiteral("Date(10000000000, 1, 1)")));
+    EXPECT_THROW(evaluate(QStringLiteral("DateTime(2024, 1, 1, 10000000000, 0, 0)")), FormulaError);
 }
 
 TEST(Formula, RefusesWhatItCannotReadOrCompute)

@@ -166,3 +166,31 @@ TEST(WordBookmarks, Collection)
 }
 
 } // namespace
+
+TEST(WordBookmarks, IdsAtTheTopOfTheRangeGiveNewIdsWithoutOverflow)
+{
+    // Ids as large as a document may carry: new bookmarks take the lowest ids left free.
+    testsupport::TempDir dir;
+    const auto mark = [](const char *id, const char *name, const char *text) -> QString {
+        return QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id, name) + r(text) +
+               QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id);
+    };
+    DocxBuilder b;
+    b.body = p(mark("2147483647", "HAUT", "a") + mark("9223372036854775807", "PLUSHAUT", "b") +
+               mark("0", "BAS", "c") + mark("2147483648", "DESSUS", "d"));
+    b.write(dir.file(QStringLiteral("ids.docx")));
+    word::Application app;
+    word::Document *doc = app.open(dir.file(QStringLiteral("ids.docx")));
+    for (const char *name : {"HAUT", "PLUSHAUT", "BAS", "DESSUS"})
+        EXPECT_TRUE(doc->bookmarks().exists(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(doc->bookmarks().range(QStringLiteral("HAUT")).text(), QStringLiteral("a"));
+    EXPECT_EQ(doc->bookmarks().range(QStringLiteral("DESSUS")).text(), QStringLiteral("d"));
+    doc->bookmarks().add(QStringLiteral("NOUVEAU1"), doc->bookmarks().range(QStringLiteral("BAS")));
+    doc->bookmarks().add(QStringLiteral("NOUVEAU2"), doc->bookmarks().range(QStringLiteral("HAUT")));
+    ASSERT_TRUE(doc->saveAs(dir.file(QStringLiteral("ids2.docx"))));
+    const Xml xml(dir.file(QStringLiteral("ids2.docx")), QStringLiteral("word/document.xml"));
+    EXPECT_EQ(xml.count("//w:bookmarkStart[@w:name='NOUVEAU1' and @w:id='1']"), 1);
+    EXPECT_EQ(xml.count("//w:bookmarkStart[@w:name='NOUVEAU2' and @w:id='2']"), 1);
+    EXPECT_EQ(xml.count("//w:bookmarkEnd[@w:id='2147483648']"), 1);
+    EXPECT_EQ(xml.bookmarkText(QStringLiteral("NOUVEAU2")), QStringLiteral("a"));
+}
