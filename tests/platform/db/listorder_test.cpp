@@ -25,8 +25,9 @@ TEST_P(ListOrderTest, NullsComeWhereSqlitePutsThem)
     EXPECT_EQ(ids("SELECT * FROM People ORDER BY P_City DESC, P_Id DESC"), (QList<int>{4, 1, 5, 3, 6, 2}));
     EXPECT_EQ(ids("SELECT * FROM People ORDER BY P_Score ASC, P_Id LIMIT 2"), (QList<int>{3, 6}));
     // An order that says where its nulls go keeps it.
-    if (isPg())
+    if (isPg()) {
         EXPECT_EQ(ids("SELECT * FROM People ORDER BY P_City NULLS LAST, P_Id"), (QList<int>{6, 3, 5, 1, 4, 2}));
+    }
 }
 
 TEST(ListOrder, NullOrderGivenToEachTermThatHasNone)
