@@ -1,4 +1,5 @@
-// Loading a bill of materials of 2,000 lines into FAFFNOM's grid: with the computed cells of
+// The window's opening over a job of 20,000 lines beside the first screen of its list's query;
+// loading a bill of materials of 2,000 lines into FAFFNOM's grid: with the computed cells of
 // each line (the article's stock data, weight, place, and the quantity already issued to the job
 // summed over the stock movements) beside the same load with the row fetch switched off. The
 // stock file holds 500 articles and 40,000 movements of other jobs besides the job's 3,000;
@@ -8,6 +9,7 @@
 #include "core/menuvskr.h"
 #include "db/database.h"
 #include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
 #include "schema/catalogue.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+constexpr int kLargeJob = 20000;
 
 struct Fixture {
     Fixture()
@@ -53,6 +57,14 @@ struct Fixture {
                                    "TNOM_CodArt, TNOM_LibArt, TNOM_Qte, TNOM_TauxTVA) VALUES "
                                    "('A0101', ?, ?, 'S', ?, 'Article', 4, 20)"),
                     {i + 1, i / 100, QStringLiteral("ART%1").arg(i % 500, 4, 10, QLatin1Char('0'))});
+            // A job of 20,000 lines for the window's opening.
+            for (int i = 0; i < kLargeJob; ++i)
+                appli->execute(
+                    QStringLiteral("INSERT INTO TNOM (TNOM_NumAff, TNOM_NUMORD, TNOM_NumTab, TNOM_TypArt, "
+                                   "TNOM_CodArt, TNOM_LibArt, TNOM_Qte, TNOM_TauxTVA) VALUES "
+                                   "('B0202', ?, ?, ?, ?, 'Article', ?, 20)"),
+                    {i + 1, i / 100, i % 5 ? QStringLiteral("S") : QStringLiteral("A"),
+                     QStringLiteral("ART%1").arg(i % 500, 4, 10, QLatin1Char('0')), 1 + i % 7});
             t.commit();
         }
         auto c = std::make_unique<core::Context>();
@@ -77,8 +89,9 @@ struct Fixture {
         band.reset();
         core::setContext(nullptr);
     }
-    std::unique_ptr<bom::FAFFNOM> window(bool computed)
+    std::unique_ptr<bom::FAFFNOM> window(bool computed, const QString &numAff = QStringLiteral("A0101"))
     {
+        job.findChild<QLineEdit *>(QStringLiteral("CTX_AFF_Numaff"))->setText(numAff);
         auto w = std::make_unique<bom::FAFFNOM>();
         w->Form_Load(&job);
         if (!computed)
@@ -117,6 +130,40 @@ void LoadWithoutComputedCells(benchmark::State &state)
 {
     load(state, false);
 }
+
+// The window over a job of 20,000 lines: loaded and activated (grid, locks, total weight)...
+void WindowOpens(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state) {
+        auto w = fixture()->window(true, state.range(0) ? QStringLiteral("B0202") : QStringLiteral("C0303"));
+        w->Form_Activate();
+        benchmark::DoNotOptimize(w->CTX_TOTPOIDS->text());
+        state.counters["rows"] = w->DBG_NOM->maxRows();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(WindowOpens)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// ... beside its list's query read for one screen, every column.
+void FirstScreenQuery(benchmark::State &state)
+{
+    fixture();
+    db::Database &d = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        auto rs = d.openRecordset(QStringLiteral("SELECT * FROM TNOM WHERE TNOM_NumAff = ? ORDER BY TNOM_NumTab, "
+                                                 "TNOM_NUMORD, TNOM_CodFourn, TNOM_CodArt"),
+                                  {QStringLiteral("B0202")}, db::OpenMode::ReadWrite);
+        for (int i = 0; i < 64 && !rs->eof(); ++i) {
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK(LoadWithoutComputedCells)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LoadWithComputedCells)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -77,6 +77,10 @@ QList<Table> jobTables()
                             false},
                            {QStringLiteral("NTX_DATCREA"),
                             {QStringLiteral("TAFF_Numaff"), QStringLiteral("TAFF_DatCrea")},
+                            false},
+                           // The job list's order (latest first), read backwards.
+                           {QStringLiteral("NTX_LISTE"),
+                            {QStringLiteral("TAFF_DatCrea"), QStringLiteral("TAFF_Numaff")},
                             false}}};
         for (int n = 1; n <= 22; ++n)
             taff.columns.append(text(QStringLiteral("TAFF_USER%1").arg(n), 50));
@@ -151,7 +155,12 @@ QList<Table> jobTables()
                 text(QStringLiteral("TNOM_Notes"), 255),
                 column(QStringLiteral("TNOM_Affecte"), FieldType::Boolean, false, false)},
                {QStringLiteral("TNOM_Id")},
-               {{QStringLiteral("NTX_AFF"), {QStringLiteral("TNOM_NumAff")}, false}}}});
+               {{QStringLiteral("NTX_AFF"), {QStringLiteral("TNOM_NumAff")}, false},
+                // A job's lines in the order of the window's list by blocks.
+                {QStringLiteral("NTX_LISTE"),
+                 {QStringLiteral("TNOM_NumAff"), QStringLiteral("TNOM_NumTab"), QStringLiteral("TNOM_NUMORD"),
+                  QStringLiteral("TNOM_CodFourn"), QStringLiteral("TNOM_CodArt")},
+                 false}}}});
 
     // Standard jobs: the number, the customer and the operation's wording.
     t.append(

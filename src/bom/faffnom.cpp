@@ -660,17 +660,11 @@ void FAFFNOM::Init_Grille_Nom()
 void FAFFNOM::initGrille(bool ligneVide)
 {
     DBG_NOM->setOperationMode(forms::SpreadGrid::OperationMode::Normal);
-    while (DBG_NOM->maxRows() > 0 && DBG_NOM->isNewRow(DBG_NOM->maxRows()) &&
-           !DBG_NOM->rowHasData(DBG_NOM->maxRows()))
+    // A line not read yet is a stored one: only the entry lines at the end are dropped. The
+    // lines' locks are set as each line is read (DBG_NOM_RowFetch).
+    while (DBG_NOM->maxRows() > 0 && DBG_NOM->rowRead(DBG_NOM->maxRows()) &&
+           DBG_NOM->isNewRow(DBG_NOM->maxRows()) && !DBG_NOM->rowHasData(DBG_NOM->maxRows()))
         DBG_NOM->setMaxRows(DBG_NOM->maxRows() - 1);
-    for (int r = 1; r <= DBG_NOM->maxRows(); ++r) {
-        const QString type = cell(r, COL_TYPE);
-        const QString rs = cell(r, COL_RS).trimmed();
-        const bool verrouille = (type == u"S" && (rs == u"R" || rs == u"S")) ||
-                                (type == u"A" && DBG_NOM->cellValue(r, COL_CMDE).toBool());
-        for (int c = COL_TYPE; c <= COL_QTE; ++c)
-            verrou(r, c, verrouille);
-    }
     if (ligneVide)
         ajouterLigneVide();
     DBG_NOM->setChangeMade(false);
@@ -696,10 +690,20 @@ void FAFFNOM::DBG_NOM_RowFetch(int row)
     if (row == 1) {
         m_destocke.clear();
         m_articles.clear();
+        m_poidsStocke.reset();
         if (c.Db_Stock && c.Db_Appli) {
             m_destocke = Deja_Destocke_Affaire(*c.Db_Stock, m_numAff, c.Stock_NBRDEC);
             m_articles = articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff);
         }
+    }
+    // A line reserved or issued (stock), or ordered (bought), keeps its article and quantity.
+    {
+        const QString type = cell(row, COL_TYPE);
+        const QString rs = cell(row, COL_RS).trimmed();
+        const bool verrouille = (type == u"S" && (rs == u"R" || rs == u"S")) ||
+                                (type == u"A" && DBG_NOM->cellValue(row, COL_CMDE).toBool());
+        for (int col = COL_TYPE; col <= COL_QTE; ++col)
+            verrou(row, col, verrouille);
     }
     const QString numTab = cell(row, COL_NUMTAB);
     DBG_NOM->setCellText(row, 0, numTab);
@@ -714,8 +718,6 @@ void FAFFNOM::DBG_NOM_RowFetch(int row)
         if (DBG_NOM->cellValue(row, COL_CMDE).toBool()) {
             for (int col : {COL_FOURN, COL_PRIXACH, COL_PRIXVEN})
                 DBG_NOM->setCellBackColor(row, col, kCommande);
-            for (int col : {COL_TYPE, COL_CODE, COL_LIBELLE, COL_QTE})
-                verrou(row, col, true);
         }
         for (int col : {COL_FOURN, COL_PRIXACH, COL_PRIXVEN})
             verrou(row, col, false);
@@ -819,11 +821,64 @@ void FAFFNOM::Cmd_Annul_Click()
 
 void FAFFNOM::Calcul_Poids_Total()
 {
+    // The lines read count as they stand. Those not read yet are as stored: they weigh the
+    // stored lines' total less what the stored lines read weighed when they were read.
     double total = 0;
-    for (int r = 1; r <= DBG_NOM->maxRows(); ++r)
+    double luStocke = 0;
+    bool nonLues = false;
+    for (int r = 1; r <= DBG_NOM->maxRows(); ++r) {
+        if (!DBG_NOM->rowRead(r)) {
+            if (!DBG_NOM->rowHidden(r)) {
+                nonLues = true;
+                continue;
+            }
+            DBG_NOM->isNewRow(r); // a removed line is read, to be counted out
+        }
+        luStocke += poidsLu(r);
         if (!DBG_NOM->rowHidden(r) && !cell(r, COL_POIDS).isEmpty())
             total += DBG_NOM->cellValue(r, COL_POIDS).toDouble();
+    }
+    if (nonLues)
+        total += poidsStocke() - luStocke;
     CTX_TOTPOIDS->setText(textePoids(total));
+}
+
+double FAFFNOM::poidsLigne(const QString &type, const QString &code, double qte) const
+{
+    if (type != u"S" || code.isEmpty())
+        return 0;
+    const auto a = m_articles.constFind(code.toCaseFolded());
+    return a == m_articles.constEnd() ? 0 : ui::Arrondi(qte * a->poids.toDouble(), 3);
+}
+
+double FAFFNOM::poidsLu(int row) const
+{
+    if (DBG_NOM->isNewRow(row))
+        return 0;
+    return poidsLigne(DBG_NOM->readValue(row, COL_TYPE).toString(), DBG_NOM->readValue(row, COL_CODE).toString(),
+                      DBG_NOM->readValue(row, COL_QTE).toDouble());
+}
+
+double FAFFNOM::poidsStocke()
+{
+    if (m_poidsStocke)
+        return *m_poidsStocke;
+    double total = 0;
+    if (db::Database *d = DBD_TNOM->database()) {
+        // One aggregate over the job's stock lines; each distinct quantity of an article weighs
+        // as a line of the grid shows it.
+        auto rs = d->openRecordset(QStringLiteral("SELECT TNOM_CodArt, TNOM_Qte, COUNT(*) AS N FROM TNOM WHERE "
+                                                  "TNOM_NumAff = ? AND TNOM_TypArt = 'S' GROUP BY TNOM_CodArt, "
+                                                  "TNOM_Qte"),
+                                   {m_numAff}, db::OpenMode::ReadOnly);
+        const qint16 decimales = qint16(core::ctx().Stock_NBRDEC);
+        for (; !rs->eof(); rs->moveNext())
+            total += double(rs->toInt(QStringLiteral("N"))) *
+                     poidsLigne(QStringLiteral("S"), rs->text(QStringLiteral("TNOM_CodArt")),
+                                ui::Arrondi(rs->toDouble(QStringLiteral("TNOM_Qte")), decimales));
+    }
+    m_poidsStocke = total;
+    return total;
 }
 
 qint16 FAFFNOM::Saisie_Nbr_Produits(const QString &prompt, const QString &title)

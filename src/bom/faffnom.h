@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -244,6 +245,12 @@ private:
     void cacherQteDisp();
     void montrerQteDisp(double qte);
     void ajouterLigneVide();
+    // The weight a line of `type` shows for `qte` of article `code` (stock lines only).
+    double poidsLigne(const QString &type, const QString &code, double qte) const;
+    // What a stored line weighed as it was read; 0 for a line not in the table.
+    double poidsLu(int row) const;
+    // The job's stored stock lines' weight, read once per load of the grid.
+    double poidsStocke();
     void montrer(forms::PictureBox *panel, QWidget *focus);
     void cacher(forms::PictureBox *panel);
     bool panneauVisible(const forms::PictureBox *panel) const;
@@ -301,6 +308,7 @@ private:
     QHash<QString, double> m_destocke;
     // The stock data of the job's articles, read once per load of the grid.
     QHash<QString, ArticleStock> m_articles;
+    std::optional<double> m_poidsStocke;
     QList<QCheckBox *> m_tri;
     QList<QPushButton *> m_opArti, m_opFou, m_opTarif;
     QList<QPushButton *> m_imprimer;

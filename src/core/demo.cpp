@@ -611,6 +611,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         db::Transaction t(*routing);
         for (const DemoModule &m : demoModules) {
             auto module = db::Database::create(data, QString::fromUtf8(m.file));
+            // The module's whole content in one commit, not one for each statement.
+            db::Transaction enBloc(*module);
             schema::createMissingTables(*module, m.base);
             if (m.base == schema::Base::Appli) {
                 fillAppli(*module);
@@ -645,6 +647,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
             demoAvancement(m.base, *module);
+            enBloc.commit();
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),

@@ -49,45 +49,43 @@ QString Prendre_Numero_Affaire(db::Database &appli, const QDate &jour, int numMi
                                  core::TRAD(QStringLiteral("N° de séquence non défini pour l'année ")) +
                                      annee);
     };
-    // A level of its own, so that a refusal gives the counter back while the caller's
-    // transaction goes on.
-    db::Transaction t(appli, db::Transaction::Mode::Whole);
-    const auto incrementer = [&] {
-        // The increment is the locked read: the row stays locked until the caller commits.
-        return appli.incrementCounter(QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffFAB"),
-                                      QStringLiteral("TSEQ_Annee = ?"), {annee});
-    };
-    qint64 suivant = 0;
-    try {
-        suivant = incrementer();
-    } catch (const db::DbError &e) {
-        if (e.number() == db::ErrNoCurrentRecord)
-            throw absente();
-        throw;
-    }
-    const QString lettre =
-        appli.scalar(QStringLiteral("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?"), {annee})
-            .toString()
-            .trimmed();
-    // Without a letter the number would be four digits, the same every year.
-    if (lettre.isEmpty())
-        throw absente();
+    // One locked statement, in the caller's transaction without a level of its own: it moves
+    // the counter only when the year has a letter and the number stays within the custom
+    // jobs' range (a refusal leaves the counter as it was), and gives the letter and whether
+    // a job holds the number already (a counter set back by hand) with the new value.
+    const qint64 fin = finTrancheSurMesure(numMinAffSTD);
+    const bool pg = appli.engine() == db::Engine::PostgreSQL;
+    const QString numero = pg ? QStringLiteral("CAST(TRIM(TSEQ.TSEQ_LettreAnnee) || RIGHT('0000' || "
+                                               "(TSEQ.TSEQ_NumCourAffFAB - 1), 4) AS citext)")
+                              : QStringLiteral("TRIM(TSEQ.TSEQ_LettreAnnee) || SUBSTR('0000' || "
+                                               "(TSEQ.TSEQ_NumCourAffFAB - 1), -4)");
+    const QStringList rendus = {QStringLiteral("TRIM(TSEQ_LettreAnnee)"),
+                                QStringLiteral("(SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = ") + numero +
+                                    QLatin1Char(')')};
+    const QString condition = QStringLiteral("TSEQ_Annee = ? AND TRIM(COALESCE(TSEQ_LettreAnnee, '')) <> '' "
+                                             "AND COALESCE(TSEQ_NumCourAffFAB, 0) >= 0 AND "
+                                             "COALESCE(TSEQ_NumCourAffFAB, 0) < ?");
     for (;;) {
-        const qint64 compteur = suivant - 1;
-        // Beyond four digits, or into the standard jobs' series, a number would be given twice.
-        if (compteur < 0 || compteur >= finTrancheSurMesure(numMinAffSTD))
+        QVariantList rendu;
+        try {
+            rendu = appli.incrementCounter(QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffFAB"), condition,
+                                           {annee, qlonglong(fin)}, rendus);
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrNoCurrentRecord)
+                throw;
+            // Nothing moved: no year or no letter (without one the number would be four digits,
+            // the same every year), or the range is spent.
+            const QVariant lettre = appli.scalar(
+                QStringLiteral("SELECT TRIM(COALESCE(TSEQ_LettreAnnee, '')) FROM TSEQ WHERE TSEQ_Annee = ?"), {annee});
+            if (lettre.isNull() || lettre.toString().isEmpty())
+                throw absente();
             throw RefusNumerotation(
                 RefusNumerotation::DepassementTranche,
                 core::TRAD(QStringLiteral("Numérotation impossible (dépassement de tranche)")));
-        const QString numero = Numero_Affaire(lettre, compteur);
-        // A number some job holds already (a counter set back by hand) is passed over; the end of
-        // the range bounds the walk.
-        if (appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = ?"), {numero})
-                .toInt() == 0) {
-            t.commit();
-            return numero;
         }
-        suivant = incrementer();
+        if (rendu.at(2).toLongLong() == 0)
+            return Numero_Affaire(rendu.at(1).toString().trimmed(), rendu.at(0).toLongLong() - 1);
+        // A number some job holds already is passed over; the end of the range bounds the walk.
     }
 }
 

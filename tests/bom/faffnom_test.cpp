@@ -590,3 +590,47 @@ TEST_F(BomTest, EnterAtTheEndOfTheLastLineAddsALine)
     EXPECT_EQ(g->activeRow(), stored);
     EXPECT_EQ(g->activeCol(), COL_QTEDISP);
 }
+
+// A job of more lines than the grid reads at once: the total weight counts the lines not read
+// yet as stored, follows a changed quantity and a removed line, and a line of a later block gets
+// its locks when it is read.
+TEST_F(BomTest, WeightAndLocksOfLinesNotReadYet)
+{
+    db::Transaction t(appli());
+    for (int i = 0; i < 150; ++i)
+        appli().execute("INSERT INTO TNOM (TNOM_NumAff, TNOM_NUMORD, TNOM_NumTab, TNOM_TypArt, TNOM_CodArt, "
+                        "TNOM_LibArt, TNOM_Qte, TNOM_Destocke) VALUES ('A0103', ?, 1, ?, ?, 'L', ?, ?)",
+                        {i + 1, i % 3 ? "S" : "A", i % 2 ? "TOLE-ALU2" : "VIS-M8", 1 + i % 4,
+                         i == 140 ? QVariant("R") : QVariant()});
+    t.commit();
+    const double tole = stock().scalar("SELECT TARTI_POIDS FROM TARTI WHERE TARTI_CODART = 'TOLE-ALU2'").toDouble();
+    const double vis = stock().scalar("SELECT TARTI_POIDS FROM TARTI WHERE TARTI_CODART = 'VIS-M8'").toDouble();
+    const auto expected = [&](int changed, double qte, int removed) {
+        double total = 0;
+        for (int i = 0; i < 150; ++i)
+            if (i % 3 && i != removed)
+                total += std::round((i == changed ? qte : 1 + i % 4) * (i % 2 ? tole : vis) * 1000) / 1000;
+        return textePoids(total);
+    };
+    // Not shown: a painted line is read.
+    job = std::make_unique<JobWindow>("A0103", "1");
+    w = new FAFFNOM;
+    w->Form_Load(job.get());
+    w->Form_Activate();
+    FAFFNOM &f = *w;
+    BoundGrid *g = f.DBG_NOM;
+    ASSERT_EQ(g->maxRows(), 151);
+    EXPECT_FALSE(g->rowRead(141));
+    EXPECT_EQ(f.CTX_TOTPOIDS->text(), expected(-1, 0, -1));
+    EXPECT_FALSE(g->rowRead(141)); // the total read no line
+    // Line 141 is reserved: read when asked, locked then.
+    EXPECT_TRUE(g->cellLocked(141, COL_QTE));
+    EXPECT_FALSE(g->cellLocked(140, COL_QTE));
+    // A quantity changed in the first block, a line of a later block removed.
+    g->setCellValue(2, COL_QTE, 10.0);
+    f.DBG_NOM_Change(2, COL_QTE);
+    EXPECT_EQ(f.CTX_TOTPOIDS->text(), expected(1, 10, -1));
+    g->removeRows(101, 101);
+    f.Calcul_Poids_Total();
+    EXPECT_EQ(f.CTX_TOTPOIDS->text(), expected(1, 10, 100));
+}

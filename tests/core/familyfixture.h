@@ -32,5 +32,6 @@ public:
 private:
     testsupport::TempDir m_tmp;
     QString m_root;
+    bool m_shared = false; // in the program's shared family folder
     qint64 m_logRead = 0;
 };

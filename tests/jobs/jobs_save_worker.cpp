@@ -1,7 +1,8 @@
 // Saves N new jobs of the year YEAR in a program database, as one workstation would:
-//   jobs_save_worker FOLDER FILE N YEAR [brut]
+//   jobs_save_worker FOLDER FILE N YEAR [brut|numero]
 // Each job takes its number and is written in one transaction; with "brut", each number is a
-// bare locked increment of the year's counter and one job row, for comparison. Exits with 1 (the
+// bare locked increment of the year's counter and one job row, for comparison; with "numero",
+// each transaction takes a job number and nothing else (its number printed). Exits with 1 (the
 // reason on the error output) at the first save that fails. With JOBS_WORKER_SIGNAL set, the
 // worker opens its connection and reads the structure first, prints "pret" and waits for a line
 // on its input before it starts (a benchmark times the saves, not the start of a workstation).
@@ -19,8 +20,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5 && !(args.size() == 6 && args.at(5) == QLatin1String("brut"))) {
-        std::fprintf(stderr, "usage: jobs_save_worker FOLDER FILE N YEAR [brut]\n");
+    const bool seulNumero = args.size() == 6 && args.at(5) == QLatin1String("numero");
+    if (args.size() != 5 && !(args.size() == 6 && (args.at(5) == QLatin1String("brut") || seulNumero))) {
+        std::fprintf(stderr, "usage: jobs_save_worker FOLDER FILE N YEAR [brut|numero]\n");
         return 2;
     }
     QTemporaryDir logs;
@@ -39,7 +41,13 @@ int main(int argc, char **argv)
             if (!std::fgets(ligne, sizeof ligne, stdin))
                 return 1;
         }
-        if (args.size() == 6) {
+        for (int i = 0; i < count && seulNumero; ++i) {
+            db::Transaction t(appli, db::Transaction::Mode::Whole);
+            const QString n = jobs::Prendre_Numero_Affaire(appli, jour, 0);
+            t.commit();
+            std::printf("%s\n", qPrintable(n));
+        }
+        if (args.size() == 6 && !seulNumero) {
             for (int i = 0; i < count; ++i) {
                 db::Transaction t(appli, db::Transaction::Mode::Whole);
                 const qint64 n =

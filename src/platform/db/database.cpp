@@ -3,6 +3,7 @@
 #include "db/database_p.h"
 #include "db/recordset_p.h"
 #include "db/sqlquote.h"
+#include "db/sqlscan_p.h"
 #include "db/tabledefs.h"
 
 #include <QAtomicInt>
@@ -304,6 +305,7 @@ QSqlQuery &Database::Private::prepared(const QString &sql)
 void Database::Private::invalidate()
 {
     statements.clear();
+    queryTables.clear();
     cursors.clear();
     tablesKnown = false;
     tables.clear();
@@ -332,9 +334,14 @@ const QHash<QString, ColumnInfo> &Database::Private::columnMap()
 const ColumnInfo *Database::Private::findColumn(const QString &name)
 {
     // A result column named after a long expression is no table's column: spare lowering and
-    // hashing its whole text for every value read.
+    // hashing its whole text for every value read. Nor is one whose name is no plain name (an
+    // expression's text): the structure is not read for it.
     if (name.size() > MaxColumnNameLength)
         return nullptr;
+    for (const QChar ch : name) {
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_'))
+            return nullptr;
+    }
     const QString key = name.toLower();
     const auto &map = columnMap();
     auto it = map.constFind(key);
@@ -351,6 +358,30 @@ const ColumnInfo *Database::Private::findColumn(const QString &name)
 QVariant Database::Private::typedValue(const QSqlQuery &query, int index, const QString &name)
 {
     return query.isNull(index) ? QVariant() : typedRaw(query.value(index), name);
+}
+
+QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name, const QString &sql)
+{
+    auto it = queryTables.constFind(sql);
+    if (it == queryTables.constEnd()) {
+        QString table;
+        try {
+            const SelectShape shape = analyzeSelect(sql);
+            if (shape.singleTable && tableDefs->exists(shape.table))
+                table = shape.table;
+        } catch (const DbError &) {
+            // typed through the whole structure
+        }
+        if (queryTables.size() >= 500)
+            queryTables.clear();
+        it = queryTables.insert(sql, table);
+    }
+    if (!it->isEmpty()) {
+        const TableDef def = tableDefs->table(*it);
+        if (const ColumnDef *c = def.column(name))
+            return fromEngine(c->type, raw);
+    }
+    return typedRaw(raw, name);
 }
 
 QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name)
@@ -615,7 +646,7 @@ int Database::execute(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    const auto first = [this](QSqlQuery &q) {
+    const auto first = [this, &sql](QSqlQuery &q) {
         if (!q.next()) {
             const QSqlError error = q.lastError();
             q.finish();
@@ -623,7 +654,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
                 throw errorOf(d->engine, error);
             return QVariant();
         }
-        const QVariant v = d->typedValue(q, 0, q.record().fieldName(0));
+        const QVariant v = q.isNull(0) ? QVariant() : d->typedRaw(q.value(0), q.record().fieldName(0), sql);
         q.finish();
         return v;
     };
@@ -636,7 +667,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
         QSqlError error;
         QVariant v;
         if (cursor.next(&error) && cursor.columnCount() > 0 && !cursor.isNull(0))
-            v = d->typedRaw(cursor.value(0), cursor.columnName(0));
+            v = d->typedRaw(cursor.value(0), cursor.columnName(0), sql);
         cursor.finish();
         if (error.isValid())
             throw errorOf(d->engine, error);
@@ -742,6 +773,12 @@ TableDefs &Database::tableDefs()
 qint64 Database::incrementCounter(const QString &table, const QString &column, const QString &where,
                                   const QVariantList &params, qint64 step)
 {
+    return incrementCounter(table, column, where, params, QStringList(), step).front().toLongLong();
+}
+
+QVariantList Database::incrementCounter(const QString &table, const QString &column, const QString &where,
+                                        const QVariantList &params, const QStringList &returning, qint64 step)
+{
     const QString c = d->ident(column);
     // "alias.TABLE" names a table of an attached database.
     QString target;
@@ -752,6 +789,8 @@ qint64 Database::incrementCounter(const QString &table, const QString &column, c
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" RETURNING ") + c;
+    for (const QString &r : returning)
+        sql += QStringLiteral(", ") + r;
     QVariantList all{QVariant(qlonglong(step))};
     all += params;
 
@@ -769,11 +808,13 @@ qint64 Database::incrementCounter(const QString &table, const QString &column, c
                 throw errorOf(d->engine, error);
             throw DbError(ErrNoCurrentRecord, QStringLiteral("No row of %1 to number").arg(table));
         }
-        const qint64 value = q.value(0).toLongLong();
+        QVariantList values{QVariant(q.value(0).toLongLong())};
+        for (int i = 0; i < returning.size(); ++i)
+            values.append(q.isNull(i + 1) ? QVariant() : q.value(i + 1));
         q.finish();
         if (own)
             commitTrans();
-        return value;
+        return values;
     } catch (...) {
         if (own && d->depth > 0) {
             try {

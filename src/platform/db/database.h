@@ -101,6 +101,10 @@ public:
     // no row matches, DbError(ErrLocked) when the lock cannot be had.
     qint64 incrementCounter(const QString &table, const QString &column, const QString &where,
                             const QVariantList &params = {}, qint64 step = 1);
+    // The same, giving after the new value those of `returning`, expressions over the row as
+    // written, read in the same statement (as the engine gives them, untyped).
+    QVariantList incrementCounter(const QString &table, const QString &column, const QString &where,
+                                  const QVariantList &params, const QStringList &returning, qint64 step = 1);
 
     // Makes the tables of `other` reachable from statements of this database as alias.TABLE,
     // so that one transaction can span both: SQLite attaches the other file, PostgreSQL

@@ -122,6 +122,11 @@ struct Database::Private {
     QVariant typedValue(const QSqlQuery &query, int index, const QString &name);
     // The same for a value the engine gave under result column `name`, not Null.
     QVariant typedRaw(const QVariant &raw, const QString &name);
+    // The same for a value of query `sql`: a query of one table types it by that table's
+    // column, reading that table's definition only (not the whole structure).
+    QVariant typedRaw(const QVariant &raw, const QString &name, const QString &sql);
+    // The one table each query given to typedRaw reads (empty: none, or several).
+    QHash<QString, QString> queryTables;
 };
 
 } // namespace db

@@ -688,8 +688,9 @@ int Dynaset::countRecords()
 {
     if (fetchError)
         throw *fetchError;
-    // Read to its end, or changed by this record set: its own rows are the count.
-    if (complete || touched || deletedCount > 0 || !added.empty() || !cursor)
+    // Read to its end, or changed by this record set: its own rows are the count. Otherwise the
+    // engine counts, whichever reader (the C API on SQLite, the driver else) has the query.
+    if (complete || touched || deletedCount > 0 || !added.empty() || !reading())
         return recordCount();
     Database::Private *d = requireDb();
     int count = -1;

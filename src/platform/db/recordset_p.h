@@ -28,6 +28,8 @@ inline bool isNullValue(const QVariant &v)
 std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &table, OpenMode mode);
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
                                        OpenMode mode);
+// The query as a dynaset runs it: on PostgreSQL its outer order puts nulls where SQLite does.
+QString listSql(Database &database, const QString &sql);
 struct Dynaset;
 // Sets the dynaset's positionSql and windowSql when its order allows finding in the engine.
 void prepareEngineFind(TableDefs &defs, Dynaset &dynaset);

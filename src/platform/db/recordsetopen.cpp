@@ -156,11 +156,31 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
                     QStringLiteral(") vsk_r");
 }
 
-std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
+QString listSql(Database &database, const QString &sql)
+{
+    if (database.d_func()->engine != Engine::PostgreSQL)
+        return sql;
+    // Nulls come where SQLite puts them, and where the indexes hold them.
+    const SelectShape shape = analyzeSelect(sql);
+    return withNullsAsSqlite(sql, [&](const QString &column) {
+        for (const QString &name : {shape.table, shape.joinedTable}) {
+            if (name.isEmpty() || !database.tableDefs().exists(name))
+                continue;
+            const TableDef def = database.tableDefs().table(name);
+            const ColumnDef *c = def.column(column);
+            if (c && (c->required || def.primaryKey.contains(c->name, Qt::CaseInsensitive)))
+                return true;
+        }
+        return false;
+    });
+}
+
+std::unique_ptr<Recordset> openDynaset(Database &database, const QString &written, const QVariantList &params,
                                        OpenMode mode)
 {
     Database::Private *d = database.d_func();
     d->requireOpen();
+    const QString sql = listSql(database, written);
     auto p = std::make_unique<Dynaset>();
     p->type = RecordsetType::Dynaset;
     p->params = params;

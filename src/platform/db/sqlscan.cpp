@@ -1,6 +1,7 @@
 #include "db/sqlscan_p.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db::detail {
@@ -317,6 +318,70 @@ SelectShape analyzeSelect(const QString &sql)
         endTerm();
     }
     return shape;
+}
+
+QString withNullsAsSqlite(const QString &sql, const std::function<bool(const QString &)> &required)
+{
+    const std::vector<SqlToken> t = tokenize(sql);
+    if (t.empty() || !isWord(t[0], "SELECT"))
+        return sql;
+    // The outer ORDER BY: the last one at depth 0 (a set operation's order comes last).
+    size_t order = 0;
+    for (size_t k = 0; k + 1 < t.size(); ++k) {
+        if (t[k].depth == 0 && isWord(t[k], "ORDER") && isWord(t[k + 1], "BY"))
+            order = k;
+    }
+    if (order == 0)
+        return sql;
+    // Where each term ends, and whether it says NULLS itself and runs descending.
+    struct End {
+        qsizetype pos;
+        bool descending;
+    };
+    QList<End> ends;
+    bool nulls = false, descending = false;
+    qsizetype termEnd = -1;
+    std::vector<SqlToken> term;
+    size_t k = order + 2;
+    const auto close = [&] {
+        // A column that holds no null orders alike either way (and as its plain index).
+        size_t n = term.size();
+        if (n >= 2 && (isWord(term[n - 1], "ASC") || isWord(term[n - 1], "DESC")))
+            --n;
+        QString column;
+        if (n == 1 && isName(term[0]))
+            column = term[0].text;
+        else if (n == 3 && isName(term[0]) && term[1].text == QLatin1String(".") && isName(term[2]))
+            column = term[2].text;
+        const bool notNull = !column.isEmpty() && required && required(column);
+        if (termEnd >= 0 && !nulls && !notNull)
+            ends.append({termEnd, descending});
+        nulls = descending = false;
+        termEnd = -1;
+        term.clear();
+    };
+    for (; k < t.size(); ++k) {
+        const SqlToken &tok = t[k];
+        if (tok.depth == 0 && (isAnyWord(tok, {QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
+                                                QStringLiteral("FETCH"), QStringLiteral("FOR")}) ||
+                               tok.text == QLatin1String(";")))
+            break;
+        if (tok.depth == 0 && tok.text == QLatin1String(",")) {
+            close();
+            continue;
+        }
+        if (tok.depth == 0 && isWord(tok, "NULLS"))
+            nulls = true;
+        if (tok.depth == 0 && isWord(tok, "DESC"))
+            descending = true;
+        termEnd = tok.pos + tok.text.size() + (tok.type == SqlToken::Quoted ? 2 : 0);
+        term.push_back(tok);
+    }
+    close();
+    QString out = sql;
+    for (qsizetype i = ends.size() - 1; i >= 0; --i)
+        out.insert(ends.at(i).pos, ends.at(i).descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    return out;
 }
 
 } // namespace db::detail

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace db::detail {
 
@@ -45,5 +46,11 @@ struct SelectShape {
 
 // Reads the outer level of an SQL query, skipping texts, quoted names, comments and parentheses.
 SelectShape analyzeSelect(const QString &sql);
+
+// The query with each term of its outer ORDER BY that says nothing of nulls given the order of
+// nulls SQLite has (first ascending, last descending), for PostgreSQL (the opposite by
+// default), so that both engines list rows alike and an index made NULLS FIRST answers it. A
+// term naming a column that `required` says holds no null is left as it is.
+QString withNullsAsSqlite(const QString &sql, const std::function<bool(const QString &)> &required = {});
 
 } // namespace db::detail

@@ -188,13 +188,20 @@ TableDef readPostgres(Database::Private *d, const QString &name)
 // On PostgreSQL an index that allows duplicates carries the primary key after its own columns:
 // the table-type cursor orders ties by it, and finds the next row with one index range. SQLite
 // indexes end with the row id, which serves the same way. Null sorts first on both.
-QString indexSql(Database::Private *d, const QString &table, const QStringList &primaryKey,
-                 const IndexDef &index)
+QString indexSql(Database::Private *d, const TableDef &def, const IndexDef &index)
 {
+    const QString &table = def.name;
+    const QStringList &primaryKey = def.primaryKey;
+    // Nulls first, as on SQLite and in the lists' orders (which leave a column without nulls as
+    // it is: so is it here).
     QStringList cols;
-    for (const QString &c : index.columns)
-        cols.append(d->ident(c) +
-                    (d->engine == Engine::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString()));
+    for (const QString &c : index.columns) {
+        const ColumnDef *column = def.column(c);
+        const bool nullable =
+            !(column && column->required) && !primaryKey.contains(c, Qt::CaseInsensitive);
+        cols.append(d->ident(c) + (d->engine == Engine::PostgreSQL && nullable ? QStringLiteral(" NULLS FIRST")
+                                                                                : QString()));
+    }
     if (d->engine == Engine::PostgreSQL && !index.unique) {
         for (const QString &k : primaryKey) {
             if (!index.columns.contains(k, Qt::CaseInsensitive))
@@ -340,7 +347,7 @@ void TableDefs::createTable(const TableDef &def)
             commentColumn(d, def.name, c);
     }
     for (const IndexDef &index : def.indexes) {
-        d->run(indexSql(d, def.name, def.primaryKey, index));
+        d->run(indexSql(d, def, index));
         commentIndex(d, def.name, index);
     }
     t.commit();
@@ -365,7 +372,7 @@ void TableDefs::createIndex(const QString &table, const IndexDef &index)
     const TableDef def = this->table(table);
     checkIndex(def, index);
     Transaction t(m_db);
-    d->run(indexSql(d, def.name, def.primaryKey, index));
+    d->run(indexSql(d, def, index));
     commentIndex(d, def.name, index);
     t.commit();
     d->invalidate();

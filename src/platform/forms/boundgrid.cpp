@@ -161,9 +161,12 @@ void BoundGrid::setDataSource(RecordControl *source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    m_fieldsOf = nullptr;
     // Places shown while the record set was being written are read at the next painting.
-    if (source)
+    if (source) {
         connect(source, &RecordControl::reposition, this, [this] { view()->viewport()->update(); });
+        connect(source, &RecordControl::refreshed, this, [this] { m_fieldsOf = nullptr; });
+    }
 }
 
 RecordControl *BoundGrid::dataSource() const
@@ -196,12 +199,23 @@ QString BoundGrid::fieldOf(int col) const
 
 void BoundGrid::showRecord(int row, db::Recordset &rs)
 {
+    // Each column's field is looked up once per record set, not for every value.
+    if (m_fieldsOf != &rs) {
+        m_fieldPositions.clear();
+        for (const Column &column : m_columns) {
+            const int at = column.field.isEmpty() ? -1 : rs.fieldIndex(column.field);
+            if (!column.field.isEmpty() && at < 0)
+                rs.value(column.field); // the record set's own error for an unknown field
+            m_fieldPositions.append(at);
+        }
+        m_fieldsOf = &rs;
+    }
     m_loading = true;
     for (int c = 1; c <= int(m_columns.size()); ++c) {
-        const Column &column = m_columns.at(c - 1);
-        if (column.field.isEmpty())
+        const int at = m_fieldPositions.at(c - 1);
+        if (at < 0)
             continue;
-        setCellValue(row, c, toCell(rs.value(column.field), column.type));
+        setCellValue(row, c, toCell(rs.value(at), m_columns.at(c - 1).type));
     }
     m_loading = false;
     if (RowState *s = state(row)) {
@@ -253,6 +267,17 @@ int BoundGrid::rowOfPosition(int position) const
 int BoundGrid::positionOf(int ordinal) const
 {
     return ordinal - int(std::lower_bound(m_deleted.begin(), m_deleted.end(), ordinal) - m_deleted.begin());
+}
+
+bool BoundGrid::rowRead(int row) const
+{
+    return row >= 1 && row <= maxRows() && !isPlace(row);
+}
+
+QVariant BoundGrid::readValue(int row, int col) const
+{
+    const RowState *s = state(row);
+    return s && !isPlace(row) && col >= 1 && col <= int(s->loaded.size()) ? s->loaded.at(col - 1) : QVariant();
 }
 
 void BoundGrid::ensureRead(int row)

@@ -91,6 +91,10 @@ public:
     bool rowHasData(int row) const;
     // The record of a row (empty for a new row).
     db::Bookmark rowBookmark(int row) const;
+    // Whether the row's cells are read (not a place still to read).
+    bool rowRead(int row) const;
+    // A cell of a read row as it was read from its record (batch mode); Null for a new row.
+    QVariant readValue(int row, int col) const;
     // The row showing the record at `position` (from 0) of the record set; 0 when none does
     // (a removed row, a position beyond those read at reload).
     int rowOfPosition(int position) const;
@@ -163,6 +167,9 @@ private:
 
     QPointer<RecordControl> m_source;
     QList<Column> m_columns;
+    // The field of each column in the record set last shown (-1: none), while it stands.
+    QList<int> m_fieldPositions;
+    const db::Recordset *m_fieldsOf = nullptr;
     std::vector<RowState> m_rows;
     bool m_readOnly = false;
     bool m_addRowOnEnter = true;
