@@ -6,6 +6,7 @@
 #include "core/routing.h"
 #include "core/settings.h"
 #include "db/database.h"
+#include "db/sqlquote.h"
 #include "db/tabledefs.h"
 #include "desktop/msgbox.h"
 #include "desktop/runlog.h"
@@ -245,6 +246,16 @@ struct FamilyBase {
     QString file;
 };
 
+bool nomDeSchema(const QString &name)
+{
+    try {
+        db::checkedName(name);
+        return true;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
 QList<FamilyBase> familyBases(const Context &c)
 {
     const QFileInfo evolution(cheminBaseEvolution());
@@ -288,6 +299,9 @@ bool Maj_Structure()
     }
     for (const FamilyBase &f : familyBases(c)) {
         std::unique_ptr<db::Database> database;
+        // On a server a file name (BDTRAD.db) names no schema: that database is none of the server's.
+        if (db::Database::isServerFolder(f.folder) && !nomDeSchema(f.file))
+            continue;
         try {
             if (f.folder.isEmpty() || f.file.isEmpty() || !db::Database::exists(f.folder, f.file))
                 continue;
