@@ -100,22 +100,16 @@ StructureUpgrade upgradeStructure(db::Database &database, schema::Base base, con
             result.failed = true;
             if (firstFailure.isEmpty())
                 firstFailure = line;
+            // What was read of the structure may hold what the savepoint undid.
+            defs.refresh();
         }
     };
 
-    std::optional<db::Transaction> whole;
-    try {
-        whole.emplace(database);
-    } catch (...) {
-        const ErrInfo e = currentErrorInfo();
-        logTrap(e);
-        desktop::RunLog::append(QStringLiteral("[structure] ") + name + QStringLiteral(" : ") +
-                                e.description);
-        result.failed = true;
-        return result;
-    }
-
-    if (base == schema::Base::Appli) {
+    // The fixed steps of the program's database, in their order. Dry, they only say whether
+    // one of them has something to add.
+    bool dry = true;
+    bool pending = false;
+    const auto fixedSteps = [&] {
         const QList<ColumnStep> steps = columnSteps();
         const auto runColumnSteps = [&](int from, int to) {
             for (const ColumnStep &s : steps) {
@@ -127,6 +121,10 @@ StructureUpgrade upgradeStructure(db::Database &database, schema::Base base, con
                 // Names are matched without regard to case, as the engine matches them.
                 if (defs.hasColumn(table, s.column.name))
                     continue;
+                if (dry) {
+                    pending = true;
+                    continue;
+                }
                 const QString line =
                     QStringLiteral("- Ajout champ ") + s.column.name + QStringLiteral(" - Table : ") + table;
                 tried.insert(table.toUpper() + QLatin1Char('.') + s.column.name.toUpper());
@@ -135,6 +133,10 @@ StructureUpgrade upgradeStructure(db::Database &database, schema::Base base, con
             }
         };
         const auto runTableStep = [&](int step, const QString &table, const std::function<void()> &body) {
+            if (dry) {
+                pending = true;
+                return;
+            }
             tried.insert(table.toUpper());
             tryStep(QStringLiteral("- Ajout Table ") + table, body);
             defs.refresh();
@@ -176,7 +178,40 @@ StructureUpgrade upgradeStructure(db::Database &database, schema::Base base, con
                 defs.createTable(*schema::find(schema::Base::Appli, QStringLiteral("TMACRO")));
             });
         defs.refresh();
+    };
+
+    // A database whose structure cannot be read or locked is left for the next start.
+    const auto abandon = [&] {
+        const ErrInfo e = currentErrorInfo();
+        logTrap(e);
+        desktop::RunLog::append(QStringLiteral("[structure] ") + name + QStringLiteral(" : ") +
+                                e.description);
+        result.failed = true;
+    };
+    // Nothing is locked for a database that lacks nothing, as at almost every start.
+    try {
+        if (base == schema::Base::Appli)
+            fixedSteps();
+        if (!pending)
+            pending = !schema::missingFrom(database, base).isEmpty();
+    } catch (...) {
+        abandon();
+        return result;
     }
+    if (!pending)
+        return result;
+    dry = false;
+
+    std::optional<db::Transaction> whole;
+    try {
+        whole.emplace(database);
+    } catch (...) {
+        abandon();
+        return result;
+    }
+
+    if (base == schema::Base::Appli)
+        fixedSteps();
 
     // Then everything else the catalogue has and the database lacks.
     QList<schema::Addition> missing;

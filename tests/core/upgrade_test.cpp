@@ -97,6 +97,15 @@ void upgradeTheOldFamily(bool serveur)
         EXPECT_TRUE(band.load());
         for (const QString &message : fam.takeMessages())
             EXPECT_FALSE(message.contains("structure")) << message.toStdString();
+        // The work tables of the program's database, upgraded like the others, come whole into
+        // the local work database.
+        for (const db::TableDef &def : schema::tablesOf(schema::Base::Appli)) {
+            if (!def.name.startsWith("TMP_"))
+                continue;
+            ASSERT_TRUE(ctx().Db_Loc->tableDefs().exists(def.name)) << def.name.toStdString();
+            EXPECT_EQ(ctx().Db_Loc->tableDefs().table(def.name).columns.size(), def.columns.size())
+                << def.name.toStdString();
+        }
         band.quit();
     }
     auto appli = fam.open(schema::Base::Appli);
