@@ -4,6 +4,8 @@
 #include "db/sqlquote.h"
 #include "db/tabledefs.h"
 
+#include <algorithm>
+
 namespace schema {
 
 const QList<Table> &catalogue()
@@ -42,24 +44,128 @@ const db::TableDef *find(Base base, const QString &table)
     return nullptr;
 }
 
-QStringList createMissingTables(db::Database &database, Base base)
+namespace {
+
+bool needsKey(const db::TableDef &wanted, const db::TableDef &present)
 {
-    QStringList made;
-    db::TableDefs &defs = database.tableDefs();
-    for (const db::TableDef &def : tablesOf(base)) {
-        if (defs.exists(def.name))
+    if (wanted.primaryKey.isEmpty())
+        return false;
+    if (present.primaryKey.isEmpty())
+        return true;
+    // A counter the table holds as a plain number, or lacks, under the same key.
+    for (const db::ColumnDef &c : wanted.columns) {
+        if (c.type != db::FieldType::Counter)
             continue;
-        defs.createTable(def);
-        made.append(def.name);
+        const db::ColumnDef *p = present.column(c.name);
+        return !p || p->type != db::FieldType::Counter;
+    }
+    return false;
+}
+
+bool serverIndexExists(db::Database &database, const ServerIndex &index)
+{
+    return database
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                      "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'i' "
+                                      "AND c.relname = ?"),
+                       {index.name.toLower()})
+               .toInt() > 0;
+}
+
+} // namespace
+
+QList<Addition> missingFrom(db::Database &database, Base base)
+{
+    using Kind = Addition::Kind;
+    QList<Addition> result;
+    db::TableDefs &defs = database.tableDefs();
+    const QStringList tables = defs.tables();
+    for (const db::TableDef &wanted : tablesOf(base)) {
+        const auto found = std::find_if(tables.begin(), tables.end(), [&](const QString &t) {
+            return t.compare(wanted.name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == tables.end()) {
+            result.append({Kind::Table, wanted.name, wanted.name});
+            continue;
+        }
+        const db::TableDef present = defs.table(*found);
+        const bool rebuild = needsKey(wanted, present);
+        if (rebuild)
+            result.append({Kind::Rebuild, present.name, present.name});
+        for (const db::ColumnDef &c : wanted.columns) {
+            // A rebuild brings the key columns the table lacks.
+            if (rebuild && wanted.primaryKey.contains(c.name, Qt::CaseInsensitive))
+                continue;
+            if (!present.column(c.name))
+                result.append({Kind::Column, present.name, c.name});
+        }
+        for (const db::IndexDef &index : wanted.indexes) {
+            if (!present.index(index.name))
+                result.append({Kind::Index, present.name, index.name});
+        }
     }
     if (database.engine() == db::Engine::PostgreSQL) {
         for (const ServerIndex &index : serverIndexes()) {
-            if (index.base == base && defs.exists(index.table))
+            if (index.base == base && !serverIndexExists(database, index))
+                result.append({Kind::ServerIndex, index.table, index.name});
+        }
+    }
+    return result;
+}
+
+void add(db::Database &database, Base base, const Addition &addition, const std::function<void()> &afterCopy)
+{
+    using Kind = Addition::Kind;
+    db::TableDefs &defs = database.tableDefs();
+    const db::TableDef *wanted = find(base, addition.table);
+    if (addition.kind == Kind::ServerIndex) {
+        for (const ServerIndex &index : serverIndexes()) {
+            if (index.base == base && index.name.compare(addition.name, Qt::CaseInsensitive) == 0)
                 database.execute(
                     QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                         .arg(db::checkedName(index.name), db::checkedName(index.table), index.expression));
         }
+        return;
     }
+    if (!wanted)
+        throw db::DbError(db::ErrItemNotFound,
+                          QStringLiteral("Table %1 not in the catalogue").arg(addition.table));
+    switch (addition.kind) {
+    case Kind::Table:
+        defs.createTable(*wanted);
+        break;
+    case Kind::Rebuild:
+        defs.rebuildTable(*wanted, afterCopy);
+        break;
+    case Kind::Column: {
+        db::ColumnDef c = *wanted->column(addition.name);
+        // A table with rows takes the column on either engine: never required, a counter only
+        // as the key a rebuild gives.
+        c.required = false;
+        if (c.type == db::FieldType::Counter)
+            c.type = db::FieldType::Long;
+        defs.addColumn(addition.table, c);
+        break;
+    }
+    case Kind::Index:
+        defs.createIndex(addition.table, *wanted->index(addition.name));
+        break;
+    case Kind::ServerIndex:
+        break;
+    }
+}
+
+QStringList createMissingTables(db::Database &database, Base base)
+{
+    QStringList made;
+    db::Transaction t(database);
+    for (const Addition &a : missingFrom(database, base)) {
+        add(database, base, a);
+        if (a.kind == Addition::Kind::Table)
+            made.append(a.table);
+    }
+    t.commit();
+    database.tableDefs().refresh();
     return made;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace db {
 class Database;
@@ -39,8 +40,32 @@ QList<db::TableDef> tablesOf(Base base);
 // nullptr when the catalogue has no such table in that database (names compare without case).
 const db::TableDef *find(Base base, const QString &table);
 
-// Creates in `database` every catalogue table of `base` that it lacks; returns the names made.
-// On PostgreSQL it also makes the server indexes of those tables that are missing.
+// One thing a database lacks of the catalogue of its base.
+struct Addition {
+    enum class Kind {
+        Table,       // a table, made with its key and indexes
+        Rebuild,     // an existing table given the key (or counter) it lacks, its rows kept
+        Column,      // a column, never required, with its catalogue default
+        Index,       // an index of an existing table
+        ServerIndex, // on PostgreSQL, an index of serverIndexes()
+    };
+    Kind kind = Kind::Table;
+    QString table; // as the database spells it; the catalogue's for a table to make
+    QString name;  // the column or index; the table's for a table or a rebuild
+};
+
+// What `database` lacks of the catalogue of `base`, in the catalogue's order: for each table,
+// the table itself, or its rebuild, then the columns and indexes it lacks; then the server
+// indexes. Names compare without regard to case. Nothing is ever to remove, rename or retype.
+// The one comparison of a database with the catalogue: the structure upgrade, the demo install
+// and the local work database all go through it.
+QList<Addition> missingFrom(db::Database &database, Base base);
+// Makes one addition. `afterCopy` is called in a rebuild once the rows are copied.
+void add(db::Database &database, Base base, const Addition &addition,
+         const std::function<void()> &afterCopy = {});
+
+// Brings `database` to the catalogue of `base`, every addition in one transaction; returns the
+// names of the tables made.
 QStringList createMissingTables(db::Database &database, Base base);
 
 // Builders used by the per-database lists.

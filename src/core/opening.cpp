@@ -9,6 +9,7 @@
 #include "schema/catalogue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -36,8 +37,13 @@ void lockWorkFolder(Context &c)
 {
     auto lock = std::make_unique<QLockFile>(c.Rep_Courant + QStringLiteral("BDLOC.lck"));
     lock->setStaleLockTime(0); // only a lock left by a dead process is stale
-    if (!lock->tryLock(0))
-        throw AppError(3045, QStringLiteral("Fichier en cours d'utilisation"));
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            throw AppError(3045, QStringLiteral("Fichier en cours d'utilisation"));
+        // Not another copy: a lock file that cannot be written or read.
+        throw AppError(70, TRAD(QStringLiteral("Le verrou ")) + c.Rep_Courant + QStringLiteral("BDLOC.lck") +
+                               TRAD(QStringLiteral(" ne peut être pris.")));
+    }
     c.Verrou_Loc = std::move(lock);
 }
 
@@ -115,13 +121,27 @@ bool Ouverture_Bases(const std::function<void()> &appliOuverte)
     }
 
     const QString locPath = c.Rep_Courant + nomBaseLocale();
+    // What the rebuild was doing, for its failure message; empty while the lock is taken.
+    QString etape;
     try {
-        if (!c.Verrou_Loc)
-            lockWorkFolder(c);
+        if (!c.Verrou_Loc) {
+            try {
+                lockWorkFolder(c);
+            } catch (const AppError &e) {
+                if (e.number() != 3045)
+                    etape = TRAD(QStringLiteral("verrouillage du dossier de travail"));
+                throw;
+            }
+        }
         c.Db_Loc.reset();
-        if (QFile::exists(locPath) && !QFile::remove(locPath))
-            throw AppError(70, QStringLiteral("Permission refusée"));
+        etape = TRAD(QStringLiteral("suppression du fichier"));
+        if (QFileInfo::exists(locPath)) {
+            QFile old(locPath);
+            if (!old.remove())
+                throw AppError(70, old.errorString());
+        }
         // The local database is made again at every start: its writes need not reach the disk.
+        etape = TRAD(QStringLiteral("création du fichier"));
         c.Db_Loc = db::Database::create(c.Rep_Courant, nomBaseLocale());
         c.Db_Loc->setDurable(false);
 
@@ -139,21 +159,32 @@ bool Ouverture_Bases(const std::function<void()> &appliOuverte)
             if (table.startsWith(QLatin1String("TMP_"), prefixCase)) {
                 // Keep the catalogue's spelling of the name (a server gives names back in lower case).
                 const db::TableDef *def = schema::find(schema::Base::Appli, table);
+                etape = TRAD(QStringLiteral("copie de la table ")) + table;
                 db::copyTable(*c.Db_Appli, table, *c.Db_Loc, def ? def->name : table);
             }
         }
         // The local work tables of the catalogue that are no copies (the CAD work table).
+        etape = TRAD(QStringLiteral("création des tables de travail"));
         schema::createMissingTables(*c.Db_Loc, schema::Base::Loc);
         c.Db_Loc->tableDefs().refresh();
         c.Db_Loc.reset();
+        etape = TRAD(QStringLiteral("ouverture du fichier"));
         c.Db_Loc = db::Database::open(c.Rep_Courant, nomBaseLocale());
         c.Db_Loc->setDurable(false);
         Ouvre_Trad();
     } catch (const EndProgram &) {
         throw;
     } catch (...) {
-        logTrap(currentErrorInfo());
-        desktop::msgBox(TRAD(QStringLiteral("Cette application est déjà ouverte !")));
+        const ErrInfo e = currentErrorInfo();
+        logTrap(e);
+        // Only another copy of the program holding the working folder is "already open"; any
+        // other failure says what failed and why.
+        if (etape.isEmpty())
+            desktop::msgBox(TRAD(QStringLiteral("Cette application est déjà ouverte !")));
+        else
+            desktop::msgBox(TRAD(QStringLiteral("La base de travail ")) + locPath +
+                            TRAD(QStringLiteral(" n'a pu être reconstruite (")) + etape +
+                            QStringLiteral(") : ") + e.description);
         return false;
     }
     return true;

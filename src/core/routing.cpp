@@ -2,12 +2,14 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/reglages.h"
 #include "core/trad.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
 #include "desktop/msgbox.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace core {
@@ -64,6 +66,16 @@ QString repertFamille()
     if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
         workdir.chop(1);
     return Repert_Pere(workdir);
+}
+
+QString cheminBaseEvolution()
+{
+    QString path = reglage(QString::fromLatin1(cleBaseEvolution)).toString();
+    if (path.isEmpty())
+        return repertFamille() + QStringLiteral("EvolutionV95.db");
+    if (QDir::isRelativePath(path))
+        path = repertFamille() + path;
+    return path;
 }
 
 QString Calcul_Rep_Donnees(const QString &folder)

@@ -14,6 +14,11 @@ QString Repert_Pere(const QString &path);
 // The family folder: the parent of the working folder (with its final separator).
 QString repertFamille();
 
+// Installation setting holding the path of the revision database (default: EvolutionV95.db
+// in the family folder; a relative path is taken in the family folder).
+inline constexpr auto cleBaseEvolution = "Fichiers/EvolutionV95";
+QString cheminBaseEvolution();
+
 // Name of the innermost folder of a database folder, shown in captions ("/data/soc1/" gives
 // "soc1"; a folder without its final separator loses its last character, as it always did).
 QString Calcul_Rep_Donnees(const QString &folder);

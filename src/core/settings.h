@@ -1,6 +1,9 @@
 #pragma once
 
+#include "schema/catalogue.h"
+
 #include <QString>
+#include <functional>
 
 namespace db {
 class Database;
@@ -28,10 +31,20 @@ struct StructureUpgrade {
     bool failed = false;
     QString changes;
 };
-StructureUpgrade upgradeStructure(db::Database &database);
+// Points where a test makes the upgrade fail: before each addition (given its line) and in a
+// rebuild once the rows are copied (given the table). A throw there fails that addition.
+struct UpgradeProbe {
+    std::function<void(const QString &line)> beforeAddition;
+    std::function<void(const QString &table)> afterCopy;
+};
+// Brings one database to the catalogue of its base, all in one transaction: every addition
+// lands, or none when one fails (the run log names it). The program's database first takes the
+// fixed steps of the upgrade, in their order, then whatever else the catalogue has.
+StructureUpgrade upgradeStructure(db::Database &database, schema::Base base = schema::Base::Appli,
+                                  const UpgradeProbe &probe = {});
 
-// Brings the structure of the program's database up to date; true when it tried an addition
-// (the program must then be restarted).
+// Brings every database of the family that the program opens to the catalogue; true when it
+// tried an addition (after its message: the program must then be restarted).
 bool Maj_Structure();
 
 } // namespace core

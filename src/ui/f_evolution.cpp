@@ -38,16 +38,6 @@ void loadStep(int number, const std::function<void()> &body)
 
 } // namespace
 
-QString cheminBaseEvolution()
-{
-    QString path = core::reglage(QString::fromLatin1(cleBaseEvolution)).toString();
-    if (path.isEmpty())
-        return core::repertFamille() + QStringLiteral("EvolutionV95.db");
-    if (QDir::isRelativePath(path))
-        path = core::repertFamille() + path;
-    return path;
-}
-
 QString texteEvolution(db::Recordset &revisions)
 {
     const QString dashes(72, QLatin1Char('-'));

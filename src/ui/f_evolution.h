@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/routing.h"
+
 #include <QDialog>
 #include <QVariant>
 #include <memory>
@@ -19,10 +21,9 @@ class RecordControl;
 
 namespace ui {
 
-// Installation setting holding the path of the revision database (default: EvolutionV95.db
-// in the family folder; a relative path is taken in the family folder).
-inline constexpr auto cleBaseEvolution = "Fichiers/EvolutionV95";
-QString cheminBaseEvolution();
+// The revision database's setting and path (core, where the structure upgrade reads it too).
+using core::cheminBaseEvolution;
+using core::cleBaseEvolution;
 
 // The history text of the revisions read from the current row of `revisions` (NUMAPPLI,
 // REVISION, DATE, DETAIL, newest revision first) to its end: for each new revision a header

@@ -116,19 +116,24 @@ void Family::exec(const QString &file, const QString &sql, const QVariantList &p
     d->execute(sql, params);
 }
 
-QStringList Family::takeMessages()
+QStringList takeLoggedMessages(qint64 *from)
 {
     QFile log(desktop::RunLog::filePath());
     QStringList result;
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
         return result;
-    log.seek(m_logRead);
+    log.seek(*from);
     while (!log.atEnd()) {
         const QString line = QString::fromUtf8(log.readLine()).chopped(1);
         const int at = line.indexOf("[message] ");
         if (at >= 0)
             result.append(line.mid(at + 10));
     }
-    m_logRead = log.pos();
+    *from = log.pos();
     return result;
+}
+
+QStringList Family::takeMessages()
+{
+    return takeLoggedMessages(&m_logRead);
 }

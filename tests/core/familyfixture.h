@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+// The messages shown (and logged) in the run log from `*from` on; moves `*from` past them.
+QStringList takeLoggedMessages(qint64 *from);
+
 // A demo family folder in a temporary folder, with a fresh run context whose working folder is
 // the family's VOLSKAR folder and whose run log lies in the temporary folder. Headless logins
 // answer with the demo's administrator (VOLSKAR_PROFIL=ADMIN, VOLSKAR_MDP=DEMO).

@@ -6,9 +6,13 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
+#include "desktop/runlog.h"
 #include "schema/catalogue.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <functional>
 
 using core::ctx;
 
@@ -129,4 +133,53 @@ TEST(Opening, ProgramDatabaseOnServer)
     }
     core::setContext(nullptr);
     testsupport::dropSchema(schemaName);
+}
+
+// The work database's rebuild says "already open" only when another copy holds the working
+// folder; any other failure says what failed and why.
+TEST(Opening, RebuildFailuresSayWhatFailed)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Family &, std::unique_ptr<QLockFile> &)> prepare;
+        QString expectedStart; // the message, or its beginning after the work database's path
+    };
+    const QString rebuilt = " n'a pu être reconstruite (";
+    const Case cases[] = {
+        {"held by another copy",
+         [](Family &fam, std::unique_ptr<QLockFile> &held) {
+             held = std::make_unique<QLockFile>(fam.work() + "BDLOC.lck");
+             held->setStaleLockTime(0);
+             ASSERT_TRUE(held->tryLock(0));
+         },
+         "Cette application est déjà ouverte !"},
+        {"template that cannot be copied",
+         [](Family &fam, std::unique_ptr<QLockFile> &) {
+             // A column name that the work database cannot take.
+             fam.exec("VOLSKAR.db", "CREATE TABLE TMP_ZNOM (\"A-B\" TEXT)");
+         },
+         rebuilt + "copie de la table TMP_ZNOM) : "},
+        {"file that cannot be removed",
+         [](Family &fam, std::unique_ptr<QLockFile> &) { QDir().mkpath(fam.work() + "BDLOC.db/x"); },
+         rebuilt + "suppression du fichier) : "},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Family fam;
+        std::unique_ptr<QLockFile> held;
+        tc.prepare(fam, held);
+        EXPECT_FALSE(routeAndOpen());
+        const QStringList messages = fam.takeMessages();
+        ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+        if (tc.expectedStart.startsWith(rebuilt)) {
+            const QString start = "La base de travail " + fam.work() + "BDLOC.db" + tc.expectedStart;
+            EXPECT_TRUE(messages[0].startsWith(start)) << messages[0].toStdString();
+            EXPECT_GT(messages[0].size(), start.size()); // and why
+            QFile log(desktop::RunLog::filePath());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("[error] ")); // the trapped error
+        } else {
+            EXPECT_EQ(messages[0], tc.expectedStart);
+        }
+    }
 }

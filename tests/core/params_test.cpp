@@ -191,11 +191,24 @@ TEST(StructureUpgrade, MissingColumnsAndTables)
                                "- Ajout champ TCLI_USER3 - Table : TCLI"};
     EXPECT_TRUE(u.changes.startsWith(lines.join("\r\n"))) << u.changes.toStdString();
     EXPECT_FALSE(u.changes.contains("TCLI_EMAILFACT")); // present in other letters
-    EXPECT_TRUE(u.changes.endsWith("- Ajout champ TCLI_APE - Table : TCLI")) << u.changes.toStdString();
+    // The fixed steps in their order, then what else the catalogue has, TCLI's other columns and
+    // the columns of the invoice pair (and so of TMP_FACT) among them.
+    const QString fixedEnd = "- Ajout champ TCLI_APE - Table : TCLI\r\n";
+    ASSERT_TRUE(u.changes.contains(fixedEnd)) << u.changes.toStdString();
+    const QString rest = u.changes.mid(u.changes.indexOf(fixedEnd) + fixedEnd.size());
+    EXPECT_TRUE(rest.contains("- Ajout champ TCLI_RS - Table : TCLI")) << rest.toStdString();
+    EXPECT_TRUE(rest.contains("- Ajout champ TFAC_CodCli - Table : TFAC")) << rest.toStdString();
+    EXPECT_TRUE(rest.contains("- Ajout champ TFAC_CodCli - Table : TMP_FACT")) << rest.toStdString();
+    EXPECT_FALSE(rest.contains("TAFF_ACPTE")) << rest.toStdString();
     defs.refresh();
     EXPECT_TRUE(defs.hasColumn("TCLI", "TCLI_SIRET"));
     EXPECT_EQ(defs.table("TAFF_ACPTE").indexes.size(), 1);
-    EXPECT_EQ(defs.table("TMP_FACT").columns.size(), 3);
+    // TMP_FACT as the fixed step made it, from the two tables as they were, then completed.
+    const db::TableDef tmpFact = defs.table("TMP_FACT");
+    EXPECT_EQ(tmpFact.columns.at(0).name, "TFAC_NumFact");
+    EXPECT_EQ(tmpFact.columns.at(1).name, "TFAC_Detail");
+    EXPECT_EQ(tmpFact.columns.at(2).name, "TFAC_DETAIL_NumFact");
+    EXPECT_EQ(tmpFact.columns.size(), schema::find(schema::Base::Appli, "TMP_FACT")->columns.size());
 
     // The next start finds everything.
     EXPECT_FALSE(core::upgradeStructure(d).changed);
@@ -241,13 +254,12 @@ TEST(StructureUpgrade, OneColumnMissingAndTheMessage)
     Family fam;
     openFamily();
     db::Database &d = *ctx().Db_Appli;
+    // TCLI as the catalogue has it but for its mailing address (the table's rows go with it).
+    d.execute("DELETE FROM TCLI");
     d.tableDefs().dropTable("TCLI");
-    d.tableDefs().createTable(
-        {"TCLI",
-         {schema::text("TCLI_Code", 10, true), schema::text("TCLI_USER3", 30), schema::text("TCLI_USER4", 30),
-          schema::text("TCLI_USER5", 30), schema::text("TCLI_SIRET", 20), schema::text("TCLI_APE", 10)},
-         {"TCLI_Code"},
-         {}});
+    db::TableDef tcli = *schema::find(schema::Base::Appli, "TCLI");
+    tcli.columns.removeIf([](const db::ColumnDef &c) { return c.name == "TCLI_EMAILFACT"; });
+    d.tableDefs().createTable(tcli);
     EXPECT_TRUE(core::Maj_Structure());
     EXPECT_EQ(fam.takeMessages(),
               QStringList{

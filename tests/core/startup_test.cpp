@@ -65,7 +65,8 @@ TEST(Startup, OptionalTablesAndModules)
 {
     Family fam;
     fam.exec("VOLSKAR.db", "DELETE FROM TPRIX");
-    fam.exec("VOLSKAR.db", "DROP TABLE TCLI");
+    // A customer table that cannot be opened (a missing one is made by the structure upgrade).
+    fam.exec("VOLSKAR.db", "ALTER TABLE TCLI ADD COLUMN \"TCLI-X\" TEXT");
     fam.removeRoute(7);
     core::MENUVSKR band;
     ASSERT_TRUE(band.load());
@@ -87,7 +88,8 @@ TEST(Startup, OptionalTablesAndModules)
 TEST(Startup, WhatIsMadeAheadOfTheLoginShowsOnlyOnceItPasses)
 {
     Family fam;
-    fam.exec("VOLSKAR.db", "DROP TABLE TTVA");
+    // A VAT table that cannot be opened (a missing one is made by the structure upgrade).
+    fam.exec("VOLSKAR.db", "ALTER TABLE TTVA ADD COLUMN \"TTVA-X\" TEXT");
     const auto visibles = [] {
         QStringList names;
         for (QWidget *w : QApplication::topLevelWidgets())

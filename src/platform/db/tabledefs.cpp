@@ -387,6 +387,112 @@ void TableDefs::dropTable(const QString &table)
     d->invalidate();
 }
 
+void TableDefs::rebuildTable(const TableDef &def, const std::function<void()> &afterCopy)
+{
+    Database::Private *d = m_db.d_func();
+    const TableDef old = this->table(def.name);
+    if (def.primaryKey.isEmpty())
+        throw DbError(ErrBadName, QStringLiteral("Table %1: no primary key to give").arg(def.name));
+    for (const QString &k : def.primaryKey) {
+        if (!def.column(k))
+            throw DbError(ErrItemNotFound, QStringLiteral("Primary key of %1: no field %2").arg(def.name, k));
+    }
+
+    // The table as it is, its key columns taking the definition's type (a counter), the key
+    // columns it lacks put first.
+    TableDef made;
+    made.name = old.name;
+    made.indexes = old.indexes;
+    for (const QString &k : def.primaryKey)
+        made.primaryKey.append(old.column(k) ? old.column(k)->name : def.column(k)->name);
+    for (const QString &k : def.primaryKey) {
+        if (!old.column(k))
+            made.columns.append(*def.column(k));
+    }
+    for (ColumnDef c : old.columns) {
+        if (def.primaryKey.contains(c.name, Qt::CaseInsensitive)) {
+            const QString spelling = c.name;
+            c = *def.column(spelling);
+            c.name = spelling;
+        }
+        made.columns.append(c);
+    }
+
+    d->beforeWrite();
+    Transaction t(m_db);
+    if (d->engine == Engine::SQLite) {
+        TableDef fresh = made;
+        fresh.name = old.name + QStringLiteral("_VSKNEW");
+        fresh.indexes.clear();
+        if (exists(fresh.name))
+            dropTable(fresh.name);
+        createTable(fresh);
+        QStringList cols;
+        for (const ColumnDef &c : old.columns)
+            cols.append(d->ident(c.name));
+        const QString list = cols.join(QStringLiteral(", "));
+        // In the order the rows were written, so that a new counter numbers them so.
+        d->run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                   .arg(d->ident(fresh.name), list, d->ident(old.name)));
+        if (afterCopy)
+            afterCopy();
+        const qlonglong before =
+            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->ident(old.name))).toLongLong();
+        const qlonglong after =
+            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d->ident(fresh.name))).toLongLong();
+        if (before != after)
+            throw DbError(ErrBadName, QStringLiteral("Table %1: %2 rows copied of %3")
+                                          .arg(old.name, QString::number(after), QString::number(before)));
+        d->run(QStringLiteral("DROP TABLE %1").arg(d->ident(old.name)));
+        d->run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d->ident(fresh.name), d->ident(old.name)));
+        for (const IndexDef &index : made.indexes)
+            d->run(indexSql(d, made.name, made.primaryKey, index));
+    } else {
+        for (const QString &k : def.primaryKey) {
+            const ColumnDef &wanted = *def.column(k);
+            const ColumnDef *present = old.column(k);
+            if (!present) {
+                d->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                           .arg(d->ident(old.name), columnSql(d->engine, wanted, true)));
+            } else if (wanted.type == FieldType::Counter && present->type != FieldType::Counter) {
+                // The column numbers on from its highest value; rows without one are numbered.
+                const QString sequence =
+                    d->ident(old.name + QLatin1Char('_') + present->name + QStringLiteral("_seq"));
+                const QString column = d->ident(present->name);
+                d->run(QStringLiteral("CREATE SEQUENCE %1 OWNED BY %2.%3")
+                           .arg(sequence, d->ident(old.name), column));
+                d->run(QStringLiteral("SELECT setval(%1, COALESCE(MAX(%2), 0) + 1, false) FROM %3")
+                           .arg(sqlQuote(sequence), column, d->ident(old.name)));
+                d->run(QStringLiteral("UPDATE %1 SET %2 = nextval(%3) WHERE %2 IS NULL")
+                           .arg(d->ident(old.name), column, sqlQuote(sequence)));
+                d->run(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT nextval(%3)")
+                           .arg(d->ident(old.name), column, sqlQuote(sequence)));
+            }
+        }
+        for (const QString &k : made.primaryKey) {
+            const ColumnDef *c = made.column(k);
+            commentColumn(d, made.name, *c);
+        }
+        if (afterCopy)
+            afterCopy();
+        QStringList keys;
+        for (const QString &k : made.primaryKey)
+            keys.append(d->ident(k));
+        d->run(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)")
+                   .arg(d->ident(made.name), keys.join(QStringLiteral(", "))));
+        // The indexes that allow duplicates carry the key after their own columns.
+        for (const IndexDef &index : made.indexes) {
+            if (index.unique)
+                continue;
+            d->run(QStringLiteral("DROP INDEX %1").arg(d->ident(made.name + QLatin1Char('_') + index.name)));
+            d->run(indexSql(d, made.name, made.primaryKey, index));
+            commentIndex(d, made.name, index);
+        }
+    }
+    t.commit();
+    d->invalidate();
+}
+
 void TableDefs::refresh()
 {
     m_db.d_func()->invalidate();

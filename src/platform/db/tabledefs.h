@@ -3,6 +3,7 @@
 #include "db/tabledef.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace db {
 
@@ -28,6 +29,13 @@ public:
     void addColumn(const QString &table, const ColumnDef &column);
     void createIndex(const QString &table, const IndexDef &index);
     void dropTable(const QString &table);
+    // Gives an existing table the primary key (and counter) of `def`, keeping every row and
+    // every column it holds. SQLite: a new table with the definition is made, the rows are
+    // copied, their count is checked equal, the old table is dropped and the new one renamed,
+    // its indexes made again; PostgreSQL: the key and the counter's numbering are added in
+    // place and the indexes made again to carry the key. One transaction (nested in the
+    // caller's). `afterCopy`, when given, is called once the rows are in the new table.
+    void rebuildTable(const TableDef &def, const std::function<void()> &afterCopy = {});
     // Forgets what was read, after a change made by another connection.
     void refresh();
 
