@@ -224,13 +224,18 @@ void FAFF::cmd_Excel_Click()
     }
 
     // The end of the run: the workbook handed over comes back from the spreadsheet program.
-    const EtatClasseurRemis etat = etatClasseurRemis();
+    EtatClasseurRemis etat = etatClasseurRemis();
+    // The user saves and closes it first and the next press ends the run, unless the
+    // spreadsheet program is closed already and only its lock was left.
+    if (etat == EtatClasseurRemis::Ouvert) {
+        if (!Classeur_Libere_Par_Utilisateur())
+            return;
+        etat = etatClasseurRemis();
+    }
     switch (etat) {
     case EtatClasseurRemis::Aucun:
         break;
-    case EtatClasseurRemis::Ouvert:
-        // The user saves and closes it first; the next press ends the run.
-        forms::messageBox(messageClasseurOuvert());
+    case EtatClasseurRemis::Ouvert: // opened again meanwhile
         return;
     case EtatClasseurRemis::Inchange:
     case EtatClasseurRemis::Modifie: {
