@@ -2,10 +2,12 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/reglages.h"
 #include "core/trad.h"
 #include "db/recordset.h"
 #include "desktop/msgbox.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace core {
@@ -62,6 +64,31 @@ QString repertFamille()
     if (workdir.size() > 1 && workdir.endsWith(QLatin1Char('/')))
         workdir.chop(1);
     return Repert_Pere(workdir);
+}
+
+QString Rep_Fichiers_Appli(QString *erreur)
+{
+    const QString appli = ctx().Rep_Appli;
+    QString dossier = appli;
+    if (appli.isEmpty() || db::Database::isServerFolder(appli)) {
+        const QString famille = repertFamille();
+        dossier = reglage(QString::fromLatin1(cleDossierFichiersAppli)).toString().trimmed();
+        if (dossier.isEmpty())
+            dossier = famille;
+        else if (QDir::isRelativePath(dossier))
+            dossier = famille + dossier;
+        if (!isSeparator(dossier.back()))
+            dossier += QLatin1Char('/');
+    }
+    if (erreur) {
+        const QFileInfo info(dossier);
+        if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+            *erreur = TRAD(QStringLiteral("Le dossier des fichiers de l'application est inaccessible : ")) +
+                      QDir::toNativeSeparators(dossier);
+        else
+            erreur->clear();
+    }
+    return dossier;
 }
 
 QString Calcul_Rep_Donnees(const QString &folder)

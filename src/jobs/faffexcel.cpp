@@ -3,6 +3,7 @@
 // sheet filled from the job and handed over to the spreadsheet program, and the end of that
 // hand-over (the user's calculation kept or the workbook put back as written).
 #include "core/context.h"
+#include "core/routing.h"
 #include "core/trad.h"
 #include "excel/excelerror.h"
 #include "excel/handoff.h"
@@ -372,7 +373,7 @@ void FAFF::ouvrirClasseurExcel(const std::optional<QString> &unite)
     const QString modele = Fichier_Modele(c.ParamG_PATH_EXCEL, entree->text());
     QString erreur;
     const std::optional<QString> existant =
-        Chercher_Classeur({c.ParamG_PATH_EXCEL, c.Rep_Appli}, nom, &erreur);
+        Chercher_Classeur({c.ParamG_PATH_EXCEL, core::Rep_Fichiers_Appli()}, nom, &erreur);
     if (!erreur.isEmpty()) {
         // A .xlsx whose .xls name cannot be taken: nothing is opened or replaced.
         forms::setScreenPointer(0);
