@@ -214,7 +214,8 @@ void FAFF::construireListe(QWidget *page)
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width,
                                        decimals};
     };
-    const QList<forms::DataGrid::Column> colonnes = {col("TAFF_Numaff", "N° Aff.", 800),
+    QList<forms::DataGrid::Column> colonnesDeListe;
+    colonnesDeListe = {col("TAFF_Numaff", "N° Aff.", 800),
                        col("TAFF_NumDev", "Devis", 900),
                        col("TAFF_CodCli", "Code Client", 1200),
                        col("TAFF_Etat", "Etat", 600),
@@ -242,7 +243,7 @@ void FAFF::construireListe(QWidget *page)
                        col("TAFF_Stat3", "", 900),
                        col("TAFF_MONTANT", "Mt devis", 1000, 2),
                        col("TAFF_TmpsPrev", "Tmps prév", 800, 2)};
-    DBG_Liste->setColumns(colonnes);
+    DBG_Liste->setColumns(colonnesDeListe);
     for (int c = 24; c <= 26; ++c)
         cacherColonne(c, true);
     appliquerCouleurs();

@@ -33,10 +33,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 

@@ -30,16 +30,16 @@
 #include "jobs/faffservices.h"
 #include "reference/codetables.h"
 #include "ui/fclasse.h"
-#include "ui/fselect.h"
 #include "ui/formdata.h"
+#include "ui/fselect.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 

@@ -25,8 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 using core::ctx;
@@ -179,7 +179,8 @@ TEST(FaffCalcul, AStaleLockIsSetAsideOnTheUsersWordAnotherWorkstationsIsKept)
     const auto poser = [&](const QString &poste) {
         QFile lock(verrou);
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-        lock.write((",jean," + poste + ",19.12.2026 09:00,file:///home/jean/.config/libreoffice/4;").toUtf8());
+        lock.write(
+            (",jean," + poste + ",19.12.2026 09:00,file:///home/jean/.config/libreoffice/4;").toUtf8());
     };
     const int avant = f.lignes();
 
@@ -203,7 +204,8 @@ TEST(FaffCalcul, AStaleLockIsSetAsideOnTheUsersWordAnotherWorkstationsIsKept)
     w.cmd_InsExcel->click();
     EXPECT_EQ(f.messages(), QStringList{ouvertOuFerme(nom)});
     EXPECT_FALSE(QFileInfo::exists(verrou));
-    const QStringList ecartes = QFileInfo(f.classeur).dir().entryList({".~lock." + nom + "#.*"}, QDir::Files | QDir::Hidden);
+    const QStringList ecartes =
+        QFileInfo(f.classeur).dir().entryList({".~lock." + nom + "#.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(ecartes.size(), 1);
     EXPECT_EQ(f.lignes(), avant + 2);
     EXPECT_FALSE(jobs::App_Excel().isActive());

@@ -31,9 +31,9 @@
 #include "ui/documents.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -441,8 +441,12 @@ TEST(FaffDocu, OnAServerFamilyTheFilesAreWhereTheHelperSaysOnPostgreSQL)
         }
         const QString annee = QString::number(QDate::currentDate().year());
         const QString numero = jobs::Numero_Affaire(
-            ctx().Db_Appli->scalar("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?", {annee}).toString(),
-            ctx().Db_Appli->scalar("SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?", {annee}).toInt());
+            ctx()
+                .Db_Appli->scalar("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?", {annee})
+                .toString(),
+            ctx()
+                .Db_Appli->scalar("SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?", {annee})
+                .toInt());
         w.Cmd_Dupli_Click();
         w.CTX_DUPLI_Nbre->setText("1");
         w.Cmd_OK_Dupli_Click();
@@ -476,8 +480,8 @@ TEST(FaffDocu, OnAServerFamilyTheFilesAreWhereTheHelperSaysOnPostgreSQL)
 
         // The folder cannot be reached: said, and nothing is made.
         core::setReglage(QString::fromLatin1(core::cleDossierFichiersAppli), "absent");
-        const QString absent = "Le dossier des fichiers de l'application est inaccessible : " + f.fam.root() +
-                               "absent/";
+        const QString absent =
+            "Le dossier des fichiers de l'application est inaccessible : " + f.fam.root() + "absent/";
         f.messages();
         w.Cmd_Docu_Click();
         EXPECT_EQ(f.messages(), QStringList{absent});

@@ -18,8 +18,8 @@
 
 #include <QAction>
 #include <QFile>
-#include <QPointer>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>

@@ -10,8 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace excel;
@@ -258,7 +258,7 @@ TEST(ExcelHandoff, LockFilesOfThisAndOtherWorkstations)
         {",jean," + ici.toUpper().toUtf8() + ".atelier.local,19.12.2026 09:00,file:///tmp/;",
          ici.toUpper() + S(".atelier.local"), false},
         {"D\\,upont,jean,poste\\,2,date;", S("poste,2"), true}, // escaped separators
-        {"", QString(), false},                                     // names no workstation
+        {"", QString(), false},                                 // names no workstation
         {"verrou", QString(), false},
         {QByteArray(100000, ','), QString(), false}, // only its start is read
     };
