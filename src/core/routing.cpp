@@ -78,6 +78,31 @@ QString cheminBaseEvolution()
     return path;
 }
 
+QString Rep_Fichiers_Appli(QString *erreur)
+{
+    const QString appli = ctx().Rep_Appli;
+    QString dossier = appli;
+    if (appli.isEmpty() || db::Database::isServerFolder(appli)) {
+        const QString famille = repertFamille();
+        dossier = reglage(QString::fromLatin1(cleDossierFichiersAppli)).toString().trimmed();
+        if (dossier.isEmpty())
+            dossier = famille;
+        else if (QDir::isRelativePath(dossier))
+            dossier = famille + dossier;
+        if (!isSeparator(dossier.back()))
+            dossier += QLatin1Char('/');
+    }
+    if (erreur) {
+        const QFileInfo info(dossier);
+        if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+            *erreur = TRAD(QStringLiteral("Le dossier des fichiers de l'application est inaccessible : ")) +
+                      QDir::toNativeSeparators(dossier);
+        else
+            erreur->clear();
+    }
+    return dossier;
+}
+
 QString Calcul_Rep_Donnees(const QString &folder)
 {
     // Scan from the second-to-last character back: the text after the first separator found,

@@ -19,6 +19,18 @@ QString repertFamille();
 inline constexpr auto cleBaseEvolution = "Fichiers/EvolutionV95";
 QString cheminBaseEvolution();
 
+// The setting that names the folder of the files kept beside the program's database when that
+// database is on a server: a folder of the family (relative to the family folder) or a full path.
+inline constexpr auto cleDossierFichiersAppli = "Dossiers/FichiersAppli";
+
+// The folder of the files kept beside the program's database: the job documents and their
+// templates, the job workbooks that the duplication and the quote import copy. It is the
+// program database's folder (Rep_Appli) when that names a folder; when the database is on a
+// server (Rep_Appli is its address), the folder the setting above names, by default the family
+// folder. With its final separator. With `erreur`, that text says when the folder cannot be
+// reached (missing, not a folder, not readable) and is emptied otherwise.
+QString Rep_Fichiers_Appli(QString *erreur = nullptr);
+
 // Name of the innermost folder of a database folder, shown in captions ("/data/soc1/" gives
 // "soc1"; a folder without its final separator loses its last character, as it always did).
 QString Calcul_Rep_Donnees(const QString &folder);

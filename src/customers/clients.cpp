@@ -75,32 +75,6 @@ int numeroContactLibre(const QList<int> &numeros)
     return numeros.last() + 1;
 }
 
-// --- List query stack
-
-void PileRequetes::init(const QString &source)
-{
-    m_nombre = 0;
-    m_pile[0] = source;
-    for (int i = 1; i < 6; ++i)
-        m_pile[i].clear();
-}
-
-void PileRequetes::empiler(const QString &source)
-{
-    if (m_nombre >= 4)
-        return;
-    ++m_nombre;
-    m_pile[m_nombre] = source;
-}
-
-QString PileRequetes::depiler()
-{
-    if (m_nombre < 1)
-        return m_pile[0];
-    --m_nombre;
-    return m_pile[m_nombre];
-}
-
 // --- Typed values
 
 std::optional<QString> texteDateFiabilite(const QString &text, const QDate &today)

@@ -64,24 +64,6 @@ QString ibanParDefaut();
 // the first gap from 1, otherwise the last number + 1 (1 without contact).
 int numeroContactLibre(const QList<int> &numeros);
 
-// --- List query stack
-
-// The list's initial query at the bottom, then up to four selections; a fifth is applied but
-// not recorded. Going back one selection at a time ends on the initial query, and stays there.
-class PileRequetes
-{
-public:
-    void init(const QString &source);
-    void empiler(const QString &source);
-    QString depiler();
-    QString initiale() const { return m_pile[0]; }
-    int nombre() const { return m_nombre; }
-
-private:
-    QString m_pile[6];
-    int m_nombre = 0;
-};
-
 // --- Typed values of the record page
 
 // The reliability date as the field keeps it once left: today for an empty text, the date

@@ -284,6 +284,13 @@ void FCLIVSK::construireListe(QWidget *page)
         return forms::fromBgr(!valide.isNull() && valide.toBool() ? 0 : kBleu);
     });
     v->addWidget(DBG_Liste, 1);
+    Page_Liste.installer(
+        this, DBG_Liste, DBD_CLI, QStringLiteral("TCLI_Code"),
+        [this] {
+            SST_Onglet->setTab(1);
+            Focus_Onglet(1);
+        },
+        QStringLiteral("Proc. FCLI/"));
 }
 
 void FCLIVSK::construireFiche(QWidget *page)
@@ -657,12 +664,7 @@ bool FCLIVSK::enAjout() const
 
 bool FCLIVSK::listeVide() const
 {
-    db::Recordset *rs = DBD_CLI->recordset();
-    if (!rs)
-        return true;
-    if (rs->editMode() == db::EditMode::Add)
-        return rs->recordCount() == 0;
-    return rs->bof() && rs->eof();
+    return Page_Liste.listeVide();
 }
 
 bool FCLIVSK::positionnerSurCode(const QString &code)
@@ -1062,82 +1064,42 @@ void FCLIVSK::Synchro_Combos()
 
 void FCLIVSK::DBG_Liste_Click(int row, int col)
 {
-    if (col < 1)
-        return;
-    Colonne_Active = col;
-    if (row >= 0 && DBG_Liste->activeCol() != col && DBG_Liste->activeRow() >= 1)
-        DBG_Liste->setActiveCell(DBG_Liste->activeRow(), col);
-    ui::Marquer_Colonne(DBG_Liste);
+    Page_Liste.clic(row, col);
 }
 
 void FCLIVSK::DBG_Liste_DblClick(int row, int col)
 {
-    if (row < 1 || col < 0)
-        return;
-    SST_Onglet->setTab(1);
-    Focus_Onglet(1);
+    Page_Liste.doubleClic(row, col);
 }
 
 void FCLIVSK::DBG_Liste_KeyDown(int *keyCode)
 {
-    const int key = *keyCode;
-    if (key == forms::KeyReturn) {
-        *keyCode = 0;
-        if (!listeVide()) {
-            SST_Onglet->setTab(1);
-            Focus_Onglet(1);
-        }
-        return;
-    }
-    if (Colonne_Active != 1)
-        return;
-    try {
-        ui::sauterDansListe(DBG_Liste, DBD_CLI, QStringLiteral("TCLI_Code"), keyCode);
-    } catch (const std::exception &) {
-        piege("dbg_liste_keydown");
-    }
+    Page_Liste.toucheBas(keyCode);
 }
 
 void FCLIVSK::DBG_Liste_RightClick(int row, int col, const QPoint &globalPos)
 {
-    try {
-        const QString avant = DBD_CLI->recordSource();
-        ui::Lancer_Operation_Liste(this, DBG_Liste, DBD_CLI, 0, col, row, globalPos.x(), globalPos.y());
-        // A selection that changed the list is one more step to go back from.
-        if (DBD_CLI->recordSource() != avant)
-            empiler_requete(DBD_CLI);
-    } catch (const std::exception &) {
-        piege("dbg_liste_rightclick");
-    }
+    Page_Liste.clicDroit(row, col, globalPos);
 }
 
 void FCLIVSK::init_pile_requetes(forms::RecordControl *control)
 {
-    Pile_Requetes.init(control->recordSource());
+    Page_Liste.init_pile_requetes(control);
 }
 
 void FCLIVSK::empiler_requete(forms::RecordControl *control)
 {
-    Pile_Requetes.empiler(control->recordSource());
+    Page_Liste.empiler_requete(control);
 }
 
 QString FCLIVSK::depiler_requete()
 {
-    return Pile_Requetes.depiler();
+    return Page_Liste.depiler_requete();
 }
 
 void FCLIVSK::Cmd_RestaureSQL_Click()
 {
-    try {
-        DBD_CLI->setRecordSource(depiler_requete());
-        {
-            ui::ListeFigee figee(DBG_Liste);
-            DBD_CLI->refresh();
-        }
-        ui::Donner_Focus(DBG_Liste);
-    } catch (const std::exception &) {
-        piege("cmd_restauresql_click");
-    }
+    Page_Liste.restaurer(Cmd_RestaureSQL);
 }
 
 void FCLIVSK::Rcalibrage()

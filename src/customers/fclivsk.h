@@ -7,6 +7,7 @@
 #include "forms/boundgrid.h"
 #include "forms/form.h"
 #include "forms/recordcontrol.h"
+#include "ui/pageliste.h"
 
 #include <QStringList>
 #include <memory>
@@ -187,9 +188,11 @@ public:
     bool Couleurs_A_Appliquer = false;
     QString Titre_Fenetre;
     qint16 Niveau_Acces = 2;
-    int Colonne_Active = 1;
     bool Liste_En_Cours = false;
-    PileRequetes Pile_Requetes;
+    // The list page: its query stack, its active column, its keys and clicks.
+    ui::PageListe Page_Liste;
+    int &Colonne_Active = Page_Liste.Colonne_Active;
+    ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     std::unique_ptr<db::Recordset> Rs_TCLI_Table;
 
     // --- Controls

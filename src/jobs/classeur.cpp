@@ -5,10 +5,13 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "desktop/runlog.h"
 #include "excel/conversion.h"
+#include "excel/excelerror.h"
 #include "excel/handoff.h"
 #include "excel/spreadsheetprogram.h"
 #include "excel/workbook.h"
+#include "forms/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,6 +327,35 @@ QString messageClasseurOuvert()
     return core::TRAD(QStringLiteral("Le classeur ")) + QFileInfo(App_Excel().path()).fileName() +
            core::TRAD(QStringLiteral(" est encore ouvert dans le tableur.")) + QLatin1Char('\r') +
            core::TRAD(QStringLiteral("Enregistrez-le et fermez-le, puis recommencez."));
+}
+
+bool Classeur_Libere_Par_Utilisateur()
+{
+    excel::Handoff &remise = App_Excel();
+    if (remise.isOpenElsewhere()) {
+        forms::messageBox(messageClasseurOuvert() + QLatin1Char('\r') +
+                          core::TRAD(QStringLiteral("Il est ouvert sur le poste ")) +
+                          excel::Handoff::lockHostOf(excel::Handoff::lockFileOf(remise.path())) +
+                          QLatin1Char('.'));
+        return false;
+    }
+    const QString question =
+        messageClasseurOuvert() + QLatin1Char('\r') + QLatin1Char('\r') +
+        core::TRAD(QStringLiteral("Le tableur est-il déjà fermé (arrêté sans retirer son verrou) ?")) +
+        QLatin1Char('\r') +
+        core::TRAD(
+            QStringLiteral("Oui : son verrou est mis de côté à côté du classeur et l'opération continue."));
+    if (forms::messageBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                          QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    try {
+        const QString ecarte = remise.setLockAside();
+        desktop::RunLog::append(QStringLiteral("Verrou du tableur mis de côté : ") + ecarte);
+    } catch (const excel::ExcelError &e) {
+        forms::messageBox(e.message(), QMessageBox::Ok, QMessageBox::Warning);
+        return false;
+    }
+    return true;
 }
 
 EtatClasseurRemis etatClasseurRemis()

@@ -136,6 +136,11 @@ enum class EtatClasseurRemis {
 EtatClasseurRemis etatClasseurRemis();
 // What the user is told while the workbook handed over is still open in the spreadsheet program.
 QString messageClasseurOuvert();
+// While the workbook handed over is still open: the message, and, unless the lock file beside
+// it names another workstation, the question whether the spreadsheet program is closed already
+// (it may have stopped without removing its lock). Yes sets the lock aside (renamed beside the
+// workbook) and gives true: the caller goes on. Otherwise false, nothing changed.
+bool Classeur_Libere_Par_Utilisateur();
 // Ends the hand-over, restoring the workbook as written when the user's calculation is not
 // kept. App_Excel is empty afterwards, also when the restore fails (excel::ExcelError).
 void Terminer_Remise(bool conserverCalcul);

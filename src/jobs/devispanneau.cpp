@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
+#include "core/routing.h"
 #include "core/services.h"
 #include "core/trad.h"
 #include "db/database.h"
@@ -579,7 +580,12 @@ void FRM_DEVIS::importer_données_devis(const QString &numAff)
         if (BXK_Import_Tab_Excel->isChecked() && DBD_DOS->hasRecord() && !c.Rep_Devis.isEmpty()) {
             const QString cle = cleClasseurDevis(DBD_DOS->value(QStringLiteral("TDEV_SOC")).toString(),
                                                  DBD_DOS->value(QStringLiteral("TDEV_NUMDOSS")).toLongLong());
-            copierClasseurs(c.Rep_Devis, c.Rep_Appli, cle, numAff);
+            // Into the folder of the files beside the program's database, said when unreachable.
+            QString erreur;
+            const QString dossier = core::Rep_Fichiers_Appli(&erreur);
+            if (!erreur.isEmpty())
+                throw core::AppError(76, erreur);
+            copierClasseurs(c.Rep_Devis, dossier, cle, numAff);
         }
     } catch (const std::exception &) {
         core::showTrap(

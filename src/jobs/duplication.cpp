@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -249,6 +250,15 @@ QStringList Ecrire_Copies_Affaire(db::Database &appli, db::Database &loc, const 
 
 void Copier_Fichiers_Affaire(const DemandeDuplication &demande, Duplication &duplication)
 {
+    // A folder that cannot be read is named among the failures: its files are not skipped unsaid.
+    const auto lisible = [&](const QString &dossier) {
+        const QFileInfo info(dossier);
+        if (info.isDir() && info.isReadable() && info.isExecutable())
+            return true;
+        duplication.echecsFichiers.append(QDir::toNativeSeparators(dossier) +
+                                          QStringLiteral(" : dossier inaccessible"));
+        return false;
+    };
     const auto copierTout = [&](const QString &dossier, const QStringList &noms,
                                 QString (*nomCopie)(const QString &, const QString &, const QString &)) {
         const QDir d(dossier);
@@ -267,7 +277,7 @@ void Copier_Fichiers_Affaire(const DemandeDuplication &demande, Duplication &dup
             }
         }
     };
-    if (demande.options.documents)
+    if (demande.options.documents && lisible(demande.dossierDocuments))
         copierTout(demande.dossierDocuments, Documents_Affaire(demande.dossierDocuments, demande.source),
                    &nomCopieDocument);
     if (demande.options.classeurs) {
@@ -280,7 +290,8 @@ void Copier_Fichiers_Affaire(const DemandeDuplication &demande, Duplication &dup
             if (vus.contains(absolu))
                 continue;
             vus.append(absolu);
-            copierTout(dossier, classeursAffaire(dossier, demande.source), &nomCopieClasseur);
+            if (lisible(dossier))
+                copierTout(dossier, classeursAffaire(dossier, demande.source), &nomCopieClasseur);
         }
     }
 }

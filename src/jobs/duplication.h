@@ -66,7 +66,8 @@ QString nomCopieClasseur(const QString &nom, const QString &source, const QStrin
 QStringList Ecrire_Copies_Affaire(db::Database &appli, db::Database &loc, const DemandeDuplication &demande);
 
 // Copies the source's documents and workbooks asked for, in their folders, once for each new
-// number, replacing a file of the copy's name. Goes on past a file that cannot be copied.
+// number, replacing a file of the copy's name. Goes on past a file that cannot be copied; a
+// folder that cannot be read is named among the failures.
 void Copier_Fichiers_Affaire(const DemandeDuplication &demande, Duplication &duplication);
 
 // The whole duplication: the copies written, then, once committed, their files. On a lock the

@@ -143,7 +143,6 @@ FAFF::FAFF(QWidget *parent)
         Form_KeyDown(&key);
     });
     connect(DBD_AFF, &forms::RecordControl::validate, this, &FAFF::DBD_AFF_Validate);
-    connect(DBD_AFF, &forms::RecordControl::refreshed, this, &FAFF::disposerListe);
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FAFF::SST_Onglet_Click);
     connect(SST_DetailOpe, &forms::TabControl::tabClicked, this, &FAFF::SST_DetailOpe_Click);
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FAFF::DBG_Liste_Click);
@@ -215,7 +214,8 @@ void FAFF::construireListe(QWidget *page)
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width,
                                        decimals};
     };
-    m_colonnesListe = {col("TAFF_Numaff", "N° Aff.", 800),
+    QList<forms::DataGrid::Column> colonnesDeListe;
+    colonnesDeListe = {col("TAFF_Numaff", "N° Aff.", 800),
                        col("TAFF_NumDev", "Devis", 900),
                        col("TAFF_CodCli", "Code Client", 1200),
                        col("TAFF_Etat", "Etat", 600),
@@ -243,11 +243,18 @@ void FAFF::construireListe(QWidget *page)
                        col("TAFF_Stat3", "", 900),
                        col("TAFF_MONTANT", "Mt devis", 1000, 2),
                        col("TAFF_TmpsPrev", "Tmps prév", 800, 2)};
-    DBG_Liste->setColumns(m_colonnesListe);
+    DBG_Liste->setColumns(colonnesDeListe);
     for (int c = 24; c <= 26; ++c)
         cacherColonne(c, true);
     appliquerCouleurs();
     v->addWidget(DBG_Liste, 1);
+    Page_Liste.installer(
+        this, DBG_Liste, DBD_AFF, QStringLiteral("TAFF_Numaff"),
+        [this] {
+            SST_Onglet->setTab(1);
+            Focus_Onglet(1);
+        },
+        QStringLiteral("Proc. FAFF/"));
 }
 
 void FAFF::construireFiche(QWidget *page)
@@ -776,12 +783,7 @@ bool FAFF::enAjout() const
 
 bool FAFF::listeVide() const
 {
-    db::Recordset *rs = DBD_AFF->recordset();
-    if (!rs)
-        return true;
-    if (rs->editMode() == db::EditMode::Add)
-        return rs->recordCount() == 0;
-    return rs->bof() && rs->eof();
+    return Page_Liste.listeVide();
 }
 
 bool FAFF::positionnerSurNumero(const QString &numero, bool *trouve)
@@ -805,29 +807,12 @@ bool FAFF::positionnerSurNumero(const QString &numero, bool *trouve)
 
 void FAFF::cacherColonne(int col, bool cachee)
 {
-    if (cachee)
-        m_colonnesCachees.insert(col);
-    else
-        m_colonnesCachees.remove(col);
     DBG_Liste->setColHidden(col, cachee);
 }
 
 void FAFF::libelleColonne(int col, const QString &texte)
 {
-    if (col >= 1 && col <= m_colonnesListe.size())
-        m_colonnesListe[col - 1].caption = texte.isEmpty() ? QStringLiteral(" ") : texte;
     DBG_Liste->setHeaderText(col, texte);
-}
-
-void FAFF::disposerListe()
-{
-    // A list read again has its columns made again: their widths and hidden columns come back.
-    for (int c = 0; c < m_colonnesListe.size(); ++c) {
-        if (m_colonnesListe.at(c).widthTwips > 0)
-            DBG_Liste->setColWidthTwips(c + 1, m_colonnesListe.at(c).widthTwips);
-        DBG_Liste->setColHidden(c + 1, m_colonnesCachees.contains(c + 1));
-        DBG_Liste->setHeaderText(c + 1, m_colonnesListe.at(c).caption);
-    }
 }
 
 void FAFF::appliquerCouleurs()
@@ -1224,84 +1209,42 @@ void FAFF::DBD_AFF_Error(int number)
 
 void FAFF::DBG_Liste_Click(int row, int col)
 {
-    if (col < 1)
-        return;
-    Colonne_Active = col;
-    if (row >= 0 && DBG_Liste->activeCol() != col && DBG_Liste->activeRow() >= 1)
-        DBG_Liste->setActiveCell(DBG_Liste->activeRow(), col);
-    ui::Marquer_Colonne(DBG_Liste);
+    Page_Liste.clic(row, col);
 }
 
 void FAFF::DBG_Liste_DblClick(int row, int col)
 {
-    if (row < 1 || col < 0)
-        return;
-    SST_Onglet->setTab(1);
-    Focus_Onglet(1);
+    Page_Liste.doubleClic(row, col);
 }
 
 void FAFF::DBG_Liste_KeyDown(int *keyCode)
 {
-    const int key = *keyCode;
-    if (key == forms::KeyReturn) {
-        *keyCode = 0;
-        if (!listeVide())
-            DBG_Liste_DblClick(1, 1);
-        return;
-    }
-    if (Colonne_Active != 1)
-        return;
-    try {
-        ui::sauterDansListe(DBG_Liste, DBD_AFF, QStringLiteral("TAFF_Numaff"), keyCode);
-    } catch (const std::exception &) {
-        piege("dbg_liste_keydown");
-    }
+    Page_Liste.toucheBas(keyCode);
 }
 
 void FAFF::DBG_Liste_RightClick(int row, int col, const QPoint &globalPos)
 {
-    try {
-        const QString avant = DBD_AFF->recordSource();
-        ui::Lancer_Operation_Liste(this, DBG_Liste, DBD_AFF, 0, col, row, globalPos.x(), globalPos.y());
-        // A selection that changed the list is one more step to go back from.
-        if (DBD_AFF->recordSource() != avant)
-            empiler_requete(DBD_AFF);
-    } catch (const std::exception &) {
-        piege("dbg_liste_rightclick");
-    }
+    Page_Liste.clicDroit(row, col, globalPos);
 }
 
 void FAFF::init_pile_requetes(forms::RecordControl *control)
 {
-    Pile_Requetes.init(control->recordSource());
+    Page_Liste.init_pile_requetes(control);
 }
 
 void FAFF::empiler_requete(forms::RecordControl *control)
 {
-    Pile_Requetes.empiler(control->recordSource());
+    Page_Liste.empiler_requete(control);
 }
 
 QString FAFF::depiler_requete()
 {
-    return Pile_Requetes.depiler();
+    return Page_Liste.depiler_requete();
 }
 
 void FAFF::Cmd_RestaureSQL_Click()
 {
-    try {
-        Cmd_RestaureSQL->setEnabled(false);
-        // The list tools write their selections as whole texts (their values quoted by the SQL
-        // quoting helper), so the stack keeps texts.
-        DBD_AFF->setRecordSource(depiler_requete());
-        {
-            ui::ListeFigee figee(DBG_Liste);
-            DBD_AFF->refresh();
-        }
-        ui::Donner_Focus(DBG_Liste);
-    } catch (const std::exception &) {
-        piege("cmd_restauresql_click");
-    }
-    Cmd_RestaureSQL->setEnabled(true);
+    Page_Liste.restaurer(Cmd_RestaureSQL);
 }
 
 void FAFF::Rcalibrage()

@@ -10,6 +10,7 @@
 #include "jobs/controlesaisie.h"
 #include "jobs/numerotation.h"
 #include "office/gword.h"
+#include "ui/pageliste.h"
 
 #include <QColor>
 #include <QHash>
@@ -201,8 +202,10 @@ public:
     bool Devis_Importe = false;
     bool Focus_Stat = false;
     int Col_Detail[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    int Colonne_Active = 1;
-    customers::PileRequetes Pile_Requetes;
+    // The list page: its query stack, its active column, its keys and clicks.
+    ui::PageListe Page_Liste;
+    int &Colonne_Active = Page_Liste.Colonne_Active;
+    ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     bool Multi_Unites = false;
     qint16 Choix_Vehicule = 0;
     std::unique_ptr<db::Recordset> Rs_TNOM_Aff;
@@ -428,7 +431,6 @@ private:
     void etatDansCombo();
     void appliquerCouleurs();
     void cacherColonne(int col, bool cachee);
-    void disposerListe();
     void libelleColonne(int col, const QString &texte);
     // The save's pieces (faffsave.cpp).
     void installerSaisie();
@@ -443,8 +445,6 @@ private:
     bool m_gardeOnglet = false;
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
-    QList<forms::DataGrid::Column> m_colonnesListe;
-    QSet<int> m_colonnesCachees;
     QList<reference::ComboCode *> m_combos;
 };
 

@@ -63,12 +63,11 @@ void FAFF::cmd_InsExcel_Click()
         forms::beep();
         return;
     }
-    const EtatClasseurRemis etat = etatClasseurRemis();
-    if (etat == EtatClasseurRemis::Ouvert) {
-        // The user saves and closes the workbook, then presses again.
-        forms::messageBox(messageClasseurOuvert());
+    // The user saves and closes the workbook, then presses again, unless the spreadsheet
+    // program is closed already and only its lock was left.
+    if (etatClasseurRemis() == EtatClasseurRemis::Ouvert && !Classeur_Libere_Par_Utilisateur())
         return;
-    }
+    const EtatClasseurRemis etat = etatClasseurRemis();
 
     core::Context &c = core::ctx();
     const QString numAff = CTX_AFF_Numaff->text();

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
+#include "core/routing.h"
 #include "core/trad.h"
 #include "db/recordset.h"
 #include "forms/boundgrid.h"
@@ -42,6 +43,18 @@ using core::TRAD;
 namespace {
 
 const QString kProjetAffaires = QStringLiteral("ZURK-AFFAIRES-SM");
+
+// The folder of the job documents and templates; empty, once said, when it cannot be reached.
+QString dossierDocuments()
+{
+    QString erreur;
+    const QString dossier = core::Rep_Fichiers_Appli(&erreur);
+    if (!erreur.isEmpty()) {
+        forms::messageBox(erreur, QMessageBox::Ok, QMessageBox::Warning);
+        return QString();
+    }
+    return dossier;
+}
 
 // The folder of the copies that a read-only profile is shown, for the run.
 struct CopiesLecture {
@@ -150,9 +163,12 @@ void FAFF::Cmd_Docu_Click()
         return;
     }
     try {
+        const QString dossier = dossierDocuments();
+        if (dossier.isEmpty())
+            return;
         // A read-only profile changes nothing in the folder: its .docx files keep their name.
-        const QStringList noms = Liste_Documents_Affaire(core::ctx().Rep_Appli, CTX_AFF_Numaff->text(),
-                                                         Niveau_Acces >= core::Acces_Complet);
+        const QStringList noms =
+            Liste_Documents_Affaire(dossier, CTX_AFF_Numaff->text(), Niveau_Acces >= core::Acces_Complet);
         ui::Remplir_Liste_Noms(DBG_Docu, noms);
         FRM_Detail->lower();
         FRM_Docu->move(CTL_POSITFRAME->x(), FRM_Docu->y());
@@ -203,7 +219,10 @@ void FAFF::DBG_Docu_KeyDown(int *keyCode)
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return;
     try {
-        const QString fichier = Document_Affaire_Existant(core::ctx().Rep_Appli, CTX_AFF_Numaff->text(), nom);
+        const QString dossier = dossierDocuments();
+        if (dossier.isEmpty())
+            return;
+        const QString fichier = Document_Affaire_Existant(dossier, CTX_AFF_Numaff->text(), nom);
         if (!fichier.isEmpty() && !QFile::remove(fichier)) {
             forms::messageBox(TRAD(QStringLiteral("Le document n'a pas pu être supprimé : ")) + fichier);
             return;
@@ -217,17 +236,19 @@ void FAFF::DBG_Docu_KeyDown(int *keyCode)
 
 bool FAFF::Ouvrir_Document_Affaire(const QString &nom)
 {
-    core::Context &c = core::ctx();
     try {
+        const QString dossier = dossierDocuments();
+        if (dossier.isEmpty())
+            return false;
         const QString numAff = CTX_AFF_Numaff->text();
         // The exact file of that name; a ".docx" left unrenamed is named to the user.
         const bool lecture = Niveau_Acces < core::Acces_Complet;
-        QString fichier = Document_Affaire_Existant(c.Rep_Appli, numAff, nom);
+        QString fichier = Document_Affaire_Existant(dossier, numAff, nom);
         // A read-only profile, which renames nothing, is shown a copy of the .docx itself.
         if (fichier.isEmpty() && lecture)
-            fichier = Document_Affaire_Existant(c.Rep_Appli, numAff, nom, QStringLiteral("docx"));
+            fichier = Document_Affaire_Existant(dossier, numAff, nom, QStringLiteral("docx"));
         if (fichier.isEmpty()) {
-            if (!Document_Affaire_Existant(c.Rep_Appli, numAff, nom, QStringLiteral("docx")).isEmpty())
+            if (!Document_Affaire_Existant(dossier, numAff, nom, QStringLiteral("docx")).isEmpty())
                 forms::messageBox(
                     TRAD(QStringLiteral("Votre fichier Word doit porter l'extension .doc (et non .docx)")));
             else
@@ -268,8 +289,11 @@ void FAFF::Cmd_NewDocu_Click()
         return;
     try {
         cacherPanneau(FRM_Docu);
+        const QString dossier = dossierDocuments();
+        if (dossier.isEmpty())
+            return;
         Frm_dot->move(CTL_POSITFRAME->x(), Frm_dot->y());
-        const QStringList modeles = Liste_Modeles_Affaire(core::ctx().Rep_Appli);
+        const QStringList modeles = Liste_Modeles_Affaire(dossier);
         ui::Remplir_Liste_Noms(DBG_DOT, modeles);
         if (modeles.isEmpty()) {
             Creer_Document_Affaire(QString());
@@ -330,6 +354,9 @@ bool FAFF::Creer_Document_Affaire(const QString &modele)
             forms::beep();
             return false;
         }
+        const QString dossier = dossierDocuments();
+        if (dossier.isEmpty())
+            return false;
         // The current unit of a job of several units.
         std::optional<UniteDocument> unite;
         QString suffixe;
@@ -348,24 +375,23 @@ bool FAFF::Creer_Document_Affaire(const QString &modele)
             return false;
         if (!suffixe.isEmpty())
             nom += QLatin1Char('_') + suffixe;
-        if (const QString refus = Refus_Nom_Document_Affaire(c.Rep_Appli, numAff, nom); !refus.isEmpty()) {
+        if (const QString refus = Refus_Nom_Document_Affaire(dossier, numAff, nom); !refus.isEmpty()) {
             forms::messageBox(TRAD(refus));
             return false;
         }
         // A document of that name is replaced only when the user says so.
-        const QString ancienDoc = Document_Affaire_Existant(c.Rep_Appli, numAff, nom);
-        const QString ancienDocx =
-            Document_Affaire_Existant(c.Rep_Appli, numAff, nom, QStringLiteral("docx"));
+        const QString ancienDoc = Document_Affaire_Existant(dossier, numAff, nom);
+        const QString ancienDocx = Document_Affaire_Existant(dossier, numAff, nom, QStringLiteral("docx"));
         if ((!ancienDoc.isEmpty() || !ancienDocx.isEmpty()) &&
             forms::messageBox(TRAD(QStringLiteral("Le document existe déjà. Voulez-vous le remplacer ? ")) +
                                   nom,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
             return false;
         const QString fichier =
-            ancienDoc.isEmpty() ? Fichier_Document_Affaire(c.Rep_Appli, numAff, nom) : ancienDoc;
+            ancienDoc.isEmpty() ? Fichier_Document_Affaire(dossier, numAff, nom) : ancienDoc;
 
         // Word on the template (a binary .dot is converted by the word layer) or a blank page.
-        const QString chemin = modele.isEmpty() ? QString() : Chemin_Modele_Affaire(c.Rep_Appli, modele);
+        const QString chemin = modele.isEmpty() ? QString() : Chemin_Modele_Affaire(dossier, modele);
         if (!office::appel_word(App_Word, chemin))
             return false;
         office::GWORD &w = office::Obj_Word();

@@ -2,6 +2,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
+#include "core/routing.h"
 #include "core/trad.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
@@ -139,8 +140,18 @@ void FAFF::Cmd_OK_Dupli_Click()
     demande.options.classeurs = Chk_Dupli_Excel->value() != 0;
     demande.jour = QDate::currentDate();
     demande.numMinAffSTD = c.ParamG_NumMinAffSTD;
-    demande.dossierDocuments = c.Rep_Appli;
-    demande.dossiersClasseurs = {c.ParamG_PATH_EXCEL, c.Rep_Appli};
+    // The documents and workbooks beside the program's database: a folder that cannot be
+    // reached is said before anything is made.
+    if (demande.options.documents || demande.options.classeurs) {
+        QString erreur;
+        const QString fichiers = core::Rep_Fichiers_Appli(&erreur);
+        if (!erreur.isEmpty()) {
+            forms::messageBox(erreur, QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
+        demande.dossierDocuments = fichiers;
+        demande.dossiersClasseurs = {c.ParamG_PATH_EXCEL, fichiers};
+    }
 
     Duplication faite;
     try {

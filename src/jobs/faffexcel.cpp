@@ -3,6 +3,7 @@
 // sheet filled from the job and handed over to the spreadsheet program, and the end of that
 // hand-over (the user's calculation kept or the workbook put back as written).
 #include "core/context.h"
+#include "core/routing.h"
 #include "core/trad.h"
 #include "excel/excelerror.h"
 #include "excel/handoff.h"
@@ -224,13 +225,18 @@ void FAFF::cmd_Excel_Click()
     }
 
     // The end of the run: the workbook handed over comes back from the spreadsheet program.
-    const EtatClasseurRemis etat = etatClasseurRemis();
+    EtatClasseurRemis etat = etatClasseurRemis();
+    // The user saves and closes it first and the next press ends the run, unless the
+    // spreadsheet program is closed already and only its lock was left.
+    if (etat == EtatClasseurRemis::Ouvert) {
+        if (!Classeur_Libere_Par_Utilisateur())
+            return;
+        etat = etatClasseurRemis();
+    }
     switch (etat) {
     case EtatClasseurRemis::Aucun:
         break;
-    case EtatClasseurRemis::Ouvert:
-        // The user saves and closes it first; the next press ends the run.
-        forms::messageBox(messageClasseurOuvert());
+    case EtatClasseurRemis::Ouvert: // opened again meanwhile
         return;
     case EtatClasseurRemis::Inchange:
     case EtatClasseurRemis::Modifie: {
@@ -367,7 +373,7 @@ void FAFF::ouvrirClasseurExcel(const std::optional<QString> &unite)
     const QString modele = Fichier_Modele(c.ParamG_PATH_EXCEL, entree->text());
     QString erreur;
     const std::optional<QString> existant =
-        Chercher_Classeur({c.ParamG_PATH_EXCEL, c.Rep_Appli}, nom, &erreur);
+        Chercher_Classeur({c.ParamG_PATH_EXCEL, core::Rep_Fichiers_Appli()}, nom, &erreur);
     if (!erreur.isEmpty()) {
         // A .xlsx whose .xls name cannot be taken: nothing is opened or replaced.
         forms::setScreenPointer(0);

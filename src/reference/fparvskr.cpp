@@ -331,7 +331,8 @@ FPARVSKR::FPARVSKR(QWidget *parent)
     {
         auto *g = new QGridLayout(excel);
         CTX_NOMFICH_EXCEL = texte(excel, "CTX_NOMFICH_EXCEL", "TPAR_NOMFICH_EXCEL", 15);
-        CTX_PATH_EXCEL = texte(excel, "CTX_PATH_EXCEL", "TPAR_PATH_EXCEL", 50);
+        // The folder takes the whole length of its column: a real template folder is long.
+        CTX_PATH_EXCEL = texte(excel, "CTX_PATH_EXCEL", "TPAR_PATH_EXCEL", 255);
         g->addWidget(libelle(excel, "Noms des fichiers modèles Excel "), 0, 0);
         g->addWidget(CTX_NOMFICH_EXCEL, 0, 1);
         g->addWidget(libelle(excel, "Chemin"), 1, 0);

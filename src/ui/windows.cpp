@@ -5,17 +5,24 @@
 #include "core/trad.h"
 #include "desktop/programs.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSysInfo>
+#include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace ui {
 
@@ -174,6 +181,99 @@ QList<Stroke> parseKeys(const QString &keys, qint64 before = 0)
     return strokes;
 }
 
+// The access key of a stroke: Alt with a letter or a digit, without Control.
+bool toucheAcces(const Stroke &s)
+{
+    if (!(s.modifiers & Qt::AltModifier) || (s.modifiers & Qt::ControlModifier))
+        return false;
+    return (s.key >= Qt::Key_A && s.key <= Qt::Key_Z) || (s.key >= Qt::Key_0 && s.key <= Qt::Key_9);
+}
+
+// What holds an access key in a window, and what the key does to it.
+struct CibleAcces {
+    QWidget *widget;
+    std::function<void()> presser;
+};
+
+// The controls of the active window that the access key names, as Qt's shortcuts of the
+// window would find them: buttons (check boxes and options included), tabs, the menus of a
+// menu bar and labels with a buddy, each shown and enabled.
+QList<CibleAcces> ciblesAcces(QWidget *fenetre, const QKeySequence &touche)
+{
+    QList<CibleAcces> cibles;
+    const auto accessible = [fenetre](QWidget *w) {
+        return w->window() == fenetre && w->isVisible() && w->isEnabled();
+    };
+    for (QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (!accessible(w))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (b->shortcut() == touche || QKeySequence::mnemonic(b->text()) == touche)
+                cibles.append({b, [b] {
+                                   if (b->focusPolicy() & Qt::TabFocus)
+                                       b->setFocus(Qt::ShortcutFocusReason);
+                                   b->click();
+                               }});
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && tabs->isTabVisible(i) &&
+                    QKeySequence::mnemonic(tabs->tabText(i)) == touche)
+                    cibles.append({tabs, [tabs, i] { tabs->setCurrentIndex(i); }});
+        } else if (auto *menus = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *a : menus->actions())
+                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == touche)
+                    cibles.append({menus, [menus, a] {
+                                       if (a->menu())
+                                           menus->setActiveAction(a);
+                                       else
+                                           a->trigger();
+                                   }});
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            QWidget *buddy = label->buddy();
+            if (buddy && accessible(buddy) && QKeySequence::mnemonic(label->text()) == touche)
+                cibles.append({buddy, [buddy] {
+                                   buddy->setFocus(Qt::ShortcutFocusReason);
+                                   if (auto *b = qobject_cast<QAbstractButton *>(buddy))
+                                       b->click();
+                               }});
+        }
+    }
+    return cibles;
+}
+
+// An access key typed in the program's active window, as the keyboard's: the focus widget may
+// keep it for itself (it accepts the shortcut override); otherwise the one control that holds
+// it is pressed, and when several do the focus goes to the next of them, pressing nothing.
+// False when the key is for the focus widget after all.
+bool presserAcces(const Stroke &s)
+{
+    QWidget *fenetre = QApplication::activeWindow();
+    QWidget *focus = QApplication::focusWidget();
+    if (!fenetre)
+        return true; // no window of the program: the key goes nowhere
+    if (focus) {
+        QKeyEvent surcharge(QEvent::ShortcutOverride, s.key, s.modifiers, s.text);
+        surcharge.ignore();
+        QCoreApplication::sendEvent(focus, &surcharge);
+        if (surcharge.isAccepted())
+            return false;
+    }
+    const QKeySequence touche(QKeyCombination(s.modifiers & Qt::AltModifier, Qt::Key(s.key)));
+    const QList<CibleAcces> cibles = ciblesAcces(fenetre, touche);
+    if (cibles.isEmpty())
+        return false;
+    if (cibles.size() == 1) {
+        cibles.first().presser();
+        return true;
+    }
+    qsizetype suivante = 0;
+    for (qsizetype i = 0; i < cibles.size(); ++i)
+        if (cibles.at(i).widget == focus)
+            suivante = (i + 1) % cibles.size();
+    cibles.at(suivante).widget->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
 // This run's waiting message and help file. The waiting message goes with its run.
 struct EtatFenetres {
     QPointer<Fmessage> message;
@@ -237,6 +337,23 @@ bool Envoi_Touches(const QString &keys, bool wait)
             return false;
         if (!wait) {
             // Posted, as keystrokes are: they are handled once the caller lets events run.
+            if (toucheAcces(s)) {
+                QPointer<QWidget> cible(target);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [s, cible] {
+                        if (!presserAcces(s) && cible) {
+                            QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
+                            QCoreApplication::sendEvent(cible, &press);
+                            if (cible) {
+                                QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers, s.text);
+                                QCoreApplication::sendEvent(cible, &release);
+                            }
+                        }
+                    },
+                    Qt::QueuedConnection);
+                continue;
+            }
             QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, s.key, s.modifiers, s.text));
             QCoreApplication::postEvent(target,
                                         new QKeyEvent(QEvent::KeyRelease, s.key, s.modifiers, s.text));
@@ -249,6 +366,11 @@ bool Envoi_Touches(const QString &keys, bool wait)
         target = QApplication::focusWidget();
         if (!target)
             return false;
+        // An access key presses the control of the window that holds it, as the keyboard does.
+        if (toucheAcces(s) && presserAcces(s)) {
+            QCoreApplication::processEvents();
+            continue;
+        }
         QPointer<QWidget> pressed(target);
         QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.text);
         QCoreApplication::sendEvent(target, &press);

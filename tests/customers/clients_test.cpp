@@ -1,5 +1,5 @@
 // The rules of the customer file without its window: the record checks, the number of a new
-// contact, the list query stack, the typed values, and the save of a changed code across the
+// contact, the typed values, and the save of a changed code across the
 // program's, stock and quotes databases on both engines.
 #include "customers/clients.h"
 #include "db/database.h"
@@ -127,28 +127,6 @@ TEST(NumeroContactLibre, FirstGapOrOneMoreThanTheLast)
     } cas[] = {{{}, 1}, {{1, 2, 4}, 3}, {{2, 3}, 1}, {{1, 2, 3}, 4}, {{1}, 2}, {{5}, 1}, {{1, 3, 4, 7}, 2}};
     for (const auto &c : cas)
         EXPECT_EQ(numeroContactLibre(c.numeros), c.attendu) << c.numeros.size();
-}
-
-TEST(PileRequetes, FourSelectionsRecordedThenBackToTheInitialQuery)
-{
-    PileRequetes pile;
-    pile.init("initiale");
-    pile.empiler("s1");
-    pile.empiler("s2");
-    EXPECT_EQ(pile.depiler(), "s1");
-    EXPECT_EQ(pile.depiler(), "initiale");
-    EXPECT_EQ(pile.depiler(), "initiale");
-
-    // Six selections: the fifth and sixth are applied but not recorded.
-    pile.init("initiale");
-    for (const char *s : {"s1", "s2", "s3", "s4", "s5", "s6"})
-        pile.empiler(s);
-    EXPECT_EQ(pile.nombre(), 4);
-    EXPECT_EQ(pile.depiler(), "s3");
-    EXPECT_EQ(pile.depiler(), "s2");
-    EXPECT_EQ(pile.depiler(), "s1");
-    EXPECT_EQ(pile.depiler(), "initiale");
-    EXPECT_EQ(pile.nombre(), 0);
 }
 
 TEST(ValeursSaisies, ReliabilityDateAndLabourRate)

@@ -3,6 +3,7 @@
 // the code change with and without the stock and quotes modules, deletion, contacts and rights.
 #include "familyfixture.h"
 #include "fichierclients.h"
+#include "modal.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -26,11 +27,16 @@
 #include "forms/widgets.h"
 #include "reference/codetables.h"
 #include "schema/catalogue.h"
+#include "ui/fclasse.h"
+#include "ui/fselect.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -207,6 +213,68 @@ TEST(FCLIVSK, TheQueryStackGoesBackOneSelectionAtATime)
         }
     }
     EXPECT_EQ(w.DBD_CLI->recordset()->recordCount(), 8);
+}
+
+// The list read again by a sort, a filter, a selection from a column header and the restores
+// keeps what the window set on its columns: widths, hidden free-field columns, their headings.
+TEST(FCLIVSK, TheListKeepsItsColumnsWhenReadAgain)
+{
+    Fichier f([](Family &fam) { fam.exec("VOLSKAR.db", "UPDATE TPAR SET TPAR_CLIUSER1 = ''"); });
+    f.open();
+    FCLIVSK &w = *f.w;
+    const auto disposition = [&w] {
+        QStringList d;
+        for (int c = 1; c <= w.DBG_Liste->maxCols(); ++c)
+            d << QString("%1|%2|%3")
+                     .arg(w.DBG_Liste->headerText(c))
+                     .arg(w.DBG_Liste->colHidden(c))
+                     .arg(w.DBG_Liste->view()->horizontalHeader()->sectionSize(c - 1));
+        return d;
+    };
+    // As the window set it: the widths of its columns, the unused free field hidden, the other
+    // headed by its label.
+    ASSERT_EQ(w.DBG_Liste->maxCols(), 16);
+    EXPECT_TRUE(w.DBG_Liste->colHidden(8));
+    EXPECT_EQ(w.DBG_Liste->headerText(9), ctx().ParamG_CLIUSER2);
+    EXPECT_NEAR(w.DBG_Liste->colWidthTwips(2), 2800, 30);
+    // A width the window sets later stays too.
+    w.DBG_Liste->setColWidthTwips(11, 2500);
+    const QStringList avant = disposition();
+
+    w.DBG_Liste->setActiveCell(1, 2);
+    testsupport::whenModal<ui::FCLASSE>([](ui::FCLASSE *d) {
+        d->FND3_OPTClasser[1]->setChecked(true);
+        d->Cmd_GoClasser->click();
+    });
+    w.Cmd_ToolBar_Click(2);
+    EXPECT_TRUE(w.DBD_CLI->recordSource().contains("DESC")) << w.DBD_CLI->recordSource().toStdString();
+    EXPECT_EQ(disposition(), avant) << "after the sort";
+
+    w.DBG_Liste->setActiveCell(1, 1);
+    testsupport::whenModal<ui::FSELECT>([](ui::FSELECT *d) {
+        d->DBC3_SELECTION->setCurrentIndex(0);
+        d->CTX3_SELECTION->setText("C");
+        d->Cmd_GoSelection->click();
+    });
+    w.Cmd_ToolBar_Click(0);
+    EXPECT_TRUE(w.DBD_CLI->recordSource().contains("LIKE")) << w.DBD_CLI->recordSource().toStdString();
+    EXPECT_EQ(disposition(), avant) << "after the filter";
+
+    testsupport::whenModal<ui::FSELECT>([](ui::FSELECT *d) {
+        d->DBC3_SELECTION->setCurrentIndex(0);
+        d->CTX3_SELECTION->setText("CA");
+        d->Cmd_GoSelection->click();
+    });
+    w.DBG_Liste_RightClick(0, 1, w.DBG_Liste->mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(w.Pile_Requetes.nombre(), 2); // the filter and the selection
+    EXPECT_EQ(disposition(), avant) << "after the selection";
+
+    for (int n = 0; n < 2; ++n)
+        w.Cmd_RestaureSQL_Click();
+    EXPECT_EQ(w.DBD_CLI->recordSource(), "select * from TCLI order by TCLI_Code;");
+    EXPECT_EQ(disposition(), avant) << "after the restores";
+    w.CMD_REFRESH_Click();
+    EXPECT_EQ(disposition(), avant) << "after a refresh";
 }
 
 TEST(FCLIVSK, F8F10AndQuitGuards)

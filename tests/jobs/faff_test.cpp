@@ -2,6 +2,7 @@
 // (colours, typing to jump, the query stack), the sites, the state combo and the save's state
 // rules, the customer of a job, the record display, a read-only profile and the menu item.
 #include "fenetrefaff.h"
+#include "modal.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -28,12 +29,17 @@
 #include "jobs/faff.h"
 #include "jobs/faffservices.h"
 #include "reference/codetables.h"
+#include "ui/fclasse.h"
 #include "ui/formdata.h"
+#include "ui/fselect.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -252,6 +258,68 @@ TEST(FAFF, TheQueryStackOverFiveSelections)
     EXPECT_EQ(w.DBG_Liste->headerText(11), ctx().ParamG_LibImmatr);
     EXPECT_EQ(w.DBG_Liste->colHidden(24), ctx().ParamG_LibStat1.isEmpty());
     EXPECT_GE(w.DBG_Liste->maxRows(), 8);
+}
+
+// The list read again by a sort, a filter, a selection from a column header and the restores
+// keeps what the window set on its columns: widths, hidden columns, the parameters' headings.
+TEST(FAFF, TheListKeepsItsColumnsWhenReadAgain)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TPAR SET TPAR_LibStat1 = 'Marché', TPAR_LibStat2 = ''");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    const auto disposition = [&w] {
+        QStringList d;
+        for (int c = 1; c <= w.DBG_Liste->maxCols(); ++c)
+            d << QString("%1|%2|%3")
+                     .arg(w.DBG_Liste->headerText(c))
+                     .arg(w.DBG_Liste->colHidden(c))
+                     .arg(w.DBG_Liste->view()->horizontalHeader()->sectionSize(c - 1));
+        return d;
+    };
+    ASSERT_EQ(w.DBG_Liste->maxCols(), 28);
+    EXPECT_FALSE(w.DBG_Liste->colHidden(24));
+    EXPECT_EQ(w.DBG_Liste->headerText(24), "Marché");
+    EXPECT_TRUE(w.DBG_Liste->colHidden(25));
+    EXPECT_EQ(w.DBG_Liste->headerText(11), ctx().ParamG_LibImmatr);
+    EXPECT_NEAR(w.DBG_Liste->colWidthTwips(9), 2600, 30);
+    w.DBG_Liste->setColWidthTwips(7, 2400);
+    const QStringList avant = disposition();
+
+    w.DBG_Liste->setActiveCell(1, 3);
+    testsupport::whenModal<ui::FCLASSE>([](ui::FCLASSE *d) {
+        d->FND3_OPTClasser[1]->setChecked(true);
+        d->Cmd_GoClasser->click();
+    });
+    w.Cmd_ToolBar_Click(2);
+    EXPECT_TRUE(w.DBD_AFF->recordSource().contains("DESC")) << w.DBD_AFF->recordSource().toStdString();
+    EXPECT_EQ(disposition(), avant) << "after the sort";
+
+    w.DBG_Liste->setActiveCell(1, 1);
+    testsupport::whenModal<ui::FSELECT>([](ui::FSELECT *d) {
+        d->DBC3_SELECTION->setCurrentIndex(0);
+        d->CTX3_SELECTION->setText("A");
+        d->Cmd_GoSelection->click();
+    });
+    w.Cmd_ToolBar_Click(0);
+    EXPECT_TRUE(w.DBD_AFF->recordSource().contains("LIKE")) << w.DBD_AFF->recordSource().toStdString();
+    EXPECT_EQ(disposition(), avant) << "after the filter";
+
+    testsupport::whenModal<ui::FSELECT>([](ui::FSELECT *d) {
+        d->DBC3_SELECTION->setCurrentIndex(0);
+        d->CTX3_SELECTION->setText("A01");
+        d->Cmd_GoSelection->click();
+    });
+    w.DBG_Liste_RightClick(0, 1, w.DBG_Liste->mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(w.Pile_Requetes.nombre(), 2); // the filter and the selection
+    EXPECT_EQ(disposition(), avant) << "after the selection";
+
+    const QString initiale = w.Pile_Requetes.initiale();
+    for (int n = 0; n < 2; ++n)
+        w.Cmd_RestaureSQL_Click();
+    EXPECT_EQ(w.DBD_AFF->recordSource(), initiale);
+    EXPECT_EQ(disposition(), avant) << "after the restores";
 }
 
 TEST(FAFF, TheSiteFieldFollowsTheStockModulesSites)

@@ -22,9 +22,11 @@
 #include "ui/valuehelpers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 using core::ctx;
@@ -39,6 +41,14 @@ QString ouvert(const QString &fichier)
     return "Le classeur " + fichier +
            " est encore ouvert dans le tableur.\rEnregistrez-le et fermez-le, puis "
            "recommencez.";
+}
+// The same, asking whether the spreadsheet program is closed already (a lock that names no
+// other workstation).
+QString ouvertOuFerme(const QString &fichier)
+{
+    return ouvert(fichier) +
+           "\r\rLe tableur est-il déjà fermé (arrêté sans retirer son verrou) ?\rOui : son verrou est "
+           "mis de côté à côté du classeur et l'opération continue.";
 }
 const QString Conserver = QStringLiteral("Voulez-vous conserver le calcul Excel");
 
@@ -128,7 +138,7 @@ TEST(FaffCalcul, TheImportWaitsForTheWorkbookToBeClosedThenReadsItAsSaved)
         ASSERT_TRUE(verrou.open(QIODevice::WriteOnly));
         verrou.close();
         w.cmd_InsExcel->click();
-        EXPECT_EQ(f.messages(), QStringList{ouvert(QFileInfo(f.classeur).fileName())});
+        EXPECT_EQ(f.messages(), QStringList{ouvertOuFerme(QFileInfo(f.classeur).fileName())});
         EXPECT_EQ(f.lignes(), avant);
         EXPECT_TRUE(jobs::App_Excel().isActive());
         EXPECT_TRUE(w.cmd_InsExcel->isEnabled());
@@ -153,6 +163,52 @@ TEST(FaffCalcul, TheImportWaitsForTheWorkbookToBeClosedThenReadsItAsSaved)
         EXPECT_FALSE(w.cmd_InsExcel->isEnabled());
         EXPECT_EQ(w.CTX_AFF_Numaff->text(), "A0104");
     }
+}
+
+// A lock file that the spreadsheet program of this workstation left when it stopped: on the
+// user's word it is set aside beside the workbook and the calculation is read. One that names
+// another workstation keeps the refusal, and stays.
+TEST(FaffCalcul, AStaleLockIsSetAsideOnTheUsersWordAnotherWorkstationsIsKept)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.remettre(2);
+    const QString nom = QFileInfo(f.classeur).fileName();
+    const QString verrou = excel::Handoff::lockFileOf(f.classeur);
+    const auto poser = [&](const QString &poste) {
+        QFile lock(verrou);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(
+            (",jean," + poste + ",19.12.2026 09:00,file:///home/jean/.config/libreoffice/4;").toUtf8());
+    };
+    const int avant = f.lignes();
+
+    poser("poste-du-bureau");
+    w.cmd_InsExcel->click();
+    EXPECT_EQ(f.messages(), QStringList{ouvert(nom) + "\rIl est ouvert sur le poste poste-du-bureau."});
+    EXPECT_TRUE(QFileInfo::exists(verrou));
+    EXPECT_EQ(f.lignes(), avant);
+    EXPECT_TRUE(jobs::App_Excel().isActive());
+
+    // This workstation's lock, the user answering No: nothing changes.
+    poser(QSysInfo::machineHostName());
+    forms::testing::queueAnswer(QMessageBox::No);
+    w.cmd_InsExcel->click();
+    EXPECT_EQ(f.messages(), QStringList{ouvertOuFerme(nom)});
+    EXPECT_TRUE(QFileInfo::exists(verrou));
+    EXPECT_EQ(f.lignes(), avant);
+
+    // Yes: the lock renamed beside the workbook, the calculation read.
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w.cmd_InsExcel->click();
+    EXPECT_EQ(f.messages(), QStringList{ouvertOuFerme(nom)});
+    EXPECT_FALSE(QFileInfo::exists(verrou));
+    const QStringList ecartes =
+        QFileInfo(f.classeur).dir().entryList({".~lock." + nom + "#.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(ecartes.size(), 1);
+    EXPECT_EQ(f.lignes(), avant + 2);
+    EXPECT_FALSE(jobs::App_Excel().isActive());
 }
 
 TEST(FaffCalcul, ARefusedImportLeavesTheJobAndTheHandOffAsTheyWere)

@@ -21,13 +21,17 @@
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/spreadgrid.h"
+#include "jobs/devispanneau.h"
 #include "jobs/faff.h"
+#include "jobs/numerotation.h"
 #include "jobs/unites.h"
 #include "office/gword.h"
 #include "reference/codetables.h"
+#include "schema/catalogue.h"
 #include "ui/documents.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +60,8 @@ struct Fenetre : FenetreFaff {
     // Where the stand-in word processor copies what it is given.
     QString montres;
 
-    Fenetre()
+    explicit Fenetre(const std::function<void(Family &)> &avant = {})
+        : FenetreFaff(avant)
     {
         montres = fam.root() + "montres/";
         QDir().mkpath(montres);
@@ -388,3 +393,110 @@ TEST(FaffDocu, TheLinkedDocumentsOpenTheViewerOnTheJob)
 }
 
 } // namespace
+
+// On a family whose program database is on the server, the files kept beside it are in the
+// folder the setting names: a job document made from its template there, the job duplicated
+// with its documents and workbooks there, a quote's workbook copied there. That folder gone,
+// each says so and makes nothing.
+TEST(FaffDocu, OnAServerFamilyTheFilesAreWhereTheHelperSaysOnPostgreSQL)
+{
+    REQUIRE_PG();
+    QString schemaAppli;
+    {
+        QString fichiers;
+        Fenetre f([&](Family &fam) {
+            schemaAppli = versLeServeur(fam, 2, "VOLSKAR.db", schema::Base::Appli, "VOLSKAR");
+            // The templates and the job's document lie in the family's folder for them.
+            fichiers = fam.root() + "fichiers/";
+            QDir().mkpath(fichiers);
+            for (const QString &n :
+                 QDir(fam.data()).entryList({"AFFMOD_*", "A0101_*", "CALCUL*"}, QDir::Files))
+                ASSERT_TRUE(QFile::rename(fam.data() + n, fichiers + n)) << n.toStdString();
+        });
+        ASSERT_EQ(ctx().Db_Appli->engine(), db::Engine::PostgreSQL);
+        ASSERT_TRUE(db::Database::isServerFolder(ctx().Rep_Appli));
+        core::setReglage(QString::fromLatin1(core::cleDossierFichiersAppli), "fichiers");
+        ASSERT_EQ(core::Rep_Fichiers_Appli(), fichiers);
+        f.open();
+        FAFF &w = *f.w;
+        f.fiche("A0101");
+
+        // The job's documents listed, and one made from a template, in that folder.
+        w.Cmd_Docu_Click();
+        EXPECT_EQ(f.liste(w.DBG_Docu), QStringList{"Fiche"});
+        w.Cmd_NewDocu_Click();
+        ASSERT_TRUE(w.Frm_dot->isVisible());
+        const int pv = f.liste(w.DBG_DOT).indexOf("PV") + 1;
+        ASSERT_GT(pv, 0);
+        forms::testing::queueInput("Controle");
+        f.touche(w.DBG_DOT, pv, forms::KeyReturn);
+        EXPECT_TRUE(QFileInfo::exists(fichiers + "A0101_Controle.Doc"));
+        EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
+
+        // The duplication copies the documents and the workbook found there.
+        {
+            QFile classeur(fichiers + "CHIFFRAGE_A0101.xls");
+            ASSERT_TRUE(classeur.open(QIODevice::WriteOnly));
+            classeur.write("calcul");
+        }
+        const QString annee = QString::number(QDate::currentDate().year());
+        const QString numero = jobs::Numero_Affaire(
+            ctx()
+                .Db_Appli->scalar("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?", {annee})
+                .toString(),
+            ctx()
+                .Db_Appli->scalar("SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?", {annee})
+                .toInt());
+        w.Cmd_Dupli_Click();
+        w.CTX_DUPLI_Nbre->setText("1");
+        w.Cmd_OK_Dupli_Click();
+        EXPECT_EQ(f.messages(), QStringList{"Duplication de l'affaire A0101 effectuée ..."});
+        for (const QString &copie :
+             QStringList{numero + "_Fiche.Doc", numero + "_Controle.Doc", "CHIFFRAGE_" + numero + ".xls"})
+            EXPECT_TRUE(QFileInfo::exists(fichiers + copie)) << copie.toStdString();
+        EXPECT_EQ(lire(fichiers + "CHIFFRAGE_" + numero + ".xls"), "calcul");
+        w.Cmd_Fermer_Dupli_Click();
+
+        // The quote's workbook (in the quotes module's folder) copied for the job.
+        f.fiche("A0101");
+        jobs::FRM_DEVIS *devis = jobs::FRM_DEVIS::of(&w);
+        w.CTX_TAFF_CodCli->setText("CARRO01");
+        devis->Cmd_Devis_Click();
+        ASSERT_TRUE(devis->DBD_DOS->hasRecord()) << f.messages().join('|').toStdString();
+        // The demo's quote of folder 1, whose workbook is CALC0100001.xls.
+        for (int row = 1; row <= devis->DBG_DEVIS->maxRows(); ++row) {
+            devis->DBG_DEVIS->setActiveCell(row, 1);
+            if (devis->DBD_DOS->value("TDEV_NUMDOSS").toInt() == 1)
+                break;
+        }
+        ASSERT_EQ(devis->DBD_DOS->value("TDEV_NUMDOSS").toInt(), 1);
+        devis->BXK_Import_Tab_Word->setChecked(false);
+        devis->BXK_Import_Tab_Excel->setChecked(true);
+        devis->importer_données_devis("A0101");
+        EXPECT_EQ(f.messages(), QStringList());
+        EXPECT_EQ(lire(fichiers + "CALCA0101.xls"), "classeur de démonstration");
+        devis->Cmd_Fermer_Devis_Click();
+        w.Cmd_Annul_Click();
+
+        // The folder cannot be reached: said, and nothing is made.
+        core::setReglage(QString::fromLatin1(core::cleDossierFichiersAppli), "absent");
+        const QString absent =
+            "Le dossier des fichiers de l'application est inaccessible : " + f.fam.root() + "absent/";
+        f.messages();
+        w.Cmd_Docu_Click();
+        EXPECT_EQ(f.messages(), QStringList{absent});
+        EXPECT_TRUE(w.FRM_Docu->isHidden());
+        w.Cmd_NewDocu_Click();
+        EXPECT_EQ(f.messages(), QStringList{absent});
+        const int affaires = f.count("SELECT COUNT(*) FROM TAFF");
+        w.Cmd_OK_Dupli_Click();
+        EXPECT_EQ(f.messages(), QStringList{absent});
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFF"), affaires);
+        devis->importer_données_devis("A0101");
+        const QStringList piege = f.messages();
+        ASSERT_EQ(piege.size(), 1);
+        EXPECT_TRUE(piege.first().startsWith("Proc. FAFF/importer_données_devis : " + absent))
+            << piege.first().toStdString();
+    }
+    testsupport::dropSchema(schemaAppli);
+}

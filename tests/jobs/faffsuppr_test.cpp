@@ -3,6 +3,7 @@
 // its guards, and the demo's own jobs. On PostgreSQL the program's, stock, planning and
 // purchasing databases of the family are schemas of the test server.
 #include "familyfixture.h"
+#include "fenetrefaff.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -45,39 +46,6 @@ const struct {
     {5, "DRAQUINE.db", schema::Base::Achats, "DRAQUINE"},
 };
 
-// Makes a schema of the test server from a module database of the family, with every row,
-// and routes the module there.
-QString versLeServeur(Family &fam, int code, const char *file, schema::Base base, const char *product)
-{
-    const QString nom = testsupport::uniqueSchemaName(QStringLiteral("suppr"));
-    auto source = db::Database::open(fam.data(), QString::fromLatin1(file));
-    auto cible = db::Database::create(testsupport::pgFolder(), nom);
-    schema::createMissingTables(*cible, base);
-    for (const QString &table : source->tableDefs().tables()) {
-        if (!cible->tableDefs().exists(table)) {
-            db::copyTable(*source, table, *cible);
-            continue;
-        }
-        // The catalogue's table keeps its keys and indexes: the rows go through a copy.
-        db::copyTable(*source, table, *cible, QStringLiteral("TMP_COPIE"));
-        const db::TableDef def = cible->tableDefs().table(table);
-        QStringList colonnes;
-        for (const db::ColumnDef &c : source->tableDefs().table(table).columns)
-            if (def.column(c.name))
-                colonnes.append(c.name);
-        cible->execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM TMP_COPIE")
-                           .arg(table, colonnes.join(QStringLiteral(", "))));
-        cible->execute(QStringLiteral("DROP TABLE TMP_COPIE"));
-        for (const db::ColumnDef &c : def.columns)
-            if (c.type == db::FieldType::Counter)
-                cible->scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
-                                             "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
-                                  .arg(table.toLower(), c.name.toLower()));
-    }
-    fam.setRoute(code, nom, testsupport::pgFolder(), QString::fromLatin1(product));
-    return nom;
-}
-
 // The custom-job window open on a demo family; `avant` changes the family first (its SQLite
 // files, which PostgreSQL's schemas are then made from).
 struct Suppression {
@@ -92,7 +60,8 @@ struct Suppression {
             avant(fam);
         if (engine == db::Engine::PostgreSQL)
             for (const auto &m : modules)
-                schemas.append(versLeServeur(fam, m.code, m.file, m.base, m.product));
+                schemas.append(versLeServeur(fam, m.code, QString::fromLatin1(m.file), m.base,
+                                             QString::fromLatin1(m.product)));
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";

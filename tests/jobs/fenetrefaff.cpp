@@ -7,9 +7,11 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "db/database.h"
+#include "db/tabledefs.h"
 #include "forms/boundwidgets.h"
 #include "forms/messages.h"
 #include "reference/codetables.h"
+#include "schema/catalogue.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +19,37 @@
 #include <gtest/gtest.h>
 
 using core::ctx;
+
+QString versLeServeur(Family &fam, int code, const QString &file, schema::Base base, const QString &product)
+{
+    const QString nom = testsupport::uniqueSchemaName(QStringLiteral("fam"));
+    auto source = db::Database::open(fam.data(), file);
+    auto cible = db::Database::create(testsupport::pgFolder(), nom);
+    schema::createMissingTables(*cible, base);
+    for (const QString &table : source->tableDefs().tables()) {
+        if (!cible->tableDefs().exists(table)) {
+            db::copyTable(*source, table, *cible);
+            continue;
+        }
+        // The catalogue's table keeps its keys and indexes: the rows go through a copy.
+        db::copyTable(*source, table, *cible, QStringLiteral("TMP_COPIE"));
+        const db::TableDef def = cible->tableDefs().table(table);
+        QStringList colonnes;
+        for (const db::ColumnDef &c : source->tableDefs().table(table).columns)
+            if (def.column(c.name))
+                colonnes.append(c.name);
+        cible->execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM TMP_COPIE")
+                           .arg(table, colonnes.join(QStringLiteral(", "))));
+        cible->execute(QStringLiteral("DROP TABLE TMP_COPIE"));
+        for (const db::ColumnDef &c : def.columns)
+            if (c.type == db::FieldType::Counter)
+                cible->scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                             "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                                  .arg(table.toLower(), c.name.toLower()));
+    }
+    fam.setRoute(code, nom, testsupport::pgFolder(), product);
+    return nom;
+}
 
 FenetreFaff::FenetreFaff(const std::function<void(Family &)> &avant)
 {

@@ -16,6 +16,13 @@ class MENUVSKR;
 namespace db {
 class Database;
 }
+namespace schema {
+enum class Base;
+}
+
+// Makes a schema of the test server from a module database of the family's data folder, with
+// every row, and routes the module there; returns the schema's name.
+QString versLeServeur(Family &fam, int code, const QString &file, schema::Base base, const QString &product);
 
 // A demo family opened as the start-up opens it (the menu band made, the profile with every
 // right), and the job window on it once open() is called. `avant` changes the family's files

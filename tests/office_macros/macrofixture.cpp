@@ -96,11 +96,15 @@ FTESTMACRO::FTESTMACRO(const QString &name)
     CTX_Second->setObjectName("CTX_Second");
     CMD_Valider = new QPushButton("Valider", this);
     CMD_Valider->setObjectName("CMD_Valider");
+    Cmd_Update = new QPushButton("&Enreg.", this);
+    Cmd_Update->setObjectName("Cmd_Update");
     layout->addWidget(PIC_BOUTONS_MACRO);
     layout->addWidget(CTX_Premier);
     layout->addWidget(CTX_Second);
     layout->addWidget(CMD_Valider);
+    layout->addWidget(Cmd_Update);
     QObject::connect(CMD_Valider, &QPushButton::clicked, this, [this] { ++valide; });
+    QObject::connect(Cmd_Update, &QPushButton::clicked, this, [this] { ++enregistre; });
     resize(300, 200);
 }
 

@@ -42,8 +42,8 @@ private:
     std::shared_ptr<QList<Print>> m_prints = std::make_shared<QList<Print>>();
 };
 
-// A work window as the business windows are built: two fields, a button and the macro box, and
-// the activation hook.
+// A work window as the business windows are built: two fields, two buttons and the macro box,
+// and the activation hook.
 class FTESTMACRO : public forms::Form
 {
     Q_OBJECT
@@ -54,8 +54,10 @@ public:
     forms::TextBox *CTX_Premier;
     forms::TextBox *CTX_Second;
     QPushButton *CMD_Valider;
+    QPushButton *Cmd_Update; // "&Enreg."
     forms::PictureBox *PIC_BOUTONS_MACRO;
-    int valide = 0; // clicks of CMD_Valider
+    int valide = 0;     // clicks of CMD_Valider
+    int enregistre = 0; // clicks of Cmd_Update
 
     // Shows the window, makes it active and puts the focus in the first field.
     void open();

@@ -20,8 +20,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -288,6 +290,55 @@ TEST(Macros, ReplayStopsWhenTheProgramLosesTheFocus)
     EXPECT_EQ(window.fields(), (QStringList{"ab", ""}));
     EXPECT_EQ(other.fields(), (QStringList{"", ""}));
     EXPECT_TRUE(fam.prints().isEmpty());
+}
+
+// A replayed access key presses the control that holds it in the program's active window, as
+// the keyboard does, whatever field has the focus; a tab is turned to; a key two buttons hold
+// only moves the focus; without a window of the program active nothing is pressed.
+TEST(Macros, AnAccessKeyPressesTheControlThatHoldsIt)
+{
+    MacroFamily fam;
+    FTESTMACRO window("FCLIVSK");
+    auto *onglets = new QTabWidget(&window);
+    onglets->addTab(new QWidget, "&Liste");
+    onglets->addTab(new QWidget, "&Détail");
+    window.layout()->addWidget(onglets);
+    window.open();
+
+    EXPECT_TRUE(office::ImpEcran("ab%E"));
+    EXPECT_EQ(window.enregistre, 1);
+    EXPECT_EQ(window.fields(), (QStringList{"ab", ""})); // the key typed nothing
+    // Through the window's macro button, in lower case.
+    fam.addMacro("Enregistrer", "FCLIVSK", "%e");
+    window.CTX_Second->setFocus();
+    macroButton(&window)->click();
+    EXPECT_EQ(window.enregistre, 2);
+    EXPECT_EQ(window.fields(), (QStringList{"ab", ""}));
+
+    EXPECT_TRUE(office::ImpEcran("%D"));
+    EXPECT_EQ(onglets->currentIndex(), 1);
+    // A key no control holds goes to the focus widget as before; a disabled button holds none.
+    window.Cmd_Update->setEnabled(false);
+    EXPECT_TRUE(office::ImpEcran("%E%X"));
+    EXPECT_EQ(window.enregistre, 2);
+    window.Cmd_Update->setEnabled(true);
+
+    // Two buttons of one key: the focus goes to one of them, none is pressed.
+    auto *autre = new QPushButton("&Effacer", &window);
+    int efface = 0;
+    QObject::connect(autre, &QPushButton::clicked, [&efface] { ++efface; });
+    window.layout()->addWidget(autre);
+    autre->show();
+    window.CTX_Premier->setFocus();
+    EXPECT_TRUE(office::ImpEcran("%E"));
+    EXPECT_EQ(window.enregistre + efface, 2);
+    EXPECT_TRUE(QApplication::focusWidget() == window.Cmd_Update || QApplication::focusWidget() == autre);
+    delete autre;
+
+    // No window of the program active: nothing is pressed.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_FALSE(office::ImpEcran("%E"));
+    EXPECT_EQ(window.enregistre, 2);
 }
 
 // A macro with a key the notation lacks sends nothing and says why; the system keys are read

@@ -329,6 +329,40 @@ TEST(GeneralParameters, ExcelTemplatePathCheck)
     }
 }
 
+namespace {
+// A template folder of 200 characters is typed whole, saved, and shown again by the window
+// opened anew.
+void longExcelFolderReadBack(db::Engine engine)
+{
+    QString dossier = "/srv/modeles/";
+    while (dossier.size() < 199)
+        dossier += "sous-dossier-des-modeles/";
+    dossier = dossier.left(199) + "/";
+    ASSERT_EQ(dossier.size(), 200);
+    Window t(engine);
+    t.open();
+    t.type(t.w->CTX_PATH_EXCEL, dossier);
+    EXPECT_EQ(t.w->CTX_PATH_EXCEL->text(), dossier);
+    EXPECT_EQ(t.save(), QStringList{kQuestion});
+    EXPECT_EQ(t.value("SELECT TPAR_PATH_EXCEL FROM TPAR").toString(), dossier);
+    EXPECT_EQ(ctx().ParamG_PATH_EXCEL, dossier);
+    t.w.reset();
+    t.open();
+    EXPECT_EQ(t.w->CTX_PATH_EXCEL->text(), dossier);
+}
+} // namespace
+
+TEST(GeneralParameters, ALongExcelFolderIsSavedAndReadBack)
+{
+    longExcelFolderReadBack(db::Engine::SQLite);
+}
+
+TEST(GeneralParameters, ALongExcelFolderIsSavedAndReadBackOnPostgreSQL)
+{
+    REQUIRE_PG();
+    longExcelFolderReadBack(db::Engine::PostgreSQL);
+}
+
 TEST(GeneralParameters, NoToTheQuestionWritesNothingAndTheWindowStaysModified)
 {
     Window t;

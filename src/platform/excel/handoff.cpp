@@ -4,10 +4,12 @@
 #include "spreadsheetprogram.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 namespace excel {
@@ -15,6 +17,8 @@ namespace excel {
 namespace {
 
 const QString CopyName = QStringLiteral("workbook");
+// A lock file holds one short line; more is not read.
+constexpr qint64 LockReadLimit = 4096;
 
 } // namespace
 
@@ -69,6 +73,58 @@ Handoff Handoff::start(const QString &path, const QStringList &command)
 bool Handoff::isOpen() const
 {
     return isActive() && QFileInfo::exists(lockFileOf(m_path));
+}
+
+QString Handoff::lockHostOf(const QString &lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString line = QString::fromUtf8(file.read(LockReadLimit));
+    // "user,system user,workstation,date,profile;" with "\" escaping the separators.
+    QStringList fields(1);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'\\' && i + 1 < line.size())
+            fields.last() += line.at(++i);
+        else if (c == u',')
+            fields.append(QString());
+        else if (c == u';' || c == u'\n' || c == u'\r')
+            break;
+        else
+            fields.last() += c;
+    }
+    return fields.size() > 2 ? fields.at(2).trimmed() : QString();
+}
+
+bool Handoff::isThisHost(const QString &host)
+{
+    const auto shortName = [](const QString &name) { return name.section(u'.', 0, 0); };
+    const QString here = QSysInfo::machineHostName();
+    return host.compare(here, Qt::CaseInsensitive) == 0 ||
+           shortName(host).compare(shortName(here), Qt::CaseInsensitive) == 0;
+}
+
+bool Handoff::isOpenElsewhere() const
+{
+    if (!isOpen())
+        return false;
+    const QString host = lockHostOf(lockFileOf(m_path));
+    return !host.isEmpty() && !isThisHost(host);
+}
+
+QString Handoff::setLockAside()
+{
+    const QString lock = lockFileOf(m_path);
+    if (!QFileInfo::exists(lock))
+        return {};
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = lock + QLatin1Char('.') + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = lock + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(lock, aside))
+        throw ExcelError(QStringLiteral("impossible de mettre de côté le verrou %1").arg(lock));
+    return aside;
 }
 
 bool Handoff::isChanged() const

@@ -35,6 +35,13 @@ public:
 
     // The lock file of a spreadsheet program that has the file open is beside it.
     bool isOpen() const;
+    // The lock file beside the file names a workstation other than this one: the file is open
+    // there (a lock that names none, or this one, may be left by a program that stopped).
+    bool isOpenElsewhere() const;
+    // When the user says the spreadsheet program is closed: the lock file it left is renamed
+    // beside the file (".~lock.NAME#.yyyyMMdd-hhmmss"), never deleted; returns its new path.
+    // Throws ExcelError when it cannot be renamed.
+    QString setLockAside();
     // The file differs from the one written, or is gone.
     bool isChanged() const;
     // Puts the file back as written, in one rename, so that a failure leaves the user's file
@@ -45,6 +52,11 @@ public:
 
     // ".~lock.NAME#" beside the file.
     static QString lockFileOf(const QString &path);
+    // The workstation a lock file names (its third field), empty when it names none or cannot
+    // be read. Only the start of the file is read.
+    static QString lockHostOf(const QString &lockPath);
+    // Whether a workstation name is this workstation's (letter case and domain ignored).
+    static bool isThisHost(const QString &host);
     static QByteArray digestOf(const QString &path); // empty when the file cannot be read
 
 private:

@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "desktop/twips.h"
 #include "forms/boundfield.h"
 #include "forms/gridbase_p.h"
 #include "forms/messages.h"
@@ -271,16 +272,16 @@ void DataGrid::setDataSource(RecordControl *source)
     m_model->source = source;
     if (source) {
         connect(source, &RecordControl::refreshed, this, [this] {
-            m_model->reload(0);
+            relire(0);
             followSource();
         });
         connect(source, &RecordControl::recordsChanged, this, [this] {
-            m_model->reload(int(m_model->rows.size()));
+            relire(int(m_model->rows.size()));
             followSource();
         });
         connect(source, &RecordControl::reposition, this, &DataGrid::followSource);
     }
-    m_model->reload(0);
+    relire(0);
     followSource();
 }
 
@@ -291,12 +292,50 @@ RecordControl *DataGrid::dataSource() const
 
 void DataGrid::setColumns(const QList<Column> &columns)
 {
+    // New columns: what was set on the former ones goes, the definitions' widths and captions
+    // apply.
+    m_layout.clear();
     m_model->wanted = columns;
-    m_model->reload(int(m_model->rows.size()));
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].widthTwips > 0)
-            setColWidthTwips(c + 1, columns[c].widthTwips);
+    relire(int(m_model->rows.size()), false);
     followSource();
+}
+
+void DataGrid::relire(int keep, bool garder)
+{
+    if (garder)
+        retenirDisposition();
+    m_model->reload(keep);
+    // A reset of the model gives the header view its default sections back.
+    for (int c = 1; c <= maxCols(); ++c) {
+        const Column &def = m_model->columns[c - 1].def;
+        const auto it = m_layout.constFind(def.field.toLower());
+        if (it == m_layout.cend()) {
+            if (def.widthTwips > 0)
+                setColWidthTwips(c, def.widthTwips);
+            continue;
+        }
+        if (it->largeur > 0)
+            view()->setColumnWidth(c - 1, it->largeur);
+        setColHidden(c, it->cachee);
+        if (it->titre)
+            setHeaderText(c, *it->titre);
+    }
+}
+
+void DataGrid::retenirDisposition()
+{
+    const QHeaderView *header = view()->horizontalHeader();
+    for (int c = 1; c <= maxCols(); ++c) {
+        const Column &def = m_model->columns[c - 1].def;
+        Disposition &d = m_layout[def.field.toLower()];
+        d.cachee = colHidden(c);
+        // A hidden column has no width of its own to read: it keeps the one it had.
+        if (!d.cachee)
+            d.largeur = header->sectionSize(c - 1);
+        else if (d.largeur <= 0)
+            d.largeur = desktop::toPixelsX(def.widthTwips, screen());
+        d.titre = headerText(c);
+    }
 }
 
 int DataGrid::maxRows() const

@@ -4,9 +4,11 @@
 #include "forms/gridbase.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -35,6 +37,9 @@ public:
     void setDataSource(RecordControl *source);
     RecordControl *dataSource() const;
     // The columns shown; without any, every field of the record set, captioned by its name.
+    // Each column takes its definition's width the first time it is shown. The widths, hidden
+    // columns and heading texts set afterwards (by the form, its translation or the user) stay
+    // when the record source is read again (a sort, a filter, a refresh), column by field.
     void setColumns(const QList<Column> &columns);
 
     // Rows read so far (the list may hold more: see allRowsRead()).
@@ -62,10 +67,20 @@ public:
     void reachRow(int row);
 
 private:
+    // What a column had when the list was last read again, by field name in lower case.
+    struct Disposition {
+        int largeur = 0; // pixels
+        bool cachee = false;
+        std::optional<QString> titre;
+    };
+    // Reads the record set again, the columns keeping what was set on them (`garder`).
+    void relire(int keep, bool garder = true);
+    void retenirDisposition();
     void followSource();
     void currentMoved(int row, int col) override;
 
     RecordModel *m_model;
+    QHash<QString, Disposition> m_layout;
     bool m_syncing = false;
 };
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace excel;
@@ -233,6 +234,56 @@ TEST(ExcelHandoff, OpenChangedAndRestoredStates)
     EXPECT_FALSE(handoff.isActive());
     EXPECT_FALSE(handoff.isChanged());
     EXPECT_THROW(handoff.restore(), ExcelError);
+}
+
+// The workstation a lock file names, and whether the workbook is open on another one: a lock
+// of this workstation or of none may be one a stopped program left; it is set aside, renamed
+// beside the workbook, never deleted.
+TEST(ExcelHandoff, LockFilesOfThisAndOtherWorkstations)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file(S("DEVIS_K0042.xls"));
+    writeFile(path, "classeur");
+    Handoff handoff = Handoff::keep(path);
+    const QString lock = Handoff::lockFileOf(path);
+    const QString ici = QSysInfo::machineHostName();
+    const struct {
+        QByteArray contenu;
+        QString poste;
+        bool ailleurs;
+    } cas[] = {
+        {",jean,poste-atelier,19.12.2026 09:00,file:///home/jean/.config/libreoffice/4;", S("poste-atelier"),
+         true},
+        {"Jean Dupont,jean," + ici.toUtf8() + ",19.12.2026 09:00,file:///tmp/;", ici, false},
+        {",jean," + ici.toUpper().toUtf8() + ".atelier.local,19.12.2026 09:00,file:///tmp/;",
+         ici.toUpper() + S(".atelier.local"), false},
+        {"D\\,upont,jean,poste\\,2,date;", S("poste,2"), true}, // escaped separators
+        {"", QString(), false},                                 // names no workstation
+        {"verrou", QString(), false},
+        {QByteArray(100000, ','), QString(), false}, // only its start is read
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.contenu.left(60).toStdString());
+        writeFile(lock, c.contenu);
+        EXPECT_EQ(Handoff::lockHostOf(lock), c.poste);
+        EXPECT_TRUE(handoff.isOpen());
+        EXPECT_EQ(handoff.isOpenElsewhere(), c.ailleurs);
+    }
+
+    // Set aside: the lock renamed beside the workbook with its content, twice without clash.
+    writeFile(lock, "premier");
+    const QString premier = handoff.setLockAside();
+    EXPECT_FALSE(handoff.isOpen());
+    EXPECT_TRUE(premier.startsWith(lock + S("."))) << premier.toStdString();
+    EXPECT_EQ(QFileInfo(premier).dir(), QFileInfo(path).dir());
+    EXPECT_EQ(readFile(premier), "premier");
+    writeFile(lock, "second");
+    const QString second = handoff.setLockAside();
+    EXPECT_NE(second, premier);
+    EXPECT_EQ(readFile(second), "second");
+    EXPECT_EQ(readFile(premier), "premier");
+    EXPECT_EQ(readFile(path), "classeur");
+    EXPECT_TRUE(handoff.setLockAside().isEmpty()); // no lock: nothing to set aside
 }
 
 TEST(ExcelHandoff, ProgramThatCannotStartLeavesNothing)
