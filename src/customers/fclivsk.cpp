@@ -537,8 +537,9 @@ void FCLIVSK::construireFiche(QWidget *page)
           CTX_CLI_Notes3,   CTX_NUMSIRET,     CTX_APE,          CTX_CoordGPS,      CTX_TCLI_USER[0],
           CTX_TCLI_USER[1], CTX_TCLI_USER[2], CTX_TCLI_USER[3], CTX_TCLI_USER[4]})
         ui::installSelectOnEntry(t);
-    ui::installNumberFilter(CTX_CLI_TauxMDO);
-    ui::installNumberFilter(CTX_TCLI_PCRemise);
+    ui::installNumberField(CTX_CLI_TauxMDO);
+    ui::installNumberField(CTX_TCLI_PCRemise);
+    ui::installNumberField(CTX_CLI_NumC, 0, QStringLiteral("Le n° doit être numérique"));
     // The code takes neither an apostrophe nor a blank; letters keep the case typed.
     forms::installCharFilter(CTX_CLI_Code, [](int code) { return code == '\'' || code == ' ' ? 0 : code; });
 
