@@ -119,6 +119,9 @@ protected:
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
+        // The window's own leave handler refused it already and gave the focus back.
+        if (QApplication::focusWidget() == m_field)
+            return false;
         // A refused text is not left: the window's own leave handler does not see it.
         return !check();
     }
