@@ -14,8 +14,10 @@
 #include "desktop/msgbox.h"
 #include "desktop/runlog.h"
 #include "desktop/twips.h"
+#include "forms/values.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -106,6 +108,9 @@ bool MENUVSKR::load()
     Context &c = ctx();
     Services &s = services();
     try {
+        // What Qt formats by itself (calendars, reports) follows the program's locale, never the
+        // workstation's.
+        QLocale::setDefault(forms::programLocale());
         // Qt's own buttons and dialogs in French from the first message on.
         installerTraductionsQt();
         // 1-2. Help file and workstation settings trap their own errors.

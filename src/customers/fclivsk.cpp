@@ -165,24 +165,27 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     b13->addWidget(Cmd_Quitter);
     bas->addWidget(Pic_boutons_13);
 
-    // The floating alert and memo panels, over the record.
-    const auto panneau = [this](const char *name, const char *title, forms::TextBox **field,
-                                const char *fieldName, const char *dataField) {
+    // The floating alert and memo panels, over the record: opaque, the text of several lines
+    // kept as typed, with its vertical scroll bar.
+    const auto panneau = [this](const char *name, const char *title, forms::MemoBox **field,
+                                const char *fieldName, const char *dataField, int height) {
         auto *p = named<forms::PictureBox>(this, QString::fromLatin1(name));
         p->setFrameShape(QFrame::Box);
+        p->setAutoFillBackground(true);
         auto *v = new QVBoxLayout(p);
         v->addWidget(new QLabel(QString::fromUtf8(title), p));
-        *field = named<forms::TextBox>(p, QString::fromLatin1(fieldName));
+        *field = named<forms::MemoBox>(p, QString::fromLatin1(fieldName));
         (*field)->setDataField(QString::fromLatin1(dataField));
         (*field)->setDataSource(DBD_CLI);
-        v->addWidget(*field);
-        p->setGeometry(60, 80, 420, 90);
+        (*field)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        v->addWidget(*field, 1);
+        p->setGeometry(60, 80, 420, height);
         p->hide();
         forms::setPopupPanel(p);
         return p;
     };
-    Frm_Alerte = panneau("Frm_Alerte", "Message d'alerte", &CTX_Alerte, "CTX_Alerte", "TCLI_Alerte");
-    Frm_Memo = panneau("Frm_Memo", "Memo", &CTX_MEMO, "CTX_MEMO", "TCLI_MEMO");
+    Frm_Alerte = panneau("Frm_Alerte", "Message d'alerte", &CTX_Alerte, "CTX_Alerte", "TCLI_Alerte", 160);
+    Frm_Memo = panneau("Frm_Memo", "Memo", &CTX_MEMO, "CTX_MEMO", "TCLI_MEMO", 240);
     Frm_Memo->layout()->addWidget(new QLabel(QStringLiteral("ESC pour fermer"), Frm_Memo));
     CTX_Alerte->setMaxLength(255);
 
@@ -544,8 +547,9 @@ void FCLIVSK::construireFiche(QWidget *page)
           CTX_CLI_Notes3,   CTX_NUMSIRET,     CTX_APE,          CTX_CoordGPS,      CTX_TCLI_USER[0],
           CTX_TCLI_USER[1], CTX_TCLI_USER[2], CTX_TCLI_USER[3], CTX_TCLI_USER[4]})
         ui::installSelectOnEntry(t);
-    ui::installNumberFilter(CTX_CLI_TauxMDO);
-    ui::installNumberFilter(CTX_TCLI_PCRemise);
+    ui::installNumberField(CTX_CLI_TauxMDO);
+    ui::installNumberField(CTX_TCLI_PCRemise);
+    ui::installNumberField(CTX_CLI_NumC, 0, QStringLiteral("Le n° doit être numérique"));
     // The code takes neither an apostrophe nor a blank; letters keep the case typed.
     forms::installCharFilter(CTX_CLI_Code, [](int code) { return code == '\'' || code == ' ' ? 0 : code; });
 
@@ -1551,7 +1555,10 @@ void FCLIVSK::CTX_CLI_DatValFiabilite_LostFocus()
     const std::optional<QString> texte =
         texteDateFiabilite(CTX_CLI_DatValFiabilite->text(), QDate::currentDate());
     if (!texte) {
+        // Said at once, rather than by the save's conversion error.
+        forms::beep();
         rendreFocus(CTX_CLI_DatValFiabilite);
+        forms::messageBox(TRAD(QStringLiteral("Date incorrecte.")));
         return;
     }
     if (*texte != CTX_CLI_DatValFiabilite->text())

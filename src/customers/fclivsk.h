@@ -6,6 +6,7 @@
 #include "customers/clients.h"
 #include "forms/boundgrid.h"
 #include "forms/form.h"
+#include "forms/memobox.h"
 #include "forms/recordcontrol.h"
 #include "ui/pageliste.h"
 
@@ -208,7 +209,8 @@ public:
         *CTX_CLI_Fiabilite, *CTX_CLI_Tel, *CTX_CLI_Fax, *CTX_CLI_EMAIL, *CTX_CLI_EMAILFACT, *CTX_Cli_TVAIntra,
         *CTX_CLI_Contact1, *CTX_CLI_CondPaie, *CTX_CLI_ModPaie, *CTX_CLI_TYPTRAIT, *CTX_CLI_Banque,
         *CTX_CLI_IBAN, *CTX_CLI_BIC, *CTX_TCLI_PCRemise, *CTX_CLI_TauxMDO, *CTX_CLI_Notes1, *CTX_CLI_Notes2,
-        *CTX_CLI_Notes3, *CTX_NUMSIRET, *CTX_APE, *CTX_CoordGPS, *CTX_MEMO, *CTX_Alerte;
+        *CTX_CLI_Notes3, *CTX_NUMSIRET, *CTX_APE, *CTX_CoordGPS;
+    forms::MemoBox *CTX_MEMO, *CTX_Alerte;
     forms::TextBox *CTX_TCLI_USER[5];
     forms::DateField *CTX_CLI_DatValFiabilite, *CTX_CLI_DatCrea, *CTX_CLI_DatMaj;
     forms::CheckBox *CHK_CLI_Valide, *CHK_FraisFac, *CHK_PCRemForce;

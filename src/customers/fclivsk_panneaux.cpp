@@ -90,6 +90,9 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         int key = forms::keyCode(static_cast<QKeyEvent *>(event));
+        // A key with no key-down code (punctuation, accented letters) is only typed.
+        if (key == 0)
+            return false;
         if (watched == m_w->CTX_CLI_Pays || watched == m_w->CTX_CLI_PaysFact)
             m_w->CTX_Pays_KeyDown(static_cast<forms::TextBox *>(watched), &key);
         else if (watched == m_w->CTX_Alerte)

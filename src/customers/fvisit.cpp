@@ -417,12 +417,15 @@ bool FVISIT::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         int key = forms::keyCode(static_cast<QKeyEvent *>(event));
-        if (watched == CTX_DATEREL)
-            CTX_DATEREL_KeyDown(&key);
-        else if (watched == CTX_DETAIL)
-            CTX_DETAIL_KeyDown(&key);
-        if (key == 0)
-            return true;
+        // A key with no key-down code (punctuation, accented letters) is only typed.
+        if (key != 0) {
+            if (watched == CTX_DATEREL)
+                CTX_DATEREL_KeyDown(&key);
+            else if (watched == CTX_DETAIL)
+                CTX_DETAIL_KeyDown(&key);
+            if (key == 0)
+                return true;
+        }
     } else if (event->type() == QEvent::FocusIn && watched == DBG_VISIT->view()) {
         DBG_VISIT_GotFocus();
     }

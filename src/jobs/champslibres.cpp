@@ -8,7 +8,6 @@
 #include "db/tabledefs.h"
 #include "forms/values.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -152,7 +151,7 @@ SortieChampLibre convertirChampLibre(const DefinitionChamp &def, const QString &
             s.vider = true;
             return s;
         }
-        s.texte = QLocale().toString(d, QLocale::ShortFormat);
+        s.texte = forms::dateText(d);
     }
     return s;
 }

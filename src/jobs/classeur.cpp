@@ -12,11 +12,11 @@
 #include "excel/spreadsheetprogram.h"
 #include "excel/workbook.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -105,11 +105,10 @@ QString Fichier_Modele(const QString &dossier, const QString &entree)
 
 std::optional<qint16> numSeqChoisi(const QString &texte)
 {
-    bool ok = false;
-    const double n = QLocale::system().toDouble(texte.trimmed(), &ok);
-    const double nombre = ok ? n : texte.trimmed().toDouble(&ok);
-    if (!ok)
+    const std::optional<double> lu = forms::parseNumber(texte.trimmed());
+    if (!lu)
         return std::nullopt;
+    const double nombre = *lu;
     const double entier = std::nearbyint(nombre); // the default rounding: halves to even
     if (entier < std::numeric_limits<qint16>::min() || entier > std::numeric_limits<qint16>::max())
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
+#include "forms/values.h"
 #include "schema/catalogue.h"
 #include "stock/reservation.h"
 #include "ui/valuehelpers.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace jobs {
 
@@ -60,14 +60,6 @@ void inserer(db::Database &base, const QString &table, const std::vector<LigneGa
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(table, ColonnesGam);
     for (const LigneGam &g : mo)
         base.execute(sql, valeurs(g));
-}
-
-// A number in the workstation's format, without thousands separators so that it reads back.
-QString nombreTexte(double x)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(x, 'g', 15);
 }
 
 void creerAttente(db::Database &loc)
@@ -221,7 +213,7 @@ ResultatOptions importerOptions(const QList<LigneOption> &lignes, Nomenclatures 
                     r.texteDescription += QStringLiteral("\r\nOptions: ");
                 }
                 r.texteDescription += QStringLiteral("\r\n") + o.code + QLatin1Char(' ') + o.libelle +
-                                      QStringLiteral(" [") + nombreTexte(o.qte) + QLatin1Char(']');
+                                      QStringLiteral(" [") + forms::numberText(o.qte) + QLatin1Char(']');
             }
         } else if (o.genre == QLatin1String("A")) {
             ligneAchat(o);

@@ -12,6 +12,7 @@
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
+#include "forms/values.h"
 #include "forms/widgets.h"
 #include "jobs/devis.h"
 #include "stock/ouvrestock.h"
@@ -40,22 +41,17 @@ namespace {
 
 const QString NomPanneau = QStringLiteral("FRM_DEVIS");
 
-// A number in the workstation's format, without thousands separators so that it reads back.
-QString nombreTexte(double x)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(x, 'g', 15);
-}
-
-// A number as a field shows it (grouped, workstation marks), or as typed.
+// A number as a field shows it or as typed; a text written earlier with English marks
+// ("19,500.00") is still read.
 double lireNombre(const QString &texte)
 {
     const QString t = texte.trimmed();
     if (t.isEmpty())
         return 0;
+    if (const std::optional<double> x = forms::parseNumber(t))
+        return *x;
     bool ok = false;
-    const double x = QLocale().toDouble(t, &ok);
+    const double x = QLocale::c().toDouble(t, &ok);
     return ok ? x : ui::Val_Decimal(t);
 }
 
@@ -382,10 +378,11 @@ void FRM_DEVIS::Importation_Devis()
 
         ecrire(QStringLiteral("CTX_AFF_NUMDEV"), cle);
         ecrire(QStringLiteral("CTX_AFF_MONTANT"),
-               QLocale().toString(rs->toDouble(QStringLiteral("TDEV_MONTANT")), 'f', 2));
+               forms::numberText(rs->toDouble(QStringLiteral("TDEV_MONTANT")), 2, forms::decimalMark()));
         ecrire(QStringLiteral("CTX_AFF_LibOpe"), champ("TDOS_RESUME"));
         // A quote without a forecast time counts 0 hours.
-        ecrire(QStringLiteral("CTX_AFF_TmpsPrev"), nombreTexte(rs->toDouble(QStringLiteral("TDEV_TEMPS"))));
+        ecrire(QStringLiteral("CTX_AFF_TmpsPrev"),
+               forms::numberText(rs->toDouble(QStringLiteral("TDEV_TEMPS"))));
         ecrire(QStringLiteral("CTX_AFF_TYPTRAV"), champ("TDOS_TYPE"));
         ecrire(QStringLiteral("CTX_AFF_CAL"), champ("TDOS_CAL"));
         ecrire(QStringLiteral("CTX_AFF_CM"), champ("TDOS_CM"));
@@ -453,9 +450,9 @@ void FRM_DEVIS::Importation_Devis()
                     DBG_OptDevis->setCellValue(row, 1, false);
                     DBG_OptDevis->setCellText(row, 2, o.code);
                     DBG_OptDevis->setCellText(row, 3, o.libelle);
-                    DBG_OptDevis->setCellText(row, 4, nombreTexte(o.qte));
+                    DBG_OptDevis->setCellText(row, 4, forms::numberText(o.qte));
                     DBG_OptDevis->setCellText(row, 5, o.unite);
-                    DBG_OptDevis->setCellText(row, 6, nombreTexte(o.montant));
+                    DBG_OptDevis->setCellText(row, 6, forms::numberText(o.montant));
                     DBG_OptDevis->setCellText(row, 7, o.genre);
                     DBG_OptDevis->setCellValue(row, 8, o.numTab);
                     if (o.genre == QLatin1String("A")) {
@@ -467,7 +464,7 @@ void FRM_DEVIS::Importation_Devis()
                 double heures = t.heures;
                 if (BXK_Import_DecomposerF->isChecked())
                     heures = Decomposer_ArticlesF(n, t, compteurGamme);
-                ecrire(QStringLiteral("CTX_AFF_TmpsPrev"), nombreTexte(heures));
+                ecrire(QStringLiteral("CTX_AFF_TmpsPrev"), forms::numberText(heures));
                 QString lignes;
                 for (const QString &l : t.lignesDescription)
                     lignes += QStringLiteral("\r\n") + l;
@@ -478,9 +475,9 @@ void FRM_DEVIS::Importation_Devis()
             // The lines of an earlier quote never follow this one into the job.
             ecrireTampon(*c.Db_Loc, {}, {});
         }
-        ecrire(QStringLiteral("CTX_TOTMAG"), nombreTexte(mag));
-        ecrire(QStringLiteral("CTX_TOTFOU"), nombreTexte(fou));
-        ecrire(QStringLiteral("CTX_TOTMO"), nombreTexte(mo));
+        ecrire(QStringLiteral("CTX_TOTMAG"), forms::numberText(mag));
+        ecrire(QStringLiteral("CTX_TOTFOU"), forms::numberText(fou));
+        ecrire(QStringLiteral("CTX_TOTMO"), forms::numberText(mo));
 
         const QString texteWord = texteDevis(*doc);
         const QString cible = OPT_ChoixTypeDescr(0)->isChecked() ? QStringLiteral("CTX_AFF_DetailOpe")
@@ -538,7 +535,7 @@ void FRM_DEVIS::Cmd_ImportOption_Click()
             if (total == 0)
                 continue;
             const QString nom = QString::fromLatin1(champ);
-            ecrire(nom, nombreTexte(lireNombre(texte(nom)) + total));
+            ecrire(nom, forms::numberText(lireNombre(texte(nom)) + total));
         }
     } catch (const std::exception &) {
         core::showTrap(
@@ -575,7 +572,7 @@ void FRM_DEVIS::importer_données_devis(const QString &numAff)
             const std::optional<double> heures = deplacerTampon(
                 *c.Db_Appli, *c.Db_Loc, stock, stock ? c.Rs_TARTI.get() : nullptr, numAff, garder);
             if (heures)
-                ecrire(QStringLiteral("CTX_AFF_TmpsPrev"), nombreTexte(*heures));
+                ecrire(QStringLiteral("CTX_AFF_TmpsPrev"), forms::numberText(*heures));
         }
         if (BXK_Import_Tab_Excel->isChecked() && DBD_DOS->hasRecord() && !c.Rep_Devis.isEmpty()) {
             const QString cle = cleClasseurDevis(DBD_DOS->value(QStringLiteral("TDEV_SOC")).toString(),

@@ -3,11 +3,11 @@
 
 #include "core/errors.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 #include "ui/valuehelpers.h"
 #include "word/application.h"
 #include "word/document.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -70,14 +70,6 @@ QString titre(word::Document &doc, int debutTableau)
         std::max({avant.lastIndexOf(QLatin1Char('\r')), avant.lastIndexOf(QLatin1Char('\v')),
                   avant.lastIndexOf(QLatin1Char('\a'))});
     return avant.mid(coupure + 1).left(20);
-}
-
-// A number in the workstation's format, without thousands separators so that it reads back.
-QString nombreTexte(double x)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(x, 'g', 15);
 }
 
 } // namespace
@@ -295,7 +287,8 @@ TableauxDevis Import_tableaux(word::Document &doc, Nomenclatures &n, const Choix
                 }
                 if (type == QLatin1String("F") && !FOR && niv == 0 && choix.artFabDansTexte)
                     r.lignesDescription.append(celluleCode + QLatin1Char(' ') + libelle +
-                                               QStringLiteral(" [") + nombreTexte(qte) + QLatin1Char(']'));
+                                               QStringLiteral(" [") + forms::numberText(qte) +
+                                               QLatin1Char(']'));
             } else if (genre == QLatin1String("A")) {
                 const auto deja = std::find_if(r.matieres.begin(), r.matieres.end(), [&](const LigneNom &l) {
                     return l.codart.compare(code, Qt::CaseInsensitive) == 0;

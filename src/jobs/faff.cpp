@@ -576,9 +576,11 @@ void FAFF::construireFiche(QWidget *page)
          {CTX_TAFF_CodCli, CTX_AFF_LibOpe, CTX_AFF_NatVeh, CTX_AFF_Immatr, CTX_AFF_ComplIdent,
           CTX_AFF_NumCmde, CTX_AFF_NUMDEV, CTX_AFF_Notes1, CTX_AFF_Notes2})
         ui::installSelectOnEntry(t);
-    ui::installNumberFilter(CTX_TAFF_QTE, 0);
-    ui::installNumberFilter(CTX_AFF_TmpsPrev);
-    ui::installNumberFilter(CTX_AFF_MONTANT);
+    ui::installNumberField(CTX_TAFF_QTE, 0);
+    ui::installNumberField(CTX_AFF_TmpsPrev);
+    ui::installNumberField(CTX_AFF_MONTANT);
+    ui::installNumberField(CTX_AFF_Vetuste);
+    ui::installNumberField(CTX_AFF_Franchise);
 }
 
 void FAFF::construireBoutons()

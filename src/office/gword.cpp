@@ -7,6 +7,7 @@
 #include "db/recordset.h"
 #include "desktop/msgbox.h"
 #include "desktop/runlog.h"
+#include "forms/values.h"
 #include "word/libreoffice.h"
 #include "word/worderror.h"
 
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -41,20 +41,15 @@ QString texteChamp(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // In the program's locale, whatever the workstation's.
     switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return locale.toString(dt.date(), QLocale::ShortFormat);
-        return locale.toString(dt, QLocale::ShortFormat);
-    }
+    case QMetaType::QDateTime:
+        return forms::dateTimeText(value.toDateTime());
     case QMetaType::QDate:
-        return locale.toString(value.toDate(), QLocale::ShortFormat);
+        return forms::dateText(value.toDate());
     case QMetaType::Double:
     case QMetaType::Float:
-        return locale.toString(value.toDouble(), 'g', 15);
+        return forms::numberText(value.toDouble());
     default:
         return value.toString();
     }

@@ -395,8 +395,10 @@ FPARVSKR::FPARVSKR(QWidget *parent)
         f->setDataSource(DBD_PAR);
 
     // Entry rules.
-    ui::installNumberFilter(CTX_SeqFac2, 0);
-    ui::installNumberFilter(CTX_SeqFac3, 0);
+    ui::installNumberField(CTX_SeqFac2, 0);
+    ui::installNumberField(CTX_SeqFac3, 0);
+    for (QLineEdit *montant : {CTX_PAR_COEFFDEV, CTX_CoefFRGAff, CTX_MtFraisFac, CTX_SeuilFraisFac})
+        ui::installNumberField(montant);
     for (QLineEdit *box : {CTX_CoefFRGAff, CTX_PAR_COEFFDEV, CTX_PAR_LIBDEV1, CTX_PAR_LIBDEV2,
                            CTX_NOMFICH_EXCEL, CTX_PATH_EXCEL})
         ui::installSelectOnEntry(box);

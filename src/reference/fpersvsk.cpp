@@ -234,8 +234,8 @@ FPERSVSK::FPERSVSK(QWidget *parent)
             int col = 1;
             for (forms::TextBox *box : {m_lib[i], m_typ[i], m_dec[i], m_lng[i], m_tab[i]})
                 g->addWidget(box, i + 1, col++);
-            ui::installNumberFilter(m_dec[i], 0);
-            ui::installNumberFilter(m_lng[i], 0);
+            ui::installNumberField(m_dec[i], 0);
+            ui::installNumberField(m_lng[i], 0);
             surSortie(m_lib[i], [this, i] { CTX_USER_LIB_LostFocus(i); });
             surSortie(m_typ[i], [this, i] { CTX_USER_TYP_LostFocus(i); });
             surSortie(m_lng[i], [this, i] { CTX_USER_LNG_LostFocus(i); });

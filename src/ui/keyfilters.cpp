@@ -1,6 +1,11 @@
 #include "ui/keyfilters.h"
 
+#include "core/trad.h"
 #include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/values.h"
+#include "forms/widgets.h"
+#include "ui/focus.h"
 #include "ui/valuehelpers.h"
 
 #include <QApplication>
@@ -8,6 +13,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <cmath>
+#include <optional>
 
 namespace ui {
 
@@ -75,10 +83,76 @@ void Selection_Texte(QWidget *active)
     edit->setSelection(0, int(edit->text().size()));
 }
 
-void installNumberFilter(QLineEdit *field, int decimals)
+namespace {
+// The leave check of a number box.
+class NumberField : public QObject
 {
-    forms::installCharFilter(
-        field, [field, decimals](int code) { return Filtre_Touche_Num(code, decimals, field); });
+public:
+    NumberField(QLineEdit *field, int decimals, const QString &message)
+        : QObject(field)
+        , m_field(field)
+        , m_decimals(decimals)
+        , m_message(message)
+    {
+        field->installEventFilter(this);
+        forms::setEntryCheck(field, [this] { return check(); });
+    }
+
+    bool check()
+    {
+        if (texteNumerique(m_field->text(), m_decimals))
+            return true;
+        m_refusing = true;
+        forms::beep();
+        forms::messageBox(core::TRAD(m_message));
+        Donner_Focus(m_field);
+        m_refusing = false;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut || m_refusing)
+            return false;
+        // A list popping up or a message box taking the focus is no leaving of the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        // The window's own leave handler refused it already and gave the focus back.
+        if (QApplication::focusWidget() == m_field)
+            return false;
+        // A refused text is not left: the window's own leave handler does not see it.
+        return !check();
+    }
+
+private:
+    QLineEdit *m_field;
+    int m_decimals;
+    QString m_message;
+    bool m_refusing = false;
+};
+} // namespace
+
+bool texteNumerique(const QString &text, int decimals)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<double> n = forms::parseNumber(text);
+    return n && (decimals != 0 || std::floor(*n) == *n);
+}
+
+void installNumberField(QLineEdit *field, int decimals, const QString &message)
+{
+    if (decimals == 0)
+        forms::installCharFilter(field, [field](int code) { return Filtre_Touche_Num(code, 0, field); });
+    else
+        forms::installCharFilter(field, [](int code) {
+            if (code == ',' || code == '.')
+                return int(forms::decimalMark().unicode());
+            return code;
+        });
+    new NumberField(field, decimals, message);
 }
 
 void installDateFilter(QLineEdit *field)

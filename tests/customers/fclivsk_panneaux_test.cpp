@@ -9,6 +9,7 @@
 #include "forms/containers.h"
 #include "forms/datagrid.h"
 #include "forms/keys.h"
+#include "forms/memobox.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
@@ -658,6 +659,69 @@ TEST(FCLIVSKPanneaux, AFailedRequestKeepsTheCoordinatesAndAMissingProgramSearche
     w.Cmd_ADD_Click();
     w.CMD_RechGPS_Click();
     EXPECT_EQ(f.messages(), QStringList());
+}
+
+// What a user types, character by character, as the keyboard delivers it: a character without
+// a key of its own (accented letters, guillemets, emoji) comes with its text only.
+void taperTexte(QWidget *field, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString one(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            one += text.at(++i);
+        const char16_t c = one.at(0).unicode();
+        const int key = c < 0x7f ? int(QChar(c).toUpper().unicode()) : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+// The alert and the memo keep every character typed, over several lines, through a save and a
+// reopening of the window; so do the country field and the amounts-due boxes' filter.
+TEST(FCLIVSKPanneaux, AlertAndMemoKeepTheTextAsTyped)
+{
+    Fichier f;
+    f.open();
+    const QStringList lignes = {QStringLiteral("Livr. l'après-midi : 8h,"), QStringLiteral("«urgent» ⚠"),
+                                QStringLiteral("quai \"B\" - n° 3; Zoé")};
+    const QString attendu = lignes.join(QLatin1Char('\n'));
+    f.fiche("VOLTRANS");
+    for (const bool alerte : {true, false}) {
+        alerte ? f.w->Cmd_Alerte_Click() : f.w->Cmd_memo_Click();
+        forms::MemoBox *texte = alerte ? f.w->CTX_Alerte : f.w->CTX_MEMO;
+        ASSERT_EQ(f.focus(), texte->objectName());
+        EXPECT_EQ(texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_TRUE((alerte ? f.w->Frm_Alerte : f.w->Frm_Memo)->autoFillBackground());
+        texte->selectAll();
+        for (int i = 0; i < lignes.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(texte, Qt::Key_Return);
+            taperTexte(texte, lignes.at(i));
+        }
+        EXPECT_EQ(texte->text(), attendu);
+        QTest::keyClick(texte, Qt::Key_Escape);
+        EXPECT_TRUE((alerte ? f.w->Frm_Alerte : f.w->Frm_Memo)->isHidden());
+    }
+    f.w->CTX_CLI_Pays->setFocus();
+    f.w->CTX_CLI_Pays->selectAll();
+    taperTexte(f.w->CTX_CLI_Pays, QStringLiteral("É-U"));
+    EXPECT_EQ(f.w->CTX_CLI_Pays->text(), QStringLiteral("É-U"));
+    ASSERT_TRUE(f.w->Cmd_Update_Click());
+    EXPECT_EQ(f.value("SELECT TCLI_Alerte FROM TCLI WHERE TCLI_Code = 'VOLTRANS'").toString(), attendu);
+    EXPECT_EQ(f.value("SELECT TCLI_MEMO FROM TCLI WHERE TCLI_Code = 'VOLTRANS'").toString(), attendu);
+    EXPECT_EQ(f.value("SELECT TCLI_Pays FROM TCLI WHERE TCLI_Code = 'VOLTRANS'").toString(), "É-U");
+
+    f.w.reset();
+    f.open();
+    f.fiche("VOLTRANS");
+    EXPECT_EQ(f.w->CTX_Alerte->text(), attendu);
+    EXPECT_EQ(f.w->CTX_MEMO->text(), attendu);
+    // The alert takes 255 characters.
+    f.w->CTX_Alerte->setText(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(f.w->CTX_Alerte->text().size(), 255);
+    f.w->Cmd_Annul_Click();
 }
 
 } // namespace

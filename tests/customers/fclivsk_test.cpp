@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -463,7 +464,7 @@ TEST(FCLIVSK, FieldRules)
         {w.CTX_TCLI_PCRemise, "150", "150", ""},
         {w.CTX_CLI_DatValFiabilite, "", nullptr, ""},
         {w.CTX_CLI_DatValFiabilite, "1/2/24", "01/02/2024", ""},
-        {w.CTX_CLI_DatValFiabilite, "31/02/2024", "31/02/2024", ""},
+        {w.CTX_CLI_DatValFiabilite, "31/02/2024", "31/02/2024", "Date incorrecte."},
     };
     for (const auto &c : champs) {
         f.fiche("CARRO01");
@@ -478,11 +479,12 @@ TEST(FCLIVSK, FieldRules)
     // Leaving the date field for the cancel button dated the record again: cancelled once more.
     w.Cmd_Annul_Click();
     f.messages();
-    // A refused date takes the focus back, silently.
+    // A refused date says so at once and takes the focus back.
     f.fiche("CARRO01");
     f.taper(w.CTX_CLI_DatValFiabilite, "31/02/2024");
     w.CTX_CLI_DatValFiabilite_LostFocus();
     EXPECT_EQ(f.focus(), "CTX_CLI_DatValFiabilite");
+    EXPECT_EQ(f.messages(), QStringList{"Date incorrecte."});
     // A labour rate that is no number: beep, message, the text stays.
     w.CTX_CLI_TauxMDO->setText("douze");
     const int beeps = forms::beepCount();
@@ -934,4 +936,44 @@ TEST(FCLIVSK, ACodeChangeOnPostgreSQLLandsWholeOrNotAtAll)
     f.reset();
     for (const QString &name : schemas)
         testsupport::dropSchema(name);
+}
+
+// The customer's number boxes take the French decimal comma and the point, whatever the
+// workstation's locale, and refuse letters when left, with nothing stored.
+TEST(FCLIVSK, NumberBoxesTakeTheCommaAndThePointAndRefuseLetters)
+{
+    const QLocale kept;
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        Fichier f;
+        f.open();
+        FCLIVSK &w = *f.w;
+        const struct {
+            QLineEdit *box;
+            const char *column;
+        } boxes[] = {{w.CTX_CLI_TauxMDO, "TCLI_TauxMDO"}, {w.CTX_TCLI_PCRemise, "TCLI_PCRemise"}};
+        for (const auto &b : boxes) {
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM TCLI WHERE TCLI_Code = 'VOLTRANS'").arg(b.column);
+            for (const char *typed : {"40,5", "40.5", "4O,5"}) {
+                f.fiche("VOLTRANS");
+                const QVariant avant = f.value(sql);
+                f.taper(b.box, QString::fromLatin1(typed));
+                f.quitter(b.box);
+                if (typed[1] == 'O') {
+                    EXPECT_EQ(f.messages(), QStringList{"Valeur numérique incorrecte."}) << b.column;
+                    EXPECT_EQ(f.focus(), b.box->objectName()) << b.column;
+                    EXPECT_EQ(b.box->text(), "4O,5") << b.column;
+                    EXPECT_EQ(f.value(sql), avant) << b.column;
+                    w.Cmd_Annul_Click();
+                } else {
+                    EXPECT_EQ(b.box->text(), "40,5") << b.column << " " << typed;
+                    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+                    EXPECT_DOUBLE_EQ(f.value(sql).toDouble(), 40.5) << b.column << " " << typed;
+                }
+                f.messages();
+            }
+        }
+    }
+    QLocale::setDefault(kept);
 }

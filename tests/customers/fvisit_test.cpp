@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -483,6 +484,32 @@ TEST(FCLIVSKSorties, TheDocumentBaseGetsTheCustomerFolderAndTheLinksAreGuarded)
     w.Cmd_Suivis_Click();
     EXPECT_EQ(forms::beepCount(), beeps + 2);
     EXPECT_EQ(visites(), nullptr);
+}
+
+// A date typed into the grid that is no date is refused with its message, the cell kept in edit
+// with the text typed; Escape gives the cell its value back.
+TEST(FVISIT, AGridDateThatIsNoDateIsRefusedAndKeptInTheCell)
+{
+    Visites f;
+    FVISIT &v = f.ouvrir();
+    ASSERT_GE(v.DBG_VISIT->maxRows(), 1);
+    for (const int col : {int(FVISIT::DatePrev), int(FVISIT::DateRea)}) {
+        v.DBG_VISIT->setFocus();
+        v.DBG_VISIT->setActiveCell(1, col);
+        const QString avant = v.DBG_VISIT->cellText(1, col);
+        f.messages();
+        for (const char c : QByteArray("31/02/2026"))
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(f.messages(), QStringList{"Date incorrecte."}) << col;
+        EXPECT_TRUE(v.DBG_VISIT->editMode()) << col;
+        EXPECT_EQ(v.DBG_VISIT->activeCol(), col);
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editeur) << col;
+        EXPECT_EQ(editeur->text(), "31/02/2026") << col;
+        QTest::keyClick(editeur, Qt::Key_Escape);
+        EXPECT_EQ(v.DBG_VISIT->cellText(1, col), avant) << col;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
+#include "forms/values.h"
 #include "jobs/devispanneau.h"
 #include "reference/codetables.h"
 
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -221,7 +223,7 @@ TEST(PanneauDevis, AQuoteTakesHeaderTextBufferOptionsAndTheSaveMovesIt)
     EXPECT_TRUE(detail.startsWith("Caisse frigorifique sur porteur.")) << detail.toStdString();
     EXPECT_TRUE(detail.contains("\r\n\r\nNote existante\r\nCAISSE Caisse isotherme [1]"))
         << detail.toStdString();
-    EXPECT_EQ(QLocale().toDouble(t.w->texte("CTX_TOTFOU")), 6000);
+    EXPECT_EQ(forms::parseNumber(t.w->texte("CTX_TOTFOU")).value_or(-1), 6000);
     EXPECT_TRUE(
         t.scalar(*ctx().Db_Devis, "SELECT TDEV_DATREL FROM TDEV WHERE TDEV_NUMDOSS = 1 AND TDEV_NSEQ = 2")
             .isNull());
@@ -240,7 +242,7 @@ TEST(PanneauDevis, AQuoteTakesHeaderTextBufferOptionsAndTheSaveMovesIt)
     EXPECT_FALSE(t.p->FRM_OptDevis->isVisible());
     EXPECT_EQ(t.p->DBG_OptDevis->maxRows(), 0);
     EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), avant + 1);
-    EXPECT_EQ(QLocale().toDouble(t.w->texte("CTX_TOTFOU")), 6300);
+    EXPECT_EQ(forms::parseNumber(t.w->texte("CTX_TOTFOU")).value_or(-1), 6300);
 
     // The save of the new job: the waiting links, then the move and the workbook.
     t.p->Maj_Lien_Doc_Devis("A0200");
@@ -258,6 +260,22 @@ TEST(PanneauDevis, AQuoteTakesHeaderTextBufferOptionsAndTheSaveMovesIt)
                            "VALCHAMP = 'A0200'")
                   .toInt(),
               1);
+}
+
+// The quote's amount and time come into the job in the program's French form, whatever the
+// workstation's locale.
+TEST(PanneauDevis, TheAmountAndTimeComeInFrench)
+{
+    const QLocale kept;
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        Panneau t;
+        forms::testing::queueAnswer(QMessageBox::No); // no options
+        t.importer(2);
+        EXPECT_EQ(t.w->texte("CTX_AFF_MONTANT"), "19500,00") << poste.name().toStdString();
+        EXPECT_EQ(t.w->texte("CTX_AFF_TmpsPrev"), "23,5") << poste.name().toStdString();
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST(PanneauDevis, ASavedJobWithForecastsIsAskedAndNoReplacesThem)
@@ -343,7 +361,7 @@ TEST(PanneauDevis, WithoutTheWordTablesTheAmountsAreNaughtAndTheSaveMovesNothing
     EXPECT_TRUE(t.messages().isEmpty()); // no options offered
     EXPECT_EQ(t.w->texte("CTX_TOTMAG"), "0");
     EXPECT_EQ(t.w->texte("CTX_TOTFOU"), "0");
-    EXPECT_EQ(QLocale().toDouble(t.w->texte("CTX_AFF_TmpsPrev")), 28); // the quote's own time
+    EXPECT_EQ(forms::parseNumber(t.w->texte("CTX_AFF_TmpsPrev")).value_or(-1), 28); // the quote's own time
     EXPECT_TRUE(t.w->texte("CTX_AFF_DetailOpe").startsWith("Caisse frigorifique sur porteur."));
     EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), 0);
     t.p->importer_données_devis("A0500");
@@ -364,7 +382,7 @@ TEST(PanneauDevis, WithTheDecompositionTheForecastTimeIsTheBufferedLabour)
     auto rs = ctx().Db_Loc->openRecordset("SELECT TGAM_QteH FROM TMP_TGAM");
     for (; !rs->eof(); rs->moveNext())
         heures += rs->toDouble("TGAM_QteH");
-    EXPECT_DOUBLE_EQ(QLocale().toDouble(t.w->texte("CTX_AFF_TmpsPrev")), heures);
+    EXPECT_DOUBLE_EQ(forms::parseNumber(t.w->texte("CTX_AFF_TmpsPrev")).value_or(-1), heures);
     EXPECT_EQ(t.messages(), QStringList{"Importer des options du devis?"});
 
     // Cancelling the options adds nothing.

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 using core::ctx;
 using namespace jobs;
@@ -230,6 +231,23 @@ TEST_F(RemplissageDocument, TheJobItsCustomerTheNumberedContactsAndTheBoxes)
     EXPECT_TRUE(boites.value("TAFF_USERX1"));
     EXPECT_TRUE(boites.contains("TAFF_Planifie"));
     EXPECT_FALSE(boites.value("TAFF_Planifie"));
+}
+
+// The job's dates and numbers reach the document in the program's French form, whatever the
+// workstation's locale.
+TEST_F(RemplissageDocument, DatesAndNumbersComeOutFrench)
+{
+    appli().execute("UPDATE TAFF SET TAFF_DatCrea = ?, TAFF_MONTANT = 19500.5 WHERE TAFF_Numaff = 'A0150'",
+                    {QDate(2026, 12, 19)});
+    const QLocale kept;
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        remplir("FICHE", "A0150");
+        EXPECT_EQ(signet("TAFF_DatCrea"), "19/12/2026") << poste.name().toStdString();
+    }
+    QLocale::setDefault(kept);
+    EXPECT_EQ(office::texteChamp(QDateTime(QDate(2026, 12, 19), QTime(14, 30))), "19/12/2026 14:30:00");
+    EXPECT_EQ(office::texteChamp(19500.5), "19500,5");
 }
 
 TEST_F(RemplissageDocument, WithoutAnInvoiceTheInvoiceBookmarksStayAsDesigned)

@@ -498,3 +498,56 @@ TEST(FAFFBoutons, ThePanelsAndTheZoom)
     EXPECT_EQ(w.SST_DetailOpe->height(), hauteur);
     EXPECT_EQ(w.CMD_Zoom->text(), "&Zoom");
 }
+
+// Every number box of the job takes the French decimal comma and the point, whatever the
+// workstation's locale, and refuses at entry what is no number, storing nothing.
+TEST(FAFFSave, NumberBoxesTakeTheCommaAndThePointAndRefuseTheRest)
+{
+    Sauvegarde f(completer);
+    FAFF &w = *f.w;
+    const QLocale kept;
+    const struct {
+        QLineEdit *box;
+        const char *column;
+    } boxes[] = {
+        {w.CTX_AFF_TmpsPrev, "TAFF_TmpsPrev"},
+        {w.CTX_AFF_MONTANT, "TAFF_MONTANT"},
+        {w.CTX_AFF_Vetuste, "TAFF_Assur_Vetuste"},
+        {w.CTX_AFF_Franchise, "TAFF_Assur_Franchise"},
+    };
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        for (const auto &b : boxes) {
+            const QString sql =
+                QStringLiteral("SELECT %1 FROM TAFF WHERE TAFF_Numaff = 'A0104'").arg(b.column);
+            for (const char *typed : {"40,5", "40.5", "4O,5"}) {
+                const std::string cas =
+                    std::string(b.column) + " " + typed + " " + poste.name().toStdString();
+                f.fiche("A0104");
+                const QVariant avant = f.valeur(sql);
+                if (b.box->parentWidget() == w.FRM_OPTFAC && !w.FRM_OPTFAC->isVisible())
+                    w.Cmd_OptFac_Click();
+                b.box->setFocus();
+                ASSERT_TRUE(b.box->hasFocus()) << cas;
+                b.box->selectAll();
+                QTest::keyClicks(b.box, QString::fromLatin1(typed));
+                QTest::keyClick(b.box, Qt::Key_Tab);
+                if (typed[1] == 'O') {
+                    EXPECT_EQ(f.messages(), QStringList{"Valeur numérique incorrecte."}) << cas;
+                    EXPECT_TRUE(b.box->hasFocus()) << cas;
+                    EXPECT_EQ(b.box->text(), QStringLiteral("4O,5")) << cas;
+                    QTest::keyClick(b.box, Qt::Key_F10);
+                    EXPECT_EQ(f.messages(), QStringList{"Valeur numérique incorrecte."}) << cas;
+                    EXPECT_EQ(f.valeur(sql), avant) << cas;
+                    w.Cmd_Annul_Click();
+                } else {
+                    EXPECT_EQ(b.box->text(), QStringLiteral("40,5")) << cas;
+                    ASSERT_TRUE(w.Cmd_Update_Click()) << cas << f.messages().join(" | ").toStdString();
+                    EXPECT_DOUBLE_EQ(f.valeur(sql).toDouble(), 40.5) << cas;
+                }
+                f.messages();
+            }
+        }
+    }
+    QLocale::setDefault(kept);
+}

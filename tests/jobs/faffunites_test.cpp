@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -345,4 +346,29 @@ TEST(FaffUnites, TheCertificateHandOff)
     w.Cmd_Kestrin_Click();
     EXPECT_EQ(f.messages(),
               QStringList{"Votre option 'Certificats de carrossage' n'a pas été initialisée dans TPATH"});
+}
+
+// A unit's date typed that is no date is refused with its message, the cell kept in edit with
+// the text typed; nothing is written by the next save.
+TEST(FaffUnites, AGridDateThatIsNoDateIsRefusedAndKeptInTheCell)
+{
+    Fenetre f;
+    f.open();
+    FAFF &w = *f.w;
+    f.fiche("A0109");
+    const QString avant = w.DBG_Detail->cellText(1, ColDateDepot);
+    w.DBG_Detail->setFocus();
+    w.DBG_Detail->setActiveCell(1, ColDateDepot);
+    f.messages();
+    for (const char c : QByteArray("31/02/2026"))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.messages(), QStringList{"Date incorrecte."});
+    EXPECT_TRUE(w.DBG_Detail->editMode());
+    EXPECT_EQ(w.DBG_Detail->activeCol(), ColDateDepot);
+    auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editeur);
+    EXPECT_EQ(editeur->text(), "31/02/2026");
+    QTest::keyClick(editeur, Qt::Key_Escape);
+    EXPECT_EQ(w.DBG_Detail->cellText(1, ColDateDepot), avant);
 }

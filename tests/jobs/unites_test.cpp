@@ -205,11 +205,22 @@ TEST_F(ChampsLibres, NumbersAndDatesAreConvertedByType)
         EXPECT_EQ(!s.message.isEmpty(), c.refused) << c.texte;
         EXPECT_EQ(s.vider, c.emptied) << c.texte;
     }
+    forms::setDecimalMarkSetting(QChar());
+    // Dates and numbers in the program's French form whatever the workstation's locale; a date
+    // stored earlier in another form is still read.
     DefinitionChamp date;
     date.typ = "D";
-    EXPECT_EQ(convertirChampLibre(date, "2024-03-05").texte,
-              QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
-    forms::setDecimalMarkSetting(QChar());
+    DefinitionChamp nombre;
+    nombre.typ = "N";
+    nombre.dec = 2;
+    const QLocale kept;
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        for (const char *texte : {"2026-02-01", "01/02/2026", "1/2/26", "1 Feb 2026"})
+            EXPECT_EQ(convertirChampLibre(date, QString::fromLatin1(texte)).texte, "01/02/2026") << texte;
+        EXPECT_EQ(convertirChampLibre(nombre, "19500.5").texte, "19 500,50");
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST_F(ChampsLibres, WidthsFollowTheLengthRule)

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -602,4 +603,43 @@ TEST(GeneralParameters, MenuItemsOpenTheirWindowsModally)
     core::services().menuActions.remove("M_PARAMG");
     core::services().menuActions.remove("M_PERSO");
     core::services().init_tables = nullptr;
+}
+
+// The amounts take the French decimal comma and the point, whatever the workstation's locale;
+// letters are refused when the box is left, with nothing stored.
+TEST(GeneralParameters, AmountsTakeTheCommaAndThePointAndRefuseLetters)
+{
+    const QLocale kept;
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        Window t;
+        t.open();
+        const struct {
+            QLineEdit *box;
+            const char *column;
+        } boxes[] = {{t.w->CTX_MtFraisFac, "TPAR_MtFraisFac"},
+                     {t.w->CTX_SeuilFraisFac, "TPAR_SeuilFraisFac"},
+                     {t.w->CTX_CoefFRGAff, "TPAR_CoefFRGAff"},
+                     {t.w->CTX_PAR_COEFFDEV, "TPAR_COEFFDEV"}};
+        for (const auto &b : boxes) {
+            const QString sql = QStringLiteral("SELECT %1 FROM TPAR").arg(b.column);
+            for (const char *typed : {"40,5", "40.5"}) {
+                t.type(b.box, QString::fromLatin1(typed));
+                EXPECT_EQ(b.box->text(), "40,5") << b.column << " " << typed;
+                t.save();
+                EXPECT_DOUBLE_EQ(t.value(sql).toDouble(), 40.5) << b.column << " " << typed;
+            }
+            forms::testing::reset();
+            t.type(b.box, "4O,5");
+            EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Valeur numérique incorrecte."})
+                << b.column;
+            EXPECT_TRUE(b.box->hasFocus()) << b.column;
+            EXPECT_EQ(b.box->text(), "4O,5") << b.column;
+            EXPECT_DOUBLE_EQ(t.value(sql).toDouble(), 40.5) << b.column;
+            b.box->setText("12");
+            t.save();
+            EXPECT_DOUBLE_EQ(t.value(sql).toDouble(), 12) << b.column;
+        }
+    }
+    QLocale::setDefault(kept);
 }

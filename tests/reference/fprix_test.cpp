@@ -19,6 +19,8 @@
 #include "stock/ouvrestock.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -367,4 +369,55 @@ TEST(PriceBandEditor, MenuItemAndTheStockModule)
     core::services().menuActions.value("M_PRIX")();
     EXPECT_EQ(e.messages(), QStringList{"Cette fonction ne peut pas fonctionner sans LURIMBAS"});
     core::services().menuActions.clear();
+}
+
+// The price cells take the French decimal comma and the point, whatever the workstation's
+// locale; letters are refused when the cell is left, the cell kept in edit and nothing stored.
+TEST(PriceBandEditor, CellsTakeTheCommaAndThePointAndRefuseLetters)
+{
+    const QLocale kept;
+    for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(poste);
+        Editor e;
+        e.open();
+        FPRIX &w = *e.w;
+        BoundGrid *g = w.DBG_PRIX;
+        e.enter("PLATEAU-6M");
+        w.nouvelle_tranche();
+        const int row = g->maxRows();
+        const auto taper = [&](int col, const char *text, Qt::Key fin) {
+            if (!g->editMode()) {
+                g->setFocus();
+                g->setActiveCell(row, col);
+            }
+            for (const char *c = text; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+            QTest::keyClick(QApplication::focusWidget(), fin);
+            e.settle();
+        };
+        taper(1, "40,5", Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(g->cellValue(row, 1).toDouble(), 40.5);
+        taper(2, "40.5", Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(g->cellValue(row, 2).toDouble(), 40.5);
+        EXPECT_TRUE(e.messages().isEmpty());
+        taper(3, "4O,5", Qt::Key_Return);
+        EXPECT_EQ(e.messages(), QStringList{"Valeur numérique incorrecte."});
+        EXPECT_TRUE(g->editMode());
+        EXPECT_EQ(g->activeCol(), 3);
+        EXPECT_TRUE(g->cellText(row, 3).isEmpty());
+        EXPECT_EQ(
+            e.count(
+                "SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = 'PLATEAU-6M' AND TPRIX_MAXTRANCHE = 40.5"),
+            0);
+        // Put right, the band goes in with the amounts typed.
+        qobject_cast<QLineEdit *>(QApplication::focusWidget())->clear();
+        taper(3, "39,25", Qt::Key_Return);
+        EXPECT_TRUE(e.messages().isEmpty());
+        EXPECT_EQ(
+            e.count(
+                "SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = 'PLATEAU-6M' AND TPRIX_MAXTRANCHE = 40.5 "
+                "AND TPRIX_PUV1 = 40.5 AND TPRIX_PUV2 = 39.25"),
+            1);
+    }
+    QLocale::setDefault(kept);
 }

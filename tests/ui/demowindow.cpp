@@ -106,7 +106,7 @@ FDEMO::FDEMO(db::Database &database)
     DBG_LIGNES->setColumnNumber(2, 2, 0, 99999);
     DBG_LIGNES->setColumnCellType(3, forms::CellType::Date);
 
-    ui::installNumberFilter(CTX_DEM_Montant);
+    ui::installNumberField(CTX_DEM_Montant);
     ui::installDateFilter(CTX_DEM_Date);
     ui::installSelectOnEntry(CTX_DEM_Nom);
 

@@ -1,5 +1,7 @@
 // The key filters of number and date fields, and the whole-text selection.
+#include "forms/form.h"
 #include "forms/keys.h"
+#include "forms/messages.h"
 #include "ui/keyfilters.h"
 #include "uitest.h"
 
@@ -74,16 +76,58 @@ TEST_F(KeyFilters, DateFieldsTakeDigitsAndSlashes)
     EXPECT_EQ(Filtre_Touche_Date(8), 8);
 }
 
-TEST_F(KeyFilters, InstalledFiltersShapeWhatIsTyped)
+TEST_F(KeyFilters, InstalledDateFilterShapesWhatIsTyped)
 {
-    setMark(QLatin1Char('.'));
-    QLineEdit amount, date;
-    installNumberFilter(&amount);
+    QLineEdit date;
     installDateFilter(&date);
-    QTest::keyClicks(&amount, QStringLiteral("1a2.3.4,"));
-    EXPECT_EQ(amount.text(), QStringLiteral("12.34"));
     QTest::keyClicks(&date, QStringLiteral("15/x03/2009"));
     EXPECT_EQ(date.text(), QStringLiteral("15/03/2009"));
+}
+
+// A number box takes either mark as the program's, swallows nothing, and refuses a text that is
+// no number when it is left or before F10 acts: message, focus kept, text as typed.
+TEST_F(KeyFilters, NumberBoxesTakeEitherMarkAndRefuseWhatIsNoNumber)
+{
+    const struct {
+        const char *typed;
+        int decimals;
+        const char *shown;
+        bool refused;
+    } cases[] = {
+        {"40,5", 1, "40,5", false}, {"40.5", 1, "40,5", false},  {"-3", 1, "-3", false},
+        {"4O,5", 1, "4O,5", true},  {"1,2,3", 1, "1,2,3", true}, {"12", 0, "12", false},
+        {"2.5a", 0, "25", false},   {"", 1, "", false},
+    };
+    for (const auto &c : cases) {
+        forms::Form window;
+        auto *amount = new QLineEdit(&window);
+        auto *next = new QLineEdit(&window);
+        installNumberField(amount, c.decimals);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        amount->setFocus();
+        QTest::keyClicks(amount, QString::fromUtf8(c.typed));
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(texteNumerique(amount->text(), c.decimals), !c.refused) << c.typed;
+        forms::testing::reset();
+        const int beeps = forms::beepCount();
+        next->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), c.refused ? amount : next) << c.typed;
+        EXPECT_EQ(forms::testing::shownMessages(),
+                  c.refused ? QStringList{"Valeur numérique incorrecte."} : QStringList())
+            << c.typed;
+        EXPECT_EQ(forms::beepCount(), beeps + (c.refused ? 1 : 0)) << c.typed;
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.shown)) << c.typed;
+        // F10 in the box: a refused text stops the save key.
+        int saves = 0;
+        QObject::connect(&window, &forms::Form::saveRequested, [&saves] { ++saves; });
+        amount->setFocus();
+        forms::testing::reset();
+        QTest::keyClick(amount, Qt::Key_F10);
+        EXPECT_EQ(saves, c.refused ? 0 : 1) << c.typed;
+        EXPECT_EQ(forms::testing::shownMessages().size(), c.refused ? 1 : 0) << c.typed;
+    }
 }
 
 TEST_F(KeyFilters, SelectionTexteSelectsTheWholeText)

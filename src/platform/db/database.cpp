@@ -175,7 +175,8 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
     }
 }
 
-void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError *)> &once)
+void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError *)> &once,
+                                const TableDef *table)
 {
     requireOpen();
     const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
@@ -190,7 +191,7 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
         ok = once(&failure);
     } while (!ok && lock.again(failure));
     if (!ok) {
-        const DbError error = errorOf(engine, failure);
+        const DbError error = table ? writeErrorOf(engine, failure, *table) : errorOf(engine, failure);
         if (savepoint) {
             QSqlQuery undo(conn);
             undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
@@ -225,10 +226,11 @@ QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params,
     return q;
 }
 
-QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &params, bool guarded)
+QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &params, bool guarded,
+                                      const TableDef *table)
 {
     QSqlQuery *q = nullptr;
-    attempt(guarded, [&](QSqlError *failure) {
+    const auto once = [&](QSqlError *failure) {
         auto it = statements.find(sql);
         if (it == statements.end()) {
             QSqlQuery fresh = newQuery();
@@ -247,7 +249,8 @@ QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &pa
             return true;
         *failure = q->lastError();
         return false;
-    });
+    };
+    attempt(guarded, once, table);
     return *q;
 }
 

@@ -98,11 +98,13 @@ struct Database::Private {
     QSqlQuery run(const QString &sql, const QVariantList &params = {}, bool guarded = true);
     // The same with a statement prepared once and kept (see `statements`): its caller reads
     // and finishes the query before anything else runs the same text.
-    QSqlQuery &runKept(const QString &sql, const QVariantList &params, bool guarded = true);
+    // A write of a row of `table` says its refusal with the table's fields (writeErrorOf).
+    QSqlQuery &runKept(const QString &sql, const QVariantList &params, bool guarded = true,
+                       const TableDef *table = nullptr);
     // The same on SQLite through a kept cursor (see `cursors`), read up to its first row.
     detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params);
     // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
-    void attempt(bool guarded, const std::function<bool(QSqlError *)> &once);
+    void attempt(bool guarded, const std::function<bool(QSqlError *)> &once, const TableDef *table = nullptr);
     // A statement without parameters or rows (transaction control, DDL).
     void exec(const QString &sql);
     // The same, tried again while SQLite finds the file busy even inside a transaction: for a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace db {
@@ -26,6 +27,7 @@ enum ErrorNumber : int {
     ErrDatabaseExists = 3204,   // create on a file or schema that exists already
     ErrInvalidBookmark = 3159,  // a bookmark whose record is gone or that belongs elsewhere
     ErrTypeMismatch = 3421,     // a value that does not convert to the field's type or range
+    ErrTooLong = 3163,          // a text longer than its field
 };
 
 // Every failure of the record-set layer is thrown as a DbError.
@@ -41,5 +43,16 @@ private:
     int m_number;
     QString m_description;
 };
+
+// The layer's French texts of a refused write, as DbError's description gives them to the user;
+// `table` and the fields are named as the catalogue spells them ("TREMI.TREMI_CATEG").
+// ErrDuplicateKey: `fields` are those of the key whose value exists already (none when unknown).
+QString duplicateText(const QString &table, const QStringList &fields);
+// ErrRequired.
+QString requiredText(const QString &table, const QString &field);
+// ErrTooLong; `size` 0 when unknown.
+QString tooLongText(const QString &table, const QString &field, int size);
+// ErrLocked.
+QString lockedText();
 
 } // namespace db

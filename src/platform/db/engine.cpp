@@ -3,6 +3,7 @@
 #include "db/sqlquote.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 #include <cmath>
@@ -668,51 +669,149 @@ static QString cleanPgText(QString text)
     return text.simplified();
 }
 
-QString lockedText()
-{
-    return QStringLiteral("La base de données est verrouillée par un autre poste. Réessayez dans quelques "
-                          "instants.");
-}
-
 bool isBusy(Engine engine, const QSqlError &error)
 {
     return engine == Engine::SQLite && (error.nativeErrorCode().toInt() & 0xff) == 5;
 }
 
-DbError errorOf(Engine engine, const QSqlError &error)
+namespace {
+
+// What the engine's text of a refused constraint names: the table (when it says) and the fields,
+// or the name of the constraint.
+struct Refusal {
+    QString table;
+    QStringList fields;
+    QString constraint;
+};
+
+// SQLite: "UNIQUE constraint failed: T.A, T.B", "NOT NULL constraint failed: T.A".
+Refusal sqliteRefusal(const QString &text)
+{
+    Refusal r;
+    const qsizetype at = text.indexOf(QLatin1String("failed: "));
+    if (at < 0)
+        return r;
+    for (const QString &part : text.mid(at + 8).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        r.table = dot > 0 ? name.left(dot) : r.table;
+        r.fields.append(name.mid(dot + 1));
+    }
+    return r;
+}
+
+// PostgreSQL: 'duplicate key value violates unique constraint "t_pkey"' with, when the driver
+// passes it, 'Key (a, b)=(...) already exists'; 'null value in column "a" of relation "t"'.
+Refusal pgRefusal(const QString &text)
+{
+    Refusal r;
+    static const QRegularExpression key(QStringLiteral("Key \\(([^)]*)\\)="));
+    static const QRegularExpression constraint(QStringLiteral("constraint \"([^\"]+)\""));
+    static const QRegularExpression column(
+        QStringLiteral("column \"([^\"]+)\"(?: of relation \"([^\"]+)\")?"));
+    if (const QRegularExpressionMatch m = key.match(text); m.hasMatch())
+        for (const QString &f : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            r.fields.append(f.trimmed().remove(QLatin1Char('"')));
+    if (const QRegularExpressionMatch m = constraint.match(text); m.hasMatch()) {
+        r.constraint = m.captured(1);
+        if (r.constraint.endsWith(QLatin1String("_pkey")))
+            r.table = r.constraint.chopped(5);
+    }
+    if (const QRegularExpressionMatch m = column.match(text); m.hasMatch() && r.fields.isEmpty()) {
+        r.fields.append(m.captured(1));
+        r.table = m.captured(2);
+    }
+    return r;
+}
+
+Refusal refusalOf(Engine engine, const QString &text)
+{
+    return engine == Engine::SQLite ? sqliteRefusal(text) : pgRefusal(text);
+}
+
+// The kind of refusal, before its text is made.
+int kindOf(Engine engine, const QSqlError &error, QString *text)
 {
     const QString native = error.nativeErrorCode();
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText();
+    *text = error.databaseText().trimmed();
+    if (text->isEmpty())
+        *text = error.driverText();
     if (engine == Engine::SQLite) {
         const int code = native.toInt();
         const int primary = code & 0xff;
         if (code == 2067 || code == 1555)
-            return DbError(ErrDuplicateKey, text);
+            return ErrDuplicateKey;
         if (code == 1299)
-            return DbError(ErrRequired, text);
+            return ErrRequired;
         if (primary == 5 || primary == 6)
-            return DbError(ErrLocked, lockedText());
+            return ErrLocked;
         if (primary == 8)
-            return DbError(ErrReadOnly, text);
+            return ErrReadOnly;
         if (primary == 14 || primary == 26)
-            return DbError(ErrCannotOpen, text);
-        return DbError(ErrSql, text);
+            return ErrCannotOpen;
+        return ErrSql;
     }
-    text = cleanPgText(text);
+    *text = cleanPgText(*text);
     if (native == QLatin1String("23505"))
-        return DbError(ErrDuplicateKey, text);
+        return ErrDuplicateKey;
     if (native == QLatin1String("23502"))
-        return DbError(ErrRequired, text);
+        return ErrRequired;
+    if (native == QLatin1String("22001"))
+        return ErrTooLong;
     if (native == QLatin1String("55P03") || native == QLatin1String("40P01") ||
         native == QLatin1String("40001"))
-        return DbError(ErrLocked, lockedText());
+        return ErrLocked;
     if (native == QLatin1String("25006"))
-        return DbError(ErrReadOnly, text);
+        return ErrReadOnly;
     if (native.startsWith(QLatin1String("08")))
-        return DbError(ErrCannotOpen, text);
-    return DbError(ErrSql, text);
+        return ErrCannotOpen;
+    return ErrSql;
+}
+
+DbError frenchError(int kind, const QString &text, const QString &table, const QStringList &fields)
+{
+    switch (kind) {
+    case ErrDuplicateKey:
+        return DbError(kind, duplicateText(table, fields));
+    case ErrRequired:
+        return DbError(kind, requiredText(table, fields.value(0)));
+    case ErrTooLong:
+        return DbError(kind, tooLongText(table, fields.value(0), 0));
+    case ErrLocked:
+        return DbError(kind, lockedText());
+    default:
+        return DbError(kind, text);
+    }
+}
+
+} // namespace
+
+DbError errorOf(Engine engine, const QSqlError &error)
+{
+    QString text;
+    const int kind = kindOf(engine, error, &text);
+    const Refusal r = refusalOf(engine, text);
+    return frenchError(kind, text, r.table, r.fields);
+}
+
+DbError writeErrorOf(Engine engine, const QSqlError &error, const TableDef &table)
+{
+    QString text;
+    const int kind = kindOf(engine, error, &text);
+    const Refusal r = refusalOf(engine, text);
+    QStringList fields = r.fields;
+    if (kind == ErrDuplicateKey && fields.isEmpty() && !r.constraint.isEmpty()) {
+        // PostgreSQL names the index: the primary key or TABLE_INDEX.
+        if (r.constraint.compare(table.name + QStringLiteral("_pkey"), Qt::CaseInsensitive) == 0)
+            fields = table.primaryKey;
+        for (const IndexDef &index : table.indexes)
+            if (r.constraint.compare(table.name + QLatin1Char('_') + index.name, Qt::CaseInsensitive) == 0)
+                fields = index.columns;
+    }
+    for (QString &f : fields)
+        if (const ColumnDef *c = table.column(f))
+            f = c->name;
+    return frenchError(kind, text, table.name, fields);
 }
 
 } // namespace db::detail

@@ -65,13 +65,15 @@ QString pgColumnComment(const ColumnDef &column);
 bool parsePgColumnComment(const QString &comment, FieldType *type, int *size, QString *name);
 FieldType pgType(const QString &formattedType, const QString &defaultExpr, int *size);
 
-// The DbError for a failed statement. A lock that could not be had is ErrLocked with the
-// layer's own French text, whatever the engine said.
+// The DbError for a failed statement, in French: a duplicate key, a missing required value, a
+// text too long (PostgreSQL) and a lock that could not be had get the layer's own texts, naming
+// the table and fields the engine named; other refusals keep the engine's text.
 DbError errorOf(Engine engine, const QSqlError &error);
+// The same for a refused write of a row of `table`, with its fields named as the catalogue
+// spells them.
+DbError writeErrorOf(Engine engine, const QSqlError &error, const TableDef &table);
 // SQLite: the statement found the file busy (another connection's lock), so running it again
 // later may succeed; a lock within the connection itself (SQLITE_LOCKED) is not.
 bool isBusy(Engine engine, const QSqlError &error);
-// The description of ErrLocked, as shown to the user.
-QString lockedText();
 
 } // namespace db::detail

@@ -141,6 +141,16 @@ void Recordset::Private::beginEdit(EditMode mode, const QVariantList &r)
     changed = QList<bool>(fields.size(), false);
 }
 
+namespace {
+// A text longer than its field is refused alike on both engines (SQLite would keep it).
+void checkLength(const TableDef &table, const ColumnDef &col, const QVariant &v)
+{
+    if (col.type == FieldType::Text && col.size > 0 && v.typeId() == QMetaType::QString &&
+        v.toString().size() > col.size)
+        throw DbError(ErrTooLong, tooLongText(table.name, col.name, col.size));
+}
+} // namespace
+
 QVariantList Recordset::Private::insertRow()
 {
     Database::Private *d = requireDb();
@@ -157,8 +167,9 @@ QVariantList Recordset::Private::insertRow()
         const QVariant v = set ? buffer.at(at) : QVariant();
         if (col.required && col.type != FieldType::Counter && isNullValue(v) &&
             (set || isNullValue(col.defaultValue)))
-            throw DbError(ErrRequired,
-                          QStringLiteral("Field %1.%2 cannot be Null").arg(table.name, col.name));
+            throw DbError(ErrRequired, requiredText(table.name, col.name));
+        if (set)
+            checkLength(table, col, v);
         if (set) {
             cols.append(d->ident(col.name));
             marks.append(QStringLiteral("?"));
@@ -173,11 +184,11 @@ QVariantList Recordset::Private::insertRow()
                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     sql += QStringLiteral(" RETURNING ") + returningSql();
     d->beforeWrite();
-    QSqlQuery &q = d->runKept(sql, params);
+    QSqlQuery &q = d->runKept(sql, params, true, &table);
     if (!q.next()) {
         const QSqlError error = q.lastError();
         q.finish();
-        throw errorOf(d->engine, error);
+        throw writeErrorOf(d->engine, error, table);
     }
     const QVariantList r = readTableRow(q);
     q.finish();
@@ -194,8 +205,8 @@ QVariantList Recordset::Private::updateRow()
             continue;
         const ColumnDef &col = table.columns.at(fields.at(i).tableColumn);
         if (col.required && isNullValue(buffer.at(i)))
-            throw DbError(ErrRequired,
-                          QStringLiteral("Field %1.%2 cannot be Null").arg(table.name, col.name));
+            throw DbError(ErrRequired, requiredText(table.name, col.name));
+        checkLength(table, col, buffer.at(i));
         sets.append(d->ident(col.name) + QStringLiteral(" = ?"));
         params.append(buffer.at(i));
     }
@@ -204,12 +215,12 @@ QVariantList Recordset::Private::updateRow()
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
             .arg(d->ident(table.name), sets.join(QStringLiteral(", ")), where, returningSql());
     d->beforeWrite();
-    QSqlQuery &q = d->runKept(sql, params);
+    QSqlQuery &q = d->runKept(sql, params, true, &table);
     if (!q.next()) {
         const QSqlError error = q.lastError();
         q.finish();
         if (error.isValid())
-            throw errorOf(d->engine, error);
+            throw writeErrorOf(d->engine, error, table);
         throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     }
     const QVariantList r = readTableRow(q);

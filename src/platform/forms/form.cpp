@@ -154,6 +154,8 @@ protected:
             return f4(widget);
         case Qt::Key_F10:
             if (auto *form = qobject_cast<Form *>(window)) {
+                if (!entryAccepted(widget))
+                    return true;
                 commitEdits(form);
                 Q_EMIT form->saveRequested();
                 return true;
@@ -161,6 +163,8 @@ protected:
             return false;
         case Qt::Key_F8:
             if (auto *form = qobject_cast<Form *>(window)) {
+                if (!entryAccepted(widget))
+                    return true;
                 commitEdits(form);
                 Q_EMIT form->listRequested();
                 return true;

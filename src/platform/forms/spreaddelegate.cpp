@@ -1,4 +1,6 @@
+#include "forms/gridbase_p.h"
 #include "forms/keys.h"
+#include "forms/messages.h"
 #include "forms/spreadgrid_p.h"
 #include "forms/values.h"
 
@@ -50,14 +52,13 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QChar mark = model->markOf(col);
         const bool decimals = type != CellType::Integer && column.decimals > 0;
+        // Either key types the column's mark; nothing else is swallowed: a text that is no
+        // number is refused, with its message, when the cell is left.
         installCharFilter(edit, [mark, decimals](int code) {
             const QChar c{char16_t(code)};
-            if (c.isDigit() || c == u'-' || c == u'+' || code < 32)
-                return code;
             if (decimals && (c == u'.' || c == u','))
-                return int(mark.unicode()); // either key types the column's mark
-            beep();
-            return 0;
+                return int(mark.unicode());
+            return code;
         });
     } else if (type == CellType::Date) {
         installCharFilter(edit, [](int code) {
@@ -126,10 +127,53 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     }
 }
 
+bool SpreadDelegate::refused(QWidget *editor) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    const QModelIndex index = m_grid->gridView()->currentIndex();
+    if (!edit || !index.isValid() || m_grid->gridView()->currentEditor() != editor)
+        return false;
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty())
+        return false;
+    const CellType type = m_grid->m_model->typeAt(index.row() + 1, index.column() + 1);
+    QString message;
+    if (type == CellType::Date && !parseDate(text).isValid())
+        message = QStringLiteral("Date incorrecte.");
+    else if (isNumberCell(type) && !parseNumber(text))
+        message = QStringLiteral("Valeur numérique incorrecte.");
+    else
+        return false;
+    m_refusing = true;
+    beep();
+    messageBox(message);
+    m_refusing = false;
+    edit->setFocus();
+    return true;
+}
+
 bool SpreadDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    if (m_refusing && event->type() == QEvent::FocusOut)
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *editor = qobject_cast<QWidget *>(object);
+        // The keys that leave the cell do not leave a text that cannot be read.
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (refused(editor))
+                return true;
+            break;
+        default:
+            break;
+        }
         if (editor && !m_grid->editorKey(editor, static_cast<QKeyEvent *>(event)))
             return true;
     }

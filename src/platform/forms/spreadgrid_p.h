@@ -127,7 +127,13 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // A date or number typed in a cell that cannot be read: refused with its message, the
+    // editor kept open on the cell with the text as typed. False when the text reads.
+    bool refused(QWidget *editor) const;
+
     SpreadGrid *m_grid;
+    // While the refusal's message is up: the editor losing the focus to it stays open.
+    mutable bool m_refusing = false;
 };
 
 } // namespace forms

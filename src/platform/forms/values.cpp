@@ -19,13 +19,28 @@ QChar &markSetting()
 {
     return desktop::runState().slot<DecimalMark>().mark;
 }
+
+struct ProgramLocale {
+    std::optional<QLocale> locale;
+};
 } // namespace
+
+QLocale programLocale()
+{
+    const std::optional<QLocale> &set = desktop::runState().slot<ProgramLocale>().locale;
+    return set ? *set : QLocale(QLocale::French, QLocale::France);
+}
+
+void setProgramLocale(const QLocale &locale)
+{
+    desktop::runState().slot<ProgramLocale>().locale = locale;
+}
 
 QChar decimalMark()
 {
     if (!markSetting().isNull())
         return markSetting();
-    const QString point = QLocale().decimalPoint();
+    const QString point = programLocale().decimalPoint();
     return point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }
 
@@ -120,6 +135,32 @@ QString dateTimeText(const QDateTime &dateTime)
 }
 
 namespace {
+// The month of a name written by an English or French short date format ("Feb", "févr."),
+// 0 when the text names none.
+int monthOfName(QString name)
+{
+    name = name.toLower();
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    // English and French names and short names of each month, as short date formats write them.
+    static const char *const names[12] = {"jan january janv janvier",
+                                          "feb february févr février",
+                                          "mar march mars",
+                                          "apr april avr avril",
+                                          "may mai",
+                                          "jun june juin",
+                                          "jul july juil juillet",
+                                          "aug august août",
+                                          "sep sept september septembre",
+                                          "oct october octobre",
+                                          "nov november novembre",
+                                          "dec december déc décembre"};
+    for (int m = 0; m < 12; ++m)
+        if (QString::fromUtf8(names[m]).split(QLatin1Char(' ')).contains(name))
+            return m + 1;
+    return 0;
+}
+
 QDate readDate(const QString &text, int *consumed)
 {
     static const QRegularExpression dmy(
@@ -131,8 +172,16 @@ QDate readDate(const QString &text, int *consumed)
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     }
     m = dmy.match(text);
-    if (!m.hasMatch())
-        return QDate();
+    if (!m.hasMatch()) {
+        static const QRegularExpression named(
+            QStringLiteral("^\\s*(\\d{1,2})\\s+([^\\s\\d]+)\\s+(\\d{4})(?!\\d)"));
+        m = named.match(text);
+        const int month = m.hasMatch() ? monthOfName(m.captured(2)) : 0;
+        if (month == 0)
+            return QDate();
+        *consumed = int(m.capturedEnd());
+        return QDate(m.captured(3).toInt(), month, m.captured(1).toInt());
+    }
     int year = m.captured(3).toInt();
     if (m.captured(3).size() == 2)
         year += year < 30 ? 2000 : 1900;

@@ -3,14 +3,21 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
 namespace forms {
 
-// The workstation's decimal mark: the program's setting when one was given, otherwise the
-// first character of the locale's decimal point. Read at every call, so a change of the
-// regional settings takes effect at once.
+// The program's own locale, French unless the run was given another: every number and date the
+// program shows, reads, writes into a document or stores as text follows it, never the
+// workstation's locale.
+QLocale programLocale();
+// Held for the run (a new run: French).
+void setProgramLocale(const QLocale &locale);
+
+// The program's decimal mark: the setting when one was given, otherwise the first character of
+// the program locale's decimal point ("," in French).
 QChar decimalMark();
 // A null character gives the choice back to the locale. Held for the run (a new run: the locale).
 void setDecimalMarkSetting(QChar mark);
@@ -29,7 +36,8 @@ QString numberText(double value, int decimals, QChar mark);
 QString dateText(const QDate &date);
 QString dateTimeText(const QDateTime &dateTime);
 // Reads a typed date: d/M/yyyy, d/M/yy (years 00-29 are 20xx), with "/", "-" or "." between
-// the parts, or yyyy-MM-dd. Invalid when the text is no date.
+// the parts, or yyyy-MM-dd; texts stored earlier as "d MMM yyyy" (month named in English or
+// French, "1 Feb 2026", "1 févr. 2026") are read too. Invalid when the text is no date.
 QDate parseDate(const QString &text);
 // As parseDate, optionally followed by a time HH:mm[:ss].
 QDateTime parseDateTime(const QString &text);

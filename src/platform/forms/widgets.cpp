@@ -230,4 +230,41 @@ bool enterMovesFocus(const QWidget *widget)
     return !value.isValid() || value.toBool();
 }
 
+namespace {
+// The check kept on its field, as a child of it.
+class EntryCheck : public QObject
+{
+public:
+    EntryCheck(QWidget *field, std::function<bool()> check)
+        : QObject(field)
+        , check(std::move(check))
+    {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("formsEntryCheck"); }
+    // The field's own check, not a child of another kind that bears the name.
+    static EntryCheck *of(const QWidget *field)
+    {
+        return field ? dynamic_cast<EntryCheck *>(
+                           field->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly))
+                     : nullptr;
+    }
+    std::function<bool()> check;
+};
+} // namespace
+
+void setEntryCheck(QWidget *field, std::function<bool()> check)
+{
+    if (EntryCheck *kept = EntryCheck::of(field))
+        kept->check = std::move(check);
+    else
+        new EntryCheck(field, std::move(check));
+}
+
+bool entryAccepted(QWidget *field)
+{
+    const EntryCheck *kept = EntryCheck::of(field);
+    return !kept || !kept->check || kept->check();
+}
+
 } // namespace forms

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QObject;
 class QPushButton;
@@ -88,5 +89,12 @@ bool isDateField(const QWidget *widget);
 // Whether Enter in this field moves to the next one (the default) or is left to the field.
 void setEnterMovesFocus(QWidget *widget, bool moves);
 bool enterMovesFocus(const QWidget *widget);
+
+// The check of what was typed in a field, which also runs before the save and list keys (F10, F8)
+// of its window act: false refuses the entry (the check says why and keeps the focus), and the
+// key then does nothing.
+void setEntryCheck(QWidget *field, std::function<bool()> check);
+// The field's check; true when it has none.
+bool entryAccepted(QWidget *field);
 
 } // namespace forms

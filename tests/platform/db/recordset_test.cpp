@@ -774,4 +774,97 @@ TEST_P(RecordsetTest, EditInATransactionLocksTheRowItReads)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT P_Score FROM People WHERE P_Id = 4")).toDouble(), 9);
 }
 
+// What a refused write tells the user: French, the table and the field named as the catalogue
+// spells them, alike on both engines.
+TEST_P(RecordsetTest, RefusedWritesSayWhyInFrench)
+{
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    auto other = openAgain();
+    other->setLockTimeout(200);
+    auto theirs = other->openRecordset(QStringLiteral("SELECT * FROM People WHERE P_Id = 2"));
+    const struct {
+        int number;
+        const char *what;
+        std::function<void()> write;
+        QString text;
+    } cases[] = {
+        {ErrDuplicateKey, "duplicate key",
+         [&] {
+             rs->addNew();
+             rs->setValue(QStringLiteral("P_Id"), 1);
+             rs->setValue(QStringLiteral("P_Name"), QStringLiteral("Bis"));
+             rs->update();
+         },
+         QStringLiteral("Doublon : la valeur de People.P_Id existe déjà.")},
+        {ErrRequired, "required field Null",
+         [&] {
+             rs->moveFirst();
+             rs->edit();
+             rs->setValue(QStringLiteral("P_Name"), QVariant());
+             rs->update();
+         },
+         QStringLiteral("Valeur obligatoire : People.P_Name doit être renseigné.")},
+        {ErrTooLong, "text too long",
+         [&] {
+             rs->moveFirst();
+             rs->edit();
+             rs->setValue(QStringLiteral("P_City"), QString(31, QLatin1Char('x')));
+             rs->update();
+         },
+         QStringLiteral("Valeur trop longue : People.P_City prend 30 caractères au plus.")},
+        {ErrLocked, "row held by another workstation",
+         [&] {
+             database->beginTrans();
+             database->execute(QStringLiteral("UPDATE People SET P_Score = 1 WHERE P_Id = 2"));
+             try {
+                 theirs->edit();
+                 theirs->setValue(QStringLiteral("P_Score"), 5);
+                 theirs->update();
+             } catch (...) {
+                 database->rollback();
+                 throw;
+             }
+             database->rollback();
+         },
+         QStringLiteral("La base de données est verrouillée par un autre poste. Réessayez dans quelques "
+                        "instants.")},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.write();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.number(), c.number) << c.what;
+            EXPECT_EQ(e.description(), c.text) << c.what << ": " << e.description().toStdString();
+        }
+        for (Recordset *r : {rs.get(), theirs.get()})
+            if (r->editMode() != EditMode::None)
+                r->cancelUpdate();
+    }
+    // Nothing of it was written; the 30 characters the field takes still go in.
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 6);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT P_Name FROM People WHERE P_Id = 1")).toString(),
+              "Alice");
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue(QStringLiteral("P_City"), QString(30, QLatin1Char('x')));
+    rs->update();
+
+    // A statement of the program's own says the same kinds in French.
+    try {
+        database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (1, 'x')"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Doublon : "))) << e.what();
+    }
+    try {
+        database->execute(QStringLiteral("INSERT INTO People (P_Id) VALUES (40)"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.description().section(QLatin1Char(':'), 0, 0), QStringLiteral("Valeur obligatoire "))
+            << e.what();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("P_Name"), Qt::CaseInsensitive)) << e.what();
+    }
+}
+
 INSTANTIATE_ENGINES(RecordsetTest);

@@ -48,3 +48,37 @@ TEST(Values, DatesReadAsTyped)
               QDateTime(QDate(2009, 3, 15), QTime(10, 30)));
     EXPECT_EQ(dateTimeText(QDateTime(QDate(2009, 3, 15), QTime(0, 0))), QStringLiteral("15/03/2009"));
 }
+
+// The program's locale is its own: French whatever the workstation's, so its mark is ",".
+TEST(Values, TheProgramLocaleIsFrenchWhateverTheWorkstation)
+{
+    const QLocale kept;
+    for (const QLocale &workstation : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(workstation);
+        EXPECT_EQ(programLocale().language(), QLocale::French) << workstation.name().toStdString();
+        EXPECT_EQ(decimalMark(), QLatin1Char(',')) << workstation.name().toStdString();
+        EXPECT_EQ(numberText(19500.5), QStringLiteral("19500,5"));
+        EXPECT_EQ(numberText(19500, 2, decimalMark()), QStringLiteral("19500,00"));
+    }
+    QLocale::setDefault(kept);
+}
+
+// Dates written earlier by a workstation's short format are still read.
+TEST(Values, DatesStoredWithANamedMonthAreRead)
+{
+    const struct {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"1 Feb 2026", QDate(2026, 2, 1)},
+        {"19 Dec 2026", QDate(2026, 12, 19)},
+        {"1 févr. 2026", QDate(2026, 2, 1)},
+        {"3 août 2025", QDate(2025, 8, 3)},
+        {"12 September 2024", QDate(2024, 9, 12)},
+        {"31 Feb 2026", QDate()},
+        {"1 Foo 2026", QDate()},
+        {"1 Feb", QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseDate(QString::fromUtf8(c.text)), c.date) << c.text;
+}
