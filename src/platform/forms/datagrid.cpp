@@ -296,6 +296,7 @@ void DataGrid::setColumns(const QList<Column> &columns)
     for (int c = 0; c < columns.size(); ++c)
         if (columns[c].widthTwips > 0)
             setColWidthTwips(c + 1, columns[c].widthTwips);
+    fitHeadings();
     followSource();
 }
 
