@@ -113,10 +113,12 @@ QList<QList<int>> bandesColonnes(const QList<double> &widths, double pageWidth)
             return all;
         }()};
     const bool repeatFirst = widths[0] <= pageWidth / 3;
+    // The first column alone is worth no page: a band holds at least one column more.
+    const int base = repeatFirst ? 1 : 0;
     QList<int> band;
     double used = 0;
     for (int i = 0; i < widths.size(); ++i) {
-        if (!band.isEmpty() && used + widths[i] > pageWidth) {
+        if (band.size() > base && used + widths[i] > pageWidth) {
             bands.append(band);
             band.clear();
             used = 0;
