@@ -73,8 +73,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || watched != parent() || m_enCours)
+        if (event->type() != QEvent::Close || watched != parent())
             return false;
+        // A second request while the check asks its question waits for that answer.
+        if (m_enCours) {
+            event->ignore();
+            return true;
+        }
         m_enCours = true;
         bool permis = true;
         try {
