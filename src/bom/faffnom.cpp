@@ -21,6 +21,7 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/listtoolbar.h"
 #include "ui/listops.h"
 #include "ui/menulighting.h"
 #include "ui/valuehelpers.h"
@@ -56,21 +57,6 @@ forms::TextBox *boite(QWidget *parent, const char *name, const QString &tip = {}
     auto *t = named<forms::TextBox>(parent, QString::fromLatin1(name));
     t->setToolTip(tip);
     return t;
-}
-
-// Four list buttons of a look-up panel: select, search, sort, restore.
-QList<QPushButton *> boutonsListe(QWidget *panel, const char *name, QHBoxLayout *row)
-{
-    const char *tips[] = {"Sélection de lignes de la liste", "Recherche dans la liste",
-                          "Classement de la liste", "Restauration de la liste initiale"};
-    QList<QPushButton *> list;
-    for (int i = 0; i < 4; ++i) {
-        QPushButton *b = forms::namedButton(panel, name, QString::number(i + 1), QString::fromUtf8(tips[i]));
-        b->setProperty("Index", i);
-        row->addWidget(b);
-        list.append(b);
-    }
-    return list;
 }
 
 QString texteControle(QWidget *job, const QString &name)
@@ -289,7 +275,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
         grid->setDataSource(data);
         v->addWidget(grid, 1);
         auto *h = new QHBoxLayout;
-        ops = boutonsListe(p, opName, h);
+        ops = ui::Boutons_Operations_Liste(p, opName, h);
         h->addStretch();
         fermer = forms::namedButton(p, fermerName, QStringLiteral("&Fermer"));
         h->addWidget(fermer);
@@ -335,6 +321,15 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     connect(Cmd_Update, &QPushButton::clicked, this, &FAFFNOM::Cmd_Update_Click);
     connect(Cmd_Annul, &QPushButton::clicked, this, &FAFFNOM::Cmd_Annul_Click);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FAFFNOM::Cmd_Quitter_Click);
+    // Every way of closing refuses while the grid holds an unsaved change.
+    ui::Garder_Fermeture(this, [this] {
+        if (!DBG_NOM->changeMade())
+            return true;
+        forms::beep();
+        forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie")));
+        Cmd_Update->setFocus();
+        return false;
+    });
     connect(DBG_NOM, &BoundGrid::rowLoaded, this, &FAFFNOM::DBG_NOM_RowFetch);
     connect(DBG_NOM, &forms::SpreadGrid::change, this, &FAFFNOM::DBG_NOM_Change);
     connect(DBG_NOM, &forms::SpreadGrid::leaveCell, this, &FAFFNOM::DBG_NOM_LeaveCell);
@@ -570,13 +565,6 @@ void FAFFNOM::Form_Activate()
 
 void FAFFNOM::closeEvent(QCloseEvent *event)
 {
-    if (DBG_NOM->changeMade()) {
-        forms::beep();
-        forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie")));
-        Cmd_Update->setFocus();
-        event->ignore();
-        return;
-    }
     Form_Unload();
     event->accept();
 }

@@ -193,6 +193,34 @@ bool enregistrerClient(db::Database &appli, db::Database *stock, db::Database *d
     return true;
 }
 
+QStringList referencesClient(db::Database &appli, const QString &code)
+{
+    const std::pair<const char *, const char *> sources[] = {
+        {"SELECT COUNT(*) FROM TAFF WHERE TAFF_CodCli = ?", "affaires"},
+        {"SELECT COUNT(*) FROM TAFS WHERE TAFS_CodCli = ?", "affaires types"},
+        {"SELECT COUNT(*) FROM TFAC WHERE TFAC_CodCli = ?", "factures"},
+        {"SELECT COUNT(*) FROM TVIS WHERE TVIS_CodCli = ?", "visites"}};
+    QStringList trouves;
+    for (const auto &[sql, nom] : sources)
+        if (appli.scalar(QString::fromLatin1(sql), {code}).toLongLong() > 0)
+            trouves.append(QString::fromLatin1(nom));
+    return trouves;
+}
+
+QStringList supprimerClient(db::Database &appli, const QString &code)
+{
+    db::Transaction transaction(appli);
+    // Read inside the transaction, so that no row naming the customer lands between the check
+    // and the deletion on this connection's view.
+    const QStringList references = referencesClient(appli, code);
+    if (!references.isEmpty())
+        return references;
+    appli.execute(QStringLiteral("DELETE FROM TCLI_Contact WHERE TCLI_Contact_Codcli = ?"), {code});
+    appli.execute(QStringLiteral("DELETE FROM TCLI WHERE TCLI_Code = ?"), {code});
+    transaction.commit();
+    return {};
+}
+
 bool codeClientExiste(db::Database &appli, const QString &code)
 {
     return appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = ?"), {code})

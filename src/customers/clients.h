@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,6 +100,13 @@ private:
 // database failure is thrown, nothing written.
 bool enregistrerClient(db::Database &appli, db::Database *stock, db::Database *devis, const QString &ancien,
                        const QString &nouveau, const std::function<bool()> &ecrireFiche);
+
+// What still names a customer in the program's database: "affaires", "affaires types",
+// "factures", "visites" (in that order) for each kind of row carrying its code; empty when none.
+QStringList referencesClient(db::Database &appli, const QString &code);
+// Deletes a customer and its contacts, in one transaction, when no job, standard job, invoice or
+// visit names it; otherwise deletes nothing and returns what names it (referencesClient).
+QStringList supprimerClient(db::Database &appli, const QString &code);
 
 // Whether a customer of that code exists (an exact match on the key, as the key compares).
 bool codeClientExiste(db::Database &appli, const QString &code);

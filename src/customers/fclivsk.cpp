@@ -215,6 +215,7 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     connect(Cmd_Annul, &QPushButton::clicked, this, &FCLIVSK::Cmd_Annul_Click);
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FCLIVSK::CMD_REFRESH_Click);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FCLIVSK::Cmd_Quitter_Click);
+    ui::Garder_Fermeture(this, [this] { return peutFermer(); });
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FCLIVSK::Cmd_RestaureSQL_Click);
     connect(Cmd_Update, &QPushButton::clicked, this, &FCLIVSK::Cmd_Update_Click);
     connect(Cmd_Delete, &QPushButton::clicked, this, &FCLIVSK::Cmd_Delete_Click);
@@ -1274,21 +1275,19 @@ void FCLIVSK::CMD_REFRESH_Click()
     }
 }
 
+bool FCLIVSK::peutFermer()
+{
+    if (m_unloaded || listeVide() || SST_Onglet->tab() != 1)
+        return true;
+    DBG_Liste_Contacts->setChangeMade(false);
+    return ui::Fermer_Sans_Saisie(this);
+}
+
 bool FCLIVSK::Cmd_Quitter_Click()
 {
-    if (!listeVide() && SST_Onglet->tab() == 1) {
-        DBG_Liste_Contacts->setChangeMade(false);
-        if (ui::Saisie_En_Cours(this)) {
-            forms::beep();
-            forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
-            return false;
-        }
-    }
-    try {
-        ui::Liberer_Combos(this);
-    } catch (...) {
-    }
-    close();
+    // The check of a pending entry is the window's close guard (set in the constructor).
+    if (!close())
+        return false;
     forms::setScreenPointer(0);
     return true;
 }
@@ -1432,12 +1431,28 @@ void FCLIVSK::Cmd_Delete_Click()
         Focus_Onglet(SST_Onglet->tab());
         if (!core::Ecriture_Autorisee(this))
             return;
+        // A customer that jobs, standard jobs, invoices or visits still name stays.
+        db::Database &appli = *core::ctx().Db_Appli;
+        const QString code = DBD_CLI->value(QStringLiteral("TCLI_Code")).toString();
+        const auto refuser = [](const QStringList &references) {
+            forms::beep();
+            forms::messageBox(TRAD(QStringLiteral("Suppression impossible : ce client est encore cité par des ")) +
+                              references.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        };
+        if (const QStringList references = referencesClient(appli, code); !references.isEmpty()) {
+            refuser(references);
+            return;
+        }
         if (forms::messageBox(TRAD(QStringLiteral("Confirmer la suppression")),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         const int position = DBD_CLI->absolutePosition();
-        if (!DBD_CLI->remove())
+        // The customer goes with its contacts, in one transaction, unless a row came to name it.
+        if (const QStringList references = supprimerClient(appli, code); !references.isEmpty()) {
+            refuser(references);
             return;
+        }
+        DBD_CLI->refresh();
         if (listeVide()) {
             Cmd_ADD_Click();
             return;

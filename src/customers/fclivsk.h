@@ -255,6 +255,8 @@ private:
     void piege(const char *procedure);
     bool enAjout() const;
     bool listeVide() const;
+    // The check before closing: an entry in progress on the record page keeps the window open.
+    bool peutFermer();
     // Moves the list to the first customer of that code; false when there is none.
     bool positionnerSurCode(const QString &code);
     // The contact-panel buttons shown (browsing) or hidden (no contact).

@@ -277,6 +277,18 @@ FVISIT::FVISIT(QWidget *parent)
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_CLI_KeyDown(keyCode); });
     for (QWidget *w : QList<QWidget *>{CTX_DATEREL, CTX_DETAIL, DBG_VISIT->view()})
         w->installEventFilter(this);
+    // However the window closes, the visit being typed is written first; one the database
+    // refuses (said by the grid) keeps the window open.
+    ui::Garder_Fermeture(this, [this] {
+        if (m_unloaded)
+            return true;
+        try {
+            return DBG_VISIT->commitRow();
+        } catch (const std::exception &) {
+            piege("form_unload");
+            return false;
+        }
+    });
     resize(1100, 600);
 }
 
@@ -405,10 +417,6 @@ void FVISIT::changeEvent(QEvent *event)
 
 void FVISIT::closeEvent(QCloseEvent *event)
 {
-    try {
-        DBG_VISIT->commitRow();
-    } catch (...) {
-    }
     Form_Unload();
     forms::Form::closeEvent(event);
 }

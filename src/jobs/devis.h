@@ -223,8 +223,11 @@ ResultatOptions importerOptions(const QList<LigneOption> &lignes, Nomenclatures 
 // committed only once every write has been made: on failure nothing has changed and the error
 // goes to the caller. Returns the hours of the job's labour after the move, or nothing when the
 // job has no labour.
+// Without `vider` the buffer is only read: the caller empties it once its own transaction, in
+// which the job's part then nests, has committed.
 std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db::Database *stock,
-                                     db::Recordset *articles, const QString &numAff, bool garder);
+                                     db::Recordset *articles, const QString &numAff, bool garder,
+                                     bool vider = true);
 // True when the job already has materials or labour (the question is asked then).
 bool affaireADesPrevisions(db::Database &appli, const QString &numAff);
 

@@ -232,7 +232,8 @@ bool affaireADesPrevisions(db::Database &appli, const QString &numAff)
 }
 
 std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db::Database *stock,
-                                     db::Recordset *articles, const QString &numAff, bool garder)
+                                     db::Recordset *articles, const QString &numAff, bool garder,
+                                     bool vider)
 {
     // The buffer is read as it was written (the local work database is an SQLite file).
     std::vector<LigneNom> matieres;
@@ -281,7 +282,9 @@ std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db:
 
     // Everything lands together or not at all: the local buffer, the stock releases and the
     // job's rows are each one transaction, committed only once every write has been made.
-    db::Transaction tLoc(loc);
+    std::optional<db::Transaction> tLoc;
+    if (vider)
+        tLoc.emplace(loc);
     std::optional<db::Transaction> tStock;
     if (stock && !garder)
         tStock.emplace(*stock);
@@ -312,12 +315,15 @@ std::optional<double> deplacerTampon(db::Database &appli, db::Database &loc, db:
     const bool aDeLaMo =
         appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ?"), {numAff})
             .toLongLong() > 0;
-    loc.execute(QStringLiteral("DELETE FROM TMP_TNOM"));
-    loc.execute(QStringLiteral("DELETE FROM TMP_TGAM"));
+    if (vider) {
+        loc.execute(QStringLiteral("DELETE FROM TMP_TNOM"));
+        loc.execute(QStringLiteral("DELETE FROM TMP_TGAM"));
+    }
     tAppli.commit();
     if (tStock)
         tStock->commit();
-    tLoc.commit();
+    if (tLoc)
+        tLoc->commit();
 
     if (!aDeLaMo)
         return std::nullopt;

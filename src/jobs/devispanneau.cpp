@@ -27,11 +27,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace jobs {
 
@@ -72,6 +74,8 @@ FRM_DEVIS::FRM_DEVIS(QWidget *jobWindow)
 {
     setObjectName(NomPanneau);
     setFrameShape(QFrame::Box);
+    // Opaque over the form's fields.
+    setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(this);
 
     DBD_DOS = new forms::RecordControl(this);
@@ -130,7 +134,10 @@ FRM_DEVIS::FRM_DEVIS(QWidget *jobWindow)
 
     FRM_OptDevis = forms::named<QFrame>(jobWindow, QStringLiteral("FRM_OptDevis"));
     FRM_OptDevis->setFrameShape(QFrame::Box);
+    FRM_OptDevis->setAutoFillBackground(true);
     auto *opt = new QVBoxLayout(FRM_OptDevis);
+    auto *titre = new QLabel(QStringLiteral("Options du devis"), FRM_OptDevis);
+    opt->addWidget(titre);
     DBG_OptDevis = forms::named<forms::SpreadGrid>(FRM_OptDevis, QStringLiteral("DBG_OptDevis"));
     DBG_OptDevis->setMaxCols(11);
     DBG_OptDevis->setMaxRows(0);
@@ -152,7 +159,9 @@ FRM_DEVIS::FRM_DEVIS(QWidget *jobWindow)
     Cmd_AnnulImportOption->setText(QStringLiteral("A&nnuler"));
     boutons->addWidget(Cmd_ImportOption);
     boutons->addWidget(Cmd_AnnulImportOption);
+    boutons->addStretch();
     opt->addLayout(boutons);
+    FRM_OptDevis->resize(FRM_OptDevis->sizeHint().expandedTo(QSize(720, 320)));
     FRM_OptDevis->hide();
 
     connect(Cmd_Fermer_Devis, &QPushButton::clicked, this, [this] { Cmd_Fermer_Devis_Click(); });
@@ -329,6 +338,11 @@ void FRM_DEVIS::DBG_DEVIS_KeyDown(int *keyCode)
     if (entree && DBG_OptDevis->maxRows() > 0) {
         if (forms::messageBox(TRAD(QStringLiteral("Importer des options du devis?")),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            // At its size, within the form, where the quote panel was.
+            const QSize taille = FRM_OptDevis->size().boundedTo(m_host->size());
+            FRM_OptDevis->setGeometry(QRect(QPoint(std::max(0, std::min(x(), m_host->width() - taille.width())),
+                                                   std::max(0, std::min(y(), m_host->height() - taille.height()))),
+                                            taille));
             FRM_OptDevis->show();
             FRM_OptDevis->raise();
             ui::Donner_Focus(DBG_OptDevis);
@@ -551,43 +565,78 @@ void FRM_DEVIS::Cmd_AnnulImportOption_Click()
     DBG_OptDevis->setMaxRows(0);
 }
 
-void FRM_DEVIS::importer_données_devis(const QString &numAff)
+FRM_DEVIS::Import FRM_DEVIS::preparerImport(const QString &numAff)
+{
+    core::Context &c = core::ctx();
+    Import import;
+    if (!core::Ecriture_Autorisee(m_host))
+        return import;
+    if (BXK_Import_Tab_Word->isChecked()) {
+        import.tableaux = true;
+        // Asked before anything is written: nothing of the job goes without a No.
+        if (!numAff.isEmpty() && affaireADesPrevisions(*c.Db_Appli, numAff))
+            import.garder =
+                forms::messageBox(
+                    QStringLiteral("Des matières et M.Oeuvre prévisionnelles existent pour cette affaire ...\n"
+                                   "Désirez-vous conserver ces éléments ?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
+        if (!import.garder && !c.Rep_Stock.isEmpty() && stock::ouvre_stock())
+            import.stock = c.Db_Stock.get();
+    }
+    if (BXK_Import_Tab_Excel->isChecked() && DBD_DOS->hasRecord() && !c.Rep_Devis.isEmpty())
+        import.cleClasseurs = cleClasseurDevis(DBD_DOS->value(QStringLiteral("TDEV_SOC")).toString(),
+                                               DBD_DOS->value(QStringLiteral("TDEV_NUMDOSS")).toLongLong());
+    return import;
+}
+
+std::optional<double> FRM_DEVIS::ecrireImport(const Import &import, const QString &numAff)
+{
+    if (!import.tableaux)
+        return std::nullopt;
+    core::Context &c = core::ctx();
+    return deplacerTampon(*c.Db_Appli, *c.Db_Loc, import.stock, import.stock ? c.Rs_TARTI.get() : nullptr,
+                          numAff, import.garder, false);
+}
+
+void FRM_DEVIS::finirImport(const Import &import, const QString &numAff, std::optional<double> heures)
 {
     core::Context &c = core::ctx();
     try {
-        if (BXK_Import_Tab_Word->isChecked()) {
-            if (!core::Ecriture_Autorisee(m_host))
-                return;
-            bool garder = true;
-            // Asked before anything is written: nothing of the job goes without a No.
-            if (affaireADesPrevisions(*c.Db_Appli, numAff))
-                garder = forms::messageBox(
-                             QStringLiteral(
-                                 "Des matières et M.Oeuvre prévisionnelles existent pour cette affaire ...\n"
-                                 "Désirez-vous conserver ces éléments ?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
-            db::Database *stock = nullptr;
-            if (!garder && !c.Rep_Stock.isEmpty() && stock::ouvre_stock())
-                stock = c.Db_Stock.get();
-            const std::optional<double> heures = deplacerTampon(
-                *c.Db_Appli, *c.Db_Loc, stock, stock ? c.Rs_TARTI.get() : nullptr, numAff, garder);
+        if (import.tableaux) {
+            ecrireTampon(*c.Db_Loc, {}, {});
             if (heures)
                 ecrire(QStringLiteral("CTX_AFF_TmpsPrev"), forms::numberText(*heures));
         }
-        if (BXK_Import_Tab_Excel->isChecked() && DBD_DOS->hasRecord() && !c.Rep_Devis.isEmpty()) {
-            const QString cle = cleClasseurDevis(DBD_DOS->value(QStringLiteral("TDEV_SOC")).toString(),
-                                                 DBD_DOS->value(QStringLiteral("TDEV_NUMDOSS")).toLongLong());
+        if (!import.cleClasseurs.isEmpty()) {
             // Into the folder of the files beside the program's database, said when unreachable.
             QString erreur;
             const QString dossier = core::Rep_Fichiers_Appli(&erreur);
             if (!erreur.isEmpty())
                 throw core::AppError(76, erreur);
-            copierClasseurs(c.Rep_Devis, dossier, cle, numAff);
+            copierClasseurs(c.Rep_Devis, dossier, import.cleClasseurs, numAff);
         }
     } catch (const std::exception &) {
         core::showTrap(
             core::trapText(QStringLiteral("Proc. FAFF/importer_données_devis"), core::currentErrorInfo()));
     }
+}
+
+void FRM_DEVIS::importer_données_devis(const QString &numAff)
+{
+    core::Context &c = core::ctx();
+    std::optional<Import> import;
+    std::optional<double> heures;
+    try {
+        import = preparerImport(numAff);
+        db::Transaction t(*c.Db_Appli);
+        heures = ecrireImport(*import, numAff);
+        t.commit();
+    } catch (const std::exception &) {
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FAFF/importer_données_devis"), core::currentErrorInfo()));
+        return;
+    }
+    finirImport(*import, numAff, heures);
 }
 
 void FRM_DEVIS::Maj_Lien_Doc_Devis(const QString &numAff)

@@ -10,12 +10,16 @@
 
 #include <QFrame>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
 
+namespace db {
+class Database;
+}
 namespace forms {
 class DataGrid;
 class RecordControl;
@@ -63,6 +67,23 @@ public:
     void importer_données_devis(const QString &numAff);
     void Maj_Lien_Doc_Devis(const QString &numAff);
 
+    // The same move split along the job's save, so that it lands in the save's own transaction
+    // and only with a save that succeeds: what is to move and the question on the job's own
+    // lines, asked before the transaction (an empty `numAff` for a job not numbered yet)...
+    struct Import {
+        bool tableaux = false;  // the buffer's lines move
+        bool garder = true;     // the job's own lines stay
+        db::Database *stock = nullptr;
+        QString cleClasseurs;   // the quote's workbooks, when they are copied
+    };
+    Import preparerImport(const QString &numAff);
+    // ...the job's rows, inside the save's transaction (a failure throws, failing the save, and
+    // the buffer waits for the next one); the hours of the job's labour after the move...
+    std::optional<double> ecrireImport(const Import &import, const QString &numAff);
+    // ...and, once the save has committed, the buffer emptied, the hours shown and the workbooks
+    // copied (failures said here: the job is saved).
+    void finirImport(const Import &import, const QString &numAff, std::optional<double> heures);
+
 Q_SIGNALS:
     // A quote has been taken into the job on display, to be moved at its save.
     void devisImporte();
@@ -88,9 +109,9 @@ private:
 // The calls of the job window and of its save:
 // - the click of Cmd_Devis: Cmd_Devis_Click(this);
 // - the job's save, for a new job once its number is drawn: Maj_Lien_Doc_Devis(this, number);
-// - the job's save, as its last step after its own commit, when a quote was imported:
-//   importer_données_devis(this, number) (it asks its question before it writes, and says its
-//   own failures).
+// - the job's save, when a quote was imported: preparerImport before its transaction,
+//   ecrireImport inside it, finirImport after its commit (importer_données_devis(this, number)
+//   runs the three on a saved job, with a transaction of its own).
 // The window gives its add mode as the property "Mode_Ajout" and takes devisImporte() as its
 // Devis_Importe (or gives both as properties).
 void Cmd_Devis_Click(QWidget *jobWindow);

@@ -30,6 +30,7 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/listtoolbar.h"
 #include "ui/gridrows.h"
 #include "ui/keyfilters.h"
 #include "ui/listops.h"
@@ -166,6 +167,7 @@ FAFF::FAFF(QWidget *parent)
     connect(Cmd_Annul, &QPushButton::clicked, this, &FAFF::Cmd_Annul_Click);
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FAFF::CMD_REFRESH_Click);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FAFF::Cmd_Quitter_Click);
+    ui::Garder_Fermeture(this, [this] { return peutFermer(); });
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FAFF::Cmd_RestaureSQL_Click);
     connect(Cmd_Update, &QPushButton::clicked, this, &FAFF::Cmd_Update_Click);
     connect(Cmd_AffEtat, &QPushButton::clicked, this, &FAFF::Cmd_AffEtat_Click);
@@ -705,14 +707,9 @@ void FAFF::construirePanneaux()
                              {QStringLiteral("TCLI_FIABILITE"), QStringLiteral("Fiab."), 500, -1}});
         v->addWidget(DBG_CLI, 1);
         auto *h = new QHBoxLayout;
-        const char *tips[4] = {"Sélection de lignes de la liste", "Recherche dans la liste",
-                               "Classement de la liste", "Restauration de la liste initiale"};
-        const char *texts[4] = {"Sélection", "Recherche", "Classement", "Restaurer"};
-        for (int i = 0; i < 4; ++i) {
-            Cmd_Op_ListeCli[i] = forms::namedButton(FRM_CLI, "Cmd_Op_ListeCli", texts[i], tips[i]);
-            Cmd_Op_ListeCli[i]->setProperty("Index", i);
-            h->addWidget(Cmd_Op_ListeCli[i]);
-        }
+        const QList<QPushButton *> ops = ui::Boutons_Operations_Liste(FRM_CLI, "Cmd_Op_ListeCli", h);
+        for (int i = 0; i < 4; ++i)
+            Cmd_Op_ListeCli[i] = ops.at(i);
         Cmd_Fermer_ListeCli =
             forms::namedButton(FRM_CLI, "Cmd_Fermer_ListeCli", "&Fermer", "Fermer la fenêtre");
         h->addWidget(Cmd_Fermer_ListeCli);
@@ -1116,13 +1113,6 @@ void FAFF::changeEvent(QEvent *event)
 
 void FAFF::closeEvent(QCloseEvent *event)
 {
-    // The close box refuses while an entry is pending, as the quit button does.
-    if (!m_unloaded && !listeVide() && ui::Saisie_En_Cours(this)) {
-        forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
-        forms::beep();
-        event->ignore();
-        return;
-    }
     Form_Unload();
     forms::Form::closeEvent(event);
 }
@@ -1461,20 +1451,20 @@ void FAFF::CMD_REFRESH_Click()
         INIT_DETAIL_FICHE();
 }
 
+bool FAFF::peutFermer()
+{
+    if (m_unloaded)
+        return true;
+    DBG_Detail->setChangeMade(false);
+    return listeVide() || ui::Fermer_Sans_Saisie(this);
+}
+
 bool FAFF::Cmd_Quitter_Click()
 {
-    DBG_Detail->setChangeMade(false);
-    if (!listeVide() && ui::Saisie_En_Cours(this)) {
-        forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
-        forms::beep();
+    // The check of a pending entry is the window's close guard (set in the constructor); the
+    // close unloads the window.
+    if (!close())
         return false;
-    }
-    try {
-        ui::Liberer_Combos(this);
-    } catch (...) {
-    }
-    Form_Unload();
-    close();
     forms::setScreenPointer(0);
     return true;
 }
@@ -1959,13 +1949,6 @@ void FAFF::DBC_Stat3_LostFocus()
 }
 
 // --- Services of the window's other subsystems
-
-void FAFF::importer_donnees_devis(const QString &numAff)
-{
-    if (Devis_Importe)
-        jobs::importer_données_devis(this, numAff);
-    Devis_Importe = false;
-}
 
 void FAFF::Maj_Lien_Doc_Devis(const QString &numAff)
 {

@@ -125,7 +125,6 @@ public:
     void DBC_Stat3_LostFocus();
 
     // --- Services of the window's other subsystems (hooks until they land)
-    void importer_donnees_devis(const QString &numAff);
     void Maj_Lien_Doc_Devis(const QString &numAff);
 
     // --- Units of the job (faffunites.cpp)
@@ -185,6 +184,8 @@ public:
     QString siteChoisi() const;
     // Whether the list holds no job (a job being added does not count).
     bool listeVide() const;
+    // The check before closing: an entry in progress keeps the window open.
+    bool peutFermer();
     bool enAjout() const;
 
     // --- Variables

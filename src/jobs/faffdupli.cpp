@@ -128,6 +128,11 @@ void FAFF::Cmd_OK_Dupli_Click()
     }
     if (!core::Ecriture_Autorisee(this))
         return;
+    // Many copies are only made once confirmed: they can only be deleted one by one.
+    if (*nombre > 10 &&
+        forms::messageBox(TRAD(QStringLiteral("Confirmez-vous la création de %1 affaires ?")).arg(*nombre),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+        return;
 
     DemandeDuplication demande;
     demande.source = source;

@@ -369,7 +369,7 @@ bool FAFF::Cmd_Update_Click()
         enregistree = fin == FinEnregistrement::Enregistree;
         setWindowTitle(Titre_Fenetre + (Mode_Ajout ? QStringLiteral("  (Création)") : QString()));
         Focus_Onglet(SST_Onglet->tab());
-        Devis_Importe = false;
+        // A quote's import moved with the save; one left pending waits for the next save.
         // An entry left pending is not read again over what the user typed.
         if (fin != FinEnregistrement::EnAttente)
             INIT_DETAIL_FICHE();
@@ -446,6 +446,17 @@ FAFF::FinEnregistrement FAFF::enregistrer()
     }
 
     QString numero = CTX_AFF_Numaff->text();
+    // An imported quote moves into the job in the save's transaction: its question first.
+    jobs::FRM_DEVIS *devis = Devis_Importe ? qobject_cast<jobs::FRM_DEVIS *>(FRM_DEVIS) : nullptr;
+    std::optional<jobs::FRM_DEVIS::Import> import;
+    std::optional<double> heuresDevis;
+    try {
+        if (devis)
+            import = devis->preparerImport(Mode_Ajout ? QString() : numero);
+    } catch (const std::exception &) {
+        piege("enregistrer");
+        return FinEnregistrement::EnAttente;
+    }
     IssueEnregistrement issue = IssueEnregistrement::ErreurEcriture;
     try {
         PlanningAttache pa(*c.Db_Appli, c.Rep_Planning.isEmpty() ? nullptr : c.Db_Planning.get());
@@ -458,6 +469,8 @@ FAFF::FinEnregistrement FAFF::enregistrer()
                 Enregistrer_Nouvelle_Affaire(*c.Db_Appli, jour, c.ParamG_NumMinAffSTD, [&](const QString &n) {
                     ecrireAffaire(*c.Db_Appli, n, true, jour);
                     Enregistrer_Unites(n);
+                    if (import)
+                        heuresDevis = devis->ecrireImport(*import, n);
                 });
             issue = r.issue;
             if (issue == IssueEnregistrement::Enregistree) {
@@ -474,6 +487,8 @@ FAFF::FinEnregistrement FAFF::enregistrer()
                 Enregistrer_Unites(numero);
                 if (sortieModifiee && pa.present())
                     Cloture_Heures(*c.Db_Appli, pa.prefixe(), numero, sortieRemplie);
+                if (import)
+                    heuresDevis = devis->ecrireImport(*import, numero);
             });
         }
     } catch (const std::exception &) {
@@ -509,12 +524,9 @@ FAFF::FinEnregistrement FAFF::enregistrer()
     } catch (const std::exception &) {
         piege("enregistrer");
     }
-    if (Devis_Importe) {
-        try {
-            importer_donnees_devis(numero);
-        } catch (const std::exception &e) {
-            forms::messageBox(QStringLiteral("Import Devis: ") + QString::fromUtf8(e.what()));
-        }
+    if (import) {
+        Devis_Importe = false;
+        devis->finirImport(*import, numero, heuresDevis);
     }
     Cmd_DetPiece->show();
     Cmd_DetMDO->show();

@@ -19,6 +19,7 @@
 #include "ui/focus.h"
 #include "ui/gridrows.h"
 #include "ui/keyfilters.h"
+#include "ui/listtoolbar.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -265,14 +266,9 @@ void FAFF::construireVehicules(QWidget *fiche)
         auto *pic = named<forms::PictureBox>(Frm_Boutons_Immat, QStringLiteral("Pic_Boutons_Immat"));
         auto *hp = new QHBoxLayout(pic);
         hp->setContentsMargins(0, 0, 0, 0);
-        const char *tips[4] = {"Sélection de lignes de la liste", "Recherche dans la liste",
-                               "Classement de la liste", "Restauration de la liste initiale"};
-        const char *texts[4] = {"Sélection", "Recherche", "Classement", "Restaurer"};
-        for (int i = 0; i < 4; ++i) {
-            Cmd_Op_Immat[i] = forms::namedButton(pic, "Cmd_Op_Immat", texts[i], tips[i]);
-            Cmd_Op_Immat[i]->setProperty("Index", i);
-            hp->addWidget(Cmd_Op_Immat[i]);
-        }
+        const QList<QPushButton *> ops = ui::Boutons_Operations_Liste(pic, "Cmd_Op_Immat", hp);
+        for (int i = 0; i < 4; ++i)
+            Cmd_Op_Immat[i] = ops.at(i);
         h->addWidget(pic);
         h->addStretch();
         Cmd_Fermer_Immat =

@@ -20,6 +20,7 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/menulighting.h"
 #include "ui/keyfilters.h"
 #include "ui/listops.h"
 
@@ -446,6 +447,7 @@ void FPARVSKR::connecterModifications()
 void FPARVSKR::Form_Load()
 {
     core::Context &c = core::ctx();
+    ui::Centrer_Sous_Bandeau(this);
     try {
         ui::Init_Data_Form(this, c.Db_Appli.get());
     } catch (const std::exception &) {

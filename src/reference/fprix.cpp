@@ -19,6 +19,7 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/listtoolbar.h"
 #include "ui/listops.h"
 #include "ui/menulighting.h"
 
@@ -128,15 +129,9 @@ FPRIX::FPRIX(QWidget *parent)
     DBG_ListeArti->setDataSource(DBD_ARTI);
     list->addWidget(DBG_ListeArti, 1);
     auto *ops = new QHBoxLayout;
-    const char *tips[] = {"Sélection", "Recherche", "Classement", "Restauration de la liste initiale"};
-    for (int i = 0; i < 4; ++i) {
-        QPushButton *b = forms::namedButton(FRM1_ListeArti, "Cmd_Op_ListeArti", QString::number(i + 1),
-                                            QString::fromUtf8(tips[i]));
-        b->setProperty("Index", i);
-        connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
-        ops->addWidget(b);
-        m_ops.append(b);
-    }
+    m_ops = ui::Boutons_Operations_Liste(FRM1_ListeArti, "Cmd_Op_ListeArti", ops);
+    for (int i = 0; i < 4; ++i)
+        connect(m_ops.at(i), &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
     Cmd_Fermer_ListeArti = forms::namedButton(FRM1_ListeArti, "Cmd_Fermer_ListeArti",
                                               QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"));
     ops->addStretch();
@@ -388,8 +383,10 @@ void FPRIX::CTX_Codart_LostFocus()
         }
         // A code typed and left without Enter is checked as Enter checks it: the bands shown
         // and written are always those of an article confirmed or picked.
+        // Not on the way to Quitter, though: that closes the window, with no list in its way.
         const QString code = CTX_Codart->text();
-        if (!code.isEmpty() && code != m_article && !listeVisible())
+        const bool versQuitter = dedans(QApplication::focusWidget(), Cmd_Quitter);
+        if (!code.isEmpty() && code != m_article && !listeVisible() && !versQuitter)
             CTX_Codart_KeyPress_Enter();
         if (m_article.isEmpty() || CTX_Codart->text() != m_article) {
             viderTranches();

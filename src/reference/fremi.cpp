@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace reference {
@@ -62,14 +63,17 @@ FREMI::FREMI(QWidget *parent)
          {QStringLiteral("TREMI_PC2"), QStringLiteral("% prix 2"), CellType::Float, 0, 2, 0},
          {QString(), QString(), CellType::Edit, 0, 0, 0},
          {QString(), QString(), CellType::StaticText, 0, 0, 0}});
-    // Both rates are percentages of a price: 0 to 100, whichever price list they discount.
-    DBG_REMI->setColumnNumber(3, 2, 0, 100);
-    DBG_REMI->setColumnNumber(4, 2, 0, 100);
+    // Both rates are percentages of a price, 0 to 100 whichever price list they discount: the
+    // cells take any number and the window refuses, saying so, a rate beyond those bounds.
+    DBG_REMI->setColumnNumber(3, 2, -99999999.99, 99999999.99);
+    DBG_REMI->setColumnNumber(4, 2, -99999999.99, 99999999.99);
     DBG_REMI->setColHidden(5, true);
     DBG_REMI->setColumnLocked(5, true);
     DBG_REMI->setColumnLocked(kLibelle, true);
     DBG_REMI->setDataSource(DBD_REMI);
     DBG_REMI->setEditModePermanent(true);
+    // Enter (or Tab) at the end adds a line once the line left passes the window's checks.
+    DBG_REMI->setAddRowOnEnter(false);
     layout->addWidget(DBG_REMI, 1);
 
     FRM_CATEG = named<QGroupBox>(this, QStringLiteral("FRM_CATEG"));
@@ -101,6 +105,7 @@ FREMI::FREMI(QWidget *parent)
     connect(DBG_REMI, &BoundGrid::rowLoaded, this,
             [this](int row) { piege("dbg_remi_rowloaded", [&] { ligneLue(row); }); });
     connect(DBG_REMI, &BoundGrid::writeRefused, this, &FREMI::DBG_REMI_Error);
+    connect(DBG_REMI, &forms::SpreadGrid::leaveCell, this, &FREMI::DBG_REMI_LeaveCell);
     connect(DBG_CATEG, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 1)
             DBG_CATEG_DblClick();
@@ -222,6 +227,23 @@ void FREMI::DBG_REMI_Change(int row, int col)
 void FREMI::DBG_REMI_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers)
 {
     piege("dbg_remi_keydown", [&] {
+        const int row = DBG_REMI->activeRow();
+        if (*keyCode == forms::KeyReturn && row == DBG_REMI->maxRows() && DBG_REMI->activeCol() == kLibelle &&
+            !DBG_REMI->isReadOnly()) {
+            *keyCode = 0;
+            if (DBG_REMI->editMode())
+                DBG_REMI->setEditMode(false);
+            int champ = kCategorie;
+            const QString refus = refusLigne(row, &champ);
+            if (!refus.isEmpty()) {
+                forms::beep();
+                forms::messageBox(refus);
+                DBG_REMI->setActiveCell(row, champ);
+                return;
+            }
+            DBG_REMI->addRow();
+            return;
+        }
         if (*keyCode == forms::KeyF4) {
             *keyCode = 0;
             if (DBG_REMI->activeCol() == kCategorie)
@@ -265,9 +287,63 @@ void FREMI::DBG_REMI_GotFocus()
     cacherListe();
 }
 
-void FREMI::DBG_REMI_Error(int row, BoundGrid::Refusal refusal, const QString &description)
+QString FREMI::refusTaux(int row, int col) const
 {
-    forms::messageBox(QString::number(int(refusal)));
+    if (col != kTaux1 && col != kTaux2)
+        return QString();
+    const QVariant taux = DBG_REMI->cellValue(row, col);
+    if (taux.isNull() || (taux.toDouble() >= 0 && taux.toDouble() <= 100))
+        return QString();
+    return DBG_REMI->headerText(col) + QStringLiteral(" : ") +
+           TRAD(QStringLiteral("le taux doit être compris entre 0 et 100."));
+}
+
+QString FREMI::refusLigne(int row, int *col) const
+{
+    if (!DBG_REMI->rowChanged(row) || !DBG_REMI->rowHasData(row))
+        return QString();
+    const std::pair<int, const char *> obligatoires[] = {
+        {kCategorie, "la catégorie client est obligatoire."}, {kClasse, "la classe de remise est obligatoire."}};
+    for (const auto &[colonne, raison] : obligatoires) {
+        if (DBG_REMI->cellText(row, colonne).trimmed().isEmpty()) {
+            *col = colonne;
+            return DBG_REMI->headerText(colonne) + QStringLiteral(" : ") + TRAD(QString::fromUtf8(raison));
+        }
+    }
+    for (int colonne : {kTaux1, kTaux2}) {
+        const QString refus = refusTaux(row, colonne);
+        if (!refus.isEmpty()) {
+            *col = colonne;
+            return refus;
+        }
+    }
+    return QString();
+}
+
+void FREMI::DBG_REMI_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel)
+{
+    if (row < 1 || DBG_REMI->isReadOnly() || (newRow == row && newCol == col))
+        return;
+    int champ = col;
+    QString refus = refusTaux(row, col);
+    if (refus.isEmpty() && newRow != row)
+        refus = refusLigne(row, &champ);
+    if (refus.isEmpty())
+        return;
+    // The line is not written: the cursor goes to the refused field, what was typed kept.
+    *cancel = true;
+    forms::beep();
+    forms::messageBox(refus);
+    if (champ != col)
+        QTimer::singleShot(0, this, [this, row, champ] {
+            if (row <= DBG_REMI->maxRows())
+                DBG_REMI->setActiveCell(row, champ);
+        });
+}
+
+void FREMI::DBG_REMI_Error(int row, BoundGrid::Refusal, const QString &description)
+{
+    // The database's refusal as the record layer words it, in one box.
     forms::messageBox(description);
     DBG_REMI->setActiveCell(row, kCategorie);
 }
@@ -293,10 +369,27 @@ void FREMI::DBG_CATEG_DblClick()
 
 void FREMI::Cmd_Quitter_Click()
 {
+    // The line being typed is written first; a line refused keeps the window open, as typed.
+    bool ecrite = true;
     piege("cmd_quitter_click", [&] {
-        if (DBG_REMI->rowChanged(DBG_REMI->activeRow()))
-            DBG_REMI->commitRow();
+        const int row = DBG_REMI->activeRow();
+        if (DBG_REMI->editMode())
+            DBG_REMI->setEditMode(false);
+        if (DBG_REMI->isReadOnly() || !DBG_REMI->rowChanged(row))
+            return;
+        int champ = kCategorie;
+        const QString refus = refusLigne(row, &champ);
+        if (!refus.isEmpty()) {
+            ecrite = false;
+            forms::beep();
+            forms::messageBox(refus);
+            DBG_REMI->setActiveCell(row, champ);
+            return;
+        }
+        ecrite = DBG_REMI->commitRow();
     });
+    if (!ecrite)
+        return;
     piege("cmd_quitter_click", [&] { ui::Liberer_Combos(this); });
     QDialog::accept();
 }

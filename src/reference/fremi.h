@@ -27,7 +27,7 @@ class FREMI : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kCategorie = 1, kLibelle = 6;
+    static constexpr int kCategorie = 1, kClasse = 2, kTaux1 = 3, kTaux2 = 4, kLibelle = 6;
 
     explicit FREMI(QWidget *parent = nullptr);
     ~FREMI() override;
@@ -45,6 +45,8 @@ public:
     void DBG_REMI_Click(int row, int col);
     void DBG_REMI_GotFocus();
     void DBG_REMI_Error(int row, forms::BoundGrid::Refusal refusal, const QString &description);
+    // Leaving a rate beyond 0 to 100, or a line without its category or class: refused, said.
+    void DBG_REMI_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
     // A pick in the category list (double-click or Enter).
     void DBG_CATEG_DblClick();
     void Cmd_Quitter_Click();
@@ -65,6 +67,9 @@ private:
     void cacherListe();
     void ligneLue(int row);
     void focusChanged(QWidget *old, QWidget *now);
+    // The window's refusal of a rate, of a changed line (its field in *col), or the empty text.
+    QString refusTaux(int row, int col) const;
+    QString refusLigne(int row, int *col) const;
 
     std::unique_ptr<db::Recordset> m_tcat;
     bool m_charge = false;

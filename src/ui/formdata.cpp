@@ -6,10 +6,14 @@
 #include "forms/boundwidgets.h"
 #include "forms/datacombo.h"
 #include "forms/memobox.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "ui/valuehelpers.h"
+
+#include <QEvent>
 
 namespace ui {
 
@@ -51,6 +55,63 @@ bool Saisie_En_Cours(const QWidget *form)
                 return true;
         }
     }
+    return false;
+}
+
+namespace {
+// Sees the close events of its window before the window does, and refuses them when the
+// window's check says so.
+class GardeFermeture : public QObject
+{
+public:
+    GardeFermeture(QWidget *window, std::function<bool()> peutFermer)
+        : QObject(window), m_peutFermer(std::move(peutFermer))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || watched != parent())
+            return false;
+        // A second request while the check asks its question waits for that answer.
+        if (m_enCours) {
+            event->ignore();
+            return true;
+        }
+        m_enCours = true;
+        bool permis = true;
+        try {
+            permis = m_peutFermer();
+        } catch (...) {
+            // A failing check loses nothing: the window stays open.
+            permis = false;
+        }
+        m_enCours = false;
+        if (permis)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    std::function<bool()> m_peutFermer;
+    bool m_enCours = false;
+};
+} // namespace
+
+void Garder_Fermeture(QWidget *window, std::function<bool()> peutFermer)
+{
+    new GardeFermeture(window, std::move(peutFermer));
+}
+
+bool Fermer_Sans_Saisie(QWidget *window)
+{
+    if (!Saisie_En_Cours(window))
+        return true;
+    forms::beep();
+    forms::messageBox(core::TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
     return false;
 }
 

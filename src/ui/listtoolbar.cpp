@@ -10,12 +10,15 @@
 #include "forms/datagrid.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
+#include "forms/widgets.h"
 #include "ui/focus.h"
 #include "ui/listops.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTableView>
 #include <optional>
@@ -139,6 +142,21 @@ void lancerOutilListe(int index, const BarreOutilsListe &barre)
     QCoreApplication::processEvents();
     if (fichierFait)
         ouvrirExport(grille, texte(QStringLiteral("Désirez-vous ouvrir ce fichier ???")));
+}
+
+QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row)
+{
+    const char *textes[4] = {"Sélection", "Recherche", "Classement", "Restaurer"};
+    const char *bulles[4] = {"Sélection de lignes de la liste", "Recherche dans la liste",
+                             "Classement de la liste", "Restauration de la liste initiale"};
+    QList<QPushButton *> boutons;
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *b = forms::namedButton(panel, name, textes[i], bulles[i]);
+        b->setProperty("Index", i);
+        row->addWidget(b);
+        boutons.append(b);
+    }
+    return boutons;
 }
 
 } // namespace ui

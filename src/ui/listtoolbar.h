@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
+class QPushButton;
+class QWidget;
 
 namespace forms {
 class DataGrid;
@@ -47,5 +51,10 @@ struct BarreOutilsListe {
 // setting Excel/Tableur, xdg-open by default); a failure to open shows "Fichier Excel : " and its
 // description. Other failures are shown with the window's trap label.
 void lancerOutilListe(int index, const BarreOutilsListe &barre);
+
+// The four list buttons of a look-up panel, the control array `name` (Index 0 to 3: selection,
+// search, sort, restoration of the initial list), captioned and with their tooltips, made on
+// `panel` and added to `row`.
+QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row);
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "desktop/twips.h"
 
 #include <QScreen>
+#include <algorithm>
 #include <QWidget>
 
 namespace ui {
@@ -48,6 +49,30 @@ int Dimensionner_Form(QWidget *form, int etat)
         factor = screenH * factor * 4 / (screenW * 3);
     form->setGeometry(band->x(), band->y() + bandH + 1, bandW, qRound(form->height() * factor));
     return form->windowState() & Qt::WindowMaximized ? 2 : 0;
+}
+
+void Centrer_Sous_Bandeau(QWidget *window)
+{
+    const core::Context &c = core::ctx();
+    const core::MENUVSKR *band = core::bandeau();
+    const QScreen *screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QSize size = window->frameGeometry().size();
+    QPoint at;
+    if (band && band->isVisible() && c.Zone_Hauteur > 0) {
+        const int top = desktop::toPixelsY(c.Zone_Top, screen);
+        at = QPoint(band->geometry().left() + (band->frameGeometry().width() - size.width()) / 2,
+                    std::max(top, desktop::toPixelsY((c.Zone_Hauteur - desktop::toTwipsY(size.height(), screen)) / 2 +
+                                                         c.Zone_Top,
+                                                     screen)));
+        // Under the band in any case: the band's bottom edge as it stands.
+        at.setY(std::max(at.y(), band->frameGeometry().bottom() + 1));
+    } else if (area.isValid()) {
+        at = QPoint(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    }
+    if (area.isValid())
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    window->move(at);
 }
 
 } // namespace ui

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTableView>
+#include <QWindow>
 
 using namespace bom;
 using core::ctx;
@@ -467,6 +469,11 @@ TEST_F(BomTest, ClosingGuardAndTheJobQuantityRule)
     job->CTX_TAFF_QTE->setEnabled(false);
     EXPECT_FALSE(f.close());
     EXPECT_EQ(messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie"});
+    // The title bar asks the same; Escape closes no record window.
+    EXPECT_FALSE(f.windowHandle()->close());
+    EXPECT_EQ(messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie"});
+    QTest::keyClick(f.DBG_NOM->view(), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
     f.Cmd_Annul_Click();
     EXPECT_EQ(f.DBG_NOM->cellText(1, COL_LIBELLE), "Tôle aluminium 2 mm");
     // Nothing reserved: the quantity field is enabled again.

@@ -342,7 +342,43 @@ TEST_P(ChangementCode, NoCodeChangeRewritesNothingAndQuotesWithoutTheCodeStayUnt
     EXPECT_EQ(b.lignes("SEUL2").first(), 1);
 }
 
+namespace {
+class SuppressionClient : public ChangementCode
+{
+};
+} // namespace
+
+TEST_P(SuppressionClient, ACustomerGoesWithItsContactsOnlyWhenNothingElseNamesIt)
+{
+    Bases b(GetParam(), false, false);
+    b.remplir("CLI1"); // a custom job and a standard job name it
+    b.appli->execute("INSERT INTO TCLI (TCLI_Code) VALUES ('FACT')");
+    b.appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli) VALUES ('F1', 'FACT')");
+    b.appli->execute("INSERT INTO TVIS (TVIS_CodCli) VALUES ('FACT')");
+    b.appli->execute("INSERT INTO TCLI (TCLI_Code) VALUES ('SEUL')");
+    b.appli->execute("INSERT INTO TCLI_Contact (TCLI_Contact_Codcli, TCLI_Contact_Num) VALUES ('SEUL', 1)");
+    const struct {
+        const char *code;
+        QStringList refus;
+    } cas[] = {{"CLI1", {"affaires", "affaires types"}}, {"FACT", {"factures", "visites"}}, {"SEUL", {}}};
+    for (const auto &c : cas) {
+        EXPECT_EQ(supprimerClient(*b.appli, c.code), c.refus) << c.code;
+        const int reste = c.refus.isEmpty() ? 0 : 1;
+        EXPECT_EQ(b.appli->scalar("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = ?", {c.code}).toInt(), reste)
+            << c.code;
+    }
+    EXPECT_EQ(b.lignes("CLI1").mid(0, 2), (QList<int>{1, 2})); // its contacts stay with it
+    EXPECT_EQ(b.appli->scalar("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'SEUL'").toInt(), 0);
+    EXPECT_EQ(b.lignes("AUTRE").first(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ChangementCode,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<db::Engine> &info) {
+                             return std::string(info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Engines, SuppressionClient,
                          ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
                          [](const ::testing::TestParamInfo<db::Engine> &info) {
                              return std::string(info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL");

@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 using core::ctx;
 using customers::FCLIVSK;
@@ -625,6 +626,10 @@ TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOn
     Fichier f([](Family &fam) {
         fam.exec("VOLSKAR.db",
                  "DELETE FROM TCLI WHERE TCLI_Code NOT IN ('CARRO01', 'TRANS02', 'ULTRAFROID')");
+        // No row names the three any more (the rows stay, naming a customer gone before).
+        for (const char *sql : {"UPDATE TAFF SET TAFF_CodCli = 'ANCIEN'", "UPDATE TAFS SET TAFS_CodCli = 'ANCIEN'",
+                                "UPDATE TFAC SET TFAC_CodCli = 'ANCIEN'", "UPDATE TVIS SET TVIS_CodCli = 'ANCIEN'"})
+            fam.exec("VOLSKAR.db", sql);
     });
     f.open();
     FCLIVSK &w = *f.w;
@@ -655,6 +660,81 @@ TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOn
     f.messages();
     w.Cmd_Delete_Click();
     EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_EQ(f.messages(), QStringList());
+}
+
+TEST(FCLIVSK, ACustomerStillNamedByJobsInvoicesOrVisitsIsNotDeleted)
+{
+    Fichier f([](Family &fam) {
+        for (const char *sql : {"UPDATE TAFF SET TAFF_CodCli = 'ANCIEN'", "UPDATE TAFS SET TAFS_CodCli = 'ANCIEN'",
+                                "UPDATE TFAC SET TFAC_CodCli = 'ANCIEN'", "UPDATE TVIS SET TVIS_CodCli = 'ANCIEN'",
+                                "UPDATE TAFF SET TAFF_CodCli = 'CARRO01' WHERE TAFF_Numaff = 'A0101'",
+                                "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES ('S0999', 'VOLTRANS')",
+                                "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli) VALUES ('F99999', 'VOLTRANS')",
+                                "INSERT INTO TVIS (TVIS_CodCli, TVIS_Resume) VALUES ('VANDAMME', 'Visite')",
+                                "DELETE FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'TRANS02'"})
+            fam.exec("VOLSKAR.db", sql);
+    });
+    f.open();
+    FCLIVSK &w = *f.w;
+    ASSERT_GT(f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'ULTRAFROID'"), 0);
+    const struct {
+        const char *code;
+        const char *refus; // empty: deleted
+    } cas[] = {
+        {"CARRO01", "affaires"},
+        {"VOLTRANS", "affaires types, factures"},
+        {"VANDAMME", "visites"},
+        {"ULTRAFROID", ""}, // only contacts: they go with it
+        {"TRANS02", ""},    // nothing at all
+    };
+    for (const auto &c : cas) {
+        f.fiche(c.code);
+        f.messages();
+        const bool refuse = *c.refus != 0;
+        if (!refuse)
+            forms::testing::queueAnswer(QMessageBox::Yes);
+        w.Cmd_Delete_Click();
+        const QStringList shown = f.messages();
+        const int clients = f.count("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = ?", {c.code});
+        const int contacts = f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = ?", {c.code});
+        if (refuse) {
+            // Said before the question: nothing asked, nothing deleted.
+            EXPECT_EQ(shown, QStringList{QString("Suppression impossible : ce client est encore cité par des %1.")
+                                             .arg(c.refus)})
+                << c.code;
+            EXPECT_EQ(clients, 1) << c.code;
+        } else {
+            EXPECT_EQ(shown, QStringList{"Confirmer la suppression"}) << c.code;
+            EXPECT_EQ(clients, 0) << c.code;
+            EXPECT_EQ(contacts, 0) << c.code;
+        }
+    }
+    // The rule without the window: a row naming the customer keeps it.
+    EXPECT_EQ(customers::supprimerClient(f.appli(), "CARRO01"), QStringList{"affaires"});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = 'CARRO01'"), 1);
+}
+
+TEST(FCLIVSK, TheTitleBarAndEscapeLoseNoTypedChange)
+{
+    Fichier f;
+    f.open();
+    FCLIVSK &w = *f.w;
+    f.fiche("CARRO01");
+    f.taper(w.CTX_CLI_RS, "Voltrans Logistique XYZ");
+    // The close box asks as Quit does, and the window stays with what was typed.
+    EXPECT_FALSE(w.windowHandle()->close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+    // Escape closes no record window.
+    QTest::keyClick(w.CTX_CLI_RS, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.CTX_CLI_RS->text(), "Voltrans Logistique XYZ");
+    // Cancelled, it closes by its title bar without a word.
+    w.Cmd_Annul_Click();
+    f.messages();
+    EXPECT_TRUE(w.windowHandle()->close());
+    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(f.messages(), QStringList());
 }
 

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -233,6 +234,17 @@ TEST(PanneauDevis, AQuoteTakesHeaderTextBufferOptionsAndTheSaveMovesIt)
     EXPECT_EQ(t.messages(), QStringList{"Importer des options du devis?"});
     ASSERT_TRUE(t.p->FRM_OptDevis->isVisible());
     ASSERT_EQ(t.p->DBG_OptDevis->maxRows(), 4);
+    // Both panels hide the form under them; the options panel shows its grid and its buttons
+    // at their size, within the form.
+    EXPECT_TRUE(t.p->autoFillBackground());
+    EXPECT_TRUE(t.p->FRM_OptDevis->autoFillBackground());
+    EXPECT_TRUE(t.w->rect().contains(t.p->FRM_OptDevis->geometry()));
+    EXPECT_GE(t.p->DBG_OptDevis->height(), 150);
+    EXPECT_GE(t.p->DBG_OptDevis->width(), 400);
+    for (QPushButton *b : {t.p->Cmd_ImportOption, t.p->Cmd_AnnulImportOption}) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString();
+    }
     const int avant = t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt();
     EXPECT_GT(avant, 0);
 

@@ -42,6 +42,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 using core::ctx;
 using jobs::FAFF;
@@ -762,6 +763,12 @@ TEST(FAFF, QuitAndTheCloseBoxRefuseWhileAnEntryIsPending)
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(f.messages().size(), 1);
+    // The title bar (and Alt+F4, the same request of the window system) asks as Quit does;
+    // Escape closes no record window.
+    EXPECT_FALSE(w.windowHandle()->close());
+    EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+    QTest::keyClick(w.CTX_AFF_CM, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.CTX_AFF_CM->text(), "Lot 10");
     w.Cmd_Annul_Click();
     EXPECT_TRUE(w.Cmd_Quitter_Click());

@@ -246,3 +246,28 @@ TEST(FaffDupli, CopiesPuisRetourALaSource)
 }
 
 } // namespace
+
+TEST(FaffDupli, PlusDeDixCopiesSontConfirmees)
+{
+    FenetreDupli f;
+    const int avant = f.affaires(), compteur = f.compteur();
+    f.ouvrirPanneau();
+    // Answered No: nothing written, the counter unchanged.
+    f.w->CTX_DUPLI_Nbre->setText("11");
+    forms::testing::queueAnswer(QMessageBox::No);
+    f.w->Cmd_OK_Dupli_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Confirmez-vous la création de 11 affaires ?"});
+    EXPECT_EQ(f.affaires(), avant);
+    EXPECT_EQ(f.compteur(), compteur);
+    // Ten copies need no question; eleven answered Yes are made.
+    f.w->CTX_DUPLI_Nbre->setText("10");
+    f.w->Cmd_OK_Dupli_Click();
+    EXPECT_EQ(f.messages(), QStringList{"Duplication de l'affaire A0110 effectuée ..."});
+    EXPECT_EQ(f.affaires(), avant + 10);
+    f.w->CTX_DUPLI_Nbre->setText("11");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    f.w->Cmd_OK_Dupli_Click();
+    EXPECT_EQ(f.messages(), (QStringList{"Confirmez-vous la création de 11 affaires ?",
+                                         "Duplication de l'affaire A0110 effectuée ..."}));
+    EXPECT_EQ(f.affaires(), avant + 21);
+}

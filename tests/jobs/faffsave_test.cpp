@@ -19,6 +19,8 @@
 #include "forms/datacombo.h"
 #include "forms/memobox.h"
 #include "forms/messages.h"
+#include "jobs/devis.h"
+#include "jobs/devispanneau.h"
 #include "jobs/faff.h"
 #include "jobs/numerotation.h"
 #include "reference/calendrier.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -301,6 +304,76 @@ TEST(FAFFSave, AFailingWriteLeavesNothingAndKeepsTheEntry)
     EXPECT_EQ(f.valeur("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0104'").toString(), " ");
     EXPECT_TRUE(ui::Saisie_En_Cours(&w));
     EXPECT_EQ(w.Etat_Initial, " ");
+}
+
+TEST(FAFFSave, AQuoteImportedIntoANewJobWaitsForTheSaveThatSucceedsAndMovesOnce)
+{
+    Sauvegarde f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "CREATE TRIGGER panne_taff BEFORE INSERT ON TAFF WHEN NEW.TAFF_LibOpe = 'panne' "
+                               "BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
+    });
+    FAFF &w = *f.w;
+    f.nouvelle();
+    w.CTX_TAFF_CodCli->setText("CARRO01");
+    // A quote taken over: its list read for the customer, its buffer of 6 article lines and 4
+    // routing lines, its workbook in the quotes' folder.
+    jobs::FRM_DEVIS *devis = jobs::FRM_DEVIS::of(&w);
+    devis->Cmd_Devis_Click();
+    ASSERT_TRUE(devis->DBD_DOS->hasRecord()) << f.messages().join(" | ").toStdString();
+    devis->Cmd_Fermer_Devis_Click();
+    const QString cle = jobs::cleClasseurDevis(devis->DBD_DOS->value("TDEV_SOC").toString(),
+                                               devis->DBD_DOS->value("TDEV_NUMDOSS").toLongLong());
+    {
+        QFile classeur(ctx().Rep_Devis + "CALC" + cle + ".xls");
+        ASSERT_TRUE(classeur.open(QIODevice::WriteOnly));
+        classeur.write("classeur du devis");
+    }
+    std::vector<jobs::LigneNom> matieres(6);
+    for (size_t i = 0; i < matieres.size(); ++i) {
+        matieres[i].codart = QString("ART%1").arg(i);
+        matieres[i].typart = "A";
+        matieres[i].qte = 1;
+    }
+    std::vector<jobs::LigneGam> mo(4);
+    for (size_t i = 0; i < mo.size(); ++i) {
+        mo[i].codSec = QString("S%1").arg(i);
+        mo[i].qteH = 2.5;
+    }
+    jobs::ecrireTampon(*ctx().Db_Loc, matieres, mo);
+    w.Devis_Importe = true;
+    const auto lignes = [&](const char *sql) { return f.count(sql); };
+    const int nomAvant = lignes("SELECT COUNT(*) FROM TNOM"), gamAvant = lignes("SELECT COUNT(*) FROM TAFFGAM");
+
+    // The first save refused: nothing moves, the import still waits.
+    w.CTX_AFF_LibOpe->setText("panne");
+    EXPECT_FALSE(w.Cmd_Update_Click());
+    EXPECT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(w.Mode_Ajout);
+    EXPECT_TRUE(w.Devis_Importe);
+    EXPECT_EQ(lignes("SELECT COUNT(*) FROM TNOM"), nomAvant);
+    EXPECT_EQ(lignes("SELECT COUNT(*) FROM TAFFGAM"), gamAvant);
+    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_TNOM").toInt(), 6);
+
+    // The second one succeeds: the quote arrives whole, in the job's own number.
+    w.CTX_AFF_LibOpe->setText("Caisse isotherme");
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    const QString numero = w.CTX_AFF_Numaff->text();
+    ASSERT_FALSE(numero.isEmpty());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ?", {numero}), 6);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ?", {numero}), 4);
+    EXPECT_TRUE(QFile::exists(ctx().Rep_Appli + "CALC" + numero + ".xls"));
+    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_TNOM").toInt(), 0);
+    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_TGAM").toInt(), 0);
+    EXPECT_FALSE(w.Devis_Importe);
+    EXPECT_EQ(w.CTX_AFF_TmpsPrev->text().toDouble(), 10);
+
+    // Once: a later save of the job moves nothing more.
+    QFile::remove(ctx().Rep_Appli + "CALC" + numero + ".xls");
+    w.CTX_AFF_LibOpe->setText("Caisse isotherme renforcée");
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ?", {numero}), 6);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ?", {numero}), 4);
+    EXPECT_FALSE(QFile::exists(ctx().Rep_Appli + "CALC" + numero + ".xls"));
 }
 
 TEST(FAFFSave, ACounterHeldByAnotherWorkstationAsksRetryOrCancel)

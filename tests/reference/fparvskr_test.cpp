@@ -15,10 +15,13 @@
 #include "reference/codetables.h"
 #include "reference/fparvskr.h"
 #include "reference/referenceservices.h"
+#include "desktop/twips.h"
+#include "ui/menulighting.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -26,6 +29,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 
 using core::ctx;
 using reference::FPARVSKR;
@@ -380,6 +385,51 @@ TEST(GeneralParameters, NoToTheQuestionWritesNothingAndTheWindowStaysModified)
     t.w->Cmd_Quitter_Click();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{kQuitRefused});
     EXPECT_TRUE(t.w->isVisible());
+}
+
+TEST(GeneralParameters, TheTitleBarAndEscapeAskAsQuitDoes)
+{
+    Window t;
+    t.open();
+    t.type(t.w->CTX_PAR_LIBDEV1, "USD");
+    ASSERT_TRUE(t.w->Saisie_Modifiee);
+    forms::testing::reset();
+    const struct {
+        const char *how;
+        std::function<void()> close;
+    } ways[] = {
+        {"Escape", [&] { QTest::keyClick(t.w->CTX_PAR_LIBDEV1, Qt::Key_Escape); }},
+        {"the title bar", [&] { t.w->windowHandle()->close(); }},
+    };
+    for (const auto &way : ways) {
+        way.close();
+        Window::settle();
+        EXPECT_EQ(forms::testing::shownMessages(), QStringList{kQuitRefused}) << way.how;
+        EXPECT_TRUE(t.w->isVisible()) << way.how;
+        EXPECT_EQ(t.w->CTX_PAR_LIBDEV1->text(), "USD") << way.how;
+        forms::testing::reset();
+    }
+}
+
+TEST(GeneralParameters, TheWindowsOfTheBandOpenUnderIt)
+{
+    Window t;
+    core::MENUVSKR band;
+    band.setGeometry(0, 0, 700, 120);
+    band.show();
+    ctx().Zone_Top = desktop::toTwipsY(band.frameGeometry().bottom() + 1);
+    // A work area shorter than the window: centred in it, the window would rise over the band's
+    // menu bar; it stays under the band, centred on its width.
+    ctx().Zone_Hauteur = 1000;
+    QDialog dialog;
+    dialog.resize(300, 400);
+    ui::Centrer_Sous_Bandeau(&dialog);
+    EXPECT_GT(dialog.frameGeometry().top(), band.frameGeometry().bottom());
+    EXPECT_NEAR(dialog.frameGeometry().center().x(), band.frameGeometry().center().x(), 2);
+    // A work area taller than the window: centred in it.
+    ctx().Zone_Hauteur = desktop::toTwipsY(600);
+    ui::Centrer_Sous_Bandeau(&dialog);
+    EXPECT_NEAR(dialog.frameGeometry().top(), band.frameGeometry().bottom() + 1 + 100, 2);
 }
 
 namespace {

@@ -320,6 +320,29 @@ TEST(PriceBandEditor, ACodeNeverConfirmedWritesNothing)
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX"), before);
 }
 
+TEST(PriceBandEditor, QuitClosesWithAnUnknownCodeInTheField)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    // The list's buttons say what they do.
+    QStringList captions, tips;
+    for (int i = 0; i < 4; ++i) {
+        captions << w.Cmd_Op_ListeArti(i)->text();
+        tips << w.Cmd_Op_ListeArti(i)->toolTip();
+    }
+    EXPECT_EQ(captions, (QStringList{"Sélection", "Recherche", "Classement", "Restaurer"}));
+    EXPECT_EQ(tips, (QStringList{"Sélection de lignes de la liste", "Recherche dans la liste",
+                                 "Classement de la liste", "Restauration de la liste initiale"}));
+    w.CTX_Codart->setFocus();
+    QTest::keyClicks(w.CTX_Codart, "INCONNU");
+    // A click on Quit moves the focus there first: the window closes, no list in its way.
+    QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+    e.settle();
+    EXPECT_FALSE(w.listeVisible());
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST(PriceBandEditor, ReadOnlyProfileWritesNothing)
 {
     Editor e;

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using core::ctx;
 using forms::BoundGrid;
@@ -140,10 +141,6 @@ TEST(DiscountEditor, CategoryRefusedThenPicked)
     EXPECT_FALSE(w.listeVisible());
     EXPECT_TRUE(w.isVisible());
 
-    // The rates: 0 to 100, both of them.
-    EXPECT_FALSE(e.type(row, 3, "120"));
-    EXPECT_FALSE(e.type(row, 4, "120"));
-    EXPECT_FALSE(e.type(row, 4, "-5"));
     ASSERT_TRUE(e.type(row, 2, "C"));
     ASSERT_TRUE(e.type(row, 3, "100"));
     ASSERT_TRUE(e.type(row, 4, "2.5"));
@@ -165,7 +162,8 @@ TEST(DiscountEditor, LineGesturesAndADuplicatePair)
     g->setActiveCell(3, 2);
     e.key(Qt::Key_Return);
     EXPECT_EQ(g->maxRows(), 3);
-    // A second row for a pair refused by the table's key, reported by number then message.
+    // A second row for a pair refused by the table's key, reported in one message (the record
+    // layer's), never by a bare number.
     const int row = e.newLine();
     ASSERT_TRUE(e.type(row, 1, "GAR"));
     ASSERT_TRUE(e.type(row, 2, "A"));
@@ -173,8 +171,8 @@ TEST(DiscountEditor, LineGesturesAndADuplicatePair)
     g->setActiveCell(row, 1);
     e.key(Qt::Key_Up);
     const QStringList shown = e.messages();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.at(0), QString::number(int(BoundGrid::Refusal::Addition)));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_NE(shown.at(0), QString::number(int(BoundGrid::Refusal::Addition)));
     EXPECT_EQ(e.rows(), 3);
     ASSERT_TRUE(e.type(row, 2, "D"));
     g->setActiveCell(row, 1);
@@ -191,6 +189,73 @@ TEST(DiscountEditor, LineGesturesAndADuplicatePair)
     EXPECT_EQ(e.rows(), 0);
     EXPECT_EQ(g->maxRows(), 1);
     EXPECT_FALSE(g->rowHasData(1));
+}
+
+TEST(DiscountEditor, TabAtTheEndARateBeyondItsBoundsAndALineWithoutCategory)
+{
+    const QString sansCategorie = "Categ. Cli. : la catégorie client est obligatoire.";
+    const QString taux1 = "% prix 1 : le taux doit être compris entre 0 et 100.";
+    const QString taux2 = "% prix 2 : le taux doit être compris entre 0 et 100.";
+    const struct Cas {
+        const char *nom;
+        const char *categ, *classe, *pc1, *pc2;
+        int derniereCol;       // the cell left by Tab
+        QStringList messages;  // what is said
+        int colActive;         // where the cursor then stands (0: on a new line)
+        bool ecrite;           // the line reached TREMI
+    } cas[] = {
+        {"a whole line, Tab at its last cell", "TRA", "Z", "10", "20", FREMI::kLibelle, {}, 0, true},
+        {"a rate of 150", "TRA", "Z", "150", "", FREMI::kTaux1, {taux1}, FREMI::kTaux1, false},
+        {"a second rate of 150", "TRA", "Z", "10", "150", FREMI::kTaux2, {taux2}, FREMI::kTaux2, false},
+        {"a line without category", "", "Z", "10", "20", FREMI::kLibelle, {sansCategorie}, FREMI::kCategorie,
+         false},
+    };
+    for (const Cas &c : cas) {
+        Editor e;
+        e.open();
+        FREMI &w = *e.w;
+        BoundGrid *g = w.DBG_REMI;
+        const int avant = e.rows();
+        const QString premiere = g->cellText(1, FREMI::kCategorie);
+        const int row = e.newLine();
+        if (*c.categ) {
+            ASSERT_TRUE(e.type(row, FREMI::kCategorie, c.categ)) << c.nom;
+        }
+        ASSERT_TRUE(e.type(row, FREMI::kClasse, c.classe)) << c.nom;
+        ASSERT_TRUE(e.type(row, FREMI::kTaux1, c.pc1)) << c.nom;
+        if (*c.pc2) {
+            ASSERT_TRUE(e.type(row, FREMI::kTaux2, c.pc2)) << c.nom;
+        }
+        g->setActiveCell(row, c.derniereCol);
+        e.key(Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.messages(), c.messages) << c.nom;
+        // Tab never goes back to the first line.
+        EXPECT_EQ(g->cellText(1, FREMI::kCategorie), premiere) << c.nom;
+        EXPECT_NE(g->activeRow(), 1) << c.nom;
+        if (c.colActive == 0) {
+            EXPECT_EQ(g->maxRows(), row + 1) << c.nom;
+            EXPECT_EQ(g->activeRow(), row + 1) << c.nom;
+        } else {
+            EXPECT_EQ(g->activeRow(), row) << c.nom;
+            EXPECT_EQ(g->activeCol(), c.colActive) << c.nom;
+        }
+        EXPECT_EQ(e.rows(), avant + (c.ecrite ? 1 : 0)) << c.nom;
+        if (c.ecrite)
+            continue;
+        // Closing (Fermer, Escape or the title bar) keeps the line as typed and says why.
+        w.Cmd_Quitter_Click();
+        EXPECT_TRUE(w.isVisible()) << c.nom;
+        EXPECT_EQ(e.messages(), c.messages) << c.nom;
+        QTest::keyClick(g->view(), Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible()) << c.nom;
+        EXPECT_EQ(e.messages(), c.messages) << c.nom;
+        EXPECT_FALSE(w.windowHandle()->close()) << c.nom;
+        EXPECT_TRUE(w.isVisible()) << c.nom;
+        EXPECT_EQ(e.messages(), c.messages) << c.nom;
+        EXPECT_EQ(g->cellText(row, FREMI::kClasse), c.classe) << c.nom;
+        EXPECT_EQ(e.rows(), avant) << c.nom;
+    }
 }
 
 TEST(DiscountEditor, ReadOnlyProfileWritesNothing)

@@ -51,8 +51,13 @@ TEST_F(ListsTest, PrintTheWholeListLandscapeToPdf)
     for (const char *expected : {"Affaire", "Etat", "Client", "Création", "Opération", "Contrôlé", "A00001",
                                  "02/01/2028", "L'ATELIER 500", "A03000", "Remise 50% atelier"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-    // Headers on every page, no row numbers.
-    EXPECT_EQ(text.count("Opération"), pages);
+    // Headers on every page (the list's columns over pages side by side, its first column
+    // repeated on each), no row numbers.
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pageTexts.size(), pages);
+    for (const QString &page : pageTexts)
+        EXPECT_TRUE(page.contains("Affaire")) << page.left(200).toStdString();
+    EXPECT_EQ(pages % text.count("Opération"), 0);
     EXPECT_FALSE(text.contains(QRegularExpression("^\\s*1\\s+A00001", QRegularExpression::MultilineOption)));
 
     // A file that cannot be written says so.
@@ -62,6 +67,25 @@ TEST_F(ListsTest, PrintTheWholeListLandscapeToPdf)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Opération_liste: Impression impossible"))
         << messages[0].toStdString();
+}
+
+TEST(ListPrint, AWideListGoesOverPagesSideBySide)
+{
+    using Bands = QList<QList<int>>;
+    const struct {
+        const char *name;
+        QList<double> widths;
+        Bands bands;
+    } cases[] = {
+        {"fits the page", {100, 100}, {{0, 1}}},
+        {"a little too wide: narrowed", {100, 150, 120}, {{0, 1, 2}}},
+        {"wide, a narrow first column repeated", {50, 200, 200, 200}, {{0, 1}, {0, 2}, {0, 3}}},
+        {"wide, a wide first column not repeated", {150, 200, 200}, {{0}, {1}, {2}}},
+        {"one column wider than the page", {50, 500}, {{0, 1}}},
+        {"no column", {}, {{}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ui::bandesColonnes(c.widths, 300), c.bands) << c.name;
 }
 
 TEST_F(ListsTest, ExportWritesTypedCellsAndComesBackToTheRecord)

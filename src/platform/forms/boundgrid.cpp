@@ -190,6 +190,7 @@ void BoundGrid::setColumns(const QList<Column> &columns)
         if (column.widthTwips > 0)
             setColWidthTwips(c, column.widthTwips);
     }
+    fitHeadings();
 }
 
 QString BoundGrid::fieldOf(int col) const

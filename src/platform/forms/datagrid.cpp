@@ -297,6 +297,7 @@ void DataGrid::setColumns(const QList<Column> &columns)
     m_layout.clear();
     m_model->wanted = columns;
     relire(int(m_model->rows.size()), false);
+    fitHeadings();
     followSource();
 }
 

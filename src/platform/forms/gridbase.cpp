@@ -22,6 +22,25 @@ QString columnLetters(int col)
         letters.prepend(QChar(char16_t(u'A' + (n - 1) % 26)));
     return letters;
 }
+// Notes whether a mouse button is down on a heading.
+class HeadingWatch : public QObject
+{
+public:
+    HeadingWatch(QObject *parent, bool *pressed) : QObject(parent), m_pressed(pressed) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            *m_pressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            *m_pressed = false;
+        return false;
+    }
+
+private:
+    bool *m_pressed;
+};
 } // namespace
 
 // --- GridModel
@@ -214,6 +233,12 @@ GridBase::GridBase(QWidget *parent)
 
     QHeaderView *rows = m_view->verticalHeader();
     QHeaderView *cols = m_view->horizontalHeader();
+    // A column resized while the mouse is down on the heading is sized by the user.
+    cols->viewport()->installEventFilter(new HeadingWatch(cols->viewport(), &m_headingPressed));
+    connect(cols, &QHeaderView::sectionResized, this, [this](int section, int, int) {
+        if (m_headingPressed)
+            m_userWidths.insert(section + 1);
+    });
     connect(rows, &QHeaderView::sectionPressed, this,
             [this](int section) { cellPressed(section + 1, 0, QGuiApplication::keyboardModifiers()); });
     connect(rows, &QHeaderView::sectionClicked, this,
@@ -296,6 +321,7 @@ void GridBase::setHeaderText(int col, const QString &text)
 {
     if (m_model)
         m_model->setColumnHeader(col, text);
+    fitHeading(col);
 }
 
 bool GridBase::fontItalic(int row, int col) const
@@ -343,7 +369,26 @@ void GridBase::setColHidden(int col, bool hidden)
 
 void GridBase::setColWidthTwips(int col, double width)
 {
+    if (m_userWidths.contains(col))
+        return;
     m_view->setColumnWidth(col - 1, desktop::toPixelsX(width, screen()));
+    fitHeading(col);
+}
+
+void GridBase::fitHeading(int col)
+{
+    if (col < 1 || m_userWidths.contains(col) || m_view->isColumnHidden(col - 1))
+        return;
+    const int heading = m_view->horizontalHeader()->sectionSizeHint(col - 1);
+    if (m_view->columnWidth(col - 1) < heading)
+        m_view->setColumnWidth(col - 1, heading);
+}
+
+void GridBase::fitHeadings()
+{
+    const int cols = m_view->model() ? m_view->model()->columnCount() : 0;
+    for (int col = 1; col <= cols; ++col)
+        fitHeading(col);
 }
 
 double GridBase::colWidthTwips(int col) const

@@ -88,8 +88,14 @@ public:
     void setRowHidden(int row, bool hidden);
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
+    // A column's width in twips at the screen's resolution, never narrower than its heading;
+    // a column the user has widened or narrowed keeps the user's width while the grid lives.
     void setColWidthTwips(int col, double width);
     double colWidthTwips(int col) const;
+    // Widens every column narrower than its heading (those the user sized are left alone).
+    void fitHeadings();
+    // Whether the user has sized the column by its heading's edge.
+    bool colSizedByUser(int col) const { return m_userWidths.contains(col); }
 
     QTableView *view() const;
 
@@ -128,6 +134,11 @@ private:
     GridView *m_view;
     GridModel *m_model = nullptr;
     bool m_codeMove = false;
+    // Columns the user sized, and whether a mouse button is down on the heading (a resize then
+    // is the user's).
+    QSet<int> m_userWidths;
+    bool m_headingPressed = false;
+    void fitHeading(int col);
 };
 
 } // namespace forms

@@ -600,9 +600,48 @@ void SpreadGrid::enterMove()
     view()->setCurrentIndex(m_model->index(nextRow - 1, nextCol - 1)); // a user move: leaveCell applies
 }
 
+bool SpreadGrid::atLastCell() const
+{
+    const int row = activeRow();
+    const int col = activeCol();
+    if (row < 1 || col < 1)
+        return false;
+    for (int r = row + 1; r <= maxRows(); ++r)
+        if (!rowHidden(r))
+            return false;
+    for (int c = col + 1; c <= maxCols(); ++c)
+        if (!colHidden(c))
+            return false;
+    return true;
+}
+
+bool SpreadGrid::tabAtEnd()
+{
+    if (!atLastCell())
+        return false;
+    const int row = activeRow();
+    const int col = activeCol();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    // A grid or window that takes Enter there (a new row) has moved; otherwise Enter goes
+    // nowhere from the last cell, and Tab leaves the grid.
+    if (sendKeyDown(&enter)) {
+        enterMove();
+        if (activeRow() == row && activeCol() == col)
+            focusNextChild();
+    }
+    return true;
+}
+
 void SpreadGrid::handleKey(QKeyEvent *event)
 {
     switch (event->key()) {
+    case Qt::Key_Tab:
+        if (event->modifiers() == Qt::NoModifier && tabAtEnd()) {
+            event->accept();
+            return;
+        }
+        GridBase::handleKey(event);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         enterMove();
@@ -632,6 +671,12 @@ bool SpreadGrid::editorKey(QWidget *editor, QKeyEvent *event)
     case Qt::Key_Enter:
         v->commitAndClose(editor, true);
         enterMove();
+        return false;
+    case Qt::Key_Tab:
+        if (event->modifiers() != Qt::NoModifier || !atLastCell())
+            return true;
+        v->commitAndClose(editor, true);
+        tabAtEnd();
         return false;
     case Qt::Key_Up:
     case Qt::Key_Down:

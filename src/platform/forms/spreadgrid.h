@@ -193,6 +193,10 @@ private:
     bool editorKey(QWidget *editor, QKeyEvent *event);
     void userChanged(int row, int col, bool checkBox);
     void enterMove();
+    // Tab on the last cell of the last row: as Enter there, then out of the grid when Enter
+    // leaves the cursor where it was; never back to the first row. False elsewhere.
+    bool tabAtEnd();
+    bool atLastCell() const;
     bool eventFilter(QObject *object, QEvent *event) override;
 
     SpreadModel *m_model;

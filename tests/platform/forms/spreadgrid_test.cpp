@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -231,4 +232,68 @@ TEST(SpreadGrid, HeadersColumnsAndFonts)
     grid.setColumnCellType(1, CellType::ComboBox);
     EXPECT_TRUE(grid.typeCellText(1, 1, QStringLiteral("deux")));
     EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("deux"));
+}
+
+TEST(SpreadGrid, TabAtTheLastCellNeverWrapsToTheFirstRow)
+{
+    // A field after the grid, for Tab to go to.
+    QWidget window;
+    auto *grid = new SpreadGrid(&window);
+    auto *after = new QLineEdit(&window);
+    grid->setMaxCols(3);
+    grid->setMaxRows(2);
+    grid->setColHidden(3, true);
+    grid->setGeometry(0, 0, 300, 200);
+    after->setGeometry(0, 210, 100, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setCellText(1, 1, QStringLiteral("premier"));
+    // From the cursor and from an open editor alike: Tab leaves the grid at its last visible cell.
+    for (bool editing : {false, true}) {
+        grid->setFocus();
+        grid->setActiveCell(2, 2);
+        if (editing) {
+            QTest::keyClick(grid->view(), Qt::Key_7);
+            ASSERT_TRUE(grid->editMode());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << editing;
+        EXPECT_EQ(grid->activeRow(), 2) << editing;
+        EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("premier")) << editing;
+    }
+    EXPECT_EQ(grid->cellText(2, 2), QStringLiteral("7"));
+    // Elsewhere Tab moves on within the grid.
+    grid->setFocus();
+    grid->setActiveCell(1, 2);
+    QTest::keyClick(grid->view(), Qt::Key_Tab);
+    EXPECT_EQ(grid->activeRow(), 2);
+    EXPECT_EQ(grid->activeCol(), 1);
+}
+
+TEST(SpreadGrid, ColumnsAreNoNarrowerThanTheirHeadingAndKeepTheUsersWidth)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    QHeaderView *header = g.view()->horizontalHeader();
+    grid.setHeaderText(1, QStringLiteral("Quantité F5 : Débit prévu"));
+    grid.setColWidthTwips(1, 300); // a width narrower than the heading
+    EXPECT_GE(g.view()->columnWidth(0), header->sectionSizeHint(0));
+    grid.setColWidthTwips(2, 3000);
+    const int wide = g.view()->columnWidth(1);
+    EXPECT_GT(wide, header->sectionSizeHint(1));
+    // The user widens column 2 by its heading's edge; the code's widths then leave it alone.
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const QPoint from(edge, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(60, 0)), header->viewport()->mapToGlobal(from + QPoint(60, 0)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+    ASSERT_TRUE(grid.colSizedByUser(2));
+    const int widened = g.view()->columnWidth(1);
+    EXPECT_GT(widened, wide);
+    grid.setColWidthTwips(2, 3000);
+    EXPECT_EQ(g.view()->columnWidth(1), widened);
+    EXPECT_FALSE(grid.colSizedByUser(1));
 }
