@@ -9,6 +9,7 @@
 #include "core/demodevis_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demojobs_p.h"
+#include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
@@ -18,6 +19,7 @@
 #include "db/database.h"
 #include "db/tabledefs.h"
 #include "schema/catalogue.h"
+#include "vault/vault.h"
 
 #include <QDir>
 #include <QFile>
@@ -698,6 +700,14 @@ bool creerFamilleDemo(const QString &folder, QString *error)
     if (!demoClients(data, templates.absolutePath(), error))
         return false;
     demoDocumentsAffaires(data, templates.absolutePath());
+    try {
+        if (!demoCoffre(family, error))
+            return false;
+    } catch (const vault::VaultError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {

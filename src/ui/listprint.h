@@ -6,6 +6,7 @@ class QPrinter;
 
 namespace forms {
 class GridBase;
+class SpreadGrid;
 } // namespace forms
 
 namespace ui {
@@ -22,7 +23,11 @@ bool imprimerGrille(forms::GridBase *grid, QPrinter *printer);
 // Prints a list as Operation_liste does: in a preview window from which the user prints, or
 // into the PDF file set below. Headless runs without such a file show nothing.
 void imprimerListe(forms::GridBase *grid, QWidget *parent);
-// Lists are printed into this PDF file instead of the preview (empty: back to the preview).
+// Prints a grid with its own print settings (forms::SpreadGrid::printSheet) on the default
+// printer, or into the PDF file set below; headless runs without such a file print nothing.
+// Throws core::AppError when the output cannot be written.
+void imprimerFeuille(forms::SpreadGrid *grid);
+// Lists and sheets are printed into this PDF file instead of the preview (empty: back to the preview).
 void setFichierImpressionListe(const QString &pdfPath);
 
 // Writes the grid into a new workbook with one sheet "Feuille1": the column headers in row 1,

@@ -186,8 +186,9 @@ QString passwordHash(const QString &password)
         throw VaultError(QStringLiteral("Bibliothèque de chiffrement indisponible"));
     QByteArray clear = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    const int failed = crypto_pwhash_str(hash, clear.constData(), size_t(clear.size()),
-                                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    const int failed =
+        crypto_pwhash_str(hash, clear.constData(), size_t(clear.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE);
     sodium_memzero(clear.data(), size_t(clear.size()));
     if (failed != 0)
         throw VaultError(QStringLiteral("Mémoire insuffisante pour chiffrer le mot de passe"));

@@ -114,7 +114,8 @@ public:
     // Reads the vault of `folder` and checks the user's password against the file. The two
     // numbers are the caller's time limits, kept as given. VaultError when refused; the
     // connection then stays logged out.
-    void login(const QString &user, const QString &password, const QString &folder, int timeout1, int timeout2);
+    void login(const QString &user, const QString &password, const QString &folder, int timeout1,
+               int timeout2);
     void logout();
     bool loggedIn() const { return bool(m_file); }
 

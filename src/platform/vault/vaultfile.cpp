@@ -87,7 +87,8 @@ private:
         return value;
     }
 
-    void expect(const QXmlStreamReader &xml, const char *parent, std::initializer_list<const char *> allowed) const
+    void expect(const QXmlStreamReader &xml, const char *parent,
+                std::initializer_list<const char *> allowed) const
     {
         const QString name = xml.name().toString();
         for (const char *a : allowed)
@@ -174,12 +175,14 @@ std::shared_ptr<const VaultFile> VaultFile::read(const QString &path)
     if (!file.exists())
         throw VaultError(QStringLiteral("Coffre introuvable : %1").arg(path));
     if (file.size() > maxFileSize)
-        throw VaultError(QStringLiteral("Coffre %1 : fichier trop volumineux").arg(QFileInfo(path).fileName()));
+        throw VaultError(
+            QStringLiteral("Coffre %1 : fichier trop volumineux").arg(QFileInfo(path).fileName()));
     if (!file.open(QIODevice::ReadOnly))
         throw VaultError(QStringLiteral("Coffre illisible : %1").arg(path));
     const QByteArray data = file.read(maxFileSize + 1);
     if (data.size() > maxFileSize)
-        throw VaultError(QStringLiteral("Coffre %1 : fichier trop volumineux").arg(QFileInfo(path).fileName()));
+        throw VaultError(
+            QStringLiteral("Coffre %1 : fichier trop volumineux").arg(QFileInfo(path).fileName()));
     if (data.trimmed().isEmpty())
         throw VaultError(QStringLiteral("Coffre %1 : fichier vide").arg(QFileInfo(path).fileName()));
     auto out = std::make_shared<VaultFile>();

@@ -50,7 +50,8 @@ protected:
 
 const QString kCaisse = QStringLiteral(
     "<projet nom=\"Caisse\" texte=\"PRJ-CAISSE\">\n"
-    " <document fichier=\"CAISSE.SLDASM\" description=\"Caisse isotherme\" numero=\"GR-CAISSE\" racine=\"1\">\n"
+    " <document fichier=\"CAISSE.SLDASM\" description=\"Caisse isotherme\" numero=\"GR-CAISSE\" "
+    "racine=\"1\">\n"
     "  <propriete nom=\"Qte\" valeur=\"1\"/>\n"
     "  <composant fichier=\"PAROI.sldasm\"/><composant fichier=\"VIS.SLDPRT\"/>\n"
     "  <composant fichier=\"NOTE.DOC\"/><composant fichier=\"VIS.SLDPRT\"/>\n"
@@ -58,7 +59,8 @@ const QString kCaisse = QStringLiteral(
     " </document>\n"
     " <document fichier=\"PAROI.sldasm\" numero=\"PAROI\"><propriete nom=\"QTE\" valeur=\"2\"/>\n"
     "  <composant fichier=\"TOLE.SLDPRT\"/></document>\n"
-    " <document fichier=\"VIS.SLDPRT\" description=\"Vis\" numero=\"VIS-M8\"><propriete nom=\"Qte\" valeur=\"8\"/></document>\n"
+    " <document fichier=\"VIS.SLDPRT\" description=\"Vis\" numero=\"VIS-M8\"><propriete nom=\"Qte\" "
+    "valeur=\"8\"/></document>\n"
     " <document fichier=\"TOLE.SLDPRT\" numero=\"TOLE\"/>\n"
     "</projet>\n"
     "<projet nom=\"Brouillon\" texte=\"PRJ-BROUILLON\"><document fichier=\"ESSAI.SLDPRT\"/></projet>\n");
@@ -86,8 +88,9 @@ TEST_F(VaultTest, LogInIsCheckedAgainstTheFile)
     login();
     EXPECT_NE(refusal([&] { c.login("ADMIN", "NON", dir.path(), 0, 0); }), "accepted");
     EXPECT_FALSE(c.loggedIn());
-    EXPECT_TRUE(refusal([&] { c.login("ADMIN", "DEMO", dir.filePath("ailleurs"), 0, 0); })
-                    .startsWith("Coffre introuvable"));
+    EXPECT_TRUE(refusal([&] {
+                    c.login("ADMIN", "DEMO", dir.filePath("ailleurs"), 0, 0);
+                }).startsWith("Coffre introuvable"));
 }
 
 TEST_F(VaultTest, ProjectsAndDocumentsInTheFileOrder)
@@ -129,8 +132,10 @@ TEST_F(VaultTest, ASearchGivesTheAssemblyThenItsDirectComponentsWithTheirPaths)
     }
     // The note is no CAD file; the screw used twice comes twice; a file missing from the vault
     // comes without a document.
-    EXPECT_EQ(names, (QStringList{"CAISSE.SLDASM", "PAROI.sldasm", "VIS.SLDPRT", "VIS.SLDPRT", "ABSENT.SLDPRT"}));
-    EXPECT_EQ(paths, (QStringList{"", "/CAISSE.SLDASM", "/CAISSE.SLDASM", "/CAISSE.SLDASM", "/CAISSE.SLDASM"}));
+    EXPECT_EQ(names,
+              (QStringList{"CAISSE.SLDASM", "PAROI.sldasm", "VIS.SLDPRT", "VIS.SLDPRT", "ABSENT.SLDPRT"}));
+    EXPECT_EQ(paths,
+              (QStringList{"", "/CAISSE.SLDASM", "/CAISSE.SLDASM", "/CAISSE.SLDASM", "/CAISSE.SLDASM"}));
     EXPECT_EQ(items[2].Document().property("Qte"), "8");
     EXPECT_NE(refusal([&] { items[4].Document(); }), "accepted");
     // One level down: the path names the assemblies above.
@@ -154,9 +159,12 @@ TEST_F(VaultTest, ASearchGivesTheAssemblyThenItsDirectComponentsWithTheirPaths)
 
 TEST_F(VaultTest, AnAssemblyHoldingItselfEndsThePathSearch)
 {
-    writeVault("<projet nom=\"Boucle\"><document fichier=\"A.SLDASM\" racine=\"1\"><composant fichier=\"B.SLDASM\"/></document>"
-               "<document fichier=\"B.SLDASM\"><composant fichier=\"A.SLDASM\"/><composant fichier=\"C.SLDPRT\"/></document>"
-               "<document fichier=\"C.SLDPRT\"/><document fichier=\"D.SLDASM\"><composant fichier=\"D.SLDASM\"/></document></projet>");
+    writeVault("<projet nom=\"Boucle\"><document fichier=\"A.SLDASM\" racine=\"1\"><composant "
+               "fichier=\"B.SLDASM\"/></document>"
+               "<document fichier=\"B.SLDASM\"><composant fichier=\"A.SLDASM\"/><composant "
+               "fichier=\"C.SLDPRT\"/></document>"
+               "<document fichier=\"C.SLDPRT\"/><document fichier=\"D.SLDASM\"><composant "
+               "fichier=\"D.SLDASM\"/></document></projet>");
     login();
     SearchOptions o;
     o.addCriterion(0, 2, QString(), 2, "sldasm");
