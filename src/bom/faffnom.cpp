@@ -32,6 +32,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -542,7 +543,8 @@ void FAFFNOM::changeEvent(QEvent *event)
     // Coming back from another window of the program places the cursor again; coming back from
     // one of this window's messages or from another program leaves it where it was.
     QWidget *autre = QApplication::activeWindow();
-    m_retourFenetre = autre && autre != this && !qobject_cast<QMessageBox *>(autre);
+    m_retourFenetre =
+        autre && autre != this && !qobject_cast<QMessageBox *>(autre) && !qobject_cast<QInputDialog *>(autre);
 }
 
 void FAFFNOM::Form_Activate()
