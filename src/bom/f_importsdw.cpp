@@ -36,14 +36,6 @@ namespace {
 const QColor kNoir(0, 0, 0);
 const QColor kBleu(0, 0, 255);
 
-// The pointer back to normal whatever way the operation ends.
-struct Sablier {
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-    Sablier(const Sablier &) = delete;
-    Sablier &operator=(const Sablier &) = delete;
-};
-
 QLineEdit *champ(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
@@ -253,7 +245,7 @@ void F_ImportSDW::Cmd_Ident_Click()
     // The vault checks the identification before it is kept for the run.
     QString refus;
     try {
-        Sablier sablier;
+        forms::WaitCursor sablier;
         vault::Connection essai;
         essai.login(CTX_User->text(), CTX_PWD->text(), dossierCoffre(CTX_SERVER->text()), 40000, 30000);
         essai.logout();
@@ -300,7 +292,7 @@ void F_ImportSDW::Cmd_Projets_Click()
     QList<vault::Project> projets;
     QString echec;
     {
-        Sablier sablier;
+        forms::WaitCursor sablier;
         m_connexion = std::make_unique<vault::Connection>();
         try {
             m_connexion->login(c.Ident_User, c.Ident_PWD, dossierCoffre(c.Ident_SERVER), 40000, 30000);
@@ -353,7 +345,7 @@ void F_ImportSDW::DBG_PROJETS_DblClick()
     ParcoursSDW parcours;
     bool echec = false;
     {
-        Sablier sablier;
+        forms::WaitCursor sablier;
         try {
             m_connexion = std::make_unique<vault::Connection>();
             m_connexion->login(c.Ident_User, c.Ident_PWD, dossierCoffre(c.Ident_SERVER), 40000, 30000);
