@@ -16,6 +16,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "office/macros.h"
 #include "reference/articles.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
@@ -32,7 +33,9 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -109,6 +112,7 @@ FAFFNOM::FAFFNOM(QWidget *parent)
     creerBoutonsCommandes(bar);
     bar->addStretch();
     creerBoutonsStock(bar, layout);
+    bar->addWidget(office::creerBoiteMacro(this));
     bar->addWidget(Cmd_Quitter);
     layout->addLayout(bar);
 
@@ -525,8 +529,17 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
 void FAFFNOM::changeEvent(QEvent *event)
 {
     forms::Form::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_charge && !m_decharge)
+    if (event->type() != QEvent::ActivationChange || !m_charge || m_decharge)
+        return;
+    if (isActiveWindow()) {
         Form_Activate();
+        return;
+    }
+    // Coming back from another window of the program places the cursor again; coming back from
+    // one of this window's messages or from another program leaves it where it was.
+    QWidget *autre = QApplication::activeWindow();
+    m_retourFenetre =
+        autre && autre != this && !qobject_cast<QMessageBox *>(autre) && !qobject_cast<QInputDialog *>(autre);
 }
 
 void FAFFNOM::Form_Activate()
@@ -553,11 +566,10 @@ void FAFFNOM::Form_Activate()
             DBG_NOM->setActiveCell(m_ligneMemo, COL_CODE);
             if (DBG_NOM->typeCellText(m_ligneMemo, COL_CODE, code))
                 DBG_NOM->setActiveCell(m_ligneMemo, COL_CODE);
-        } else if (premiere && DBG_NOM->maxRows() >= 1) {
-            // Only when the window comes up: each message box of the window activates it again,
-            // and the cursor must stay where the message left it.
+        } else if ((premiere || m_retourFenetre) && DBG_NOM->maxRows() >= 1) {
             DBG_NOM->setActiveCell(1, COL_TYPE);
         }
+        m_retourFenetre = false;
         Calcul_Poids_Total();
         ui::Activation_Form(this, c.Rep_Appli + c.Nom_Appli);
     });
@@ -585,6 +597,9 @@ void FAFFNOM::regleQuantite()
         return;
     auto *qte = forms::findControl<QWidget>(m_job, QStringLiteral("CTX_TAFF_QTE"));
     if (!qte)
+        return;
+    // The custom-job window may have moved to another job meanwhile: its field is not this job's.
+    if (texteControle(m_job, QStringLiteral("CTX_AFF_Numaff")).left(5) != m_numAff)
         return;
     const std::optional<bool> bloquee = quantiteBloquee(*core::ctx().Db_Appli, m_numAff, m_unites);
     if (!bloquee)
@@ -1729,17 +1744,22 @@ bool FAFFNOM::eventFilter(QObject *watched, QEvent *event)
 
 // --- Opening
 
-void ouvrirFAFFNOM(QWidget *jobWindow)
+bool ramenerFAFFNOM()
 {
-    if (!jobWindow)
-        return;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *open = qobject_cast<FAFFNOM *>(w); open && open->isVisible()) {
             open->raise();
             open->activateWindow();
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void ouvrirFAFFNOM(QWidget *jobWindow)
+{
+    if (!jobWindow || ramenerFAFFNOM())
+        return;
     auto *window = new FAFFNOM(jobWindow);
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -1752,6 +1772,7 @@ void ouvrirFAFFNOM(QWidget *jobWindow)
 void installBomServices()
 {
     core::services().Ouvrir_FAFFNOM = &ouvrirFAFFNOM;
+    core::services().menuActions.insert(QStringLiteral("CMD_M_AFFNOM"), [] { ramenerFAFFNOM(); });
 }
 
 } // namespace bom

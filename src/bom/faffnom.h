@@ -210,7 +210,10 @@ public:
     void Cmd_OKImport_Click();
     void Cmd_FermerImport_Click();
     void Exploser_Nomenclature(const QString &code, double multiplicateur, bool premierNiveau);
+    // The CAD import: the vault window modal, then the reading of what it left in TMP_CAO.
     void Importer_Assemblage_CAO();
+    // Numbers the rows of TMP_CAO and adds them to the grid as lines of the job.
+    void Lire_Assemblage_CAO();
 
     // The job context read at load.
     QString numAff() const { return m_numAff; }
@@ -297,6 +300,8 @@ private:
     bool m_bloqueDeStk = false, m_bloqueCdeSpe = false;
     bool m_codeEnAttente = false;
     bool m_entree = false;
+    // The window lost the focus to another window of the program (not to a message).
+    bool m_retourFenetre = false;
     int m_ligneMemo = 0;
     qint16 m_niveau = 2;
     QString m_titreBloc0;
@@ -324,7 +329,11 @@ private:
 // by another window, as Appel_Externe says), after the stock module was opened.
 void ouvrirFAFFNOM(QWidget *jobWindow);
 
-// Registers the opener as the core's Ouvrir_FAFFNOM service.
+// Brings the open bill-of-materials window to the front; false when none is open.
+bool ramenerFAFFNOM();
+
+// Registers the opener as the core's Ouvrir_FAFFNOM service, and the band's button of the open
+// window.
 void installBomServices();
 
 } // namespace bom

@@ -2,6 +2,8 @@
 // their handlers; the rules are in commandes.h, importnomenclature.h and impressionnom.h.
 #include "bom/commandes.h"
 #include "bom/faffnom.h"
+
+#include "bom/f_importsdw.h"
 #include "bom/impressionnom.h"
 
 #include "core/bornesnomenclature.h"
@@ -104,8 +106,6 @@ void FAFFNOM::creerBoutonsCommandes(QBoxLayout *bar)
     M_IMPNOM_ZURK->setObjectName(QStringLiteral("M_IMPNOM_ZURK"));
     M_IMPNOM_SW = M_IMPNOM->addAction(QStringLiteral("Import Solid Works"));
     M_IMPNOM_SW->setObjectName(QStringLiteral("M_IMPNOM_SW"));
-    // The vault window that fills the CAD work table is not there yet.
-    M_IMPNOM_SW->setEnabled(false);
     connect(M_IMPNOM_ZURK, &QAction::triggered, this, &FAFFNOM::Afficher_Import_Stock);
     connect(M_IMPNOM_SW, &QAction::triggered, this, &FAFFNOM::Importer_Assemblage_CAO);
 
@@ -185,6 +185,7 @@ void FAFFNOM::niveauBoutonsCommandes()
     // Orders, imports and the permanent bill of materials write: level 2 only.
     for (QPushButton *b : {CMD_CdeFourn, Cmd_Import, Cmd_Export})
         b->setEnabled(ecritureAutorisee());
+    M_IMPNOM_SW->setEnabled(ecritureAutorisee());
     if (m_bloqueCdeSpe)
         CMD_CdeFourn->setEnabled(false);
 }
@@ -417,9 +418,17 @@ void FAFFNOM::Importer_Assemblage_CAO()
 {
     if (!ecritureAutorisee())
         return;
+    // The vault window leaves the components confirmed in TMP_CAO, in grid order.
+    afficherImportSDW(this);
+    Lire_Assemblage_CAO();
+}
+
+void FAFFNOM::Lire_Assemblage_CAO()
+{
+    if (!ecritureAutorisee())
+        return;
     core::Context &c = core::ctx();
     try {
-        // The vault window, once there, fills TMP_CAO before this reads it.
         if (!c.Db_Loc || !c.Db_Stock) {
             Calcul_Poids_Total();
             return;

@@ -119,6 +119,10 @@ struct Context {
     bool Appel_Accuse = false;
     QString Appel_Accuse_NumAff;
 
+    // The CAD vault identification of the run: user, password and vault, in memory only (never
+    // stored or logged), kept once the vault accepted them.
+    QString Ident_User, Ident_PWD, Ident_SERVER;
+
     // The logged-in profile ("*" when no profile exists).
     QString Profil_Courant;
 

@@ -10,6 +10,7 @@
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demojobs_p.h"
+#include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
 #include "core/errors.h"
@@ -19,6 +20,7 @@
 #include "db/database.h"
 #include "db/tabledefs.h"
 #include "schema/catalogue.h"
+#include "vault/vault.h"
 
 #include <QDir>
 #include <QFile>
@@ -703,6 +705,14 @@ bool creerFamilleDemo(const QString &folder, QString *error)
     if (!demoClients(data, templates.absolutePath(), error))
         return false;
     demoDocumentsAffaires(data, templates.absolutePath());
+    try {
+        if (!demoCoffre(family, error))
+            return false;
+    } catch (const vault::VaultError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -87,7 +87,7 @@ TEST_F(BomOrders, ReadOnlyOrBlockedWindowsOrderNothing)
 TEST_F(BomOrders, StockImportThroughThePanel)
 {
     FAFFNOM &f = open();
-    EXPECT_FALSE(f.M_IMPNOM_SW->isEnabled()); // no vault window yet
+    EXPECT_TRUE(f.M_IMPNOM_SW->isEnabled());
     f.Afficher_Import_Stock();
     EXPECT_TRUE(f.FRM_Import->isVisible());
     EXPECT_EQ(f.CTX_MultPar->text(), "1");
@@ -128,7 +128,7 @@ TEST_F(BomOrders, CadImportFromTheWorkTable)
         "(1, 'q.sldprt', 'QUILLE', 'Quille', 3, 'ENS', ?)",
         {false, true, false});
     FAFFNOM &f = open();
-    f.Importer_Assemblage_CAO();
+    f.Lire_Assemblage_CAO();
     const int n = f.DBG_NOM->maxRows();
     const int last = f.DBG_NOM->cellText(n, COL_CODE).isEmpty() ? n - 1 : n;
     EXPECT_EQ(f.DBG_NOM->cellText(last, COL_CODE), "QUILLE");

@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "excel/workbook.h"
+#include "forms/gridprint.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
@@ -85,7 +86,7 @@ TEST(ListPrint, AWideListGoesOverPagesSideBySide)
         {"no column", {}, {{}}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ui::bandesColonnes(c.widths, 300), c.bands) << c.name;
+        EXPECT_EQ(forms::columnBands(c.widths, 300), c.bands) << c.name;
 }
 
 TEST_F(ListsTest, ExportWritesTypedCellsAndComesBackToTheRecord)

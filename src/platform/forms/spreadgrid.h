@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/gridbase.h"
+#include "forms/gridprint.h"
 
 #include <QColor>
 #include <QList>
@@ -157,6 +158,18 @@ public:
     bool redraw() const;
     void setRedraw(bool redraw);
 
+    // Printing: header and footer in the header code language (forms/gridprint.h) and what the
+    // print shows; printSheet prints every row on the printer given.
+    void setPrintHeader(const QString &codes) { m_print.header = codes; }
+    void setPrintFooter(const QString &codes) { m_print.footer = codes; }
+    void setPrintColHeaders(bool on) { m_print.colHeaders = on; }
+    void setPrintRowHeaders(bool on) { m_print.rowHeaders = on; }
+    void setPrintColor(bool on) { m_print.color = on; }
+    void setPrintBorder(bool on) { m_print.border = on; }
+    void setPrintGrid(bool on) { m_print.gridLines = on; }
+    const PrintOptions &printOptions() const { return m_print; }
+    bool printSheet(QPrinter *printer) const { return printGrid(this, printer, m_print); }
+
 Q_SIGNALS:
     // The user changed the cell (typed, picked, ticked, cleared).
     void change(int row, int col);
@@ -208,6 +221,7 @@ private:
     bool m_editing = false;
     OperationMode m_operationMode = OperationMode::Normal;
     int m_dragRow = 0;
+    PrintOptions m_print;
 };
 
 // Shows a pop-up menu at a point of the screen (the mouse position when null) and returns at
