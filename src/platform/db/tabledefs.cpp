@@ -446,7 +446,7 @@ void TableDefs::rebuildTable(const TableDef &def, const std::function<void()> &a
         d->run(QStringLiteral("DROP TABLE %1").arg(d->ident(old.name)));
         d->run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d->ident(fresh.name), d->ident(old.name)));
         for (const IndexDef &index : made.indexes)
-            d->run(indexSql(d, made.name, made.primaryKey, index));
+            d->run(indexSql(d, made, index));
     } else {
         for (const QString &k : def.primaryKey) {
             const ColumnDef &wanted = *def.column(k);
@@ -485,7 +485,7 @@ void TableDefs::rebuildTable(const TableDef &def, const std::function<void()> &a
             if (index.unique)
                 continue;
             d->run(QStringLiteral("DROP INDEX %1").arg(d->ident(made.name + QLatin1Char('_') + index.name)));
-            d->run(indexSql(d, made.name, made.primaryKey, index));
+            d->run(indexSql(d, made, index));
             commentIndex(d, made.name, index);
         }
     }
