@@ -342,8 +342,7 @@ bool Classeur_Libere_Par_Utilisateur()
         messageClasseurOuvert() + QLatin1Char('\r') + QLatin1Char('\r') +
         core::TRAD(QStringLiteral("Le tableur est-il déjà fermé (arrêté sans retirer son verrou) ?")) +
         QLatin1Char('\r') +
-        core::TRAD(
-            QStringLiteral("Oui : son verrou est mis de côté à côté du classeur et l'opération continue."));
+        core::TRAD(QStringLiteral("Oui : son verrou est renommé près du classeur et l'opération continue."));
     if (forms::messageBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                           QMessageBox::No) != QMessageBox::Yes)
         return false;

@@ -14,9 +14,11 @@ namespace ui {
 // it, each key goes to the widget that has the focus at that moment and is handled before the
 // next one, so "{TAB}" then text types into the next field; the call returns once all are
 // handled, or false as soon as no window of the program is active (the rest is dropped).
-// "{PRTSC}", "{CAPSLOCK}", "{NUMLOCK}" and "{SCROLLLOCK}" are dropped, never sent. Unknown key
-// names, or more keys than MaxTouchesMacro, raise an AppError before any key is sent. False when
-// no widget had the focus.
+// "{PRTSC}", "{CAPSLOCK}", "{NUMLOCK}" and "{SCROLLLOCK}" are dropped, never sent. An access key
+// ("%E", Alt and a letter or digit) presses, as the keyboard does, the button, tab, menu or
+// labelled field of the active window that holds it, unless the focus widget takes the key itself;
+// when no control holds it, it goes to the focus widget. Unknown key names, or more keys than
+// MaxTouchesMacro, raise an AppError before any key is sent. False when no widget had the focus.
 bool Envoi_Touches(const QString &keys, bool wait = false);
 // The keys one text, or one macro in all its blocks, may send: past them the text is refused as
 // an unknown key is (a repeat count multiplies a short text into hours of replay).

@@ -48,7 +48,7 @@ QString ouvertOuFerme(const QString &fichier)
 {
     return ouvert(fichier) +
            "\r\rLe tableur est-il déjà fermé (arrêté sans retirer son verrou) ?\rOui : son verrou est "
-           "mis de côté à côté du classeur et l'opération continue.";
+           "renommé près du classeur et l'opération continue.";
 }
 const QString Conserver = QStringLiteral("Voulez-vous conserver le calcul Excel");
 
