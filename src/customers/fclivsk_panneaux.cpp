@@ -29,6 +29,7 @@
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/geocoding.h"
+#include "ui/documents.h"
 #include "ui/gridrows.h"
 
 #include <QCoreApplication>
@@ -525,7 +526,10 @@ void FCLIVSK::Cmd_Docu_Click()
         return;
     }
     try {
-        const QStringList noms = Liste_Documents_Client(core::ctx().Rep_Appli, CTX_CLI_Code->text());
+        const QString dossier = ui::Dossier_Fichiers_Appli();
+        if (dossier.isEmpty())
+            return;
+        const QStringList noms = Liste_Documents_Client(dossier, CTX_CLI_Code->text());
         ui::Remplir_Liste_Noms(DBG_Docu, noms);
         montrer(FRM_Docu);
         if (!noms.isEmpty())
@@ -567,9 +571,12 @@ void FCLIVSK::DBG_Docu_KeyDown(int *keyCode)
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return;
     try {
+        const QString dossier = ui::Dossier_Fichiers_Appli();
+        if (dossier.isEmpty())
+            return;
         DBG_Docu->deleteRow(row);
         DBG_Docu->setMaxRows(DBG_Docu->maxRows() - 1);
-        const QString fichier = Fichier_Document_Client(core::ctx().Rep_Appli, CTX_CLI_Code->text(), nom);
+        const QString fichier = Fichier_Document_Client(dossier, CTX_CLI_Code->text(), nom);
         if (QFileInfo(fichier).isFile() && !QFile::remove(fichier))
             forms::messageBox(TRAD(QStringLiteral("Le document n'a pas pu être supprimé : ")) + fichier);
     } catch (const std::exception &) {
@@ -579,9 +586,11 @@ void FCLIVSK::DBG_Docu_KeyDown(int *keyCode)
 
 bool FCLIVSK::Ouvrir_Document_Client(const QString &nom)
 {
-    core::Context &c = core::ctx();
     try {
-        const QString fichier = Fichier_Document_Client(c.Rep_Appli, CTX_CLI_Code->text(), nom);
+        const QString dossier = ui::Dossier_Fichiers_Appli();
+        if (dossier.isEmpty())
+            return false;
+        const QString fichier = Fichier_Document_Client(dossier, CTX_CLI_Code->text(), nom);
         office::GWORD &w = office::Obj_Word();
         if (!w.W_CreationObjet(Obj_Word_Client))
             return false;
@@ -618,7 +627,10 @@ void FCLIVSK::Cmd_NewDocu_Click()
         return;
     try {
         cacher(FRM_Docu);
-        const QStringList modeles = Liste_Modeles_Client(core::ctx().Rep_Appli);
+        const QString dossier = ui::Dossier_Fichiers_Appli();
+        if (dossier.isEmpty())
+            return;
+        const QStringList modeles = Liste_Modeles_Client(dossier);
         ui::Remplir_Liste_Noms(DBG_DOT, modeles);
         if (modeles.isEmpty()) {
             Nouveau_Document_Client(QString());
@@ -679,7 +691,10 @@ bool FCLIVSK::Nouveau_Document_Client(const QString &modele)
             forms::messageBox(TRAD(refus));
             return false;
         }
-        const QString ancien = Fichier_Document_Client(c.Rep_Appli, code, nom);
+        const QString dossier = ui::Dossier_Fichiers_Appli();
+        if (dossier.isEmpty())
+            return false;
+        const QString ancien = Fichier_Document_Client(dossier, code, nom);
         const bool existe = QFileInfo(ancien).isFile();
         if (existe && forms::messageBox(
                           TRAD(QStringLiteral("Le document existe déjà. Voulez-vous le remplacer ? ")) + nom,
@@ -687,7 +702,7 @@ bool FCLIVSK::Nouveau_Document_Client(const QString &modele)
             return false;
 
         const QString chemin =
-            modele.isEmpty() ? QString() : c.Rep_Appli + QStringLiteral("CLIMOD_") + modele;
+            modele.isEmpty() ? QString() : dossier + QStringLiteral("CLIMOD_") + modele;
         if (!office::appel_word(Obj_Word_Client, chemin))
             return false;
         office::GWORD &w = office::Obj_Word();
@@ -699,7 +714,7 @@ bool FCLIVSK::Nouveau_Document_Client(const QString &modele)
             requeteClientPays(), {DBD_CLI->value(QStringLiteral("TCLI_Code"))}, db::OpenMode::ReadOnly);
         if (!rs->eof())
             office::Remplir_Signets(*rs, Obj_Word_Client);
-        const QString fichier = c.Rep_Appli + code + QLatin1Char('_') + nom + QStringLiteral(".docx");
+        const QString fichier = dossier + code + QLatin1Char('_') + nom + QStringLiteral(".docx");
         if (!w.W_FichierEnregistrerSous(Obj_Word_Client, fichier))
             return false;
         // A replaced older document goes, so that the name is listed once.

@@ -44,18 +44,6 @@ namespace {
 
 const QString kProjetAffaires = QStringLiteral("ZURK-AFFAIRES-SM");
 
-// The folder of the job documents and templates; empty, once said, when it cannot be reached.
-QString dossierDocuments()
-{
-    QString erreur;
-    const QString dossier = core::Rep_Fichiers_Appli(&erreur);
-    if (!erreur.isEmpty()) {
-        forms::messageBox(erreur, QMessageBox::Ok, QMessageBox::Warning);
-        return QString();
-    }
-    return dossier;
-}
-
 // The folder of the copies that a read-only profile is shown, for the run.
 struct CopiesLecture {
     std::unique_ptr<QTemporaryDir> dossier;
@@ -163,7 +151,7 @@ void FAFF::Cmd_Docu_Click()
         return;
     }
     try {
-        const QString dossier = dossierDocuments();
+        const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return;
         // A read-only profile changes nothing in the folder: its .docx files keep their name.
@@ -219,7 +207,7 @@ void FAFF::DBG_Docu_KeyDown(int *keyCode)
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return;
     try {
-        const QString dossier = dossierDocuments();
+        const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return;
         const QString fichier = Document_Affaire_Existant(dossier, CTX_AFF_Numaff->text(), nom);
@@ -237,7 +225,7 @@ void FAFF::DBG_Docu_KeyDown(int *keyCode)
 bool FAFF::Ouvrir_Document_Affaire(const QString &nom)
 {
     try {
-        const QString dossier = dossierDocuments();
+        const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return false;
         const QString numAff = CTX_AFF_Numaff->text();
@@ -289,7 +277,7 @@ void FAFF::Cmd_NewDocu_Click()
         return;
     try {
         cacherPanneau(FRM_Docu);
-        const QString dossier = dossierDocuments();
+        const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return;
         Frm_dot->move(CTL_POSITFRAME->x(), Frm_dot->y());
@@ -354,7 +342,7 @@ bool FAFF::Creer_Document_Affaire(const QString &modele)
             forms::beep();
             return false;
         }
-        const QString dossier = dossierDocuments();
+        const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return false;
         // The current unit of a job of several units.

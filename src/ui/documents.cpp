@@ -11,6 +11,7 @@
 #include "desktop/msgbox.h"
 #include "desktop/programs.h"
 #include "desktop/runlog.h"
+#include "forms/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,6 +124,17 @@ bool Init_Repert_Doc_Devis(const QString &folder, const QString &module)
     if (folder.isEmpty())
         return false;
     return createFolder(folder + QStringLiteral("DOC_") + module);
+}
+
+QString Dossier_Fichiers_Appli()
+{
+    QString erreur;
+    const QString dossier = core::Rep_Fichiers_Appli(&erreur);
+    if (!erreur.isEmpty()) {
+        forms::messageBox(erreur, QMessageBox::Ok, QMessageBox::Warning);
+        return QString();
+    }
+    return dossier;
 }
 
 QString Rech_Doc(const QString &folder, const QString &file)

@@ -20,6 +20,11 @@ bool Init_Repert_Doc(const QString &folder, const QString &module);
 // (empty folder) nothing is made and the result is false.
 bool Init_Repert_Doc_Devis(const QString &folder, const QString &module);
 
+// The folder of the files kept beside the program's database (core::Rep_Fichiers_Appli): the
+// documents and templates of jobs and customers. Empty, once said to the user, when it cannot be
+// reached.
+QString Dossier_Fichiers_Appli();
+
 // Where a document of the program is read or written: folder + file when that file exists,
 // else Rep_Doc + "/" + file when the documents folder exists, else folder + file. A file name
 // that is not a plain name (empty, with a separator, "." or "..") shows "Rech. doc: " and the
