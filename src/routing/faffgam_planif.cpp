@@ -327,10 +327,16 @@ void FAFFGAM::Cmd_LancerPlanif_Click()
         DBG_Planif->setRedraw(false);
         for (int r = 1; r <= DBG_Planif->maxRows(); ++r) {
             const double v = e.affecte.value(r - 1);
-            if (v == 0 && DBG_Planif->cellValue(r, PL_AFFECTE).toDouble() == 0)
-                continue;
-            DBG_Planif->setCellValue(r, PL_AFFECTE, v);
-            colorer(r);
+            if (r - 1 == e.derniere && e.complement != 0) {
+                // The row that takes the rounding's remainder keeps the background of its share.
+                DBG_Planif->setCellValue(r, PL_AFFECTE, v - e.complement);
+                colorer(r);
+                DBG_Planif->setCellValue(r, PL_AFFECTE, v);
+                DBG_Planif->setCellForeColor(r, PL_AFFECTE, v == 0 ? DBG_Planif->cellBackColor(r, PL_AFFECTE) : kNoir);
+            } else {
+                DBG_Planif->setCellValue(r, PL_AFFECTE, v);
+                colorer(r);
+            }
         }
         DBG_Planif->setRedraw(true);
     } catch (const std::exception &) {

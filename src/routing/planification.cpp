@@ -186,8 +186,10 @@ Etalement etaler(const QList<LignePlanif> &lignes, int debut, const QDate &fin, 
             ++i;
         } while (i < lignes.size() && !lignes.at(i).premier);
     }
-    if (e.total != cumul && e.derniere >= 0)
-        e.affecte[e.derniere] += e.total - cumul;
+    if (e.total != cumul && e.derniere >= 0) {
+        e.complement = e.total - cumul;
+        e.affecte[e.derniere] += e.complement;
+    }
     return e;
 }
 

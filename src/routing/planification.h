@@ -85,6 +85,7 @@ QString consigne(const QDate &debut, const QDate &fin);
 struct Etalement {
     QList<double> affecte; // per grid row
     int derniere = -1;     // index of the last row that received hours; -1 for none
+    double complement = 0; // the hours the rounding left, included in that row
     double total = 0;
     double quota = 0;
 };

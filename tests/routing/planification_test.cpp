@@ -87,6 +87,9 @@ TEST(PlanifRegles, SpreadingAsATable)
             somme += v;
         EXPECT_NEAR(somme, e.total, 1e-9) << c.nom;
     }
+    // The rounding's remainder is known, for the last row's colour.
+    EXPECT_NEAR(etaler(grille(3, {{"TOL", 10, false}}), 0, J1.addDays(2), {{"TOL", 10, false}}, 1).complement, 0.01,
+                1e-9);
 }
 
 TEST(PlanifRegles, MarkerClicksAsATable)
