@@ -179,6 +179,13 @@ private:
     std::function<void()> m_apresSuppression;
 };
 
+// Fills the planning grid with its rows (one per day and routing line, the date on the first
+// row of each day, no marker) and colours their assigned hours.
+void remplirGrillePlanif(forms::SpreadGrid *grid, const QList<LignePlanif> &lignes);
+// The colour of a row's assigned hours: invisible when zero, white on red above the row's free
+// hours, black on white otherwise.
+void colorerAffecte(forms::SpreadGrid *grid, int row);
+
 // Opens FAFFGAM modally over the custom-job window `jobWindow`, on the job it shows.
 void ouvrirFAFFGAM(QWidget *jobWindow);
 

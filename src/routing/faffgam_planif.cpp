@@ -188,40 +188,50 @@ void FAFFGAM::Cmd_Planifier_Click()
     affiche_consigne();
 }
 
+void remplirGrillePlanif(forms::SpreadGrid *grid, const QList<LignePlanif> &lignes)
+{
+    grid->setRedraw(false);
+    grid->setMaxRows(0);
+    grid->setMaxRows(int(lignes.size()));
+    for (int i = 0; i < lignes.size(); ++i) {
+        const LignePlanif &l = lignes.at(i);
+        const int r = i + 1;
+        grid->setCellText(r, 0, QString());
+        if (l.premier)
+            grid->setCellText(r, PL_DATE, texteJour(l.date));
+        grid->setCellText(r, PL_SECTION, l.texteSection);
+        grid->setCellValue(r, PL_DISPO, l.dispo);
+        grid->setCellValue(r, PL_AFFECTE, l.affecte);
+        colorerAffecte(grid, r);
+    }
+    grid->setRedraw(true);
+}
+
 void FAFFGAM::remplirPlanif()
 {
-    DBG_Planif->setRedraw(false);
-    DBG_Planif->setMaxRows(0);
-    DBG_Planif->setMaxRows(int(m_planif.size()));
-    for (int i = 0; i < m_planif.size(); ++i) {
-        const LignePlanif &l = m_planif.at(i);
-        const int r = i + 1;
-        DBG_Planif->setCellText(r, 0, QString());
-        if (l.premier)
-            DBG_Planif->setCellText(r, PL_DATE, texteJour(l.date));
-        DBG_Planif->setCellText(r, PL_SECTION, l.texteSection);
-        DBG_Planif->setCellValue(r, PL_DISPO, l.dispo);
-        DBG_Planif->setCellValue(r, PL_AFFECTE, l.affecte);
-        colorer(r);
-    }
-    DBG_Planif->setRedraw(true);
+    remplirGrillePlanif(DBG_Planif, m_planif);
 }
 
 // --- Colours and totals
 
+void colorerAffecte(forms::SpreadGrid *grid, int row)
+{
+    const double v = grid->cellValue(row, PL_AFFECTE).toDouble();
+    if (v == 0) {
+        grid->setCellBackColor(row, PL_AFFECTE, kBlanc);
+        grid->setCellForeColor(row, PL_AFFECTE, kBlanc);
+    } else if (v > grid->cellValue(row, PL_DISPO).toDouble()) {
+        grid->setCellBackColor(row, PL_AFFECTE, kRouge);
+        grid->setCellForeColor(row, PL_AFFECTE, kBlanc);
+    } else {
+        grid->setCellBackColor(row, PL_AFFECTE, kBlanc);
+        grid->setCellForeColor(row, PL_AFFECTE, kNoir);
+    }
+}
+
 void FAFFGAM::colorer(int row)
 {
-    const double v = DBG_Planif->cellValue(row, PL_AFFECTE).toDouble();
-    if (v == 0) {
-        DBG_Planif->setCellBackColor(row, PL_AFFECTE, kBlanc);
-        DBG_Planif->setCellForeColor(row, PL_AFFECTE, kBlanc);
-    } else if (v > DBG_Planif->cellValue(row, PL_DISPO).toDouble()) {
-        DBG_Planif->setCellBackColor(row, PL_AFFECTE, kRouge);
-        DBG_Planif->setCellForeColor(row, PL_AFFECTE, kBlanc);
-    } else {
-        DBG_Planif->setCellBackColor(row, PL_AFFECTE, kBlanc);
-        DBG_Planif->setCellForeColor(row, PL_AFFECTE, kNoir);
-    }
+    colorerAffecte(DBG_Planif, row);
 }
 
 void FAFFGAM::effacerAffecte(int row)
