@@ -448,6 +448,23 @@ TEST_P(Gamme, AFailedRecordingShowsItsMessageAndWritesNothing)
     EXPECT_EQ(theu(*fam->autreConnexion(3), "A0107"), avant);
     EXPECT_EQ(dates(*fam->autreConnexion(2), "A0107"), "|");
     EXPECT_TRUE(f.Cmd_OKPlanif->isEnabled());
+    // A row another workstation holds past the lock timeout: rolled back, its message shown.
+    f.setApresSuppression({});
+    auto autre = fam->autreConnexion(3);
+    autre->beginTrans();
+    autre->execute("UPDATE THEU SET THEU_NbrHRea = THEU_NbrHRea WHERE THEU_NumAff = 'A0107'");
+    ctx().Db_Appli->setLockTimeout(300);
+    f.Cmd_OKPlanif_Click();
+    autre->rollback();
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(ctx().Db_Appli->transactionDepth(), 0);
+    EXPECT_EQ(theu(*fam->autreConnexion(3), "A0107"), avant);
+    EXPECT_EQ(dates(*fam->autreConnexion(2), "A0107"), "|");
+    // Once the lock is gone the same recording goes through.
+    f.Cmd_OKPlanif_Click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_NE(dates(*fam->autreConnexion(2), "A0107"), "|");
 }
 
 TEST_P(Gamme, AReadOnlyProfileRecordsNoPlanning)
