@@ -1,6 +1,7 @@
 #include "core/demogammes_p.h"
 
 #include "db/database.h"
+#include "db/recordset.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -38,7 +39,38 @@ void demoGammes(const QString &data)
             planning->execute(QStringLiteral("INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, "
                                              "THEU_NbrHRea) VALUES (?, 'POINT', ?, ?, ?)"),
                               h);
+        // Planned hours on the first two working days from today: A0105's recorded planning, and
+        // a row of A0106, out of the workshop, closed; A0108, invoiced, planned in its time.
+        QList<QDate> jours;
+        auto rs = planning->openRecordset(
+            QStringLiteral("SELECT TCAL_DATE FROM TCAL WHERE TCAL_DATE >= ? AND TCAL_TxACTIV <> 0 ORDER BY TCAL_DATE"),
+            {QDate::currentDate()}, db::OpenMode::ReadOnly);
+        for (; !rs->eof() && jours.size() < 2; rs->moveNext())
+            jours.append(rs->toDate(QStringLiteral("TCAL_DATE")));
+        rs.reset();
+        if (jours.size() == 2) {
+            const QVariantList prevues[] = {
+                {jours.at(0), QStringLiteral("A0105"), QStringLiteral("TOL"), 5.0, false},
+                {jours.at(1), QStringLiteral("A0105"), QStringLiteral("TOL"), 5.0, false},
+                {jours.at(1), QStringLiteral("A0105"), QStringLiteral("MON"), 3.0, false},
+                {jours.at(0), QStringLiteral("A0106"), QStringLiteral("TOL"), 4.0, true},
+                {QDate(2024, 1, 29), QStringLiteral("A0108"), QStringLiteral("TOL"), 6.0, false},
+                {QDate(2024, 1, 30), QStringLiteral("A0108"), QStringLiteral("MON"), 2.0, false},
+            };
+            for (const QVariantList &h : prevues)
+                planning->execute(
+                    QStringLiteral("INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, "
+                                   "THEU_NbrHPlan, THEU_NbrHRea, THEU_Cloture) VALUES (?, '****', ?, ?, ?, 0, ?)"),
+                    h);
+        }
         t.commit();
+        if (jours.size() == 2) {
+            auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
+            appli->execute(QStringLiteral("UPDATE TAFF SET TAFF_DEBFAB = ?, TAFF_FINFAB = ? WHERE TAFF_Numaff = ?"),
+                           {jours.at(0), jours.at(1), QStringLiteral("A0105")});
+            appli->execute(QStringLiteral("UPDATE TAFF SET TAFF_DEBFAB = ?, TAFF_FINFAB = ? WHERE TAFF_Numaff = ?"),
+                           {QDate(2024, 1, 29), QDate(2024, 1, 30), QStringLiteral("A0108")});
+        }
     }
     auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
     db::Transaction t(*appli);

@@ -116,11 +116,19 @@ FAFFGAM::FAFFGAM(QWidget *parent)
     Cmd_VoirPlanif = forms::namedButton(this, "Cmd_VoirPlanif", QStringLiteral("&Voir pl."),
                                         QStringLiteral("Revoir planning"));
     Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
-    // The workshop planning is not in the program yet.
-    Cmd_Planifier->setEnabled(false);
-    Cmd_VoirPlanif->setEnabled(false);
-    for (QPushButton *b : {Cmd_Update, Cmd_Annul, Cmd_Import, CMD_CdesSTT, Cmd_Planifier, Cmd_VoirPlanif})
+    for (QPushButton *b : {Cmd_Update, Cmd_Annul, Cmd_Import, CMD_CdesSTT})
         bar->addWidget(b);
+    // The planning's two buttons, hidden while the planning panel is shown.
+    Pic_Boutons_3 = named<forms::PictureBox>(this, QStringLiteral("Pic_Boutons_3"));
+    {
+        auto *h = new QHBoxLayout(Pic_Boutons_3);
+        h->setContentsMargins(0, 0, 0, 0);
+        Cmd_Planifier->setParent(Pic_Boutons_3);
+        Cmd_VoirPlanif->setParent(Pic_Boutons_3);
+        h->addWidget(Cmd_Planifier);
+        h->addWidget(Cmd_VoirPlanif);
+    }
+    bar->addWidget(Pic_Boutons_3);
     bar->addStretch();
     bar->addWidget(office::creerBoiteMacro(this));
     TLB_MACRO = findChild<QAbstractButton *>(QStringLiteral("TLB_MACRO"));
@@ -206,6 +214,8 @@ FAFFGAM::FAFFGAM(QWidget *parent)
     layout->addWidget(FRM1_ListeSec, 1);
     construireImport();
     layout->addWidget(FRM_Import, 1);
+    construirePlanif();
+    layout->addWidget(FRM_Planif, 3);
 
     // Handlers.
     connect(this, &forms::Form::saveRequested, this, &FAFFGAM::Cmd_Update_Click);

@@ -8,14 +8,17 @@
 // into its field CTX_AFF_TmpsPrev at each save (stored with the job's own save).
 
 #include "forms/form.h"
+#include "routing/planification.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QPushButton;
 class QAbstractButton;
+class QLabel;
 
 namespace db {
 class Recordset;
@@ -56,6 +59,12 @@ public:
     forms::DataGrid *DBG_TARTI_F;
     forms::TextBox *CTX_CODARTF, *CTX_QTEF;
     QPushButton *Cmd_OKImport, *Cmd_FermerImport;
+    // The planning panel and the bar of its two buttons.
+    forms::PictureBox *FRM_Planif, *Pic_Boutons_3;
+    forms::SpreadGrid *DBG_Planif;
+    QLabel *CTL_Planif, *CTL_datdeb, *CTL_datfin;
+    forms::TextBox *CTX_DATDEB, *CTX_DATFIN, *CTX_TotAffect;
+    QPushButton *Cmd_LancerPlanif, *Cmd_OKPlanif, *Cmd_RAZPlanif, *Cmd_AnnulPlanif;
 
     // Load: `jobWindow` is the custom-job window whose current job the window works on.
     void Form_Load(QWidget *jobWindow);
@@ -86,6 +95,21 @@ public:
     void CTX_CODARTF_KeyPress_Enter();
     void Cmd_OKImport_Click();
     void Cmd_FermerImport_Click();
+
+    // The workshop load planning (faffgam_planif.cpp).
+    void Cmd_Planifier_Click();
+    void DBG_Planif_Click(int row, int col);
+    void DBG_Planif_Change(int row, int col);
+    void DBG_Planif_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    void Cmd_LancerPlanif_Click();
+    void calcul_affecte();
+    void affiche_consigne();
+    void Cmd_OKPlanif_Click();
+    void Cmd_RAZPlanif_Click();
+    void Cmd_AnnulPlanif_Click();
+    void Cmd_VoirPlanif_Click();
+    // Runs inside the recording's transaction after the job's rows are deleted (tests).
+    void setApresSuppression(std::function<void()> f) { m_apresSuppression = std::move(f); }
 
     // The forecast total of the grid into CTX_NBHTOT, and the progress it gives.
     void Calcul_Total();
@@ -134,6 +158,11 @@ private:
     void construireImport();
     // The keys of the import panel's boxes; false when the event was taken.
     bool filtreImport(QObject *watched, QEvent *event);
+    void construirePlanif();
+    void remplirPlanif();
+    void colorer(int row);
+    void effacerAffecte(int row);
+    QList<QDate> datesPlanif() const;
 
     QPointer<QWidget> m_job;
     QString m_numAff, m_codCli;
@@ -144,7 +173,18 @@ private:
     bool m_decharge = false;
     std::unique_ptr<db::Recordset> m_rsTaff, m_rsTheu;
     QString m_prefixePlanning; // the planning tables reached from the stock database
+    int m_vue = 0;             // 1 while the panel shows a recorded planning
+    QList<LignePlanif> m_planif; // the panel's rows: day and section
+    QList<LignePlanifGamme> m_gammePlanif; // the routing lines the rows belong to
+    std::function<void()> m_apresSuppression;
 };
+
+// Fills the planning grid with its rows (one per day and routing line, the date on the first
+// row of each day, no marker) and colours their assigned hours.
+void remplirGrillePlanif(forms::SpreadGrid *grid, const QList<LignePlanif> &lignes);
+// The colour of a row's assigned hours: invisible when zero, white on red above the row's free
+// hours, black on white otherwise.
+void colorerAffecte(forms::SpreadGrid *grid, int row);
 
 // Opens FAFFGAM modally over the custom-job window `jobWindow`, on the job it shows.
 void ouvrirFAFFGAM(QWidget *jobWindow);

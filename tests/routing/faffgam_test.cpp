@@ -59,7 +59,7 @@ TEST_P(Gamme, LoadsTheRoutingBesideTheRecordedHours)
     EXPECT_EQ(rea, QStringList({"05/05/2025|MON|Montage|2.00", "|TOL|Tôlerie|7.50", "06/05/2025|TOL|Tôlerie|4.00",
                                 "07/05/2025|AT1||1.50"}));
     EXPECT_TRUE(f.CTX_DEBFAB->text().isEmpty());
-    EXPECT_FALSE(f.Cmd_Planifier->isEnabled());
+    EXPECT_TRUE(f.Cmd_Planifier->isEnabled());
     // The planned fabrication dates follow the job's row.
     ctx().Db_Appli->execute("UPDATE TAFF SET TAFF_DEBFAB = ? WHERE TAFF_Numaff = 'A0107'", {QDate(2025, 6, 2)});
     EXPECT_EQ(f.DebFab().toDate(), QDate(2025, 6, 2));
