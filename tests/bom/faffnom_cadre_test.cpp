@@ -73,7 +73,8 @@ TEST_F(BomTest, TheBandButtonBringsTheOpenWindowForward)
     FAFFNOM &f = open();
     QPushButton *bouton = band->quickButton("CMD_M_AFFNOM");
     ASSERT_TRUE(bouton);
-    EXPECT_TRUE(bouton->isVisible() || !bouton->isHidden());
+    EXPECT_FALSE(bouton->isHidden());
+    f.DBG_NOM->setActiveCell(3, COL_CODE);
     job->show();
     QApplication::setActiveWindow(job.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(job.get()));
