@@ -259,6 +259,16 @@ void FREMI::DBG_REMI_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers)
         if (!DBG_REMI->isBlockSelected())
             DBG_REMI->selectBlock(DBG_REMI->activeRow(), 0, DBG_REMI->activeRow(), DBG_REMI->maxCols());
         const QRect block = DBG_REMI->block();
+        // The line being typed is written before the deletion when it lies outside the block:
+        // the window's checks first.
+        if (row < block.top() || row > block.bottom()) {
+            int champ = kCategorie;
+            if (const QString refus = refusLigne(row, &champ); !refus.isEmpty()) {
+                forms::beep();
+                forms::messageBox(refus);
+                return;
+            }
+        }
         DBG_REMI->setRedraw(false);
         const bool supprime = DBG_REMI->deleteRows(block.top(), block.bottom());
         DBG_REMI->setRedraw(true);

@@ -162,9 +162,10 @@ TEST(FaffOutils, PrintShowsTheCountThenItsStepsAndEndsOnTheFirstJob)
     }
     EXPECT_TRUE(f.listeAuDebut());
     EXPECT_TRUE(f.focusSurListe());
-    // Every job printed (the narrow number column is cut short; the labels are not).
+    // Every job printed, its number and its label whole (the wide list goes over pages side by
+    // side rather than being narrowed).
     const QStringList lignes = reporttest::pdfLines(pdf);
-    EXPECT_EQ(lignes.filter(QRegularExpression("Travaux \\d+ ")).size(), 12)
+    EXPECT_EQ(lignes.filter(QRegularExpression("^A02\\d\\d .*Travaux \\d+\\b")).size(), 12)
         << lignes.join('\n').toStdString();
     EXPECT_EQ(f.messages(), QStringList());
 
