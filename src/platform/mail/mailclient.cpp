@@ -30,7 +30,7 @@ bool MailClient::openDraft(const Message &message, QString *error, QString *draf
                                : m_settings.draftFolder;
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder));
+            *error = QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const QString path =
@@ -44,14 +44,14 @@ bool MailClient::openDraft(const Message &message, QString *error, QString *draf
     QStringList cmd = QProcess::splitCommand(m_settings.mailClient);
     if (cmd.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No mail client is set.");
+            *error = QStringLiteral("Aucun programme de messagerie n'est réglé.");
         return false;
     }
     const QString program = cmd.takeFirst();
     cmd << path;
     if (!QProcess::startDetached(program, cmd)) {
         if (error)
-            *error = QStringLiteral("The mail client (%1) could not be started.").arg(program);
+            *error = QStringLiteral("Le programme de messagerie (%1) n'a pas pu être lancé.").arg(program);
         return false;
     }
     return true;

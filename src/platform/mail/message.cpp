@@ -170,7 +170,7 @@ QByteArray Message::toMime(QString *error) const
         QFile f(a.path);
         if (!f.open(QIODevice::ReadOnly)) {
             if (error)
-                *error = QStringLiteral("Cannot attach %1: %2").arg(a.path, f.errorString());
+                *error = QStringLiteral("Impossible de joindre %1 : %2").arg(a.path, f.errorString());
             return {};
         }
         const QString shown = a.name.isEmpty() ? QFileInfo(a.path).fileName() : a.name;
@@ -234,7 +234,7 @@ bool Message::writeTo(const QString &path, QString *error) const
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(mime) != mime.size() || !f.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, f.errorString());
+            *error = QStringLiteral("Impossible d'écrire %1 : %2").arg(path, f.errorString());
         return false;
     }
     return true;

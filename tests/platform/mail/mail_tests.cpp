@@ -275,7 +275,7 @@ TEST(Mail, DraftOpenedInTheMailClient)
 
     settings.mailClient = dir.file(QStringLiteral("no-such-client"));
     EXPECT_FALSE(mail::MailClient(settings).openDraft(m, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("could not be started")));
+    EXPECT_TRUE(error.contains(QStringLiteral("n'a pas pu être lancé")));
 }
 
 } // namespace
