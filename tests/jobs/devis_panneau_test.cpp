@@ -285,7 +285,8 @@ TEST(PanneauDevis, TheAmountAndTimeComeInFrench)
         forms::testing::queueAnswer(QMessageBox::No); // no options
         t.importer(2);
         EXPECT_EQ(t.w->texte("CTX_AFF_MONTANT"), "19500,00") << poste.name().toStdString();
-        EXPECT_EQ(t.w->texte("CTX_AFF_TmpsPrev"), "23,5") << poste.name().toStdString();
+        // 23.5 hours of the quote's tables and 1.5 of the tail lift's subcontracted operation.
+        EXPECT_EQ(t.w->texte("CTX_AFF_TmpsPrev"), "25") << poste.name().toStdString();
     }
     QLocale::setDefault(kept);
 }
