@@ -526,9 +526,9 @@ bool BoundGrid::writeBack()
                 rs.cancelUpdate();
         } catch (const db::DbError &) {
         }
-        const Refusal refusal = row <= maxRows() && m_rows[size_t(row - 1)].removed ? Refusal::Deletion
-                                : adding                                            ? Refusal::Addition
-                                                                                    : Refusal::Change;
+        // A failure before the first row (the transaction's start) names no row of the grid.
+        const bool removed = row >= 1 && row <= maxRows() && m_rows[size_t(row - 1)].removed;
+        const Refusal refusal = removed ? Refusal::Deletion : adding ? Refusal::Addition : Refusal::Change;
         Q_EMIT writeRefused(row, refusal, e.description());
         return false;
     }
