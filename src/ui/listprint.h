@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPrinter;
+class QWidget;
 
 namespace forms {
 class GridBase;
