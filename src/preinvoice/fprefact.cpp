@@ -425,11 +425,9 @@ void FPREFACT::Form_Load()
         // Without the stock module this says so, and the window still opens.
         stock::ouvre_stock();
         if (!c.MultiSites) {
-            DBG_Liste->setColHidden(C::Site + 1, true);
             CTL_LibSite->hide();
             CTX_LibSite->hide();
         }
-        DBG_Liste->setColHidden(C::AffaireTrouvee + 1, true);
         if (!c.Rep_Planning.isEmpty() && c.Db_Planning) {
             DBD_TSEC->setDatabase(c.Db_Planning.get());
             DBD_TSEC->setRecordSource(QStringLiteral("SELECT * FROM TSEC"));
@@ -502,6 +500,9 @@ void FPREFACT::Form_Activate()
         }
         if (Rafraichir_Liste) {
             DBD_FAC->refresh();
+            // Set once the list is read, the grid keeps them when it is read again.
+            DBG_Liste->setColHidden(C::Site + 1, !c.MultiSites);
+            DBG_Liste->setColHidden(C::AffaireTrouvee + 1, true);
             if (DBD_FAC->hasRecord()) {
                 DBD_FAC->moveLast();
                 DBD_FAC->moveFirst();
