@@ -414,6 +414,7 @@ void FPREFACT::Form_Load()
         ui::Init_Data_Form(this, c.Db_Appli.get());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         DBD_AFF->setRecordSource(requeteAffairesEligibles());
+        relireAffaires();
         DBD_AFF_DETAIL->setRecordSource(QString());
         Appel_CodArt.clear();
         if (c.Db_Stock) {
@@ -445,10 +446,7 @@ void FPREFACT::Form_Load()
         // What the rights disabled or locked stays so whatever the job's state says.
         for (QWidget *w : controlesVerrouilles()) {
             const auto *edit = qobject_cast<const QLineEdit *>(w);
-            if (!w->isEnabled() || (edit && edit->isReadOnly() && w != CTX_FAC_DatFact &&
-                                    w != CTX_FAC_FraisTransp && w != CTX_TotHT))
-                m_bloquesParDroits.insert(w);
-            else if (edit && edit->isReadOnly())
+            if (!m_aVenir.contains(w) && (!w->isEnabled() || (edit && edit->isReadOnly())))
                 m_bloquesParDroits.insert(w);
         }
         Cmd_Quitter->setVisible(true);
@@ -477,18 +475,23 @@ void FPREFACT::afficherAffairesSupprimees()
                           core::TRAD(QStringLiteral("> a été supprimée !")));
 }
 
+void FPREFACT::relireAffaires()
+{
+    DBD_AFF->refresh();
+    if (DBD_AFF->recordset())
+        DBC_FAC_NumAff->fill(*DBD_AFF->recordset(),
+                             {QStringLiteral("TAFF_Numaff"), QStringLiteral("TAFF_Etat"), QStringLiteral("TAFF_CodCli"),
+                              QStringLiteral("TAFF_CM"), QStringLiteral("TAFF_DatCrea"),
+                              QStringLiteral("TAFF_LibOpe")});
+}
+
 void FPREFACT::Form_Activate()
 {
     core::Context &c = core::ctx();
     try {
         if (Retour_Affaire) {
             Retour_Affaire = false;
-            DBD_AFF->refresh();
-            if (DBD_AFF->recordset())
-                DBC_FAC_NumAff->fill(*DBD_AFF->recordset(),
-                                     {QStringLiteral("TAFF_Numaff"), QStringLiteral("TAFF_Etat"),
-                                      QStringLiteral("TAFF_CodCli"), QStringLiteral("TAFF_CM"),
-                                      QStringLiteral("TAFF_DatCrea"), QStringLiteral("TAFF_LibOpe")});
+            relireAffaires();
             if (!Mode_Creation && DBD_FAC->hasRecord()) {
                 const QVariant etat = c.Db_Appli->scalar(
                     QStringLiteral("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = ?"),

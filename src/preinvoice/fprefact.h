@@ -137,6 +137,8 @@ private:
     void autoriser(QWidget *control, bool permis);
     void afficherAffairesSupprimees();
     void remplirCombos();
+    // The eligible jobs read again into the job combo.
+    void relireAffaires();
     QPushButton *m_imprimer[3] = {};
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
     QSet<QWidget *> m_bloquesParDroits;

@@ -136,6 +136,14 @@ TEST_P(Prefact, TheEligibleJobs)
             vu.append(n);
     vu.sort();
     EXPECT_EQ(vu, attendu);
+    // The window's job combo holds the same jobs, once each.
+    open();
+    QStringList combo;
+    for (int row = 0; row < w->DBC_FAC_NumAff->rowCount(); ++row)
+        if (const QString n = w->DBC_FAC_NumAff->columnText(row, 0); n.startsWith(QLatin1Char('Z')))
+            combo.append(n);
+    combo.sort();
+    EXPECT_EQ(combo, attendu);
 }
 
 TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)
