@@ -351,6 +351,7 @@ FPREFACT::FPREFACT(QWidget *parent)
     connect(DBG_Liste, &forms::GridBase::cellDoubleClicked, this, &FPREFACT::DBG_Liste_DblClick);
     connect(DBG_Liste, &forms::GridBase::keyDown, this,
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_Liste_KeyDown(keyCode); });
+    connect(DBG_Liste, &forms::GridBase::cellRightClicked, this, &FPREFACT::DBG_Liste_RightClick);
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FPREFACT::Cmd_RestaureSQL_Click);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FPREFACT::Cmd_Quitter_Click);
     connect(Cmd_Total, &QPushButton::clicked, this, &FPREFACT::calcul_total_liste);
@@ -827,7 +828,10 @@ void FPREFACT::calcul_total_entete() {}
 
 bool FPREFACT::enregistrer()
 {
-    return core::Ecriture_Autorisee(this) && false;
+    if (!core::Ecriture_Autorisee(this))
+        return false;
+    // The save comes with the lines of a pre-invoice: nothing is written yet.
+    return false;
 }
 
 bool FPREFACT::Cmd_Update_Click()
