@@ -10,6 +10,7 @@
 #include "office/macros.h"
 #include "office/reportservices.h"
 #include "office/wordservices.h"
+#include "preinvoice/fprefact.h"
 #include "reference/referenceservices.h"
 #include "routing/faffgam.h"
 #include "stock/ouvrestock.h"
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
     jobs::installFaffServices();
     bom::installBomServices();
     routing::installRoutingServices();
+    preinvoice::installPreinvoiceServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

@@ -62,6 +62,8 @@ public:
     // The row colours, one per row read, when the grid computes them.
     std::function<QColor(const QVariantList &)> colorOf;
     std::vector<QColor> colors;
+    // The window's computed cells, filled in each row as it is read.
+    std::function<void(QVariantList &)> fill;
     bool atEnd = true;
     int blockSize = 64; // about two screens
 
@@ -87,6 +89,8 @@ public:
             const size_t at = size_t(from) + k;
             if (unread[at]) {
                 rows[at] = std::move(block[k]);
+                if (fill)
+                    fill(rows[at]);
                 unread[at] = false;
                 --unreadCount;
                 if (colorOf && at < colors.size())
@@ -183,8 +187,11 @@ public:
             return;
         if (!block.empty()) {
             beginInsertRows({}, int(rows.size()), int(rows.size() + block.size()) - 1);
-            for (QVariantList &row : block)
+            for (QVariantList &row : block) {
+                if (fill)
+                    fill(row);
                 rows.push_back(std::move(row));
+            }
             unread.resize(rows.size(), false);
             colorRows();
             endInsertRows();
@@ -240,6 +247,9 @@ public:
             const int first = std::max(blockSize, keep);
             if (source->readRows(0, first, indexes(), &rows, &end))
                 atEnd = end;
+            if (fill)
+                for (QVariantList &row : rows)
+                    fill(row);
             unread.assign(rows.size(), false);
             colorRows();
         }
@@ -388,6 +398,11 @@ void DataGrid::setRowForeColor(std::function<QColor(const QVariantList &values)>
         Q_EMIT m_model->dataChanged(m_model->index(0, 0),
                                     m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1),
                                     {Qt::ForegroundRole});
+}
+
+void DataGrid::setRowFill(std::function<void(QVariantList &values)> fill)
+{
+    m_model->fill = std::move(fill);
 }
 
 QColor DataGrid::rowForeColor(int row) const

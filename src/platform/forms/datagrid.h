@@ -54,6 +54,10 @@ public:
     // in order) as the row is read; an invalid colour leaves the grid's own. Applies to the rows
     // read from then on, the rows read so far included.
     void setRowForeColor(std::function<QColor(const QVariantList &values)> color);
+    // Computed cells: called with the values of each row (those of the grid's columns, in
+    // order) once, as the row is read from the record set, before it is shown or coloured; the
+    // window writes its computed columns into them. Applies to the rows read from then on.
+    void setRowFill(std::function<void(QVariantList &values)> fill);
     // The colour given to a row read so far (invalid: the grid's own).
     QColor rowForeColor(int row) const;
 

@@ -1,0 +1,157 @@
+#pragma once
+
+// The pre-invoice window: the list of the pre-invoices on its first page, the record of the
+// current one on its second, filled from its job and its customer and read-only while the job
+// is verified or invoiced.
+
+#include "forms/form.h"
+#include "reference/regles.h"
+#include "ui/pageliste.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace forms {
+class CheckBox;
+class DataGrid;
+class DateField;
+class MultiColumnCombo;
+class PictureBox;
+class RecordControl;
+class SpreadGrid;
+class TabControl;
+class TextBox;
+} // namespace forms
+
+namespace preinvoice {
+
+class FPREFACT : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FPREFACT(QWidget *parent = nullptr);
+    ~FPREFACT() override;
+
+    // --- Window life
+    void Form_Load();
+    void Form_Activate();
+    // F10 (the save, when it is enabled) and F8 (back to the list), on the record page only.
+    void Form_KeyDown(int *keyCode);
+    void Form_Unload();
+    void SST_Onglet_Click(int previousTab);
+    void SST_Onglet_GotFocus();
+    void OPT_Detail_Click(int index);
+    void DBC_FAC_NumAff_GotFocus();
+    void DBG_Liste_Click(int row, int col);
+    void DBG_Liste_DblClick(int row, int col);
+    void DBG_Liste_KeyDown(int *keyCode);
+    void DBG_Liste_RightClick(int row, int col, const QPoint &globalPos);
+    void Cmd_RestaureSQL_Click();
+    void Cmd_Quitter_Click();
+
+    // --- Record display
+    void verrouiller_fiche(bool verrou);
+    void init_detail_fiche();
+    void refresh_infos();
+    void Focus_Onglet(int onglet);
+    void calcul_total_liste();
+
+    // --- Filled by the lines, totals and record commands; their buttons stay disabled until then.
+    void refresh_detail();
+    void Calcul_PDR_Reel();
+    void calcul_totaux();
+    void calcul_total_entete();
+    // The save; false: nothing was written.
+    bool enregistrer();
+    bool Cmd_Update_Click();
+
+    // The return from the custom-job window (set by its button just before showing it).
+    bool Retour_Affaire = false;
+    // The article code composed for the line grid, typed into it at the next activation.
+    QString Appel_CodArt;
+
+    // --- State
+    bool Mode_Creation = false;
+    bool Enreg_En_Cours = false;
+    bool Rafraichir_Liste = true;
+    bool Premier_Affichage = true;
+    QString Etat_Affaire;
+    int Qte_Affaire = 0;
+    QString Categ_Client;
+    double Remise_Client = 0;
+    double Taux_MO_Client = 0;
+    QString Titre_Fenetre;
+    int Niveau_Droits = 2;
+    int Etat_Dimension = 0;
+
+    ui::PageListe Page_Liste;
+    int &Colonne_Active = Page_Liste.Colonne_Active;
+
+    // --- Record sources
+    forms::RecordControl *DBD_FAC, *DBD_AFF, *DBD_AFF_DETAIL, *DBD_FAC_DETAIL, *DBD_ARTI, *DBD_TSEC;
+
+    // --- Controls
+    forms::TabControl *SST_Onglet, *SST_DETAIL;
+    forms::DataGrid *DBG_Liste, *DBG_DetailAff;
+    forms::SpreadGrid *DBG_Detail;
+    forms::TextBox *ZCTX_TotalPrefact;
+    forms::TextBox *CTX_FAC_NumFact, *CTX_FAC_Numaff, *CTX_FAC_CodCli, *CTX_FAC_NumCmdCli, *CTX_FAC_TypAff;
+    forms::DateField *CTX_FAC_DatFact;
+    forms::TextBox *CTX_FAC_MtHT, *CTX_FAC_MtTVA, *CTX_FAC_FraisTransp, *CTX_FAC_CodTVAPort, *CTX_FAC_ImputPort;
+    forms::TextBox *CTX_FAC_IMPUTDef, *CTX_FAC_CODTVADef, *CTX_FAC_ModPaie, *CTX_FAC_CondPaie, *CTX_FAC_TypTrait;
+    forms::TextBox *CTX_FAC_TxESC, *CTX_CAL, *CTX_Stat1, *CTX_Stat2, *CTX_Stat3, *CTX_Site;
+    forms::CheckBox *CHK_FAC_OptCompo1, *CHK_FAC_OptCompo2, *CHK_FAC_OptCompo3, *CHK_FAC_OptCompo4,
+        *CHK_FAC_OptTextDevis;
+    forms::TextBox *CTX_DatAff, *CTX_NomClient, *CTX_Resume, *CTX_DETAIL, *CTX_DetailComm, *CTX_Etat, *CTX_QTEAFF,
+        *CTX_NUMDEV, *CTX_MtDevis, *CTX_DateArrete, *CTX_Alerte, *CTX_LibSite, *CTX_QTEFAB, *CTX_QTEDISP,
+        *CTX_TotHT;
+    forms::TextBox *CTX_TotRevMAG, *CTX_TotRevFOU, *CTX_TotRevMDO, *CTX_TotRev, *CTX_Marge, *CTX_PCMarge;
+    QLabel *CTL_LibSite;
+    QRadioButton *OPT_Detail0, *OPT_Detail1;
+    forms::MultiColumnCombo *DBC_FAC_NumAff;
+    QComboBox *BXC_CondPaie, *BXC_ModPaie, *BXC_TYPTRAIT, *BXC_Imputdef, *BXC_ImputPort, *BXC_CODTVADef,
+        *BXC_CodTVAPort;
+    forms::PictureBox *Frm_Alerte, *FRM_DetailAff, *Pic_boutons_2, *Pic_Boutons_3;
+    QPushButton *Cmd_ADD, *Cmd_Annul, *Cmd_Update, *Cmd_Delete, *Cmd_Verif, *cmd_calmt, *Cmd_Mag, *Cmd_MDO, *Cmd_Fou,
+        *Cmd_AjustMO, *Cmd_Total, *CMD_REFRESH, *Cmd_Quitter, *Cmd_RestaureSQL, *CMD_SelQteFab, *CMD_AFFAIRE;
+    QPushButton *Cmd_Imprimer(int index) const { return m_imprimer[index]; }
+
+    // The controls the read-only rule sets (buttons, combos, fields, options).
+    QList<QWidget *> controlesVerrouilles() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Enables (or unlocks) a control that writes when the job's state allows it, and the rights
+    // and the built commands allow it too.
+    void autoriser(QWidget *control, bool permis);
+    void afficherAffairesSupprimees();
+    void remplirCombos();
+    // The eligible jobs read again into the job combo.
+    void relireAffaires();
+    QPushButton *m_imprimer[3] = {};
+    // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
+    QSet<QWidget *> m_bloquesParDroits;
+    // Buttons of commands not built yet.
+    QSet<QWidget *> m_aVenir;
+    reference::TauxTVA m_tva;
+    QStringList m_affairesSupprimees;
+    bool m_unloaded = false;
+};
+
+// Shows the pre-invoice window, raising it when it is open already.
+void ouvrirFPREFACT();
+// Registers the window under the menu item M_PREFACGEN.
+void installPreinvoiceServices();
+
+} // namespace preinvoice

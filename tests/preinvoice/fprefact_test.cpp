@@ -1,0 +1,370 @@
+// The pre-invoice window offscreen on the demo family: the jobs it offers, the list and its
+// computed cells, the read-only rule, the rights, and its opening from the menu band.
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/services.h"
+#include "db/database.h"
+#include "forms/boundwidgets.h"
+#include "forms/datagrid.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
+#include "forms/containers.h"
+#include "preinvoice/fprefact.h"
+#include "preinvoice/prefactures.h"
+#include "reference/codetables.h"
+#include "reference/regles.h"
+#include "ventes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using core::ctx;
+using preinvoice::FPREFACT;
+
+namespace {
+
+class Prefact : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+        fam = std::make_unique<VentesFamily>(GetParam());
+        ctx().Profil_Courant = QStringLiteral("*");
+        // The code tables, as the start-up loads them.
+        reference::init_tables();
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+    }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        band.reset();
+        fam.reset();
+        forms::testing::reset();
+    }
+
+    FPREFACT &open()
+    {
+        w = new FPREFACT;
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        return *w;
+    }
+
+    // A job of the program's database; units: their document numbers (empty: free).
+    void job(const QString &num, const QVariant &etat, int qte, const QStringList &unites = {})
+    {
+        fam->run(2,
+                 QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli) "
+                                "VALUES (?, ?, ?, ?, 'CARRO01')"),
+                 {num, etat, qte, QDate(2030, 1, 1)});
+        for (int i = 0; i < unites.size(); ++i)
+            fam->run(2,
+                     QStringLiteral("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, "
+                                    "TAFF_DETAIL_NumFact) VALUES (?, ?, ?)"),
+                     {num, i + 1, unites.at(i).isEmpty() ? QVariant() : QVariant(unites.at(i))});
+    }
+
+    // The row of the list whose number is given (0 when none).
+    int ligne(const QString &numFact) const
+    {
+        w->DBG_Liste->fetchAll();
+        for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
+            if (w->DBG_Liste->cellText(row, 1) == numFact)
+                return row;
+        return 0;
+    }
+
+    // Shows the record of a pre-invoice of the list.
+    void fiche(const QString &numFact)
+    {
+        const int row = ligne(numFact);
+        ASSERT_GT(row, 0) << numFact.toStdString();
+        w->SST_Onglet->setTab(0);
+        w->DBD_FAC->moveTo(row - 1);
+        w->SST_Onglet->setTab(1);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<VentesFamily> fam;
+    std::unique_ptr<core::MENUVSKR> band;
+    FPREFACT *w = nullptr;
+};
+
+TEST_P(Prefact, TheEligibleJobs)
+{
+    struct Cas {
+        const char *num;
+        QVariant etat;
+        int qte;
+        QStringList unites;
+        bool offerte;
+    };
+    const Cas cas[] = {
+        {"Z0001", "P", 1, {}, false},
+        {"Z0002", "S", 1, {}, false},
+        {"Z0003", "V", 1, {}, false},
+        {"Z0004", "F", 1, {}, true},
+        {"Z0005", " ", 1, {}, true},
+        {"Z0006", QVariant(), 1, {}, false}, // a missing state is not listed
+        {"Z0007", " ", 0, {}, false},
+        {"Z0008", "P", 3, {"PF-Z0008", "", ""}, true}, // listed once
+        {"Z0009", "P", 3, {"PF-Z0009", "F30001", "F30002"}, false},
+        {"Z0010", "P", 3, {}, true}, // no unit rows
+        {"Z0011", " ", 1, {""}, true}, // one unit, its row free
+    };
+    for (const Cas &c : cas)
+        job(QString::fromLatin1(c.num), c.etat, c.qte, c.unites);
+    QStringList attendu;
+    for (const Cas &c : cas)
+        if (c.offerte)
+            attendu.append(QString::fromLatin1(c.num));
+    QStringList vu;
+    for (const QString &n : preinvoice::affairesEligibles(*ctx().Db_Appli))
+        if (n.startsWith(QLatin1Char('Z')))
+            vu.append(n);
+    vu.sort();
+    EXPECT_EQ(vu, attendu);
+    // The window's job combo holds the same jobs, once each.
+    open();
+    QStringList combo;
+    for (int row = 0; row < w->DBC_FAC_NumAff->rowCount(); ++row)
+        if (const QString n = w->DBC_FAC_NumAff->columnText(row, 0); n.startsWith(QLatin1Char('Z')))
+            combo.append(n);
+    combo.sort();
+    EXPECT_EQ(combo, attendu);
+}
+
+TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)
+{
+    job(QStringLiteral("Z0004"), QStringLiteral("F"), 1);
+    const QString ins = QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, "
+                                       "TFAC_FRAISTRANSP, TFAC_MtTVA, TFAC_CodTVAPort) VALUES (?, ?, 'CARRO01', ?, ?, ?, ?)");
+    fam->run(2, ins, {QStringLiteral("PF-Z0004"), QStringLiteral("Z0004"), 100.0, 50.0, 20.0, QStringLiteral("1")});
+    fam->run(2, ins, {QStringLiteral("PF-Z0099"), QStringLiteral("Z0099"), 10.0, 5.0, QVariant(), QStringLiteral("ZZ")});
+    // Lower case and other documents are not pre-invoices, whatever the collation.
+    fam->run(2, ins, {QStringLiteral("pf-Z0098"), QStringLiteral("Z0004"), 1.0, 0.0, 0.0, QString()});
+    fam->run(2, ins, {QStringLiteral("PG-Z0097"), QStringLiteral("Z0004"), 1.0, 0.0, 0.0, QString()});
+    open();
+    // The demo's own pre-invoice of a job gone, and this one.
+    const QStringList supprimees{"L'affaire <Z0099> a été supprimée !", "L'affaire <A0204> a été supprimée !"};
+    EXPECT_EQ(forms::testing::shownMessages(), supprimees);
+    EXPECT_EQ(ligne(QStringLiteral("pf-Z0098")), 0);
+    EXPECT_EQ(ligne(QStringLiteral("PG-Z0097")), 0);
+    EXPECT_GT(ligne(QStringLiteral("PF-A0101")), 0);
+    // Highest number first.
+    EXPECT_EQ(w->DBG_Liste->cellText(1, 1), QStringLiteral("PF-Z0099"));
+
+    const double tvaPort = reference::Montant_TVA(50.0, QStringLiteral("1"));
+    ASSERT_GT(tvaPort, 0.0);
+    const int a = ligne(QStringLiteral("PF-Z0004")), b = ligne(QStringLiteral("PF-Z0099"));
+    const auto valeur = [&](int row, int col) { return w->DBG_Liste->cellValue(row, col).toDouble(); };
+    EXPECT_DOUBLE_EQ(valeur(a, 7), 150.0);
+    EXPECT_DOUBLE_EQ(valeur(a, 10), 20.0 + tvaPort);
+    EXPECT_DOUBLE_EQ(valeur(a, 11), 170.0 + tvaPort);
+    EXPECT_EQ(w->DBG_Liste->cellText(a, 13), QStringLiteral("F"));
+    // A blank VAT counts as 0, an unknown carriage code gives no carriage VAT; the job is gone.
+    EXPECT_DOUBLE_EQ(valeur(b, 7), 15.0);
+    EXPECT_DOUBLE_EQ(valeur(b, 10), 0.0);
+    EXPECT_DOUBLE_EQ(valeur(b, 11), 15.0);
+    EXPECT_EQ(w->DBG_Liste->cellText(b, 13), QString());
+
+    // Painting and totalling again read no row again: no second message; a new list load warns once.
+    forms::testing::reset();
+    w->repaint();
+    w->calcul_total_liste();
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    double total = 0;
+    for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
+        total += valeur(row, 7);
+    EXPECT_DOUBLE_EQ(w->ZCTX_TotalPrefact->text().toDouble(), total);
+    w->DBD_FAC->refresh();
+    w->DBG_Liste->fetchAll();
+    QApplication::processEvents();
+    EXPECT_EQ(forms::testing::shownMessages(), supprimees);
+}
+
+TEST_P(Prefact, TheReadOnlyRuleByState)
+{
+    struct Cas {
+        const char *etat;
+        const char *numDev;
+        bool verrou;
+        bool texteDevis;
+    };
+    const Cas cas[] = {
+        {"P", "D0001", false, true},
+        {" ", "", false, false},
+        {"V", "D0001", true, false},
+        {"F", "D0001", true, true},
+        {"F", "", true, false},
+    };
+    open();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.etat);
+        fam->run(2, QStringLiteral("UPDATE TAFF SET TAFF_ETAT = ?, TAFF_NUMDEV = ? WHERE TAFF_Numaff = 'A0101'"),
+                 {QString::fromLatin1(c.etat), QString::fromLatin1(c.numDev)});
+        w->DBD_FAC->refresh();
+        w->DBG_Liste->fetchAll();
+        QApplication::processEvents();
+        forms::testing::reset(); // the demo's pre-invoice of a job gone
+        fiche(QStringLiteral("PF-A0101"));
+        EXPECT_EQ(w->Etat_Affaire, QString::fromLatin1(c.etat));
+        EXPECT_EQ(w->CTX_FAC_DatFact->isReadOnly(), c.verrou);
+        EXPECT_EQ(w->CTX_FAC_FraisTransp->isReadOnly(), c.verrou);
+        EXPECT_EQ(w->CTX_TotHT->isReadOnly(), c.verrou);
+        for (QWidget *x : std::initializer_list<QWidget *>{w->BXC_CondPaie, w->BXC_ModPaie, w->BXC_TYPTRAIT,
+                                                            w->BXC_CODTVADef, w->BXC_Imputdef, w->BXC_ImputPort,
+                                                            w->BXC_CodTVAPort, w->CTX_MtDevis, w->CTX_FAC_MtHT,
+                                                            w->CHK_FAC_OptCompo1, w->CHK_FAC_OptCompo2,
+                                                            w->CHK_FAC_OptCompo3, w->CTX_FAC_TxESC})
+            EXPECT_EQ(x->isEnabled(), !c.verrou) << x->objectName().toStdString();
+        EXPECT_EQ(w->CHK_FAC_OptTextDevis->isEnabled(), c.texteDevis);
+        // The record commands come later: their buttons stay disabled in every state.
+        EXPECT_FALSE(w->Cmd_Update->isEnabled());
+        EXPECT_FALSE(w->Cmd_Verif->isEnabled());
+    }
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join('|').toStdString();
+}
+
+TEST_P(Prefact, TheRecordFromItsJobAndCustomer)
+{
+    fam->run(2, QStringLiteral("UPDATE TFAC SET TFAC_OptCompo3 = ? WHERE TFAC_NumFact = 'PF-A0101'"), {true});
+    fam->run(2, QStringLiteral("UPDATE TAFF SET TAFF_MONTANT = ?, TAFF_DATEARRETE = ? WHERE TAFF_Numaff = 'A0101'"),
+             {QVariant(), QVariant()});
+    open();
+    forms::testing::reset(); // the demo's pre-invoice of a job gone
+    fiche(QStringLiteral("PF-A0101"));
+    EXPECT_EQ(w->CTX_FAC_CodCli->text(), QStringLiteral("CARRO01"));
+    EXPECT_EQ(w->CTX_Etat->text(), QStringLiteral("P"));
+    EXPECT_EQ(w->CTX_MtDevis->text(), QString());
+    EXPECT_EQ(w->CTX_DateArrete->text(), QString());
+    EXPECT_TRUE(w->CHK_FAC_OptCompo3->isChecked());
+    EXPECT_TRUE(w->CTX_DETAIL->isVisibleTo(w) && !w->CTX_DetailComm->isVisibleTo(w));
+    w->OPT_Detail_Click(1);
+    EXPECT_TRUE(!w->CTX_DETAIL->isVisibleTo(w) && w->CTX_DetailComm->isVisibleTo(w));
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join('|').toStdString();
+
+    // The customer gone: said once, the payment fields emptied.
+    fam->run(2, QStringLiteral("UPDATE TAFF SET TAFF_CODCLI = 'NOBODY' WHERE TAFF_Numaff = 'A0101'"));
+    w->refresh_infos();
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"ERREUR : Le client <NOBODY> n'existe plus !!!"});
+    EXPECT_EQ(w->CTX_FAC_ModPaie->text(), QString());
+    EXPECT_EQ(w->Categ_Client, QString());
+    // The job gone.
+    forms::testing::reset();
+    fam->run(2, QStringLiteral("DELETE FROM TAFF WHERE TAFF_Numaff = 'A0101'"));
+    w->refresh_infos();
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"N° d'affaire inconnu."});
+}
+
+TEST_P(Prefact, KeysTabsAndTheReturnFromTheJobWindow)
+{
+    open();
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+    int key = forms::KeyF10;
+    w->Form_KeyDown(&key); // on the list: nothing
+    EXPECT_EQ(key, forms::KeyF10);
+    fiche(QStringLiteral("PF-A0101"));
+    EXPECT_TRUE(w->Pic_boutons_2->isVisibleTo(w));
+    key = forms::KeyF10;
+    w->Form_KeyDown(&key);
+    EXPECT_EQ(key, 0);
+    key = forms::KeyF8;
+    w->Form_KeyDown(&key);
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+    EXPECT_FALSE(w->Pic_boutons_2->isVisibleTo(w));
+
+    fiche(QStringLiteral("PF-A0101"));
+    forms::testing::reset();
+    w->Retour_Affaire = true;
+    w->Form_Activate();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    fam->run(2, QStringLiteral("UPDATE TAFF SET TAFF_ETAT = 'V' WHERE TAFF_Numaff = 'A0101'"));
+    w->Retour_Affaire = true;
+    w->Form_Activate();
+    EXPECT_EQ(forms::testing::shownMessages(),
+              QStringList{"Attention, cette affaire est passée à l'état 'Vérifié'\r  Vous ne devez plus modifier la préfacture"});
+    EXPECT_FALSE(w->Retour_Affaire);
+}
+
+TEST_P(Prefact, AnEmptyTableShowsTheRecordPage)
+{
+    fam->run(2, QStringLiteral("DELETE FROM TFAC"));
+    open();
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    EXPECT_FALSE(w->DBC_FAC_NumAff->isVisibleTo(w));
+    w->Focus_Onglet(1);
+    EXPECT_TRUE(w->Pic_boutons_2->isVisibleTo(w));
+}
+
+TEST_P(Prefact, ModulesPresentAndAbsent)
+{
+    for (bool present : {true, false}) {
+        SCOPED_TRACE(present);
+        if (!present) {
+            ctx().Rep_Stock.clear();
+            ctx().Rep_Planning.clear();
+            ctx().Rep_Achats.clear();
+        }
+        forms::testing::reset();
+        delete w;
+        w = nullptr;
+        open();
+        EXPECT_GT(w->DBG_Liste->maxRows(), 0);
+        EXPECT_FALSE(w->Cmd_Mag->isEnabled());
+        EXPECT_FALSE(w->Cmd_MDO->isEnabled());
+        EXPECT_FALSE(w->Cmd_Fou->isEnabled());
+        EXPECT_EQ(w->DBG_Liste->colHidden(14), !ctx().MultiSites);
+    }
+}
+
+TEST_P(Prefact, AReadOnlyProfileWritesNothing)
+{
+    band->menuItem("M_PREFACGEN")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    open();
+    EXPECT_EQ(w->Niveau_Droits, 1);
+    fiche(QStringLiteral("PF-A0101"));
+    for (QWidget *x : w->controlesVerrouilles()) {
+        const auto *edit = qobject_cast<QLineEdit *>(x);
+        EXPECT_TRUE(!x->isEnabled() || (edit && edit->isReadOnly())) << x->objectName().toStdString();
+    }
+    forms::testing::reset();
+    EXPECT_FALSE(w->enregistrer());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Accès en lecture seule : modification refusée."});
+}
+
+TEST_P(Prefact, TheMenuItemOpensOneWindow)
+{
+    preinvoice::installPreinvoiceServices();
+    ASSERT_TRUE(core::services().menuActions.contains(QStringLiteral("M_PREFACGEN")));
+    core::services().menuActions.value(QStringLiteral("M_PREFACGEN"))();
+    core::services().menuActions.value(QStringLiteral("M_PREFACGEN"))();
+    int n = 0;
+    for (QWidget *x : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<FPREFACT *>(x); f && f->isVisible()) {
+            ++n;
+            w = f;
+        }
+    EXPECT_EQ(n, 1);
+    ASSERT_TRUE(w);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("VOLSKAR: Pré-facturation")));
+}
+
+INSTANTIER_MOTEURS(Prefact);
+
+} // namespace
