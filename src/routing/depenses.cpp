@@ -2,6 +2,10 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "core/context.h"
+#include "office/rpt_requete.h"
+#include "report/formulaliteral.h"
+#include "ui/valuehelpers.h"
 
 #include <QHash>
 
@@ -254,6 +258,57 @@ void remplirEdition(db::Database &loc, const QList<LigneMag> &mag, db::Database 
         rsMdo->update();
     }
     tr.commit();
+}
+
+void requeteDepenses(const QString &fichier, const QString &numAff, const MontantsEdition &m, int sortie)
+{
+    const core::Context &c = core::ctx();
+    office::RequeteRpt &r = office::requete();
+    r.Rpt_Fichier = fichier;
+    r.Rpt_Base(1) = c.Db_Loc->folder() + c.Db_Loc->fileName();
+    r.Rpt_Sortie = qint16(sortie);
+    const QString titre = report::formulaLiteral(c.ParamG_TITRESOC);
+    const QString selection = report::formulaLiteral(QString(QStringLiteral("Affaire: ") + numAff));
+    const QString nbrDec = QString::number(c.Stock_NBRDEC);
+    auto n = [](double v) { return ui::Num_Vers_Texte(v); };
+    auto mettre = [&](int i, const char *formule, const QString &valeur) {
+        r.Rpt_Formule(i) = QString::fromLatin1(formule);
+        r.Rpt_Valeur(i) = valeur;
+    };
+    const QString nom = fichier.toUpper();
+    if (nom.startsWith(QLatin1String("IMDEPMAG"))) {
+        mettre(3, "{@SELECTION}", selection);
+        mettre(6, "{@TITRESOC}", titre);
+        mettre(7, "{@NBRDEC}", nbrDec);
+        mettre(9, "{@PREVAFF}", n(m.prevMag));
+        mettre(10, "{@PREVDEV}", n(m.devMag));
+    } else if (nom.startsWith(QLatin1String("IMDEPFOU"))) {
+        mettre(3, "{@SELECTION}", selection);
+        mettre(5, "{@TITRESOC}", titre);
+        mettre(7, "{@NBRDEC}", nbrDec);
+        mettre(9, "{@PREVAFF}", n(m.prevFou));
+        mettre(10, "{@PREVDEV}", n(m.devFou));
+    } else if (nom.startsWith(QLatin1String("IMDEPMDO"))) {
+        mettre(1, "{@SELECTION}", selection);
+        mettre(3, "{@TITRESOC}", titre);
+        mettre(4, "{@AFFDEB}", report::formulaLiteral(QStringLiteral(" ")));
+        mettre(5, "{@AFFFIN}", report::formulaLiteral(QStringLiteral(" ")));
+        mettre(6, "{@PREVDEV}", n(m.devMdo));
+        mettre(7, "{@PREVAFF}", n(m.prevMdo));
+    } else {
+        mettre(1, "{@01TITRESOC}", titre);
+        mettre(2, "{@02NBRDEC}", nbrDec);
+        mettre(3, "{@03SELECTION}", selection);
+        mettre(4, "{@04MAGAFF}", n(m.prevMag));
+        mettre(5, "{@05MAGDEV}", n(m.devMag));
+        mettre(6, "{@06FOUAFF}", n(m.prevFou));
+        mettre(7, "{@07FOUDEV}", n(m.devFou));
+        mettre(8, "{@08MDOAFF}", n(m.prevMdo));
+        mettre(9, "{@09MDODEV}", n(m.devMdo));
+        mettre(10, "{@10REELMAG}", n(m.reelMag));
+        mettre(11, "{@11REELFOU}", n(m.reelFou));
+        mettre(12, "{@12REELMDO}", n(m.reelMdo));
+    }
 }
 
 } // namespace routing

@@ -77,4 +77,13 @@ Totaux prevuMdo(db::Database &appli, db::Database &planning, const QString &numA
 void remplirEdition(db::Database &loc, const QList<LigneMag> &mag, db::Database *achats, const QString &numAff,
                     bool lignesAZero, double coefFRG, const QList<LigneMdo> &mdo);
 
+// The amounts a report receives beside its lines.
+struct MontantsEdition {
+    double prevMag = 0, devMag = 0, prevFou = 0, devFou = 0, prevMdo = 0, devMdo = 0;
+    double reelMag = 0, reelFou = 0, reelMdo = 0;
+};
+// Fills the run's report request for `fichier` ("IMPDEP…", "IMDEPMAG.RPT", "IMDEPFOU.RPT" or
+// "IMDEPMDO.RPT") over the local work database, amounts written with "." as decimal mark.
+void requeteDepenses(const QString &fichier, const QString &numAff, const MontantsEdition &m, int sortie);
+
 } // namespace routing

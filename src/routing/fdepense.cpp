@@ -13,6 +13,9 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "office/f_rpt.h"
+#include "office/fchxrpt.h"
+#include "office/rpt_rapport.h"
 #include "ui/documents.h"
 #include "ui/menulighting.h"
 #include "ui/valuehelpers.h"
@@ -170,6 +173,15 @@ FDEPENSE::FDEPENSE(QWidget *parent)
     bas->addWidget(CTX_TOTGEN);
     bas->addWidget(CHK_SEPARE);
     bas->addStretch();
+    Cmd_Imprimer[0] = forms::namedButton(this, "Cmd_Imprimer_0", QStringLiteral("&Aperçu"));
+    Cmd_Imprimer[1] = forms::namedButton(this, "Cmd_Imprimer_1", QStringLiteral("&Impr"),
+                                         QStringLiteral("Impression par défaut"));
+    Cmd_Imprimer[2] = forms::namedButton(this, "Cmd_Imprimer_2", QStringLiteral("I&mpr/chx"),
+                                         QStringLiteral("Impression avec choix"));
+    for (int i = 0; i < 3; ++i) {
+        bas->addWidget(Cmd_Imprimer[i]);
+        connect(Cmd_Imprimer[i], &QPushButton::clicked, this, [this, i] { Cmd_Imprimer_Click(i); });
+    }
     Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
     bas->addWidget(Cmd_Quitter);
     layout->addLayout(bas);
@@ -395,6 +407,55 @@ void FDEPENSE::Cmd_Images_Click()
     } catch (const std::exception &e) {
         forms::messageBox(QStringLiteral("Doc. liés : ") + QString::fromUtf8(e.what()));
     }
+}
+
+void FDEPENSE::prepa_edition()
+{
+    core::Context &c = core::ctx();
+    try {
+        // The lines on screen; supplies and hours only when their totals are not 0.
+        const bool fou = !c.Rep_Achats.isEmpty() && ui::Val_Decimal(CTX_TOTFOUF->text()) != 0;
+        const bool mdo = !c.Rep_Planning.isEmpty() && ui::Val_Decimal(CTX_TotMDOF->text()) != 0;
+        remplirEdition(*c.Db_Loc, c.Rep_Stock.isEmpty() ? QList<LigneMag>() : m_mag, fou ? c.Db_Achats.get() : nullptr,
+                       m_numAff, Chk_LignesAZero->isChecked(), c.ParamG_CoefFRGAff,
+                       mdo ? m_mdo : QList<LigneMdo>());
+    } catch (const std::exception &) {
+        forms::messageBox(QStringLiteral("Prepa édition: ") + core::currentErrorInfo().description);
+    }
+}
+
+void FDEPENSE::Cmd_Imprimer_Click(int index)
+{
+    prepa_edition();
+    m_impression = true;
+    MontantsEdition m;
+    m.prevMag = ui::Val_Decimal(CTX_TOTMAGFPrev->text());
+    m.devMag = ui::Val_Decimal(CTX_TOTMagDev->text());
+    m.prevFou = ui::Val_Decimal(CTX_TOTFOUFprev->text());
+    m.devFou = ui::Val_Decimal(CTX_TOTFouDev->text());
+    m.prevMdo = ui::Val_Decimal(CTX_TotMDOFprev->text());
+    m.devMdo = ui::Val_Decimal(CTX_TOTMoDev->text());
+    m.reelMag = ui::Val_Decimal(CTX_TOTMAGF->text());
+    m.reelFou = ui::Val_Decimal(CTX_TOTFOUF->text());
+    m.reelMdo = ui::Val_Decimal(CTX_TotMDOF->text());
+    QStringList fichiers;
+    if (CHK_SEPARE->isChecked())
+        fichiers = {QStringLiteral("IMDEPMAG.RPT"), QStringLiteral("IMDEPFOU.RPT"), QStringLiteral("IMDEPMDO.RPT")};
+    else
+        piege("cmd_imprimer_click", [&] {
+            fichiers = {office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMPDEP"))};
+        });
+    for (const QString &f : fichiers) {
+        if (f.isEmpty())
+            continue;
+        // A failing report does not stop the next one.
+        piege("cmd_imprimer_click", [&] {
+            requeteDepenses(f, m_numAff, m, index);
+            office::Afficher_F_RPT(this);
+        });
+    }
+    m_impression = false;
+    QApplication::restoreOverrideCursor();
 }
 
 bool FDEPENSE::eventFilter(QObject *watched, QEvent *event)

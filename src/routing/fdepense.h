@@ -37,7 +37,7 @@ public:
         *CTX_TotMDOF, *CTX_TotMDOH, *CTX_TotMDOFprev, *CTX_TotMDOHprev, *CTX_TOTMoDev, *CTX_TOTGEN;
     QLabel *CTL_TotMAG, *CTL_TotFOU, *CTL_TOTmdoF, *CTL_TOTmdoH, *CTL_MAG, *CTL_FOU, *CTL_MDO;
     QCheckBox *Chk_LignesAZero, *Chk_Detail_MO, *CHK_SEPARE;
-    QPushButton *Cmd_Quitter, *Cmd_Images, *Cmd_CloseDetCmde;
+    QPushButton *Cmd_Quitter, *Cmd_Images, *Cmd_CloseDetCmde, *Cmd_Imprimer[3];
     forms::PictureBox *Frm_DetCmde;
     forms::TextBox *CTX_NumCmde, *CTX_DatCmde, *CTX_INITOPER, *CTX_CodFourn, *CTX_RefFourn, *CTX_Qte, *CTX_PrixUnit,
         *CTX_DatLivrSouh;
@@ -50,6 +50,11 @@ public:
     void DBG_FOU_DblClick();
     void Cmd_Images_Click();
     void Cmd_CloseDetCmde_Click();
+    // Refills the report work tables with the lines on screen.
+    void prepa_edition();
+    // 0 preview, 1 default printer, 2 printer choice: one "IMPDEP" layout, or the three
+    // separate ones with "Pages séparées".
+    void Cmd_Imprimer_Click(int index);
 
     // The job's lines as last computed.
     const QList<LigneFou> &lignesFou() const { return m_fou; }

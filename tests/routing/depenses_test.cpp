@@ -5,6 +5,10 @@
 #include "core/context.h"
 #include "db/recordset.h"
 #include "routing/depenses.h"
+#include "office/rpt_rapport.h"
+#include "office/rpt_requete.h"
+
+#include <QProcess>
 
 using namespace routing;
 using core::ctx;
@@ -150,6 +154,44 @@ TEST_P(Depenses, ReportTablesAddUpToTheScreen)
     remplirEdition(loc, {}, nullptr, "Q7777", false, coef, {});
     for (const char *t : {"TMP_DEP_MAG", "TMP_DEP_FOU", "TMP_DEP_MDO"})
         EXPECT_EQ(loc.scalar(QString("SELECT COUNT(*) FROM ") + t).toInt(), 0) << t;
+}
+
+TEST_P(Depenses, ReportsToPdf)
+{
+    ctx().ParamG_TITRESOC = "Carrosserie \"Démo\"";
+    remplirEdition(*ctx().Db_Loc, lignesMagasin(*ctx().Db_Stock, "Q7777"), ctx().Db_Achats.get(), "Q7777", false, 10,
+                   lignesMdo(*ctx().Db_Planning, "Q7777", false));
+    MontantsEdition m;
+    m.prevMag = 48;
+    m.devMag = 40.5;
+    m.reelMag = 56;
+    m.reelFou = 368.5;
+    m.reelMdo = 315;
+    struct Cas {
+        const char *fichier;
+        QStringList attendus;
+    } cas[] = {
+        {"IMPDEP.rpt.xml", {"Affaire: Q7777", "Tôle", "56.00", "368.50", "315.00", "739.50", "40.50"}},
+        {"IMDEPMAG.rpt.xml", {"Affaire: Q7777", "Kit", "12.00", "56.00", "48.00"}},
+        // The three receptions price the line once: the total is the screen's.
+        {"IMDEPFOU.rpt.xml", {"LOT7", "BL3", "55.00", "368.50"}},
+        {"IMDEPMDO.rpt.xml", {"ZT: Tôlerie Z", "10.00", "315.00"}},
+    };
+    for (const Cas &k : cas) {
+        requeteDepenses(k.fichier, "Q7777", m, 0);
+        report::Report r = office::preparerRapport(office::requete());
+        const QString pdf = fam->root() + k.fichier + ".pdf";
+        r.exportPdf(pdf);
+        office::requete().vider();
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        // Either decimal mark, as the workstation has it.
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).replace(',', '.');
+        EXPECT_TRUE(text.contains("Carrosserie \"Démo\"")) << k.fichier;
+        for (const QString &a : k.attendus)
+            EXPECT_TRUE(text.contains(a)) << k.fichier << " " << a.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 } // namespace
