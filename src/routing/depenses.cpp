@@ -2,12 +2,14 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/tabledefs.h"
 #include "core/context.h"
 #include "office/rpt_requete.h"
 #include "report/formulaliteral.h"
 #include "ui/valuehelpers.h"
 
 #include <QHash>
+#include <QLocale>
 
 namespace routing {
 
@@ -309,6 +311,118 @@ void requeteDepenses(const QString &fichier, const QString &numAff, const Montan
         mettre(11, "{@11REELFOU}", n(m.reelFou));
         mettre(12, "{@12REELMDO}", n(m.reelMdo));
     }
+}
+
+namespace {
+
+// The class of every custom job, by number.
+QHash<QString, bool> classesAffaires(db::Database &appli)
+{
+    QHash<QString, bool> neuves;
+    auto rs = appli.openRecordset(QStringLiteral("SELECT TAFF_NUMAFF, TAFF_LieuN FROM TAFF"), {}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext())
+        neuves.insert(rs->text(QStringLiteral("TAFF_NUMAFF")).trimmed(),
+                      !rs->text(QStringLiteral("TAFF_LieuN")).isEmpty());
+    return neuves;
+}
+
+} // namespace
+
+TotauxCompares depensesComparees(db::Database &appli, db::Database *stock, db::Database *planning,
+                                 db::Database *achats, int mois, int annee)
+{
+    TotauxCompares t;
+    const QDate debutMois(annee, mois, 1);
+    const QDate finMois = debutMois.addMonths(1);
+    const QHash<QString, bool> neuves = classesAffaires(appli);
+    // Adds an amount to its job's class; `sansAffaire` says where one of no job goes (nowhere
+    // when null).
+    auto ajouter = [&](double *n, double *r, const QString &numAff, double v, bool sansAffaire) {
+        const auto it = neuves.constFind(numAff.trimmed());
+        if (it == neuves.constEnd()) {
+            if (sansAffaire)
+                *r += v;
+        } else
+            *(*it ? n : r) += v;
+    };
+    if (planning) {
+        auto rs = planning->openRecordset(
+            QStringLiteral("SELECT SUBSTR(h.THEU_NumAff, 1, 5) AS numaff, SUM(COALESCE(h.THEU_NbrHRea, 0) * "
+                           "CASE WHEN COALESCE(o.TOPE_CoutHRevient, 0) <> 0 THEN o.TOPE_CoutHRevient "
+                           "ELSE COALESCE(s.TSEC_CoutHRevient, 0) END) AS total "
+                           "FROM THEU h LEFT JOIN TSEC s ON s.TSEC_CodSec = h.THEU_CODSEC "
+                           "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CODOPE "
+                           "WHERE h.THEU_DATE >= ? AND h.THEU_DATE < ? GROUP BY SUBSTR(h.THEU_NumAff, 1, 5)"),
+            {debutMois, finMois}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            ajouter(&t.mdoN, &t.mdoR, rs->text(QStringLiteral("numaff")), rs->toDouble(QStringLiteral("total")), true);
+    }
+    if (stock) {
+        auto rs = stock->openRecordset(
+            QStringLiteral("SELECT SUBSTR(TMVTS_IMP1, 1, 5) AS numaff, SUM(COALESCE(TMVTS_QTE, 0) * "
+                           "COALESCE(TMVTS_PU, 0)) AS total FROM TMVTS WHERE TMVTS_CODMVT = 'S' "
+                           "AND TMVTS_DATE >= ? AND TMVTS_DATE < ? GROUP BY SUBSTR(TMVTS_IMP1, 1, 5)"),
+            {debutMois, finMois}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            ajouter(&t.pieN, &t.pieR, rs->text(QStringLiteral("numaff")), rs->toDouble(QStringLiteral("total")), false);
+    }
+    if (achats) {
+        auto rs = achats->openRecordset(
+            QStringLiteral("SELECT c.TCMD_NumAff AS numaff, SUM(COALESCE(d.TCMD_DETAIL_Qte, 0) * "
+                           "COALESCE(d.TCMD_DETAIL_PrixUnit, 0) * (1 - COALESCE(d.TCMD_DETAIL_PCRemise, 0) / 100)) "
+                           "AS total FROM TCMD c LEFT JOIN TCMD_DETAIL d ON d.TCMD_DETAIL_NUMCMDE = c.TCMD_NumCmde "
+                           "WHERE c.TCMD_DATCMDE >= ? AND c.TCMD_DATCMDE < ? GROUP BY c.TCMD_NumAff"),
+            {debutMois, finMois}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            ajouter(&t.pieN, &t.pieR, rs->text(QStringLiteral("numaff")), rs->toDouble(QStringLiteral("total")), false);
+    }
+    // Invoices, credit notes and down payments of custom jobs; pre-invoices ("PF-") left out, and
+    // the invoices of other kinds where the invoice records its kind.
+    const bool typee = appli.tableDefs().hasColumn(QStringLiteral("TFAC"), QStringLiteral("TFAC_TypAff"));
+    auto rs = appli.openRecordset(
+        QStringLiteral("SELECT TFAC_NumAff AS numaff, SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0) + "
+                       "COALESCE(TFAC_FRAISFAC, 0)) AS total FROM TFAC WHERE TFAC_DATFACT >= ? AND TFAC_DATFACT < ? "
+                       "AND TFAC_NumFact < 'PF-     '%1 GROUP BY TFAC_NumAff")
+            .arg(typee ? QStringLiteral(" AND TFAC_TypAff = 'SPE'") : QString()),
+        {debutMois, finMois}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext())
+        ajouter(&t.facN, &t.facR, rs->text(QStringLiteral("numaff")), rs->toDouble(QStringLiteral("total")), false);
+    return t;
+}
+
+QString moisEnLettres(int mois, int annee)
+{
+    return (QLocale(QLocale::French).standaloneMonthName(mois) + QLatin1Char(' ') + QString::number(annee)).toUpper();
+}
+
+std::optional<int> moisSaisi(const QString &texte)
+{
+    bool ok = false;
+    const int m = texte.trimmed().toInt(&ok);
+    if (!ok || m < 1 || m > 12)
+        return std::nullopt;
+    return m;
+}
+
+void requeteDepensesComparees(const QString &fichier, const TotauxCompares &t, int mois, int annee, int sortie)
+{
+    const core::Context &c = core::ctx();
+    office::RequeteRpt &r = office::requete();
+    r.Rpt_Fichier = fichier;
+    r.Rpt_Sortie = qint16(sortie);
+    auto mettre = [&](int i, const char *formule, const QString &valeur) {
+        r.Rpt_Formule(i) = QString::fromLatin1(formule);
+        r.Rpt_Valeur(i) = valeur;
+    };
+    auto n = [](double v) -> QString { return QStringLiteral("ToNumber(") + ui::Num_Vers_Texte(v) + QLatin1Char(')'); };
+    mettre(1, "{@TOTFACN}", n(t.facN));
+    mettre(2, "{@TOTFACR}", n(t.facR));
+    mettre(3, "{@TOTHEUN}", n(t.mdoN));
+    mettre(4, "{@TOTHEUR}", n(t.mdoR));
+    mettre(6, "{@TOTPIEN}", n(t.pieN));
+    mettre(8, "{@TOTPIER}", n(t.pieR));
+    mettre(12, "{@SELECTION}", report::formulaLiteral(moisEnLettres(mois, annee)));
+    mettre(20, "{@TITRESOC}", report::formulaLiteral(c.ParamG_TITRESOC));
 }
 
 } // namespace routing

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Database;
@@ -85,5 +86,21 @@ struct MontantsEdition {
 // Fills the run's report request for `fichier` ("IMPDEP…", "IMDEPMAG.RPT", "IMDEPFOU.RPT" or
 // "IMDEPMDO.RPT") over the local work database, amounts written with "." as decimal mark.
 void requeteDepenses(const QString &fichier, const QString &numAff, const MontantsEdition &m, int sortie);
+
+// One month's compared expenses of new-manufacture ("N": TAFF_LieuN filled) and repair ("R")
+// custom jobs. Each module (null when absent) is read on its own, grouped by job; a unit's
+// hours and exits count in its job's class (the imputation's first five characters); hours
+// matching no job count as repair.
+struct TotauxCompares {
+    double facN = 0, facR = 0, mdoN = 0, mdoR = 0, pieN = 0, pieR = 0;
+};
+TotauxCompares depensesComparees(db::Database &appli, db::Database *stock, db::Database *planning,
+                                 db::Database *achats, int mois, int annee);
+// The month as the report shows it: "MARS 2024".
+QString moisEnLettres(int mois, int annee);
+// The month typed, 1 to 12 ("03" as 3); nothing for anything else, 0 included.
+std::optional<int> moisSaisi(const QString &texte);
+// Fills the run's report request of the compared expenses.
+void requeteDepensesComparees(const QString &fichier, const TotauxCompares &t, int mois, int annee, int sortie);
 
 } // namespace routing

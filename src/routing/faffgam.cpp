@@ -21,6 +21,7 @@
 #include "forms/widgets.h"
 #include "office/macros.h"
 #include "routing/fdepense.h"
+#include "routing/fimdcomp.h"
 #include "routing/gamme.h"
 #include "ui/appearance.h"
 #include "ui/focus.h"
@@ -829,6 +830,7 @@ void installRoutingServices()
 {
     core::services().Ouvrir_FAFFGAM = &ouvrirFAFFGAM;
     core::services().Ouvrir_FDEPENSE = &ouvrirFDEPENSE;
+    core::services().menuActions.insert(QStringLiteral("M_DEPCOMP"), &ouvrirFIMDCOMP);
 }
 
 } // namespace routing

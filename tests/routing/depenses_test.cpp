@@ -326,3 +326,94 @@ TEST(FaffDepenses, TheExpensesButtonOpensTheJobShown)
     EXPECT_TRUE(w->close());
     QApplication::processEvents();
 }
+
+// --- The compared expenses of a month
+
+#include "core/services.h"
+#include "forms/messages.h"
+#include "routing/fimdcomp.h"
+
+TEST(DepensesComparees, MonthTyped)
+{
+    const std::pair<const char *, std::optional<int>> cas[] = {
+        {"3", 3}, {"03", 3}, {" 12 ", 12}, {"0", std::nullopt}, {"13", std::nullopt}, {"-1", std::nullopt},
+        {"mars", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto &[texte, attendu] : cas)
+        EXPECT_EQ(moisSaisi(texte), attendu) << texte;
+    EXPECT_EQ(moisEnLettres(3, 2024), "MARS 2024");
+    EXPECT_EQ(moisEnLettres(2, 2031), "FÉVRIER 2031");
+}
+
+TEST_P(Depenses, ComparedExpensesOfAMonth)
+{
+    const QDate d(2031, 3, 3);
+    fam->run(2, "INSERT INTO TAFF (TAFF_NUMAFF, TAFF_LieuN) VALUES ('Q7777', 'Atelier'), ('Q7778', '')");
+    // Hours: the job's and its unit's (new), the repair job's and a row of no job (repair), and
+    // one of the next month.
+    fam->run(3, "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES "
+                "(?, 'ZO0', 'Q7777', 'ZT', 2), (?, 'ZO1', 'Q7777-01', 'ZT', 1), (?, 'ZO0', 'Q7778', 'ZT', 1), "
+                "(?, 'ZO0', 'ZZZZZ', 'ZT', 1), (?, 'ZO0', 'Q7777', 'ZT', 10)",
+             {d, d, d, d, QDate(2031, 4, 1)});
+    // Exits: a unit's, a reinstatement, the repair job's; an entry and an exit of no job.
+    fam->run(1, "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1) "
+                "VALUES ('ZA', 'S', ?, 2, 12, 'Q7777-03'), ('ZA', 'S', ?, -1, 12, 'Q7777'), "
+                "('ZA', 'S', ?, 1, 5, 'Q7778'), ('ZA', 'E', ?, 9, 9, 'Q7778'), ('ZA', 'S', ?, 1, 100, 'XXXXX')",
+             {d, d, d, d, d});
+    // Orders: one line with 10 % off; an order without lines.
+    fam->run(5, "INSERT INTO TCMD (TCMD_NumCmde, TCMD_TYPCMDE, TCMD_NumAff, TCMD_CodFourn, TCMD_DATCMDE) VALUES "
+                "('Q7777-9', 'A', 'Q7777', 'ZZFOUR', ?), ('Q7778-9', 'A', 'Q7778', 'ZZFOUR', ?)",
+             {d, d});
+    fam->run(5, "INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_Qte, "
+                "TCMD_DETAIL_PrixUnit, TCMD_DETAIL_PCRemise) VALUES ('Q7777-9', 1, 2, 50, 10)");
+    // Invoices: one with carriage and fee, a credit note, a pre-invoice, the repair job's.
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC) "
+                "VALUES ('31000001', 'Q7777', ?, 1000, 50, 10), ('31000002', 'Q7777', ?, -200, NULL, NULL), "
+                "('PF-Q7778', 'Q7778', ?, 500, 0, 0), ('31000003', 'Q7778', ?, 300, 0, 0)",
+             {d, d, d, d});
+    core::Context &c = ctx();
+    auto calcul = [&](int mois, int annee, bool planning = true) {
+        return depensesComparees(*c.Db_Appli, c.Db_Stock.get(), planning ? c.Db_Planning.get() : nullptr,
+                                 c.Db_Achats.get(), mois, annee);
+    };
+    auto texte = [](const TotauxCompares &t) {
+        return QString("%1 %2 %3 %4 %5 %6").arg(t.facN).arg(t.facR).arg(t.mdoN).arg(t.mdoR).arg(t.pieN).arg(t.pieR);
+    };
+    EXPECT_EQ(texte(calcul(3, 2031)), "860 300 105 60 102 5");
+    EXPECT_EQ(texte(calcul(3, 2031, false)), "860 300 0 0 102 5");
+    EXPECT_EQ(texte(calcul(2, 2031)), "0 0 0 0 0 0");
+    EXPECT_EQ(texte(calcul(3, 31)), "0 0 0 0 0 0");
+
+    ctx().ParamG_TITRESOC = "Carrosserie Démo";
+    requeteDepensesComparees("IMPDCOMP.rpt.xml", calcul(3, 2031), 3, 2031, 0);
+    EXPECT_EQ(office::requete().Rpt_Valeur(1), "ToNumber(860)");
+    report::Report r = office::preparerRapport(office::requete());
+    const QString pdf = fam->root() + "IMPDCOMP.pdf";
+    r.exportPdf(pdf);
+    office::requete().vider();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).replace(',', '.');
+    for (const char *a : {"Carrosserie Démo", "MARS 2031", "105.00", "60.00", "102.00", "860.00", "300.00", "1160.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(a))) << a << "\n" << text.toStdString();
+}
+
+TEST_P(Depenses, ComparedExpensesWindowRefusesMonthZero)
+{
+    routing::installRoutingServices();
+    ASSERT_TRUE(core::services().menuActions.contains("M_DEPCOMP"));
+    forms::testing::reset();
+    routing::FIMDCOMP w;
+    w.Form_Load();
+    w.Form_Activate();
+    EXPECT_EQ(w.CTX_Mois->text(), QString::number(QDate::currentDate().month()));
+    w.CTX_Mois->setText("0");
+    EXPECT_FALSE(w.CTX_Mois_Valide());
+    w.Cmd_Imprimer_Click(0);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList({"Mois incorrect.", "Mois incorrect."}));
+    EXPECT_TRUE(office::requete().Rpt_Fichier.isEmpty());
+    w.CTX_Mois->setText("03");
+    EXPECT_TRUE(w.CTX_Mois_Valide());
+    forms::testing::reset();
+}
