@@ -95,6 +95,45 @@ QList<Table> moduleTables()
            text(QStringLiteral("TCMD_DETAIL_RefInterne"), 20)},
           {QStringLiteral("TCMD_DETAIL_NUMCMDE"), QStringLiteral("TCMD_DETAIL_NumLig")},
           {{QStringLiteral("NTX_CMD_ART"), {QStringLiteral("TCMD_DETAIL_CodArt")}, false}}}});
+    // The job expenses' report lines of the supplier orders: the order line's columns, its
+    // supplier and the reception's lot (else delivery note); a work table of the program's
+    // database, copied empty into the local work database at every start.
+    {
+        db::TableDef fou{QStringLiteral("TMP_DEP_FOU"), t.last().def.columns, {}, {}};
+        for (db::ColumnDef &c : fou.columns)
+            c.required = false;
+        fou.columns.append({text(QStringLiteral("TCMD_CodFourn"), 12), text(QStringLiteral("IdLot"), 20)});
+        t.append({Base::Appli, fou});
+    }
+    // The job expenses' store lines (staged exits or report lines per article) and recorded
+    // hours by section and cost, work tables of the same kind.
+    t.append({Base::Appli,
+              {QStringLiteral("TMP_DEP_MAG"),
+               {text(QStringLiteral("TMVTS_CODART"), 30), column(QStringLiteral("TMVTS_DATE"), FieldType::Date),
+                column(QStringLiteral("TMVTS_QTE"), FieldType::Double),
+                column(QStringLiteral("TARTI_PMP"), FieldType::Double), text(QStringLiteral("TARTI_LIBART"), 60)},
+               {},
+               {}}});
+    t.append({Base::Appli,
+              {QStringLiteral("TMP_DEP_MDO"),
+               {text(QStringLiteral("THEU_CodSec"), 10), column(QStringLiteral("NbrHrea"), FieldType::Double),
+                column(QStringLiteral("CoutRevient"), FieldType::Double), text(QStringLiteral("LibSec"), 64),
+                column(QStringLiteral("THEU_DATE"), FieldType::Date)},
+               {},
+               {}}});
+    // Receptions of an order line: one row per delivery note (or lot), with its supplier invoice.
+    t.append({Base::Achats,
+              {QStringLiteral("TCMD_DETAIL_BL"),
+               {column(QStringLiteral("TCMD_DETAIL_BL_Id"), FieldType::Counter, true),
+                text(QStringLiteral("TCMD_DETAIL_BL_NumCmde"), 12), text(QStringLiteral("TCMD_DETAIL_BL_RefFourn"), 30),
+                text(QStringLiteral("TCMD_DETAIL_BL_NumBL"), 20), text(QStringLiteral("TCMD_DETAIL_BL_IdLot"), 20),
+                column(QStringLiteral("TCMD_DETAIL_BL_Date"), FieldType::Date),
+                column(QStringLiteral("TCMD_DETAIL_BL_Qte"), FieldType::Double, false, 0.0),
+                text(QStringLiteral("TCMD_DETAIL_BL_NUMFACT"), 20)},
+               {QStringLiteral("TCMD_DETAIL_BL_Id")},
+               {{QStringLiteral("NTX_BL_LIGNE"),
+                 {QStringLiteral("TCMD_DETAIL_BL_NumCmde"), QStringLiteral("TCMD_DETAIL_BL_RefFourn")},
+                 false}}}});
     // Planning module: its working calendar, one row per working day with the day's activity
     // rate, and the weekday rates of its parameter record (not the program's own TCAL and TPAR).
     t.append(

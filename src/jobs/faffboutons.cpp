@@ -16,7 +16,9 @@
 #include "forms/widgets.h"
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
+#include "ui/valuehelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -64,6 +66,9 @@ void FAFF::installerBoutons()
     // So does the labour routing (the load disables it without the planning module).
     connect(Cmd_DetMDO, &QPushButton::clicked, this, &FAFF::Cmd_DetMDO_Click);
     Cmd_DetMDO->setEnabled(bool(core::services().Ouvrir_FAFFGAM));
+    // And the job's expenses.
+    connect(CMD_DEPENSES, &QPushButton::clicked, this, &FAFF::CMD_DEPENSES_Click);
+    CMD_DEPENSES->setEnabled(bool(core::services().Ouvrir_FDEPENSE));
 }
 
 void FAFF::CMD_CLIENT_Click()
@@ -98,6 +103,15 @@ void FAFF::Cmd_DetMDO_Click()
     Focus_Onglet(SST_Onglet->tab());
     if (core::services().Ouvrir_FAFFGAM)
         core::services().Ouvrir_FAFFGAM(this);
+}
+
+void FAFF::CMD_DEPENSES_Click()
+{
+    // A job being added has no expenses yet.
+    if (enAjout() || !core::services().Ouvrir_FDEPENSE)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(), ui::Val_Decimal(CTX_TAFF_QTE->text()));
 }
 
 void FAFF::CMD_ListeFact_Click()

@@ -20,6 +20,8 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "office/macros.h"
+#include "routing/fdepense.h"
+#include "routing/fimdcomp.h"
 #include "routing/gamme.h"
 #include "ui/appearance.h"
 #include "ui/focus.h"
@@ -827,6 +829,8 @@ void ouvrirFAFFGAM(QWidget *jobWindow)
 void installRoutingServices()
 {
     core::services().Ouvrir_FAFFGAM = &ouvrirFAFFGAM;
+    core::services().Ouvrir_FDEPENSE = &ouvrirFDEPENSE;
+    core::services().menuActions.insert(QStringLiteral("M_DEPCOMP"), &ouvrirFIMDCOMP);
 }
 
 } // namespace routing
