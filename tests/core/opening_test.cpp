@@ -59,7 +59,8 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     QStringList tables = defs.tables();
     tables.sort(Qt::CaseInsensitive);
     EXPECT_EQ(tables,
-              (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN",
+              (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_DEP_FOU", "TMP_DEP_MAG",
+                           "TMP_DEP_MDO", "TMP_FACT", "TMP_KESTRIN",
                            "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
@@ -126,7 +127,8 @@ TEST(Opening, ProgramDatabaseOnServer)
         QStringList tables = ctx().Db_Loc->tableDefs().tables();
         tables.sort(Qt::CaseInsensitive);
         EXPECT_EQ(tables,
-                  (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_FACT", "TMP_KESTRIN",
+                  (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_DEP_FOU", "TMP_DEP_MAG",
+                               "TMP_DEP_MDO", "TMP_FACT", "TMP_KESTRIN",
                                "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
         EXPECT_EQ(rs->text("T_TRAD"), "Yes");

@@ -366,11 +366,15 @@ TEST_P(Depenses, ComparedExpensesOfAMonth)
              {d, d});
     fam->run(5, "INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_Qte, "
                 "TCMD_DETAIL_PrixUnit, TCMD_DETAIL_PCRemise) VALUES ('Q7777-9', 1, 2, 50, 10)");
-    // Invoices: one with carriage and fee, a credit note, a pre-invoice, the repair job's.
-    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC) "
-                "VALUES ('31000001', 'Q7777', ?, 1000, 50, 10), ('31000002', 'Q7777', ?, -200, NULL, NULL), "
-                "('PF-Q7778', 'Q7778', ?, 500, 0, 0), ('31000003', 'Q7778', ?, 300, 0, 0)",
-             {d, d, d, d});
+    // Invoices: one with carriage and fee, a credit note, a pre-invoice, the repair job's, and a
+    // standard job's invoice under the same number, which counts in neither class.
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_TypAff, TFAC_DATFACT, TFAC_MtHT, "
+                "TFAC_FRAISTRANSP, TFAC_FRAISFAC) "
+                "VALUES ('31000001', 'Q7777', 'SPE', ?, 1000, 50, 10), "
+                "('31000002', 'Q7777', 'SPE', ?, -200, NULL, NULL), "
+                "('PF-Q7778', 'Q7778', 'SPE', ?, 500, 0, 0), ('31000003', 'Q7778', 'SPE', ?, 300, 0, 0), "
+                "('31000004', 'Q7777', 'STD', ?, 4000, 0, 0)",
+             {d, d, d, d, d});
     core::Context &c = ctx();
     auto calcul = [&](int mois, int annee, bool planning = true) {
         return depensesComparees(*c.Db_Appli, c.Db_Stock.get(), planning ? c.Db_Planning.get() : nullptr,
