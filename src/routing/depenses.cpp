@@ -376,14 +376,14 @@ TotauxCompares depensesComparees(db::Database &appli, db::Database *stock, db::D
         for (; !rs->eof(); rs->moveNext())
             ajouter(&t.pieN, &t.pieR, rs->text(QStringLiteral("numaff")), rs->toDouble(QStringLiteral("total")), false);
     }
-    // Invoices, credit notes and down payments of custom jobs; pre-invoices ("PF-") left out, and
-    // the invoices of other kinds where the invoice records its kind.
-    const bool typee = appli.tableDefs().hasColumn(QStringLiteral("TFAC"), QStringLiteral("TFAC_TypAff"));
+    // Invoices, credit notes and down payments of custom jobs: pre-invoices ("PF-") and the
+    // invoices of other kinds left out; a row written before invoices recorded their kind counts
+    // as a custom job's, as it did then.
     auto rs = appli.openRecordset(
         QStringLiteral("SELECT TFAC_NumAff AS numaff, SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0) + "
                        "COALESCE(TFAC_FRAISFAC, 0)) AS total FROM TFAC WHERE TFAC_DATFACT >= ? AND TFAC_DATFACT < ? "
-                       "AND TFAC_NumFact < 'PF-     '%1 GROUP BY TFAC_NumAff")
-            .arg(typee ? QStringLiteral(" AND TFAC_TypAff = 'SPE'") : QString()),
+                       "AND SUBSTR(TFAC_NumFact, 1, 3) <> 'PF-' AND COALESCE(TFAC_TypAff, 'SPE') = 'SPE' "
+                       "GROUP BY TFAC_NumAff"),
         {debutMois, finMois}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         ajouter(&t.facN, &t.facR, rs->text(QStringLiteral("numaff")), rs->toDouble(QStringLiteral("total")), false);

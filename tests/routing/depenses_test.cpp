@@ -401,6 +401,12 @@ TEST_P(Depenses, ComparedExpensesOfAMonth)
     const QString text = QString::fromUtf8(p.readAllStandardOutput()).replace(',', '.');
     for (const char *a : {"Carrosserie Démo", "MARS 2031", "105.00", "60.00", "102.00", "860.00", "300.00", "1160.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(a))) << a << "\n" << text.toStdString();
+
+    // An invoice written before invoices recorded their kind counts as a custom job's.
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_DATFACT, TFAC_MtHT) "
+                "VALUES ('31000005', 'Q7777', ?, 40)",
+             {d});
+    EXPECT_EQ(texte(calcul(3, 2031)), "900 300 105 60 102 5");
 }
 
 TEST_P(Depenses, ComparedExpensesWindowRefusesMonthZero)
