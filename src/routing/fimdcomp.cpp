@@ -13,6 +13,7 @@
 #include "office/fchxrpt.h"
 #include "office/rpt_rapport.h"
 #include "routing/depenses.h"
+#include "ui/menulighting.h"
 
 #include <QApplication>
 #include <QDate>
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 using forms::named;
 
@@ -56,8 +56,7 @@ FIMDCOMP::FIMDCOMP(QWidget *parent)
 void FIMDCOMP::Form_Load()
 {
     core::Context &c = core::ctx();
-    if (QWidget *bande = c.Zone_Hauteur > 0 ? QApplication::activeWindow() : nullptr)
-        move((bande->width() - width()) / 2, (c.Zone_Hauteur - height()) / 2 + c.Zone_Top);
+    ui::Centrer_Sous_Bandeau(this);
     core::Trad_Form(this);
     setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
     core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_DEPCOMP"));
