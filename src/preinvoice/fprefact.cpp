@@ -14,6 +14,8 @@
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
+#include "forms/boundgrid.h"
+#include "forms/values.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
 #include "preinvoice/prefactures.h"
@@ -237,8 +239,10 @@ FPREFACT::FPREFACT(QWidget *parent)
     CHK_FAC_OptTextDevis = option(fiche, options, "CHK_FAC_OptTextDevis", "Editer le texte devis", DBD_FAC);
 
     SST_DETAIL = named<forms::TabControl>(fiche, "SST_DETAIL");
-    DBG_Detail = named<forms::SpreadGrid>(fiche, "DBG_Detail");
+    creerGrilleDetail(fiche);
     SST_DETAIL->addTab(DBG_Detail, QStringLiteral("Lignes"));
+    infos->addRow(QStringLiteral("Total TVA"), CTX_TotTVA);
+    infos->addRow(QStringLiteral("Total TTC"), CTX_MtTTC);
     options->addRow(SST_DETAIL);
 
     Frm_Alerte = named<forms::PictureBox>(fiche, "Frm_Alerte");
@@ -440,6 +444,7 @@ void FPREFACT::Form_Load()
         ui::Sep_Decimal_Grilles(this);
         DBG_DetailAff->setHeaderText(2, c.ParamG_LibImmatr);
         remplirCombos();
+        chargerColonnesDetail();
         Taux_MO_Client = 0;
         FRM_DetailAff->hide();
         Frm_Alerte->lower();
@@ -479,11 +484,16 @@ void FPREFACT::afficherAffairesSupprimees()
 void FPREFACT::relireAffaires()
 {
     DBD_AFF->refresh();
-    if (DBD_AFF->recordset())
-        DBC_FAC_NumAff->fill(*DBD_AFF->recordset(),
-                             {QStringLiteral("TAFF_Numaff"), QStringLiteral("TAFF_Etat"), QStringLiteral("TAFF_CodCli"),
-                              QStringLiteral("TAFF_CM"), QStringLiteral("TAFF_DatCrea"),
-                              QStringLiteral("TAFF_LibOpe")});
+    DBC_FAC_NumAff->clearRows();
+    db::Recordset *rs = DBD_AFF->recordset();
+    if (!rs || (rs->bof() && rs->eof()))
+        return;
+    // The creation date shown as the program writes dates, not as stored.
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        DBC_FAC_NumAff->addRow({rs->text(QStringLiteral("TAFF_Numaff")), rs->text(QStringLiteral("TAFF_Etat")),
+                                rs->text(QStringLiteral("TAFF_CodCli")), rs->text(QStringLiteral("TAFF_CM")),
+                                forms::dateText(rs->value(QStringLiteral("TAFF_DatCrea")).toDate()),
+                                rs->text(QStringLiteral("TAFF_LibOpe"))});
 }
 
 void FPREFACT::Form_Activate()
@@ -516,9 +526,14 @@ void FPREFACT::Form_Activate()
             DBC_FAC_NumAff->hide();
             Rafraichir_Liste = false;
         }
-        if (!Appel_CodArt.isEmpty()) {
-            // Typed into the line grid by the lines, which come later.
-            Appel_CodArt.clear();
+        if (!c.Appel_CodArt.isEmpty()) {
+            // The code composed for the line grid, typed into the row it was asked for.
+            const QString code = std::exchange(c.Appel_CodArt, QString());
+            if (Ligne_Article >= 1 && Ligne_Article <= DBG_Detail->maxRows()) {
+                DBG_Detail->setFocus();
+                DBG_Detail->setActiveCell(Ligne_Article, COL_CODE);
+                DBG_Detail->typeCellText(Ligne_Article, COL_CODE, code);
+            }
         }
         ui::Activation_Form(this, c.Db_Appli->fileName());
         if (Premier_Affichage) {
@@ -820,11 +835,9 @@ void FPREFACT::Focus_Onglet(int onglet)
     DBG_Liste->setFocusPolicy(onglet == 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// The lines, their costing and totals and the save come with the lines of a pre-invoice.
-void FPREFACT::refresh_detail() {}
+// The costing and totals come with the figures of a pre-invoice.
 void FPREFACT::Calcul_PDR_Reel() {}
 void FPREFACT::calcul_totaux() {}
-void FPREFACT::calcul_total_entete() {}
 
 bool FPREFACT::enregistrer()
 {

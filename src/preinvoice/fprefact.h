@@ -5,6 +5,7 @@
 // is verified or invoiced.
 
 #include "forms/form.h"
+#include "preinvoice/lignes.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -19,6 +20,7 @@ class QRadioButton;
 class QWidget;
 
 namespace forms {
+class BoundGrid;
 class CheckBox;
 class DataGrid;
 class DateField;
@@ -101,7 +103,7 @@ public:
     // --- Controls
     forms::TabControl *SST_Onglet, *SST_DETAIL;
     forms::DataGrid *DBG_Liste, *DBG_DetailAff;
-    forms::SpreadGrid *DBG_Detail;
+    forms::BoundGrid *DBG_Detail;
     forms::TextBox *ZCTX_TotalPrefact;
     forms::TextBox *CTX_FAC_NumFact, *CTX_FAC_Numaff, *CTX_FAC_CodCli, *CTX_FAC_NumCmdCli, *CTX_FAC_TypAff;
     forms::DateField *CTX_FAC_DatFact;
@@ -124,6 +126,51 @@ public:
         *Cmd_AjustMO, *Cmd_Total, *CMD_REFRESH, *Cmd_Quitter, *Cmd_RestaureSQL, *CMD_SelQteFab, *CMD_AFFAIRE;
     QPushButton *Cmd_Imprimer(int index) const { return m_imprimer[index]; }
 
+    // --- The line grid (fprefact_lignes.cpp)
+    void DBG_Detail_RowFetch(int row);
+    void DBG_Detail_Change(int row, int col);
+    void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    void DBG_Detail_KeyDown(int *keyCode);
+    void DBG_Detail_Click(int row, int col);
+    void DBG_Detail_GotFocus();
+    // Fills a stock-article line from the article Rs_TARTI stands on.
+    void init_arti(int &row);
+    // The row's sale total, then the pre-invoice's totals (once at the end of a batch).
+    void calcul_total_ligne(int row);
+    void charger_liste_imput();
+    void charger_liste_tva();
+    void choisir_imput(int row);
+    void choisir_tva(int row);
+    // The save's part for the lines: every typed row numbered into the pre-invoice, its empty
+    // cells given their defaults, then the grid written back; false when the database refused.
+    bool ecrire_detail(const QString &numFact);
+    // Rows appended by a batch (imports, explosion, adjustments) get their line totals as they
+    // come and the pre-invoice's totals once, when the last batch ends.
+    class LotLignes
+    {
+    public:
+        explicit LotLignes(FPREFACT &form);
+        ~LotLignes();
+        LotLignes(const LotLignes &) = delete;
+        LotLignes &operator=(const LotLignes &) = delete;
+
+    private:
+        FPREFACT &m_form;
+    };
+    // Filled by the pick lists, the sections and the package explosion.
+    void eclater_article(int row, double quantite);
+    void calcul_marge_realisee();
+    bool Existe_Section(const QString &code);
+    void Init_Section(int row);
+
+    QString Etat_Fiche;
+    bool Code_Saisi = false;
+    int Ligne_Article = 0;
+    forms::PictureBox *FRM1_ListeArti, *FRM1_ListeSec, *FRM1_ListeImput, *FRM1_ListeTVA;
+    forms::SpreadGrid *DBG_ListeImput, *DBG_ListeTVA;
+    forms::TextBox *CTX_TotTVA, *CTX_MtTTC;
+    QWidget *DBG_ListeArti, *DBG_ListeSec;
+
     // The controls the read-only rule sets (buttons, combos, fields, options).
     QList<QWidget *> controlesVerrouilles() const;
 
@@ -140,6 +187,16 @@ private:
     // The eligible jobs read again into the job combo.
     void relireAffaires();
     QPushButton *m_imprimer[3] = {};
+    // The line grid and its pick-list panels, made by the constructor.
+    void creerGrilleDetail(QWidget *fiche);
+    // The load's settings of the grid: quantity decimals, the cost column, the code lists.
+    void chargerColonnesDetail();
+    void verrouLigne(int row, EtatLigne etat);
+    void couleurPrix(int row);
+    void montrerListe(forms::PictureBox *panneau, QWidget *grille);
+    bool listeOuverte() const;
+    int m_lots = 0;
+    bool m_totauxEnAttente = false;
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
     QSet<QWidget *> m_bloquesParDroits;
     // Buttons of commands not built yet.

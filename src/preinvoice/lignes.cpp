@@ -1,0 +1,124 @@
+#include "preinvoice/lignes.h"
+
+#include "forms/values.h"
+#include "reference/prix.h"
+#include "reference/regles.h"
+#include "ui/valuehelpers.h"
+
+namespace preinvoice {
+
+bool Cellule_Ouverte(EtatLigne etat, int col)
+{
+    if (col < COL_TYPE || col > COL_IMPUT || col == COL_TOTVEN)
+        return false;
+    switch (etat) {
+    case EtatLigne::Nouvelle:
+        return true;
+    case EtatLigne::Stockee:
+        return col != COL_TYPE && col != COL_CODE && col != COL_UNITE;
+    case EtatLigne::StockeeTexte:
+        return col == COL_CODE || col == COL_LIBELLE;
+    case EtatLigne::Figee:
+        return false;
+    case EtatLigne::SaisieTexte:
+        return col <= COL_LIBELLE;
+    case EtatLigne::Saisie:
+        return col != COL_UNITE;
+    case EtatLigne::EnteteForfait:
+        return col == COL_QTE;
+    }
+    return false;
+}
+
+EtatLigne Etat_Ligne_Chargee(const QString &type, const QString &etatAffaire)
+{
+    const QString etat = etatAffaire.trimmed();
+    if (etat == u"F" || etat == u"V")
+        return EtatLigne::Figee;
+    if (type.isEmpty())
+        return EtatLigne::Nouvelle;
+    return type == u"X" ? EtatLigne::StockeeTexte : EtatLigne::Stockee;
+}
+
+bool Type_Ligne_Valide(const QString &type)
+{
+    return type == u"M" || type == u"F" || type == u"T" || type == u"X";
+}
+
+bool Ligne_Incomplete(const QString &type, const QString &code)
+{
+    return type.isEmpty() || (code.isEmpty() && type != u"X");
+}
+
+double Total_Ligne(double quantite, double prixVente, double remise)
+{
+    const double net = ui::Arrondi((1 - remise / 100) * prixVente, 2);
+    return ui::Arrondi(net * quantite, 2);
+}
+
+TotauxEntete Totaux_Entete(double montantHT, double montantTVA, double port, const QString &codeTVAPort)
+{
+    const double tvaPort = codeTVAPort.isEmpty() ? 0 : reference::Montant_TVA(port, codeTVAPort);
+    return {montantHT + port, montantTVA + tvaPort, montantHT + montantTVA + port + tvaPort};
+}
+
+std::optional<double> Prix_Coefficient(double coutUnitaire, double coefficient)
+{
+    if (coefficient == 0)
+        return std::nullopt;
+    const double prix = ui::Arrondi(coutUnitaire * (1 + coefficient / 100), 2);
+    if (prix == 0)
+        return std::nullopt;
+    return prix;
+}
+
+std::optional<double> Prix_Plancher(double prixVente, const QVariant &plancher)
+{
+    const double f = plancher.isNull() ? 0 : plancher.toDouble();
+    if (f != 0 && prixVente < f)
+        return f;
+    return std::nullopt;
+}
+
+double Cout_Article(double pmp, double coefficientFrais)
+{
+    return ui::Arrondi(pmp * (1 + coefficientFrais / 100), 2);
+}
+
+QString Libelle_Article(const QString &libelle, const QString &libelle2)
+{
+    return libelle2.trimmed().isEmpty() ? libelle : libelle2;
+}
+
+double Remise_Article(double remiseClient, const QString &categorie, const QString &classe)
+{
+    double taux1 = 0, taux2 = 0;
+    if (reference::Control_Remise(categorie, classe, taux1, taux2, 1))
+        return taux1;
+    return remiseClient;
+}
+
+QString Texte_Nombre(double valeur)
+{
+    const QString texte = forms::numberText(valeur, QLatin1Char('.'));
+    return valeur < 0 ? texte : QLatin1Char(' ') + texte;
+}
+
+QString Texte_Tranche(double plafond)
+{
+    return QStringLiteral("Par tranche de ") + Texte_Nombre(plafond);
+}
+
+QString Texte_Disponible(double quantite)
+{
+    return QStringLiteral("Qté disponible : ") + forms::numberText(quantite);
+}
+
+QString Code_Stocke(const QString &type, const QString &code)
+{
+    if (type == u"T" && !code.startsWith(QLatin1String("MO*")))
+        return QStringLiteral("MO*") + code;
+    return code;
+}
+
+} // namespace preinvoice
