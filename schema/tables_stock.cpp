@@ -65,7 +65,12 @@ QList<Table> stockTables()
                 // without a manufacturing order of its own, and its usual supplier.
                 text(QStringLiteral("TARTI_SOUS_TYPE"), 5), drapeau(QStringLiteral("TARTI_PasDOF")),
                 text(QStringLiteral("TARTI_FOURN"), 12), text(QStringLiteral("TARTI_INITOPER"), 10),
-                drapeau(QStringLiteral("TARTI_QTEENT"))},
+                drapeau(QStringLiteral("TARTI_QTEENT")),
+                // The second label (preferred on documents when not blank), the two catalogue sale
+                // prices and the floor sale price (Null: none).
+                text(QStringLiteral("TARTI_LIBART2"), 60), column(QStringLiteral("TARTI_PVU1"), FieldType::Double),
+                column(QStringLiteral("TARTI_PVU2"), FieldType::Double),
+                column(QStringLiteral("TARTI_PVUMIN"), FieldType::Double)},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 

@@ -632,6 +632,10 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             if (m.base == schema::Base::Appli)
                 demoFactures(*module);
             if (m.base == schema::Base::Appli)
+                demoLignesPrefacture(*module);
+            if (m.base == schema::Base::Stock)
+                demoPrixArticles(*module);
+            if (m.base == schema::Base::Appli)
                 demoAffaires(*module);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);

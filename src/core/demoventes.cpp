@@ -44,6 +44,57 @@ void demoFactures(db::Database &appli)
                       l);
 }
 
+void demoPrixArticles(db::Database &stock)
+{
+    // Catalogue prices of the stock articles; a floor price on the sheet, a second label on the
+    // sheet and a blank one on the screws.
+    const QVariantList prix[] = {
+        {65.0, 60.0, 55.0, QStringLiteral("Tôle alu 2 mm, feuille 2 x 1 m"), QStringLiteral("TOLE-ALU2")},
+        {0.25, 0.2, QVariant(), QStringLiteral("   "), QStringLiteral("VIS-M8")},
+        {1300.0, 1250.0, QVariant(), QVariant(), QStringLiteral("CAIS-ALU")},
+        {2500.0, 2400.0, 2200.0, QVariant(), QStringLiteral("PLATEAU-6M")},
+    };
+    for (const QVariantList &p : prix)
+        stock.execute(QStringLiteral("UPDATE TARTI SET TARTI_PVU1 = ?, TARTI_PVU2 = ?, TARTI_PVUMIN = ?, "
+                                     "TARTI_LIBART2 = ? WHERE TARTI_CODART = ?"),
+                      p);
+}
+
+void demoLignesPrefacture(db::Database &appli)
+{
+    // The pre-invoice of job A0101 priced, with a supply and a subtotal of the lines above it.
+    const QVariantList prix[] = {
+        {QStringLiteral("Tôle aluminium 2 mm"), 48.88, 33.0, 65.0, 0.0, 1},
+        {QStringLiteral("Vis TH M8x25"), 0.1, 0.0, 0.25, 0.0, 2},
+        {QStringLiteral("Tôlerie"), 38.0, 0.0, 55.0, 0.0, 3},
+        {QStringLiteral("Montage selon plan"), QVariant(), QVariant(), QVariant(), QVariant(), 4},
+    };
+    for (const QVariantList &p : prix)
+        appli.execute(QStringLiteral("UPDATE TFAC_DETAIL SET TFAC_DETAIL_LibArt = ?, TFAC_DETAIL_PrixRevUnitHT = ?, "
+                                     "TFAC_DETAIL_PCCoeff = ?, TFAC_DETAIL_PrixVenUnitHT = ?, "
+                                     "TFAC_DETAIL_PCRemise = ?, TFAC_DETAIL_CodTVA = '1', "
+                                     "TFAC_DETAIL_Imput = '707000' "
+                                     "WHERE TFAC_DETAIL_NumFact = 'PF-A0101' AND TFAC_DETAIL_NumLig = ?"),
+                      p);
+    appli.execute(QStringLiteral("UPDATE TFAC_DETAIL SET TFAC_DETAIL_Unite = 'U' WHERE TFAC_DETAIL_NumFact = "
+                                 "'PF-A0101' AND TFAC_DETAIL_TypLig = 'M'"));
+    appli.execute(QStringLiteral("UPDATE TFAC_DETAIL SET TFAC_DETAIL_Unite = 'H' WHERE TFAC_DETAIL_NumFact = "
+                                 "'PF-A0101' AND TFAC_DETAIL_TypLig = 'T'"));
+    const QVariantList lignes[] = {
+        {5, QStringLiteral("F"), QStringLiteral("PEINT-RAL"), QStringLiteral("Peinture RAL 9010"), 2.0,
+         QStringLiteral("L"), 18.0, 25.0, 22.5, 10.0, QStringLiteral("1"), QStringLiteral("707000")},
+        {6, QStringLiteral("X"), QStringLiteral("="), QStringLiteral("Sous-total"), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (const QVariantList &l : lignes)
+        appli.execute(QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                                     "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
+                                     "TFAC_DETAIL_Unite, TFAC_DETAIL_PrixRevUnitHT, TFAC_DETAIL_PCCoeff, "
+                                     "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
+                                     "TFAC_DETAIL_Imput) VALUES ('PF-A0101', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      l);
+}
+
 void demoEncaissements(db::Database &encaissement)
 {
     // A down payment of job A0101, a down payment of customer CARRO01 for any of its jobs, and

@@ -11,6 +11,10 @@ namespace core {
 // planning database.
 void demoFactures(db::Database &appli);
 void demoEncaissements(db::Database &encaissement);
+// Catalogue, floor prices and second labels of stock articles; the pre-invoice's lines priced,
+// with a supply line and a subtotal line.
+void demoPrixArticles(db::Database &stock);
+void demoLignesPrefacture(db::Database &appli);
 void demoPlanning(db::Database &planning);
 
 } // namespace core

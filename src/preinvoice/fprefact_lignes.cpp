@@ -502,6 +502,8 @@ void FPREFACT::DBG_Detail_Change(int row, int col)
             forms::messageBox(QStringLiteral("Ligne avec quantité négative non autorisée !"), QMessageBox::Ok,
                               QMessageBox::Warning);
             g->setCellValue(row, COL_QTE, 0.0);
+            // The total follows the quantity put back, not the one refused.
+            calcul_total_ligne(row);
             return;
         }
         const QString code = texteCellule(g, row, COL_CODE);
@@ -601,7 +603,7 @@ void FPREFACT::DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bo
             rester();
             return;
         }
-        if (!type.isEmpty())
+        if (!type.isEmpty() && type != u"X")
             g->setCellLocked(row, COL_STK, g->isReadOnly());
         g->setCellLocked(row, COL_UNITE, true);
         g->setCellLocked(row, COL_TOTVEN, true);

@@ -82,7 +82,7 @@ std::optional<double> Prix_Plancher(double prixVente, const QVariant &plancher)
 
 double Cout_Article(double pmp, double coefficientFrais)
 {
-    return ui::Arrondi(pmp * (1 + coefficientFrais / 100), 2);
+    return pmp * (1 + coefficientFrais / 100);
 }
 
 QString Libelle_Article(const QString &libelle, const QString &libelle2)

@@ -74,7 +74,8 @@ std::optional<double> Prix_Coefficient(double coutUnitaire, double coefficient);
 // floor (Null or 0) or the price reaches it.
 std::optional<double> Prix_Plancher(double prixVente, const QVariant &plancher);
 
-// The unit cost of a stock article: its weighted average cost with its overhead, to the cent.
+// The unit cost of a stock article: its weighted average cost with its overhead (the cell shows
+// it to the cent).
 double Cout_Article(double pmp, double coefficientFrais);
 // The second label when it is not blank, otherwise the label.
 QString Libelle_Article(const QString &libelle, const QString &libelle2);
