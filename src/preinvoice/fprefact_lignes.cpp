@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace preinvoice {
@@ -144,7 +145,7 @@ void FPREFACT::creerGrilleDetail(QWidget *fiche)
     connect(DBG_Detail, &BoundGrid::writeRefused, this, [](int, BoundGrid::Refusal refusal, const QString &text) {
         core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/enregistrer"), core::ErrInfo{int(refusal), text}));
     });
-    DBG_Detail->installEventFilter(new FocusHook(this, [this] { DBG_Detail_GotFocus(); }));
+    DBG_Detail->view()->installEventFilter(new FocusHook(this, [this] { DBG_Detail_GotFocus(); }));
 
     CTX_TotTVA = named<forms::TextBox>(fiche, "CTX_TotTVA");
     CTX_MtTTC = named<forms::TextBox>(fiche, "CTX_MtTTC");

@@ -9,7 +9,12 @@ namespace preinvoice {
 
 bool Cellule_Ouverte(EtatLigne etat, int col)
 {
-    if (col < COL_TYPE || col > COL_IMPUT || col == COL_TOTVEN)
+    if (col < COL_TYPE || col > COL_IMPUT)
+        return false;
+    // A new row is all open until its type or code is left.
+    if (etat == EtatLigne::Nouvelle)
+        return true;
+    if (col == COL_TOTVEN)
         return false;
     switch (etat) {
     case EtatLigne::Nouvelle:

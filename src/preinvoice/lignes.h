@@ -42,7 +42,7 @@ enum class EtatLigne {
 };
 
 // Whether a cell (a shown column) of a line in that state is open for typing. The hidden columns
-// and the sale total are never typed.
+// are never typed, nor is the sale total once the line has a type.
 bool Cellule_Ouverte(EtatLigne etat, int col);
 
 // The state of a stored line as it is loaded, by its type and the job's state.

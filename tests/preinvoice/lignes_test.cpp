@@ -52,7 +52,7 @@ TEST(LignesPrefacture, LockStates)
         const char *ouvertes;
     };
     const Cas cas[] = {
-        {EtatLigne::Nouvelle, "1111111111011"},     {EtatLigne::Stockee, "0011011111011"},
+        {EtatLigne::Nouvelle, "1111111111111"},     {EtatLigne::Stockee, "0011011111011"},
         {EtatLigne::StockeeTexte, "0110000000000"}, {EtatLigne::Figee, "0000000000000"},
         {EtatLigne::SaisieTexte, "1110000000000"},  {EtatLigne::Saisie, "1111011111011"},
         {EtatLigne::EnteteForfait, "0001000000000"},
@@ -487,6 +487,27 @@ TEST_P(Lignes, RowsLeftInsertedDeletedAppendedAndSaved)
                      0.0);
     EXPECT_FALSE(g->changeMade());
     EXPECT_EQ(g->maxRows(), 4);
+}
+
+TEST_P(Lignes, ACreationLoadsNoLineAndTheFocusAddsTheEntryRow)
+{
+    open();
+    w->Mode_Creation = true;
+    w->refresh_detail();
+    EXPECT_EQ(g->maxRows(), 0);
+    w->DBG_Detail_GotFocus();
+    ASSERT_EQ(g->maxRows(), 1);
+    EXPECT_EQ(locks(1), "1111111111111");
+    w->DBG_Detail_GotFocus();
+    EXPECT_EQ(g->maxRows(), 1);
+    // A composed article code is typed back into the row it was asked for.
+    g->typeCellText(1, COL_TYPE, "M");
+    w->Ligne_Article = 1;
+    ctx().Appel_CodArt = QStringLiteral("VIS-M8");
+    w->Form_Activate();
+    EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
+    EXPECT_EQ(g->cellText(1, COL_CODE), "VIS-M8");
+    EXPECT_EQ(g->cellText(1, COL_LIBELLE), "Vis TH M8x25");
 }
 
 TEST_P(Lignes, HeaderTotalsCodeListsAndTheJobCombo)
