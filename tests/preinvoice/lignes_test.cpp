@@ -345,6 +345,20 @@ TEST_P(Lignes, StockArticleLinesWithoutAndWithTheStockModule)
     EXPECT_EQ(locks(f), "0001000000000");
     EXPECT_TRUE(g->cellText(f, COL_PRIXVEN).isEmpty());
     EXPECT_EQ(g->activeCol(), int(COL_QTE));
+    // A click on the header's row header selects its block down to the closing text line; on
+    // another row, that row only.
+    const int composant = nouvelle("F", "COMPOSANT");
+    const int fin = nouvelle("X");
+    g->typeCellText(fin, COL_LIBELLE, "Fin du forfait");
+    nouvelle("F", "APRES");
+    w->DBG_Detail_Click(f, 0);
+    EXPECT_EQ(g->block().top(), f);
+    EXPECT_EQ(g->block().bottom(), fin);
+    w->DBG_Detail_Click(composant, 0);
+    EXPECT_EQ(g->block().top(), composant);
+    EXPECT_EQ(g->block().bottom(), composant);
+    w->DBG_Detail_Click(composant, COL_LIBELLE);
+    EXPECT_FALSE(g->isBlockSelected());
     // A Null cost stops the fill of an ordinary article with the trap.
     ctx().Db_Stock->execute(QStringLiteral("UPDATE TARTI SET TARTI_PMP = NULL WHERE TARTI_CODART = 'CAIS-ALU'"));
     forms::testing::reset();
