@@ -26,13 +26,15 @@ struct Fixture {
             auto appli = db::Database::create(folder, QStringLiteral("VOLSKAR.db"));
             schema::createMissingTables(*appli, schema::Base::Appli);
             db::Transaction t(*appli);
-            appli->execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff) VALUES ('PF-B0001', 'B0001')"));
+            appli->execute(
+                QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff) VALUES ('PF-B0001', 'B0001')"));
             for (int i = 0; i < kLignes; ++i)
                 appli->execute(
-                    QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
-                                   "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
-                                   "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA) "
-                                   "VALUES ('PF-B0001', ?, ?, ?, 'Ligne', ?, ?, ?, '1')"),
+                    QStringLiteral(
+                        "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                        "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
+                        "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA) "
+                        "VALUES ('PF-B0001', ?, ?, ?, 'Ligne', ?, ?, ?, '1')"),
                     {i + 1, i % 10 ? QStringLiteral("F") : QStringLiteral("X"), QStringLiteral("C%1").arg(i),
                      1 + i % 7, 2.347 + i % 13, double(i % 4) * 5});
             t.commit();
@@ -82,7 +84,8 @@ void load(benchmark::State &state, bool computed)
     }
     if (g->maxRows() != kLignes)
         state.SkipWithError("the grid did not load 2,000 lines");
-    if (computed && g->cellValue(2, preinvoice::COL_TOTVEN).toDouble() != preinvoice::Total_Ligne(2, 3.347, 5))
+    if (computed &&
+        g->cellValue(2, preinvoice::COL_TOTVEN).toDouble() != preinvoice::Total_Ligne(2, 3.347, 5))
         state.SkipWithError("the line total is wrong");
 }
 

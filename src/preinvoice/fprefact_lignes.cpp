@@ -106,25 +106,23 @@ void FPREFACT::creerGrilleDetail(QWidget *fiche)
 {
     DBG_Detail = named<BoundGrid>(fiche, "DBG_Detail");
     const double max = 99999999.99;
-    DBG_Detail->setColumns({{QStringLiteral("TFAC_DETAIL_TypLig"), QStringLiteral("Li"), CellType::Edit, 1},
-                            {QStringLiteral("TFAC_DETAIL_CodArt"), QStringLiteral("Produit (F4 : liste)"),
-                             CellType::Edit, 20},
-                            {QStringLiteral("TFAC_DETAIL_LibArt"), QStringLiteral("Libellé"), CellType::Edit, 40},
-                            {QStringLiteral("TFAC_DETAIL_Qte"), QStringLiteral("Qté"), CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_UNITE"), QStringLiteral("Un."), CellType::Edit, 4},
-                            {QStringLiteral("TFAC_DETAIL_Destocke"), QStringLiteral("STK"), CellType::CheckBox},
-                            {QStringLiteral("TFAC_DETAIL_PrixRevUnitHT"), QStringLiteral("PU rev."),
-                             CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_PCCoeff"), QStringLiteral("% +"), CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_PrixVenUnitHT"), QStringLiteral("PU ven."),
-                             CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_PCRemise"), QStringLiteral("Rem."), CellType::Float, 0, 2},
-                            {QString(), QStringLiteral("Tot. ven."), CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_CodTVA"), QStringLiteral("Tva"), CellType::Edit, 1},
-                            {QStringLiteral("TFAC_DETAIL_Imput"), QStringLiteral("Imput (F4)"), CellType::Edit, 6},
-                            {QStringLiteral("TFAC_DETAIL_NumFact"), QStringLiteral("N° Fact"), CellType::Edit, 10},
-                            {QStringLiteral("TFAC_DETAIL_NumLig"), QStringLiteral("NumLig"), CellType::Integer},
-                            {QString(), QStringLiteral("PVU1"), CellType::Float, 0, 2}});
+    DBG_Detail->setColumns(
+        {{QStringLiteral("TFAC_DETAIL_TypLig"), QStringLiteral("Li"), CellType::Edit, 1},
+         {QStringLiteral("TFAC_DETAIL_CodArt"), QStringLiteral("Produit (F4 : liste)"), CellType::Edit, 20},
+         {QStringLiteral("TFAC_DETAIL_LibArt"), QStringLiteral("Libellé"), CellType::Edit, 40},
+         {QStringLiteral("TFAC_DETAIL_Qte"), QStringLiteral("Qté"), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_UNITE"), QStringLiteral("Un."), CellType::Edit, 4},
+         {QStringLiteral("TFAC_DETAIL_Destocke"), QStringLiteral("STK"), CellType::CheckBox},
+         {QStringLiteral("TFAC_DETAIL_PrixRevUnitHT"), QStringLiteral("PU rev."), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_PCCoeff"), QStringLiteral("% +"), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_PrixVenUnitHT"), QStringLiteral("PU ven."), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_PCRemise"), QStringLiteral("Rem."), CellType::Float, 0, 2},
+         {QString(), QStringLiteral("Tot. ven."), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_CodTVA"), QStringLiteral("Tva"), CellType::Edit, 1},
+         {QStringLiteral("TFAC_DETAIL_Imput"), QStringLiteral("Imput (F4)"), CellType::Edit, 6},
+         {QStringLiteral("TFAC_DETAIL_NumFact"), QStringLiteral("N° Fact"), CellType::Edit, 10},
+         {QStringLiteral("TFAC_DETAIL_NumLig"), QStringLiteral("NumLig"), CellType::Integer},
+         {QString(), QStringLiteral("PVU1"), CellType::Float, 0, 2}});
     DBG_Detail->setColumnNumber(COL_QTE, 2, -99999999, 99999999);
     for (int col : {COL_PRIXREV, COL_PRIXVEN, COL_TOTVEN, COL_PVU1})
         DBG_Detail->setColumnNumber(col, 2, -max, max);
@@ -142,9 +140,11 @@ void FPREFACT::creerGrilleDetail(QWidget *fiche)
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_Detail_KeyDown(keyCode); });
     connect(DBG_Detail, &forms::GridBase::cellClicked, this, &FPREFACT::DBG_Detail_Click);
     // A refused write is the save's to report; the record control says nothing of its own.
-    connect(DBG_Detail, &BoundGrid::writeRefused, this, [](int, BoundGrid::Refusal refusal, const QString &text) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/enregistrer"), core::ErrInfo{int(refusal), text}));
-    });
+    connect(DBG_Detail, &BoundGrid::writeRefused, this,
+            [](int, BoundGrid::Refusal refusal, const QString &text) {
+                core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/enregistrer"),
+                                              core::ErrInfo{int(refusal), text}));
+            });
     DBG_Detail->view()->installEventFilter(new FocusHook(this, [this] { DBG_Detail_GotFocus(); }));
 
     CTX_TotTVA = named<forms::TextBox>(fiche, "CTX_TotTVA");
@@ -224,7 +224,8 @@ void FPREFACT::verrouLigne(int row, EtatLigne etat)
 
 void FPREFACT::couleurPrix(int row)
 {
-    DBG_Detail->setCellBackColor(row, COL_PRIXVEN, nombre(DBG_Detail, row, COL_PRIXVEN) == 0 ? kRouge : kBlanc);
+    DBG_Detail->setCellBackColor(row, COL_PRIXVEN,
+                                 nombre(DBG_Detail, row, COL_PRIXVEN) == 0 ? kRouge : kBlanc);
 }
 
 void FPREFACT::montrerListe(forms::PictureBox *panneau, QWidget *grille)
@@ -250,7 +251,8 @@ void FPREFACT::refresh_detail()
         Etat_Fiche = CTX_Etat->text().trimmed();
         DBG_Detail->setReadOnly(Niveau_Droits != 2);
         DBD_FAC_DETAIL->setRecordSource(
-            QStringLiteral("SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig"),
+            QStringLiteral(
+                "SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig"),
             {Mode_Creation ? QString() : CTX_FAC_NumFact->text()});
         {
             LotLignes lot(*this);
@@ -294,7 +296,8 @@ void FPREFACT::DBG_Detail_RowFetch(int row)
 void FPREFACT::calcul_total_ligne(int row)
 {
     DBG_Detail->setCellValue(row, COL_TOTVEN,
-                             Total_Ligne(nombre(DBG_Detail, row, COL_QTE), nombre(DBG_Detail, row, COL_PRIXVEN),
+                             Total_Ligne(nombre(DBG_Detail, row, COL_QTE),
+                                         nombre(DBG_Detail, row, COL_PRIXVEN),
                                          nombre(DBG_Detail, row, COL_REMISE)));
     if (m_lots > 0)
         m_totauxEnAttente = true;
@@ -305,8 +308,8 @@ void FPREFACT::calcul_total_ligne(int row)
 void FPREFACT::calcul_total_entete()
 {
     const auto valeur = [](const forms::TextBox *b) { return ui::Val_Decimal(b->text()); };
-    const TotauxEntete t = Totaux_Entete(valeur(CTX_FAC_MtHT), valeur(CTX_FAC_MtTVA), valeur(CTX_FAC_FraisTransp),
-                                         CTX_FAC_CodTVAPort->text());
+    const TotauxEntete t = Totaux_Entete(valeur(CTX_FAC_MtHT), valeur(CTX_FAC_MtTVA),
+                                         valeur(CTX_FAC_FraisTransp), CTX_FAC_CodTVAPort->text());
     CTX_TotHT->setText(Format_Montant(t.totHT));
     CTX_TotTVA->setText(Format_Montant(t.totTVA));
     CTX_MtTTC->setText(Format_Montant(t.ttc));
@@ -391,11 +394,13 @@ void FPREFACT::init_arti(int &row)
         }
         DBG_Detail->setCellLocked(row, COL_STK, DBG_Detail->isReadOnly());
         DBG_Detail->setCellValue(row, COL_STK, true);
-        DBG_Detail->setCellValue(row, COL_PRIXREV, Cout_Article(nonNul(a, "TARTI_PMP"), nonNul(a, "TARTI_COEFFRG")));
+        DBG_Detail->setCellValue(row, COL_PRIXREV,
+                                 Cout_Article(nonNul(a, "TARTI_PMP"), nonNul(a, "TARTI_COEFFRG")));
         DBG_Detail->setCellValue(row, COL_PRIXVEN, nonNul(a, "TARTI_PVU1"));
         DBG_Detail->setCellValue(row, COL_PVU1, nonNul(a, "TARTI_PVU2"));
-        DBG_Detail->setCellValue(row, COL_REMISE,
-                                 Remise_Article(Remise_Client, Categ_Client, a.text(QStringLiteral("TARTI_CLREM"))));
+        DBG_Detail->setCellValue(
+            row, COL_REMISE,
+            Remise_Article(Remise_Client, Categ_Client, a.text(QStringLiteral("TARTI_CLREM"))));
         DBG_Detail->setCellText(row, COL_UNITE, c.Rs_TARTI->text(QStringLiteral("TARTI_UNST_LIB")));
         DBG_Detail->setCellLocked(row, COL_UNITE, true);
         if (DBG_Detail->cellText(row, COL_TVA).isEmpty())
@@ -712,8 +717,9 @@ void FPREFACT::DBG_Detail_KeyDown(int *keyCode)
             *keyCode = 0;
             const QRect bloc = g->block();
             if (!g->isReadOnly() &&
-                forms::messageBox(core::TRAD(QStringLiteral("Confirmez la suppression des lignes sélectionnées")),
-                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+                forms::messageBox(
+                    core::TRAD(QStringLiteral("Confirmez la suppression des lignes sélectionnées")),
+                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
                 g->removeRows(std::max(1, bloc.top()), std::min(g->maxRows(), bloc.bottom()));
                 g->setChangeMade(true);
                 calcul_totaux();
@@ -723,8 +729,9 @@ void FPREFACT::DBG_Detail_KeyDown(int *keyCode)
                     for (int r = 1; r <= g->maxRows() && !typees; ++r)
                         typees = !g->rowRemoved(r) && !texteCellule(g, r, COL_TYPE).isEmpty();
                     DBC_FAC_NumAff->setEnabled(!typees);
-                    for (QWidget *w : {static_cast<QWidget *>(Cmd_Mag), static_cast<QWidget *>(Cmd_MDO),
-                                       static_cast<QWidget *>(Cmd_Fou), static_cast<QWidget *>(CTX_FAC_DatFact)})
+                    for (QWidget *w :
+                         {static_cast<QWidget *>(Cmd_Mag), static_cast<QWidget *>(Cmd_MDO),
+                          static_cast<QWidget *>(Cmd_Fou), static_cast<QWidget *>(CTX_FAC_DatFact)})
                         autoriser(w, !typees);
                 }
             }
@@ -856,12 +863,18 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
 }
 
 // Filled by the pick lists, the sections and the package explosion.
-void FPREFACT::eclater_article(int, double) {}
+void FPREFACT::eclater_article(int, double)
+{
+}
 bool FPREFACT::Existe_Section(const QString &)
 {
     return true;
 }
-void FPREFACT::Init_Section(int) {}
-void FPREFACT::calcul_marge_realisee() {}
+void FPREFACT::Init_Section(int)
+{
+}
+void FPREFACT::calcul_marge_realisee()
+{
+}
 
 } // namespace preinvoice

@@ -33,12 +33,10 @@ TEST(LignesPrefacture, LineTotals)
         double q, p, d, total;
     };
     const Cas cas[] = {
-        {100, 2.347, 0, 235.00}, // the net unit price is rounded before the quantity
-        {0.333, 10, 0, 3.33},
-        {3, 10, 0, 30.00},   // an empty discount counts as none
-        {0, 12.5, 10, 0.00}, // an empty quantity totals 0
-        {2, 9.99, 15, 16.98},
-        {-1, 50, 0, -50.00},
+        {100, 2.347, 0, 235.00},                    // the net unit price is rounded before the quantity
+        {0.333, 10, 0, 3.33},    {3, 10, 0, 30.00}, // an empty discount counts as none
+        {0, 12.5, 10, 0.00},                        // an empty quantity totals 0
+        {2, 9.99, 15, 16.98},    {-1, 50, 0, -50.00},
     };
     for (const Cas &c : cas)
         EXPECT_DOUBLE_EQ(Total_Ligne(c.q, c.p, c.d), c.total) << c.q << " x " << c.p << " - " << c.d;
@@ -52,9 +50,9 @@ TEST(LignesPrefacture, LockStates)
         const char *ouvertes;
     };
     const Cas cas[] = {
-        {EtatLigne::Nouvelle, "1111111111111"},     {EtatLigne::Stockee, "0011011111011"},
-        {EtatLigne::StockeeTexte, "0110000000000"}, {EtatLigne::Figee, "0000000000000"},
-        {EtatLigne::SaisieTexte, "1110000000000"},  {EtatLigne::Saisie, "1111011111011"},
+        {EtatLigne::Nouvelle, "1111111111111"},      {EtatLigne::Stockee, "0011011111011"},
+        {EtatLigne::StockeeTexte, "0110000000000"},  {EtatLigne::Figee, "0000000000000"},
+        {EtatLigne::SaisieTexte, "1110000000000"},   {EtatLigne::Saisie, "1111011111011"},
         {EtatLigne::EnteteForfait, "0001000000000"},
     };
     for (const Cas &c : cas) {
@@ -190,7 +188,9 @@ protected:
     int lignesStockees() const
     {
         return ctx()
-            .Db_Appli->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0101'"))
+            .Db_Appli
+            ->scalar(
+                QStringLiteral("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0101'"))
             .toInt();
     }
 
@@ -321,8 +321,8 @@ TEST_P(Lignes, StockArticleLinesWithoutAndWithTheStockModule)
         const char *code, *libelle, *unite;
         double cout, prix, liste;
     };
-    ctx().Db_Stock->execute(
-        QStringLiteral("UPDATE TARTI SET TARTI_PMP = 10, TARTI_COEFFRG = 15 WHERE TARTI_CODART = 'TOLE-ALU2'"));
+    ctx().Db_Stock->execute(QStringLiteral(
+        "UPDATE TARTI SET TARTI_PMP = 10, TARTI_COEFFRG = 15 WHERE TARTI_CODART = 'TOLE-ALU2'"));
     const Cas cas[] = {{"TOLE-ALU2", "Tôle alu 2 mm, feuille 2 x 1 m", "M2", 11.5, 65.0, 60.0},
                        {"VIS-M8", "Vis TH M8x25", "U", 0.1, 0.25, 0.2}};
     for (const Cas &c : cas) {
@@ -334,12 +334,14 @@ TEST_P(Lignes, StockArticleLinesWithoutAndWithTheStockModule)
         EXPECT_EQ(g->cellText(a, COL_UNITE), QString::fromLatin1(c.unite));
         EXPECT_TRUE(g->cellValue(a, COL_STK).toBool());
         EXPECT_TRUE(g->cellLocked(a, COL_UNITE));
-        EXPECT_TRUE(w->CTX_QTEDISP->text().startsWith("Qté disponible : ")) << w->CTX_QTEDISP->text().toStdString();
+        EXPECT_TRUE(w->CTX_QTEDISP->text().startsWith("Qté disponible : "))
+            << w->CTX_QTEDISP->text().toStdString();
         EXPECT_EQ(g->activeRow(), a);
         EXPECT_EQ(g->activeCol(), int(COL_QTE));
     }
     // A package article: a text header with only its quantity open, no price.
-    ctx().Db_Stock->execute(QStringLiteral("UPDATE TARTI SET TARTI_PMP = NULL WHERE TARTI_CODART = 'FOR-CAD'"));
+    ctx().Db_Stock->execute(
+        QStringLiteral("UPDATE TARTI SET TARTI_PMP = NULL WHERE TARTI_CODART = 'FOR-CAD'"));
     const int f = nouvelle("M", "FOR-CAD");
     EXPECT_EQ(g->cellText(f, COL_TYPE), "X");
     EXPECT_EQ(locks(f), "0001000000000");
@@ -360,7 +362,8 @@ TEST_P(Lignes, StockArticleLinesWithoutAndWithTheStockModule)
     w->DBG_Detail_Click(composant, COL_LIBELLE);
     EXPECT_FALSE(g->isBlockSelected());
     // A Null cost stops the fill of an ordinary article with the trap.
-    ctx().Db_Stock->execute(QStringLiteral("UPDATE TARTI SET TARTI_PMP = NULL WHERE TARTI_CODART = 'CAIS-ALU'"));
+    ctx().Db_Stock->execute(
+        QStringLiteral("UPDATE TARTI SET TARTI_PMP = NULL WHERE TARTI_CODART = 'CAIS-ALU'"));
     forms::testing::reset();
     nouvelle("M", "CAIS-ALU");
     ASSERT_EQ(forms::testing::shownMessages().size(), 1);
@@ -487,12 +490,13 @@ TEST_P(Lignes, RowsLeftInsertedDeletedAppendedAndSaved)
     ASSERT_TRUE(w->ecrire_detail("PF-A0101"));
     EXPECT_EQ(lignesStockees(), 4);
     const auto lignes = fam->etat(2, {"TFAC_DETAIL"});
-    EXPECT_EQ(ctx()
-                  .Db_Appli
-                  ->scalar(QStringLiteral("SELECT TFAC_DETAIL_NumLig FROM TFAC_DETAIL WHERE TFAC_DETAIL_Codart = "
-                                          "'PEINT-2'"))
-                  .toInt(),
-              7);
+    EXPECT_EQ(
+        ctx()
+            .Db_Appli
+            ->scalar(QStringLiteral("SELECT TFAC_DETAIL_NumLig FROM TFAC_DETAIL WHERE TFAC_DETAIL_Codart = "
+                                    "'PEINT-2'"))
+            .toInt(),
+        7);
     EXPECT_DOUBLE_EQ(ctx()
                          .Db_Appli
                          ->scalar(QStringLiteral("SELECT TFAC_DETAIL_PCRemise FROM TFAC_DETAIL WHERE "
@@ -572,9 +576,10 @@ TEST_P(Lignes, HeaderTotalsCodeListsAndTheJobCombo)
     EXPECT_EQ(w->DBG_ListeTVA->maxRows(), 0);
 
     // The job combo shows its dates as the program writes them.
-    ctx().Db_Appli->execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, "
-                                           "TAFF_CodCli) VALUES ('Z0001', ' ', 1, ?, 'CARRO01')"),
-                            {QDate(2030, 3, 7)});
+    ctx().Db_Appli->execute(
+        QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, "
+                       "TAFF_CodCli) VALUES ('Z0001', ' ', 1, ?, 'CARRO01')"),
+        {QDate(2030, 3, 7)});
     delete w;
     w = nullptr;
     open();
