@@ -783,6 +783,8 @@ void FPREFACT::DBG_Detail_Click(int row, int col)
     try {
         if (col >= 1) {
             g->clearBlock();
+            // Typing opens here and follows the cursor, for a writer only.
+            g->setEditModePermanent(Niveau_Droits == 2);
             if (Niveau_Droits == 2 && !g->cellLocked(row, col) && !g->editMode())
                 g->setEditMode(true);
             return;

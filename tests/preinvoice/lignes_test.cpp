@@ -216,6 +216,9 @@ TEST_P(Lignes, StoredLinesLoadWithTheirLocksAndTotals)
     EXPECT_DOUBLE_EQ(valeur(tole, COL_PVU1), 65.0);
     EXPECT_EQ(g->cellBackColor(tole, COL_PRIXVEN), QColor(255, 255, 255));
     EXPECT_FALSE(g->changeMade());
+    // The quantities with the stock's 3 decimals; the cost column as the parameter says.
+    EXPECT_EQ(g->columnDecimals(COL_QTE), 3);
+    EXPECT_EQ(g->colHidden(COL_PRIXREV), !ctx().ParamG_PdrSurFact);
 
     // A verified or invoiced job: every line locked; so is every line for a reader.
     for (const char *etat : {"V", "F"}) {
