@@ -457,6 +457,14 @@ TEST_P(Ffacgen, TheEditState)
         {"document beside the database", "F24004", true, false, false},
         {"creation mode, a document of the same number", "F24004", true, true, true},
     };
+    // F24001's document in the documents folder (the demo family has it there).
+    QFile document(ui::Rep_Doc() + "/F24001.FAC");
+    if (!document.exists()) {
+        ASSERT_TRUE(QDir().mkpath(ui::Rep_Doc()));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.close();
+    }
+    ASSERT_FALSE(QFile::exists(ctx().Rep_Appli + "F24001.FAC"));
     ASSERT_TRUE(QFile::exists(ui::Rech_Doc(ctx().Rep_Appli, "F24001.FAC")));
     open();
     for (const auto &c : cas) {
