@@ -427,6 +427,11 @@ void FFACGEN::construirePanneaux(QWidget *page)
                                    "Editer le texte devis", "TFAC_OptTextDevis", DBD_FAC);
     FRM_Options->setGeometry(80, 80, 320, 170);
 
+    // The payments, options and down-payment panels are dragged by their top-left corner.
+    for (QWidget *p : {static_cast<QWidget *>(Frm_regl), static_cast<QWidget *>(FRM_Options),
+                       static_cast<QWidget *>(FRM_ListeFactAcpte)})
+        ui::makeMovable(p);
+
     FRM_AdrFact = panneau(page, "FRM_AdrFact", "Adresse de facturation (si autre que celle du client)");
     auto *adr = new QFormLayout;
     static_cast<QVBoxLayout *>(FRM_AdrFact->layout())->addLayout(adr);
@@ -761,36 +766,6 @@ void FFACGEN::Cmd_Reglement_Click()
     Frm_regl->move(m_positionRegl);
     Frm_regl->show();
     Frm_regl->raise();
-}
-
-void FFACGEN::Frm_regl_MouseDown(int button, double x, double y)
-{
-    ui::Deplacer_Frame_Debut(Frm_regl, button, x, y);
-}
-
-void FFACGEN::Frm_regl_MouseMove(int button, double x, double y)
-{
-    ui::Deplacer_Frame(Frm_regl, button, x, y);
-}
-
-void FFACGEN::FRM_Options_MouseDown(int button, double x, double y)
-{
-    ui::Deplacer_Frame_Debut(FRM_Options, button, x, y);
-}
-
-void FFACGEN::FRM_Options_MouseMove(int button, double x, double y)
-{
-    ui::Deplacer_Frame(FRM_Options, button, x, y);
-}
-
-void FFACGEN::FRM_ListeFactAcpte_MouseDown(int button, double x, double y)
-{
-    ui::Deplacer_Frame_Debut(FRM_ListeFactAcpte, button, x, y);
-}
-
-void FFACGEN::FRM_ListeFactAcpte_MouseMove(int button, double x, double y)
-{
-    ui::Deplacer_Frame(FRM_ListeFactAcpte, button, x, y);
 }
 
 // --- The list page

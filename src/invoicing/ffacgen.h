@@ -88,12 +88,6 @@ public:
     void Focus_Onglet(int onglet);
     void TLB_MACRO_Click();
     void Cmd_Reglement_Click();
-    void Frm_regl_MouseDown(int button, double x, double y);
-    void Frm_regl_MouseMove(int button, double x, double y);
-    void FRM_Options_MouseDown(int button, double x, double y);
-    void FRM_Options_MouseMove(int button, double x, double y);
-    void FRM_ListeFactAcpte_MouseDown(int button, double x, double y);
-    void FRM_ListeFactAcpte_MouseMove(int button, double x, double y);
 
     // --- The list page and its query stack
     void DBG_Liste_Click(int row, int col);
