@@ -139,6 +139,18 @@ TEST_P(Ffacgen, LoadsTheCustomJobInvoices)
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
 }
 
+TEST_P(Ffacgen, AnEmptyListOpensOnTheSheetOnce)
+{
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_TypAff = 'STD'");
+    open();
+    EXPECT_TRUE(numeros().isEmpty());
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    // Later activations move nothing.
+    w->SST_Onglet->setTab(0);
+    w->Form_Activate();
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+}
+
 TEST_P(Ffacgen, LoadsWithTheModulesAndParameters)
 {
     const struct {
@@ -221,7 +233,8 @@ TEST_P(Ffacgen, TheHandOffs)
         {"invoice from a list", true, "F24001", "", false, "", "", "F24001", 1, ""},
         {"invoice the list lacks", true, "F24099", "", false, "", "", "F24004", 1, ""},
         {"invoice not in the filtered list", true, "F24001", "", false, "", "F24003", "F24003", 1, ""},
-        {"an apostrophe", true, "F24'01", "", false, "", "", "F24004", 1, ""},
+        {"a number with an apostrophe", true, "F24'05", "", false, "", "", "F24'05", 1, ""},
+        {"an apostrophe the list lacks", true, "F24'01", "", false, "", "", "F24004", 1, ""},
         {"job with two invoices: the higher", false, "", "A0108", true, "", "", "F24004", 1, ""},
         {"job with one invoice", false, "", "A0102", true, "", "", "F24003", 1, ""},
         {"job without invoice", false, "", "A0101", true, "", "", "F24004", 0, ""},
@@ -229,6 +242,8 @@ TEST_P(Ffacgen, TheHandOffs)
         {"job not handed by the job window", false, "", "A0102", false, "", "", "F24004", 0, "A0102"},
         {"pre-invoice: waits for the take-over", false, "", "", false, "PF-A0105", "", "F24004", 0, ""},
     };
+    ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT) "
+                            "VALUES ('F24''05', 'TRANS02', 'A0102', 'SPE', 10)");
     open();
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
