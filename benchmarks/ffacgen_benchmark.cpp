@@ -142,4 +142,17 @@ void InvoiceShown(benchmark::State &state)
 }
 BENCHMARK(InvoiceShown)->Unit(benchmark::kMillisecond);
 
+// The same for an invoice without lines: what the display costs beside its lines.
+void InvoiceWithoutLinesShown(benchmark::State &state)
+{
+    invoicesDatabase();
+    invoicing::FFACGEN window;
+    window.Form_Load();
+    auto rs = core::ctx().Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = ?"),
+                                                  {QStringLiteral("F2400001")}, db::OpenMode::ReadOnly);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.affiche_fact(*rs));
+}
+BENCHMARK(InvoiceWithoutLinesShown)->Unit(benchmark::kMillisecond);
+
 } // namespace
