@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
+#include "core/routing.h"
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/trad.h"
@@ -1028,8 +1029,10 @@ void FFACGEN::afficherRegle()
 
 bool FFACGEN::factureFigee() const
 {
-    const core::Context &c = core::ctx();
-    const QString fichier = ui::Rech_Doc(c.Rep_Appli, CTX_FAC_NumFact->text().right(7) + QStringLiteral(".FAC"));
+    // Beside the program's database, or in the family folder when the database is on a server.
+    QString erreur;
+    const QString fichier =
+        ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur), CTX_FAC_NumFact->text().right(7) + QStringLiteral(".FAC"));
     const bool edite = !fichier.isEmpty() && QFile::exists(fichier);
     const bool exporte = DBD_FAC->hasRecord() && DBD_FAC->value(QStringLiteral("TFAC_EXPORTE")).toBool();
     return edite || exporte;

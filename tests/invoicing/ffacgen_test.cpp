@@ -3,6 +3,7 @@
 // the list's query stack, a read-only profile, and its openings from the band and the job window.
 #include "core/context.h"
 #include "core/menuvskr.h"
+#include "core/routing.h"
 #include "core/services.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -48,7 +49,7 @@ protected:
         fam = std::make_unique<VentesFamily>(GetParam());
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
-        ui::Init_Repert_Doc(ctx().Rep_Appli, "VOLSKAR");
+        ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
         band = std::make_unique<core::MENUVSKR>();
         forms::testing::reset();
         forms::setDecimalMarkSetting('.');
@@ -458,7 +459,7 @@ TEST_P(Ffacgen, ForeignCustomersAreInvoicedWithoutVat)
 
 TEST_P(Ffacgen, TheEditState)
 {
-    const QString beside = ctx().Rep_Appli + "F24004.FAC";
+    const QString beside = core::Rep_Fichiers_Appli() + "F24004.FAC";
     const struct {
         const char *cas;
         const char *numero;
@@ -479,8 +480,8 @@ TEST_P(Ffacgen, TheEditState)
         ASSERT_TRUE(document.open(QIODevice::WriteOnly));
         document.close();
     }
-    ASSERT_FALSE(QFile::exists(ctx().Rep_Appli + "F24001.FAC"));
-    ASSERT_TRUE(QFile::exists(ui::Rech_Doc(ctx().Rep_Appli, "F24001.FAC")));
+    ASSERT_FALSE(QFile::exists(core::Rep_Fichiers_Appli() + "F24001.FAC"));
+    ASSERT_TRUE(QFile::exists(ui::Rech_Doc(core::Rep_Fichiers_Appli(), "F24001.FAC")));
     open();
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
