@@ -132,6 +132,11 @@ struct Context {
     // True while a date picker is open (see ui::Appel_Calendrier).
     bool Calendrier_Actif = false;
     QString Appel_NumAff;
+    // An invoice asked for by the receivables lists (Appel_Facture with its number Appel_NumFact)
+    // and a verified pre-invoice to invoice at once ("PF-" number), read by the invoice window.
+    bool Appel_Facture = false;
+    QString Appel_NumFact;
+    QString Appel_NumPrefac;
     // The article-code hand-over: the family code going into the code-composition window, the
     // composed code coming back to the field that typed it.
     QString Appel_CodArt;

@@ -38,6 +38,8 @@ struct Services {
     std::function<void(QWidget *jobWindow)> Ouvrir_FAFFNOM;
     // Opens the labour routing of the job shown in the custom-job window given.
     std::function<void(QWidget *jobWindow)> Ouvrir_FAFFGAM;
+    // Shows the custom-job invoice window, which reads the hand-off variables as it activates.
+    std::function<void()> Ouvrir_FFACGEN;
     // Opens the expenses of a job (number, units made), modal.
     std::function<void(const QString &numAff, double qteAff)> Ouvrir_FDEPENSE;
 };

@@ -69,6 +69,9 @@ void FAFF::installerBoutons()
     // And the job's expenses.
     connect(CMD_DEPENSES, &QPushButton::clicked, this, &FAFF::CMD_DEPENSES_Click);
     CMD_DEPENSES->setEnabled(bool(core::services().Ouvrir_FDEPENSE));
+    // And the job's invoices.
+    connect(CMD_Facture, &QPushButton::clicked, this, &FAFF::CMD_Facture_Click);
+    CMD_Facture->setEnabled(bool(core::services().Ouvrir_FFACGEN));
 }
 
 void FAFF::CMD_CLIENT_Click()
@@ -112,6 +115,27 @@ void FAFF::CMD_DEPENSES_Click()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(), ui::Val_Decimal(CTX_TAFF_QTE->text()));
+}
+
+void FAFF::CMD_Facture_Click()
+{
+    try {
+        if (enAjout()) {
+            ui::Donner_Focus(CTX_AFF_Numaff);
+            return;
+        }
+        if (!core::services().Ouvrir_FFACGEN)
+            return;
+        core::Context &c = core::ctx();
+        c.Appel_Externe = true;
+        c.Appel_NumAff = CTX_AFF_Numaff->text().trimmed();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        core::services().Ouvrir_FFACGEN();
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception &) {
+        forms::setScreenPointer(0);
+        piege("CMD_FACTURE_Click");
+    }
 }
 
 void FAFF::CMD_ListeFact_Click()

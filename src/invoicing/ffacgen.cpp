@@ -1,0 +1,1231 @@
+#include "invoicing/ffacgen.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/rights.h"
+#include "core/routing.h"
+#include "core/services.h"
+#include "core/startup.h"
+#include "core/trad.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/sqlquote.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datagrid.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
+#include "forms/spreadgrid.h"
+#include "forms/widgets.h"
+#include "invoicing/factures.h"
+#include "office/macros.h"
+#include "reference/codetables.h"
+#include "stock/ouvrestock.h"
+#include "ui/appearance.h"
+#include "ui/documents.h"
+#include "ui/focus.h"
+#include "ui/formdata.h"
+#include "ui/menulighting.h"
+#include "ui/valuehelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace invoicing {
+
+namespace {
+using forms::named;
+using D = ColonnesDetail;
+
+const QString nomForm = QStringLiteral("FFACGEN");
+const QString motifMontant = QStringLiteral("# ### ##0.00");
+
+QString texteDe(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+double nombreDe(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+forms::TextBox *texte(QWidget *parent, QFormLayout *form, const char *name, const char *caption,
+                      forms::RecordControl *source = nullptr, const char *field = nullptr)
+{
+    auto *box = named<forms::TextBox>(parent, QString::fromLatin1(name));
+    if (source && field) {
+        box->setDataField(QString::fromLatin1(field));
+        box->setDataSource(source);
+    }
+    if (form)
+        form->addRow(QString::fromUtf8(caption), box);
+    return box;
+}
+
+forms::CheckBox *option(QWidget *parent, QLayout *layout, const char *name, const char *caption,
+                        const char *field, forms::RecordControl *source)
+{
+    auto *box = named<forms::CheckBox>(parent, QString::fromLatin1(name));
+    box->setText(QString::fromUtf8(caption));
+    box->setDataField(QString::fromLatin1(field));
+    box->setDataSource(source);
+    layout->addWidget(box);
+    return box;
+}
+
+forms::PictureBox *panneau(QWidget *parent, const char *name, const char *title)
+{
+    auto *p = named<forms::PictureBox>(parent, QString::fromLatin1(name));
+    p->setFrameShape(QFrame::Box);
+    p->setAutoFillBackground(true);
+    auto *v = new QVBoxLayout(p);
+    if (title)
+        v->addWidget(new QLabel(QString::fromUtf8(title), p));
+    p->hide();
+    return p;
+}
+
+forms::PictureBox *groupe(QWidget *parent, QHBoxLayout *row, const char *name)
+{
+    auto *p = named<forms::PictureBox>(parent, QString::fromLatin1(name));
+    new QHBoxLayout(p);
+    p->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(p);
+    return p;
+}
+
+QPushButton *bouton(forms::PictureBox *box, const char *name, const char *caption, const char *tip = nullptr)
+{
+    QPushButton *b = forms::namedButton(box, name, caption, tip);
+    box->layout()->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+QString requeteFactures()
+{
+    // The computed columns of the list are filled as each row is read.
+    return QStringLiteral("SELECT TFAC.*, TAFF.TAFF_CM AS FAC_CM, NULL AS FAC_HTFRAIS, NULL AS FAC_TOTHT, "
+                          "NULL AS FAC_TOTTVA, NULL AS FAC_TTC, NULL AS FAC_DU, NULL AS FAC_IMMAT, "
+                          "NULL AS FAC_COMPLIDENT FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
+                          "WHERE (TFAC.TFAC_NUMAFF <> '*' AND TFAC.TFAC_MtHT >= 0 AND "
+                          "SUBSTR(TFAC.TFAC_NUMFACT, 1, 3) <> 'PF-' AND TFAC.TFAC_TYPAFF = 'SPE') "
+                          "ORDER BY TFAC.TFAC_NUMFACT DESC");
+}
+
+FFACGEN::FFACGEN(QWidget *parent)
+    : forms::Form(parent)
+{
+    setObjectName(nomForm);
+    setWindowTitle(QStringLiteral("VOLSKAR: Factures affaires sur-mesure (clients)"));
+    const auto source = [this](const char *name) {
+        auto *r = new forms::RecordControl(this);
+        r->setObjectName(QString::fromLatin1(name));
+        return r;
+    };
+    DBD_FAC = source("DBD_FAC");
+    DBD_PREFAC = source("DBD_PREFAC");
+    DBD_AffSM = source("DBD_AffSM");
+    DBD_FAC_DETAIL = source("DBD_FAC_DETAIL");
+    DBD_CLI = source("DBD_CLI");
+    DBD_Stat1 = source("DBD_Stat1");
+    DBD_Stat2 = source("DBD_Stat2");
+    DBD_Stat3 = source("DBD_Stat3");
+    DBD_FAC->setRecordSource(requeteFactures());
+    DBD_PREFAC->setRecordSource(QStringLiteral("SELECT * FROM TFAC WHERE 1 = 0"));
+    DBD_AffSM->setRecordSource(QStringLiteral(
+        "SELECT * FROM TAFF WHERE TAFF_Etat <> 'F' AND TAFF_Etat <> 'P' ORDER BY TAFF_DatCrea DESC"));
+    DBD_FAC_DETAIL->setRecordSource(QStringLiteral("SELECT * FROM TFAC_DETAIL WHERE 1 = 0"));
+    DBD_CLI->setRecordSource(QStringLiteral(
+        "SELECT TCLI_CODE, TCLI_RS, TCLI_CODP, TCLI_VILLE, TCLI_VALIDE, TCLI_FIABILITE FROM TCLI ORDER BY TCLI_CODE"));
+    DBD_Stat1->setRecordSource(QStringLiteral("SELECT * FROM TSTAT1 ORDER BY TSTAT1_CODE"));
+    DBD_Stat2->setRecordSource(QStringLiteral("SELECT * FROM TSTAT2 ORDER BY TSTAT2_CODE"));
+    DBD_Stat3->setRecordSource(QStringLiteral("SELECT * FROM TSTAT3 ORDER BY TSTAT3_CODE"));
+
+    auto *layout = new QVBoxLayout(this);
+    SST_Onglet = named<forms::TabControl>(this, "SST_Onglet");
+    layout->addWidget(SST_Onglet);
+    auto *liste = new QWidget;
+    construireListe(liste);
+    SST_Onglet->addTab(liste, QStringLiteral(" Liste factures (F8)"));
+    auto *fiche = new QWidget;
+    construireFiche(fiche);
+    SST_Onglet->addTab(fiche, QStringLiteral("   Détail facture"));
+    construirePanneaux(fiche);
+
+    // The buttons under both pages; the tab change shows the sheet's groups on the sheet only.
+    auto *pied = new QHBoxLayout;
+    layout->addLayout(pied);
+    Pic_Boutons_1 = groupe(this, pied, "Pic_Boutons_1");
+    Cmd_ADD = bouton(Pic_Boutons_1, "Cmd_ADD", "&Nouveau", "Créer une nouvelle facture");
+    CMD_REFRESH = bouton(Pic_Boutons_1, "CMD_REFRESH", "&Actualiser", "Actualiser l'affichage");
+    Cmd_RestaureSQL = forms::namedButton(this, "Cmd_RestaureSQL", "Restaurer", "Restauration de la liste initiale");
+    pied->addWidget(Cmd_RestaureSQL);
+    Pic_boutons_2 = groupe(this, pied, "Pic_boutons_2");
+    Cmd_Annul = bouton(Pic_boutons_2, "Cmd_Annul", "A&nnul", "Annuler les modifications");
+    Cmd_Update = bouton(Pic_boutons_2, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)");
+    Cmd_AdrFact = bouton(Pic_boutons_2, "Cmd_AdrFact", "Adr.fact");
+    Pic_Boutons_5 = groupe(this, pied, "Pic_Boutons_5");
+    Cmd_Editer = bouton(Pic_Boutons_5, "Cmd_Editer", "E&diter");
+    Cmd_Voir = bouton(Pic_Boutons_5, "Cmd_Voir", "Re&voir", "Revoir le document");
+    Cmd_Options = bouton(Pic_Boutons_5, "Cmd_Options", "&Options");
+    Cmd_Mail = bouton(Pic_Boutons_5, "Cmd_Mail", "&Mail PDF");
+    Pic_Boutons_12 = groupe(this, pied, "Pic_Boutons_12");
+    Cmd_Reglement = bouton(Pic_Boutons_12, "Cmd_Reglement", "Règlements", "Saisie des règlements");
+    // The numbering panel: its sequence options come with the invoice numbering.
+    Frm_SeqFac = named<QFrame>(Pic_Boutons_12, "Frm_SeqFac");
+    Frm_SeqFac->setFrameShape(QFrame::Box);
+    auto *seq = new QHBoxLayout(Frm_SeqFac);
+    seq->addWidget(new QLabel(QStringLiteral("Numérotation"), Frm_SeqFac));
+    Pic_Boutons_12->layout()->addWidget(Frm_SeqFac);
+    pied->addStretch();
+    pied->addWidget(office::creerBoiteMacro(this));
+    TLB_MACRO = findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
+    Pic_boutons_Quitter = groupe(this, pied, "Pic_boutons_Quitter");
+    Cmd_Editer_Mult = bouton(Pic_boutons_Quitter, "Cmd_Editer_Mult", "Edition multiple");
+    Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quitter");
+
+    // The commands built with the invoice procedures stay disabled until then: the creation,
+    // the save, the documents, the mails, the payments and the grouped edition.
+    for (QPushButton *b : {Cmd_ADD, Cmd_Update, Cmd_AdrFact, Cmd_Editer, Cmd_Voir, Cmd_Options, Cmd_Mail,
+                           Cmd_Editer_Mult, Cmd_Add_Ligne})
+        b->setEnabled(false);
+
+    Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {
+        SST_Onglet->setTab(1);
+        Focus_Onglet(1);
+    }, QStringLiteral("Proc. FFACGEN/"));
+
+    connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FFACGEN::SST_Onglet_Click);
+    connect(this, &forms::Form::saveRequested, this, [this] {
+        int key = forms::KeyF10;
+        Form_KeyDown(&key);
+    });
+    connect(this, &forms::Form::listRequested, this, [this] {
+        int key = forms::KeyF8;
+        Form_KeyDown(&key);
+    });
+    connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FFACGEN::DBG_Liste_Click);
+    connect(DBG_Liste, &forms::GridBase::cellDoubleClicked, this, &FFACGEN::DBG_Liste_DblClick);
+    connect(DBG_Liste, &forms::GridBase::keyDown, this,
+            [this](int *keyCode, Qt::KeyboardModifiers) { DBG_Liste_KeyDown(keyCode); });
+    connect(DBG_Liste, &forms::GridBase::cellRightClicked, this, &FFACGEN::DBG_Liste_RightClick);
+    connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FFACGEN::Cmd_RestaureSQL_Click);
+    connect(Cmd_Quitter, &QPushButton::clicked, this, &FFACGEN::Cmd_Quitter_Click);
+    connect(Cmd_Update, &QPushButton::clicked, this, &FFACGEN::Cmd_Update_Click);
+    connect(Cmd_Reglement, &QPushButton::clicked, this, &FFACGEN::Cmd_Reglement_Click);
+    connect(CMD_REFRESH, &QPushButton::clicked, this, [this] {
+        try {
+            DBD_FAC->refresh();
+            INIT_DETAIL_FICHE();
+        } catch (const std::exception &) {
+            piege("cmd_refresh_click");
+        }
+    });
+    connect(CTX_MtTTC, &QLineEdit::textChanged, this, &FFACGEN::CTX_MtTTC_Change);
+    ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
+}
+
+void FFACGEN::construireListe(QWidget *page)
+{
+    auto *v = new QVBoxLayout(page);
+    DBG_Liste = named<forms::DataGrid>(page, "DBG_Liste");
+    v->addWidget(DBG_Liste);
+    DBG_Liste->setDataSource(DBD_FAC);
+    // The stored columns, and the computed ones that the list's row computation fills.
+    DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° fact."), 1000, -1},
+                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1000, -1},
+                           {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° aff."), 800, -1},
+                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 900, -1},
+                           {QStringLiteral("FAC_CM"), QStringLiteral("Contre marque"), 1200, -1},
+                           {QStringLiteral("TFAC_MtHT"), QStringLiteral("HT Produits "), 1100, 2},
+                           {QStringLiteral("FAC_HTFRAIS"), QStringLiteral("HT frais"), 900, 2},
+                           {QStringLiteral("FAC_TOTHT"), QStringLiteral("Total HT"), 1100, 2},
+                           {QStringLiteral("TFAC_MtTVA"), QStringLiteral("TVA Produits"), 1000, 2},
+                           {QStringLiteral("TFAC_CodTVAPort"), QStringLiteral("code TVA port"), 600, -1},
+                           {QStringLiteral("TFAC_FRAISTRANSP"), QStringLiteral("HT port"), 900, 2},
+                           {QStringLiteral("FAC_TOTTVA"), QStringLiteral("Total TVA"), 1000, 2},
+                           {QStringLiteral("FAC_TTC"), QStringLiteral("Mt TTC"), 1100, 2},
+                           {QStringLiteral("FAC_DU"), QStringLiteral("Reste dû"), 1100, 2},
+                           {QStringLiteral("TFAC_DatRegl"), QStringLiteral("Dern. regl."), 1000, -1},
+                           {QStringLiteral("TFAC_CodTVAFraisFac"), QStringLiteral("CodTVAFrFac"), 600, -1},
+                           {QStringLiteral("TFAC_FraisFac"), QStringLiteral("FrFacHT"), 900, 2},
+                           {QStringLiteral("TFAC_Regle"), QStringLiteral("Réglé"), 1000, 2},
+                           {QStringLiteral("TFAC_Site"), QStringLiteral("Site"), 600, -1},
+                           {QStringLiteral("FAC_IMMAT"), QStringLiteral("Immat."), 1000, -1},
+                           {QStringLiteral("FAC_COMPLIDENT"), QStringLiteral("Compl. Ident"), 1000, -1},
+                           {QStringLiteral("TFAC_Acompte"), QStringLiteral("Acpte"), 500, -1}});
+    // The totals of each row, by the documents' computation.
+    DBG_Liste->setRowFill([this](QVariantList &v) {
+        enum { MtHT = 5, TotalHT = 7, MtTVA = 8, CodTVAPort = 9, HTPort = 10, TotalTVA = 11, TTC = 12, Du = 13,
+               CodTVAFrais = 15, Frais = 16, Regle = 17, Nombre = 22 };
+        if (v.size() < Nombre)
+            v.resize(Nombre);
+        const MontantsDocument m =
+            Montants_Document(nombreDe(v[MtHT]), nombreDe(v[MtTVA]), nombreDe(v[HTPort]), texteDe(v[CodTVAPort]),
+                              nombreDe(v[Frais]), texteDe(v[CodTVAFrais]), nombreDe(v[Regle]), m_tva);
+        v[TotalHT] = m.totalHT;
+        v[TotalTVA] = m.totalTVA;
+        v[TTC] = m.ttc;
+        v[Du] = m.du;
+    });
+    // Each reading of the list reads the VAT rates again.
+    connect(DBD_FAC, &forms::RecordControl::refreshed, this, [this] { m_tva = reference::TauxTVA(); });
+}
+
+void FFACGEN::construireFiche(QWidget *page)
+{
+    auto *h = new QHBoxLayout(page);
+    auto *entete = new QFormLayout;
+    auto *affaire = new QFormLayout;
+    auto *totaux = new QFormLayout;
+    h->addLayout(entete);
+    h->addLayout(affaire);
+    h->addLayout(totaux);
+
+    CTX_FAC_NumFact = texte(page, entete, "CTX_FAC_NumFact", "N° facture", DBD_FAC, "TFAC_NumFact");
+    CTX_FAC_DatFact = named<forms::DateField>(page, "CTX_FAC_DatFact");
+    CTX_FAC_DatFact->setDataField(QStringLiteral("TFAC_DatFact"));
+    CTX_FAC_DatFact->setDataSource(DBD_FAC);
+    entete->addRow(QStringLiteral("Date"), CTX_FAC_DatFact);
+    CTX_FAC_CodCli = texte(page, entete, "CTX_FAC_CodCli", "Client", DBD_FAC, "TFAC_CodCli");
+    CTX_FAC_Numaff = texte(page, entete, "CTX_FAC_Numaff", "N° affaire", DBD_FAC, "TFAC_NumAff");
+    CTX_FAC_NumCmdCli = texte(page, entete, "CTX_FAC_NumCmdCli", "N° cde client", DBD_FAC, "TFAC_NumCmdCli");
+    CTX_FAC_CAL = texte(page, entete, "CTX_FAC_CAL", "Commercial", DBD_FAC, "TFAC_Cal");
+    BXC_CAL = named<QComboBox>(page, "BXC_CAL");
+    entete->addRow(QStringLiteral(""), BXC_CAL);
+    CTX_CondPaie = texte(page, entete, "CTX_CondPaie", "Conditions de paiement");
+    CTX_ModRegl = texte(page, entete, "CTX_ModRegl", "Mode de règlement");
+    CTL_FAC_Site = named<QLabel>(page, "CTL_FAC_Site");
+    CTL_FAC_Site->setText(QStringLiteral("Site"));
+    CTX_Fac_Site = named<forms::TextBox>(page, "CTX_Fac_Site");
+    entete->addRow(CTL_FAC_Site, CTX_Fac_Site);
+    const auto stat = [this, page, entete](const char *name, const char *label, const char *field, int columns,
+                                           QLabel **etiquette) {
+        *etiquette = named<QLabel>(page, QString::fromLatin1(label));
+        auto *c = named<forms::MultiColumnCombo>(page, QString::fromLatin1(name));
+        c->setColumnCount(columns);
+        QStringList headers = {QStringLiteral("Code"), QStringLiteral("Libellé")};
+        if (columns > 2)
+            headers << QStringLiteral("Père");
+        c->setColumnHeaders(headers);
+        c->setBoundColumn(0);
+        c->setDataField(QString::fromLatin1(field));
+        c->setDataSource(DBD_FAC);
+        entete->addRow(*etiquette, c);
+        return c;
+    };
+    DBC_Stat1 = stat("DBC_Stat1", "CTL_Stat1", "TFAC_Stat1", 2, &CTL_Stat1);
+    DBC_Stat2 = stat("DBC_Stat2", "CTL_Stat2", "TFAC_Stat2", 3, &CTL_Stat2);
+    DBC_Stat3 = stat("DBC_Stat3", "CTL_Stat3", "TFAC_Stat3", 3, &CTL_Stat3);
+    Chk_Acompte = named<forms::CheckBox>(page, "Chk_Acompte");
+    Chk_Acompte->setText(QStringLiteral("Facture d'acompte"));
+    Chk_Acompte->setDataField(QStringLiteral("TFAC_Acompte"));
+    Chk_Acompte->setDataSource(DBD_FAC);
+    entete->addRow(Chk_Acompte);
+
+    CTX_LibOpe = texte(page, affaire, "CTX_LibOpe", "Opération");
+    CTX_AFFDATCREA = texte(page, affaire, "CTX_AFFDATCREA", "Date de l'affaire");
+    CTX_QteAff = texte(page, affaire, "CTX_QteAff", "Qté affaire");
+    for (forms::TextBox *b : {CTX_LibOpe, CTX_AFFDATCREA, CTX_QteAff, CTX_CondPaie, CTX_ModRegl, CTX_Fac_Site})
+        b->setReadOnly(true);
+
+    FRM1_Detail = named<forms::PictureBox>(page, "FRM1_Detail");
+    auto *detail = new QVBoxLayout(FRM1_Detail);
+    DBG_Detail = named<forms::SpreadGrid>(FRM1_Detail, "DBG_Detail");
+    DBG_Detail->setMaxCols(D::Nombre);
+    const char *const entetes[D::Nombre] = {"Li",    "Produit", "Libellé", "Qté",   "Stk",  "PU rev.", "% +",
+                                            "PU ven.", "% rem.", "Tot. ven.", "Tva", "Imput.", "N° fact."};
+    for (int col = 1; col <= D::Nombre; ++col)
+        DBG_Detail->setHeaderText(col, QString::fromUtf8(entetes[col - 1]));
+    detail->addWidget(DBG_Detail);
+    Cmd_Add_Ligne = forms::namedButton(FRM1_Detail, "Cmd_Add_Ligne", "A&jout ligne");
+    detail->addWidget(Cmd_Add_Ligne);
+    affaire->addRow(FRM1_Detail);
+
+    CTX_FAC_MtHT = texte(page, totaux, "CTX_FAC_MtHT", "HT produits", DBD_FAC, "TFAC_MtHT");
+    CTX_FAC_MtTVA = texte(page, totaux, "CTX_FAC_MtTVA", "TVA produits", DBD_FAC, "TFAC_MtTVA");
+    CTX_FAC_TxESC = texte(page, totaux, "CTX_FAC_TxESC", "Taux escompte", DBD_FAC, "TFAC_TxESC");
+    CTX_FAC_FraisTransp = texte(page, totaux, "CTX_FAC_FraisTransp", "Port HT", DBD_FAC, "TFAC_FRAISTRANSP");
+    CTX_MtPortHT = texte(page, totaux, "CTX_MtPortHT", "Port HT", DBD_FAC, "TFAC_FRAISTRANSP");
+    CTX_FAC_CodTVAPort = texte(page, nullptr, "CTX_FAC_CodTVAPort", "", DBD_FAC, "TFAC_CodTVAPort");
+    CTX_FAC_CodTVAPort->hide();
+    BXC_TVAPort = named<QComboBox>(page, "BXC_TVAPort");
+    totaux->addRow(QStringLiteral("TVA port"), BXC_TVAPort);
+    Pic_FraisFac = named<forms::PictureBox>(page, "Pic_FraisFac");
+    auto *frais = new QFormLayout(Pic_FraisFac);
+    CTX_FAC_FraisFac = texte(Pic_FraisFac, frais, "CTX_FAC_FraisFac", "Frais de facturation", DBD_FAC, "TFAC_FraisFac");
+    CTX_FAC_CodTVAFraisFac = texte(Pic_FraisFac, nullptr, "CTX_FAC_CodTVAFraisFac", "", DBD_FAC, "TFAC_CodTVAFraisFac");
+    CTX_FAC_CodTVAFraisFac->hide();
+    CTX_ImputFraisFac = texte(Pic_FraisFac, nullptr, "CTX_ImputFraisFac", "", DBD_FAC, "TFAC_ImputFraisFac");
+    CTX_ImputFraisFac->hide();
+    BXC_TVAFraisFac = named<QComboBox>(Pic_FraisFac, "BXC_TVAFraisFac");
+    frais->addRow(QStringLiteral("TVA frais"), BXC_TVAFraisFac);
+    totaux->addRow(Pic_FraisFac);
+    CTX_TotHT = texte(page, totaux, "CTX_TotHT", "Total HT");
+    CTX_TotTVA = texte(page, totaux, "CTX_TotTVA", "Total TVA");
+    CTX_MtTTC = texte(page, totaux, "CTX_MtTTC", "Total TTC");
+    CTX_MtTTC->setReadOnly(true);
+    CTX_FAC_Regle = texte(page, totaux, "CTX_FAC_Regle", "Réglé", DBD_FAC, "TFAC_Regle");
+    CTX_FAC_DatRegl = named<forms::DateField>(page, "CTX_FAC_DatRegl");
+    CTX_FAC_DatRegl->setDataField(QStringLiteral("TFAC_DatRegl"));
+    CTX_FAC_DatRegl->setDataSource(DBD_FAC);
+    totaux->addRow(QStringLiteral("Date règlement"), CTX_FAC_DatRegl);
+    CTX_DU = texte(page, totaux, "CTX_DU", "Reste dû");
+    CTL_DEVISE = named<QLabel>(page, "CTL_DEVISE");
+    CTL_DEVISE->setText(QStringLiteral("Contre-valeur"));
+    CTX_DEVISE = named<forms::TextBox>(page, "CTX_DEVISE");
+    totaux->addRow(CTL_DEVISE, CTX_DEVISE);
+    for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_DU, CTX_DEVISE})
+        b->setReadOnly(true);
+}
+
+void FFACGEN::construirePanneaux(QWidget *page)
+{
+    FRM_PREFAC = panneau(page, "FRM_PREFAC", "Création Facture");
+    DBG_PREFAC = named<forms::DataGrid>(FRM_PREFAC, "DBG_PREFAC");
+    FRM_PREFAC->layout()->addWidget(DBG_PREFAC);
+    DBG_PREFAC->setDataSource(DBD_PREFAC);
+
+    Frm_regl = panneau(page, "Frm_regl", "Règlements");
+    Pic_NewRegl = named<forms::PictureBox>(Frm_regl, "Pic_NewRegl");
+    auto *regl = new QFormLayout(Pic_NewRegl);
+    CTX_NEWDATREGL = texte(Pic_NewRegl, regl, "CTX_NEWDATREGL", "Date");
+    CTX_NEWREGL = texte(Pic_NewRegl, regl, "CTX_NEWREGL", "Montant");
+    Frm_regl->layout()->addWidget(Pic_NewRegl);
+    Frm_regl->setGeometry(40, 40, 300, 140);
+
+    FRM_ListeFactAcpte = panneau(page, "FRM_ListeFactAcpte", "Liste des Acomptes");
+    FRM_ListeFactAcpte->setGeometry(60, 60, 360, 180);
+
+    Frm_Mult = panneau(page, "Frm_Mult", "Edition multiple");
+    DBG_ImprMult = named<forms::SpreadGrid>(Frm_Mult, "DBG_ImprMult");
+    Frm_Mult->layout()->addWidget(DBG_ImprMult);
+
+    FRM_Options = panneau(page, "FRM_Options", "Options de composition");
+    CHK_TFAC_OptCompo1 = option(FRM_Options, FRM_Options->layout(), "CHK_TFAC_OptCompo1",
+                                "Editer le détail technique", "TFAC_OptCompo1", DBD_FAC);
+    CHK_TFAC_OptCompo4 = option(FRM_Options, FRM_Options->layout(), "CHK_TFAC_OptCompo4",
+                                "Editer le détail commercial", "TFAC_OptCompo4", DBD_FAC);
+    CHK_TFAC_OptCompo2 = option(FRM_Options, FRM_Options->layout(), "CHK_TFAC_OptCompo2",
+                                "Imprimer les lignes détail de la facture", "TFAC_OptCompo2", DBD_FAC);
+    CHK_TFAC_OptCompo3 = option(FRM_Options, FRM_Options->layout(), "CHK_TFAC_OptCompo3",
+                                "Valoriser les lignes détail de la facture", "TFAC_OptCompo3", DBD_FAC);
+    CHK_TFAC_OptTextDevis = option(FRM_Options, FRM_Options->layout(), "CHK_TFAC_OptTextDevis",
+                                   "Editer le texte devis", "TFAC_OptTextDevis", DBD_FAC);
+    FRM_Options->setGeometry(80, 80, 320, 170);
+
+    // The payments, options and down-payment panels are dragged by their top-left corner.
+    for (QWidget *p : {static_cast<QWidget *>(Frm_regl), static_cast<QWidget *>(FRM_Options),
+                       static_cast<QWidget *>(FRM_ListeFactAcpte)})
+        ui::makeMovable(p);
+
+    FRM_AdrFact = panneau(page, "FRM_AdrFact", "Adresse de facturation (si autre que celle du client)");
+    auto *adr = new QFormLayout;
+    static_cast<QVBoxLayout *>(FRM_AdrFact->layout())->addLayout(adr);
+    CTX_RSFact = texte(FRM_AdrFact, adr, "CTX_RSFact", "Raison sociale", DBD_FAC, "TFAC_RSFact");
+    CTX_AdrFact1 = texte(FRM_AdrFact, adr, "CTX_AdrFact1", "Adresse", DBD_FAC, "TFAC_AdrFact1");
+    CTX_AdrFact2 = texte(FRM_AdrFact, adr, "CTX_AdrFact2", "", DBD_FAC, "TFAC_AdrFact2");
+    CTX_AdrFact3 = texte(FRM_AdrFact, adr, "CTX_AdrFact3", "", DBD_FAC, "TFAC_AdrFact3");
+    CTX_CodPFact = texte(FRM_AdrFact, adr, "CTX_CodPFact", "Code postal", DBD_FAC, "TFAC_CodpFact");
+    CTX_VilleFact = texte(FRM_AdrFact, adr, "CTX_VilleFact", "Ville", DBD_FAC, "TFAC_VilleFact");
+}
+
+FFACGEN::~FFACGEN()
+{
+    Form_Unload();
+}
+
+void FFACGEN::piege(const char *procedure) const
+{
+    core::showTrap(
+        core::trapText(QStringLiteral("Proc. FFACGEN/") + QString::fromLatin1(procedure), core::currentErrorInfo()));
+}
+
+QList<forms::TextBox *> FFACGEN::champsModifiables() const
+{
+    return {CTX_FAC_CodCli, CTX_TotHT, CTX_FAC_FraisFac, CTX_FAC_TxESC};
+}
+
+// --- Window life
+
+void FFACGEN::Form_Load()
+{
+    core::Context &c = core::ctx();
+    try {
+        // 1, 2
+        Premiere_Activation = true;
+        ui::Dimensionner_Form(this);
+        ui::Allumer_Menu(QStringLiteral("CMD_M_FACGEN"));
+        // 3, 4
+        ui::Init_Data_Form(this, c.Db_Appli.get());
+        setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
+        // 5
+        if (!stock::ouvre_stock()) {
+            Fermeture_Demandee = true;
+            return;
+        }
+        // 6: the site column, once the list is read (below).
+        // 7
+        if (!core::ouvre_cli()) {
+            Fermeture_Demandee = true;
+            return;
+        }
+        // 8
+        Avant_Activation = true;
+        Mode_Creation = false;
+        Enreg_En_Cours = false;
+        for (int col = 1; col <= D::Nombre; ++col)
+            Col_Detail[col] = col;
+        // 9, 10
+        ui::Sep_Decimal_Grilles(this);
+        DBG_Detail->setColumnNumber(Col_Detail[D::Qte], c.Stock_NBRDEC >= 2 ? c.Stock_NBRDEC : 2, -1e12, 1e12);
+        DBG_Detail->setColHidden(Col_Detail[D::PrixRev], !c.ParamG_PdrSurFact);
+        // 11
+        CTL_Stat1->setText(c.ParamG_LibStat1);
+        CTL_Stat2->setText(c.ParamG_LibStat2);
+        CTL_Stat3->setText(c.ParamG_LibStat3);
+        // 12, 13
+        try {
+            Rs_TAFF = c.Db_Appli->openTable(QStringLiteral("TAFF"));
+            Rs_TAFF->setIndex(QStringLiteral("PrimaryKey"));
+        } catch (const std::exception &) {
+            Rs_TAFF.reset();
+            forms::messageBox(core::TRAD(QStringLiteral("La table des affaires ne s'est pas ouverte normalement")));
+        }
+        Rs_TAFF_ETAT = c.Db_Appli->openTable(QStringLiteral("TAFF_ETAT"));
+        Rs_TAFF_DETAIL = c.Db_Appli->openTable(QStringLiteral("TAFF_DETAIL"));
+        Rs_TAFF_DETAIL->setIndex(QStringLiteral("PrimaryKey"));
+        // 14
+        FRM_PREFAC->lower();
+        Frm_regl->raise();
+        DBD_PREFAC->setRecordSource(QString());
+        // 15
+        if (c.ParamG_COEFFDEV == 0) {
+            CTL_DEVISE->hide();
+            CTX_DEVISE->hide();
+        }
+        // 16
+        QStringList taux;
+        for (float t : c.Tab_TTVA_Taux)
+            taux.append(QString::number(double(t)));
+        reference::init_combo(BXC_TVAPort, taux);
+        reference::init_combo(BXC_TVAFraisFac, taux);
+        reference::init_combo(BXC_CAL, c.Tab_TCAL_NOM);
+        // 17, 18
+        SST_Onglet->setTab(0);
+        Pic_NewRegl->setVisible(c.Rep_Encaissement.isEmpty());
+        // 19
+        Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_FACGEN"));
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
+            b->setVisible(true);
+            b->setEnabled(true);
+        }
+        Cmd_Voir->setVisible(true);
+        // 20
+        if (c.ParamG_SeuilFraisFac != 0) {
+            Pic_FraisFac->show();
+            Pic_FraisFac->raise();
+        } else {
+            Pic_FraisFac->hide();
+        }
+        // 21, 22
+        Frm_Mult->lower();
+        Fiche_Modifiable = false;
+        ui::Aspect_Plat(this);
+        // The lists of the statistics combos.
+        remplirStats();
+        // The list, read once: the widths and hidden columns set now stay across re-reads.
+        DBD_FAC->refresh();
+        DBG_Liste->setColHidden(19, !c.MultiSites);
+        DBD_AffSM->refresh();
+        // 23
+        init_requete(DBD_FAC);
+        // The list tab: the sheet's groups hidden.
+        SST_Onglet_Click(1);
+    } catch (const std::exception &) {
+        piege("form_load");
+    }
+}
+
+void FFACGEN::Form_Activate()
+{
+    core::Context &c = core::ctx();
+    try {
+        // 1, 2
+        QApplication::restoreOverrideCursor();
+        if (!Rs_TAFF) {
+            Cmd_Quitter_Click();
+            return;
+        }
+        // 3
+        if (!DBD_FAC->hasRecord() && Avant_Activation) {
+            SST_Onglet->setTab(1);
+            if (!ui::Donner_Focus(Cmd_ADD))
+                ui::Donner_Focus(Cmd_Quitter);
+        }
+        // 4
+        Avant_Activation = false;
+        ui::Activation_Form(this, c.Db_Appli->fileName());
+        // 5: an invoice asked for by the invoice lists.
+        if (c.Appel_Facture) {
+            c.Appel_Facture = false;
+            const QString numero = std::exchange(c.Appel_NumFact, QString());
+            positionner(QStringLiteral("TFAC_NumFact"), numero);
+            SST_Onglet->setTab(1);
+        }
+        // 6: the job window's invoices, else a verified pre-invoice to invoice at once (the
+        // take-over comes with the invoice save: the number waits until then).
+        if (!c.Appel_NumAff.isEmpty() && c.Appel_Externe) {
+            const QString numAff = std::exchange(c.Appel_NumAff, QString());
+            if (positionner(QStringLiteral("TFAC_NumAff"), numAff))
+                SST_Onglet->setTab(1);
+        }
+        // 7
+        if (Premiere_Activation) {
+            CTX_FAC_CodTVAFraisFac->setDataChanged(false);
+            ui::Couleurs_Boutons(this);
+            Premiere_Activation = false;
+        }
+    } catch (const std::exception &) {
+        // A database failure in a hand-off is reported; the window stays open.
+        piege("form_activate");
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool FFACGEN::positionner(const QString &field, const QString &value)
+{
+    db::Recordset *rs = DBD_FAC->recordset();
+    if (!rs || !DBD_FAC->hasRecord())
+        return false;
+    const db::Bookmark avant = DBD_FAC->bookmark();
+    // The value is a parameter: a number holding an apostrophe is found as well.
+    if (rs->findFirst(db::checkedName(field) + QStringLiteral(" = ?"), {value})) {
+        DBD_FAC->setBookmark(rs->bookmark());
+        INIT_DETAIL_FICHE();
+        return true;
+    }
+    DBD_FAC->setBookmark(avant);
+    return false;
+}
+
+void FFACGEN::Form_KeyDown(int *keyCode)
+{
+    try {
+        if (SST_Onglet->tab() != 1)
+            return;
+        if (*keyCode == forms::KeyF10) {
+            *keyCode = 0;
+            // Through the button: a save it does not offer does not run.
+            if (Cmd_Update->isVisible() && Cmd_Update->isEnabled())
+                Cmd_Update_Click();
+        } else if (*keyCode == forms::KeyF8) {
+            *keyCode = 0;
+            if (Mode_Creation) {
+                forms::beep();
+                return;
+            }
+            DBG_Liste->setFocus();
+            SST_Onglet->setTab(0);
+        }
+    } catch (const std::exception &) {
+        piege("form_keydown");
+    }
+}
+
+bool FFACGEN::Cmd_Update_Click()
+{
+    if (Enreg_En_Cours || !core::Ecriture_Autorisee(this))
+        return false;
+    // The invoice save comes with its own procedures: nothing is written yet.
+    return false;
+}
+
+void FFACGEN::Cmd_Quitter_Click()
+{
+    close();
+}
+
+void FFACGEN::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Rs_TAFF.reset();
+    Rs_TAFF_DETAIL.reset();
+    Rs_TAFF_ETAT.reset();
+    try {
+        ui::Liberer_Combos(this);
+    } catch (const std::exception &) {
+    }
+    try {
+        ui::Eteindre_Menu(QStringLiteral("CMD_M_FACGEN"));
+    } catch (const std::exception &) {
+    }
+}
+
+void FFACGEN::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded)
+        Form_Activate();
+    forms::Form::changeEvent(event);
+}
+
+void FFACGEN::closeEvent(QCloseEvent *event)
+{
+    forms::Form::closeEvent(event);
+    if (event->isAccepted())
+        Form_Unload();
+}
+
+// --- Tabs and panels
+
+void FFACGEN::SST_Onglet_Click(int previousTab)
+{
+    try {
+        if (!Mode_Creation) {
+            if (previousTab != 0) {
+                DBG_Liste->setActiveCell(DBG_Liste->activeRow(), 1);
+                Cmd_Editer_Mult->show();
+                for (QWidget *w : std::initializer_list<QWidget *>{Pic_boutons_2, Pic_Boutons_5, Pic_Boutons_12,
+                                                                    Frm_SeqFac, FRM_Options, FRM_AdrFact, Frm_regl,
+                                                                    FRM_ListeFactAcpte})
+                    w->hide();
+            } else {
+                INIT_DETAIL_FICHE();
+                if (!ui::Donner_Focus(Cmd_ADD))
+                    ui::Donner_Focus(Cmd_Quitter);
+                Pic_boutons_2->show();
+                Pic_Boutons_5->show();
+                Pic_Boutons_12->show();
+                Cmd_Editer_Mult->hide();
+            }
+        } else if (SST_Onglet->tab() == 0) {
+            // The list is refused while a new invoice is being prepared.
+            SST_Onglet_GotFocus();
+        }
+        // Ticks of the grouped edition never count as changes of the invoice.
+        DBG_ImprMult->setChangeMade(false);
+    } catch (const std::exception &) {
+        piege("sst_onglet_click");
+    }
+}
+
+void FFACGEN::SST_Onglet_GotFocus()
+{
+    try {
+        if (Mode_Creation) {
+            forms::beep();
+            SST_Onglet->setTab(1);
+            forms::messageBox(core::TRAD(QStringLiteral("création en cours.")));
+        }
+        QCoreApplication::processEvents();
+        Focus_Onglet(SST_Onglet->tab());
+    } catch (const std::exception &) {
+        piege("sst_onglet_gotfocus");
+    }
+}
+
+void FFACGEN::Focus_Onglet(int onglet)
+{
+    if (onglet == 0) {
+        DBG_Liste->setFocus();
+    } else if (Mode_Creation && FRM_PREFAC->isVisible()) {
+        DBG_PREFAC->setFocus();
+    } else if (!ui::Donner_Focus(Cmd_ADD)) {
+        ui::Donner_Focus(Cmd_Quitter);
+    }
+    DBG_Liste->setFocusPolicy(onglet == 0 ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FFACGEN::TLB_MACRO_Click()
+{
+    office::Lancer_Macro();
+}
+
+void FFACGEN::Cmd_Reglement_Click()
+{
+    // Back where the button first opened it.
+    if (!m_panneauReglPlace) {
+        m_panneauReglPlace = true;
+        m_positionRegl = Frm_regl->pos();
+    }
+    Frm_regl->move(m_positionRegl);
+    Frm_regl->show();
+    Frm_regl->raise();
+}
+
+// --- The list page
+
+void FFACGEN::DBG_Liste_Click(int row, int col)
+{
+    Page_Liste.clic(row, col);
+}
+
+void FFACGEN::DBG_Liste_DblClick(int row, int col)
+{
+    Page_Liste.doubleClic(row, col);
+}
+
+void FFACGEN::DBG_Liste_KeyDown(int *keyCode)
+{
+    Page_Liste.toucheBas(keyCode);
+}
+
+void FFACGEN::DBG_Liste_RightClick(int row, int col, const QPoint &globalPos)
+{
+    Page_Liste.clicDroit(row, col, globalPos);
+}
+
+void FFACGEN::init_requete(forms::RecordControl *control)
+{
+    Page_Liste.init_pile_requetes(control);
+    Requete_Initiale = Pile_Requetes.initiale();
+}
+
+void FFACGEN::empiler_requete(forms::RecordControl *control)
+{
+    Page_Liste.empiler_requete(control);
+}
+
+QString FFACGEN::depiler_requete(forms::RecordControl *)
+{
+    return Page_Liste.depiler_requete();
+}
+
+void FFACGEN::Cmd_RestaureSQL_Click()
+{
+    Page_Liste.restaurer(Cmd_RestaureSQL);
+}
+
+// --- The display
+
+void FFACGEN::INIT_DETAIL_FICHE()
+{
+    try {
+        if (!DBD_FAC->hasRecord() || Avant_Activation || SST_Onglet->tab() != 1)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        affiche_fact(*DBD_FAC->recordset());
+        CTX_FAC_CodTVAFraisFac->setDataChanged(false);
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception &) {
+        QApplication::restoreOverrideCursor();
+        piege("init_detail_fiche");
+    }
+}
+
+void FFACGEN::remplirStats()
+{
+    const auto remplir = [](forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table,
+                            bool pere) {
+        source->refresh();
+        combo->clearRows();
+        QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
+        if (pere)
+            fields << table + QStringLiteral("_PERE");
+        if (db::Recordset *rs = source->recordset())
+            combo->fill(*rs, fields);
+    };
+    remplir(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
+    remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
+    remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
+}
+
+void FFACGEN::positionnerStats(const QString codes[3])
+{
+    forms::MultiColumnCombo *combos[3] = {DBC_Stat1, DBC_Stat2, DBC_Stat3};
+    const auto montre = [](forms::MultiColumnCombo *combo) {
+        const int row = combo->listIndex();
+        return row >= 0 ? combo->columnText(row, 0) : combo->currentText();
+    };
+    // 1: the lists of levels 2 and 3 whole again.
+    DBD_Stat2->setRecordSource(QStringLiteral("SELECT * FROM TSTAT2 ORDER BY TSTAT2_CODE"));
+    DBD_Stat3->setRecordSource(QStringLiteral("SELECT * FROM TSTAT3 ORDER BY TSTAT3_CODE"));
+    // 2: whether each code differs from what its combo shows now.
+    bool change[3];
+    for (int n = 0; n < 3; ++n)
+        change[n] = montre(combos[n]) != codes[n];
+    const auto remplir = [](forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table) {
+        source->refresh();
+        combo->clearRows();
+        if (db::Recordset *rs = source->recordset())
+            combo->fill(*rs, {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE"),
+                              table + QStringLiteral("_PERE")});
+    };
+    remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"));
+    remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"));
+    // 3: each combo on its code, levels 2 and 3 narrowed under their parent.
+    for (int n = 0; n < 3; ++n) {
+        forms::MultiColumnCombo *combo = combos[n];
+        if (codes[n].isEmpty()) {
+            combo->setListIndex(-1);
+            combo->setEditText(QString());
+            continue;
+        }
+        int found = -1;
+        for (int row = 0; row < combo->rowCount(); ++row)
+            if (combo->columnText(row, 0).compare(codes[n], Qt::CaseInsensitive) == 0) {
+                found = row;
+                break;
+            }
+        combo->setListIndex(found);
+        if (n == 1)
+            reference::refresh_stat2(this, 1);
+        else if (n == 2)
+            reference::refresh_stat3(this, 1);
+    }
+    // 4: a code that differs counts as entered.
+    for (int n = 0; n < 3; ++n)
+        combos[n]->setDataChanged(change[n]);
+}
+
+void FFACGEN::chargerLignes(const QString &numFact)
+{
+    DBG_Detail->setMaxRows(0);
+    DBD_FAC_DETAIL->setRecordSource(QStringLiteral("SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? "
+                                                   "ORDER BY TFAC_DETAIL_NumLig"),
+                                    {numFact});
+    DBD_FAC_DETAIL->refresh();
+    db::Recordset *rs = DBD_FAC_DETAIL->recordset();
+    if (!rs)
+        return;
+    static const std::pair<int, const char *> champs[] = {
+        {D::TypLig, "TFAC_DETAIL_TypLig"},          {D::CodArt, "TFAC_DETAIL_CodArt"},
+        {D::LibArt, "TFAC_DETAIL_LibArt"},          {D::Qte, "TFAC_DETAIL_Qte"},
+        {D::PrixRev, "TFAC_DETAIL_PrixRevUnitHT"},  {D::PCCoeff, "TFAC_DETAIL_PCCoeff"},
+        {D::PrixVen, "TFAC_DETAIL_PrixVenUnitHT"},  {D::PCRemise, "TFAC_DETAIL_PCRemise"},
+        {D::CodTVA, "TFAC_DETAIL_CodTVA"},          {D::Imput, "TFAC_DETAIL_Imput"},
+        {D::NumFact, "TFAC_DETAIL_NumFact"}};
+    std::vector<std::vector<QVariant>> lignes;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        std::vector<QVariant> v(D::Nombre + 1);
+        for (const auto &[col, field] : champs)
+            v[size_t(col)] = rs->value(QString::fromLatin1(field));
+        lignes.push_back(std::move(v));
+    }
+    DBG_Detail->setMaxRows(int(lignes.size()));
+    int row = 0;
+    for (const std::vector<QVariant> &v : lignes) {
+        ++row;
+        for (const auto &[col, field] : champs) {
+            const QVariant &value = v[size_t(col)];
+            if (value.isNull())
+                continue;
+            if (col == D::Qte || col == D::PrixRev || col == D::PCCoeff || col == D::PrixVen || col == D::PCRemise)
+                DBG_Detail->setCellValue(row, Col_Detail[col], value.toDouble());
+            else
+                DBG_Detail->setCellText(row, Col_Detail[col], value.toString());
+        }
+        // The line computation: empty cells count as 0.
+        DBG_Detail->setCellValue(row, Col_Detail[D::TotVen],
+                                 Montant_Ligne(nombreDe(v[D::Qte]), nombreDe(v[D::PrixVen]),
+                                               nombreDe(v[D::PCRemise])));
+    }
+}
+
+void FFACGEN::passeSousTotaux()
+{
+    double sousTotal = 0;
+    for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
+        const QString type = DBG_Detail->cellText(row, Col_Detail[D::TypLig]).trimmed();
+        if (type.isEmpty())
+            break;
+        if (Ligne_Texte(type)) {
+            if (Ligne_SousTotal(type, DBG_Detail->cellText(row, Col_Detail[D::CodArt]))) {
+                DBG_Detail->setCellValue(row, Col_Detail[D::TotVen], sousTotal);
+                sousTotal = 0;
+            }
+            continue;
+        }
+        sousTotal += DBG_Detail->cellValue(row, Col_Detail[D::TotVen]).toDouble();
+    }
+}
+
+bool FFACGEN::afficherAffaire(const QString &numAff, bool *clientTrouve)
+{
+    core::Context &c = core::ctx();
+    bool trouve = false;
+    try {
+        Rs_TAFF->seek(QStringLiteral("="), {numAff});
+        trouve = !Rs_TAFF->noMatch();
+    } catch (const std::exception &) {
+        piege("affiche_fact");
+    }
+    if (!trouve) {
+        forms::messageBox(core::TRAD(QStringLiteral("Erreur interne : le n° d'affaire de cette facture est inconnu (")) +
+                          numAff + QStringLiteral(")"));
+        return false;
+    }
+    const QString codCli = texteDe(Rs_TAFF->value(QStringLiteral("TAFF_CODCLI")));
+    try {
+        c.Rs_TCLI->seek(QStringLiteral("="), {codCli});
+        const bool client = !c.Rs_TCLI->noMatch();
+        if (clientTrouve)
+            *clientTrouve = client;
+        if (!client)
+            forms::messageBox(core::TRAD(QStringLiteral("Le client ")) + codCli +
+                              core::TRAD(QStringLiteral(" n'existe plus")));
+    } catch (const std::exception &) {
+        piege("affiche_fact");
+    }
+    try {
+        CTX_FAC_Numaff->setText(texteDe(Rs_TAFF->value(QStringLiteral("TAFF_Numaff"))));
+        CTX_LibOpe->setText(texteDe(Rs_TAFF->value(QStringLiteral("TAFF_LibOpe"))));
+        CTX_QteAff->setText(texteDe(Rs_TAFF->value(QStringLiteral("TAFF_Qte"))));
+        const QVariant creation = Rs_TAFF->value(QStringLiteral("TAFF_DATCREA"));
+        CTX_AFFDATCREA->setText(creation.isNull() ? QString()
+                                                  : creation.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    } catch (const std::exception &) {
+        piege("affiche_fact");
+    }
+    return true;
+}
+
+void FFACGEN::afficherPaiement()
+{
+    // An empty code, or one the arrays lack, shows the first entry's label.
+    const core::Context &c = core::ctx();
+    CTX_CondPaie->setText(c.Tab_TCDP_libelle.value(ui::Index_Tableau(Code_CondPaie, c.Tab_TCDP_CODE)));
+    CTX_ModRegl->setText(c.Tab_ModeRegl_Lib.value(ui::Index_Tableau(Code_ModRegl, c.Tab_ModeRegl_Code)));
+}
+
+void FFACGEN::afficherSite(const QString &site)
+{
+    const core::Context &c = core::ctx();
+    CTL_FAC_Site->setVisible(c.MultiSites);
+    CTX_Fac_Site->setVisible(c.MultiSites);
+    if (!c.MultiSites)
+        return;
+    CTX_Fac_Site->setText(
+        c.Db_Stock ? texteDe(c.Db_Stock->scalar(QStringLiteral("SELECT TSITE_Libelle FROM TSITE WHERE TSITE_Code = ?"),
+                                                {site}))
+                   : QString());
+    CTX_Fac_Site->setReadOnly(true);
+}
+
+void FFACGEN::afficherRegle()
+{
+    if (CTX_FAC_Regle->text().trimmed().isEmpty())
+        return;
+    CTX_FAC_Regle->setText(ui::Format_Montant(ui::Val_Decimal(CTX_FAC_Regle->text())));
+    CTX_FAC_Regle->setDataChanged(false);
+    CTX_DU->setText(ui::Format_Montant(ui::Val_Decimal(CTX_MtTTC->text()) - ui::Val_Decimal(CTX_FAC_Regle->text())));
+}
+
+bool FFACGEN::factureFigee() const
+{
+    // Beside the program's database, or in the family folder when the database is on a server.
+    QString erreur;
+    const QString fichier =
+        ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur), CTX_FAC_NumFact->text().right(7) + QStringLiteral(".FAC"));
+    const bool edite = !fichier.isEmpty() && QFile::exists(fichier);
+    const bool exporte = DBD_FAC->hasRecord() && DBD_FAC->value(QStringLiteral("TFAC_EXPORTE")).toBool();
+    return edite || exporte;
+}
+
+void FFACGEN::etape(const std::function<void()> &f) const
+{
+    // A failing step is reported and the display goes on.
+    try {
+        f();
+    } catch (const std::exception &) {
+        piege("affiche_fact");
+    }
+}
+
+bool FFACGEN::affiche_fact(db::Recordset &record)
+{
+    const auto champ = [&record](const char *name) { return record.value(QString::fromLatin1(name)); };
+    // 1, 2, 3: the job, its customer, the job's fields.
+    if (!afficherAffaire(texteDe(champ("TFAC_NumAff"))))
+        return false;
+    // 4: payment condition and mode, by their codes.
+    etape([&] {
+        Code_CondPaie = texteDe(champ("TFAC_condpaie"));
+        Code_ModRegl = texteDe(champ("TFAC_ModRegl"));
+        afficherPaiement();
+    });
+    // 5: the sales representative.
+    etape([&] { CTX_FAC_CAL->setText(texteDe(champ("TFAC_Cal"))); });
+    // 7: the site.
+    etape([&] { afficherSite(texteDe(champ("TFAC_Site"))); });
+    // 8: the statistics codes.
+    etape([&] {
+        const QString codes[3] = {texteDe(champ("TFAC_Stat1")), texteDe(champ("TFAC_Stat2")),
+                                  texteDe(champ("TFAC_Stat3"))};
+        positionnerStats(codes);
+    });
+    // 9: the amounts; the carriage and fee VAT at their codes' rates of today.
+    etape([&] {
+        const double montant = nombreDe(champ("TFAC_MtHT"));
+        const double tva = nombreDe(champ("TFAC_MtTVA"));
+        const double port = nombreDe(champ("TFAC_FRAISTRANSP"));
+        const double frais = nombreDe(champ("TFAC_FRAISFAC"));
+        const QVariant codPort = champ("TFAC_CodTVAport");
+        const QVariant codFrais = champ("TFAC_CodTVAFraisFac");
+        reference::TauxTVA taux;
+        const MontantsDocument m =
+            Montants_Document(montant, tva, port, codPort.isNull() ? QStringLiteral(" ") : codPort.toString(), frais,
+                              codFrais.isNull() ? QStringLiteral(" ") : codFrais.toString(), 0, taux);
+        CTX_FAC_MtHT->setText(ui::Format_Nombre(montant, motifMontant));
+        CTX_FAC_MtTVA->setText(ui::Format_Montant(tva));
+        CTX_FAC_TxESC->setText(texteDe(champ("TFAC_TxEsc")));
+        CTX_FAC_FraisTransp->setText(ui::Format_Montant(port));
+        CTX_FAC_FraisFac->setText(ui::Format_Montant(frais));
+        CTX_TotHT->setText(ui::Format_Montant(m.totalHT));
+        CTX_TotTVA->setText(ui::Format_Montant(m.totalTVA));
+        CTX_MtTTC->setText(ui::Format_Montant(m.ttc));
+        for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_FAC_TxESC, CTX_FAC_FraisTransp, CTX_FAC_FraisFac})
+            b->setDataChanged(false);
+    });
+    // 10: paid and due.
+    etape([&] { afficherRegle(); });
+    // 11: the lines, then the subtotals.
+    etape([&] {
+        chargerLignes(texteDe(champ("TFAC_NUMFACT")));
+        passeSousTotaux();
+    });
+    // 12: editable unless its document is made or it is exported (a new invoice always is).
+    etape([&] { Etat_Fiche(Mode_Creation || !factureFigee()); });
+    // 13
+    DBG_Detail->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
+    Saisie_Modifiee = false;
+    return true;
+}
+
+bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
+{
+    core::Context &c = core::ctx();
+    const auto champ = [&record](const char *name) { return record.value(QString::fromLatin1(name)); };
+    bool client = false;
+    if (!afficherAffaire(texteDe(champ("TAFF_Numaff")), &client))
+        return false;
+    const auto clientChamp = [&](const char *name) {
+        if (!client)
+            throw core::AppError(3021, QStringLiteral("Aucun enregistrement en cours."));
+        return c.Rs_TCLI->value(QString::fromLatin1(name));
+    };
+    etape([&] {
+        Code_CondPaie = texteDe(clientChamp("TCLI_Condpaie"));
+        Code_ModRegl = texteDe(clientChamp("TCLI_ModPaie"));
+        afficherPaiement();
+    });
+    etape([&] { CTX_FAC_CAL->setText(texteDe(champ("TAFF_Cal"))); });
+    // 6: a foreign customer is invoiced at the first VAT code of rate 0.
+    QString codTva = c.ParamG_CODTVA;
+    etape([&] {
+        const QString pays = texteDe(clientChamp("TCLI_Pays"));
+        if (!pays.trimmed().isEmpty() && pays != QLatin1String("F")) {
+            for (int i = 0; i + 1 < c.Tab_TTVA_Code.size() && i < c.Tab_TTVA_Taux.size(); ++i)
+                if (c.Tab_TTVA_Taux.at(i) == 0) {
+                    codTva = c.Tab_TTVA_Code.at(i);
+                    break;
+                }
+        }
+    });
+    etape([&] { afficherSite(texteDe(champ("TAFF_Site"))); });
+    etape([&] {
+        const QString codes[3] = {texteDe(champ("TAFF_Stat1")), texteDe(champ("TAFF_Stat2")),
+                                  texteDe(champ("TAFF_Stat3"))};
+        positionnerStats(codes);
+    });
+    // 9: the VAT of the job's amount as shown, to two decimals.
+    etape([&] {
+        const double montant = nombreDe(champ("Taff_montant"));
+        CTX_FAC_MtHT->setText(ui::Format_Nombre(montant, motifMontant));
+        const double tva = reference::Montant_TVA(ui::Val_Decimal(CTX_FAC_MtHT->text()), codTva);
+        CTX_FAC_MtTVA->setText(ui::Format_Montant(tva));
+        CTX_TotHT->setText(ui::Format_Montant(montant));
+        CTX_TotTVA->setText(ui::Format_Montant(tva));
+    });
+    etape([&] { afficherRegle(); });
+    DBG_Detail->setMaxRows(0);
+    etape([&] { Etat_Fiche(Mode_Creation || !factureFigee()); });
+    DBG_Detail->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
+    Saisie_Modifiee = false;
+    return true;
+}
+
+void FFACGEN::Etat_Fiche(bool modifiable)
+{
+    // A read-only profile edits nothing, whatever the invoice.
+    const bool ouvert = modifiable && Niveau_Acces >= 2;
+    const QColor fond = ouvert ? QColor::fromRgb(Couleur_Modifiable) : QColor::fromRgb(Couleur_Lecture);
+    for (forms::TextBox *b : champsModifiables()) {
+        b->setReadOnly(!ouvert);
+        forms::setBackColor(b, fond);
+    }
+    CTX_FAC_FraisTransp->setVisible(!ouvert);
+    CTX_MtPortHT->setVisible(ouvert);
+    BXC_TVAPort->setVisible(ouvert);
+    BXC_TVAFraisFac->setVisible(ouvert);
+    Cmd_Add_Ligne->setVisible(ouvert);
+    Fiche_Modifiable = ouvert;
+}
+
+void FFACGEN::CTX_MtTTC_Change()
+{
+    core::Context &c = core::ctx();
+    try {
+        const QString total = CTX_MtTTC->text();
+        if (total.trimmed().isEmpty() || Avant_Activation)
+            return;
+        if (!CTX_FAC_Regle->text().trimmed().isEmpty())
+            CTX_DU->setText(ui::Format_Montant(ui::Val_Decimal(total) - ui::Val_Decimal(CTX_FAC_Regle->text())));
+        if (c.ParamG_COEFFDEV != 0)
+            CTX_DEVISE->setText(c.ParamG_LIBDEV2 + QLatin1Char(' ') +
+                                ui::Format_Montant(ui::Val_Decimal(total) * c.ParamG_COEFFDEV));
+    } catch (const std::exception &) {
+        piege("ctx_mtttc_change");
+    }
+}
+
+// --- Opening
+
+void ouvrirFFACGEN()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *open = qobject_cast<FFACGEN *>(w); open && open->isVisible()) {
+            if (open->isMinimized())
+                open->showNormal();
+            open->raise();
+            open->activateWindow();
+            // Already active: the hand-off is read now.
+            if (open->isActiveWindow())
+                open->Form_Activate();
+            return;
+        }
+    }
+    auto *window = new FFACGEN;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Form_Load();
+    if (window->Fermeture_Demandee) {
+        window->close();
+        return;
+    }
+    window->show();
+    QCoreApplication::processEvents();
+}
+
+void installInvoicingServices()
+{
+    core::services().menuActions.insert(QStringLiteral("M_FACGEN"), &ouvrirFFACGEN);
+    core::services().Ouvrir_FFACGEN = &ouvrirFFACGEN;
+}
+
+} // namespace invoicing

@@ -1,0 +1,206 @@
+#pragma once
+
+// The custom-job invoice window: the list of the invoices on its first page, one invoice on its
+// second with its job, its totals and its lines, editable until its document is made or it is
+// exported. It opens from the menu band, from the job window and from the invoice lists.
+
+#include "forms/form.h"
+#include "reference/regles.h"
+#include "ui/pageliste.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace db {
+class Recordset;
+}
+
+namespace forms {
+class CheckBox;
+class DataGrid;
+class DateField;
+class MultiColumnCombo;
+class PictureBox;
+class RecordControl;
+class SpreadGrid;
+class TabControl;
+class TextBox;
+} // namespace forms
+
+namespace invoicing {
+
+// The detail grid's columns (numbered from 1).
+struct ColonnesDetail {
+    enum : int {
+        TypLig = 1,
+        CodArt,
+        LibArt,
+        Qte,
+        Stk,
+        PrixRev,
+        PCCoeff,
+        PrixVen,
+        PCRemise,
+        TotVen,
+        CodTVA,
+        Imput,
+        NumFact,
+        Nombre = NumFact
+    };
+};
+
+// The background of an editable field and of a read-only one.
+inline constexpr unsigned Couleur_Modifiable = 0xEEEEEE;
+inline constexpr unsigned Couleur_Lecture = 0xDEDEDE;
+
+// The designed record source of the invoice list: custom-job invoices, newest number first.
+QString requeteFactures();
+
+class FFACGEN : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FFACGEN(QWidget *parent = nullptr);
+    ~FFACGEN() override;
+
+    // --- Window life
+    void Form_Load();
+    void Form_Activate();
+    // F10 (the save, through its enabled button) and F8 (back to the list), on the sheet only.
+    void Form_KeyDown(int *keyCode);
+    void Form_Unload();
+    void Cmd_Quitter_Click();
+    // The save comes with the invoice save; false: nothing was written.
+    bool Cmd_Update_Click();
+
+    // --- Tabs and panels
+    void SST_Onglet_Click(int previousTab);
+    void SST_Onglet_GotFocus();
+    void Focus_Onglet(int onglet);
+    void TLB_MACRO_Click();
+    void Cmd_Reglement_Click();
+
+    // --- The list page and its query stack
+    void DBG_Liste_Click(int row, int col);
+    void DBG_Liste_DblClick(int row, int col);
+    void DBG_Liste_KeyDown(int *keyCode);
+    void DBG_Liste_RightClick(int row, int col, const QPoint &globalPos);
+    void Cmd_RestaureSQL_Click();
+    void init_requete(forms::RecordControl *control);
+    void empiler_requete(forms::RecordControl *control);
+    QString depiler_requete(forms::RecordControl *control);
+
+    // --- The display
+    void INIT_DETAIL_FICHE();
+    // The sheet from a TFAC row (an invoice, or the pre-invoice being invoiced) or from a TAFF
+    // row (an invoice started from a job); false when the job is unknown (the sheet unchanged).
+    bool affiche_fact(db::Recordset &record);
+    bool affiche_fact_affaire(db::Recordset &record);
+    // The editable state, or the read-only one.
+    void Etat_Fiche(bool modifiable);
+    // The due amount and the second currency after the total changed.
+    void CTX_MtTTC_Change();
+
+    // --- State
+    bool Mode_Creation = false;
+    bool Saisie_Modifiee = false;
+    bool Fiche_Modifiable = false;
+    bool Avant_Activation = true;
+    bool Premiere_Activation = true;
+    bool Enreg_En_Cours = false;
+    bool Depuis_Affaire = false;
+    int Niveau_Acces = 2;
+    // Set when the load could not open what the window needs: the opener does not show it.
+    bool Fermeture_Demandee = false;
+    QString Code_CondPaie;
+    QString Code_ModRegl;
+    int Col_Detail[ColonnesDetail::Nombre + 1] = {};
+
+    ui::PageListe Page_Liste;
+    int &Colonne_Active = Page_Liste.Colonne_Active;
+    ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
+    QString Requete_Initiale;
+
+    // --- Record sets of the window, open from the load to the unload
+    std::unique_ptr<db::Recordset> Rs_TAFF, Rs_TAFF_DETAIL, Rs_TAFF_ETAT;
+
+    // --- Record sources
+    forms::RecordControl *DBD_FAC, *DBD_PREFAC, *DBD_AffSM, *DBD_FAC_DETAIL, *DBD_CLI, *DBD_Stat1, *DBD_Stat2,
+        *DBD_Stat3;
+
+    // --- Controls
+    forms::TabControl *SST_Onglet;
+    forms::DataGrid *DBG_Liste, *DBG_PREFAC;
+    forms::SpreadGrid *DBG_ImprMult;
+    forms::SpreadGrid *DBG_Detail;
+    forms::TextBox *CTX_FAC_NumFact, *CTX_FAC_CodCli, *CTX_FAC_Numaff, *CTX_FAC_NumCmdCli, *CTX_FAC_CAL;
+    forms::DateField *CTX_FAC_DatFact, *CTX_FAC_DatRegl;
+    forms::TextBox *CTX_FAC_MtHT, *CTX_FAC_MtTVA, *CTX_FAC_FraisTransp, *CTX_MtPortHT, *CTX_FAC_CodTVAPort,
+        *CTX_FAC_TxESC, *CTX_FAC_FraisFac, *CTX_FAC_CodTVAFraisFac, *CTX_ImputFraisFac, *CTX_FAC_Regle;
+    forms::TextBox *CTX_RSFact, *CTX_AdrFact1, *CTX_AdrFact2, *CTX_AdrFact3, *CTX_CodPFact, *CTX_VilleFact;
+    forms::CheckBox *Chk_Acompte, *CHK_TFAC_OptCompo1, *CHK_TFAC_OptCompo2, *CHK_TFAC_OptCompo3,
+        *CHK_TFAC_OptCompo4, *CHK_TFAC_OptTextDevis;
+    forms::MultiColumnCombo *DBC_Stat1, *DBC_Stat2, *DBC_Stat3;
+    forms::TextBox *CTX_LibOpe, *CTX_AFFDATCREA, *CTX_QteAff, *CTX_CondPaie, *CTX_ModRegl, *CTX_Fac_Site,
+        *CTX_TotHT, *CTX_TotTVA, *CTX_MtTTC, *CTX_DU, *CTX_DEVISE, *CTX_NEWDATREGL, *CTX_NEWREGL;
+    QLabel *CTL_FAC_Site, *CTL_DEVISE, *CTL_Stat1, *CTL_Stat2, *CTL_Stat3;
+    QComboBox *BXC_TVAPort, *BXC_TVAFraisFac, *BXC_CAL;
+    forms::PictureBox *FRM1_Detail, *FRM_PREFAC, *Frm_regl, *Pic_NewRegl, *FRM_ListeFactAcpte, *Pic_FraisFac,
+        *Frm_Mult, *FRM_Options, *FRM_AdrFact;
+    forms::PictureBox *Pic_Boutons_1, *Pic_boutons_2, *Pic_Boutons_5, *Pic_Boutons_12, *Pic_boutons_Quitter;
+    // The numbering panel (its options come with the invoice numbering).
+    QFrame *Frm_SeqFac;
+    QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Annul, *Cmd_Update, *Cmd_AdrFact, *Cmd_Editer, *Cmd_Voir,
+        *Cmd_Options, *Cmd_Mail, *Cmd_Reglement, *Cmd_Editer_Mult, *Cmd_Quitter, *Cmd_Add_Ligne, *Cmd_RestaureSQL;
+    QWidget *TLB_MACRO = nullptr;
+
+    // The fields the editable state opens and the read-only one locks.
+    QList<forms::TextBox *> champsModifiables() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void construireListe(QWidget *page);
+    void construireFiche(QWidget *page);
+    void construirePanneaux(QWidget *page);
+    // A hand-off: the first row of the current list whose field equals the value becomes the
+    // current one; false (the row kept) when there is none.
+    bool positionner(const QString &field, const QString &value);
+    void remplirStats();
+    void positionnerStats(const QString codes[3]);
+    // The job sought and shown, its customer sought; false (after the message) when the job is
+    // unknown.
+    bool afficherAffaire(const QString &numAff, bool *clientTrouve = nullptr);
+    void etape(const std::function<void()> &f) const;
+    void afficherPaiement();
+    void afficherSite(const QString &site);
+    void afficherRegle();
+    // Whether the invoice's document exists beside the database or in the documents folder, or
+    // the invoice went to the sales ledger.
+    bool factureFigee() const;
+    void chargerLignes(const QString &numFact);
+    void passeSousTotaux();
+    void piege(const char *procedure) const;
+    reference::TauxTVA m_tva;
+    bool m_unloaded = false;
+    bool m_panneauReglPlace = false;
+    QPoint m_positionRegl;
+};
+
+// Shows the invoice window, raising it when it is open already.
+void ouvrirFFACGEN();
+// Registers the window under the menu item M_FACGEN and as the job window's invoice service.
+void installInvoicingServices();
+
+} // namespace invoicing
