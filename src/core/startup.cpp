@@ -245,8 +245,9 @@ bool MENUVSKR::load()
             c.Appel_NumAff.clear();
         });
         step([&] {
+            // On a server Rep_Appli is an address: the documents go beside the program's files.
             if (s.Init_Repert_Doc)
-                s.Init_Repert_Doc(c.Rep_Appli, QStringLiteral("VOLSKAR"));
+                s.Init_Repert_Doc(Rep_Fichiers_Appli(), QStringLiteral("VOLSKAR"));
         });
         step([&] {
             if (s.Init_Repert_Doc_Devis)
