@@ -4,7 +4,6 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "db/recordset.h"
 #include "forms/messages.h"
 #include "forms/values.h"
 #include "reference/regles.h"
@@ -81,12 +80,14 @@ SerieNumFact serieAnnee(const QString &annee, qint64 premier, qint64 dernier)
 }
 
 // The row of the series with the highest key below (or lowest above) `numero`, by the key's
-// index; with an empty `numero`, the highest of the series.
+// index; with an empty `numero`, the highest of the series. One value read, the key and the
+// date joined, as the numbering reads it while it holds the lock.
 std::optional<VoisinNumFact> voisin(db::Database &base, const QString &prefixe, const SerieNumFact &serie,
                                     const QString &numero, bool suivant)
 {
-    QString sql = QStringLiteral("SELECT TFAC_NumFact, TFAC_DATFACT FROM ") + prefixe +
-                  QStringLiteral("TFAC WHERE TFAC_NumFact >= ? AND TFAC_NumFact <= ?");
+    QString sql = QStringLiteral("SELECT TFAC_NumFact || '|' || COALESCE(CAST(TFAC_DATFACT AS VARCHAR(19)), '') "
+                                 "FROM ") +
+                  prefixe + QStringLiteral("TFAC WHERE TFAC_NumFact >= ? AND TFAC_NumFact <= ?");
     QVariantList valeurs{serie.premier, serie.dernier};
     if (!numero.isEmpty()) {
         sql += suivant ? QStringLiteral(" AND TFAC_NumFact > ?") : QStringLiteral(" AND TFAC_NumFact < ?");
@@ -94,10 +95,12 @@ std::optional<VoisinNumFact> voisin(db::Database &base, const QString &prefixe, 
     }
     sql += suivant ? QStringLiteral(" ORDER BY TFAC_NumFact LIMIT 1")
                    : QStringLiteral(" ORDER BY TFAC_NumFact DESC LIMIT 1");
-    auto rs = base.openRecordset(sql, valeurs, db::OpenMode::ReadOnly);
-    if (rs->eof())
+    const QVariant v = base.scalar(sql, valeurs);
+    if (v.isNull())
         return std::nullopt;
-    return VoisinNumFact{rs->text(QStringLiteral("TFAC_NumFact")), rs->toDate(QStringLiteral("TFAC_DATFACT"))};
+    const QString texte = v.toString();
+    const qsizetype barre = texte.lastIndexOf(QLatin1Char('|'));
+    return VoisinNumFact{texte.left(barre), QDate::fromString(texte.mid(barre + 1).left(10), Qt::ISODate)};
 }
 
 // Takes the lock of the number space: the increment of the lock row, made at its first use.
