@@ -10,6 +10,7 @@
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demojobs_p.h"
+#include "core/demonumfact_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -633,6 +634,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFactures(*module);
             if (m.base == schema::Base::Appli)
                 demoAffaires(*module);
+            if (m.base == schema::Base::Appli)
+                demoFacturesNumerotees(*module);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)

@@ -74,6 +74,7 @@ void FrmSeqFac::Init_SeqFac(bool creation, bool modifiable, const QString &numer
     m_creation = creation;
     const EtatSeqFac e = Etat_SeqFac(creation, modifiable, numero, parametres);
     m_optionFacture = e.option;
+    m_sequences = e.visible;
     if (parametres.seqFac2 != 0) {
         setVisible(e.visible);
         if (e.visible)
@@ -110,10 +111,19 @@ bool FrmSeqFac::BXO_SeqFac_Click(int index)
     return false;
 }
 
+void FrmSeqFac::Choisir_SeqFac(int option)
+{
+    Init_Seq = true;
+    m_sequences = true;
+    show();
+    selectionner(option);
+    Init_Seq = false;
+}
+
 ChoixSequence FrmSeqFac::choix() const
 {
     ChoixSequence c;
-    c.panneauVisible = !isHidden();
+    c.panneauVisible = m_sequences;
     for (int i = 0; i < 3; ++i)
         if (m_options[i]->isChecked())
             c.option = i + 1;

@@ -48,10 +48,16 @@ public:
     // Init_SeqFac gave it; false when refused (the invoice's own sequence selected again).
     bool BXO_SeqFac_Click(int index);
 
+    // The hand-over of a pre-invoice: the sequence the user typed (1 to 3) shown and selected,
+    // with no warning.
+    void Choisir_SeqFac(int option);
+
     // The sequence set-up mark: clicks are ignored while it is raised.
     bool Init_Seq = false;
 
-    // The state the numbering reads: hidden, or shown with the option selected (0 none).
+    // The state the numbering reads: sequences ignored, or the option selected (0 none). It is
+    // the panel's state as Init_SeqFac or Choisir_SeqFac left it: hiding the panel with the
+    // other floating panels when the tab changes does not change the sequence of the invoice.
     ChoixSequence choix() const;
 
 private:
@@ -60,6 +66,7 @@ private:
     QRadioButton *m_options[3] = {};
     QLabel *m_libelles[3] = {};
     bool m_creation = false;
+    bool m_sequences = false; // the panel shown by Init_SeqFac or Choisir_SeqFac
     int m_optionFacture = 0; // the sequence of the invoice shown
 };
 

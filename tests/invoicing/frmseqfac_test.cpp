@@ -135,14 +135,28 @@ TEST_F(FrmSeqFacTest, LeClicPendantLaMiseEnPlaceEstIgnore)
     EXPECT_EQ(f.choix().option, 2);
 }
 
-// No option selected: the state the numbering refuses.
-TEST_F(FrmSeqFacTest, SansOptionChoisie)
+// The hand-over's sequence is shown and selected with no warning; hiding the panel with the
+// other floating panels keeps the sequence the numbering reads.
+TEST_F(FrmSeqFacTest, LaSequenceDeLaRepriseEtLeChangementDOnglet)
 {
-    FrmSeqFac f;
-    f.Init_SeqFac(false, false, "", Trois);
-    f.show();
-    EXPECT_EQ(f.choix().option, 0);
-    EXPECT_TRUE(f.choix().panneauVisible);
+    QWidget fenetre;
+    auto *f = new FrmSeqFac(&fenetre);
+    fenetre.show();
+    f->Init_SeqFac(true, true, "", Trois);
+    f->Choisir_SeqFac(3);
+    EXPECT_FALSE(f->isHidden());
+    EXPECT_EQ(coche(*f), 3);
+    f->hide();
+    EXPECT_TRUE(f->choix().panneauVisible);
+    EXPECT_EQ(f->choix().option, 3);
+    // No option at all: the state the numbering refuses.
+    f->Choisir_SeqFac(0);
+    EXPECT_EQ(f->choix().option, 0);
+    EXPECT_TRUE(f->choix().panneauVisible);
+    // A read-only invoice: sequences ignored.
+    f->Init_SeqFac(false, false, "202650001", Trois);
+    EXPECT_FALSE(f->choix().panneauVisible);
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
 }
 
 } // namespace

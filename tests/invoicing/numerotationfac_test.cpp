@@ -1,8 +1,10 @@
 // The invoice number of a new TFAC row: the rules over small invoice tables, the date rule, the
 // save that carries the number, and several workstations numbering at once.
-#include "numfactfixture.h"
+#include "savefixture.h"
 
 #include "core/context.h"
+#include "core/settings.h"
+#include "db/tabledefs.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
@@ -38,9 +40,25 @@ struct Ligne {
     QDate date;
 };
 
-class NumFact : public NumFactTest
+class NumFact : public SaveTest
 {
 public:
+    // A row of TFAC with its number and date.
+    void facture(const QString &numero, const QDate &date)
+    {
+        appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff) VALUES (?, ?, 'SPE')",
+                        {numero, date.isValid() ? QVariant(date) : QVariant()});
+    }
+    // The numbers of TFAC in key order, read on a connection of their own.
+    QStringList numeros() const
+    {
+        auto d = autreAppli();
+        auto rs = d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
+        QStringList l;
+        for (; !rs->eof(); rs->moveNext())
+            l.append(rs->text("TFAC_NumFact"));
+        return l;
+    }
     // The number the save gives, or the message it showed; nothing written when refused.
     QString numeroter(const QVariant &date, const ChoixSequence &choix, const ParametresNumFact &p)
     {
@@ -344,27 +362,28 @@ TEST_P(NumFact, LesMessagesDeVerrou)
                            "ATTENTION: Votre facture n'a pas été enregistrée."}));
 }
 
-// The stock connection with the program's database attached numbers the same space under the
-// same lock as the program's own connection.
+// Another module's connection with the program's database attached (the planning one here, as
+// the stock one of the stock saves) numbers the same space under the same lock as the program's
+// own connection.
 TEST_P(NumFact, ParUneConnexionQuiAttacheLaBase)
 {
-    const QString p = stock().attach(appli(), "vsk_appli");
-    const auto ecrireStock = [&](const QString &n) {
-        stock().execute("INSERT INTO " + p + "TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
+    const QString p = planning().attach(appli(), "vsk_appli");
+    const auto ecrireModule = [&](const QString &n) {
+        planning().execute("INSERT INTO " + p + "TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
     };
-    auto r = invoicing::Enregistrer_Numero_Facture(stock(), p, Jour, seq(2), Deux, ecrireStock);
+    auto r = invoicing::Enregistrer_Numero_Facture(planning(), p, Jour, seq(2), Deux, ecrireModule);
     EXPECT_EQ(r.numero, "202650000");
     EXPECT_EQ(numeroter(Jour, seq(2), Deux), "202650001");
-    r = invoicing::Enregistrer_Numero_Facture(stock(), p, Jour, seq(2), Deux, ecrireStock);
+    r = invoicing::Enregistrer_Numero_Facture(planning(), p, Jour, seq(2), Deux, ecrireModule);
     EXPECT_EQ(r.numero, "202650002");
 
     // While the program's own connection holds the lock, the attached one waits for it.
-    stock().setLockTimeout(200);
+    planning().setLockTimeout(200);
     auto autre = autreAppli();
     autre->beginTrans();
     EXPECT_EQ(invoicing::Calcul_NumFact(*autre, QString(), Jour, seq(1), Deux), "202600001");
     int questions = 0;
-    r = invoicing::Enregistrer_Numero_Facture(stock(), p, Jour, seq(1), Deux, ecrireStock,
+    r = invoicing::Enregistrer_Numero_Facture(planning(), p, Jour, seq(1), Deux, ecrireModule,
                                               [&](bool numero, const core::ErrInfo &e) {
                                                   ++questions;
                                                   EXPECT_TRUE(numero);
@@ -374,7 +393,7 @@ TEST_P(NumFact, ParUneConnexionQuiAttacheLaBase)
     EXPECT_EQ(int(r.issue), int(IssueNumFact::Annulee));
     EXPECT_EQ(questions, 1);
     autre->rollback();
-    stock().detach("vsk_appli");
+    planning().detach("vsk_appli");
     EXPECT_EQ(numeros(), (QStringList{"202650000", "202650001", "202650002"}));
 }
 
@@ -384,7 +403,7 @@ TEST_P(NumFact, HuitPostesEnMemeTemps)
 {
     constexpr int Postes = 8, Chacun = 50;
     core::ctx().Db_Appli.reset(); // SQLite: no connection of ours in the way
-    core::ctx().Db_Stock.reset();
+    core::ctx().Db_Planning.reset();
     std::vector<std::unique_ptr<QProcess>> postes;
     for (int i = 0; i < Postes; ++i) {
         auto p = std::make_unique<QProcess>();
@@ -440,6 +459,19 @@ TEST_P(NumFact, UnPosteTueEnTenantLeVerrou)
     EXPECT_EQ(int(r.issue), int(IssueNumFact::Enregistree));
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(r.numero, "202600001");
+}
+
+// A program database made before the lock table gets it from the structure upgrade, and its
+// first numbering makes the lock row.
+TEST_P(NumFact, UneBaseAnterieureRecoitLaTableDuVerrou)
+{
+    appli().tableDefs().dropTable("TVERROU_FAC");
+    const core::StructureUpgrade u = core::upgradeStructure(appli());
+    EXPECT_FALSE(u.failed);
+    EXPECT_TRUE(u.changes.contains("- Ajout Table TVERROU_FAC")) << u.changes.toStdString();
+    EXPECT_EQ(numeroter(Jour, Cache, Une), "202600001");
+    EXPECT_EQ(numeroter(Jour, Cache, Une), "202600002");
+    EXPECT_EQ(appli().scalar("SELECT COUNT(*) FROM TVERROU_FAC").toInt(), 1);
 }
 
 INSTANTIER_MOTEURS(NumFact);
