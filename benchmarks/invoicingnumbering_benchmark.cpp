@@ -54,7 +54,8 @@ Fixture *fixture(int engine)
         {
             auto d = db::Database::create(f->folder, f->file);
             schema::createMissingTables(*d, schema::Base::Appli);
-            d->execute(QStringLiteral("INSERT INTO TVERROU_FAC (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0)"));
+            d->execute(QStringLiteral(
+                "INSERT INTO TVERROU_FAC (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0)"));
         }
         fixtures[engine] = std::move(f);
     }
@@ -124,7 +125,12 @@ void EightProcessesBareIncrementAndInsert(benchmark::State &state)
     huitPostes(state, true);
 }
 
-BENCHMARK(EightProcessesSaveNewInvoices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(EightProcessesSaveNewInvoices)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(EightProcessesBareIncrementAndInsert)
     ->Arg(0)
     ->Arg(1)

@@ -22,7 +22,8 @@ struct EtatSeqFac {
 // Hidden when there is a single sequence (seqFac2 0) or the record cannot be changed; on
 // sequence 1 while an invoice is created; on the sequence of the number shown when it can be
 // changed. Option 3 shows only with a third sequence.
-EtatSeqFac Etat_SeqFac(bool creation, bool modifiable, const QString &numero, const ParametresNumFact &parametres);
+EtatSeqFac Etat_SeqFac(bool creation, bool modifiable, const QString &numero,
+                       const ParametresNumFact &parametres);
 
 // What a click on an option does: nothing while the panel is being set up, only choose the
 // sequence of an invoice being created (its number comes at the save), and be refused on an
@@ -67,7 +68,7 @@ private:
     QLabel *m_libelles[3] = {};
     bool m_creation = false;
     bool m_sequences = false; // the panel shown by Init_SeqFac or Choisir_SeqFac
-    int m_optionFacture = 0; // the sequence of the invoice shown
+    int m_optionFacture = 0;  // the sequence of the invoice shown
 };
 
 } // namespace invoicing

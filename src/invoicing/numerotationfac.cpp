@@ -46,7 +46,8 @@ RefusNumFact depassement()
 
 RefusNumFact calculImpossible()
 {
-    return RefusNumFact(RefusNumFact::CalculImpossible, TRAD(QStringLiteral("Calcul du n° de facture impossible")));
+    return RefusNumFact(RefusNumFact::CalculImpossible,
+                        TRAD(QStringLiteral("Calcul du n° de facture impossible")));
 }
 
 // The counters of a yearly sequence, both ends included; nothing when the parameters give no
@@ -85,9 +86,10 @@ SerieNumFact serieAnnee(const QString &annee, qint64 premier, qint64 dernier)
 std::optional<VoisinNumFact> voisin(db::Database &base, const QString &prefixe, const SerieNumFact &serie,
                                     const QString &numero, bool suivant)
 {
-    QString sql = QStringLiteral("SELECT TFAC_NumFact || '|' || COALESCE(CAST(TFAC_DATFACT AS VARCHAR(19)), '') "
-                                 "FROM ") +
-                  prefixe + QStringLiteral("TFAC WHERE TFAC_NumFact >= ? AND TFAC_NumFact <= ?");
+    QString sql =
+        QStringLiteral("SELECT TFAC_NumFact || '|' || COALESCE(CAST(TFAC_DATFACT AS VARCHAR(19)), '') "
+                       "FROM ") +
+        prefixe + QStringLiteral("TFAC WHERE TFAC_NumFact >= ? AND TFAC_NumFact <= ?");
     QVariantList valeurs{serie.premier, serie.dernier};
     if (!numero.isEmpty()) {
         sql += suivant ? QStringLiteral(" AND TFAC_NumFact > ?") : QStringLiteral(" AND TFAC_NumFact < ?");
@@ -109,15 +111,17 @@ void verrouiller(db::Database &base, const QString &prefixe)
     const QString table = prefixe + QStringLiteral("TVERROU_FAC");
     for (int essai = 0;; ++essai) {
         try {
-            base.incrementCounter(table, QStringLiteral("TVERROU_FAC_Compteur"), QStringLiteral("TVERROU_FAC_Cle = 1"));
+            base.incrementCounter(table, QStringLiteral("TVERROU_FAC_Compteur"),
+                                  QStringLiteral("TVERROU_FAC_Cle = 1"));
             return;
         } catch (const db::DbError &e) {
             if (e.number() != db::ErrNoCurrentRecord || essai > 0)
                 throw;
         }
         // Two workstations making the row at once: the engine keeps one, the other waits for it.
-        base.execute(QStringLiteral("INSERT INTO ") + table +
-                     QStringLiteral(" (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0) ON CONFLICT DO NOTHING"));
+        base.execute(
+            QStringLiteral("INSERT INTO ") + table +
+            QStringLiteral(" (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0) ON CONFLICT DO NOTHING"));
     }
 }
 
@@ -200,17 +204,20 @@ std::optional<RefusNumFact> Controle_Date_NumFact(const QString &numero, const Q
     const QString periode = mensuel ? texteMois(date) : texteAnnee(date);
     if (!numero.startsWith(periode))
         return RefusNumFact(RefusNumFact::Chronologie,
-                            (mensuel ? TRAD(QStringLiteral("La date n'est pas dans le mois de la facture "))
-                                     : TRAD(QStringLiteral("La date n'est pas dans l'année de la facture "))) +
+                            (mensuel
+                                 ? TRAD(QStringLiteral("La date n'est pas dans le mois de la facture "))
+                                 : TRAD(QStringLiteral("La date n'est pas dans l'année de la facture "))) +
                                 numero);
     if (precedent && precedent->date.isValid() && date < precedent->date)
-        return RefusNumFact(RefusNumFact::Chronologie,
-                            TRAD(QStringLiteral("Date antérieure à celle de la facture précédente de la série : ")) +
-                                precedent->numero + TRAD(QStringLiteral(" du ")) + forms::dateText(precedent->date));
+        return RefusNumFact(
+            RefusNumFact::Chronologie,
+            TRAD(QStringLiteral("Date antérieure à celle de la facture précédente de la série : ")) +
+                precedent->numero + TRAD(QStringLiteral(" du ")) + forms::dateText(precedent->date));
     if (suivant && suivant->date.isValid() && date > suivant->date)
-        return RefusNumFact(RefusNumFact::Chronologie,
-                            TRAD(QStringLiteral("Date postérieure à celle de la facture suivante de la série : ")) +
-                                suivant->numero + TRAD(QStringLiteral(" du ")) + forms::dateText(suivant->date));
+        return RefusNumFact(
+            RefusNumFact::Chronologie,
+            TRAD(QStringLiteral("Date postérieure à celle de la facture suivante de la série : ")) +
+                suivant->numero + TRAD(QStringLiteral(" du ")) + forms::dateText(suivant->date));
     return std::nullopt;
 }
 
@@ -219,7 +226,8 @@ std::optional<RefusNumFact> Controle_Date_NumFact(db::Database &base, const QStr
                                                   const ParametresNumFact &parametres)
 {
     const SerieNumFact serie = Serie_Du_Numero(numero, parametres);
-    return Controle_Date_NumFact(numero, date, !parametres.numContinue, voisin(base, prefixe, serie, numero, false),
+    return Controle_Date_NumFact(numero, date, !parametres.numContinue,
+                                 voisin(base, prefixe, serie, numero, false),
                                  voisin(base, prefixe, serie, numero, true));
 }
 
@@ -281,8 +289,10 @@ bool Repeter_Verrou_Facture(bool numero, const core::ErrInfo &erreur)
             QStringLiteral("(") + QString::number(erreur.number) +
             TRAD(QStringLiteral(") : Une facture est en train d'être numérotée sur un autre poste")) +
             QLatin1Char('\n') + TRAD(QStringLiteral(" Attendez quelques instants puis cliquez sur Répéter")) +
-            QLatin1Char('\n') + TRAD(QStringLiteral("  sinon cliquez sur Annuler pour abandonner votre saisie"));
-        return forms::messageBox(texte, boutons, QMessageBox::Warning, QMessageBox::Retry) == QMessageBox::Retry;
+            QLatin1Char('\n') +
+            TRAD(QStringLiteral("  sinon cliquez sur Annuler pour abandonner votre saisie"));
+        return forms::messageBox(texte, boutons, QMessageBox::Warning, QMessageBox::Retry) ==
+               QMessageBox::Retry;
     }
     if (forms::messageBox(QString::number(erreur.number) + QStringLiteral(": ") + erreur.description, boutons,
                           QMessageBox::Warning, QMessageBox::Retry) == QMessageBox::Retry)
@@ -298,7 +308,8 @@ ResultatNumFact Enregistrer_Numero_Facture(db::Database &base, const QString &pr
 {
     // A transaction of the caller's would keep its locks through the questions.
     if (base.transactionDepth() != 0)
-        throw db::DbError(db::ErrTransaction, QStringLiteral("An invoice is saved inside another transaction"));
+        throw db::DbError(db::ErrTransaction,
+                          QStringLiteral("An invoice is saved inside another transaction"));
     int doublons = 0;
     for (;;) {
         bool etapeNumero = true;

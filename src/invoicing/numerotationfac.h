@@ -45,10 +45,10 @@ class RefusNumFact : public core::AppError
 {
 public:
     enum Motif {
-        DateIncorrecte, // the date is no date
-        Depassement,    // the series' numbers are used up
+        DateIncorrecte,   // the date is no date
+        Depassement,      // the series' numbers are used up
         CalculImpossible, // the panel shown without an option, an option with no sequence, a key unread
-        Chronologie     // the date does not fit between the series' neighbours of the number
+        Chronologie       // the date does not fit between the series' neighbours of the number
     };
     RefusNumFact(Motif motif, const QString &message);
     Motif motif() const { return m_motif; }

@@ -117,7 +117,8 @@ TEST_F(FrmSeqFacTest, LesClicsSurLesOptions)
         f->BXO_SeqFac(c.clic)->click();
         EXPECT_EQ(coche(*f), c.apres);
         EXPECT_EQ(f->choix().option, c.apres);
-        EXPECT_EQ(forms::testing::shownMessages(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(forms::testing::shownMessages(),
+                  c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
 }
 

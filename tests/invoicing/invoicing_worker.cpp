@@ -73,7 +73,9 @@ int main(int argc, char **argv)
             int reprises = 0;
             const invoicing::ResultatNumFact r = invoicing::Enregistrer_Numero_Facture(
                 appli, QString(), jour, sequence, parametres,
-                [&](const QString &numero) { appli.execute(insertion, {numero, jour, poste}); },
+                [&](const QString &numero) {
+                    appli.execute(insertion, {numero, jour, poste});
+                },
                 [&](bool, const core::ErrInfo &) { return ++reprises < 20; });
             if (r.issue != invoicing::IssueNumFact::Enregistree) {
                 std::fprintf(stderr, "save %d ended with %d: %s\n", i, int(r.issue),

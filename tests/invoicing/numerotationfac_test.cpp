@@ -4,9 +4,9 @@
 
 #include "core/context.h"
 #include "core/settings.h"
-#include "db/tabledefs.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "db/tabledefs.h"
 #include "forms/messages.h"
 #include "invoicing/numerotationfac.h"
 
@@ -53,7 +53,8 @@ public:
     QStringList numeros() const
     {
         auto d = autreAppli();
-        auto rs = d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
+        auto rs = d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {},
+                                   db::OpenMode::ReadOnly);
         QStringList l;
         for (; !rs->eof(); rs->moveNext())
             l.append(rs->text("TFAC_NumFact"));
@@ -63,8 +64,8 @@ public:
     QString numeroter(const QVariant &date, const ChoixSequence &choix, const ParametresNumFact &p)
     {
         forms::testing::reset();
-        const invoicing::ResultatNumFact r =
-            invoicing::Enregistrer_Numero_Facture(appli(), QString(), date, choix, p, [this](const QString &n) {
+        const invoicing::ResultatNumFact r = invoicing::Enregistrer_Numero_Facture(
+            appli(), QString(), date, choix, p, [this](const QString &n) {
                 appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
             });
         EXPECT_EQ(appli().transactionDepth(), 0);
@@ -88,6 +89,7 @@ TEST_P(NumFact, LesReglesSurDesTablesDeFactures)
         QVariant date;
         QString attendu; // the number, or "! " and the message
     } cas[] = {
+        // clang-format off
         {"table vide", {}, Une, Cache, Jour, "202600001"},
         {"premiere de l'annee, sequence 1", {{"202500007", {2025, 12, 30}}}, Trois, seq(1), Jour, "202600001"},
         {"premiere de l'annee, sequence 2", {{"202550003", {2025, 12, 30}}}, Trois, seq(2), Jour, "202650000"},
@@ -137,6 +139,7 @@ TEST_P(NumFact, LesReglesSurDesTablesDeFactures)
         {"mois: le panneau ne compte pas", {{"202606003", {2026, 6, 1}}}, Mensuel, seq(2), Jour, "202606004"},
         {"mois: date avant la precedente", {{"202606005", {2026, 6, 20}}}, Mensuel, Cache, Jour,
          "! Date antérieure à celle de la facture précédente de la série : 202606005 du 20/06/2026"},
+        // clang-format on
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
@@ -171,15 +174,31 @@ TEST(DateNumFact, LaRegleDeLaDate)
         {"202600005", {2026, 6, 15}, false, avant, apres, nullptr},
         {"202600005", {2026, 6, 10}, false, avant, apres, nullptr},
         {"202600005", {2026, 6, 20}, false, avant, apres, nullptr},
-        {"202600005", {2026, 6, 9}, false, avant, apres,
+        {"202600005",
+         {2026, 6, 9},
+         false,
+         avant,
+         apres,
          "Date antérieure à celle de la facture précédente de la série : 202600004 du 10/06/2026"},
-        {"202600005", {2026, 6, 21}, false, avant, apres,
+        {"202600005",
+         {2026, 6, 21},
+         false,
+         avant,
+         apres,
          "Date postérieure à celle de la facture suivante de la série : 202600006 du 20/06/2026"},
         {"202600005", {2026, 12, 31}, false, std::nullopt, sansDate, nullptr},
-        {"202600005", {2027, 1, 2}, false, std::nullopt, std::nullopt,
+        {"202600005",
+         {2027, 1, 2},
+         false,
+         std::nullopt,
+         std::nullopt,
          "La date n'est pas dans l'année de la facture 202600005"},
         {"202606005", {2026, 6, 1}, true, std::nullopt, std::nullopt, nullptr},
-        {"202606005", {2026, 7, 1}, true, std::nullopt, std::nullopt,
+        {"202606005",
+         {2026, 7, 1},
+         true,
+         std::nullopt,
+         std::nullopt,
          "La date n'est pas dans le mois de la facture 202606005"},
         {"202600005", {}, false, std::nullopt, std::nullopt, "Date incorrecte"},
     };
@@ -204,8 +223,12 @@ TEST_P(NumFact, LaDateDUneFactureEnregistree)
         const char *refus;
     } cas[] = {
         {"202650002", {2026, 7, 1}, nullptr},
-        {"202650002", {2026, 3, 31}, "Date antérieure à celle de la facture précédente de la série : 202650001 du 01/04/2026"},
-        {"202650002", {2026, 8, 2}, "Date postérieure à celle de la facture suivante de la série : 202650003 du 01/08/2026"},
+        {"202650002",
+         {2026, 3, 31},
+         "Date antérieure à celle de la facture précédente de la série : 202650001 du 01/04/2026"},
+        {"202650002",
+         {2026, 8, 2},
+         "Date postérieure à celle de la facture suivante de la série : 202650003 du 01/08/2026"},
         {"202600009", {2026, 12, 1}, nullptr},
         {"202600008", {2026, 1, 1}, nullptr},
     };
@@ -242,11 +265,13 @@ TEST_P(NumFact, HorsTransactionLeNumeroEstRefuse)
 TEST_P(NumFact, UnePanneAvantLaValidationRendLeNumero)
 {
     facture("202600001", {2026, 1, 5});
-    const auto r = invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, Cache, Une, [this](const QString &n) {
-        appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
-        appli().execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig) VALUES (?, 1)", {n});
-        throw std::runtime_error("panne injectée");
-    });
+    const auto r =
+        invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, Cache, Une, [this](const QString &n) {
+            appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
+            appli().execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig) VALUES (?, 1)",
+                            {n});
+            throw std::runtime_error("panne injectée");
+        });
     EXPECT_EQ(int(r.issue), int(IssueNumFact::Echec));
     EXPECT_EQ(r.erreur.description, "panne injectée");
     EXPECT_EQ(r.numero, "");
@@ -269,16 +294,18 @@ TEST_P(NumFact, UnDoublonEstRepris)
         int doublons;
         IssueNumFact issue;
         int essais;
-    } cas[] = {{1, IssueNumFact::Enregistree, 2}, {3, IssueNumFact::Enregistree, 4}, {9, IssueNumFact::Echec, 4}};
+    } cas[] = {
+        {1, IssueNumFact::Enregistree, 2}, {3, IssueNumFact::Enregistree, 4}, {9, IssueNumFact::Echec, 4}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.doublons);
         appli().execute("DELETE FROM TFAC");
         int essais = 0;
-        const auto r = invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, Cache, Une, [&](const QString &n) {
-            appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
-            if (++essais <= c.doublons)
+        const auto r = invoicing::Enregistrer_Numero_Facture(
+            appli(), QString(), Jour, Cache, Une, [&](const QString &n) {
                 appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
-        });
+                if (++essais <= c.doublons)
+                    appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
+            });
         EXPECT_EQ(int(r.issue), int(c.issue));
         EXPECT_EQ(essais, c.essais);
         EXPECT_EQ(numeros(), c.issue == IssueNumFact::Enregistree ? QStringList{"202600001"} : QStringList{});
@@ -296,11 +323,12 @@ TEST_P(NumFact, UnEcrivainHorsVerrou)
         GTEST_SKIP() << "SQLite lets no other connection write during the transaction";
     auto autre = autreAppli();
     int essais = 0;
-    const auto r = invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, Cache, Une, [&](const QString &n) {
-        if (++essais == 1)
-            autre->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
-        appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
-    });
+    const auto r =
+        invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, Cache, Une, [&](const QString &n) {
+            if (++essais == 1)
+                autre->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
+            appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT) VALUES (?, ?)", {n, Jour});
+        });
     EXPECT_EQ(int(r.issue), int(IssueNumFact::Enregistree));
     EXPECT_EQ(r.numero, "202600002");
     EXPECT_EQ(numeros(), (QStringList{"202600001", "202600002"}));
@@ -320,26 +348,26 @@ TEST_P(NumFact, UnAutrePosteTientLeVerrou)
     };
     int questions = 0;
     auto annule = invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, seq(2), Deux, ecrire,
-                                                         [&](bool numero, const core::ErrInfo &e) {
-                                                             ++questions;
-                                                             EXPECT_TRUE(numero);
-                                                             EXPECT_EQ(e.number, db::ErrLocked);
-                                                             EXPECT_EQ(appli().transactionDepth(), 0);
-                                                             return false;
-                                                         });
+                                                        [&](bool numero, const core::ErrInfo &e) {
+                                                            ++questions;
+                                                            EXPECT_TRUE(numero);
+                                                            EXPECT_EQ(e.number, db::ErrLocked);
+                                                            EXPECT_EQ(appli().transactionDepth(), 0);
+                                                            return false;
+                                                        });
     EXPECT_EQ(int(annule.issue), int(IssueNumFact::Annulee));
     EXPECT_EQ(questions, 1);
     questions = 0;
-    auto repris = invoicing::Enregistrer_Numero_Facture(appli(), QString(), Jour, seq(2), Deux, ecrire,
-                                                         [&](bool, const core::ErrInfo &) {
-                                                             if (++questions == 1) {
-                                                                 autre->execute("INSERT INTO TFAC (TFAC_NumFact, "
-                                                                                "TFAC_DATFACT) VALUES (?, ?)",
-                                                                                {sien, Jour});
-                                                                 autre->commitTrans();
-                                                             }
-                                                             return true;
-                                                         });
+    auto repris = invoicing::Enregistrer_Numero_Facture(
+        appli(), QString(), Jour, seq(2), Deux, ecrire, [&](bool, const core::ErrInfo &) {
+            if (++questions == 1) {
+                autre->execute("INSERT INTO TFAC (TFAC_NumFact, "
+                               "TFAC_DATFACT) VALUES (?, ?)",
+                               {sien, Jour});
+                autre->commitTrans();
+            }
+            return true;
+        });
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(int(repris.issue), int(IssueNumFact::Enregistree));
     EXPECT_EQ(repris.numero, "202650001");
@@ -425,7 +453,8 @@ TEST_P(NumFact, HuitPostesEnMemeTemps)
         attendus.append(QStringLiteral("2026") + QString::number(50000 + i));
     EXPECT_EQ(numeros(), attendus);
     auto d = autreAppli();
-    auto rs = d->openRecordset("SELECT TFAC_DATFACT FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
+    auto rs =
+        d->openRecordset("SELECT TFAC_DATFACT FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
     QDate avant;
     for (; !rs->eof(); rs->moveNext()) {
         const QDate date = rs->toDate("TFAC_DATFACT");
@@ -445,7 +474,8 @@ TEST_P(NumFact, UnPosteTueEnTenantLeVerrou)
     ASSERT_TRUE(p.waitForStarted());
     while (!p.canReadLine() && p.waitForReadyRead(60000)) {
     }
-    ASSERT_EQ(p.readLine().trimmed().toStdString(), "tenu 202600001") << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.readLine().trimmed().toStdString(), "tenu 202600001")
+        << p.readAllStandardError().toStdString();
     p.kill();
     ASSERT_TRUE(p.waitForFinished(60000));
     appli().setLockTimeout(20000);
