@@ -6,15 +6,14 @@
 // SQLite, 1 PostgreSQL. The time runs from the moment every process is connected and ready.
 // Every iteration checks that the rows written are as many distinct numbers as were saved.
 #include "db/database.h"
+#include "postes.h"
 #include "schema/catalogue.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -76,35 +75,20 @@ void huitPostes(benchmark::State &state, bool brut)
             d->execute(QStringLiteral("DELETE FROM TFAC"));
             d->execute(QStringLiteral("UPDATE TVERROU_FAC SET TVERROU_FAC_Compteur = 0"));
         }
-        std::vector<std::unique_ptr<QProcess>> postes;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("INVOICING_WORKER_SIGNAL"), QStringLiteral("1"));
+        QList<QStringList> arguments;
         for (int i = 0; i < Processus; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            p->setProgram(QStringLiteral(INVOICING_WORKER));
-            QStringList args{f->folder, f->file, QString::number(ParProcessus), QString::number(1 + i % 2),
-                             QStringLiteral("2026-06-15")};
+            arguments.append({f->folder, f->file, QString::number(ParProcessus), QString::number(1 + i % 2),
+                              QStringLiteral("2026-06-15")});
             if (brut)
-                args.append(QStringLiteral("brut"));
-            p->setArguments(args);
-            p->start();
-            postes.push_back(std::move(p));
+                arguments.last().append(QStringLiteral("brut"));
         }
-        // Every workstation connected and ready, then all start at once.
-        for (auto &p : postes) {
-            while (!p->canReadLine() && p->waitForReadyRead(60000)) {
-            }
-            p->readLine();
-        }
+        postes::Postes postes =
+            postes::demarrer(QStringLiteral(INVOICING_WORKER), arguments, QStringLiteral("INVOICING_WORKER_SIGNAL"));
         state.ResumeTiming();
-        for (auto &p : postes)
-            p->write("go\n");
-        for (auto &p : postes) {
-            if (!p->waitForFinished(600000) || p->exitCode() != 0) {
-                state.SkipWithError(p->readAllStandardError().constData());
-                return;
-            }
+        const QByteArray echec = postes::lancer(postes);
+        if (!echec.isEmpty()) {
+            state.SkipWithError(echec.constData());
+            return;
         }
         state.PauseTiming();
         auto d = db::Database::open(f->folder, f->file);
