@@ -12,6 +12,7 @@
 // eight processes of a raw loop on the C API (BEGIN IMMEDIATE, the statement, COMMIT). The
 // benchmark starts itself as that loop: jobsnumbering_benchmark --raw FILE N.
 #include "db/database.h"
+#include "postes.h"
 #include "schema/catalogue.h"
 
 #include <QCoreApplication>
@@ -146,34 +147,20 @@ void huitPostes(benchmark::State &state, bool brut)
             d->execute(QStringLiteral("DELETE FROM TAFF"));
             d->execute(QStringLiteral("UPDATE TSEQ SET TSEQ_NumCourAffFAB = 0"));
         }
-        std::vector<std::unique_ptr<QProcess>> postes;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("JOBS_WORKER_SIGNAL"), QStringLiteral("1"));
+        QList<QStringList> arguments;
         for (int i = 0; i < Processus; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            p->setProgram(QStringLiteral(JOBS_SAVE_WORKER));
-            QStringList args{f->folder, f->file, QString::number(ParProcessus), QStringLiteral("2026")};
+            arguments.append({f->folder, f->file, QString::number(ParProcessus), QStringLiteral("2026")});
             if (brut)
-                args.append(QStringLiteral("brut"));
-            p->setArguments(args);
-            p->start();
-            postes.push_back(std::move(p));
+                arguments.last().append(QStringLiteral("brut"));
         }
         // Every workstation connected and ready, then all start at once.
-        for (auto &p : postes) {
-            while (!p->canReadLine() && p->waitForReadyRead(60000)) {
-            }
-            p->readLine();
-        }
+        postes::Postes postes =
+            postes::demarrer(QStringLiteral(JOBS_SAVE_WORKER), arguments, QStringLiteral("JOBS_WORKER_SIGNAL"));
         state.ResumeTiming();
-        for (auto &p : postes)
-            p->write("go\n");
-        for (auto &p : postes) {
-            if (!p->waitForFinished(600000) || p->exitCode() != 0) {
-                state.SkipWithError(p->readAllStandardError().constData());
-                return;
-            }
+        const QByteArray echec = postes::lancer(postes);
+        if (!echec.isEmpty()) {
+            state.SkipWithError(echec.constData());
+            return;
         }
         state.PauseTiming();
         auto d = db::Database::open(f->folder, f->file);
@@ -209,37 +196,19 @@ void numerosSeuls(benchmark::State &state, bool brut)
             auto d = db::Database::open(f->folder, f->file);
             d->execute(QStringLiteral("UPDATE TSEQ SET TSEQ_NumCourAffFAB = 0"));
         }
-        std::vector<std::unique_ptr<QProcess>> postes;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("JOBS_WORKER_SIGNAL"), QStringLiteral("1"));
-        for (int i = 0; i < Processus; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessEnvironment(env);
-            if (brut) {
-                p->setProgram(QCoreApplication::applicationFilePath());
-                p->setArguments({QStringLiteral("--raw"), f->folder + f->file, QString::number(NumerosParProcessus)});
-            } else {
-                p->setProgram(QStringLiteral(JOBS_SAVE_WORKER));
-                p->setArguments({f->folder, f->file, QString::number(NumerosParProcessus), QStringLiteral("2026"),
-                                 QStringLiteral("numero")});
-            }
-            p->start();
-            postes.push_back(std::move(p));
-        }
-        for (auto &p : postes) {
-            while (!p->canReadLine() && p->waitForReadyRead(60000)) {
-            }
-            p->readLine();
-        }
+        const QStringList args =
+            brut ? QStringList{QStringLiteral("--raw"), f->folder + f->file, QString::number(NumerosParProcessus)}
+                 : QStringList{f->folder, f->file, QString::number(NumerosParProcessus), QStringLiteral("2026"),
+                               QStringLiteral("numero")};
+        postes::Postes postes =
+            postes::demarrer(brut ? QCoreApplication::applicationFilePath() : QStringLiteral(JOBS_SAVE_WORKER),
+                             QList<QStringList>(Processus, args), QStringLiteral("JOBS_WORKER_SIGNAL"));
         state.ResumeTiming();
-        for (auto &p : postes)
-            p->write("go\n");
         QSet<QByteArray> numeros;
-        for (auto &p : postes) {
-            if (!p->waitForFinished(600000) || p->exitCode() != 0) {
-                state.SkipWithError(p->readAllStandardError().constData());
-                return;
-            }
+        const QByteArray echec = postes::lancer(postes);
+        if (!echec.isEmpty()) {
+            state.SkipWithError(echec.constData());
+            return;
         }
         state.PauseTiming();
         for (auto &p : postes)

@@ -66,6 +66,16 @@ QList<Table> invoiceTables()
         {}};
     t.append({Base::Appli, lignes});
 
+    // The lock of the invoice number space: one row, whose counter is increased by every
+    // numbering of TFAC inside the writer's transaction, so that the engine holds one number at a
+    // time until the row that carries it is committed. The counter itself means nothing.
+    t.append({Base::Appli,
+              {QStringLiteral("TVERROU_FAC"),
+               {column(QStringLiteral("TVERROU_FAC_Cle"), FieldType::Long, true),
+                column(QStringLiteral("TVERROU_FAC_Compteur"), FieldType::Long)},
+               {QStringLiteral("TVERROU_FAC_Cle")},
+               {}}});
+
     // The product-invoice list's work table: every column of TFAC then of TFAC_DETAIL, no key
     // (what the structure upgrade makes for an older database).
     db::TableDef liste{QStringLiteral("TMP_FACT"), {}, {}, {}};

@@ -11,6 +11,7 @@
 #include "core/demodocuments_p.h"
 #include "core/demofactures_p.h"
 #include "core/demojobs_p.h"
+#include "core/demonumfact_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -640,6 +641,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoAffaires(*module);
             if (m.base == schema::Base::Appli)
                 demoFacturesAffaires(*module, data);
+            if (m.base == schema::Base::Appli)
+                demoFacturesNumerotees(*module);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)

@@ -185,11 +185,8 @@ FFACGEN::FFACGEN(QWidget *parent)
     Cmd_Mail = bouton(Pic_Boutons_5, "Cmd_Mail", "&Mail PDF");
     Pic_Boutons_12 = groupe(this, pied, "Pic_Boutons_12");
     Cmd_Reglement = bouton(Pic_Boutons_12, "Cmd_Reglement", "Règlements", "Saisie des règlements");
-    // The numbering panel: its sequence options come with the invoice numbering.
-    Frm_SeqFac = named<QFrame>(Pic_Boutons_12, "Frm_SeqFac");
-    Frm_SeqFac->setFrameShape(QFrame::Box);
-    auto *seq = new QHBoxLayout(Frm_SeqFac);
-    seq->addWidget(new QLabel(QStringLiteral("Numérotation"), Frm_SeqFac));
+    // The numbering panel: the sequence of a new invoice.
+    Frm_SeqFac = new FrmSeqFac(Pic_Boutons_12);
     Pic_Boutons_12->layout()->addWidget(Frm_SeqFac);
     pied->addStretch();
     pied->addWidget(office::creerBoiteMacro(this));
@@ -1176,6 +1173,7 @@ void FFACGEN::Etat_Fiche(bool modifiable)
     BXC_TVAFraisFac->setVisible(ouvert);
     Cmd_Add_Ligne->setVisible(ouvert);
     Fiche_Modifiable = ouvert;
+    Frm_SeqFac->Init_SeqFac(Mode_Creation, ouvert, CTX_FAC_NumFact->text());
 }
 
 void FFACGEN::CTX_MtTTC_Change()

@@ -5,6 +5,7 @@
 // exported. It opens from the menu band, from the job window and from the invoice lists.
 
 #include "forms/form.h"
+#include "invoicing/frmseqfac.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -158,7 +159,7 @@ public:
         *Frm_Mult, *FRM_Options, *FRM_AdrFact;
     forms::PictureBox *Pic_Boutons_1, *Pic_boutons_2, *Pic_Boutons_5, *Pic_Boutons_12, *Pic_boutons_Quitter;
     // The numbering panel (its options come with the invoice numbering).
-    QFrame *Frm_SeqFac;
+    FrmSeqFac *Frm_SeqFac;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Annul, *Cmd_Update, *Cmd_AdrFact, *Cmd_Editer, *Cmd_Voir,
         *Cmd_Options, *Cmd_Mail, *Cmd_Reglement, *Cmd_Editer_Mult, *Cmd_Quitter, *Cmd_Add_Ligne, *Cmd_RestaureSQL;
     QWidget *TLB_MACRO = nullptr;

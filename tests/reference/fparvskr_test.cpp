@@ -277,7 +277,8 @@ TEST(GeneralParameters, SequenceRefusalsWriteNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.seq2) + " / " + c.seq3);
         Window t;
-        t.fam->run("UPDATE TPAR SET TPAR_NumContinue = ?", {c.numContinue});
+        // A single sequence stored before (the demo has two): a refusal leaves it so.
+        t.fam->run("UPDATE TPAR SET TPAR_NumContinue = ?, TPAR_SeqFac2 = 0, TPAR_SeqFac3 = 0", {c.numContinue});
         const QStringList before = t.counters();
         t.open();
         t.type(t.w->CTX_DebSTD, "6000"); // would rewrite the later years
