@@ -6,10 +6,12 @@
 #include "core/democalcul_p.h"
 #include "core/democlasseurs_p.h"
 #include "core/democustomers_p.h"
+#include "core/demodepenses_p.h"
 #include "core/demodevis_p.h"
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demojobs_p.h"
+#include "core/demoprefactures_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -646,6 +648,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoNomenclature(m.base, *module);
             demoAchats(m.base, *module);
             demoSuppressionAffaires(m.base, *module);
+            demoDepenses(m.base, *module);
+            demoPrefactures(m.base, *module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
             demoAvancement(m.base, *module);
