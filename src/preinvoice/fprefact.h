@@ -139,6 +139,8 @@ private:
     void remplirCombos();
     // The eligible jobs read again into the job combo.
     void relireAffaires();
+    // Reads them when the combo is first needed (shown or focused), not at each load.
+    void lireAffairesSiBesoin();
     QPushButton *m_imprimer[3] = {};
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
     QSet<QWidget *> m_bloquesParDroits;
@@ -147,6 +149,7 @@ private:
     reference::TauxTVA m_tva;
     QStringList m_affairesSupprimees;
     bool m_unloaded = false;
+    bool m_affairesALire = true;
 };
 
 // Shows the pre-invoice window, raising it when it is open already.

@@ -60,6 +60,10 @@ struct ColonnesListe {
 };
 void Calcul_Ligne_Liste(QVariantList &valeurs, reference::TauxTVA &tva);
 
+// The list's "Total H.T." column (HT amount and carriage, a blank counting as 0) summed over
+// every row of `requete`, a query of the list (the pre-invoices, or a selection of them).
+double totalListe(db::Database &database, const QString &requete, const QVariantList &parametres);
+
 // The text of "# ##0.00" for an amount, trimmed (the quote amount of a job).
 QString Format_Montant(double montant);
 
