@@ -13,10 +13,10 @@ void appli(db::Database &d)
 {
     // A0112: a new build of two units; A0113: a repair. Both invoiced in May 2024.
     const QVariantList affaires[] = {
-        {QStringLiteral("A0112"), QStringLiteral("ULTRAFROID"), QDate(2024, 4, 29),
+        {QStringLiteral("A0112"), QStringLiteral("ULTRAFROID"), QDate(2024, 4, 16),
          QStringLiteral("Deux caisses isothermes"), 2, QStringLiteral("Porteurs 12 t"), QStringLiteral("OP-112-AA"),
          QStringLiteral("Atelier principal"), QString(), 450.0, 3800.0, 1500.0},
-        {QStringLiteral("A0113"), QStringLiteral("CARRO01"), QDate(2024, 5, 13),
+        {QStringLiteral("A0113"), QStringLiteral("CARRO01"), QDate(2024, 4, 17),
          QStringLiteral("Redressage de longeron"), 1, QStringLiteral("Fourgon 3,5 t"), QStringLiteral("IJ-789-KL"),
          QString(), QStringLiteral("Atelier principal"), 0.0, 0.0, 400.0},
     };
@@ -29,8 +29,8 @@ void appli(db::Database &d)
                   a + QVariantList{a.at(1)});
     }
     const QVariantList historique[] = {
-        {QStringLiteral("A0112"), QStringLiteral(" "), QDate(2024, 4, 29)},
-        {QStringLiteral("A0113"), QStringLiteral(" "), QDate(2024, 5, 13)},
+        {QStringLiteral("A0112"), QStringLiteral(" "), QDate(2024, 4, 16)},
+        {QStringLiteral("A0113"), QStringLiteral(" "), QDate(2024, 4, 17)},
         {QStringLiteral("A0113"), QStringLiteral("F"), QDate(2024, 5, 21)},
         {QStringLiteral("A0112"), QStringLiteral("F"), QDate(2024, 5, 28)},
     };
@@ -79,7 +79,7 @@ void stock(db::Database &d)
 {
     // An installation package kept out of expenses.
     d.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
-                             "TARTI_QTEDISP, TARTI_PMP, TARTI_UNST_LIB) VALUES ('POSE-FORF', 'Forfait de pose', "
+                             "TARTI_QTEDISP, TARTI_PMP, TARTI_UNST_LIB) VALUES ('FORFAIT-POSE', 'Forfait de pose', "
                              "'F', 'FOR', 0, 150, 'U')"));
     // A0112's exits: priced, at 0 (valued at the average cost and overhead), a joint out and
     // back, one box for each unit, the installation package; A0113's sheet.
@@ -90,7 +90,7 @@ void stock(db::Database &d)
         {QStringLiteral("JOINT-EPDM"), QDate(2024, 5, 9), -12.0, 2.09, QStringLiteral("A0112")},
         {QStringLiteral("CAIS-ALU"), QDate(2024, 5, 15), 1.0, 1097.6, QStringLiteral("A0112-01")},
         {QStringLiteral("CAIS-ALU"), QDate(2024, 5, 16), 1.0, 1097.6, QStringLiteral("A0112-02")},
-        {QStringLiteral("POSE-FORF"), QDate(2024, 5, 24), 1.0, 150.0, QStringLiteral("A0112")},
+        {QStringLiteral("FORFAIT-POSE"), QDate(2024, 5, 24), 1.0, 150.0, QStringLiteral("A0112")},
         {QStringLiteral("TOLE-ALU2"), QDate(2024, 5, 14), 2.0, 48.875, QStringLiteral("A0113")},
     };
     for (const QVariantList &s : sorties)

@@ -12,17 +12,17 @@ void demoPrefactures(schema::Base base, db::Database &appli)
     if (base != schema::Base::Appli)
         return;
     const QVariantList affaires[] = {
-        {QStringLiteral("A0114"), QStringLiteral("P"), QStringLiteral("TRANS02"), QDate(2024, 5, 6),
+        {QStringLiteral("A0114"), QStringLiteral("P"), QStringLiteral("TRANS02"), QDate(2024, 4, 18),
          QStringLiteral("Ridelles latérales rehaussées"), 1, QStringLiteral("Semi-remorque"),
          QStringLiteral("EF-456-GH")},
-        {QStringLiteral("A0115"), QStringLiteral("V"), QStringLiteral("CARRO01"), QDate(2024, 5, 13),
+        {QStringLiteral("A0115"), QStringLiteral("V"), QStringLiteral("CARRO01"), QDate(2024, 4, 19),
          QStringLiteral("Hayon rabattable 750 kg"), 1, QStringLiteral("Fourgon 3,5 t"), QStringLiteral("RS-115-TU")},
-        {QStringLiteral("A0116"), QStringLiteral("P"), QStringLiteral("VANDAMME"), QDate(2024, 5, 21),
+        {QStringLiteral("A0116"), QStringLiteral("P"), QStringLiteral("VANDAMME"), QDate(2024, 4, 20),
          QStringLiteral("Caisse frigorifique bi-température"), 1, QStringLiteral("Porteur 19 t"),
          QStringLiteral("1-ABC-116")},
-        {QStringLiteral("A0117"), QStringLiteral(" "), QStringLiteral("TRANS02"), QDate(2024, 6, 3),
+        {QStringLiteral("A0117"), QStringLiteral(" "), QStringLiteral("TRANS02"), QDate(2024, 4, 21),
          QStringLiteral("Trois plateaux porte-engins"), 3, QStringLiteral("Porteurs 26 t"), QString()},
-        {QStringLiteral("A0118"), QStringLiteral(" "), QStringLiteral("CARRO01"), QDate(2024, 6, 10),
+        {QStringLiteral("A0118"), QStringLiteral(" "), QStringLiteral("CARRO01"), QDate(2024, 4, 21),
          QStringLiteral("Deux habillages de fourgon"), 2, QStringLiteral("Fourgons 3,5 t"), QString()},
     };
     for (const QVariantList &a : affaires)
@@ -32,15 +32,15 @@ void demoPrefactures(schema::Base base, db::Database &appli)
                                      "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = ?))"),
                       a + QVariantList{a.at(2)});
     const QVariantList historique[] = {
-        {QStringLiteral("A0114"), QStringLiteral(" "), QDate(2024, 5, 6)},
-        {QStringLiteral("A0115"), QStringLiteral(" "), QDate(2024, 5, 13)},
-        {QStringLiteral("A0116"), QStringLiteral(" "), QDate(2024, 5, 21)},
+        {QStringLiteral("A0114"), QStringLiteral(" "), QDate(2024, 4, 18)},
+        {QStringLiteral("A0115"), QStringLiteral(" "), QDate(2024, 4, 19)},
+        {QStringLiteral("A0116"), QStringLiteral(" "), QDate(2024, 4, 20)},
         {QStringLiteral("A0114"), QStringLiteral("P"), QDate(2024, 5, 27)},
         {QStringLiteral("A0115"), QStringLiteral("P"), QDate(2024, 5, 29)},
         {QStringLiteral("A0115"), QStringLiteral("V"), QDate(2024, 5, 31)},
-        {QStringLiteral("A0117"), QStringLiteral(" "), QDate(2024, 6, 3)},
+        {QStringLiteral("A0117"), QStringLiteral(" "), QDate(2024, 4, 21)},
         {QStringLiteral("A0116"), QStringLiteral("P"), QDate(2024, 6, 5)},
-        {QStringLiteral("A0118"), QStringLiteral(" "), QDate(2024, 6, 10)},
+        {QStringLiteral("A0118"), QStringLiteral(" "), QDate(2024, 4, 21)},
     };
     for (const QVariantList &h : historique)
         appli.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
