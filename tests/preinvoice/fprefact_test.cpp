@@ -178,6 +178,32 @@ TEST_P(Prefact, TheDemosPreInvoicesAndEligibleJobs)
     EXPECT_TRUE(w->BXC_CondPaie->isEnabled());
 }
 
+TEST_P(Prefact, TheListsTotalFollowsItsSelection)
+{
+    open();
+    // The total the list shows, and its "Total H.T." column summed over every row read.
+    const auto totaux = [&] {
+        w->calcul_total_liste();
+        w->DBG_Liste->fetchAll();
+        double lignes = 0;
+        for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
+            lignes += w->DBG_Liste->cellValue(row, 7).toDouble();
+        return std::pair{w->ZCTX_TotalPrefact->text().toDouble(), lignes};
+    };
+    const auto [tout, lignesTout] = totaux();
+    EXPECT_GT(tout, 0.0);
+    EXPECT_DOUBLE_EQ(tout, lignesTout);
+    // A selection of the list tools: the customer's pre-invoices only.
+    QString selection = preinvoice::requetePrefactures();
+    selection.replace(QStringLiteral("WHERE "), QStringLiteral("WHERE TFAC.TFAC_CodCli = 'CARRO01' AND "));
+    w->DBD_FAC->setRecordSource(selection + QStringLiteral(";"), {preinvoice::prefixePrefacture()});
+    w->DBD_FAC->refresh();
+    const auto [client, lignesClient] = totaux();
+    EXPECT_DOUBLE_EQ(client, lignesClient);
+    EXPECT_GT(client, 0.0);
+    EXPECT_LT(client, tout);
+}
+
 TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)
 {
     job(QStringLiteral("Z0004"), QStringLiteral("F"), 1);
