@@ -6,12 +6,14 @@
 #include "core/democalcul_p.h"
 #include "core/democlasseurs_p.h"
 #include "core/democustomers_p.h"
+#include "core/demodepenses_p.h"
 #include "core/demodevis_p.h"
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demofactures_p.h"
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
+#include "core/demoprefactures_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -656,6 +658,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoNomenclature(m.base, *module);
             demoAchats(m.base, *module);
             demoSuppressionAffaires(m.base, *module);
+            demoDepenses(m.base, *module);
+            demoPrefactures(m.base, *module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
             demoAvancement(m.base, *module);

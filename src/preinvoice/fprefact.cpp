@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace preinvoice {
 
 namespace {
@@ -84,6 +86,28 @@ forms::CheckBox *option(QWidget *parent, QFormLayout *form, const char *name, co
     form->addRow(box);
     return box;
 }
+
+// Runs a function when the control it watches is shown or gets the focus.
+class AuBesoin : public QObject
+{
+public:
+    AuBesoin(QWidget *control, std::function<void()> f)
+        : QObject(control), m_f(std::move(f))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
 
 QComboBox *combo(QWidget *parent, QFormLayout *form, const char *name, const char *caption)
 {
@@ -157,6 +181,7 @@ FPREFACT::FPREFACT(QWidget *parent)
                                       QStringLiteral("Contre marque"), QStringLiteral("Date"),
                                       QStringLiteral("Opération")});
     DBC_FAC_NumAff->hide();
+    new AuBesoin(DBC_FAC_NumAff, [this] { lireAffairesSiBesoin(); });
     entete->addRow(DBC_FAC_NumAff);
     CTX_FAC_CodCli = texte(fiche, entete, "CTX_FAC_CodCli", "Client", DBD_FAC, "TFAC_CodCli");
     CTX_FAC_NumCmdCli = texte(fiche, entete, "CTX_FAC_NumCmdCli", "N° cde client", DBD_FAC, "TFAC_NumCmdCli");
@@ -419,7 +444,7 @@ void FPREFACT::Form_Load()
         ui::Init_Data_Form(this, c.Db_Appli.get());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         DBD_AFF->setRecordSource(requeteAffairesEligibles());
-        relireAffaires();
+        m_affairesALire = true;
         DBD_AFF_DETAIL->setRecordSource(QString());
         Appel_CodArt.clear();
         if (c.Db_Stock) {
@@ -481,6 +506,18 @@ void FPREFACT::afficherAffairesSupprimees()
                           core::TRAD(QStringLiteral("> a été supprimée !")));
 }
 
+void FPREFACT::lireAffairesSiBesoin()
+{
+    if (!m_affairesALire)
+        return;
+    m_affairesALire = false;
+    try {
+        relireAffaires();
+    } catch (const std::exception &) {
+        trap("dbc_fac_numaff_gotfocus");
+    }
+}
+
 void FPREFACT::relireAffaires()
 {
     DBD_AFF->refresh();
@@ -502,7 +539,9 @@ void FPREFACT::Form_Activate()
     try {
         if (Retour_Affaire) {
             Retour_Affaire = false;
-            relireAffaires();
+            m_affairesALire = true;
+            if (DBC_FAC_NumAff->isVisible())
+                lireAffairesSiBesoin();
             if (!Mode_Creation && DBD_FAC->hasRecord()) {
                 const QVariant etat = c.Db_Appli->scalar(
                     QStringLiteral("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = ?"),
@@ -517,8 +556,9 @@ void FPREFACT::Form_Activate()
             // Set once the list is read, the grid keeps them when it is read again.
             DBG_Liste->setColHidden(C::Site + 1, !c.MultiSites);
             DBG_Liste->setColHidden(C::AffaireTrouvee + 1, true);
+            // On the first row, the highest number; reading on to the last row and back, as
+            // the list once did to count its rows, would read every pre-invoice.
             if (DBD_FAC->hasRecord()) {
-                DBD_FAC->moveLast();
                 DBD_FAC->moveFirst();
             } else {
                 SST_Onglet->setTab(1);
@@ -615,6 +655,7 @@ void FPREFACT::OPT_Detail_Click(int index)
 
 void FPREFACT::DBC_FAC_NumAff_GotFocus()
 {
+    lireAffairesSiBesoin();
     if (Page_Liste.listeVide() && !Mode_Creation && DBD_FAC->editMode() != db::EditMode::Add)
         ui::Donner_Focus(Cmd_ADD);
 }
@@ -651,11 +692,14 @@ void FPREFACT::Cmd_Quitter_Click()
 
 void FPREFACT::calcul_total_liste()
 {
+    // The "Total H.T." column over every row of the list, summed by the engine over the list's
+    // query: the rows not read yet are not read for it.
     double total = 0;
-    for (int row = 1; row <= DBG_Liste->maxRows(); ++row) {
-        if (DBG_Liste->cellText(row, 1).isEmpty())
-            break;
-        total += DBG_Liste->cellValue(row, C::TotalHT + 1).toDouble();
+    try {
+        if (DBD_FAC->database() && !DBD_FAC->recordSource().isEmpty())
+            total = totalListe(*DBD_FAC->database(), DBD_FAC->recordSource(), DBD_FAC->recordSourceParameters());
+    } catch (const std::exception &) {
+        trap("calcul_total_liste");
     }
     ZCTX_TotalPrefact->setText(ui::Num_Vers_Texte(total));
     ZCTX_TotalPrefact->setDataChanged(false);

@@ -186,6 +186,8 @@ private:
     void remplirCombos();
     // The eligible jobs read again into the job combo.
     void relireAffaires();
+    // Reads them when the combo is first needed (shown or focused), not at each load.
+    void lireAffairesSiBesoin();
     QPushButton *m_imprimer[3] = {};
     // The line grid and its pick-list panels, made by the constructor.
     void creerGrilleDetail(QWidget *fiche);
@@ -204,6 +206,7 @@ private:
     reference::TauxTVA m_tva;
     QStringList m_affairesSupprimees;
     bool m_unloaded = false;
+    bool m_affairesALire = true;
 };
 
 // Shows the pre-invoice window, raising it when it is open already.

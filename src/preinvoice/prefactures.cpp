@@ -76,4 +76,25 @@ void Calcul_Ligne_Liste(QVariantList &v, reference::TauxTVA &tva)
         v[C::Etat] = QVariant();
 }
 
+double totalListe(db::Database &database, const QString &requete, const QVariantList &parametres)
+{
+    // The whole list: its job is looked up on its key, at most one row each, so the sum needs
+    // only the pre-invoices themselves.
+    if (requete == requetePrefactures())
+        return database
+            .scalar(QStringLiteral("SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
+                                   "WHERE substr(TFAC_NumFact, 1, 3) = ?"),
+                    parametres)
+            .toDouble();
+    QString liste = requete.trimmed();
+    while (liste.endsWith(QLatin1Char(';')))
+        liste.chop(1);
+    return database
+        .scalar(QStringLiteral("SELECT SUM(COALESCE(liste.TFAC_MtHT, 0) + COALESCE(liste.TFAC_FRAISTRANSP, 0)) "
+                               "FROM (%1) liste")
+                    .arg(liste),
+                parametres)
+        .toDouble();
+}
+
 } // namespace preinvoice

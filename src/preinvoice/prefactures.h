@@ -62,6 +62,10 @@ struct ColonnesListe {
 };
 void Calcul_Ligne_Liste(QVariantList &valeurs, reference::TauxTVA &tva);
 
+// The list's "Total H.T." column (HT amount and carriage, a blank counting as 0) summed over
+// every row of `requete`, a query of the list (the pre-invoices, or a selection of them).
+double totalListe(db::Database &database, const QString &requete, const QVariantList &parametres);
+
 // An amount, trimmed (the quote amount of a job): the one number-pattern helper's.
 using ui::Format_Montant;
 

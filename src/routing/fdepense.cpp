@@ -242,6 +242,8 @@ void FDEPENSE::Form_Load()
             m_devMO = rs->toDouble(QStringLiteral("TAFF_MtDevMO"));
         }
         core::Trad_Form(this);
+        // The profile's field rights, once, as every window applies them at its load.
+        core::Appliquer_Droits(c.Db_Appli.get(), this, QString());
         setWindowTitle(QStringLiteral("Détail des dépenses pour l'affaire [") + m_numAff + QLatin1Char(']')
                        + QString(31, QLatin1Char(' ')) + c.Rep_Donnees);
         Frm_DetCmde->lower();
@@ -294,8 +296,6 @@ void FDEPENSE::Form_Activate()
         }
         CTX_TOTGEN->setText(montant(ui::Val_Decimal(CTX_TOTMAGF->text()) + ui::Val_Decimal(CTX_TOTFOUF->text())
                                     + ui::Val_Decimal(CTX_TotMDOF->text())));
-        if (m_premiere)
-            core::Appliquer_Droits(c.Db_Appli.get(), this, QString());
         m_premiere = false;
         QApplication::restoreOverrideCursor();
     });

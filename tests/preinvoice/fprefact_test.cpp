@@ -136,14 +136,72 @@ TEST_P(Prefact, TheEligibleJobs)
             vu.append(n);
     vu.sort();
     EXPECT_EQ(vu, attendu);
-    // The window's job combo holds the same jobs, once each.
+    // The window's job combo holds the same jobs, once each, read when it is first needed.
     open();
+    EXPECT_EQ(w->DBC_FAC_NumAff->rowCount(), 0);
+    w->DBC_FAC_NumAff_GotFocus();
     QStringList combo;
     for (int row = 0; row < w->DBC_FAC_NumAff->rowCount(); ++row)
         if (const QString n = w->DBC_FAC_NumAff->columnText(row, 0); n.startsWith(QLatin1Char('Z')))
             combo.append(n);
     combo.sort();
     EXPECT_EQ(combo, attendu);
+}
+
+TEST_P(Prefact, TheDemosPreInvoicesAndEligibleJobs)
+{
+    // One unit in " " or invoiced, three units with one invoiced, two without unit rows; not a job
+    // pre-invoiced, verified, or whose units are all invoiced.
+    const QStringList eligibles = preinvoice::affairesEligibles(*ctx().Db_Appli);
+    for (const char *n : {"A0104", "A0113", "A0117", "A0118"})
+        EXPECT_TRUE(eligibles.contains(QString::fromLatin1(n))) << n;
+    for (const char *n : {"A0101", "A0105", "A0112", "A0114", "A0115", "A0116"})
+        EXPECT_FALSE(eligibles.contains(QString::fromLatin1(n))) << n;
+    open();
+    const std::pair<const char *, const char *> etats[] = {
+        {"PF-A0114", "P"}, {"PF-A0115", "V"}, {"PF-A0116", "P"}, {"PF-A0204", ""}};
+    for (const auto &[numFact, etat] : etats) {
+        const int row = ligne(QString::fromLatin1(numFact));
+        ASSERT_GT(row, 0) << numFact;
+        EXPECT_EQ(w->DBG_Liste->cellText(row, 13), QString::fromLatin1(etat)) << numFact;
+    }
+    // The foreign customer's pre-invoice carries no VAT.
+    const int belge = ligne(QStringLiteral("PF-A0116"));
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(belge, 7).toDouble(), 15250.0);
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(belge, 8).toDouble(), 0.0);
+    // The verified job's pre-invoice opens read-only.
+    fiche(QStringLiteral("PF-A0115"));
+    EXPECT_TRUE(w->CTX_FAC_DatFact->isReadOnly());
+    EXPECT_FALSE(w->BXC_CondPaie->isEnabled());
+    fiche(QStringLiteral("PF-A0114"));
+    EXPECT_FALSE(w->CTX_FAC_DatFact->isReadOnly());
+    EXPECT_TRUE(w->BXC_CondPaie->isEnabled());
+}
+
+TEST_P(Prefact, TheListsTotalFollowsItsSelection)
+{
+    open();
+    // The total the list shows, and its "Total H.T." column summed over every row read.
+    const auto totaux = [&] {
+        w->calcul_total_liste();
+        w->DBG_Liste->fetchAll();
+        double lignes = 0;
+        for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
+            lignes += w->DBG_Liste->cellValue(row, 7).toDouble();
+        return std::pair{w->ZCTX_TotalPrefact->text().toDouble(), lignes};
+    };
+    const auto [tout, lignesTout] = totaux();
+    EXPECT_GT(tout, 0.0);
+    EXPECT_DOUBLE_EQ(tout, lignesTout);
+    // A selection of the list tools: the customer's pre-invoices only.
+    QString selection = preinvoice::requetePrefactures();
+    selection.replace(QStringLiteral("WHERE "), QStringLiteral("WHERE TFAC.TFAC_CodCli = 'CARRO01' AND "));
+    w->DBD_FAC->setRecordSource(selection + QStringLiteral(";"), {preinvoice::prefixePrefacture()});
+    w->DBD_FAC->refresh();
+    const auto [client, lignesClient] = totaux();
+    EXPECT_DOUBLE_EQ(client, lignesClient);
+    EXPECT_GT(client, 0.0);
+    EXPECT_LT(client, tout);
 }
 
 TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)

@@ -194,6 +194,117 @@ TEST_P(Depenses, ReportsToPdf)
     }
 }
 
+TEST_P(Depenses, TheDemoJobAndItsMonth)
+{
+    core::Context &c = ctx();
+    // A0112: two boxes for its units, the sheet, the screws at 0 valued at 0.08 + 20 %; the joint
+    // out and back and the installation package left out.
+    QStringList mag;
+    for (const LigneMag &l : lignesMagasin(*c.Db_Stock, "A0112"))
+        mag.append(QString("%1|%2|%3").arg(l.codArt).arg(l.qte).arg(l.montant));
+    EXPECT_EQ(mag, QStringList({"CAIS-ALU|2|2195.2", "TOLE-ALU2|8|391", "VIS-M8|150|14.4"}));
+    // The line at 0 shown on request only; the three deliveries of the cooling units priced once.
+    EXPECT_EQ(lignesFournitures(*c.Db_Achats, "A0112", false).size(), 2);
+    EXPECT_EQ(lignesFournitures(*c.Db_Achats, "A0112", true).size(), 3);
+    EXPECT_NEAR(totalFournitures(lignesFournitures(*c.Db_Achats, "A0112", true), 0), 620 + 3420, 1e-9);
+    EXPECT_EQ(receptions(*c.Db_Achats, "A0112-2", "GF-3000").size(), 3);
+    // Sheet metal at the section's cost and at the touch-up's, the units' fitting apart.
+    QStringList mdo;
+    for (const LigneMdo &l : lignesMdo(*c.Db_Planning, "A0112", false))
+        mdo.append(QString("%1|%2|%3|%4").arg(l.numAff, l.codSec).arg(l.heures).arg(l.cout));
+    EXPECT_EQ(mdo, QStringList({"A0112-01|MON|3|45", "A0112-02|MON|3.5|45", "A0112|TOL|11|48", "A0112|TOL|2|58"}));
+    const std::pair<const char *, double> devis[] = {{"TAFF_MtDevMAG", 450}, {"TAFF_MtDevFOU", 3800}, {"TAFF_MtDevMO", 1500}};
+    for (const auto &[champ, montant] : devis)
+        EXPECT_DOUBLE_EQ(
+            c.Db_Appli->scalar(QString("SELECT %1 FROM TAFF WHERE TAFF_Numaff = 'A0112'").arg(champ)).toDouble(), montant)
+            << champ;
+    // May 2024: the new build's invoice less its credit note, the repair's; hours, exits and orders.
+    const TotauxCompares t =
+        depensesComparees(*c.Db_Appli, c.Db_Stock.get(), c.Db_Planning.get(), c.Db_Achats.get(), 5, 2024);
+    EXPECT_NEAR(t.facN, 9550, 1e-9);
+    EXPECT_NEAR(t.facR, 620, 1e-9);
+    EXPECT_NEAR(t.mdoN, 936.5, 1e-9);
+    EXPECT_NEAR(t.mdoR, 200, 1e-9);
+    EXPECT_NEAR(t.pieN, 2736.2 + 4040, 1e-6);
+    EXPECT_NEAR(t.pieR, 97.75, 1e-9);
+}
+
+// The text of a report printed to PDF, either decimal mark read as ".".
+QString textePdf(const QString &pdf)
+{
+    report::Report r = office::preparerRapport(office::requete());
+    r.exportPdf(pdf);
+    office::requete().vider();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(',', '.');
+}
+
+TEST_P(Depenses, ReportsToPdfWithoutOverheadAndWithNothingOrderedNorHours)
+{
+    ctx().ParamG_TITRESOC = "Carrosserie Démo";
+    struct Cas {
+        const char *nom;
+        const char *numAff;
+        double coef;
+        MontantsEdition montants;
+        QList<std::pair<const char *, QStringList>> attendus;
+    };
+    MontantsEdition sansFrais;
+    sansFrais.reelMag = 56;
+    sansFrais.reelFou = 335;
+    sansFrais.reelMdo = 315;
+    // A job with exits only: its supplies and hours print at 0 on every layout.
+    fam->run(1, "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1) "
+                "VALUES ('ZA', 'S', ?, 3, 12, 'Q7779')",
+             {QDate(2025, 6, 2)});
+    MontantsEdition rien;
+    rien.reelMag = 36;
+    rien.prevFou = 20;
+    const Cas cas[] = {
+        // The stored prices: the three-delivery line once at 50 with 10 % off, the other at 100.
+        {"overhead 0",
+         "Q7777",
+         0,
+         sansFrais,
+         {{"IMPDEP.rpt.xml", {"56.00", "335.00", "315.00", "706.00"}},
+          {"IMDEPFOU.rpt.xml", {"50.00", "100.00", "135.00", "335.00"}}}},
+        {"nothing ordered, no hours",
+         "Q7779",
+         10,
+         rien,
+         {{"IMPDEP.rpt.xml", {"Affaire: Q7779", "36.00", "20.00"}},
+          {"IMDEPMAG.rpt.xml", {"Tôle", "36.00"}},
+          {"IMDEPFOU.rpt.xml", {"Affaire: Q7779", "20.00"}},
+          {"IMDEPMDO.rpt.xml", {"Affaire: Q7779"}}}},
+    };
+    db::Database &loc = *ctx().Db_Loc;
+    for (const Cas &k : cas) {
+        const QList<LigneMag> mag = lignesMagasin(*ctx().Db_Stock, k.numAff);
+        const QList<LigneFou> fou = lignesFournitures(*ctx().Db_Achats, k.numAff, false);
+        const QList<LigneMdo> mdo = lignesMdo(*ctx().Db_Planning, k.numAff, false);
+        EXPECT_NEAR(totalFournitures(fou, k.coef), k.montants.reelFou, 1e-9) << k.nom;
+        EXPECT_NEAR(totalMdo(mdo).montant, k.montants.reelMdo, 1e-9) << k.nom;
+        // As the window prepares them: supplies and hours only when their totals are not 0.
+        remplirEdition(loc, mag, k.montants.reelFou != 0 ? ctx().Db_Achats.get() : nullptr, k.numAff, false, k.coef,
+                       k.montants.reelMdo != 0 ? mdo : QList<LigneMdo>());
+        if (k.montants.reelFou == 0) {
+            EXPECT_EQ(loc.scalar("SELECT COUNT(*) FROM TMP_DEP_FOU").toInt(), 0) << k.nom;
+            EXPECT_EQ(loc.scalar("SELECT COUNT(*) FROM TMP_DEP_MDO").toInt(), 0) << k.nom;
+        }
+        for (const auto &[fichier, attendus] : k.attendus) {
+            requeteDepenses(QString::fromLatin1(fichier), k.numAff, k.montants, 0);
+            const QString text = textePdf(fam->root() + fichier + ".pdf");
+            EXPECT_TRUE(text.contains("Carrosserie Démo")) << k.nom << " " << fichier;
+            for (const QString &a : attendus)
+                EXPECT_TRUE(text.contains(a)) << k.nom << " " << fichier << " " << a.toStdString() << "\n"
+                                              << text.toStdString();
+        }
+    }
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, Depenses, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
@@ -294,6 +405,26 @@ TEST_P(Depenses, WindowFramesTotalsAndAbsentModules)
         if (k.module)
             *k.module = garde;
     }
+}
+
+TEST_P(Depenses, TheProfileRightsApplyFromTheLoad)
+{
+    fam->run(2, "INSERT INTO TAFF (TAFF_NUMAFF) VALUES ('Q7777')");
+    fam->run(2, "INSERT INTO TZCH (TZCH_PROFIL, TZCH_FRMNOM, TZCH_CHPNOM, TZCH_ACCES) VALUES "
+                "('ADMIN', 'FDEPENSE', 'Chk_LignesAZero', 1)");
+    core::Context &c = ctx();
+    c.Profil_Courant = "ADMIN";
+    c.Appel_NumAff = "Q7777";
+    c.Appel_QteAff = 1;
+    auto w = std::make_unique<routing::FDEPENSE>();
+    w->Form_Load();
+    // Before any activation, and still after several.
+    for (int activations = 0; activations < 3; ++activations) {
+        EXPECT_FALSE(w->Chk_LignesAZero->isEnabled()) << activations;
+        EXPECT_TRUE(w->Chk_Detail_MO->isEnabled()) << activations;
+        w->Form_Activate();
+    }
+    EXPECT_EQ(w->DBG_FOU->maxRows(), 2);
 }
 
 TEST_P(Depenses, AnUnknownJobClosesTheWindow)
