@@ -364,6 +364,19 @@ QSqlQuery &Database::Private::statement(const QString &sql)
     return prepared(sql);
 }
 
+bool Database::Private::execStatement(QSqlQuery &query)
+{
+    if (!readingTx || depth > 0)
+        return query.exec();
+    exec(QStringLiteral("SAVEPOINT vsk_stmt"));
+    const bool ok = query.exec();
+    QSqlQuery end(conn);
+    if (!ok)
+        end.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+    end.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+    return ok;
+}
+
 QSqlQuery &Database::Private::prepared(const QString &sql)
 {
     auto it = statements.find(sql);

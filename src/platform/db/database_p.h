@@ -85,6 +85,9 @@ struct Database::Private {
     // The connection's handle for them, null on PostgreSQL or when the driver gives none.
     sqlite3 *sqliteHandle() const;
     QSqlQuery &statement(const QString &sql);
+    // Runs a statement of statement() once; in the reading transaction under a savepoint, so
+    // that its failure leaves the transaction (and the cursors in it) usable.
+    bool execStatement(QSqlQuery &query);
     QSqlQuery &prepared(const QString &sql);
 
     void requireOpen() const;

@@ -177,6 +177,38 @@ TEST_P(PagedReadTest, WritesWhileRowsAreUnreadAreCommittedAndTheRowsStay)
     EXPECT_EQ(rs->countRecords(), n);
 }
 
+// A statement that fails while rows are still unread leaves the reading as it was.
+TEST_P(PagedReadTest, AFailedStatementLeavesTheRowsReadable)
+{
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    auto table = database->openTable(QStringLiteral("People"));
+    const struct {
+        const char *what;
+        std::function<void()> call;
+    } failures[] = {
+        {"a query the engine refuses", [&] { database->scalar(QStringLiteral("SELECT P_Nothing FROM People")); }},
+        {"a query with a parameter", [&] {
+             database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Nothing = ?"), {1});
+         }},
+        {"a record set on no table", [&] { database->openRecordset(QStringLiteral("SELECT * FROM Nowhere")); }},
+        {"a table-type seek on a value the key cannot hold", [&] {
+             table->seek(QStringLiteral("="), {QStringLiteral("not a number")});
+         }},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.what);
+        try {
+            f.call();
+        } catch (const DbError &) {
+        }
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), Last - First + 7);
+    }
+    rs->setAbsolutePosition(700);
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), ids([](int) { return true; }).at(700));
+    EXPECT_EQ(rs->recordCount(), Last - First + 7);
+    ASSERT_TRUE(table->seek(QStringLiteral("="), {First}));
+}
+
 // Opened inside a transaction, a dynaset keeps its rows whether the transaction is committed or
 // rolled back before they are all read.
 TEST_P(PagedReadTest, RowsOutliveTheTransactionTheyWereOpenedIn)
