@@ -183,7 +183,7 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
 {
     requireOpen();
     const bool savepoint = engine == Engine::PostgreSQL &&
-                           ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx));
+                           ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx && !soleCursorStatement));
     if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
@@ -338,13 +338,29 @@ void Database::Private::declareCursor(const QString &name, const QString &sql, c
         readingTx = true;
     }
     try {
-        run(QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text).finish();
+        if (serverCursors == 0 && readingTx)
+            runOnCursor(QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text).finish();
+        else
+            run(QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text).finish();
     } catch (...) {
         if (own && serverCursors == 0)
             endReadingTx();
         throw;
     }
     ++serverCursors;
+}
+
+QSqlQuery Database::Private::runOnCursor(const QString &sql)
+{
+    soleCursorStatement = readingTx && depth == 0 && serverCursors <= 1;
+    try {
+        QSqlQuery q = run(sql);
+        soleCursorStatement = false;
+        return q;
+    } catch (...) {
+        soleCursorStatement = false;
+        throw;
+    }
 }
 
 void Database::Private::closeCursor(const QString &name)

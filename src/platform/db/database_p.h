@@ -129,6 +129,10 @@ struct Database::Private {
     void declareCursor(const QString &name, const QString &sql, const QVariantList &params);
     // Closes it (an error is left unsaid: the transaction may be gone already).
     void closeCursor(const QString &name);
+    // A statement on a cursor (FETCH, MOVE): without the savepoint when it is the reading
+    // transaction's only cursor, whose failure ends that transaction with it.
+    QSqlQuery runOnCursor(const QString &sql);
+    bool soleCursorStatement = false;
     // Before `sql` runs in the reading transaction: unless it only reads, the readers finish.
     void beforeStatement(const QString &sql);
     // Every reader holding a cursor reads its rows to the end (before the transaction that holds

@@ -83,10 +83,10 @@ void Dynaset::fetchPage(size_t count)
         cursor.reset();
     }
     if (cursorMoved) {
-        d->run(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(cursorAt) + serverCursor).finish();
+        d->runOnCursor(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(cursorAt) + serverCursor).finish();
         cursorMoved = false;
     }
-    cursor.emplace(d->run(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + serverCursor));
+    cursor.emplace(d->runOnCursor(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + serverCursor));
     lastPage = cursor->size() < int(count);
 }
 
@@ -255,14 +255,21 @@ void Dynaset::loadWindow(size_t from, size_t count)
     if (!serverCursor.isEmpty()) {
         // The cursor reads from the place asked (the snapshot it was declared on); the next
         // page of the rows in order is read from where they stand.
-        d->run(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(from) + serverCursor).finish();
-        cursorMoved = true;
-        QSqlQuery q = d->run(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + serverCursor);
-        while (from + read <= rows.size() && q.next()) {
-            put(from + read, readRow(q));
-            ++read;
+        try {
+            d->runOnCursor(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(from) + serverCursor).finish();
+            cursorMoved = true;
+            QSqlQuery q = d->runOnCursor(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + serverCursor);
+            while (from + read <= rows.size() && q.next()) {
+                put(from + read, readRow(q));
+                ++read;
+            }
+            q.finish();
+        } catch (const DbError &e) {
+            // The cursor is gone with its transaction.
+            fetchError = e;
+            finishCursor();
+            throw;
         }
-        q.finish();
     } else if (d->engine == Engine::PostgreSQL) {
         // The whole result is at hand: any row of it can be read.
         const size_t total = size_t(std::max(cursor->size(), 0));

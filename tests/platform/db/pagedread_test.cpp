@@ -209,6 +209,22 @@ TEST_P(PagedReadTest, AFailedStatementLeavesTheRowsReadable)
     ASSERT_TRUE(table->seek(QStringLiteral("="), {First}));
 }
 
+// A query the server fails on past its first page: the move says so, the connection goes on.
+TEST_P(PagedReadTest, AQueryFailingPastItsFirstPageLeavesTheConnectionUsable)
+{
+    if (!isPg())
+        GTEST_SKIP() << "SQLite divides by zero into Null";
+    auto rs = database->openRecordset(
+        QStringLiteral("SELECT P_Id, 1 / (P_Id - 700) AS q FROM People ORDER BY P_Id"));
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 1);
+    EXPECT_THROW(rs->moveLast(), DbError);
+    EXPECT_EQ(openCursors(), 0);
+    EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
+    auto next = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    next->moveLast();
+    EXPECT_EQ(next->toInt(QStringLiteral("P_Id")), Last);
+}
+
 // Opened inside a transaction, a dynaset keeps its rows whether the transaction is committed or
 // rolled back before they are all read.
 TEST_P(PagedReadTest, RowsOutliveTheTransactionTheyWereOpenedIn)
