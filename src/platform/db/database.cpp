@@ -332,20 +332,18 @@ void Database::Private::declareCursor(const QString &name, const QString &sql, c
         &count);
     if (count != params.size())
         throw DbError(ErrSql, QStringLiteral("The query has %1 parameters, %2 given").arg(count).arg(params.size()));
-    const bool own = depth == 0 && !readingTx;
-    if (own) {
-        exec(QStringLiteral("BEGIN"));
+    const QString declare = QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text;
+    if (depth == 0 && !readingTx) {
+        // The reading transaction and its first cursor in one round trip.
+        try {
+            exec(QStringLiteral("BEGIN; ") + declare);
+        } catch (...) {
+            QSqlQuery(conn).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
         readingTx = true;
-    }
-    try {
-        if (serverCursors == 0 && readingTx)
-            runOnCursor(QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text).finish();
-        else
-            run(QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text).finish();
-    } catch (...) {
-        if (own && serverCursors == 0)
-            endReadingTx();
-        throw;
+    } else {
+        run(declare).finish();
     }
     ++serverCursors;
 }
@@ -367,6 +365,11 @@ void Database::Private::closeCursor(const QString &name)
 {
     if (serverCursors == 0)
         return;
+    if (serverCursors == 1 && readingTx) {
+        serverCursors = 0;
+        endReadingTx(); // which closes it
+        return;
+    }
     QSqlQuery(conn).exec(QStringLiteral("CLOSE ") + name);
     if (--serverCursors == 0)
         endReadingTx();
