@@ -57,6 +57,12 @@ void Dynaset::start()
     scheduleIdleFetch(); // the fields are known when it runs
 }
 
+Dynaset::~Dynaset()
+{
+    // A server cursor would otherwise stay open, and with it the reading transaction.
+    dropReader();
+}
+
 void Dynaset::dropReader(bool closing)
 {
     if (raw) {

@@ -277,6 +277,7 @@ struct Dynaset final : Recordset::Private {
     void place(int i);
     bool anyLive();
 
+    ~Dynaset() override;
     void finishReading() override;
     void databaseClosing() override;
     const QVariantList *currentRow() override

@@ -127,6 +127,14 @@ TEST_P(PagedReadTest, MovesFindsAndBookmarksGiveTheWholeReadsRows)
             EXPECT_EQ(openCursors(), 0) << "closed once read to the end";
             EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
         }
+        // Let go before its end, it leaves nothing open either.
+        auto unread = database->openRecordset(c.sql, c.params);
+        unread->moveNext();
+        unread.reset();
+        if (isPg()) {
+            EXPECT_EQ(openCursors(), 0) << "closed when let go";
+            EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
+        }
     }
 }
 
