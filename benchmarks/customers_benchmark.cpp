@@ -53,10 +53,11 @@ bool customersDatabase(benchmark::State &state)
         schema::createMissingTables(*d, schema::Base::Appli);
         db::Transaction transaction(*d);
         for (int i = 0; i < kCustomers; ++i)
-            d->execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Ville, TCLI_CodP, TCLI_Valide, "
-                                      "TCLI_PCRemise) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
-                        QStringLiteral("Rennes"), QStringLiteral("35000"), i % 3 != 0, double(i % 10)});
+            d->execute(
+                QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Ville, TCLI_CodP, TCLI_Valide, "
+                               "TCLI_PCRemise) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
+                 QStringLiteral("Rennes"), QStringLiteral("35000"), i % 3 != 0, double(i % 10)});
         transaction.commit();
         made[engine] = std::move(m);
     }

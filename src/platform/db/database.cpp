@@ -182,8 +182,9 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
                                 const TableDef *table)
 {
     requireOpen();
-    const bool savepoint = engine == Engine::PostgreSQL &&
-                           ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx && !soleCursorStatement));
+    const bool savepoint =
+        engine == Engine::PostgreSQL &&
+        ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx && !soleCursorStatement));
     if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
@@ -331,7 +332,8 @@ void Database::Private::declareCursor(const QString &name, const QString &sql, c
         },
         &count);
     if (count != params.size())
-        throw DbError(ErrSql, QStringLiteral("The query has %1 parameters, %2 given").arg(count).arg(params.size()));
+        throw DbError(ErrSql,
+                      QStringLiteral("The query has %1 parameters, %2 given").arg(count).arg(params.size()));
     const QString declare = QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text;
     if (depth == 0 && !readingTx) {
         // The reading transaction and its first cursor in one round trip.

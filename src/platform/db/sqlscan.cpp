@@ -424,8 +424,9 @@ bool onlyReads(const QString &sql)
         return false;
     }
     for (size_t i = start + 1; i + 1 < t.size(); ++i) {
-        if (isWord(t.at(i), "FOR") && isAnyWord(t.at(i + 1), {QStringLiteral("UPDATE"), QStringLiteral("SHARE"),
-                                                              QStringLiteral("NO"), QStringLiteral("KEY")}))
+        if (isWord(t.at(i), "FOR") &&
+            isAnyWord(t.at(i + 1), {QStringLiteral("UPDATE"), QStringLiteral("SHARE"), QStringLiteral("NO"),
+                                    QStringLiteral("KEY")}))
             return false;
         if (isWord(t.at(i), "INTO"))
             return false; // SELECT ... INTO makes a table

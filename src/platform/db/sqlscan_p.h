@@ -58,8 +58,8 @@ QString withNullsAsSqlite(const QString &sql, const std::function<bool(const QSt
 QString withParamsWritten(const QString &sql, const std::function<QString(int)> &literal, int *count);
 
 // Whether a statement only reads (SELECT without a row lock, a cursor declared for one, FETCH,
-// MOVE, CLOSE, SHOW, and the savepoints of a statement): one that may write or lock takes the connection out of a reading
-// transaction first.
+// MOVE, CLOSE, SHOW, and the savepoints of a statement): one that may write or lock takes the connection out
+// of a reading transaction first.
 bool onlyReads(const QString &sql);
 
 } // namespace db::detail

@@ -26,9 +26,10 @@ protected:
         Transaction t(*database);
         for (int id = First; id <= Last; ++id) {
             const QVariant city = id % 3 == 0 ? QVariant() : QVariant(id % 3 == 1 ? "Lyon" : "Paris");
-            database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City, P_Score) "
-                                             "VALUES (?, ?, ?, ?)"),
-                              {id, QStringLiteral("n%1").arg(id % 400, 3, 10, QLatin1Char('0')), city, id % 7});
+            database->execute(
+                QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City, P_Score) "
+                               "VALUES (?, ?, ?, ?)"),
+                {id, QStringLiteral("n%1").arg(id % 400, 3, 10, QLatin1Char('0')), city, id % 7});
         }
         t.commit();
     }
@@ -47,7 +48,8 @@ protected:
     // PostgreSQL: the cursors this connection holds open.
     int openCursors()
     {
-        return database->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'vsk_c%'")).toInt();
+        return database->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'vsk_c%'"))
+            .toInt();
     }
 
     // PostgreSQL: what another connection sees this one doing ("idle", "idle in transaction").
@@ -76,12 +78,17 @@ TEST_P(PagedReadTest, MovesFindsAndBookmarksGiveTheWholeReadsRows)
         std::vector<int> expected;
     } cases[] = {
         {"every row in key order", QStringLiteral("SELECT * FROM People ORDER BY P_Id"), {}, all},
-        {"a parameter, backwards", QStringLiteral("SELECT P_Id, P_Name FROM People WHERE P_Id >= ? ORDER BY P_Id DESC"),
-         {50}, fromTop},
-        {"a text parameter, ordered by a name", QStringLiteral("SELECT * FROM People WHERE P_City = ? ORDER BY P_Name, P_Id"),
-         {QStringLiteral("Lyon")}, lyon},
+        {"a parameter, backwards",
+         QStringLiteral("SELECT P_Id, P_Name FROM People WHERE P_Id >= ? ORDER BY P_Id DESC"),
+         {50},
+         fromTop},
+        {"a text parameter, ordered by a name",
+         QStringLiteral("SELECT * FROM People WHERE P_City = ? ORDER BY P_Name, P_Id"),
+         {QStringLiteral("Lyon")},
+         lyon},
         {"a question mark in a text is no parameter",
-         QStringLiteral("SELECT P_Id FROM People WHERE P_Name <> 'it''s a?' AND P_Id > ? ORDER BY P_Id"), {3},
+         QStringLiteral("SELECT P_Id FROM People WHERE P_Name <> 'it''s a?' AND P_Id > ? ORDER BY P_Id"),
+         {3},
          ids([](int id) { return id > 3; })},
     };
     for (const auto &c : cases) {
@@ -145,8 +152,8 @@ TEST_P(PagedReadTest, WritesWhileRowsAreUnreadAreCommittedAndTheRowsStay)
     const std::vector<int> all = ids([](int) { return true; });
     const int n = int(all.size());
     auto rs = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
-    auto other = database->openRecordset(QStringLiteral("SELECT P_Id FROM People WHERE P_Id >= ? ORDER BY P_Id"),
-                                         {First});
+    auto other = database->openRecordset(
+        QStringLiteral("SELECT P_Id FROM People WHERE P_Id >= ? ORDER BY P_Id"), {First});
     if (isPg()) {
         EXPECT_EQ(openCursors(), 2);
         EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle in transaction"));
@@ -158,8 +165,9 @@ TEST_P(PagedReadTest, WritesWhileRowsAreUnreadAreCommittedAndTheRowsStay)
     rs->edit();
     rs->setValue(QStringLiteral("P_Name"), QStringLiteral("edited"));
     rs->update();
-    EXPECT_EQ(openAgain()->scalar(QStringLiteral("SELECT P_Name FROM People WHERE P_Id = ?"), {edited}).toString(),
-              QStringLiteral("edited"));
+    EXPECT_EQ(
+        openAgain()->scalar(QStringLiteral("SELECT P_Name FROM People WHERE P_Id = ?"), {edited}).toString(),
+        QStringLiteral("edited"));
     if (isPg()) {
         EXPECT_EQ(openCursors(), 0);
         EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
@@ -172,8 +180,9 @@ TEST_P(PagedReadTest, WritesWhileRowsAreUnreadAreCommittedAndTheRowsStay)
     // A statement that writes, with a dynaset opened after the edit still unread.
     auto again = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
     database->execute(QStringLiteral("UPDATE People SET P_Score = 99 WHERE P_Id = ?"), {Last});
-    EXPECT_EQ(openAgain()->scalar(QStringLiteral("SELECT P_Score FROM People WHERE P_Id = ?"), {Last}).toDouble(),
-              99.0);
+    EXPECT_EQ(
+        openAgain()->scalar(QStringLiteral("SELECT P_Score FROM People WHERE P_Id = ?"), {Last}).toDouble(),
+        99.0);
     again->moveLast();
     EXPECT_EQ(again->toInt(QStringLiteral("P_Id")), Last);
     EXPECT_EQ(again->recordCount(), n);
@@ -194,14 +203,14 @@ TEST_P(PagedReadTest, AFailedStatementLeavesTheRowsReadable)
         const char *what;
         std::function<void()> call;
     } failures[] = {
-        {"a query the engine refuses", [&] { database->scalar(QStringLiteral("SELECT P_Nothing FROM People")); }},
-        {"a query with a parameter", [&] {
-             database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Nothing = ?"), {1});
-         }},
-        {"a record set on no table", [&] { database->openRecordset(QStringLiteral("SELECT * FROM Nowhere")); }},
-        {"a table-type seek on a value the key cannot hold", [&] {
-             table->seek(QStringLiteral("="), {QStringLiteral("not a number")});
-         }},
+        {"a query the engine refuses",
+         [&] { database->scalar(QStringLiteral("SELECT P_Nothing FROM People")); }},
+        {"a query with a parameter",
+         [&] { database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Nothing = ?"), {1}); }},
+        {"a record set on no table",
+         [&] { database->openRecordset(QStringLiteral("SELECT * FROM Nowhere")); }},
+        {"a table-type seek on a value the key cannot hold",
+         [&] { table->seek(QStringLiteral("="), {QStringLiteral("not a number")}); }},
     };
     for (const auto &f : failures) {
         SCOPED_TRACE(f.what);
@@ -276,7 +285,9 @@ TEST_P(PagedReadTest, AnotherConnectionsRowComesWithTheRequery)
     }
     auto other = openAgain();
     other->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (?, 'theirs')"), {Last + 1});
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE P_Id = ?"), {Last + 1}).toInt(), 1);
+    EXPECT_EQ(
+        database->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE P_Id = ?"), {Last + 1}).toInt(),
+        1);
     EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), ids([](int) { return true; }).at(200));
     rs->moveLast();
     EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), Last);
