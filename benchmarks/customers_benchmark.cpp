@@ -20,32 +20,65 @@ constexpr int kFirstScreen = 40;
 const char *const kQuery = "select * from TCLI order by TCLI_Code;";
 
 // A program database with the customers, open as the run's Db_Appli with Rs_TCLI as the start-up
-// opens it.
-void customersDatabase()
+// opens it: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it). Each
+// engine's database is made once; the context is made again when the engine changes.
+// The PostgreSQL schema has a name of its own, made again at each run (it outlives the run: the
+// application is gone when the statics go).
+struct Customers {
+    QTemporaryDir dir;
+    QString folder, file;
+};
+std::unique_ptr<Customers> made[2];
+
+bool customersDatabase(benchmark::State &state)
 {
-    static QTemporaryDir dir;
+    const int engine = int(state.range(0));
+    if (!made[engine]) {
+        auto m = std::make_unique<Customers>();
+        if (engine == 0) {
+            m->folder = m->dir.path() + QLatin1Char('/');
+            m->file = QStringLiteral("VOLSKAR.db");
+        } else {
+            m->folder = qEnvironmentVariable("VOLSKAR_TEST_PG");
+            if (m->folder.isEmpty()) {
+                state.SkipWithError("VOLSKAR_TEST_PG not set");
+                return false;
+            }
+            m->file = QStringLiteral("bench_customers");
+            if (db::Database::exists(m->folder, m->file))
+                db::Database::open(m->folder, m->file)
+                    ->execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m->file));
+        }
+        auto d = db::Database::create(m->folder, m->file);
+        schema::createMissingTables(*d, schema::Base::Appli);
+        db::Transaction transaction(*d);
+        for (int i = 0; i < kCustomers; ++i)
+            d->execute(
+                QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Ville, TCLI_CodP, TCLI_Valide, "
+                               "TCLI_PCRemise) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
+                 QStringLiteral("Rennes"), QStringLiteral("35000"), i % 3 != 0, double(i % 10)});
+        transaction.commit();
+        made[engine] = std::move(m);
+    }
+    Customers *m = made[engine].get();
     core::Context &c = core::ctx();
-    if (c.Db_Appli)
-        return;
-    c.Db_Appli = db::Database::create(dir.path() + QLatin1Char('/'), QStringLiteral("VOLSKAR.db"));
-    schema::createMissingTables(*c.Db_Appli, schema::Base::Appli);
-    db::Transaction transaction(*c.Db_Appli);
-    for (int i = 0; i < kCustomers; ++i)
-        c.Db_Appli->execute(
-            QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Ville, TCLI_CodP, TCLI_Valide, "
-                           "TCLI_PCRemise) VALUES (?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
-             QStringLiteral("Rennes"), QStringLiteral("35000"), i % 3 != 0, double(i % 10)});
-    transaction.commit();
-    c.Rs_TCLI = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
-    c.Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
-    c.Profil_Courant = QStringLiteral("*");
+    if (!c.Db_Appli || c.Db_Appli->folder() != m->folder || c.Db_Appli->fileName() != m->file) {
+        auto fresh = std::make_unique<core::Context>();
+        fresh->Db_Appli = db::Database::open(m->folder, m->file);
+        fresh->Rs_TCLI = fresh->Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
+        fresh->Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
+        fresh->Profil_Courant = QStringLiteral("*");
+        core::setContext(std::move(fresh));
+    }
+    return true;
 }
 
 // The query that feeds the first screen: run it and read one screen of rows.
 void FirstScreenQuery(benchmark::State &state)
 {
-    customersDatabase();
+    if (!customersDatabase(state))
+        return;
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state) {
         auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadWrite);
@@ -55,13 +88,14 @@ void FirstScreenQuery(benchmark::State &state)
         }
     }
 }
-BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The window's loading: its list open on the first customers, the first one shown with its
 // contacts. Making the controls (which touches no database) is left out; WindowMade gives it.
 void ListOpens(benchmark::State &state)
 {
-    customersDatabase();
+    if (!customersDatabase(state))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<customers::FCLIVSK>();
@@ -73,17 +107,18 @@ void ListOpens(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(ListOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // For comparison: making the window's controls, whatever the number of customers.
 void WindowMade(benchmark::State &state)
 {
-    customersDatabase();
+    if (!customersDatabase(state))
+        return;
     for (auto _ : state) {
         customers::FCLIVSK window;
         benchmark::DoNotOptimize(&window);
     }
 }
-BENCHMARK(WindowMade)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowMade)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "db/tabledefs.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
@@ -90,6 +91,54 @@ void openDynaset(benchmark::State &state)
     }
 }
 
+// A list's first screen: the dynaset opened, its count and 64 rows of every column read.
+void firstScreen(benchmark::State &state)
+{
+    DATABASE_OR_SKIP(state)
+    for (auto _ : state) {
+        auto rs = database->openRecordset(QStringLiteral("SELECT * FROM Big ORDER BY B_Id"));
+        benchmark::DoNotOptimize(rs->countRecords());
+        for (int n = 0; n < 64 && !rs->eof(); ++n, rs->moveNext()) {
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+        }
+    }
+}
+
+// Its peer: the same query limited to the screen and the row after, and its count, through the
+// Qt driver, every value read.
+void firstScreenPeerLimit(benchmark::State &state)
+{
+    DATABASE_OR_SKIP(state)
+    for (auto _ : state) {
+        QSqlQuery count(database->connection());
+        count.exec(QStringLiteral("SELECT COUNT(*) FROM Big"));
+        count.next();
+        benchmark::DoNotOptimize(count.value(0));
+        QSqlQuery q(database->connection());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT * FROM Big ORDER BY B_Id LIMIT 65"));
+        for (int n = 0; n < 64 && q.next(); ++n) {
+            for (int f = 0; f < 6; ++f)
+                benchmark::DoNotOptimize(q.value(f));
+        }
+    }
+}
+
+// What a PostgreSQL dynaset did before it read by pages: the whole result through the driver.
+void firstScreenPeerWholeResult(benchmark::State &state)
+{
+    DATABASE_OR_SKIP(state)
+    for (auto _ : state) {
+        QSqlQuery q(database->connection());
+        q.exec(QStringLiteral("SELECT * FROM Big ORDER BY B_Id"));
+        for (int n = 0; n < 64 && q.next(); ++n) {
+            for (int f = 0; f < 6; ++f)
+                benchmark::DoNotOptimize(q.value(f));
+        }
+    }
+}
+
 void moveThroughDynaset(benchmark::State &state)
 {
     DATABASE_OR_SKIP(state)
@@ -139,6 +188,9 @@ void seekIndexAndMove(benchmark::State &state)
 } // namespace
 
 BENCHMARK(openDynaset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstScreenPeerLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstScreenPeerWholeResult)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveThroughDynaset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(findInDynaset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(seekPrimaryKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
@@ -165,6 +167,7 @@ void Database::Private::exec(const QString &sql)
 void Database::Private::execRetrying(const QString &sql, bool retry)
 {
     requireOpen();
+    beforeStatement(sql);
     LockRetry lock(*this, retry);
     for (;;) {
         QSqlQuery q(conn);
@@ -179,7 +182,9 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
                                 const TableDef *table)
 {
     requireOpen();
-    const bool savepoint = guarded && engine == Engine::PostgreSQL && depth > 0 && depth != wholeLevel;
+    const bool savepoint =
+        engine == Engine::PostgreSQL &&
+        ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx && !soleCursorStatement));
     if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
@@ -205,6 +210,7 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
 
 QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
 {
+    beforeStatement(sql);
     QSqlQuery q;
     attempt(guarded, [&](QSqlError *failure) {
         q = newQuery();
@@ -229,6 +235,7 @@ QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params,
 QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &params, bool guarded,
                                       const TableDef *table)
 {
+    beforeStatement(sql);
     QSqlQuery *q = nullptr;
     const auto once = [&](QSqlError *failure) {
         auto it = statements.find(sql);
@@ -277,11 +284,97 @@ SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantLis
 
 void Database::Private::beforeWrite()
 {
-    if (engine != Engine::SQLite)
+    if (engine != Engine::SQLite) {
+        finishServerReading();
+        endReadingTx();
+        return;
+    }
+    const auto sets = recordsets;
+    for (RecordsetLink *link : sets)
+        link->finishReading();
+}
+
+void Database::Private::finishServerReading()
+{
+    if (serverCursors == 0)
         return;
     const auto sets = recordsets;
     for (RecordsetLink *link : sets)
         link->finishReading();
+}
+
+void Database::Private::endReadingTx()
+{
+    if (!readingTx)
+        return;
+    readingTx = false;
+    // It wrote nothing; a failure (the connection gone) leaves nothing to undo.
+    QSqlQuery(conn).exec(QStringLiteral("COMMIT"));
+}
+
+void Database::Private::beforeStatement(const QString &sql)
+{
+    if (readingTx && !onlyReads(sql))
+        beforeWrite();
+}
+
+void Database::Private::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+{
+    requireOpen();
+    int count = 0;
+    const QString text = withParamsWritten(
+        sql,
+        [&](int i) {
+            const QVariant v = i < params.size() ? toParam(engine, params.at(i)) : QVariant();
+            QSqlField field(QString(), v.metaType());
+            field.setValue(v);
+            return conn.driver()->formatValue(field);
+        },
+        &count);
+    if (count != params.size())
+        throw DbError(ErrSql,
+                      QStringLiteral("The query has %1 parameters, %2 given").arg(count).arg(params.size()));
+    const QString declare = QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text;
+    if (depth == 0 && !readingTx) {
+        // The reading transaction and its first cursor in one round trip.
+        try {
+            exec(QStringLiteral("BEGIN; ") + declare);
+        } catch (...) {
+            QSqlQuery(conn).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        readingTx = true;
+    } else {
+        run(declare).finish();
+    }
+    ++serverCursors;
+}
+
+QSqlQuery Database::Private::runOnCursor(const QString &sql)
+{
+    soleCursorStatement = readingTx && depth == 0 && serverCursors <= 1;
+    try {
+        QSqlQuery q = run(sql);
+        soleCursorStatement = false;
+        return q;
+    } catch (...) {
+        soleCursorStatement = false;
+        throw;
+    }
+}
+
+void Database::Private::closeCursor(const QString &name)
+{
+    if (serverCursors == 0)
+        return;
+    if (serverCursors == 1 && readingTx) {
+        serverCursors = 0;
+        endReadingTx(); // which closes it
+        return;
+    }
+    QSqlQuery(conn).exec(QStringLiteral("CLOSE ") + name);
+    if (--serverCursors == 0)
+        endReadingTx();
 }
 
 QSqlQuery &Database::Private::statement(const QString &sql)
@@ -290,6 +383,19 @@ QSqlQuery &Database::Private::statement(const QString &sql)
     // Its caller runs it without trying again: the engine waits the whole lock timeout.
     setBusy(lockTimeoutMs);
     return prepared(sql);
+}
+
+bool Database::Private::execStatement(QSqlQuery &query)
+{
+    if (!readingTx || depth > 0)
+        return query.exec();
+    exec(QStringLiteral("SAVEPOINT vsk_stmt"));
+    const bool ok = query.exec();
+    QSqlQuery end(conn);
+    if (!ok)
+        end.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+    end.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+    return ok;
 }
 
 QSqlQuery &Database::Private::prepared(const QString &sql)
@@ -568,6 +674,10 @@ void Database::close()
     d->recordsets.clear();
     if (d->conn.isOpen() && d->depth > 0)
         QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
+    d->serverCursors = 0;
+    if (d->conn.isOpen() && d->depth == 0)
+        d->endReadingTx();
+    d->readingTx = false;
     d->statements.clear(); // released outside a failed transaction
     d->cursors.clear();    // finalized while the connection stands
     d->depth = 0;
@@ -711,6 +821,7 @@ void Database::commitTrans()
     if (d->depth == 0)
         throw DbError(ErrTransaction, QStringLiteral("Commit without a transaction"));
     if (d->depth == 1) {
+        d->finishServerReading(); // the cursors declared in the transaction end with it
         try {
             d->execRetrying(QStringLiteral("COMMIT"), true);
         } catch (...) {
@@ -734,6 +845,16 @@ void Database::rollback()
     // prepared statements; PostgreSQL cannot free those in a transaction that a failed statement
     // aborted, so there they go once the rollback is done.
     const bool statementsAfter = d->engine == Engine::PostgreSQL;
+    // The readers finish first, so that each holds the rows of one state of the tables: on
+    // PostgreSQL a cursor declared since the savepoint would be closed, on SQLite a statement
+    // would go on reading what the rollback leaves.
+    if (d->engine == Engine::SQLite) {
+        const auto sets = d->recordsets;
+        for (RecordsetLink *link : sets)
+            link->finishReading();
+    } else {
+        d->finishServerReading();
+    }
     if (!statementsAfter)
         d->invalidate();
     if (d->depth == 1) {

@@ -85,6 +85,9 @@ struct Database::Private {
     // The connection's handle for them, null on PostgreSQL or when the driver gives none.
     sqlite3 *sqliteHandle() const;
     QSqlQuery &statement(const QString &sql);
+    // Runs a statement of statement() once; in the reading transaction under a savepoint, so
+    // that its failure leaves the transaction (and the cursors in it) usable.
+    bool execStatement(QSqlQuery &query);
     QSqlQuery &prepared(const QString &sql);
 
     void requireOpen() const;
@@ -112,8 +115,30 @@ struct Database::Private {
     void execRetrying(const QString &sql, bool retry);
     // SQLite: the engine's busy timeout of the connection.
     void setBusy(int ms);
-    // Before a write: see RecordsetLink::finishReading.
+    // Before a write: see RecordsetLink::finishReading. On PostgreSQL the readers holding a
+    // cursor read their rows to the end, and the reading transaction ends.
     void beforeWrite();
+    // PostgreSQL: a cursor lives in a transaction. Outside the caller's own, the dynasets'
+    // cursors are declared in one opened for them (`readingTx`, its statements each under a
+    // savepoint so that a failure leaves it usable), ended when the last cursor closes and
+    // before any statement that may write or lock (see beforeStatement).
+    bool readingTx = false;
+    int serverCursors = 0;
+    // Declares the scrollable cursor `name` for `sql`, its parameters written as literals by the
+    // driver (a cursor's statement cannot be prepared).
+    void declareCursor(const QString &name, const QString &sql, const QVariantList &params);
+    // Closes it (an error is left unsaid: the transaction may be gone already).
+    void closeCursor(const QString &name);
+    // A statement on a cursor (FETCH, MOVE): without the savepoint when it is the reading
+    // transaction's only cursor, whose failure ends that transaction with it.
+    QSqlQuery runOnCursor(const QString &sql);
+    bool soleCursorStatement = false;
+    // Before `sql` runs in the reading transaction: unless it only reads, the readers finish.
+    void beforeStatement(const QString &sql);
+    // Every reader holding a cursor reads its rows to the end (before the transaction that holds
+    // the cursors ends).
+    void finishServerReading();
+    void endReadingTx();
     void invalidate();
 
     QString ident(const QString &name) const { return detail::ident(engine, name); }

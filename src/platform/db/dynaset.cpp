@@ -17,26 +17,53 @@ void Dynaset::start()
     static qint64 runs = 0;
     generation = ++runs;
     Database::Private *d = requireDb();
-    raw.reset();
-    cursor.reset();
+    dropReader();
+    complete = false;
+    fetchError.reset();
+    cursorAt = 0;
+    cursorMoved = false;
     sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
     if (handle) {
         auto query = std::make_unique<SqliteCursor>(handle);
         d->attempt(true, [&](QSqlError *failure) { return query->exec(sql, params, failure); });
         raw = std::move(query);
+    } else if (d->engine == Engine::PostgreSQL) {
+        // The rows come a page at a time from a cursor of the server, the first one a screen
+        // of a list and the row that tells whether more follow; a statement no cursor takes is
+        // read whole (and gives its own error).
+        const QString name = QStringLiteral("vsk_c%1").arg(generation);
+        bool declared = false;
+        try {
+            d->declareCursor(name, sql, params);
+            declared = true;
+        } catch (const DbError &) {
+        }
+        if (declared) {
+            serverCursor = name;
+            try {
+                fetchPage(65);
+            } catch (...) {
+                dropReader();
+                throw;
+            }
+        } else {
+            cursor.emplace(d->run(sql, params));
+        }
     } else {
         cursor.emplace(d->run(sql, params));
     }
-    complete = false;
-    fetchError.reset();
-    cursorAt = 0;
-    cursorMoved = false;
     touched = false;
     windowEnd = false;
     scheduleIdleFetch(); // the fields are known when it runs
 }
 
-void Dynaset::finishCursor()
+Dynaset::~Dynaset()
+{
+    // A server cursor would otherwise stay open, and with it the reading transaction.
+    dropReader();
+}
+
+void Dynaset::dropReader(bool closing)
 {
     if (raw) {
         raw->finish();
@@ -46,6 +73,32 @@ void Dynaset::finishCursor()
         cursor->finish();
         cursor.reset();
     }
+    if (!serverCursor.isEmpty()) {
+        if (!closing && db)
+            db->closeCursor(serverCursor);
+        serverCursor.clear();
+    }
+    lastPage = false;
+}
+
+void Dynaset::fetchPage(size_t count)
+{
+    Database::Private *d = requireDb();
+    if (cursor) {
+        cursor->finish();
+        cursor.reset();
+    }
+    if (cursorMoved) {
+        d->runOnCursor(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(cursorAt) + serverCursor).finish();
+        cursorMoved = false;
+    }
+    cursor.emplace(d->runOnCursor(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + serverCursor));
+    lastPage = cursor->size() < int(count);
+}
+
+void Dynaset::finishCursor()
+{
+    dropReader();
     if (!complete) {
         complete = true;
         // Places the engine said were there and the query did not give (another workstation's
@@ -141,6 +194,23 @@ void Dynaset::fetchOne()
     bool ok;
     if (raw) {
         ok = raw->next(&error);
+    } else if (!serverCursor.isEmpty()) {
+        try {
+            if (cursorMoved)
+                fetchPage(256);
+            ok = cursor->next();
+            if (!ok && !lastPage) {
+                // Later pages are larger: the rest is read in a few round trips.
+                fetchPage(cursorAt < 1024 ? 256 : 2048);
+                ok = cursor->next();
+            }
+            if (!ok)
+                error = cursor->lastError();
+        } catch (const DbError &e) {
+            fetchError = e;
+            finishCursor();
+            throw;
+        }
     } else {
         ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
         if (!ok)
@@ -188,7 +258,25 @@ void Dynaset::loadWindow(size_t from, size_t count)
         }
     };
     size_t read = 0;
-    if (d->engine == Engine::PostgreSQL) {
+    if (!serverCursor.isEmpty()) {
+        // The cursor reads from the place asked (the snapshot it was declared on); the next
+        // page of the rows in order is read from where they stand.
+        try {
+            d->runOnCursor(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(from) + serverCursor).finish();
+            cursorMoved = true;
+            QSqlQuery q = d->runOnCursor(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + serverCursor);
+            while (from + read <= rows.size() && q.next()) {
+                put(from + read, readRow(q));
+                ++read;
+            }
+            q.finish();
+        } catch (const DbError &e) {
+            // The cursor is gone with its transaction.
+            fetchError = e;
+            finishCursor();
+            throw;
+        }
+    } else if (d->engine == Engine::PostgreSQL) {
         // The whole result is at hand: any row of it can be read.
         const size_t total = size_t(std::max(cursor->size(), 0));
         for (size_t i = from; i < from + count && i < total && i <= rows.size(); ++i, ++read) {
@@ -474,7 +562,7 @@ bool Dynaset::placeFound(Criterion &crit, qint64 at, const QVariantList *key)
 {
     Database::Private *d = requireDb();
     if (at < 0 || at > std::numeric_limits<int>::max() - 1 ||
-        (d->engine == Engine::PostgreSQL && at >= cursor->size()))
+        (d->engine == Engine::PostgreSQL && serverCursor.isEmpty() && at >= cursor->size()))
         return false;
     // Room for the places at once, still growing geometrically over successive finds.
     if (rows.capacity() <= size_t(at))
@@ -544,7 +632,7 @@ void Dynaset::fetchAll()
 // a slice at a time, so that the lock goes soon after the first rows are shown.
 void Dynaset::scheduleIdleFetch()
 {
-    if (complete || db->engine != Engine::SQLite || !QCoreApplication::instance())
+    if (complete || (db->engine != Engine::SQLite && serverCursor.isEmpty()) || !QCoreApplication::instance())
         return;
     if (!idleContext)
         idleContext = std::make_unique<QObject>();
@@ -573,16 +661,14 @@ void Dynaset::finishReading()
 
 void Dynaset::databaseClosing()
 {
-    raw.reset();
-    cursor.reset();
+    dropReader(true);
     complete = true;
     db = nullptr;
 }
 
 void Dynaset::close()
 {
-    raw.reset();
-    cursor.reset();
+    dropReader();
     complete = true;
     if (db)
         db->recordsets.remove(this);
@@ -694,10 +780,12 @@ int Dynaset::countRecords()
         return recordCount();
     Database::Private *d = requireDb();
     int count = -1;
-    if (d->engine == Engine::PostgreSQL) {
+    if (d->engine == Engine::PostgreSQL && serverCursor.isEmpty()) {
         count = cursor->size(); // the whole result is at hand
     } else {
-        // The cursor still reads the query, so the file holds what it held when it began.
+        // On SQLite the cursor still reads the query, so the file holds what it held when it
+        // began; on PostgreSQL the count is the rows committed now (the cursor's may differ
+        // by what another workstation committed since its declaration).
         const SelectShape shape = analyzeSelect(sql);
         if (shape.isSelect && shape.endPos > 0) {
             // The order does not change the count (unless a limit follows it).
@@ -791,8 +879,7 @@ void Dynaset::setBookmark(const Bookmark &bookmark)
 void Dynaset::requery()
 {
     requireDb();
-    raw.reset();
-    cursor.reset();
+    dropReader();
     rows.clear();
     added.clear();
     addedKeys.clear();

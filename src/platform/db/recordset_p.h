@@ -190,8 +190,12 @@ struct Dynaset final : Recordset::Private {
     QVariantList params;
     QList<int> resultColumns; // result column of each field
     // The query being read: through the sqlite3 C API on SQLite, through the Qt driver else.
+    // On PostgreSQL the query is a cursor of the server (`serverCursor`), `cursor` the page of
+    // its rows fetched last; without one (a statement no cursor takes), the whole result.
     std::unique_ptr<SqliteCursor> raw;
     std::optional<QSqlQuery> cursor;
+    QString serverCursor;
+    bool lastPage = false; // the page in `cursor` holds the cursor's last rows
     bool complete = false;
     std::optional<DbError> fetchError;
     std::vector<Row> rows;
@@ -227,6 +231,10 @@ struct Dynaset final : Recordset::Private {
 
     void start(); // runs the query
     bool reading() const { return raw || cursor; }
+    // PostgreSQL: the cursor's next `count` rows, after it has read `cursorAt` when moved.
+    void fetchPage(size_t count);
+    // Ends the reading of the query, its server cursor closed unless the connection goes.
+    void dropReader(bool closing = false);
     // The result columns' names and value types, as the Qt driver's record has them.
     struct ResultColumn {
         QString name;
@@ -269,6 +277,7 @@ struct Dynaset final : Recordset::Private {
     void place(int i);
     bool anyLive();
 
+    ~Dynaset() override;
     void finishReading() override;
     void databaseClosing() override;
     const QVariantList *currentRow() override

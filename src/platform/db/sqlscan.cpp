@@ -384,4 +384,54 @@ QString withNullsAsSqlite(const QString &sql, const std::function<bool(const QSt
     return out;
 }
 
+QString withParamsWritten(const QString &sql, const std::function<QString(int)> &literal, int *count)
+{
+    QString out;
+    qsizetype from = 0;
+    int n = 0;
+    for (const SqlToken &t : tokenize(sql)) {
+        if (t.type != SqlToken::Param)
+            continue;
+        out += QStringView(sql).mid(from, t.pos - from);
+        out += literal(n++);
+        from = t.pos + 1;
+    }
+    out += QStringView(sql).mid(from);
+    if (count)
+        *count = n;
+    return out;
+}
+
+bool onlyReads(const QString &sql)
+{
+    const std::vector<SqlToken> t = tokenize(sql);
+    if (t.empty() || t.front().type != SqlToken::Word)
+        return false;
+    const SqlToken &first = t.front();
+    if (isAnyWord(first, {QStringLiteral("FETCH"), QStringLiteral("MOVE"), QStringLiteral("CLOSE"),
+                          QStringLiteral("SHOW"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")}))
+        return true;
+    if (isWord(first, "ROLLBACK"))
+        return t.size() > 1 && isWord(t.at(1), "TO");
+    size_t start = 0;
+    if (isWord(first, "DECLARE")) {
+        // A cursor reads as its query does.
+        while (start < t.size() && !isWord(t.at(start), "SELECT"))
+            ++start;
+        if (start == t.size())
+            return false;
+    } else if (!isWord(first, "SELECT")) {
+        return false;
+    }
+    for (size_t i = start + 1; i + 1 < t.size(); ++i) {
+        if (isWord(t.at(i), "FOR") &&
+            isAnyWord(t.at(i + 1), {QStringLiteral("UPDATE"), QStringLiteral("SHARE"), QStringLiteral("NO"),
+                                    QStringLiteral("KEY")}))
+            return false;
+        if (isWord(t.at(i), "INTO"))
+            return false; // SELECT ... INTO makes a table
+    }
+    return true;
+}
+
 } // namespace db::detail

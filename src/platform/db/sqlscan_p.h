@@ -53,4 +53,13 @@ SelectShape analyzeSelect(const QString &sql);
 // term naming a column that `required` says holds no null is left as it is.
 QString withNullsAsSqlite(const QString &sql, const std::function<bool(const QString &)> &required = {});
 
+// The statement with its i-th '?' parameter (outside texts, quoted names and comments) written
+// as `literal(i)`; `*count` (when given) receives how many there were.
+QString withParamsWritten(const QString &sql, const std::function<QString(int)> &literal, int *count);
+
+// Whether a statement only reads (SELECT without a row lock, a cursor declared for one, FETCH,
+// MOVE, CLOSE, SHOW, and the savepoints of a statement): one that may write or lock takes the connection out
+// of a reading transaction first.
+bool onlyReads(const QString &sql);
+
 } // namespace db::detail

@@ -137,7 +137,7 @@ std::vector<QVariantList> TableCursor::fetch(const QString &where, const QVarian
     q.bindValue(i++, limit);
     q.bindValue(i, offset);
     std::vector<QVariantList> result;
-    const bool ok = q.exec();
+    const bool ok = d->execStatement(q);
     while (ok && q.next())
         result.push_back(readTableRow(q));
     const QSqlError error = q.lastError();
@@ -156,7 +156,7 @@ int TableCursor::count(const QString &where, const QVariantList &params)
     QSqlQuery &q = d->statement(sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, toParam(d->engine, params.at(i)));
-    const bool ok = q.exec() && q.next();
+    const bool ok = d->execStatement(q) && q.next();
     const int n = ok ? q.value(0).toInt() : 0;
     const QSqlError error = q.lastError();
     q.finish();
