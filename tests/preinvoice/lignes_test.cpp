@@ -586,6 +586,7 @@ TEST_P(Lignes, HeaderTotalsCodeListsAndTheJobCombo)
     delete w;
     w = nullptr;
     open();
+    w->DBC_FAC_NumAff_GotFocus();
     bool vu = false;
     for (int row = 0; row < w->DBC_FAC_NumAff->rowCount(); ++row)
         if (w->DBC_FAC_NumAff->columnText(row, 0) == u"Z0001") {

@@ -29,6 +29,8 @@ void makeDocumentBase(const QString &folder)
 TEST(DocumentFolders, MadeOnceAndNotForAnAbsentQuotesModule)
 {
     DocFamily fam;
+    // The demo keeps an invoice's document there: the folder is made again from nothing.
+    ASSERT_TRUE(QDir(fam.data() + "DOC_VOLSKAR").removeRecursively());
     EXPECT_TRUE(ui::Init_Repert_Doc(fam.data(), "VOLSKAR"));
     EXPECT_EQ(ui::Rep_Doc(), fam.data() + "DOC_VOLSKAR");
     EXPECT_TRUE(QFileInfo(fam.data() + "DOC_VOLSKAR").isDir());
