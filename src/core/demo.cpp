@@ -9,6 +9,7 @@
 #include "core/demodevis_p.h"
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
+#include "core/demoavoirs_p.h"
 #include "core/demofactures_p.h"
 #include "core/demojobs_p.h"
 #include "core/demovault_p.h"
@@ -640,6 +641,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoAffaires(*module);
             if (m.base == schema::Base::Appli)
                 demoFacturesAffaires(*module, data);
+            if (m.base == schema::Base::Appli)
+                demoAvoirs(*module, data);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)
