@@ -639,7 +639,7 @@ bool FAVOIR::positionner(const QString &numFact)
     return false;
 }
 
-void FAVOIR::appliquerAppel(const QString &numFact)
+void FAVOIR::appliquerAppel(QString numFact)
 {
     Appel_En_Attente.clear();
     positionner(numFact);
@@ -938,8 +938,7 @@ void FAVOIR::Cmd_ADD_Click()
         CTX_FAC_ImputPort->setText(c.ParamG_IMPUTPORT);
         // 6
         disposerAjout();
-        DBC_CLI->setListIndex(-1);
-        DBC_CLI->setEditText(QString());
+        viderClient();
         CTX_Alerte->clear();
         // 7
         if (SST_Onglet->tab() == 0)
@@ -974,6 +973,7 @@ void FAVOIR::Cmd_Annul_Click()
         Annul_En_Cours = true;
         FRM_RECHFAC->hide();
         Frm_Alerte->hide();
+        viderClient();
         DBD_FAC->cancelUpdate();
         Mode_Ajout = false;
         // 5
@@ -1312,6 +1312,14 @@ void FAVOIR::Affiche_Sequence()
     Affichage_Sequence = false;
 }
 
+void FAVOIR::viderClient()
+{
+    // The combo is no field of the record: its choice is not kept once emptied.
+    DBC_CLI->setListIndex(-1);
+    DBC_CLI->setEditText(QString());
+    DBC_CLI->setDataChanged(false);
+}
+
 void FAVOIR::DBC_CLI_Click()
 {
     try {
@@ -1432,8 +1440,7 @@ void FAVOIR::CTX_FAC_CodCli_Change()
             // 5
             ui::Donner_Focus(DBC_CLI);
             forms::messageBox(core::TRAD(QStringLiteral("Client jamais facturé en sur mesure")));
-            DBC_CLI->setListIndex(-1);
-            DBC_CLI->setEditText(QString());
+            viderClient();
             CTX_FAC_CodCli->clear();
             CTX_RS->clear();
         }

@@ -221,8 +221,10 @@ private:
     bool peutFermer();
     // The list on the first credit note of that number; false (the row kept) when there is none.
     bool positionner(const QString &numFact);
-    void appliquerAppel(const QString &numFact);
+    // By value: the number may be the pending one, which this empties.
+    void appliquerAppel(QString numFact);
     void disposerAjout();
+    void viderClient();
     bool documentEdite() const;
     void ecrireMontant(forms::TextBox *champ, double valeur);
     void rendreNegatif(forms::TextBox *champ);

@@ -632,6 +632,7 @@ TEST_P(Favoir, TheLineChoice)
         d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
                   "TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise) VALUES ('202400020', ?, ?, ?, ?, ?)",
                   {++n, l.type, l.qte, l.prix, l.remise});
+    ctx().ParamG_CODTVA = "1";
     open();
     w->Cmd_ADD_Click();
     // No reference: nothing. Unknown and line-less references: their messages.
