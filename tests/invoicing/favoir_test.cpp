@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -311,13 +312,25 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-150");
     EXPECT_FALSE(ui::Saisie_En_Cours(w));
 
-    // Delete: refused in add mode, for an edited one, for a middle one of its sequence.
+    // Delete: refused for a document in the documents folder or beside the database, for a
+    // middle one of its sequence.
+    const auto document = [](const QString &chemin) {
+        QFile f(chemin);
+        if (!f.exists()) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(chemin).path()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    };
+    document(ui::Rep_Doc() + "/A24002.FAC");
+    document(core::Rep_Fichiers_Appli() + "2500001.FAC");
     forms::testing::reset();
     struct Cas {
         const char *numero;
         QString message;
     };
-    const Cas refus[] = {{"A24002", "Ce document a été édité - Suppression impossible"},
+    const QString edite = "Ce document a été édité - Suppression impossible";
+    const Cas refus[] = {{"A24002", edite},
+                         {"202500001", edite},
                          {"202400002",
                           "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé"}};
     for (const Cas &c : refus) {
