@@ -790,10 +790,10 @@ bool FAVOIR::eventFilter(QObject *watched, QEvent *event)
 
 void FAVOIR::SST_Onglet_Click(int previousTab)
 {
-    static bool enCours = false;
-    if (enCours)
+    // The guard's own return to the record turns the tabs again.
+    if (m_dansOnglet)
         return;
-    enCours = true;
+    m_dansOnglet = true;
     try {
         int onglet = SST_Onglet->tab();
         // The list is refused while a credit note is being added or holds changes.
@@ -817,7 +817,7 @@ void FAVOIR::SST_Onglet_Click(int previousTab)
     } catch (const std::exception &) {
         piege("sst_onglet_click");
     }
-    enCours = false;
+    m_dansOnglet = false;
 }
 
 void FAVOIR::SST_Onglet_GotFocus()

@@ -231,6 +231,7 @@ private:
 
     bool m_unloaded = false;
     bool m_dansFocus = false;
+    bool m_dansOnglet = false;
     bool m_fermetureForcee = false;
     bool m_affichage = false;
 };

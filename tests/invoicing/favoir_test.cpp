@@ -269,6 +269,16 @@ TEST_P(Favoir, AFirstOpeningWithoutCreditNoteStartsOne)
     EXPECT_FALSE(w->DBC_CLI->isHidden());
     EXPECT_TRUE(w->CTX_FAC_CodCli->isHidden());
     EXPECT_TRUE(w->CTX_FAC_MtHT->isEnabled());
+    // The list is refused during the entry, and F8 only beeps.
+    forms::testing::reset();
+    w->SST_Onglet->setTab(0);
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    EXPECT_EQ(messages(), QStringList({"Enregistrez ou Annulez d'abord votre saisie."}));
+    const int bips = forms::beepCount();
+    int key = forms::KeyF8;
+    w->Form_KeyDown(&key);
+    EXPECT_EQ(forms::beepCount(), bips + 1);
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
     // Cancel on an empty list starts again; nothing entered, Close drops it.
     w->Cmd_Annul_Click();
     EXPECT_TRUE(w->Mode_Ajout);
