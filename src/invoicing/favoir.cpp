@@ -564,7 +564,8 @@ void FAVOIR::Form_Load()
         Caption_Form = windowTitle();
         Mode_Ajout = false;
         SST_Onglet->setTab(0);
-        SST_Onglet_Click(1);
+        Pic_boutons_2->hide();
+        Pic_Boutons_5->hide();
         // 10, 11
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_AVOIR"));
         for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
