@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -442,6 +443,41 @@ TEST_P(Favoir, TheListAndTheRecord)
     fiche("A24002");
     EXPECT_TRUE(messages().contains("Le client n'est pas dans le fichier !"));
     EXPECT_EQ(w->CTX_RS->text(), "");
+}
+
+TEST_P(Favoir, TheSequenceShown)
+{
+    avoir("202450002", "CARRO01", -10, -2);
+    avoir("202400002", "CARRO01", -10, -2);
+    struct Cas {
+        int seq2, seq3;
+        const char *numero;
+        bool cadre;
+        int coche;
+        bool troisieme;
+    };
+    const Cas cas[] = {
+        {0, 0, "202450002", false, -1, false},
+        {50000, 0, "202450002", true, 1, false},
+        {50000, 0, "202400002", true, 0, false},
+        {40000, 50000, "202450002", true, 2, true},
+    };
+    for (const Cas &c : cas) {
+        ctx().ParamG_SeqFac2 = c.seq2;
+        ctx().ParamG_SeqFac3 = c.seq3;
+        open();
+        fiche(c.numero);
+        SCOPED_TRACE(std::string(c.numero) + " " + std::to_string(c.seq2));
+        EXPECT_EQ(w->Frm_SeqFac->isVisible(), c.cadre);
+        for (int i = 0; i < 3 && c.coche >= 0; ++i)
+            EXPECT_EQ(w->BXO_SeqFac[i]->isChecked(), i == c.coche) << i;
+        if (c.cadre) {
+            EXPECT_EQ(!w->BXO_SeqFac[2]->isHidden(), c.troisieme);
+        }
+    }
+    // A new credit note starts on the first sequence.
+    w->Cmd_ADD_Click();
+    EXPECT_TRUE(w->BXO_SeqFac[0]->isChecked());
 }
 
 TEST_P(Favoir, TheHandOff)
