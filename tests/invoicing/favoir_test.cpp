@@ -551,6 +551,37 @@ TEST_P(Favoir, TheAmountEntry)
     w->CTX_FAC_MtHT->setFocus();
     QTest::keyClicks(w->CTX_FAC_MtHT, "-1a2.5.0-");
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-12.50");
+    // Typed and left with Enter: the amounts follow the field's exit.
+    w->CTX_FAC_CodTVA->setText("1");
+    w->CTX_FAC_MtTVA->clear();
+    w->CTX_FAC_MtHT->clear();
+    QTest::keyClicks(w->CTX_FAC_MtHT, "200");
+    QTest::keyClick(w->CTX_FAC_MtHT, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->CTX_FAC_MtHT->hasFocus());
+    EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-200");
+    EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "-40");
+    EXPECT_EQ(w->CTX_MtTTC->text(), "-240");
+}
+
+TEST_P(Favoir, AnUnexpectedFailureIsReportedAndTheWindowStays)
+{
+    open();
+    w->Cmd_ADD_Click();
+    ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL RENAME TO TFAC_DETAIL_X");
+    w->CTX_NumFact->setText("F24001");
+    forms::testing::reset();
+    w->CMD_DetailFactRef_Click();
+    ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL_X RENAME TO TFAC_DETAIL");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("Proc. FAVOIR/cmd_detailfactref_click : "))
+        << messages().first().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
+    // The window goes on.
+    w->CMD_DetailFactRef_Click();
+    EXPECT_TRUE(w->FRM_DetailFactRef->isVisible());
+    EXPECT_EQ(w->DBG_Detail->maxRows(), 3);
 }
 
 TEST_P(Favoir, TheDates)
