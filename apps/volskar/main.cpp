@@ -11,6 +11,7 @@
 #include "office/reportservices.h"
 #include "office/wordservices.h"
 #include "preinvoice/fprefact.h"
+#include "invoicing/favoir.h"
 #include "invoicing/ffacgen.h"
 #include "reference/referenceservices.h"
 #include "routing/faffgam.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
     routing::installRoutingServices();
     preinvoice::installPreinvoiceServices();
     invoicing::installInvoicingServices();
+    invoicing::installAvoirServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

@@ -10,6 +10,7 @@
 #include "core/demodevis_p.h"
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
+#include "core/demoavoirs_p.h"
 #include "core/demofactures_p.h"
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
@@ -645,6 +646,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFacturesAffaires(*module, data);
             if (m.base == schema::Base::Appli)
                 demoFacturesNumerotees(*module);
+            if (m.base == schema::Base::Appli)
+                demoAvoirs(*module, data);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)

@@ -613,7 +613,8 @@ TEST(FAFF, TheRecordDisplay)
         {"A0106", "*********", 0, true, false}, // warranty, invoiced
         {"A0101", "", 1, true, false},          // its pre-invoice only
         {"A0108", "F24004", 3, true, false},    // invoice, credit note, down payment
-        {"A0102", "F24003", 1, true, false},    {"A0104", "", 0, false, false}, // a line issued from stock
+        {"A0102", "F24003", 2, true, false},    // invoice, credit note
+        {"A0104", "", 0, false, false},         // a line issued from stock
         {"A0103", "", 0, true, false},                                          // a blank mark
         {"A0107", "", 0, false, true},                                          // two units, a multiplier
     };
