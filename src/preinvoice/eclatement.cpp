@@ -75,17 +75,20 @@ void FPREFACT::eclater_article(int, double quantite)
         g->setCellText(r, COL_CODE, arti.text(QStringLiteral("TARTI_CODART")));
         g->setFontBold(r, COL_CODE, false);
         g->setCellText(r, COL_LIBELLE,
-                       Libelle_Article(arti.text(QStringLiteral("TARTI_LIBART")), arti.text(QStringLiteral("TARTI_LIBART2"))));
+                       Libelle_Article(arti.text(QStringLiteral("TARTI_LIBART")),
+                                       arti.text(QStringLiteral("TARTI_LIBART2"))));
         g->setCellValue(r, COL_QTE, quantite * liens.toDouble(QStringLiteral("TLIEN_QTEUNI")));
         g->setCellText(r, COL_UNITE, arti.text(QStringLiteral("TARTI_UNST_LIB")));
         g->setCellValue(r, COL_STK, true);
-        g->setCellValue(r, COL_PRIXREV, Cout_Article(arti.toDouble(QStringLiteral("TARTI_PMP")),
-                                                     arti.toDouble(QStringLiteral("TARTI_COEFFRG"))));
+        g->setCellValue(r, COL_PRIXREV,
+                        Cout_Article(arti.toDouble(QStringLiteral("TARTI_PMP")),
+                                     arti.toDouble(QStringLiteral("TARTI_COEFFRG"))));
         g->setCellValue(r, COL_COEFF, 0.0);
         g->setCellValue(r, COL_PRIXVEN, arti.toDouble(QStringLiteral("TARTI_PVU1")));
         g->setCellValue(r, COL_PVU1, arti.toDouble(QStringLiteral("TARTI_PVU1")));
-        g->setCellValue(r, COL_REMISE,
-                        Remise_Article(Remise_Client, Categ_Client, arti.text(QStringLiteral("TARTI_CLREM"))));
+        g->setCellValue(
+            r, COL_REMISE,
+            Remise_Article(Remise_Client, Categ_Client, arti.text(QStringLiteral("TARTI_CLREM"))));
         g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
         g->setCellText(r, COL_IMPUT, CTX_FAC_IMPUTDef->text());
         for (int col : {COL_TYPE, COL_CODE, COL_QTE, COL_UNITE, COL_TOTVEN})
@@ -143,9 +146,10 @@ void FPREFACT::eclater_article(int, double quantite)
                 marquerLigne(g, arrondi);
             } else {
                 // No hourly sale rate to divide by: the block is closed without its labour.
-                forms::messageBox(core::TRAD(QStringLiteral("Main d'oeuvre du forfait non calculée : la section <")) +
-                                      sec + core::TRAD(QStringLiteral("> est absente ou sans taux horaire de vente.")),
-                                  QMessageBox::Ok, QMessageBox::Warning);
+                forms::messageBox(
+                    core::TRAD(QStringLiteral("Main d'oeuvre du forfait non calculée : la section <")) + sec +
+                        core::TRAD(QStringLiteral("> est absente ou sans taux horaire de vente.")),
+                    QMessageBox::Ok, QMessageBox::Warning);
             }
         }
     }

@@ -871,6 +871,9 @@ void FPREFACT::Form_Unload()
         ui::Liberer_Combos(this);
     } catch (const std::exception &) {
     }
+    // The package explosion's record sets go with the window.
+    Rs_TLIEN.reset();
+    Rs_TGAM.reset();
     Rs_TSEC.reset();
     try {
         ui::Eteindre_Menu(QStringLiteral("CMD_M_PREFACGEN"));

@@ -45,7 +45,8 @@ bool dans(const QWidget *w, const QWidget *zone)
 // A caption above the panel's grid.
 void titre(forms::PictureBox *panneau, const char *texte)
 {
-    static_cast<QVBoxLayout *>(panneau->layout())->insertWidget(0, new QLabel(QString::fromUtf8(texte), panneau));
+    static_cast<QVBoxLayout *>(panneau->layout())
+        ->insertWidget(0, new QLabel(QString::fromUtf8(texte), panneau));
 }
 
 QPushButton *fermer(forms::PictureBox *panneau, const char *name, QHBoxLayout *rangee = nullptr)
@@ -114,14 +115,13 @@ void FPREFACT::creerListes(QWidget *fiche)
     DBG_ListeTVA->setHeaderText(2, QStringLiteral("Taux"));
     DBG_ListeTVA->setColumnCellType(2, forms::CellType::Float);
     DBG_ListeTVA->setColumnNumber(2, 2, -999.99, 999.99);
-    for (forms::GridBase *g : std::initializer_list<forms::GridBase *>{arti, sec, DBG_ListeSec2, DBG_ListeImput,
-                                                                       DBG_ListeTVA})
+    for (forms::GridBase *g :
+         std::initializer_list<forms::GridBase *>{arti, sec, DBG_ListeSec2, DBG_ListeImput, DBG_ListeTVA})
         g->view()->verticalHeader()->hide();
 
     const auto touche = [this](forms::GridBase *g, void (FPREFACT::*f)(int *)) {
-        connect(g, &forms::GridBase::keyDown, this, [this, f](int *keyCode, Qt::KeyboardModifiers) {
-            (this->*f)(keyCode);
-        });
+        connect(g, &forms::GridBase::keyDown, this,
+                [this, f](int *keyCode, Qt::KeyboardModifiers) { (this->*f)(keyCode); });
     };
     const auto pris = [this](forms::GridBase *g, void (FPREFACT::*f)()) {
         connect(g, &forms::GridBase::cellDoubleClicked, this, [this, f](int row, int) {
@@ -176,8 +176,8 @@ void FPREFACT::positionnerListeArti(const QString &code)
 {
     if (DBD_ARTI->database() && !DBD_ARTI->recordset())
         DBD_ARTI->refresh();
-    ui::positionnerListe(static_cast<forms::DataGrid *>(DBG_ListeArti), DBD_ARTI, QStringLiteral("TARTI_CODART"),
-                         code);
+    ui::positionnerListe(static_cast<forms::DataGrid *>(DBG_ListeArti), DBD_ARTI,
+                         QStringLiteral("TARTI_CODART"), code);
 }
 
 // --- Articles
@@ -257,8 +257,8 @@ void FPREFACT::DBG_ListeSec_KeyDown(int *keyCode)
             DBG_Detail->setFocus();
             derriere(FRM1_ListeSec);
         } else {
-            ui::sauterDansListe(static_cast<forms::DataGrid *>(DBG_ListeSec), DBD_TSEC, QStringLiteral("TSEC_CodSec"),
-                                keyCode);
+            ui::sauterDansListe(static_cast<forms::DataGrid *>(DBG_ListeSec), DBD_TSEC,
+                                QStringLiteral("TSEC_CodSec"), keyCode);
         }
     } catch (const std::exception &) {
         trap("DBG_ListeSec_KeyDown");

@@ -65,10 +65,12 @@ void FPREFACT::Init_Section(int row)
         });
     etape([&] { g->setCellText(row, COL_CODE, section().text(QStringLiteral("TSEC_CodSec"))); });
     etape([&] { g->setCellText(row, COL_LIBELLE, section().text(QStringLiteral("TSEC_LibSec"))); });
-    etape([&] { g->setCellValue(row, COL_PRIXREV, section().toDouble(QStringLiteral("TSEC_CoutHRevient"))); });
+    etape(
+        [&] { g->setCellValue(row, COL_PRIXREV, section().toDouble(QStringLiteral("TSEC_CoutHRevient"))); });
     etape([&] {
         g->setCellValue(row, COL_PRIXVEN,
-                        Taux_MO_Client == 0 ? section().toDouble(QStringLiteral("TSEC_CoutHVente")) : Taux_MO_Client);
+                        Taux_MO_Client == 0 ? section().toDouble(QStringLiteral("TSEC_CoutHVente"))
+                                            : Taux_MO_Client);
     });
     etape([&] {
         g->setCellText(row, COL_UNITE, QStringLiteral("H"));

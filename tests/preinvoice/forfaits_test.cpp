@@ -135,12 +135,14 @@ protected:
     // The first active article (section) from a code on, the last one when none is.
     QString premierArticle(const QString &depuis) const
     {
-        QString code = stock(QStringLiteral("SELECT MIN(TARTI_CODART) FROM TARTI WHERE TARTI_Desactive = ? AND "
-                                            "TARTI_CODART >= ?"),
-                             {false, depuis})
-                           .toString();
+        QString code =
+            stock(QStringLiteral("SELECT MIN(TARTI_CODART) FROM TARTI WHERE TARTI_Desactive = ? AND "
+                                 "TARTI_CODART >= ?"),
+                  {false, depuis})
+                .toString();
         if (code.isEmpty())
-            code = stock(QStringLiteral("SELECT MAX(TARTI_CODART) FROM TARTI WHERE TARTI_Desactive = ?"), {false})
+            code = stock(QStringLiteral("SELECT MAX(TARTI_CODART) FROM TARTI WHERE TARTI_Desactive = ?"),
+                         {false})
                        .toString();
         return code;
     }
@@ -148,8 +150,10 @@ protected:
     {
         db::Database &p = *ctx().Db_Planning;
         QString code =
-            p.scalar(QStringLiteral("SELECT MIN(TSEC_CodSec) FROM TSEC WHERE TSEC_CodSec >= ?"), {depuis}).toString();
-        return code.isEmpty() ? p.scalar(QStringLiteral("SELECT MAX(TSEC_CodSec) FROM TSEC")).toString() : code;
+            p.scalar(QStringLiteral("SELECT MIN(TSEC_CodSec) FROM TSEC WHERE TSEC_CodSec >= ?"), {depuis})
+                .toString();
+        return code.isEmpty() ? p.scalar(QStringLiteral("SELECT MAX(TSEC_CodSec) FROM TSEC")).toString()
+                              : code;
     }
     void touche(void (FPREFACT::*handler)(int *), int key)
     {
@@ -222,7 +226,8 @@ TEST_P(Listes, SearchButtonsAndTheRestore)
     nouvelle("M", "A");
     ASSERT_TRUE(w->FRM1_ListeArti->isVisible());
     forms::DataGrid *a = arti();
-    const int actifs = stock(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_Desactive = ?"), {false}).toInt();
+    const int actifs =
+        stock(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_Desactive = ?"), {false}).toInt();
     a->fetchAll();
     ASSERT_EQ(a->maxRows(), actifs);
     // The tooltips say what each button does.
@@ -233,10 +238,11 @@ TEST_P(Listes, SearchButtonsAndTheRestore)
     a->setActiveCell(1, 2);
     forms::testing::queueInput(QStringLiteral("M8"));
     w->Cmd_Op_ListeArti(1)->click();
-    EXPECT_EQ(article(), stock(QStringLiteral("SELECT MIN(TARTI_CODART) FROM TARTI WHERE TARTI_Desactive = ? AND "
-                                              "TARTI_LIBART LIKE '%M8%'"),
-                               {false})
-                             .toString());
+    EXPECT_EQ(article(),
+              stock(QStringLiteral("SELECT MIN(TARTI_CODART) FROM TARTI WHERE TARTI_Desactive = ? AND "
+                                   "TARTI_LIBART LIKE '%M8%'"),
+                    {false})
+                  .toString());
     EXPECT_EQ(forms::testing::shownMessages().value(0), "Expression à rechercher (Libellé) : ");
     // Selection on the code column: only the codes beginning with the criterion.
     a->setActiveCell(1, 1);
@@ -344,7 +350,8 @@ TEST_P(Listes, VatAndImputationPicksEscapeAndClose)
         QApplication::processEvents();
         EXPECT_FALSE(panneau->isVisible()) << b->objectName().toStdString();
         EXPECT_TRUE(derriere(panneau)) << b->objectName().toStdString();
-        EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()) || g->hasFocus()) << b->objectName().toStdString();
+        EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()) || g->hasFocus())
+            << b->objectName().toStdString();
     }
     // Without an active line, the pick is the sheet's default VAT code.
     g->setMaxRows(0);
@@ -389,7 +396,8 @@ class Sections : public Prefacture
 
 TEST_P(Sections, CustomerRateOrSectionRate)
 {
-    fam->run(3, QStringLiteral("UPDATE TSEC SET TSEC_CoutHVente = 45, TSEC_Imput = '706100' WHERE TSEC_CodSec = 'MON'"));
+    fam->run(3, QStringLiteral(
+                    "UPDATE TSEC SET TSEC_CoutHVente = 45, TSEC_Imput = '706100' WHERE TSEC_CodSec = 'MON'"));
     open();
     struct Cas {
         const char *client;
@@ -401,11 +409,13 @@ TEST_P(Sections, CustomerRateOrSectionRate)
                        {"ULTRAFROID", 0.0, 45.0},
                        {"INCONNU", 38.5, 45.0}};
     for (const Cas &c : cas) {
-        fam->run(2, QStringLiteral("UPDATE TCLI SET TCLI_TauxMDO = ? WHERE TCLI_Code = 'ULTRAFROID'"), {c.taux});
+        fam->run(2, QStringLiteral("UPDATE TCLI SET TCLI_TauxMDO = ? WHERE TCLI_Code = 'ULTRAFROID'"),
+                 {c.taux});
         w->CTX_FAC_CodCli->setText(QString::fromLatin1(c.client));
         w->Taux_MO_Client = 0;
         const int r = nouvelle("T", "MON");
-        EXPECT_DOUBLE_EQ(valeur(r, COL_PRIXVEN), c.prix) << c.client << " " << c.taux.toString().toStdString();
+        EXPECT_DOUBLE_EQ(valeur(r, COL_PRIXVEN), c.prix)
+            << c.client << " " << c.taux.toString().toStdString();
         EXPECT_EQ(texte(r, COL_CODE), "MON");
         EXPECT_EQ(texte(r, COL_LIBELLE), "Montage");
         EXPECT_DOUBLE_EQ(valeur(r, COL_PRIXREV), 45.0);
@@ -526,14 +536,15 @@ protected:
             {"CX-2", "", 25.25, 20.0, 0.0, ""},
         };
         for (const QVariantList &a : articles)
-            fam->run(1,
-                     QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
-                                    "TARTI_PVU1, TARTI_PMP, TARTI_COEFFRG, TARTI_CLREM, TARTI_UNST_LIB, "
-                                    "TARTI_Desactive) VALUES (?, ?, 'F', ?, ?, ?, ?, ?, 'U', ?)"),
-                     QVariantList{a[0], QString(QStringLiteral("Article ") + a[0].toString()), a[1], a[2], a[3], a[4], a[5],
-                                  false});
+            fam->run(
+                1,
+                QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
+                               "TARTI_PVU1, TARTI_PMP, TARTI_COEFFRG, TARTI_CLREM, TARTI_UNST_LIB, "
+                               "TARTI_Desactive) VALUES (?, ?, 'F', ?, ?, ?, ?, ?, 'U', ?)"),
+                QVariantList{a[0], QString(QStringLiteral("Article ") + a[0].toString()), a[1], a[2], a[3],
+                             a[4], a[5], false});
         const QVariantList liens[] = {
-            {"FX-EX", 1, "CX-1", 1.0},  {"FX-EX", 2, "CX-2", 1.0},   {"FX-HAUT", 1, "CX-1", 1.0},
+            {"FX-EX", 1, "CX-1", 1.0},   {"FX-EX", 2, "CX-2", 1.0},     {"FX-HAUT", 1, "CX-1", 1.0},
             {"FX-TROU", 1, "CX-1", 1.0}, {"FX-TROU", 2, "ABSENT", 3.0}, {"FX-TROU", 3, "CX-2", 0.5},
             {"FX-SANS", 1, "CX-2", 2.0}, {"FX-REM", 1, "VIS-M8", 10.0},
         };
@@ -542,12 +553,16 @@ protected:
                      QStringLiteral("INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, "
                                     "TLIEN_VARFILS, TLIEN_QTEUNI) VALUES (?, '00', ?, ?, '00', ?)"),
                      l);
-        fam->run(3, QStringLiteral("INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient, TSEC_CoutHVente, "
-                                   "TSEC_Imput) VALUES ('SEX', 'Section exemple', 30, 45, '706200')"));
+        fam->run(3, QStringLiteral(
+                        "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient, TSEC_CoutHVente, "
+                        "TSEC_Imput) VALUES ('SEX', 'Section exemple', 30, 45, '706200')"));
         const QVariantList ops[] = {
-            {"FX-EX", 1, "SEX", "Montage du forfait"}, {"FX-EX", 2, "MON", "Finition"},
-            {"FX-HAUT", 1, "SEX", "Pose"},            {"FX-TROU", 1, "MON", "Pose"},
-            {"FX-SANS", 1, "ZZZ", "Sous-traitance"},   {"FX-REM", 1, "SEX", "Pose"},
+            {"FX-EX", 1, "SEX", "Montage du forfait"},
+            {"FX-EX", 2, "MON", "Finition"},
+            {"FX-HAUT", 1, "SEX", "Pose"},
+            {"FX-TROU", 1, "MON", "Pose"},
+            {"FX-SANS", 1, "ZZZ", "Sous-traitance"},
+            {"FX-REM", 1, "SEX", "Pose"},
         };
         for (const QVariantList &o : ops)
             fam->run(3,
@@ -689,15 +704,17 @@ TEST_P(Forfaits, RowsOfTheBlock)
     ASSERT_TRUE(w->ecrire_detail(QStringLiteral("PF-A0101")));
     EXPECT_EQ(ctx()
                   .Db_Appli
-                  ->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0101'"))
+                  ->scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0101'"))
                   .toInt(),
               lignes);
-    EXPECT_EQ(ctx()
-                  .Db_Appli
-                  ->scalar(QStringLiteral("SELECT TFAC_DETAIL_Codart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = "
-                                          "'PF-A0101' AND TFAC_DETAIL_LibArt = 'Montage du forfait'"))
-                  .toString(),
-              "MO*SEX");
+    EXPECT_EQ(
+        ctx()
+            .Db_Appli
+            ->scalar(QStringLiteral("SELECT TFAC_DETAIL_Codart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = "
+                                    "'PF-A0101' AND TFAC_DETAIL_LibArt = 'Montage du forfait'"))
+            .toString(),
+        "MO*SEX");
 }
 
 TEST_P(Forfaits, DiscountsAndWithoutPlanning)
@@ -711,7 +728,8 @@ TEST_P(Forfaits, DiscountsAndWithoutPlanning)
     EXPECT_DOUBLE_EQ(valeur(p, COL_REMISE), 5.0);
     EXPECT_DOUBLE_EQ(valeur(p + 1, COL_REMISE), 5.0);
     EXPECT_NEAR(totalBloc(p), 100.0, 1e-9);
-    for (const auto &[reponse, remise] : {std::pair{QMessageBox::Yes, 0.0}, std::pair{QMessageBox::No, 5.0}}) {
+    for (const auto &[reponse, remise] :
+         {std::pair{QMessageBox::Yes, 0.0}, std::pair{QMessageBox::No, 5.0}}) {
         forms::testing::reset();
         forms::testing::queueAnswer(reponse);
         p = eclater(QStringLiteral("FX-REM"), QStringLiteral("1"));
