@@ -191,7 +191,7 @@ TEST_P(Listes, JumpsOnTheFirstCharacterInArticlesAndSections)
     const int t = nouvelle("T", "ZZ");
     ASSERT_TRUE(w->FRM1_ListeSec->isVisible());
     EXPECT_TRUE(texte(t, COL_LIBELLE).isEmpty());
-    for (const Cas &c : {Cas{'P', "P"}, Cas{'M', "M"}, Cas{'Z', "Z"}, Cas{99, "3"}}) {
+    for (const Cas &c : {Cas{'P', "P"}, Cas{'B', "B"}, Cas{103, "7"}, Cas{'M', "M"}, Cas{'Z', "Z"}}) {
         touche(&FPREFACT::DBG_ListeSec_KeyDown, c.key);
         EXPECT_EQ(section(), premiereSection(QString::fromLatin1(c.depuis))) << c.depuis;
     }
