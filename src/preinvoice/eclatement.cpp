@@ -62,6 +62,7 @@ void FPREFACT::eclater_article(int, double quantite)
     // Components: every link of the package in the order of its variants and ranks; a child
     // missing from the stock file is skipped.
     double ventes = 0;
+    QString dernier;
     if (!Rs_TLIEN)
         Rs_TLIEN = ouvrirTable(c.Db_Stock.get(), "TLIEN", "NTX_PERE");
     db::Recordset &liens = *Rs_TLIEN;
@@ -70,6 +71,7 @@ void FPREFACT::eclater_article(int, double quantite)
             break;
         if (!arti.seek(QStringLiteral("="), {liens.value(QStringLiteral("TLIEN_FILS"))}))
             continue;
+        dernier = arti.text(QStringLiteral("TARTI_CODART"));
         const int r = ajouterLigne(g);
         g->setCellText(r, COL_TYPE, QStringLiteral("M"));
         g->setCellText(r, COL_CODE, arti.text(QStringLiteral("TARTI_CODART")));
@@ -99,6 +101,9 @@ void FPREFACT::eclater_article(int, double quantite)
         ventes += total(g, r);
         marquerLigne(g, r);
     }
+    // The article record set stays on the last component found, as its later readers expect.
+    if (!dernier.isEmpty() && arti.noMatch())
+        arti.seek(QStringLiteral("="), {dernier});
 
     // Labour and rounding, on the section of the package's first routing operation.
     if (!c.Rep_Planning.isEmpty()) {

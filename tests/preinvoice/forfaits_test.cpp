@@ -698,6 +698,8 @@ TEST_P(Forfaits, RowsOfTheBlock)
     const int porte = eclater(QStringLiteral("FOR-PORTE"), QStringLiteral("1"));
     EXPECT_EQ(texte(porte + 2, COL_IMPUT), "706000");
     EXPECT_EQ(texte(porte + 3, COL_IMPUT), "706000");
+    // Its last link names a missing article: the article record set stays on the last one found.
+    EXPECT_EQ(ctx().Rs_TARTI->text(QStringLiteral("TARTI_CODART")), "VIS-M8");
 
     // The block is saved with the pre-invoice's lines and comes back in its order.
     const int lignes = g->maxRows();
