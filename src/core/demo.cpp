@@ -8,6 +8,7 @@
 #include "core/democustomers_p.h"
 #include "core/demodepenses_p.h"
 #include "core/demodevis_p.h"
+#include "core/demoforfaits_p.h"
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demoavoirs_p.h"
@@ -691,6 +692,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         schema::createMissingTables(*gressal, schema::Base::Gressal);
         demoDevis(data);
         demoGammes(data);
+        demoForfaits(data);
         auto evolution = db::Database::create(family, QStringLiteral("EvolutionV95.db"));
         schema::createMissingTables(*evolution, schema::Base::Evolution);
         evolution->execute(QStringLiteral("INSERT INTO TNUMAPPLI (NUMAPPLI, MODULE) VALUES (2, 'VOLSKAR')"));

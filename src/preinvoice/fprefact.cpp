@@ -284,6 +284,7 @@ FPREFACT::FPREFACT(QWidget *parent)
     unites->addWidget(DBG_DetailAff);
     FRM_DetailAff->hide();
     DBG_DetailAff->setDataSource(DBD_AFF_DETAIL);
+    creerListes(fiche);
     DBG_DetailAff->setColumns({{QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("N° "), 500, -1},
                                {QStringLiteral("TAFF_DETAIL_Ident"), QStringLiteral("Ident"), 1500, -1},
                                {QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("Compl. Ident"), 1500, -1},
@@ -449,8 +450,9 @@ void FPREFACT::Form_Load()
         Appel_CodArt.clear();
         if (c.Db_Stock) {
             DBD_ARTI->setDatabase(c.Db_Stock.get());
+            // No bound value: the list's search buttons rebuild the query from its text.
             DBD_ARTI->setRecordSource(QStringLiteral(
-                "SELECT * FROM TARTI WHERE TARTI_Desactive = ? ORDER BY TARTI_CODART"), {false});
+                "SELECT * FROM TARTI WHERE TARTI_Desactive = False ORDER BY TARTI_CODART"));
         }
         DBD_TSEC->setRecordSource(QString());
         // Without the stock module this says so, and the window still opens.
@@ -461,7 +463,9 @@ void FPREFACT::Form_Load()
         }
         if (!c.Rep_Planning.isEmpty() && c.Db_Planning) {
             DBD_TSEC->setDatabase(c.Db_Planning.get());
-            DBD_TSEC->setRecordSource(QStringLiteral("SELECT * FROM TSEC"));
+            // The table on its key, so that a typed section is sought on it.
+            DBD_TSEC->setRecordsetType(db::RecordsetType::Table);
+            DBD_TSEC->setRecordSource(QStringLiteral("TSEC"));
         }
         Rafraichir_Liste = true;
         Mode_Creation = false;
@@ -470,6 +474,7 @@ void FPREFACT::Form_Load()
         DBG_DetailAff->setHeaderText(2, c.ParamG_LibImmatr);
         remplirCombos();
         chargerColonnesDetail();
+        lireListes();
         Taux_MO_Client = 0;
         FRM_DetailAff->hide();
         Frm_Alerte->lower();
@@ -910,6 +915,10 @@ void FPREFACT::Form_Unload()
         ui::Liberer_Combos(this);
     } catch (const std::exception &) {
     }
+    // The package explosion's record sets go with the window.
+    Rs_TLIEN.reset();
+    Rs_TGAM.reset();
+    Rs_TSEC.reset();
     try {
         ui::Eteindre_Menu(QStringLiteral("CMD_M_PREFACGEN"));
     } catch (const std::exception &) {

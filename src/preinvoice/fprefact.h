@@ -12,12 +12,17 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+namespace db {
+class Recordset;
+}
 
 namespace forms {
 class BoundGrid;
@@ -171,6 +176,41 @@ public:
     forms::TextBox *CTX_TotTVA, *CTX_MtTTC;
     QWidget *DBG_ListeArti, *DBG_ListeSec;
 
+    // --- The pick lists (listes.cpp): the article, section, adjustment-section, imputation and
+    // VAT panels over the sheet, their picks, keys and buttons.
+    forms::PictureBox *FRM1_ListeSec2 = nullptr;
+    forms::DataGrid *DBG_ListeSec2 = nullptr;
+    // The adjustment grid the second section list writes its pick into (row 1), when it exists.
+    forms::SpreadGrid *DBG_AjustDevis = nullptr;
+    QPushButton *Cmd_Fermer_ListeArti = nullptr, *Cmd_Fermer_ListeSec = nullptr, *Cmd_Fermer_ListeImput = nullptr,
+                *Cmd_Fermer_ListeTVA = nullptr, *Cmd_Fermer_DetailAff = nullptr;
+    QPushButton *Cmd_Op_ListeArti(int index) const { return m_opListeArti[index]; }
+    void DBG_ListeArti_DblClick();
+    void DBG_ListeArti_KeyDown(int *keyCode);
+    void DBG_ListeSec_DblClick();
+    void DBG_ListeSec_KeyDown(int *keyCode);
+    void DBG_ListeSec_LostFocus();
+    void DBG_ListeSec2_DblClick();
+    void DBG_ListeSec2_KeyDown(int *keyCode);
+    void DBG_ListeImput_DblClick();
+    void DBG_ListeImput_KeyDown(int *keyCode);
+    void DBG_ListeImput_LostFocus();
+    void DBG_ListeTVA_DblClick();
+    void DBG_ListeTVA_KeyDown(int *keyCode);
+    void DBG_ListeTVA_LostFocus();
+    void Cmd_Op_ListeArti_Click(int index);
+    void Cmd_Fermer_ListeArti_Click();
+    void Cmd_Fermer_ListeSec_Click();
+    void Cmd_Fermer_ListeImput_Click();
+    void Cmd_Fermer_ListeTVA_Click();
+    void Cmd_Fermer_DetailAff_Click();
+    // The article list on the first article whose code is not below `code` (the last one when
+    // every code is below it).
+    void positionnerListeArti(const QString &code);
+    // The package explosion's record sets (eclatement.cpp): opened at their first use, kept for
+    // the window's life; the labour import reads the routings through Rs_TGAM too.
+    std::unique_ptr<db::Recordset> Rs_TLIEN, Rs_TGAM, Rs_TSEC;
+
     // The controls the read-only rule sets (buttons, combos, fields, options).
     QList<QWidget *> controlesVerrouilles() const;
 
@@ -189,6 +229,11 @@ private:
     // Reads them when the combo is first needed (shown or focused), not at each load.
     void lireAffairesSiBesoin();
     QPushButton *m_imprimer[3] = {};
+    // The pick lists' columns, buttons and events, made by the constructor; their record
+    // controls read at load.
+    void creerListes(QWidget *fiche);
+    void lireListes();
+    QPushButton *m_opListeArti[4] = {};
     // The line grid and its pick-list panels, made by the constructor.
     void creerGrilleDetail(QWidget *fiche);
     // The load's settings of the grid: quantity decimals, the cost column, the code lists.

@@ -183,11 +183,11 @@ void FPREFACT::creerGrilleDetail(QWidget *fiche)
     FRM1_ListeTVA->layout()->addWidget(DBG_ListeTVA);
     connect(DBG_ListeImput, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 1)
-            choisir_imput(DBG_Detail->activeRow());
+            DBG_ListeImput_DblClick();
     });
     connect(DBG_ListeTVA, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 1)
-            choisir_tva(DBG_Detail->activeRow());
+            DBG_ListeTVA_DblClick();
     });
 }
 
@@ -440,6 +440,13 @@ void FPREFACT::DBG_Detail_Change(int row, int col)
                 return;
             }
         }
+        // Labour lines are priced from the planning module's sections.
+        if (type == u"T" && (c.Rep_Planning.isEmpty() || !c.Db_Planning)) {
+            forms::beep();
+            forms::messageBox(core::TRAD(QStringLiteral("Type de ligne non autorisé sans OSKEVARD")));
+            g->clearCell(row, COL_TYPE);
+            return;
+        }
         if (type != u"X") {
             double remise = 0;
             if (type == u"M") {
@@ -468,6 +475,7 @@ void FPREFACT::DBG_Detail_Change(int row, int col)
                 init_arti(row);
                 QCoreApplication::processEvents();
             } else if (c.Appel_CodArt.isEmpty()) {
+                positionnerListeArti(code);
                 montrerListe(FRM1_ListeArti, DBG_ListeArti);
                 return;
             }
@@ -497,9 +505,14 @@ void FPREFACT::DBG_Detail_Change(int row, int col)
         if (type == u"X") {
             // The package is the header's own article, whatever the article record set last showed.
             const QString code = texteCellule(g, row, COL_CODE);
-            if (!code.isEmpty() && c.Rs_TARTI)
-                c.Rs_TARTI->seek(QStringLiteral("="), {code});
-            eclater_article(row, q);
+            try {
+                if (!code.isEmpty() && c.Rs_TARTI)
+                    c.Rs_TARTI->seek(QStringLiteral("="), {code});
+                eclater_article(row, q);
+            } catch (const std::exception &) {
+                // The rows appended before the failure stay.
+                trap("eclater_article");
+            }
             return;
         }
         if (!prix)
@@ -864,17 +877,6 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
     return true;
 }
 
-// Filled by the pick lists, the sections and the package explosion.
-void FPREFACT::eclater_article(int, double)
-{
-}
-bool FPREFACT::Existe_Section(const QString &)
-{
-    return true;
-}
-void FPREFACT::Init_Section(int)
-{
-}
 void FPREFACT::calcul_marge_realisee()
 {
 }

@@ -367,15 +367,21 @@ bool sauterDansListe(forms::GridBase *grid, forms::RecordControl *data, const QS
     const struct Pointeur {
         ~Pointeur() { forms::setScreenPointer(0); }
     } pointeur;
-    db::Recordset *rs = data->recordset();
-    if (rs && !(rs->bof() && rs->eof())) {
-        const db::Bookmark before = rs->bookmark();
-        rs->moveFirst();
-        if (!rs->findFirst(keyField + QStringLiteral(" >= ?"), {QString(typed)}))
-            rs->moveLast();
-        allerAuTrouve(grid, data, before, rs->bookmark());
-    }
+    positionnerListe(grid, data, keyField, QString(typed));
     return true;
+}
+
+void positionnerListe(forms::GridBase *grid, forms::RecordControl *data, const QString &keyField,
+                      const QString &value)
+{
+    db::Recordset *rs = data->recordset();
+    if (!rs || (rs->bof() && rs->eof()))
+        return;
+    const db::Bookmark before = rs->bookmark();
+    rs->moveFirst();
+    if (!rs->findFirst(keyField + QStringLiteral(" >= ?"), {value}))
+        rs->moveLast();
+    allerAuTrouve(grid, data, before, rs->bookmark());
 }
 
 bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVariantList &before,

@@ -121,6 +121,11 @@ bool allerAuTrouve(forms::GridBase *grid, forms::RecordControl *data, const QVar
 bool sauterDansListe(forms::GridBase *grid, forms::RecordControl *data, const QString &keyField,
                      int *keyCode);
 
+// Moves a list to the first row whose key field, a text, is the value or after it, the last row
+// when none is; the value reaches the Find as a bound value. An empty list stays as it is.
+void positionnerListe(forms::GridBase *grid, forms::RecordControl *data, const QString &keyField,
+                      const QString &value);
+
 // A text as it goes between the quotes of an SQL LIKE pattern with ESCAPE '!': the wildcards
 // and the escape character are escaped (the quoting helper doubles the quotes afterwards).
 QString echapperLike(const QString &text);

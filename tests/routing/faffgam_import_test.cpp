@@ -42,8 +42,9 @@ TEST_P(Gamme, TheListAndTheNearestCode)
     QStringList codes;
     for (int r = 1; r <= f.DBG_TARTI_F->maxRows(); ++r)
         codes.append(f.DBG_TARTI_F->cellText(r, 1));
-    EXPECT_EQ(codes, QStringList({"BATI-HAYON", "CAISSE", "HAYON"}));
-    f.CTX_CODARTF->setText("cb");
+    // The demo's package articles have routings of their own too.
+    EXPECT_EQ(codes, QStringList({"BATI-HAYON", "CAISSE", "FOR-ESSAI", "FOR-PORTE", "HAYON"}));
+    f.CTX_CODARTF->setText("fp");
     f.CTX_CODARTF_KeyPress_Enter();
     EXPECT_EQ(f.DBD_TARTI_F->value("TARTI_Codart").toString(), "HAYON");
     EXPECT_TRUE(f.DBG_TARTI_F->hasFocus() || f.DBG_TARTI_F->view()->hasFocus());
