@@ -16,18 +16,6 @@ namespace customers {
 
 // --- Invoices
 
-QString Format_Montant(double montant)
-{
-    const double arrondi = ui::Arrondi(std::abs(montant), 2);
-    const qint64 centimes = qint64(std::llround(arrondi * 100));
-    QString entier = QString::number(centimes / 100);
-    for (int at = int(entier.size()) - 3; at > 0; at -= 3)
-        entier.insert(at, QLatin1Char(' '));
-    const QString texte =
-        entier + forms::decimalMark() + QStringLiteral("%1").arg(centimes % 100, 2, 10, QLatin1Char('0'));
-    return centimes != 0 && montant < 0 ? QLatin1Char('-') + texte : texte;
-}
-
 MontantsFacture Calcul_Montants_Facture(double htProduits, double tvaProduits, double port,
                                         const QString &codTvaPort, double fraisFac,
                                         const QString &codTvaFrais, double regle, reference::TauxTVA &tva)

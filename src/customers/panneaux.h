@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/valuehelpers.h"
+
 namespace db {
 class Database;
 class Recordset;
@@ -20,9 +22,8 @@ namespace customers {
 
 // --- Invoices
 
-// An amount as "### ### ##0.00": groups of three digits separated by a blank, two decimals with
-// the workstation's decimal mark, a minus sign for a negative amount, no blank around.
-QString Format_Montant(double montant);
+// An amount as the documents show it: the one number-pattern helper's, "# ### ##0.00" trimmed.
+using ui::Format_Montant;
 
 // The amounts of an invoice row computed for the list: the VAT of its transport and fees at
 // their VAT codes (an unknown code counts no VAT), the total VAT, the total including tax and

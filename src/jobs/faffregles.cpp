@@ -7,6 +7,7 @@
 #include "forms/messages.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "ui/valuehelpers.h"
 
 namespace jobs {
 
@@ -180,22 +181,6 @@ PriseClient priseClient(db::Database &appli, const QString &code, bool codeModif
 
 // --- Record display
 
-QString formatMontant(double montant)
-{
-    // Two decimals, thousands apart by a blank.
-    const QString nombre = forms::numberText(montant, 2, forms::decimalMark());
-    const QChar mark = forms::decimalMark();
-    const int point = nombre.indexOf(mark);
-    QString entier = point >= 0 ? nombre.left(point) : nombre;
-    const QString reste = point >= 0 ? nombre.mid(point) : QString();
-    const bool negatif = entier.startsWith(QLatin1Char('-'));
-    if (negatif)
-        entier.remove(0, 1);
-    for (int i = entier.size() - 3; i > 0; i -= 3)
-        entier.insert(i, QLatin1Char(' '));
-    return (negatif ? QStringLiteral("-") : QString()) + entier + reste;
-}
-
 FacturesAffaire facturesAffaire(db::Database &appli, const QString &numAff, const QString &typFact,
                                 const QString &etat, bool creation)
 {
@@ -235,7 +220,7 @@ FacturesAffaire facturesAffaire(db::Database &appli, const QString &numAff, cons
         if (numero.startsWith(QLatin1String("PF-"), Qt::CaseInsensitive) || !(ht > 0))
             continue;
         r.derniereFacture = numero;
-        r.montantDerniere = formatMontant(ht);
+        r.montantDerniere = ui::Format_Montant(ht);
     }
     return r;
 }

@@ -125,8 +125,6 @@ struct FacturesAffaire {
 // The job's invoices as the record shows them; `creation` while a new job is being entered.
 FacturesAffaire facturesAffaire(db::Database &appli, const QString &numAff, const QString &typFact,
                                 const QString &etat, bool creation);
-// The amount of the last invoice as the record shows it ("### ##0.00").
-QString formatMontant(double montant);
 // Whether the number of units can no longer change: for one unit, a bill-of-materials line
 // already issued from stock; for several, a line with a unit multiplier.
 bool quantiteVerrouillee(db::Database &appli, const QString &numAff, int quantite);

@@ -76,14 +76,4 @@ void Calcul_Ligne_Liste(QVariantList &v, reference::TauxTVA &tva)
         v[C::Etat] = QVariant();
 }
 
-QString Format_Montant(double montant)
-{
-    // Two decimals at the workstation's mark, a blank between groups of three digits.
-    QString texte = forms::numberText(montant, 2, forms::decimalMark());
-    const qsizetype debut = texte.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (qsizetype at = texte.size() - 3 - 3; at > debut; at -= 3)
-        texte.insert(at, QLatin1Char(' '));
-    return texte.trimmed();
-}
-
 } // namespace preinvoice

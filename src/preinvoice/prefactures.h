@@ -3,6 +3,8 @@
 // The rules of pre-invoices kept beside their window: the record sources, the jobs that may be
 // pre-invoiced, the read-only rule and the computed cells of the list.
 
+#include "ui/valuehelpers.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,7 +62,7 @@ struct ColonnesListe {
 };
 void Calcul_Ligne_Liste(QVariantList &valeurs, reference::TauxTVA &tva);
 
-// The text of "# ##0.00" for an amount, trimmed (the quote amount of a job).
-QString Format_Montant(double montant);
+// An amount, trimmed (the quote amount of a job): the one number-pattern helper's.
+using ui::Format_Montant;
 
 } // namespace preinvoice

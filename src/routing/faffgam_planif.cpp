@@ -265,7 +265,7 @@ void FAFFGAM::calcul_affecte()
         total += v;
         parSection[m_planif.at(r - 1).section.trimmed().toCaseFolded()] += v;
     }
-    CTX_TotAffect->setText(jobs::formatMontant(total));
+    CTX_TotAffect->setText(ui::Format_Montant(total));
     for (int r = 1; r <= DBG_GAM->maxRows(); ++r) {
         const double s = total != 0 ? parSection.value(cell(r, COL_SECTION).trimmed().toCaseFolded()) : 0.0;
         if (s != 0)

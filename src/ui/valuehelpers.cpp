@@ -92,6 +92,77 @@ double Arrondi(double x, qint16 n)
     return std::floor(x * p + 0.5) / p;
 }
 
+QString Format_Nombre(double value, const QString &pattern)
+{
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString entiere = point < 0 ? pattern : pattern.left(point);
+    const QString decimale = point < 0 ? QString() : pattern.mid(point + 1);
+    int decimales = 0;
+    for (QChar ch : decimale)
+        if (ch == QLatin1Char('0') || ch == QLatin1Char('#'))
+            ++decimales;
+    // Half away from zero, on the absolute value.
+    const double p = std::pow(10.0, double(decimales));
+    const double absolu = std::floor(std::abs(value) * p + 0.5);
+    const QString chiffres = QString::number(absolu, 'f', 0);
+    QString entier = chiffres.size() > decimales ? chiffres.left(chiffres.size() - decimales) : QString();
+    QString fraction = chiffres.right(decimales).rightJustified(decimales, QLatin1Char('0'));
+    if (entier == QLatin1String("0"))
+        entier.clear();
+    const bool negatif = value < 0 && absolu > 0;
+
+    // The integer part, right to left over the pattern's places.
+    int places = 0;
+    for (QChar ch : entiere)
+        if (ch == QLatin1Char('0') || ch == QLatin1Char('#'))
+            ++places;
+    QString gauche;
+    qsizetype reste = entier.size();
+    int place = 0;
+    for (qsizetype i = entiere.size() - 1; i >= 0; --i) {
+        const QChar ch = entiere.at(i);
+        if (ch != QLatin1Char('0') && ch != QLatin1Char('#')) {
+            gauche.prepend(ch);
+            continue;
+        }
+        ++place;
+        if (place == places && reste > 1) {
+            // The first place takes every digit left over.
+            gauche.prepend(entier.left(reste));
+            reste = 0;
+        } else if (reste > 0) {
+            gauche.prepend(entier.at(--reste));
+        } else if (ch == QLatin1Char('0')) {
+            gauche.prepend(QLatin1Char('0'));
+        }
+    }
+    if (places == 0)
+        gauche = entier + gauche;
+    // The sign before the first digit, after the leading literal characters.
+    if (negatif) {
+        qsizetype at = 0;
+        while (at < gauche.size() && !gauche.at(at).isDigit())
+            ++at;
+        gauche.insert(at == gauche.size() ? 0 : at, QLatin1Char('-'));
+    }
+    if (point < 0)
+        return gauche;
+    QString droite;
+    int d = 0;
+    for (QChar ch : decimale) {
+        if (ch == QLatin1Char('0') || ch == QLatin1Char('#'))
+            droite.append(fraction.at(d++));
+        else
+            droite.append(ch);
+    }
+    return gauche + forms::decimalMark() + droite;
+}
+
+QString Format_Montant(double value)
+{
+    return Format_Nombre(value, QStringLiteral("# ### ##0.00")).trimmed();
+}
+
 QVariant Maxi(const QVariant &a, const QVariant &b)
 {
     const std::optional<bool> le = lessOrEqual(a, b);

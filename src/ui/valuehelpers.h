@@ -37,6 +37,16 @@ inline double Mini(double a, double b)
     return a <= b ? a : b;
 }
 
+// A number through a number pattern: "0" a digit always printed, "#" a digit printed only when
+// significant, "." the workstation's decimal mark, any other character (a blank among them)
+// printed where it stands, also before the first significant digit. The value is rounded half
+// away from zero to the pattern's decimals; digits beyond the pattern's integer places go before
+// its first one; a minus sign stands just before the first digit. "# ### ##0.00" prints 5 as
+// "  5.00" and 1234567.5 as "1 234 567.50".
+QString Format_Nombre(double value, const QString &pattern);
+// An amount of a document or a list: "# ### ##0.00", the leading blanks trimmed.
+QString Format_Montant(double value);
+
 // True when the workstation's decimal mark is ",".
 bool Virgule_Decimale();
 
