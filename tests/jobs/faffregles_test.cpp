@@ -10,6 +10,7 @@
 #include "forms/values.h"
 #include "jobs/faffregles.h"
 #include "schema/catalogue.h"
+#include "ui/valuehelpers.h"
 
 #include <QDate>
 
@@ -377,7 +378,7 @@ TEST_P(FaffBase, TheInvoicesARecordShows)
     EXPECT_DOUBLE_EQ(f.lignes.at(2).totalHT, -135); // the credit note, negative
     // The last real invoice in number order: the down-payment invoice comes after F24001.
     EXPECT_EQ(f.derniereFacture, "F24004");
-    EXPECT_EQ(f.montantDerniere, formatMontant(500));
+    EXPECT_EQ(f.montantDerniere, ui::Format_Montant(500));
 
     EXPECT_TRUE(facturesAffaire(*d, "A2", "N", "F", true).lignes.isEmpty());
     EXPECT_EQ(facturesAffaire(*d, "A3", "N", " ", false).montantDerniere,
