@@ -305,35 +305,44 @@ void FPREFACT::calcul_totaux()
             f.m_totauxEnAttente = false;
         }
     };
+    bool parcouru = false;
     try {
         std::optional<Walk> walk(std::in_place, *this);
         TotauxLignes totaux(c.Tab_TTVA_Code, ui::Val_Decimal(CTX_FAC_TxESC->text()));
-        for (forms::TextBox *b :
-             {CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotVenMAG, CTX_TotVenFOU, CTX_TotVenMDO})
-            b->setText(QStringLiteral("0"));
         const auto nombre = [g](int row, int col) {
             const QVariant v = g->cellValue(row, col);
             return v.isNull() ? 0.0 : v.toDouble();
         };
+        const auto vide = [g](int row, int col) {
+            const QVariant v = g->cellValue(row, col);
+            return v.isNull() || v.toString().isEmpty();
+        };
         const int n = g->maxRows();
         for (int r = 1; r <= n; ++r) {
-            const QString type = g->cellText(r, COL_TYPE).toUpper();
+            QString type = g->cellText(r, COL_TYPE);
             // Hidden and removed rows count nowhere; a blank row is skipped and the walk goes on.
             if (type.isEmpty() || g->rowHidden(r) || g->rowRemoved(r))
                 continue;
+            if (type.size() == 1 && type.at(0).isLower())
+                type = type.toUpper();
             const int cat = Categorie_Ligne(type);
             if (cat >= 0) {
                 totaux.ajouter(cat, nombre(r, COL_QTE), nombre(r, COL_PRIXREV), nombre(r, COL_TOTVEN),
                                g->cellText(r, COL_TVA));
             } else if (type == u"X" && g->cellText(r, COL_CODE) == u"=") {
-                g->setCellValue(r, COL_TOTVEN, totaux.sousTotal());
+                // Only what differs is written, so that the row is not taken for typed.
+                const double st = totaux.sousTotal();
+                const QVariant avant = g->cellValue(r, COL_TOTVEN);
+                if (avant.isNull() || avant.toDouble() != st)
+                    g->setCellValue(r, COL_TOTVEN, st);
                 for (int col : {COL_QTE, COL_REMISE, COL_COEFF, COL_PRIXREV, COL_PRIXVEN, COL_TVA, COL_IMPUT})
-                    if (!g->cellText(r, col).isEmpty())
+                    if (!vide(r, col))
                         g->clearCell(r, col);
             }
         }
         walk.reset();
-        const TextesTotaux t = Textes_Totaux(totaux);
+        parcouru = true;
+        const TextesTotaux t = Textes_Totaux(totaux, m_tva);
         CTX_MTTVACalcul->setText(t.tva);
         const std::pair<forms::TextBox *, QString> textes[] = {
             {CTX_TotRevMAG, t.cout[CAT_MAG]},   {CTX_TotRevFOU, t.cout[CAT_FOU]},     {CTX_TotRevMDO, t.cout[CAT_MO]},
@@ -343,9 +352,15 @@ void FPREFACT::calcul_totaux()
             {CTX_PCMarge_Mag, t.pcMarge[CAT_MAG]}, {CTX_PCMarge_FOU, t.pcMarge[CAT_FOU]},
             {CTX_PCMarge_MO, t.pcMarge[CAT_MO]}};
         for (const auto &[b, texte] : textes)
-            b->setText(texte);
+            if (b->text() != texte)
+                b->setText(texte);
         calcul_total_entete();
     } catch (const std::exception &) {
+        // A walk that failed leaves the categories at 0.
+        if (!parcouru)
+            for (forms::TextBox *b :
+                 {CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotVenMAG, CTX_TotVenFOU, CTX_TotVenMDO})
+                b->setText(QStringLiteral("0"));
         trap("calcul_totaux");
     }
 }

@@ -135,12 +135,12 @@ double TotauxLignes::venteTotale() const
     return double(m_vente[0] + m_vente[1] + m_vente[2]) / 10000;
 }
 
-double TotauxLignes::tva() const
+double TotauxLignes::tva(reference::TauxTVA &taux) const
 {
     double total = 0;
     for (qsizetype i = 0; i < m_codes.size(); ++i)
         if (m_bases.at(i) != 0)
-            total += reference::Montant_TVA(m_bases.at(i), m_codes.at(i));
+            total += taux.montant(m_bases.at(i), m_codes.at(i));
     return total;
 }
 
@@ -149,7 +149,7 @@ QString Texte_Pourcentage(double marge, double vente)
     return vente == 0 ? QString() : motif(marge / vente * 100, motifMarges);
 }
 
-TextesTotaux Textes_Totaux(const TotauxLignes &t)
+TextesTotaux Textes_Totaux(const TotauxLignes &t, reference::TauxTVA &taux)
 {
     TextesTotaux x;
     for (int c = 0; c < NB_CAT; ++c) {
@@ -162,7 +162,7 @@ TextesTotaux Textes_Totaux(const TotauxLignes &t)
     x.coutTotal = motif(t.coutTotal(), motifVentes);
     x.venteTotale = motif(t.venteTotale(), motifVentes);
     x.margeTotale = motif(t.venteTotale() - t.coutTotal(), motifMarges);
-    x.tva = forms::numberText(t.tva());
+    x.tva = forms::numberText(t.tva(taux));
     return x;
 }
 

@@ -16,6 +16,9 @@ struct ErrInfo;
 namespace db {
 class Database;
 }
+namespace reference {
+class TauxTVA;
+}
 
 namespace preinvoice {
 
@@ -60,8 +63,9 @@ public:
     double vente(int categorie) const { return double(m_vente[size_t(categorie)]) / 10000; }
     double coutTotal() const;
     double venteTotale() const;
-    // The VAT of the products: over the codes in their order, Montant_TVA of each code's base.
-    double tva() const;
+    // The VAT of the products: over the codes in their order, the VAT of each code's base at its
+    // rate (Montant_TVA's amounts, the rates read once by `taux`).
+    double tva(reference::TauxTVA &taux) const;
 
 private:
     QStringList m_codes;
@@ -77,7 +81,7 @@ struct TextesTotaux {
     std::array<QString, NB_CAT> cout, vente, marge, pcMarge;
     QString coutTotal, venteTotale, margeTotale, tva;
 };
-TextesTotaux Textes_Totaux(const TotauxLignes &t);
+TextesTotaux Textes_Totaux(const TotauxLignes &t, reference::TauxTVA &taux);
 
 // A margin as a percentage of its sale, "# ### ##0.00"; empty for a sale of 0.
 QString Texte_Pourcentage(double marge, double vente);

@@ -19,6 +19,7 @@
 #include "preinvoice/fprefact.h"
 #include "preinvoice/totaux.h"
 #include "reference/codetables.h"
+#include "reference/regles.h"
 #include "ui/valuehelpers.h"
 #include "ventes.h"
 
@@ -262,12 +263,14 @@ TEST_P(Totaux, LinesTotalsAndVat)
         EXPECT_DOUBLE_EQ(t.vente(CAT_FOU), c.fou) << c.nom;
         EXPECT_DOUBLE_EQ(t.vente(CAT_MO), c.mo) << c.nom;
         EXPECT_DOUBLE_EQ(t.cout(CAT_MAG), c.revMag) << c.nom;
-        EXPECT_DOUBLE_EQ(t.tva(), c.tva) << c.nom;
+        reference::TauxTVA taux;
+        EXPECT_DOUBLE_EQ(t.tva(taux), c.tva) << c.nom;
     }
     // The discount example through the fields' patterns: margin 38.00, 38.78 %.
     TotauxLignes t({QStringLiteral("1")}, 2);
     t.ajouter(CAT_MAG, 1, 60, 100, QStringLiteral("1"));
-    const TextesTotaux x = Textes_Totaux(t);
+    reference::TauxTVA taux;
+    const TextesTotaux x = Textes_Totaux(t, taux);
     EXPECT_EQ(x.vente[CAT_MAG], dm("98.00"));
     EXPECT_EQ(x.marge[CAT_MAG], dm("38.00"));
     EXPECT_EQ(x.pcMarge[CAT_MAG], dm("38.78"));
