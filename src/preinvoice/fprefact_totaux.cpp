@@ -206,9 +206,9 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     ev->suivre(CTX_MtDevis, {[this] { CTX_MtDevis_GotFocus(); }, nullptr, nullptr});
     forms::setDateField(CTX_FAC_DatFact, false);
     forms::setEnterMovesFocus(CTX_FAC_DatFact, false);
-    ev->suivre(CTX_FAC_DatFact, {[this] { ui::Selection_Texte(CTX_FAC_DatFact); },
-                                 [this] { CTX_FAC_DatFact_LostFocus(); },
-                                 [this](int *k) { CTX_FAC_DatFact_KeyDown(k); }});
+    ev->suivre(CTX_FAC_DatFact,
+               {[this] { ui::Selection_Texte(CTX_FAC_DatFact); }, [this] { CTX_FAC_DatFact_LostFocus(); },
+                [this](int *k) { CTX_FAC_DatFact_KeyDown(k); }});
     ev->suivre(CTX_FAC_FraisTransp, {[this] { ui::Selection_Texte(CTX_FAC_FraisTransp); },
                                      [this] { CTX_FAC_FraisTransp_LostFocus(); },
                                      [](int *k) {
@@ -218,19 +218,21 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     ev->suivre(CTX_FAC_TxESC, {[this] { ui::Selection_Texte(CTX_FAC_TxESC); },
                                [this] { CTX_FAC_TxESC_LostFocus(); }, nullptr});
     ev->suivre(CTX_FAC_Numaff, {[this] { ui::Selection_Texte(CTX_FAC_Numaff); }, nullptr, nullptr});
-    ev->suivre(CTX_Alerte, {nullptr, [this] { CTX_Alerte_LostFocus(); }, [this](int *k) { CTX_Alerte_KeyDown(k); }});
+    ev->suivre(CTX_Alerte,
+               {nullptr, [this] { CTX_Alerte_LostFocus(); }, [this](int *k) { CTX_Alerte_KeyDown(k); }});
     ev->suivre(CTX_DEB1, {[this] { CTX_DEB1_GotFocus(); }, nullptr, nullptr});
     ev->suivre(CTX_FIN1, {[this] { CTX_FIN1_GotFocus(); }, nullptr, nullptr});
     ui::installNumberField(CTX_FAC_MtHT);
-    for (QComboBox *box : {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort, BXC_CODTVADef,
-                           BXC_CodTVAPort}) {
+    for (QComboBox *box : {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort,
+                           BXC_CODTVADef, BXC_CodTVAPort}) {
         ev->suivre(box, {[this, box] { BXC_Code_GotFocus(box); }, [this, box] { BXC_Code_LostFocus(box); },
                          [this, box](int *k) { BXC_Code_KeyDown(box, k); }});
     }
     forms::setEnterMovesFocus(BXC_CodTVAPort, false);
     const std::pair<forms::TextBox *, QComboBox *> paires[] = {
-        {CTX_FAC_CondPaie, BXC_CondPaie},   {CTX_FAC_ModPaie, BXC_ModPaie},     {CTX_FAC_TypTrait, BXC_TYPTRAIT},
-        {CTX_FAC_IMPUTDef, BXC_Imputdef},   {CTX_FAC_ImputPort, BXC_ImputPort}, {CTX_FAC_CODTVADef, BXC_CODTVADef},
+        {CTX_FAC_CondPaie, BXC_CondPaie},    {CTX_FAC_ModPaie, BXC_ModPaie},
+        {CTX_FAC_TypTrait, BXC_TYPTRAIT},    {CTX_FAC_IMPUTDef, BXC_Imputdef},
+        {CTX_FAC_ImputPort, BXC_ImputPort},  {CTX_FAC_CODTVADef, BXC_CODTVADef},
         {CTX_FAC_CodTVAPort, BXC_CodTVAPort}};
     for (const auto &[champCode, box] : paires)
         connect(champCode, &QLineEdit::textChanged, this, [this, box] { CTX_Code_Change(box); });
@@ -345,10 +347,12 @@ void FPREFACT::calcul_totaux()
         const TextesTotaux t = Textes_Totaux(totaux, m_tva);
         CTX_MTTVACalcul->setText(t.tva);
         const std::pair<forms::TextBox *, QString> textes[] = {
-            {CTX_TotRevMAG, t.cout[CAT_MAG]},   {CTX_TotRevFOU, t.cout[CAT_FOU]},     {CTX_TotRevMDO, t.cout[CAT_MO]},
-            {CTX_TotRev, t.coutTotal},          {CTX_TotVenMAG, t.vente[CAT_MAG]},    {CTX_TotVenFOU, t.vente[CAT_FOU]},
-            {CTX_TotVenMDO, t.vente[CAT_MO]},   {CTX_TotVen, t.venteTotale},          {CTX_MARGEMAG, t.marge[CAT_MAG]},
-            {CTX_MARGEFOU, t.marge[CAT_FOU]},   {CTX_MARGEMO, t.marge[CAT_MO]},       {CTX_Marge, t.margeTotale},
+            {CTX_TotRevMAG, t.cout[CAT_MAG]},      {CTX_TotRevFOU, t.cout[CAT_FOU]},
+            {CTX_TotRevMDO, t.cout[CAT_MO]},       {CTX_TotRev, t.coutTotal},
+            {CTX_TotVenMAG, t.vente[CAT_MAG]},     {CTX_TotVenFOU, t.vente[CAT_FOU]},
+            {CTX_TotVenMDO, t.vente[CAT_MO]},      {CTX_TotVen, t.venteTotale},
+            {CTX_MARGEMAG, t.marge[CAT_MAG]},      {CTX_MARGEFOU, t.marge[CAT_FOU]},
+            {CTX_MARGEMO, t.marge[CAT_MO]},        {CTX_Marge, t.margeTotale},
             {CTX_PCMarge_Mag, t.pcMarge[CAT_MAG]}, {CTX_PCMarge_FOU, t.pcMarge[CAT_FOU]},
             {CTX_PCMarge_MO, t.pcMarge[CAT_MO]}};
         for (const auto &[b, texte] : textes)
@@ -367,9 +371,9 @@ void FPREFACT::calcul_totaux()
 
 void FPREFACT::calcul_marge_realisee()
 {
-    const QWidget *categories[] = {CTL_MarCom_MAG, CTX_MarCom_MAG, CTX_PC_MarCom_Mag, CTL_MarCom_FOU,
-                                   CTX_MarCom_Fou, CTX_PC_MarCom_Fou, CTL_MarCom_MO,  CTX_MarCom_MO,
-                                   CTX_PC_MarCom_MO};
+    const QWidget *categories[] = {CTL_MarCom_MAG, CTX_MarCom_MAG, CTX_PC_MarCom_Mag,
+                                   CTL_MarCom_FOU, CTX_MarCom_Fou, CTX_PC_MarCom_Fou,
+                                   CTL_MarCom_MO,  CTX_MarCom_MO,  CTX_PC_MarCom_MO};
     for (const QWidget *w : categories)
         const_cast<QWidget *>(w)->hide();
     if (!DBD_FAC->hasRecord() && !Mode_Creation) {
@@ -377,9 +381,9 @@ void FPREFACT::calcul_marge_realisee()
         CTX_PC_MarCom->clear();
         return;
     }
-    const MargesRealisees m =
-        Marges_Realisees(CTX_TotHT->text(), CTX_FAC_FraisTransp->text(), CTX_TotVen->text(),
-                         {CTX_TotVenMAG->text(), CTX_TotVenFOU->text(), CTX_TotVenMDO->text()}, {PDR_Mag, PDR_Fou, PDR_MO});
+    const MargesRealisees m = Marges_Realisees(
+        CTX_TotHT->text(), CTX_FAC_FraisTransp->text(), CTX_TotVen->text(),
+        {CTX_TotVenMAG->text(), CTX_TotVenFOU->text(), CTX_TotVenMDO->text()}, {PDR_Mag, PDR_Fou, PDR_MO});
     CTX_MarCom_TOT->setText(m.totale);
     CTX_PC_MarCom->setText(m.pcTotale);
     if (!m.parCategorie)
@@ -427,7 +431,8 @@ void FPREFACT::CTX_TotHT_LostFocus()
             Frm_cadreDevis->hide();
             CTX_FAC_MtHT->setText(CTX_TotVen->text());
             CTX_FAC_MtTVA->setText(CTX_MTTVACalcul->text());
-            forms::messageBox(core::TRAD(QStringLiteral("Votre pré-facture se réaligne sur le montant calculé")));
+            forms::messageBox(
+                core::TRAD(QStringLiteral("Votre pré-facture se réaligne sur le montant calculé")));
             autoriser(CHK_FAC_OptCompo3, true);
             break;
         case Situation::Force: {
@@ -436,11 +441,11 @@ void FPREFACT::CTX_TotHT_LostFocus()
             const double h = total - p;
             CTX_FAC_MtHT->setText(texteNombre(h));
             CTX_FAC_MtTVA->setText(texteNombre(reference::Montant_TVA(h, codeTVA)));
-            forms::messageBox(core::TRAD(QStringLiteral("Vous venez de forcer le montant HT à facturer")) +
-                              QLatin1Char('\n') +
-                              core::TRAD(QStringLiteral("L'écriture comptable éventuelle sera faite")) +
-                              QLatin1Char('\n') +
-                              core::TRAD(QStringLiteral("en 1 ligne produit globale, et une TVA au taux par défaut")));
+            forms::messageBox(
+                core::TRAD(QStringLiteral("Vous venez de forcer le montant HT à facturer")) +
+                QLatin1Char('\n') + core::TRAD(QStringLiteral("L'écriture comptable éventuelle sera faite")) +
+                QLatin1Char('\n') +
+                core::TRAD(QStringLiteral("en 1 ligne produit globale, et une TVA au taux par défaut")));
             Montant_Force = true;
             autoriser(BXC_CODTVADef, true);
             break;

@@ -37,7 +37,8 @@ QString motif(double valeur, const QString &m)
 double PDR_Magasin(db::Database &stock, const QString &numAff)
 {
     return nombre(stock.scalar(
-        QStringLiteral("SELECT SUM(m.TMVTS_QTE * CASE WHEN m.TMVTS_PU IS NULL THEN NULL WHEN m.TMVTS_PU > 0 THEN m.TMVTS_PU "
+        QStringLiteral("SELECT SUM(m.TMVTS_QTE * CASE WHEN m.TMVTS_PU IS NULL THEN NULL WHEN m.TMVTS_PU > 0 "
+                       "THEN m.TMVTS_PU "
                        "ELSE a.TARTI_PMP * (1 + a.TARTI_COEFFRG / 100) END) "
                        "FROM TMVTS m INNER JOIN TARTI a ON a.TARTI_CODART = m.TMVTS_CODART "
                        "WHERE m.TMVTS_CODMVT = 'S' AND m.TMVTS_QTE <> 0 AND SUBSTR(m.TMVTS_IMP1, 1, 5) = ?"),
@@ -71,10 +72,11 @@ double PDR_Fournitures(db::Database &achats, const QString &numAff, double coefF
 double PDR_MainOeuvre(db::Database &planning, const QString &numAff)
 {
     return nombre(planning.scalar(
-        QStringLiteral("SELECT SUM(h.THEU_NbrHRea * CASE WHEN o.TOPE_CoutHRevient <> 0 THEN o.TOPE_CoutHRevient "
-                       "ELSE s.TSEC_CoutHRevient END) "
-                       "FROM THEU h LEFT JOIN TSEC s ON s.TSEC_CodSec = h.THEU_CodSec "
-                       "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CodOpe WHERE TRIM(h.THEU_NumAff) = ?"),
+        QStringLiteral(
+            "SELECT SUM(h.THEU_NbrHRea * CASE WHEN o.TOPE_CoutHRevient <> 0 THEN o.TOPE_CoutHRevient "
+            "ELSE s.TSEC_CoutHRevient END) "
+            "FROM THEU h LEFT JOIN TSEC s ON s.TSEC_CodSec = h.THEU_CodSec "
+            "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CodOpe WHERE TRIM(h.THEU_NumAff) = ?"),
         {numAff.trimmed()}));
 }
 
@@ -169,7 +171,8 @@ TextesTotaux Textes_Totaux(const TotauxLignes &t, reference::TauxTVA &taux)
 // --- Realised margins
 
 MargesRealisees Marges_Realisees(const QString &totHT, const QString &port, const QString &totVen,
-                                 const std::array<QString, NB_CAT> &ventes, const std::array<double, NB_CAT> &couts)
+                                 const std::array<QString, NB_CAT> &ventes,
+                                 const std::array<double, NB_CAT> &couts)
 {
     MargesRealisees m;
     const double total = ui::Val_Decimal(totHT);

@@ -55,7 +55,8 @@ public:
     TotauxLignes(const QStringList &codesTVA, double tauxEscompte);
 
     // A priced line; returns its sale after the discount.
-    double ajouter(int categorie, double quantite, double coutUnitaire, double venteLigne, const QString &codeTVA);
+    double ajouter(int categorie, double quantite, double coutUnitaire, double venteLigne,
+                   const QString &codeTVA);
     // A subtotal line: the sales since the previous one, and the count starts again.
     double sousTotal();
 
@@ -96,7 +97,8 @@ struct MargesRealisees {
 // From the header's texts (total HT with carriage, carriage, the lines' total and the category
 // sales as shown) and the job's real costs.
 MargesRealisees Marges_Realisees(const QString &totHT, const QString &port, const QString &totVen,
-                                 const std::array<QString, NB_CAT> &ventes, const std::array<double, NB_CAT> &couts);
+                                 const std::array<QString, NB_CAT> &ventes,
+                                 const std::array<double, NB_CAT> &couts);
 
 // --- The amount to invoice
 

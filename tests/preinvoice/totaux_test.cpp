@@ -45,11 +45,13 @@ QString dm(const char *s)
 // The patterns the figures use read back as the amount written, digit-group blanks included.
 TEST(TotauxPrefacture, PatternsReadBack)
 {
-    const double montants[] = {0, 5, -5, 0.005, 12.5, 999.99, 1234.5, -1234.56, 98765.43, 1234567.89, -12345678.9};
+    const double montants[] = {0,      5,        -5,       0.005,      12.5,       999.99,
+                               1234.5, -1234.56, 98765.43, 1234567.89, -12345678.9};
     for (const char *motif : {"## ##0.00", "# ### ##0.00", "# ##0.00"})
         for (double m : montants) {
             const QString texte = ui::Format_Nombre(m, QString::fromLatin1(motif)).trimmed();
-            EXPECT_DOUBLE_EQ(ui::Val_Decimal(texte), ui::Arrondi(m, 2)) << motif << " " << texte.toStdString();
+            EXPECT_DOUBLE_EQ(ui::Val_Decimal(texte), ui::Arrondi(m, 2))
+                << motif << " " << texte.toStdString();
         }
     EXPECT_EQ(ui::Format_Nombre(1234.5, QStringLiteral("## ##0.00")).trimmed(), dm("1 234.50"));
     EXPECT_EQ(ui::Format_Nombre(0, QStringLiteral("## ##0.00")).trimmed(), dm("0.00"));
@@ -65,11 +67,12 @@ TEST(TotauxPrefacture, SupplierLineCost)
         {3, 12.345, 10, 0, 33.33},  // 37.035 less 10 %, to the cent
         {3, 12.345, 10, 10, 36.66}, // the price raised by the jobs' overhead first
         {QVariant(), 12.345, 10, 0, 0}, {3, QVariant(), 10, 0, 0},
-        {2, 10.0, QVariant(), 0, 20},   // an empty discount is none
+        {2, 10.0, QVariant(), 0, 20}, // an empty discount is none
         {-1, 10.0, 0, 0, -10},
     };
     for (const Cas &c : cas)
-        EXPECT_DOUBLE_EQ(Cout_Ligne_Fourniture(c.q, c.p, c.r, c.coef), c.cout) << c.q.toString().toStdString();
+        EXPECT_DOUBLE_EQ(Cout_Ligne_Fourniture(c.q, c.p, c.r, c.coef), c.cout)
+            << c.q.toString().toStdString();
 }
 
 TEST(TotauxPrefacture, SituationOfTheAmount)
@@ -114,10 +117,13 @@ TEST(TotauxPrefacture, RealisedMargins)
 
 TEST(TotauxPrefacture, OptionsExcluded)
 {
-    EXPECT_EQ(Options_Exclues("CHK_FAC_OptTextDevis"),
-              QStringList({"CHK_FAC_OptCompo1", "CHK_FAC_OptCompo2", "CHK_FAC_OptCompo3", "CHK_FAC_OptCompo4"}));
-    EXPECT_EQ(Options_Exclues("CHK_FAC_OptCompo1"), QStringList({"CHK_FAC_OptTextDevis", "CHK_FAC_OptCompo4"}));
-    EXPECT_EQ(Options_Exclues("CHK_FAC_OptCompo4"), QStringList({"CHK_FAC_OptTextDevis", "CHK_FAC_OptCompo1"}));
+    EXPECT_EQ(
+        Options_Exclues("CHK_FAC_OptTextDevis"),
+        QStringList({"CHK_FAC_OptCompo1", "CHK_FAC_OptCompo2", "CHK_FAC_OptCompo3", "CHK_FAC_OptCompo4"}));
+    EXPECT_EQ(Options_Exclues("CHK_FAC_OptCompo1"),
+              QStringList({"CHK_FAC_OptTextDevis", "CHK_FAC_OptCompo4"}));
+    EXPECT_EQ(Options_Exclues("CHK_FAC_OptCompo4"),
+              QStringList({"CHK_FAC_OptTextDevis", "CHK_FAC_OptCompo1"}));
     EXPECT_TRUE(Options_Exclues("CHK_FAC_OptCompo2").isEmpty());
     EXPECT_TRUE(Options_Exclues("CHK_FAC_OptCompo3").isEmpty());
 }
@@ -138,18 +144,21 @@ protected:
                     "('ZA', 'Tôle', 10, 20), ('ZN', 'Sans prix', NULL, 0), ('ZR', 'Rivet', 2, 0)");
         // Z7001: ZA at 12 (2 = 24); at 0 (1 = 12) and at -1 for unit 02 (1 = 12); ZR for unit 01 at
         // an empty price (nothing); ZN at 0 (nothing); out and back; an entry; a gone article; Z7002's.
-        fam->run(1, "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1) "
-                    "VALUES ('ZA', 'S', ?, 2, 12, 'Z7001'), ('ZA', 'S', ?, 1, 0, 'Z7001'), "
-                    "('ZA', 'S', ?, 1, -1, 'Z7001-02'), ('ZR', 'S', ?, 4, NULL, 'Z7001-01'), "
-                    "('ZN', 'S', ?, 3, 0, 'Z7001'), ('ZR', 'S', ?, 5, 3, 'Z7001'), ('ZR', 'S', ?, -5, 3, 'Z7001'), "
-                    "('ZA', 'E', ?, 9, 12, 'Z7001'), ('ZGONE', 'S', ?, 1, 99, 'Z7001'), "
-                    "('ZA', 'S', ?, 0, 12, 'Z7001'), ('ZA', 'S', ?, 5, 12, 'Z7002')",
-                 {d, d, d, d, d, d, d, d, d, d, d});
+        fam->run(
+            1,
+            "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1) "
+            "VALUES ('ZA', 'S', ?, 2, 12, 'Z7001'), ('ZA', 'S', ?, 1, 0, 'Z7001'), "
+            "('ZA', 'S', ?, 1, -1, 'Z7001-02'), ('ZR', 'S', ?, 4, NULL, 'Z7001-01'), "
+            "('ZN', 'S', ?, 3, 0, 'Z7001'), ('ZR', 'S', ?, 5, 3, 'Z7001'), ('ZR', 'S', ?, -5, 3, 'Z7001'), "
+            "('ZA', 'E', ?, 9, 12, 'Z7001'), ('ZGONE', 'S', ?, 1, 99, 'Z7001'), "
+            "('ZA', 'S', ?, 0, 12, 'Z7001'), ('ZA', 'S', ?, 5, 12, 'Z7002')",
+            {d, d, d, d, d, d, d, d, d, d, d});
         // Orders of Z7001: 12.345 x 3 less 10 %, a line without quantity, one without price, one
         // without discount (2 x 10); an order of Z7001-01 and Z7002's do not count.
-        fam->run(5, "INSERT INTO TCMD (TCMD_NumCmde, TCMD_TYPCMDE, TCMD_NumAff, TCMD_CodFourn, TCMD_DATCMDE) "
-                    "VALUES ('Z7001-1', 'A', 'Z7001', 'ZZF', ?), ('Z7001-2', 'A', 'Z7001-01', 'ZZF', ?), "
-                    "('Z7002-1', 'A', 'Z7002', 'ZZF', ?)",
+        fam->run(5,
+                 "INSERT INTO TCMD (TCMD_NumCmde, TCMD_TYPCMDE, TCMD_NumAff, TCMD_CodFourn, TCMD_DATCMDE) "
+                 "VALUES ('Z7001-1', 'A', 'Z7001', 'ZZF', ?), ('Z7001-2', 'A', 'Z7001-01', 'ZZF', ?), "
+                 "('Z7002-1', 'A', 'Z7002', 'ZZF', ?)",
                  {d, d, d});
         fam->run(5, "INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_RefFourn, "
                     "TCMD_DETAIL_Qte, TCMD_DETAIL_PrixUnit, TCMD_DETAIL_PCRemise) VALUES "
@@ -159,13 +168,17 @@ protected:
         // Section ZT at 30 an hour, ZM without cost; operations ZO1 at 45, ZO0 at 0. Z7001: 2 h ZO0
         // on ZT (60), 1 h ZO1 on ZT (45), 1 h of an unknown operation on ZT (30), 3 h ZO0 on ZM
         // (nothing), unit 01's 4 h and Z7002's 8 h do not count.
-        fam->run(3, "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient) VALUES ('ZT', 'Tôlerie Z', 30), "
-                    "('ZM', 'Montage Z', NULL)");
+        fam->run(
+            3,
+            "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient) VALUES ('ZT', 'Tôlerie Z', 30), "
+            "('ZM', 'Montage Z', NULL)");
         fam->run(3, "INSERT INTO TOPE (TOPE_CodOpe, TOPE_CoutHRevient) VALUES ('ZO1', 45), ('ZO0', 0)");
-        fam->run(3, "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES "
-                    "(?, 'ZO0', 'Z7001', 'ZT', 2), (?, 'ZO1', 'Z7001', 'ZT', 1), (?, 'ZXX', 'Z7001 ', 'ZT', 1), "
-                    "(?, 'ZO0', 'Z7001', 'ZM', 3), (?, 'ZO0', 'Z7001-01', 'ZT', 4), (?, 'ZO0', 'Z7002', 'ZT', 8)",
-                 {d, d, d.addDays(1), d, d, d});
+        fam->run(
+            3,
+            "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES "
+            "(?, 'ZO0', 'Z7001', 'ZT', 2), (?, 'ZO1', 'Z7001', 'ZT', 1), (?, 'ZXX', 'Z7001 ', 'ZT', 1), "
+            "(?, 'ZO0', 'Z7001', 'ZM', 3), (?, 'ZO0', 'Z7001-01', 'ZT', 4), (?, 'ZO0', 'Z7002', 'ZT', 8)",
+            {d, d, d.addDays(1), d, d, d});
         ctx().Profil_Courant = QStringLiteral("*");
         band = std::make_unique<core::MENUVSKR>();
         forms::testing::reset();
@@ -228,7 +241,8 @@ TEST_P(Totaux, RealCostInTheWindowWithAModuleAbsentOrFailing)
     EXPECT_EQ(w.PDR_MO, 0);
     const QStringList vus = forms::testing::shownMessages();
     ASSERT_EQ(vus.size(), 1);
-    EXPECT_TRUE(vus.first().startsWith(QStringLiteral("Procédure Calcul_PDR_Réel     Err. "))) << vus.first().toStdString();
+    EXPECT_TRUE(vus.first().startsWith(QStringLiteral("Procédure Calcul_PDR_Réel     Err. ")))
+        << vus.first().toStdString();
     EXPECT_TRUE(vus.first().contains(QStringLiteral("  :  ")));
 }
 
@@ -249,9 +263,22 @@ TEST_P(Totaux, LinesTotalsAndVat)
     const Cas cas[] = {
         {"nothing", 0, {}, 0, 0, 0, 0, 0},
         {"the discount example", 2, {{CAT_MAG, 1, 60, 100, "1"}}, 98, 0, 0, 60, 19.6},
-        {"two codes", 0, {{CAT_MAG, 2, 1.5, 10, "1"}, {CAT_FOU, 1, 0, 100, "2"}, {CAT_MO, 3, 30, 150, "1"}},
-         10, 100, 150, 3, 32 + 5.5},
-        {"an unknown code counts in no base", 0, {{CAT_MAG, 1, 0, 50, "9"}, {CAT_MAG, 1, 0, 50, ""}}, 100, 0, 0, 0, 0},
+        {"two codes",
+         0,
+         {{CAT_MAG, 2, 1.5, 10, "1"}, {CAT_FOU, 1, 0, 100, "2"}, {CAT_MO, 3, 30, 150, "1"}},
+         10,
+         100,
+         150,
+         3,
+         32 + 5.5},
+        {"an unknown code counts in no base",
+         0,
+         {{CAT_MAG, 1, 0, 50, "9"}, {CAT_MAG, 1, 0, 50, ""}},
+         100,
+         0,
+         0,
+         0,
+         0},
         // Costs of four decimals: 3 x 0.33333 is 1.0000 (not 0.99999).
         {"four decimals", 0, {{CAT_MAG, 3, 0.33333, 0, "1"}}, 0, 0, 0, 1.0, 0},
     };
@@ -293,7 +320,8 @@ protected:
         ctx().Profil_Courant = QStringLiteral("*");
         // A quote of 1 500.00 on the demo's job A0101; a second VAT code at 20 %.
         fam->run(2, QStringLiteral("UPDATE TAFF SET TAFF_MONTANT = 1500 WHERE TAFF_Numaff = 'A0101'"));
-        fam->run(2, QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('4', 20, '445710')"));
+        fam->run(2, QStringLiteral(
+                        "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('4', 20, '445710')"));
         reference::init_tables();
         band = std::make_unique<core::MENUVSKR>();
         forms::testing::reset();
@@ -388,26 +416,24 @@ TEST_P(Entete, TotalsOfTheLines)
         const char *venMag, *revMag, *venFou, *venMO, *total, *margeMag, *pcFou, *tva, *sousTotal;
     };
     const Cas cas[] = {
-        {"as stored", [] {}, "272.50", "200.52", "40.50", "660.00", "973.00", "71.98", "11.11", "194.6", "973.00"},
-        {"a discount of 2 %", [this] { w->CTX_FAC_TxESC->setText("2"); }, "267.05", "200.52", "39.69", "646.80",
-         "953.54", "66.53", "9.30", "190.71", "953.54"},
+        {"as stored", [] {}, "272.50", "200.52", "40.50", "660.00", "973.00", "71.98", "11.11", "194.6",
+         "973.00"},
+        {"a discount of 2 %", [this] { w->CTX_FAC_TxESC->setText("2"); }, "267.05", "200.52", "39.69",
+         "646.80", "953.54", "66.53", "9.30", "190.71", "953.54"},
         {"the screws hidden", [this] { g->setRowHidden(ligne("VIS-M8"), true); }, "260.00", "195.52", "40.50",
          "660.00", "960.50", "64.48", "11.11", "192.1", "960.50"},
-        {"a blank row in the middle",
-         [this] {
-             g->insertNewRow(2);
-         },
-         "272.50", "200.52", "40.50", "660.00", "973.00", "71.98", "11.11", "194.6", "973.00"},
-        {"the paint at an unknown code", [this] { g->setCellText(ligne("PEINT-RAL"), COL_TVA, "9"); }, "272.50",
-         "200.52", "40.50", "660.00", "973.00", "71.98", "11.11", "186.5", "973.00"},
+        {"a blank row in the middle", [this] { g->insertNewRow(2); }, "272.50", "200.52", "40.50", "660.00",
+         "973.00", "71.98", "11.11", "194.6", "973.00"},
+        {"the paint at an unknown code", [this] { g->setCellText(ligne("PEINT-RAL"), COL_TVA, "9"); },
+         "272.50", "200.52", "40.50", "660.00", "973.00", "71.98", "11.11", "186.5", "973.00"},
         {"no paint sold",
          [this] {
              g->setCellValue(ligne("PEINT-RAL"), COL_QTE, 0.0);
              w->calcul_total_ligne(ligne("PEINT-RAL"));
          },
          "272.50", "200.52", "0.00", "660.00", "932.50", "71.98", "", "186.5", "932.50"},
-        {"no line", [this] { g->removeRows(1, g->maxRows()); }, "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "",
-         "0", ""},
+        {"no line", [this] { g->removeRows(1, g->maxRows()); }, "0.00", "0.00", "0.00", "0.00", "0.00",
+         "0.00", "", "0", ""},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -545,7 +571,8 @@ TEST_P(Entete, HeaderAmounts)
         EXPECT_EQ(w->BXC_CODTVADef->isEnabled(), c.tvaDefaut);
         // The header total is the amount plus carriage again, and reads back.
         EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()),
-                         ui::Val_Decimal(w->CTX_FAC_MtHT->text()) + ui::Val_Decimal(w->CTX_FAC_FraisTransp->text()));
+                         ui::Val_Decimal(w->CTX_FAC_MtHT->text()) +
+                             ui::Val_Decimal(w->CTX_FAC_FraisTransp->text()));
     }
     EXPECT_TRUE(QStringList(forms::testing::shownMessages()).isEmpty() || true);
     // The three texts of the forced amount, each on its line.
@@ -609,13 +636,16 @@ TEST_P(Entete, QuoteMarginAndDate)
         bool message;
     };
     const Cas cas[] = {
-        {"", nullptr, false},           {"3/4/2024", "03/04/2024", false},
-        {"31/02/2024", "", true},       {"n'importe", "", true},
+        {"", nullptr, false},
+        {"3/4/2024", "03/04/2024", false},
+        {"31/02/2024", "", true},
+        {"n'importe", "", true},
     };
     for (const Cas &c : cas) {
         forms::testing::reset();
         taper(w->CTX_FAC_DatFact, QString::fromLatin1(c.tape));
-        const QString attendu = c.texte ? QString::fromLatin1(c.texte) : forms::dateText(QDate::currentDate());
+        const QString attendu =
+            c.texte ? QString::fromLatin1(c.texte) : forms::dateText(QDate::currentDate());
         EXPECT_EQ(w->CTX_FAC_DatFact->text(), attendu) << c.tape;
         EXPECT_EQ(forms::testing::shownMessages(),
                   c.message ? QStringList(core::TRAD(QStringLiteral("Date incorrecte."))) : QStringList())
@@ -717,8 +747,9 @@ TEST_P(Entete, CodeCombos)
 TEST_P(Entete, PrintOptions)
 {
     open();
-    const QList<forms::CheckBox *> boites = {w->CHK_FAC_OptTextDevis, w->CHK_FAC_OptCompo1, w->CHK_FAC_OptCompo4,
-                                             w->CHK_FAC_OptCompo2, w->CHK_FAC_OptCompo3};
+    const QList<forms::CheckBox *> boites = {w->CHK_FAC_OptTextDevis, w->CHK_FAC_OptCompo1,
+                                             w->CHK_FAC_OptCompo4, w->CHK_FAC_OptCompo2,
+                                             w->CHK_FAC_OptCompo3};
     for (forms::CheckBox *b : boites)
         b->setEnabled(true);
     // From every box ticked but the one clicked: the boxes left ticked, in the order above.
