@@ -371,11 +371,11 @@ void FPREFACT::calcul_totaux()
 
 void FPREFACT::calcul_marge_realisee()
 {
-    const QWidget *categories[] = {CTL_MarCom_MAG, CTX_MarCom_MAG, CTX_PC_MarCom_Mag,
+    QWidget *const categories[] = {CTL_MarCom_MAG, CTX_MarCom_MAG, CTX_PC_MarCom_Mag,
                                    CTL_MarCom_FOU, CTX_MarCom_Fou, CTX_PC_MarCom_Fou,
                                    CTL_MarCom_MO,  CTX_MarCom_MO,  CTX_PC_MarCom_MO};
-    for (const QWidget *w : categories)
-        const_cast<QWidget *>(w)->hide();
+    for (QWidget *w : categories)
+        w->hide();
     if (!DBD_FAC->hasRecord() && !Mode_Creation) {
         CTX_MarCom_TOT->clear();
         CTX_PC_MarCom->clear();
@@ -394,8 +394,8 @@ void FPREFACT::calcul_marge_realisee()
         marges[i]->setText(m.marge[i]);
         pcs[i]->setText(m.pc[i]);
     }
-    for (const QWidget *w : categories)
-        const_cast<QWidget *>(w)->show();
+    for (QWidget *w : categories)
+        w->show();
 }
 
 // --- Header amounts

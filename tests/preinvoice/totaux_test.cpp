@@ -574,7 +574,6 @@ TEST_P(Entete, HeaderAmounts)
                          ui::Val_Decimal(w->CTX_FAC_MtHT->text()) +
                              ui::Val_Decimal(w->CTX_FAC_FraisTransp->text()));
     }
-    EXPECT_TRUE(QStringList(forms::testing::shownMessages()).isEmpty() || true);
     // The three texts of the forced amount, each on its line.
     w->CTX_FAC_FraisTransp->clear();
     forms::testing::reset();
@@ -868,11 +867,32 @@ TEST_P(Entete, LinkedWindows)
     w->CMD_AFFAIRE_Click();
     EXPECT_TRUE(w->Retour_Affaire);
     EXPECT_EQ(ouvertes(), 1);
+    // Each window opened shows the record handed over once it is active.
+    const auto activer = [](QWidget *f) {
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        QApplication::processEvents();
+    };
+    jobs::FAFF *faff = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<jobs::FAFF *>(t))
+            faff = f;
+    ASSERT_NE(faff, nullptr);
+    activer(faff);
+    EXPECT_EQ(faff->CTX_AFF_Numaff->text(), "A0101");
     w->Mode_Creation = false;
     // The customer of the pre-invoice; none with an empty code.
+    w->CTX_FAC_CodCli->setText("TRANS02");
     w->CMD_CLIENT_Click();
     EXPECT_EQ(ouvertes(), 2);
-    EXPECT_TRUE(c.Appel_Externe || c.Appel_CodeCli.isEmpty());
+    customers::FCLIVSK *fiche = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<customers::FCLIVSK *>(t))
+            fiche = f;
+    ASSERT_NE(fiche, nullptr);
+    activer(fiche);
+    EXPECT_EQ(fiche->CTX_CLI_Code->text(), "TRANS02");
+    EXPECT_FALSE(c.Appel_Externe);
     w->CTX_FAC_CodCli->clear();
     c.Appel_CodeCli = QStringLiteral("inchangé");
     w->CMD_CLIENT_Click();
