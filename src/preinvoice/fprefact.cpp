@@ -332,6 +332,7 @@ FPREFACT::FPREFACT(QWidget *parent)
                 m_imprimer[1], m_imprimer[2]};
     for (QWidget *w : std::as_const(m_aVenir))
         w->setEnabled(false);
+    installerTotaux(fiche);
 
     // The list: the stored columns, then the computed ones written in as each row is read.
     DBG_Liste->setDataSource(DBD_FAC);
@@ -406,7 +407,7 @@ QList<QWidget *> FPREFACT::controlesVerrouilles() const
 void FPREFACT::autoriser(QWidget *control, bool permis)
 {
     const bool ok = permis && Niveau_Droits >= 2 && !m_bloquesParDroits.contains(control) &&
-                    !m_aVenir.contains(control);
+                    !m_aVenir.contains(control) && !(control == BXC_CODTVADef && Montant_Force);
     // The dates, the carriage and the forced total are locked, the rest disabled.
     if (control == CTX_FAC_DatFact || control == CTX_FAC_FraisTransp || control == CTX_TotHT)
         static_cast<forms::TextBox *>(control)->setReadOnly(!ok);
@@ -883,10 +884,6 @@ void FPREFACT::Focus_Onglet(int onglet)
     }
     DBG_Liste->setFocusPolicy(onglet == 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
-
-// The costing and totals come with the figures of a pre-invoice.
-void FPREFACT::Calcul_PDR_Reel() {}
-void FPREFACT::calcul_totaux() {}
 
 bool FPREFACT::enregistrer()
 {

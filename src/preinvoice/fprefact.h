@@ -214,6 +214,45 @@ public:
     // The controls the read-only rule sets (buttons, combos, fields, options).
     QList<QWidget *> controlesVerrouilles() const;
 
+    // --- Figures, header amounts, code fields and linked windows (fprefact_totaux.cpp)
+    // The real cost of the job per category, for the realised margins.
+    double PDR_Mag = 0, PDR_Fou = 0, PDR_MO = 0;
+    // The amount to invoice follows the quote; a forced amount keeps its default VAT code.
+    bool Aligne_Devis = false;
+    bool Montant_Force = false;
+    forms::TextBox *CTX_TotVenMAG, *CTX_TotVenFOU, *CTX_TotVenMDO, *CTX_TotVen, *CTX_MARGEMAG, *CTX_MARGEFOU,
+        *CTX_MARGEMO, *CTX_PCMarge_Mag, *CTX_PCMarge_FOU, *CTX_PCMarge_MO, *CTX_MTTVACalcul;
+    forms::TextBox *CTX_MarCom_TOT, *CTX_PC_MarCom, *CTX_MarCom_MAG, *CTX_MarCom_Fou, *CTX_MarCom_MO,
+        *CTX_PC_MarCom_Mag, *CTX_PC_MarCom_Fou, *CTX_PC_MarCom_MO;
+    QLabel *CTL_MarCom_MAG, *CTL_MarCom_FOU, *CTL_MarCom_MO, *CTL_TYPTRAIT;
+    forms::PictureBox *Frm_cadreDevis;
+    forms::TextBox *CTX_DEB1, *CTX_FIN1;
+    QPushButton *CMD_CLIENT, *CMD_DEPENSES;
+    void CTX_TotHT_LostFocus();
+    void CTX_MtDevis_Change();
+    void CTX_MtDevis_GotFocus();
+    void CTX_Marge_Change();
+    void CTX_FAC_DatFact_LostFocus();
+    void CTX_FAC_DatFact_KeyDown(int *keyCode);
+    void CTX_FAC_FraisTransp_LostFocus();
+    void CTX_FAC_TxESC_LostFocus();
+    void CTX_TotVen_Change();
+    void CTX_Alerte_KeyDown(int *keyCode);
+    void CTX_Alerte_LostFocus();
+    void CTX_DEB1_GotFocus();
+    void CTX_FIN1_GotFocus();
+    // The seven code combos: entering, Enter and Escape, leaving; and their fields' changes.
+    void BXC_Code_GotFocus(QComboBox *combo);
+    void BXC_Code_KeyDown(QComboBox *combo, int *keyCode);
+    void BXC_Code_LostFocus(QComboBox *combo);
+    void CTX_Code_Change(QComboBox *combo);
+    void CHK_Option_Click(forms::CheckBox *box);
+    void CMD_AFFAIRE_Click();
+    void CMD_CLIENT_Click();
+    void CMD_DEPENSES_Click();
+    void cmd_calmt_Click();
+    void installerTotaux(QWidget *fiche);
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -310,9 +310,10 @@ void FPREFACT::calcul_total_entete()
     const auto valeur = [](const forms::TextBox *b) { return ui::Val_Decimal(b->text()); };
     const TotauxEntete t = Totaux_Entete(valeur(CTX_FAC_MtHT), valeur(CTX_FAC_MtTVA),
                                          valeur(CTX_FAC_FraisTransp), CTX_FAC_CodTVAPort->text());
-    CTX_TotHT->setText(Format_Montant(t.totHT));
-    CTX_TotTVA->setText(Format_Montant(t.totTVA));
-    CTX_MtTTC->setText(Format_Montant(t.ttc));
+    const QString motif = QStringLiteral("# ##0.00");
+    CTX_TotHT->setText(ui::Format_Nombre(t.totHT, motif).trimmed());
+    CTX_TotTVA->setText(ui::Format_Nombre(t.totTVA, motif).trimmed());
+    CTX_MtTTC->setText(ui::Format_Nombre(t.ttc, motif).trimmed());
     for (forms::TextBox *b : {CTX_TotHT, CTX_TotTVA, CTX_MtTTC})
         b->setDataChanged(false);
     calcul_marge_realisee();
@@ -875,10 +876,6 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
         g->setMaxRows(0);
     g->setChangeMade(false);
     return true;
-}
-
-void FPREFACT::calcul_marge_realisee()
-{
 }
 
 } // namespace preinvoice

@@ -88,7 +88,9 @@ double Val_Decimal(const QString &text)
 
 double Arrondi(double x, qint16 n)
 {
-    const double p = std::pow(10.0, double(n));
+    // The usual decimals from a table of the same exact powers of ten, which pow is slow to give.
+    static constexpr double puissances[] = {1, 10, 100, 1000, 10000};
+    const double p = n >= 0 && n < 5 ? puissances[n] : std::pow(10.0, double(n));
     return std::floor(x * p + 0.5) / p;
 }
 
