@@ -360,7 +360,8 @@ FPREFACT::FPREFACT(QWidget *parent)
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FPREFACT::Cmd_Quitter_Click);
     connect(Cmd_Total, &QPushButton::clicked, this, &FPREFACT::calcul_total_liste);
     connect(Cmd_Update, &QPushButton::clicked, this, &FPREFACT::Cmd_Update_Click);
-    ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
+    ui::Garder_Fermeture(this, [this] { return Fermeture_Permise(); });
+    installerEnregistrement();
 }
 
 FPREFACT::~FPREFACT()
@@ -838,24 +839,6 @@ void FPREFACT::Focus_Onglet(int onglet)
 // The costing and totals come with the figures of a pre-invoice.
 void FPREFACT::Calcul_PDR_Reel() {}
 void FPREFACT::calcul_totaux() {}
-
-bool FPREFACT::enregistrer()
-{
-    if (!core::Ecriture_Autorisee(this))
-        return false;
-    // The save comes with the lines of a pre-invoice: nothing is written yet.
-    return false;
-}
-
-bool FPREFACT::Cmd_Update_Click()
-{
-    if (Enreg_En_Cours)
-        return false;
-    Enreg_En_Cours = true;
-    const bool ok = enregistrer();
-    Enreg_En_Cours = false;
-    return ok;
-}
 
 void FPREFACT::Form_Unload()
 {
