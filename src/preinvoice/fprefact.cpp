@@ -699,7 +699,7 @@ void FPREFACT::refresh_infos()
         return;
     }
     const auto champ = [&](const char *name) { return job->value(QString::fromLatin1(name)); };
-    const bool creation = Mode_Creation && DBD_FAC->editMode() == db::EditMode::Add;
+    const bool creation = Mode_Creation;
     etape([&] {
         const QVariant maj = champ("TAFF_datmaj");
         const QVariant date = maj.isNull() ? champ("TAFF_DATCREA") : maj;

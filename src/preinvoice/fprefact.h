@@ -204,6 +204,7 @@ public:
     // A refusal of the line write-back met inside the save's transaction, shown after it.
     std::optional<std::pair<int, QString>> m_refusLignes;
     bool m_dansEnregistrement = false;
+    bool m_choixEnCours = false;
 
 protected:
     void changeEvent(QEvent *event) override;

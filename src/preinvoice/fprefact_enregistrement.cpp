@@ -195,6 +195,14 @@ void FPREFACT::refuserAffaire(const QString &message)
 void FPREFACT::DBC_FAC_NumAff_LostFocus()
 {
     core::Context &c = core::ctx();
+    // The focus moved by the choice itself leaves the combo again: that is no new choice.
+    if (m_choixEnCours)
+        return;
+    m_choixEnCours = true;
+    const struct Fin {
+        bool &drapeau;
+        ~Fin() { drapeau = false; }
+    } fin{m_choixEnCours};
     try {
         if (DBC_FAC_NumAff->rowCount() == 0)
             return;
@@ -541,10 +549,11 @@ void FPREFACT::Cmd_ADD_Click()
         }
         setWindowTitle(Titre_Fenetre + QStringLiteral("     (Création)"));
         Mode_Creation = true;
-        if (!DBD_FAC->addNew()) {
-            Mode_Creation = false;
-            setWindowTitle(Titre_Fenetre);
-            return;
+        // The new pre-invoice's fields start empty; the save writes them as a new row.
+        const db::Recordset *liste = DBD_FAC->recordset();
+        for (forms::BoundField *champ : DBD_FAC->boundFields()) {
+            const int index = liste ? liste->fieldIndex(champ->dataField()) : -1;
+            champ->load(QVariant(), index >= 0 ? liste->fieldType(index) : db::FieldType::Text);
         }
         CTX_FAC_Numaff->hide();
         DBC_FAC_NumAff->show();
