@@ -651,6 +651,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoAchats(m.base, *module);
             demoSuppressionAffaires(m.base, *module);
             if (m.base == schema::Base::Appli)
+                demoAffairesPrefacturation(*module);
+            if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();

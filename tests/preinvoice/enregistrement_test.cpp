@@ -635,6 +635,33 @@ TEST_P(Enreg, TwoWorkstationsCreatingOneJobsPreInvoice)
     EXPECT_DOUBLE_EQ(valeur("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = 'PF-Z0024'").toDouble(), 5.0);
 }
 
+TEST_P(Enreg, TwoWorkstationsSavingOneJobsPreInvoiceAtOnce)
+{
+    job("Z0026", " ", 2, {"", ""});
+    open();
+    choisir("Z0026");
+    completer();
+    w->Unites_Cochees = {2};
+    // The other workstation's save is under way: this one fails whole, with its message.
+    ctx().Db_Appli->setLockTimeout(200);
+    auto autre = fam->autreConnexion(2);
+    autre->setLockTimeout(200);
+    autre->beginTrans();
+    autre->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_MtHT) VALUES ('PF-Z0026', 'Z0026', 5)");
+    forms::testing::reset();
+    EXPECT_FALSE(w->enregistrer());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("Proc. FPREFACT/enregistrer : ")) << messages().first().toStdString();
+    autre->commitTrans();
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_NumFact = 'PF-Z0026'"), 0);
+    EXPECT_EQ(valeur("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = 'Z0026'").toString(), " ");
+    // Once it is stored, this one's next try is refused.
+    forms::testing::reset();
+    EXPECT_FALSE(w->enregistrer());
+    EXPECT_EQ(messages(), QStringList{"Une préfacture existe déjà pour cette affaire."});
+    EXPECT_TRUE(w->Mode_Creation);
+}
+
 TEST_P(Enreg, TheSaveCommandsChecksStopIt)
 {
     job("Z0025", " ", 1);
