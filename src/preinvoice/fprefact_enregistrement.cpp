@@ -195,8 +195,9 @@ void FPREFACT::refuserAffaire(const QString &message)
 void FPREFACT::DBC_FAC_NumAff_LostFocus()
 {
     core::Context &c = core::ctx();
-    // The focus moved by the choice itself leaves the combo again: that is no new choice.
-    if (m_choixEnCours)
+    // The focus moved by the choice itself, or by the save disabling the window, leaves the
+    // combo again: that is no new choice.
+    if (m_choixEnCours || m_dansEnregistrement)
         return;
     m_choixEnCours = true;
     const struct Fin {
@@ -507,7 +508,9 @@ bool FPREFACT::Cmd_Update_Click()
     try {
         // A refused or failed save keeps the creation and its units for the next try.
         if (lance && enregistre) {
-            viderUnites();
+            DBD_AFF_DETAIL->setRecordSource(QString());
+            DBD_AFF_DETAIL->close();
+            FRM_DetailAff->hide();
             CMD_SelQteFab->hide();
             CTX_QTEFAB->hide();
             CHK_FAC_OptCompo3->setDataChanged(false);

@@ -767,6 +767,26 @@ TEST_P(Enreg, TheDeleteFreesTheUnitsAndPutsTheStateBack)
     }
 }
 
+TEST_P(Enreg, AFailedDeleteWritesNothing)
+{
+    job("Z0033", "P", 2, {"PF-Z0033", ""});
+    prefacture("PF-Z0033", "Z0033");
+    fam->run(2,
+             "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+             "TFAC_DETAIL_CodArt) VALUES ('PF-Z0033', 1, 'F', 'SUPP')");
+    open();
+    ASSERT_TRUE(positionner("PF-Z0033"));
+    const QStringList avant = tout();
+    // The history row, the delete's last write, is refused.
+    fam->refuserEcriture(2, "TAFF_ETAT", "INSERT");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w->Cmd_Delete_Click();
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().at(1).startsWith("Proc. FPREFACT/cmd_delete_click : ")) << messages().at(1).toStdString();
+    EXPECT_EQ(tout(), avant);
+}
+
 TEST_P(Enreg, DeletingTheListsLastPreInvoice)
 {
     fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact <> 'PF-A0101'");
