@@ -16,13 +16,17 @@ std::optional<RefusEntete> Controle_Entete(const EnteteSaisie &s)
     if (vide(s.numAff))
         return RefusEntete{ChampEntete::NumAff, QStringLiteral("Données saisie incompletes (N° affaire).")};
     if (vide(s.condPaie))
-        return RefusEntete{ChampEntete::CondPaie, QStringLiteral("Données saisie incompletes (cond. paiement).")};
+        return RefusEntete{ChampEntete::CondPaie,
+                           QStringLiteral("Données saisie incompletes (cond. paiement).")};
     if (vide(s.modPaie))
-        return RefusEntete{ChampEntete::ModPaie, QStringLiteral("Données saisie incompletes (Mode paiement).")};
+        return RefusEntete{ChampEntete::ModPaie,
+                           QStringLiteral("Données saisie incompletes (Mode paiement).")};
     if (s.modPaie == QLatin1String("TRT") && vide(s.typTrait))
-        return RefusEntete{ChampEntete::TypTrait, QStringLiteral("Données saisie incompletes(Type de traite).")};
+        return RefusEntete{ChampEntete::TypTrait,
+                           QStringLiteral("Données saisie incompletes(Type de traite).")};
     if (vide(s.codTVADef))
-        return RefusEntete{ChampEntete::CodTVADef, QStringLiteral("Données saisie incompletes (TVA par défaut).")};
+        return RefusEntete{ChampEntete::CodTVADef,
+                           QStringLiteral("Données saisie incompletes (TVA par défaut).")};
     return std::nullopt;
 }
 
@@ -78,8 +82,8 @@ RefusAffaire Refus_Affaire(db::Database &appli, const QString &numAff, const QSt
     return RefusAffaire::Aucun;
 }
 
-std::optional<QString> Code_TVA_Pays(const QVariant &pays, const QStringList &codes, const QVector<float> &taux,
-                                     const QString &defaut)
+std::optional<QString> Code_TVA_Pays(const QVariant &pays, const QStringList &codes,
+                                     const QVector<float> &taux, const QString &defaut)
 {
     const QString p = pays.isNull() ? QString() : pays.toString().trimmed();
     if (pays.isNull() || p.isEmpty() || p == QLatin1String("F"))
@@ -96,7 +100,8 @@ QStringList Avertissements_Affaire(const QString &etat, const QVariant &datSorti
     if (etat == QLatin1String("F"))
         out.append(QStringLiteral("Cette affaire comporte déjà au moins 1 facture"));
     if (datSortieEff.isNull() && quantite == 1)
-        out.append(QStringLiteral("ATTENTION : Cette affaire n'est pas clôturée (sortie effective non renseignée)"));
+        out.append(
+            QStringLiteral("ATTENTION : Cette affaire n'est pas clôturée (sortie effective non renseignée)"));
     return out;
 }
 
@@ -175,9 +180,10 @@ QString Supprimer_Prefacture(db::Database &appli, const QString &numFact, const 
         appli.execute(QStringLiteral("UPDATE TAFF_DETAIL SET TAFF_DETAIL_NumFact = NULL "
                                      "WHERE TAFF_DETAIL_Numaff = ? AND TAFF_DETAIL_NumFact = ?"),
                       {numAff, numFact});
-    const QVariant autre = appli.scalar(QStringLiteral("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumAff = ? AND "
-                                                       "substr(TFAC_NumFact, 1, 3) <> ?"),
-                                        {numAff, prefixePrefacture()});
+    const QVariant autre =
+        appli.scalar(QStringLiteral("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumAff = ? AND "
+                                    "substr(TFAC_NumFact, 1, 3) <> ?"),
+                     {numAff, prefixePrefacture()});
     const QString etat = autre.isNull() ? QStringLiteral(" ") : QStringLiteral("F");
     job->edit();
     job->setValue(QStringLiteral("TAFF_ETAT"), etat);

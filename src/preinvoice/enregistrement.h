@@ -55,8 +55,8 @@ RefusAffaire Refus_Affaire(db::Database &appli, const QString &numAff, const QSt
                            const QString &etat);
 // The VAT code of a customer's country: none for a home customer (blank or "F") or a customer
 // not found (Null); otherwise the code of the first 0 % rate of the list, or `defaut` without one.
-std::optional<QString> Code_TVA_Pays(const QVariant &pays, const QStringList &codes, const QVector<float> &taux,
-                                     const QString &defaut);
+std::optional<QString> Code_TVA_Pays(const QVariant &pays, const QStringList &codes,
+                                     const QVector<float> &taux, const QString &defaut);
 // The warnings of an accepted job, in their order, not translated yet: already invoiced ("F"),
 // a single-unit job without its exit date.
 QStringList Avertissements_Affaire(const QString &etat, const QVariant &datSortieEff, int quantite);
@@ -91,7 +91,8 @@ int Ligne_Sans_Marge(const QList<LigneMarge> &lignes);
 // --- Writes (within the caller's transaction unless said)
 
 // Links the units of the job (by TAFF_DETAIL_NumSeq) to the pre-invoice.
-void Lier_Unites(db::Database &appli, const QString &numAff, const QList<int> &unites, const QString &numFact);
+void Lier_Unites(db::Database &appli, const QString &numAff, const QList<int> &unites,
+                 const QString &numFact);
 // The job goes to "P", with a history row of that day unless it was "P" already (returned).
 // Throws DbError when the job is gone.
 bool Passer_Affaire_Prefacturee(db::Database &appli, const QString &numAff, const QDate &jour);

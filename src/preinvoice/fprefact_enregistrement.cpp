@@ -146,7 +146,8 @@ void ecrireEntete(db::Database &appli, forms::RecordControl &source, const QStri
 void FPREFACT::installerEnregistrement()
 {
     // The record commands are built: their buttons follow the rights and the job's state.
-    for (QWidget *w : std::initializer_list<QWidget *>{Cmd_ADD, Cmd_Annul, Cmd_Update, Cmd_Delete, CMD_REFRESH}) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Cmd_ADD, Cmd_Annul, Cmd_Update, Cmd_Delete, CMD_REFRESH}) {
         m_aVenir.remove(w);
         w->setEnabled(true);
     }
@@ -217,7 +218,8 @@ void FPREFACT::DBC_FAC_NumAff_LostFocus()
                     if (DBC_FAC_NumAff->columnText(r, 0) == texte)
                         ligne = r;
             }
-            if (ligne < 0 || !DBD_AFF->moveTo(ligne) || DBD_AFF->value(QStringLiteral("TAFF_Numaff")).toString() != texte) {
+            if (ligne < 0 || !DBD_AFF->moveTo(ligne) ||
+                DBD_AFF->value(QStringLiteral("TAFF_Numaff")).toString() != texte) {
                 if (Mode_Creation)
                     refuserAffaire(Message_Refus(RefusAffaire::HorsListe));
                 return;
@@ -229,7 +231,9 @@ void FPREFACT::DBC_FAC_NumAff_LostFocus()
                 return;
             }
             if (!texte.isEmpty()) {
-                const auto champ = [this](const char *nom) { return DBD_AFF->value(QString::fromLatin1(nom)); };
+                const auto champ = [this](const char *nom) {
+                    return DBD_AFF->value(QString::fromLatin1(nom));
+                };
                 const RefusAffaire refus = Refus_Affaire(*c.Db_Appli, texte, texteDe(champ("TAFF_TYPFACT")),
                                                          texteDe(champ("TAFF_Etat")));
                 if (refus != RefusAffaire::Aucun) {
@@ -244,11 +248,13 @@ void FPREFACT::DBC_FAC_NumAff_LostFocus()
                 CTX_Site->setText(texteDe(champ("TAFF_Site")));
                 if (c.Db_Stock && !CTX_Site->text().isEmpty())
                     CTX_LibSite->setText(texteDe(c.Db_Stock->scalar(
-                        QStringLiteral("SELECT TSITE_Libelle FROM TSITE WHERE TSITE_Code = ?"), {CTX_Site->text()})));
-                const QVariant pays =
-                    c.Db_Appli->scalar(QStringLiteral("SELECT COALESCE(TCLI_Pays, '') FROM TCLI WHERE TCLI_Code = ?"),
-                                       {texteDe(champ("TAFF_CodCli"))});
-                if (const auto code = Code_TVA_Pays(pays, c.Tab_TTVA_Code, c.Tab_TTVA_Taux, c.ParamG_CODTVA)) {
+                        QStringLiteral("SELECT TSITE_Libelle FROM TSITE WHERE TSITE_Code = ?"),
+                        {CTX_Site->text()})));
+                const QVariant pays = c.Db_Appli->scalar(
+                    QStringLiteral("SELECT COALESCE(TCLI_Pays, '') FROM TCLI WHERE TCLI_Code = ?"),
+                    {texteDe(champ("TAFF_CodCli"))});
+                if (const auto code =
+                        Code_TVA_Pays(pays, c.Tab_TTVA_Code, c.Tab_TTVA_Taux, c.ParamG_CODTVA)) {
                     CTX_FAC_CODTVADef->setText(*code);
                     CTX_FAC_CodTVAPort->setText(*code);
                     reference::Select_Combo(BXC_CODTVADef, *code, c.Tab_TTVA_Code);
@@ -303,7 +309,8 @@ void FPREFACT::CMD_SelQteFab_Click()
             return;
         if (DBD_AFF_DETAIL->recordSource().isEmpty()) {
             DBD_AFF_DETAIL->setRecordSource(
-                QStringLiteral("SELECT * FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? ORDER BY TAFF_DETAIL_NumSeq"),
+                QStringLiteral(
+                    "SELECT * FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? ORDER BY TAFF_DETAIL_NumSeq"),
                 {CTX_FAC_Numaff->text()});
             DBD_AFF_DETAIL->refresh();
         }
@@ -372,8 +379,8 @@ bool FPREFACT::enregistrer()
     forms::commitEdits(this);
     const bool creation = Mode_Creation;
     const QString numAff = CTX_FAC_Numaff->text().trimmed();
-    const QString numFact = creation ? Numero_Prefacture(DBC_FAC_NumAff->currentText().trimmed())
-                                     : CTX_FAC_NumFact->text();
+    const QString numFact =
+        creation ? Numero_Prefacture(DBC_FAC_NumAff->currentText().trimmed()) : CTX_FAC_NumFact->text();
     if (creation)
         CTX_FAC_NumFact->setText(numFact);
     const QDate jour = QDate::currentDate();
@@ -464,7 +471,8 @@ bool FPREFACT::Cmd_Update_Click()
                                    CHK_FAC_OptTextDevis->isChecked(), CHK_FAC_OptCompo3->isChecked()};
             const ControleMontants controle = Controle_Montants(m);
             const auto accepte = [](const char *question) {
-                return forms::messageBox(TRAD(QString::fromUtf8(question)), QMessageBox::Ok | QMessageBox::Cancel,
+                return forms::messageBox(TRAD(QString::fromUtf8(question)),
+                                         QMessageBox::Ok | QMessageBox::Cancel,
                                          QMessageBox::Question) == QMessageBox::Ok;
             };
             bool suite = true;
@@ -488,7 +496,8 @@ bool FPREFACT::Cmd_Update_Click()
                 forms::BoundGrid *g = DBG_Detail;
                 for (int r = 1; r <= g->maxRows(); ++r)
                     lignes.append({g->cellText(r, COL_TYPE), g->cellText(r, COL_LIBELLE),
-                                   g->cellValue(r, COL_PRIXREV).toDouble(), g->cellValue(r, COL_PRIXVEN).toDouble(),
+                                   g->cellValue(r, COL_PRIXREV).toDouble(),
+                                   g->cellValue(r, COL_PRIXVEN).toDouble(),
                                    g->rowRemoved(r) || g->rowHidden(r)});
                 if (const int i = Ligne_Sans_Marge(lignes); i >= 0) {
                     forms::messageBox(TRAD(QStringLiteral("Attention : Une ligne comporte une marge <= 0")));
@@ -656,8 +665,8 @@ void FPREFACT::Cmd_Delete_Click()
             init_detail_fiche();
         const QString numAff = texteDe(DBD_FAC->value(QStringLiteral("TFAC_NumAff"))).trimmed();
         const QString numFact = texteDe(DBD_FAC->value(QStringLiteral("TFAC_NumFact")));
-        if (forms::messageBox(TRAD(QStringLiteral("Confirmer la suppression")), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Question) != QMessageBox::Yes)
+        if (forms::messageBox(TRAD(QStringLiteral("Confirmer la suppression")),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
             return;
         const int position = DBD_FAC->absolutePosition();
         Supprimer_Prefacture(*c.Db_Appli, numFact, numAff, QDate::currentDate());
@@ -717,7 +726,8 @@ bool FPREFACT::Fermeture_Permise()
         if (DBC_FAC_NumAff->currentText().isEmpty())
             return true;
         return forms::messageBox(TRAD(QStringLiteral("Confirmez-vous l'abandon de la création?")),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Question) == QMessageBox::Yes;
     }
     if (ui::Fermer_Sans_Saisie(this))
         return true;

@@ -53,7 +53,9 @@ TEST(EnregistrementPrefacture, TheHeaderCheckInItsOrder)
         {{"A1", "CPT", "TRT", "", "1"}, ChampEntete::TypTrait, "Données saisie incompletes(Type de traite)."},
         {{"A1", "CPT", "TRT", "45N", "1"}, std::nullopt, ""},
         {{"A1", "CPT", "VIR", "", "1"}, std::nullopt, ""},
-        {{"A1", "CPT", "VIR", "", ""}, ChampEntete::CodTVADef, "Données saisie incompletes (TVA par défaut)."},
+        {{"A1", "CPT", "VIR", "", ""},
+         ChampEntete::CodTVADef,
+         "Données saisie incompletes (TVA par défaut)."},
     };
     for (const Cas &c : cas) {
         const auto r = Controle_Entete(c.s);
@@ -92,8 +94,8 @@ TEST(EnregistrementPrefacture, TheAmountChecksOfTheSave)
     const Cas cas[] = {
         {"", "", "100", false, true, "10000"},
         {"  ", "100", "100", false, true, "10000"},
-        {"0", "", "", false, true, "00000"},        // a typed 0 goes on; equal to an empty total
-        {"0", "", "", false, false, "00010"},       // equal total, valuation off: asked
+        {"0", "", "", false, true, "00000"},         // a typed 0 goes on; equal to an empty total
+        {"0", "", "", false, false, "00010"},        // equal total, valuation off: asked
         {"100", "120", "100", false, true, "01000"}, // the quote differs
         {"100", "0", "100", false, true, "00000"},   // a quote of 0 is no quote
         {"100", "", "90", false, false, "00100"},    // differs from the computed total
@@ -121,12 +123,13 @@ TEST(EnregistrementPrefacture, TheMarginCheck)
         int attendu;
     };
     const Cas cas[] = {
-        {{{"M", "Tôle", 10, 10, false}}, 0},                                  // equal prices
-        {{{"M", "Tôle", 10, 12, false}, {"T", "Pose", 30, 20, false}}, 1},    // the first such line
-        {{{"X", "Texte", 10, 0, false}, {"", "", 5, 0, false}}, -1},         // text, no type
-        {{{"F", "Vis", 10, 0, true}}, -1},                                    // hidden
-        {{{"M", "Arrondi forfait", 10, -5, false}, {"m", "x", 1, 1, false}}, 1}, // "Arrondi", then a lower-case type
-        {{{"M", "arrondi", 10, 0, false}}, 0},                               // compared as written
+        {{{"M", "Tôle", 10, 10, false}}, 0},                               // equal prices
+        {{{"M", "Tôle", 10, 12, false}, {"T", "Pose", 30, 20, false}}, 1}, // the first such line
+        {{{"X", "Texte", 10, 0, false}, {"", "", 5, 0, false}}, -1},       // text, no type
+        {{{"F", "Vis", 10, 0, true}}, -1},                                 // hidden
+        {{{"M", "Arrondi forfait", 10, -5, false}, {"m", "x", 1, 1, false}},
+         1},                                   // "Arrondi", then a lower-case type
+        {{{"M", "arrondi", 10, 0, false}}, 0}, // compared as written
     };
     for (const Cas &c : cas)
         EXPECT_EQ(Ligne_Sans_Marge(c.lignes), c.attendu);
@@ -178,12 +181,14 @@ protected:
     void job(const QString &num, const QVariant &etat, int qte, const QStringList &unites = {},
              const QString &typFact = "N", const QString &client = "TRANS02", bool sortie = true)
     {
-        fam->run(2,
-                 "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
-                 "TAFF_DatSortieEff, TAFF_NomClient, TAFF_LibOpe, TAFF_Site) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {num, etat, qte, QDate(2030, 1, 1), client, typFact,
-                  sortie ? QVariant(QDate(2029, 12, 1)) : QVariant(), QVariant("Client " + client),
-                  QVariant("Travaux " + num), QVariant("ATL")});
+        fam->run(
+            2,
+            "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
+            "TAFF_DatSortieEff, TAFF_NomClient, TAFF_LibOpe, TAFF_Site) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)",
+            {num, etat, qte, QDate(2030, 1, 1), client, typFact,
+             sortie ? QVariant(QDate(2029, 12, 1)) : QVariant(), QVariant("Client " + client),
+             QVariant("Travaux " + num), QVariant("ATL")});
         for (int i = 0; i < unites.size(); ++i)
             fam->run(2,
                      "INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_NumFact) "
@@ -192,11 +197,12 @@ protected:
     }
     void prefacture(const QString &numFact, const QString &numAff)
     {
-        fam->run(2,
-                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_FRAISTRANSP, "
-                 "TFAC_MtTVA, TFAC_CodTVA, TFAC_ModRegl, TFAC_CondPaie) VALUES (?, ?, 'TRANS02', 100, 0, 20, '1', "
-                 "'CHQ', 'CPT')",
-                 {numFact, numAff});
+        fam->run(
+            2,
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_FRAISTRANSP, "
+            "TFAC_MtTVA, TFAC_CodTVA, TFAC_ModRegl, TFAC_CondPaie) VALUES (?, ?, 'TRANS02', 100, 0, 20, '1', "
+            "'CHQ', 'CPT')",
+            {numFact, numAff});
     }
     QVariant valeur(const QString &sql, const QVariantList &p = {}) { return ctx().Db_Appli->scalar(sql, p); }
     int compte(const QString &sql, const QVariantList &p = {}) { return valeur(sql, p).toInt(); }
@@ -493,11 +499,11 @@ TEST_P(Enreg, TheFirstSaveAndTheNextOne)
     w->Unites_Cochees = {1};
     w->Unites_Cochees.append(2);
     ligne("F", "SUPP", "Fourniture", "2", "10", "15");
-    ligne("", "", "");                 // a row left empty between two lines
-    ligne("T", "TOL", "Tôlerie");      // no quantity, prices, VAT or account
+    ligne("", "", "");            // a row left empty between two lines
+    ligne("T", "TOL", "Tôlerie"); // no quantity, prices, VAT or account
     ligne("T", "MO*PEI", "Peinture", "1", "30", "40");
     ligne("X", "", "Texte libre");
-    ligne("", "", "");                 // the entry row
+    ligne("", "", ""); // the entry row
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::Ok); // differs from the computed total
     ASSERT_TRUE(w->Cmd_Update_Click()) << messages().join('|').toStdString();
@@ -513,22 +519,27 @@ TEST_P(Enreg, TheFirstSaveAndTheNextOne)
     EXPECT_EQ(valeur("SELECT TFAC_NumAff FROM TFAC WHERE TFAC_NumFact = 'PF-Z0020'").toString(), "Z0020");
     // The job pre-invoiced, one history row of today.
     EXPECT_EQ(valeur("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = 'Z0020'").toString(), "P");
-    EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'Z0020' AND TAFF_ETAT_Code = 'P' "
-                     "AND TAFF_ETAT_Date = ?",
-                     {QDate::currentDate()}),
-              1);
+    EXPECT_EQ(
+        compte("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'Z0020' AND TAFF_ETAT_Code = 'P' "
+               "AND TAFF_ETAT_Date = ?",
+               {QDate::currentDate()}),
+        1);
     // Two of three units linked, the third keeps its invoice.
     QStringList unites;
-    auto rs = ctx().Db_Appli->openRecordset(
-        "SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'Z0020' ORDER BY TAFF_DETAIL_NumSeq");
+    auto rs = ctx().Db_Appli->openRecordset("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE "
+                                            "TAFF_DETAIL_Numaff = 'Z0020' ORDER BY TAFF_DETAIL_NumSeq");
     for (; !rs->eof(); rs->moveNext())
         unites.append(rs->text("TAFF_DETAIL_NumFact"));
     EXPECT_EQ(unites, (QStringList{"PF-Z0020", "PF-Z0020", "F29001"}));
     // The lines: the typed ones only, labour behind "MO*", the empty cells given their defaults.
     EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-Z0020'"), 4);
-    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact IS NULL OR TFAC_DETAIL_NumFact = ''"), 0);
+    EXPECT_EQ(
+        compte(
+            "SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact IS NULL OR TFAC_DETAIL_NumFact = ''"),
+        0);
     auto l = ctx().Db_Appli->openRecordset(
-        "SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-Z0020' AND TFAC_DETAIL_LibArt = ?", {"Tôlerie"});
+        "SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-Z0020' AND TFAC_DETAIL_LibArt = ?",
+        {"Tôlerie"});
     ASSERT_FALSE(l->eof());
     EXPECT_EQ(l->text("TFAC_DETAIL_CodArt"), "MO*TOL");
     EXPECT_EQ(l->text("TFAC_DETAIL_CodTVA"), "1");
@@ -584,7 +595,8 @@ TEST_P(Enreg, AFailedSaveWritesNothingAndKeepsTheCreation)
     forms::testing::queueAnswer(QMessageBox::Ok);
     EXPECT_FALSE(w->Cmd_Update_Click());
     ASSERT_EQ(messages().size(), 2) << messages().join('|').toStdString();
-    EXPECT_TRUE(messages().at(1).startsWith("Proc. FPREFACT/enregistrer : ")) << messages().at(1).toStdString();
+    EXPECT_TRUE(messages().at(1).startsWith("Proc. FPREFACT/enregistrer : "))
+        << messages().at(1).toStdString();
     EXPECT_EQ(tout(), avant);
     EXPECT_TRUE(w->Mode_Creation);
     EXPECT_EQ(w->Unites_Cochees, (QList<int>{1, 2}));
@@ -609,8 +621,10 @@ TEST_P(Enreg, ALockHeldByAnotherWorkstationRollsBackBeforeItsMessage)
     EXPECT_FALSE(w->enregistrer());
     autre->rollback();
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith("Proc. FPREFACT/enregistrer : ")) << messages().first().toStdString();
-    EXPECT_TRUE(messages().first().contains(QString::number(db::ErrLocked))) << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().startsWith("Proc. FPREFACT/enregistrer : "))
+        << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().contains(QString::number(db::ErrLocked)))
+        << messages().first().toStdString();
     EXPECT_EQ(tout(), avant);
     // Released: the same creation saves.
     EXPECT_TRUE(w->enregistrer()) << messages().join('|').toStdString();
@@ -651,7 +665,8 @@ TEST_P(Enreg, TwoWorkstationsSavingOneJobsPreInvoiceAtOnce)
     forms::testing::reset();
     EXPECT_FALSE(w->enregistrer());
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith("Proc. FPREFACT/enregistrer : ")) << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().startsWith("Proc. FPREFACT/enregistrer : "))
+        << messages().first().toStdString();
     autre->commitTrans();
     EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_NumFact = 'PF-Z0026'"), 0);
     EXPECT_EQ(valeur("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = 'Z0026'").toString(), " ");
@@ -743,10 +758,11 @@ TEST_P(Enreg, TheDeleteFreesTheUnitsAndPutsTheStateBack)
         EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {pf}), 0);
         EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {pf}), 0);
         EXPECT_EQ(valeur("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = ?", {c.num}).toString(), c.etat);
-        EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? AND TAFF_ETAT_Code = ? AND "
-                         "TAFF_ETAT_Date = ?",
-                         {c.num, c.etat, QDate::currentDate()}),
-                  1);
+        EXPECT_EQ(
+            compte("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? AND TAFF_ETAT_Code = ? AND "
+                   "TAFF_ETAT_Date = ?",
+                   {c.num, c.etat, QDate::currentDate()}),
+            1);
         // The units linked to it freed, the invoiced one kept; a single-unit job's row untouched.
         EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? AND "
                          "TAFF_DETAIL_NumFact = ?",
@@ -771,9 +787,8 @@ TEST_P(Enreg, AFailedDeleteWritesNothing)
 {
     job("Z0033", "P", 2, {"PF-Z0033", ""});
     prefacture("PF-Z0033", "Z0033");
-    fam->run(2,
-             "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
-             "TFAC_DETAIL_CodArt) VALUES ('PF-Z0033', 1, 'F', 'SUPP')");
+    fam->run(2, "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+                "TFAC_DETAIL_CodArt) VALUES ('PF-Z0033', 1, 'F', 'SUPP')");
     open();
     ASSERT_TRUE(positionner("PF-Z0033"));
     const QStringList avant = tout();
@@ -783,7 +798,8 @@ TEST_P(Enreg, AFailedDeleteWritesNothing)
     forms::testing::queueAnswer(QMessageBox::Yes);
     w->Cmd_Delete_Click();
     ASSERT_EQ(messages().size(), 2);
-    EXPECT_TRUE(messages().at(1).startsWith("Proc. FPREFACT/cmd_delete_click : ")) << messages().at(1).toStdString();
+    EXPECT_TRUE(messages().at(1).startsWith("Proc. FPREFACT/cmd_delete_click : "))
+        << messages().at(1).toStdString();
     EXPECT_EQ(tout(), avant);
 }
 
