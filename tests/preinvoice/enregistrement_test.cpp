@@ -9,6 +9,7 @@
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
+#include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
@@ -817,10 +818,20 @@ TEST_P(Enreg, DeletingTheListsLastPreInvoice)
     // Nothing left: the delete, cancel and refresh beep; a creation with an empty list may be
     // left once confirmed.
     forms::testing::reset();
+    const int bips = forms::beepCount();
     w->Cmd_Delete_Click();
     w->CMD_REFRESH_Click();
+    w->Cmd_Annul_Click();
+    EXPECT_EQ(forms::beepCount(), bips + 3);
     EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(w->Mode_Creation);
+    // Cancelling a creation with no pre-invoice to show starts a new one at once.
     choisir("A0104");
+    w->Cmd_Annul_Click();
+    EXPECT_TRUE(w->Mode_Creation);
+    EXPECT_EQ(w->CTX_FAC_Numaff->text(), QString());
+    EXPECT_EQ(w->DBC_FAC_NumAff->currentIndex(), -1);
+    choisir("A0104", false);
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::No);
     EXPECT_FALSE(w->close());
