@@ -665,6 +665,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoDepenses(m.base, *module);
             demoPrefactures(m.base, *module);
             if (m.base == schema::Base::Appli)
+                demoAffairesPrefacturation(*module);
+            if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();

@@ -208,6 +208,19 @@ void demoSuppressionAffaires(schema::Base base, db::Database &module)
     }
 }
 
+void demoAffairesPrefacturation(db::Database &appli)
+{
+    appli.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, "
+                                 "TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_DatSortieEff, TAFF_NomClient) "
+                                 "VALUES (?, ' ', 'N', 'VANDAMME', ?, ?, 1, ?, ?, "
+                                 "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'VANDAMME'))"),
+                  {QStringLiteral("A0119"), QDate(2024, 4, 15), QStringLiteral("Plateau porte-engins"),
+                   QStringLiteral("Porteur 26 t"), QDate(2024, 6, 28)});
+    appli.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
+                                 "VALUES (?, ' ', ?)"),
+                  {QStringLiteral("A0119"), QDate(2024, 4, 15)});
+}
+
 void completerAffairesDemo(db::Database &appli)
 {
     // Warranty work is repair work; the others are new builds, all in the main workshop.

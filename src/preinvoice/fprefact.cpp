@@ -387,7 +387,8 @@ FPREFACT::FPREFACT(QWidget *parent)
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FPREFACT::Cmd_Quitter_Click);
     connect(Cmd_Total, &QPushButton::clicked, this, &FPREFACT::calcul_total_liste);
     connect(Cmd_Update, &QPushButton::clicked, this, &FPREFACT::Cmd_Update_Click);
-    ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
+    ui::Garder_Fermeture(this, [this] { return Fermeture_Permise(); });
+    installerEnregistrement();
 }
 
 FPREFACT::~FPREFACT()
@@ -748,7 +749,7 @@ void FPREFACT::refresh_infos()
         return;
     }
     const auto champ = [&](const char *name) { return job->value(QString::fromLatin1(name)); };
-    const bool creation = Mode_Creation && DBD_FAC->editMode() == db::EditMode::Add;
+    const bool creation = Mode_Creation;
     etape([&] {
         const QVariant maj = champ("TAFF_datmaj");
         const QVariant date = maj.isNull() ? champ("TAFF_DATCREA") : maj;
@@ -885,23 +886,6 @@ void FPREFACT::Focus_Onglet(int onglet)
     DBG_Liste->setFocusPolicy(onglet == 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-bool FPREFACT::enregistrer()
-{
-    if (!core::Ecriture_Autorisee(this))
-        return false;
-    // The save comes with the lines of a pre-invoice: nothing is written yet.
-    return false;
-}
-
-bool FPREFACT::Cmd_Update_Click()
-{
-    if (Enreg_En_Cours)
-        return false;
-    Enreg_En_Cours = true;
-    const bool ok = enregistrer();
-    Enreg_En_Cours = false;
-    return ok;
-}
 
 void FPREFACT::Form_Unload()
 {

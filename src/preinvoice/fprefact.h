@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <memory>
 
+#include <optional>
+#include <utility>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -252,6 +255,34 @@ public:
     void CMD_DEPENSES_Click();
     void cmd_calmt_Click();
     void installerTotaux(QWidget *fiche);
+    // --- Job choice, record commands and save (fprefact_enregistrement.cpp)
+    void DBC_FAC_NumAff_LostFocus();
+    void CTX_FAC_Numaff_Change();
+    // Opens the units of a multi-unit job being pre-invoiced (the units panel).
+    void CMD_SelQteFab_Click();
+    // The header check of a save; false: its message shown, the focus placed.
+    bool controle_saisie();
+    void Cmd_ADD_Click();
+    void Cmd_Annul_Click();
+    void Cmd_Delete_Click();
+    void CMD_REFRESH_Click();
+    // The quit's check, held for every way of closing the window.
+    bool Fermeture_Permise();
+    // The units of this pre-invoice: 1 for a single-unit job, else the units ticked (0 before).
+    int Qte_Fab = 0;
+    // The units ticked in the units panel (their TAFF_DETAIL_NumSeq), linked by the first save.
+    QList<int> Unites_Cochees;
+    void installerEnregistrement();
+    // The choice of the job emptied: combo, job number, job information, focus back.
+    void refuserAffaire(const QString &message);
+    // The unit choice of an earlier job dropped.
+    void viderUnites();
+    // The current pre-invoice of the list set on a number; false when it is not listed.
+    bool positionnerPrefacture(const QString &numFact);
+    // A refusal of the line write-back met inside the save's transaction, shown after it.
+    std::optional<std::pair<int, QString>> m_refusLignes;
+    bool m_dansEnregistrement = false;
+    bool m_choixEnCours = false;
 
 protected:
     void changeEvent(QEvent *event) override;

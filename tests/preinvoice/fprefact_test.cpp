@@ -290,8 +290,9 @@ TEST_P(Prefact, TheReadOnlyRuleByState)
                                                             w->CHK_FAC_OptCompo3, w->CTX_FAC_TxESC})
             EXPECT_EQ(x->isEnabled(), !c.verrou) << x->objectName().toStdString();
         EXPECT_EQ(w->CHK_FAC_OptTextDevis->isEnabled(), c.texteDevis);
-        // The record commands come later: their buttons stay disabled in every state.
-        EXPECT_FALSE(w->Cmd_Update->isEnabled());
+        // Save and delete follow the rule; the verification comes later.
+        EXPECT_EQ(w->Cmd_Update->isEnabled(), !c.verrou);
+        EXPECT_EQ(w->Cmd_Delete->isEnabled(), !c.verrou);
         EXPECT_FALSE(w->Cmd_Verif->isEnabled());
     }
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join('|').toStdString();
