@@ -206,6 +206,7 @@ void FPREFACT::DBC_FAC_NumAff_LostFocus()
         ~Fin() { drapeau = false; }
     } fin{m_choixEnCours};
     try {
+        lireAffairesSiBesoin();
         if (DBC_FAC_NumAff->rowCount() == 0)
             return;
         const QString texte = DBC_FAC_NumAff->currentText().trimmed();
@@ -549,6 +550,8 @@ void FPREFACT::Cmd_ADD_Click()
         }
         if (!core::Ecriture_Autorisee(this))
             return;
+        // The eligible jobs are read when first needed.
+        lireAffairesSiBesoin();
         if (DBC_FAC_NumAff->rowCount() == 0) {
             forms::messageBox(TRAD(QStringLiteral("Aucune affaire n'est en cours.")));
             return;
