@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using core::ctx;
@@ -155,9 +156,9 @@ protected:
         return code.isEmpty() ? p.scalar(QStringLiteral("SELECT MAX(TSEC_CodSec) FROM TSEC")).toString()
                               : code;
     }
-    void touche(void (FPREFACT::*handler)(int *), int key)
+    void touche(const std::function<void(FPREFACT &, int *)> &handler, int key)
     {
-        (w->*handler)(&key);
+        handler(*w, &key);
         QApplication::processEvents();
     }
 };
