@@ -393,6 +393,8 @@ FPREFACT::FPREFACT(QWidget *parent)
 
 FPREFACT::~FPREFACT()
 {
+    // The pick lists follow the application's focus: no call once this window is going.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     Form_Unload();
 }
 

@@ -310,7 +310,7 @@ TEST_P(Listes, VatAndImputationPicksEscapeAndClose)
     struct Cas {
         forms::PictureBox *panneau;
         QWidget *grille;
-        void (FPREFACT::*touche)(int *);
+        std::function<void(FPREFACT &, int *)> handler;
         bool resteVisible;
     };
     const Cas cas[] = {{w->FRM1_ListeArti, w->DBG_ListeArti, &FPREFACT::DBG_ListeArti_KeyDown, true},
@@ -322,7 +322,7 @@ TEST_P(Listes, VatAndImputationPicksEscapeAndClose)
         c.panneau->raise();
         c.grille->setFocus();
         int key = forms::KeyEscape;
-        (w->*c.touche)(&key);
+        c.handler(*w, &key);
         QApplication::processEvents();
         EXPECT_EQ(key, 0);
         EXPECT_EQ(c.panneau->isVisible(), c.resteVisible) << c.panneau->objectName().toStdString();
