@@ -82,8 +82,10 @@ void FFACGEN::construireGrilleDetail(QWidget *parent)
                             {QStringLiteral("TFAC_DETAIL_NumFact"), QStringLiteral("N° fact."), CellType::Edit, 10},
                             {QStringLiteral("TFAC_DETAIL_NumLig"), QStringLiteral("NumLig"), CellType::Integer}});
     const double max = 99999999.99;
-    for (int col : {D::PrixRev, D::PrixVen, D::TotVen})
-        DBG_Detail->setColumnNumber(col, 2, -max, max);
+    // Unit prices keep a third decimal as typed; the line total is to the cent.
+    for (int col : {D::PrixRev, D::PrixVen})
+        DBG_Detail->setColumnNumber(col, 3, -max, max);
+    DBG_Detail->setColumnNumber(D::TotVen, 2, -max, max);
     DBG_Detail->setColumnNumber(D::PCCoeff, 2, -99, 1000);
     DBG_Detail->setColumnNumber(D::PCRemise, 2, -99, 100);
     DBG_Detail->setColumnLocked(D::TotVen, true);
@@ -162,7 +164,11 @@ void FFACGEN::DBG_Detail_LeaveCell(int row, int col, int newRow, int, bool *)
         g->setCellValue(row, colonne, valeur);
         g->markRow(row);
     };
-    const QString codTva = DBD_FAC->hasRecord() ? DBD_FAC->value(QStringLiteral("TFAC_CodTva")).toString() : QString();
+    // The invoice's VAT code: while an invoice is being created, that of the pre-invoice it comes
+    // from, or the default one for an invoice from a job.
+    const QString codTva = !Mode_Creation ? DBD_FAC->value(QStringLiteral("TFAC_CodTva")).toString()
+                           : Depuis_Affaire ? c.ParamG_CODTVA
+                                            : DBD_PREFAC->value(QStringLiteral("TFAC_CodTva")).toString();
     try {
         if (newRow == row) {
             if (col != Col_Detail[D::Qte] && col != Col_Detail[D::PCRemise] && col != Col_Detail[D::PrixVen])
