@@ -17,8 +17,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/widgets.h"
 #include "invoicing/factures.h"
-#include "invoicing/lignesfac.h"
-#include "stock/ouvrestock.h"
+#include "reference/articles.h"
 #include "ui/valuehelpers.h"
 
 #include <QLayout>
@@ -43,24 +42,6 @@ double nombre(const BoundGrid *g, int row, int col)
 }
 
 } // namespace
-
-int Fin_Bloc_Forfait(int row, int lastRow, const std::function<QString(int)> &typeLigne,
-                     const std::function<bool(int)> &ignoree)
-{
-    for (int r = row + 1; r <= lastRow; ++r)
-        if (!(ignoree && ignoree(r)) && Ligne_Texte(typeLigne(r)))
-            return r;
-    return lastRow;
-}
-
-bool Article_Forfait(const QString &codArt)
-{
-    core::Context &c = core::ctx();
-    if (codArt.isEmpty() || c.Rep_Stock.isEmpty() || !stock::ouvre_stock() || !c.Rs_TARTI)
-        return false;
-    const bool trouve = c.Rs_TARTI->seek(QStringLiteral("="), {codArt});
-    return trouve && c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE")) == u"FOR";
-}
 
 void FFACGEN::construireGrilleDetail(QWidget *parent)
 {
@@ -210,10 +191,10 @@ void FFACGEN::DBG_Detail_Click(int row, int col)
         int fin = row;
         // The type as typed: a package's heading selects its block down to the next text line.
         if (g->cellText(row, Col_Detail[D::TypLig]) == u"X" &&
-            Article_Forfait(g->cellText(row, Col_Detail[D::CodArt])))
-            fin = Fin_Bloc_Forfait(
-                row, g->maxRows(), [g, this](int r) { return g->cellText(r, Col_Detail[D::TypLig]); },
-                [g](int r) { return g->rowRemoved(r); });
+            reference::Article_Forfait(g->cellText(row, Col_Detail[D::CodArt])))
+            fin = reference::Fin_Bloc_Forfait(row, g->maxRows(), [g, this](int r) {
+                return !g->rowRemoved(r) && g->cellText(r, Col_Detail[D::TypLig]) == u"X";
+            });
         for (int r = 1; r <= g->maxRows(); ++r)
             g->setRowSelected(r, r >= row && r <= fin && !g->rowRemoved(r));
     } catch (const std::exception &) {

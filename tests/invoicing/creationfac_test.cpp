@@ -223,6 +223,43 @@ TEST_P(FfacgenCreation, NoPendingPreInvoice)
     EXPECT_GT(w->DBG_AffSM->maxRows(), 0);
 }
 
+TEST_P(FfacgenCreation, AFailingPendingListKeepsItsRows)
+{
+    open();
+    w->Cmd_ADD_Click();
+    const QStringList avant = colonne(w->DBG_PREFAC, 1);
+    ASSERT_FALSE(avant.isEmpty());
+    w->Cmd_Annul_Click();
+    w->DBD_PREFAC->setRecordSource("SELECT * FROM TFAC_INCONNUE");
+    forms::testing::reset();
+    w->Cmd_ADD_Click();
+    const QStringList messages = forms::testing::shownMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("Erreur Préfactures n° ")) << messages.first().toStdString();
+    EXPECT_EQ(colonne(w->DBG_PREFAC, 1), avant);
+    EXPECT_TRUE(w->Mode_Creation);
+}
+
+TEST_P(FfacgenCreation, AReadOnlyProfileCreatesAndChangesNothing)
+{
+    open();
+    fiche("F24004");
+    w->Niveau_Acces = 1;
+    w->Etat_Fiche(true);
+    EXPECT_FALSE(w->Fiche_Modifiable);
+    const int lignes = w->DBG_Detail->maxRows();
+    w->Cmd_Add_Ligne_Click();
+    EXPECT_EQ(w->DBG_Detail->maxRows(), lignes);
+    w->DBG_Detail->setCellText(1, C::PrixVen, "");
+    w->DBG_Detail_LeaveCell(1, C::Qte, 1, C::PrixVen, nullptr);
+    EXPECT_TRUE(w->DBG_Detail->cellText(1, C::PrixVen).isEmpty());
+    const int bips = forms::beepCount();
+    w->Cmd_ADD_Click();
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(forms::beepCount(), bips + 1);
+    EXPECT_FALSE(w->FRM_PREFAC->isVisible());
+}
+
 TEST_P(FfacgenCreation, EnterAndDoubleClickAlike)
 {
     const struct {
