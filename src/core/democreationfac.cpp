@@ -22,8 +22,8 @@ void demoCreationFactures(schema::Base base, db::Database &module)
     module.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, "
                                   "TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_MONTANT, TAFF_NomClient) "
                                   "VALUES ('A0119', 'V', 'N', 'VANDAMME', ?, ?, 3, ?, 21900, 'Belgafroid SPRL')"),
-                   {QDate(2024, 5, 2), QStringLiteral("Trois caisses isothermes"), QStringLiteral("Porteurs 12 t")});
-    const QVariantList etats[] = {{QStringLiteral(" "), QDate(2024, 5, 2)},
+                   {QDate(2023, 11, 6), QStringLiteral("Trois caisses isothermes"), QStringLiteral("Porteurs 12 t")});
+    const QVariantList etats[] = {{QStringLiteral(" "), QDate(2023, 11, 6)},
                                   {QStringLiteral("P"), QDate(2024, 6, 10)},
                                   {QStringLiteral("V"), QDate(2024, 6, 12)}};
     for (const QVariantList &e : etats)
