@@ -6,6 +6,7 @@
 #include "core/menuvskr.h"
 #include "core/routing.h"
 #include "core/services.h"
+#include "customers/fclivsk.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/boundgrid.h"
@@ -501,6 +502,25 @@ TEST_P(FfacgenCreation, TheThreeButtons)
     w->CMD_CLIENT_Click();
     EXPECT_TRUE(ctx().Appel_CodeCli.isEmpty());
     w->Cmd_Annul_Click();
+    // Otherwise the customer window opens, modeless, on the invoice's customer.
+    const QString codCli = w->CTX_FAC_CodCli->text();
+    ASSERT_FALSE(codCli.isEmpty());
+    w->CMD_CLIENT_Click();
+    QApplication::processEvents();
+    customers::FCLIVSK *clients = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<customers::FCLIVSK *>(t); f && f->isVisible())
+            clients = f;
+    ASSERT_NE(clients, nullptr);
+    if (!clients->isActiveWindow()) {
+        QApplication::setActiveWindow(clients);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(clients->DBD_CLI->value("TCLI_Code").toString(), codCli);
+    EXPECT_FALSE(ctx().Appel_Externe); // read by the customer window
+    clients->close();
+    QApplication::processEvents();
+    // An empty code does nothing.
     w->CTX_FAC_CodCli->clear();
     w->CMD_CLIENT_Click();
     EXPECT_TRUE(ctx().Appel_CodeCli.isEmpty());
