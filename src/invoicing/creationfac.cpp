@@ -51,7 +51,8 @@ QString requeteAffairesDirectes()
                           "AND TAFF.TAFF_Etat <> 'S' ORDER BY TAFF_DatCrea DESC");
 }
 
-QString Code_TVA_Pays(const QString &pays, const QString &defaut, const QList<float> &taux, const QStringList &codes)
+QString Code_TVA_Pays(const QString &pays, const QString &defaut, const QList<float> &taux,
+                      const QStringList &codes)
 {
     if (pays.trimmed().isEmpty() || pays == u"F")
         return defaut;
@@ -127,9 +128,10 @@ void FFACGEN::DBD_PREFAC_Error(int code)
 
 void FFACGEN::viderFiche(bool tout)
 {
-    QList<forms::TextBox *> champs = {CTX_LibOpe, CTX_FAC_CodCli, CTX_FAC_NumCmdCli, CTX_FAC_DatFact,
-                                      CTX_FAC_DatRegl, CTX_FAC_MtHT, CTX_FAC_NumFact, CTX_DU,
-                                      CTX_FAC_Numaff, CTX_CondPaie, CTX_ModRegl, CTX_MtTTC, CTX_TotTVA};
+    QList<forms::TextBox *> champs = {CTX_LibOpe,      CTX_FAC_CodCli, CTX_FAC_NumCmdCli, CTX_FAC_DatFact,
+                                      CTX_FAC_DatRegl, CTX_FAC_MtHT,   CTX_FAC_NumFact,   CTX_DU,
+                                      CTX_FAC_Numaff,  CTX_CondPaie,   CTX_ModRegl,       CTX_MtTTC,
+                                      CTX_TotTVA};
     if (tout)
         champs << CTX_FAC_MtTVA << CTX_FAC_FraisTransp << CTX_FAC_FraisFac << CTX_FAC_TxESC << CTX_TotHT
                << CTX_DEVISE;
@@ -258,7 +260,8 @@ void FFACGEN::Init_Fact_Affaire()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         db::Recordset *rs = DBD_AffSM->recordset();
-        if (rs && DBD_AffSM->hasRecord() && affiche_fact_affaire(*rs) && nouvelleFiche(QDate::currentDate())) {
+        if (rs && DBD_AffSM->hasRecord() && affiche_fact_affaire(*rs) &&
+            nouvelleFiche(QDate::currentDate())) {
             DBG_Detail->show();
             DBG_Detail->setFocus();
         }

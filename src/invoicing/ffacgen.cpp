@@ -201,7 +201,8 @@ FFACGEN::FFACGEN(QWidget *parent)
 
     // The commands built with the invoice procedures stay disabled until then: the save, the
     // documents, the mails, the payments and the grouped edition.
-    for (QPushButton *b : {Cmd_Update, Cmd_AdrFact, Cmd_Editer, Cmd_Voir, Cmd_Options, Cmd_Mail, Cmd_Editer_Mult})
+    for (QPushButton *b :
+         {Cmd_Update, Cmd_AdrFact, Cmd_Editer, Cmd_Voir, Cmd_Options, Cmd_Mail, Cmd_Editer_Mult})
         b->setEnabled(false);
 
     Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {
@@ -1074,7 +1075,8 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
     // 6: a foreign customer is invoiced at the first VAT code of rate 0.
     QString codTva = c.ParamG_CODTVA;
     etape([&] {
-        codTva = Code_TVA_Pays(texteDe(clientChamp("TCLI_Pays")), c.ParamG_CODTVA, c.Tab_TTVA_Taux, c.Tab_TTVA_Code);
+        codTva = Code_TVA_Pays(texteDe(clientChamp("TCLI_Pays")), c.ParamG_CODTVA, c.Tab_TTVA_Taux,
+                               c.Tab_TTVA_Code);
     });
     etape([&] { afficherSite(texteDe(champ("TAFF_Site"))); });
     etape([&] {

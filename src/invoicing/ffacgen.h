@@ -199,8 +199,8 @@ public:
     // The numbering panel (its options come with the invoice numbering).
     FrmSeqFac *Frm_SeqFac;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Annul, *Cmd_Update, *Cmd_AdrFact, *Cmd_Editer, *Cmd_Voir,
-        *Cmd_Options, *Cmd_Mail, *Cmd_Reglement, *Cmd_Editer_Mult, *Cmd_Quitter, *Cmd_Add_Ligne, *Cmd_RestaureSQL,
-        *Cmd_Fermer, *CMD_AFFAIRE, *CMD_CLIENT, *CMD_DEPENSES;
+        *Cmd_Options, *Cmd_Mail, *Cmd_Reglement, *Cmd_Editer_Mult, *Cmd_Quitter, *Cmd_Add_Ligne,
+        *Cmd_RestaureSQL, *Cmd_Fermer, *CMD_AFFAIRE, *CMD_CLIENT, *CMD_DEPENSES;
     QWidget *TLB_MACRO = nullptr;
 
     // The fields the editable state opens and the read-only one locks.

@@ -46,22 +46,21 @@ double nombre(const BoundGrid *g, int row, int col)
 void FFACGEN::construireGrilleDetail(QWidget *parent)
 {
     DBG_Detail = forms::named<BoundGrid>(parent, QStringLiteral("DBG_Detail"));
-    DBG_Detail->setColumns({{QStringLiteral("TFAC_DETAIL_TypLig"), QStringLiteral("Li"), CellType::Edit, 1},
-                            {QStringLiteral("TFAC_DETAIL_CodArt"), QStringLiteral("Produit"), CellType::Edit, 20},
-                            {QStringLiteral("TFAC_DETAIL_LibArt"), QStringLiteral("Libellé"), CellType::Edit, 40},
-                            {QStringLiteral("TFAC_DETAIL_Qte"), QStringLiteral("Qté"), CellType::Float, 0, 2},
-                            {QString(), QStringLiteral("Stk"), CellType::Edit},
-                            {QStringLiteral("TFAC_DETAIL_PrixRevUnitHT"), QStringLiteral("PU rev."), CellType::Float,
-                             0, 2},
-                            {QStringLiteral("TFAC_DETAIL_PCCoeff"), QStringLiteral("% +"), CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_PrixVenUnitHT"), QStringLiteral("PU ven."), CellType::Float,
-                             0, 2},
-                            {QStringLiteral("TFAC_DETAIL_PCRemise"), QStringLiteral("% rem."), CellType::Float, 0, 2},
-                            {QString(), QStringLiteral("Tot. ven."), CellType::Float, 0, 2},
-                            {QStringLiteral("TFAC_DETAIL_CodTVA"), QStringLiteral("Tva"), CellType::Edit, 1},
-                            {QStringLiteral("TFAC_DETAIL_Imput"), QStringLiteral("Imput."), CellType::Edit, 6},
-                            {QStringLiteral("TFAC_DETAIL_NumFact"), QStringLiteral("N° fact."), CellType::Edit, 10},
-                            {QStringLiteral("TFAC_DETAIL_NumLig"), QStringLiteral("NumLig"), CellType::Integer}});
+    DBG_Detail->setColumns(
+        {{QStringLiteral("TFAC_DETAIL_TypLig"), QStringLiteral("Li"), CellType::Edit, 1},
+         {QStringLiteral("TFAC_DETAIL_CodArt"), QStringLiteral("Produit"), CellType::Edit, 20},
+         {QStringLiteral("TFAC_DETAIL_LibArt"), QStringLiteral("Libellé"), CellType::Edit, 40},
+         {QStringLiteral("TFAC_DETAIL_Qte"), QStringLiteral("Qté"), CellType::Float, 0, 2},
+         {QString(), QStringLiteral("Stk"), CellType::Edit},
+         {QStringLiteral("TFAC_DETAIL_PrixRevUnitHT"), QStringLiteral("PU rev."), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_PCCoeff"), QStringLiteral("% +"), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_PrixVenUnitHT"), QStringLiteral("PU ven."), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_PCRemise"), QStringLiteral("% rem."), CellType::Float, 0, 2},
+         {QString(), QStringLiteral("Tot. ven."), CellType::Float, 0, 2},
+         {QStringLiteral("TFAC_DETAIL_CodTVA"), QStringLiteral("Tva"), CellType::Edit, 1},
+         {QStringLiteral("TFAC_DETAIL_Imput"), QStringLiteral("Imput."), CellType::Edit, 6},
+         {QStringLiteral("TFAC_DETAIL_NumFact"), QStringLiteral("N° fact."), CellType::Edit, 10},
+         {QStringLiteral("TFAC_DETAIL_NumLig"), QStringLiteral("NumLig"), CellType::Integer}});
     const double max = 99999999.99;
     // Unit prices keep a third decimal as typed; the line total is to the cent.
     for (int col : {D::PrixRev, D::PrixVen})
@@ -86,10 +85,11 @@ void FFACGEN::construireGrilleDetail(QWidget *parent)
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_Detail_KeyDown(keyCode); });
     connect(Cmd_Add_Ligne, &QPushButton::clicked, this, &FFACGEN::Cmd_Add_Ligne_Click);
     // A refused write is the save's to report.
-    connect(DBG_Detail, &BoundGrid::writeRefused, this, [](int, BoundGrid::Refusal refusal, const QString &text) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FFACGEN/cmd_update_click"),
-                                      core::ErrInfo{int(refusal), text}));
-    });
+    connect(DBG_Detail, &BoundGrid::writeRefused, this,
+            [](int, BoundGrid::Refusal refusal, const QString &text) {
+                core::showTrap(core::trapText(QStringLiteral("Proc. FFACGEN/cmd_update_click"),
+                                              core::ErrInfo{int(refusal), text}));
+            });
 }
 
 void FFACGEN::chargerLignes(const QString &numFact)
@@ -108,7 +108,8 @@ void FFACGEN::calcul_ligne(int row)
 {
     const BoundGrid *g = DBG_Detail;
     DBG_Detail->setCellValue(row, Col_Detail[D::TotVen],
-                             Montant_Ligne(nombre(g, row, Col_Detail[D::Qte]), nombre(g, row, Col_Detail[D::PrixVen]),
+                             Montant_Ligne(nombre(g, row, Col_Detail[D::Qte]),
+                                           nombre(g, row, Col_Detail[D::PrixVen]),
                                            nombre(g, row, Col_Detail[D::PCRemise])));
 }
 
@@ -147,7 +148,7 @@ void FFACGEN::DBG_Detail_LeaveCell(int row, int col, int newRow, int, bool *)
     };
     // The invoice's VAT code: while an invoice is being created, that of the pre-invoice it comes
     // from, or the default one for an invoice from a job.
-    const QString codTva = !Mode_Creation ? DBD_FAC->value(QStringLiteral("TFAC_CodTva")).toString()
+    const QString codTva = !Mode_Creation   ? DBD_FAC->value(QStringLiteral("TFAC_CodTva")).toString()
                            : Depuis_Affaire ? c.ParamG_CODTVA
                                             : DBD_PREFAC->value(QStringLiteral("TFAC_CodTva")).toString();
     try {

@@ -25,7 +25,8 @@ bool Article_Forfait(const QString &code)
     core::Context &c = core::ctx();
     if (code.isEmpty() || c.Rep_Stock.isEmpty() || !stock::ouvre_stock() || !c.Rs_TARTI)
         return false;
-    return c.Rs_TARTI->seek(QStringLiteral("="), {code}) && c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE")) == u"FOR";
+    return c.Rs_TARTI->seek(QStringLiteral("="), {code}) &&
+           c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE")) == u"FOR";
 }
 
 int Fin_Bloc_Forfait(int row, int lastRow, const std::function<bool(int)> &ligneTexte)

@@ -44,7 +44,8 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        ctx().Db_Appli->execute(
+            "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -133,9 +134,10 @@ protected:
     QStringList stockees(const QString &numero) const
     {
         QStringList l;
-        auto rs = ctx().Db_Appli->openRecordset("SELECT TFAC_DETAIL_NumLig, TFAC_DETAIL_LibArt FROM TFAC_DETAIL "
-                                                "WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
-                                                {numero}, db::OpenMode::ReadOnly);
+        auto rs =
+            ctx().Db_Appli->openRecordset("SELECT TFAC_DETAIL_NumLig, TFAC_DETAIL_LibArt FROM TFAC_DETAIL "
+                                          "WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
+                                          {numero}, db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext())
             l.append(rs->text("TFAC_DETAIL_NumLig") + ":" + rs->text("TFAC_DETAIL_LibArt"));
         return l;
@@ -155,9 +157,9 @@ TEST(CreationFac, ForeignCustomersFeeVatCode)
         QList<float> taux;
         const char *attendu;
     } cas[] = {
-        {"B", taux, "4"}, {"F", taux, "1D"}, {"", taux, "1D"}, {"  ", taux, "1D"},
-        {"B", {20, 5.5, 10}, "1D"}, // no rate of 0
-        {"f", taux, "4"},           // only "F" is home
+        {"B", taux, "4"},   {"F", taux, "1D"},          {"", taux, "1D"},
+        {"  ", taux, "1D"}, {"B", {20, 5.5, 10}, "1D"}, // no rate of 0
+        {"f", taux, "4"},                               // only "F" is home
     };
     for (const auto &c : cas)
         EXPECT_EQ(invoicing::Code_TVA_Pays(c.pays, "1D", c.taux, codes), c.attendu) << c.pays;
@@ -176,8 +178,12 @@ TEST_P(FfacgenCreation, TheTwoListsOfThePanel)
     const struct {
         const char *numero;
         bool listee;
-    } pf[] = {{"PF-A0115", true}, {"PF-A0119", true}, {"PF-A0101", false} /* saved, not verified */,
-              {"PF-A0204", false} /* its job deleted */, {"PF-A0114", false}, {"RX0001", false}};
+    } pf[] = {{"PF-A0115", true},
+              {"PF-A0119", true},
+              {"PF-A0101", false} /* saved, not verified */,
+              {"PF-A0204", false} /* its job deleted */,
+              {"PF-A0114", false},
+              {"RX0001", false}};
     for (const auto &c : pf)
         EXPECT_EQ(prefactures.contains(c.numero), c.listee) << c.numero;
     EXPECT_EQ(w->DBG_PREFAC->headerText(1), "N° pré-facture");
@@ -185,9 +191,9 @@ TEST_P(FfacgenCreation, TheTwoListsOfThePanel)
     const struct {
         const char *numAff;
         bool listee;
-    } aff[] = {{"A0106", true} /* F */, {"A0108", true} /* F */, {"A0103", true} /* ATT */,
+    } aff[] = {{"A0106", true} /* F */,     {"A0108", true} /* F */,  {"A0103", true} /* ATT */,
                {"A0118", true} /* blank */, {"A0105", false} /* V */, {"A0101", false} /* P */,
-               {"A0107", false} /* S */, {"A0119", false} /* V */};
+               {"A0107", false} /* S */,    {"A0119", false} /* V */};
     for (const auto &c : aff)
         EXPECT_EQ(affaires.contains(c.numAff), c.listee) << c.numAff;
     EXPECT_EQ(w->DBG_AffSM->headerText(5), "Mt Devis");
@@ -323,25 +329,85 @@ TEST_P(FfacgenCreation, TheNewSheetFromAPreInvoiceOrAJob)
         const char *depuis; // a pre-invoice number, else a job
         const char *date, *regle, *datRegl, *tvaFrais, *tvaPort, *client;
     } cas[] = {
-        {"pre-invoice, country F, down payments of the job and of the customer", {}, {}, true, "PF-A0115",
-         "29/05/2024", "650", "05/02/2024", "<tva>", "1", "CARRO01"},
-        {"pre-invoice, no receipts module", {}, {}, false, "PF-A0115", "29/05/2024", "", "", "<tva>", "1", "CARRO01"},
+        {"pre-invoice, country F, down payments of the job and of the customer",
+         {},
+         {},
+         true,
+         "PF-A0115",
+         "29/05/2024",
+         "650",
+         "05/02/2024",
+         "<tva>",
+         "1",
+         "CARRO01"},
+        {"pre-invoice, no receipts module",
+         {},
+         {},
+         false,
+         "PF-A0115",
+         "29/05/2024",
+         "",
+         "",
+         "<tva>",
+         "1",
+         "CARRO01"},
         {"pre-invoice, foreign customer: the first 0 % code",
-         {"INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('4', 0)"}, {"DELETE FROM TTVA WHERE TTVA_Code = '4'"},
-         true, "PF-A0119", "10/06/2024", "0", "", "4", "2", "VANDAMME"},
-        {"pre-invoice, foreign customer, no 0 % code", {}, {}, true, "PF-A0119", "10/06/2024", "0", "", "<tva>", "2",
+         {"INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('4', 0)"},
+         {"DELETE FROM TTVA WHERE TTVA_Code = '4'"},
+         true,
+         "PF-A0119",
+         "10/06/2024",
+         "0",
+         "",
+         "4",
+         "2",
+         "VANDAMME"},
+        {"pre-invoice, foreign customer, no 0 % code",
+         {},
+         {},
+         true,
+         "PF-A0119",
+         "10/06/2024",
+         "0",
+         "",
+         "<tva>",
+         "2",
          "VANDAMME"},
         {"pre-invoice, blank country keeps the default",
          {"INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('4', 0)",
           "UPDATE TCLI SET TCLI_Pays = ' ' WHERE TCLI_Code = 'CARRO01'"},
-         {"DELETE FROM TTVA WHERE TTVA_Code = '4'", "UPDATE TCLI SET TCLI_Pays = 'F' WHERE TCLI_Code = 'CARRO01'"},
-         true, "PF-A0115", "29/05/2024", "650", "05/02/2024", "<tva>", "1", "CARRO01"},
+         {"DELETE FROM TTVA WHERE TTVA_Code = '4'",
+          "UPDATE TCLI SET TCLI_Pays = 'F' WHERE TCLI_Code = 'CARRO01'"},
+         true,
+         "PF-A0115",
+         "29/05/2024",
+         "650",
+         "05/02/2024",
+         "<tva>",
+         "1",
+         "CARRO01"},
         {"pre-invoice, the job's customer rather than the pre-invoice's",
          {"UPDATE TFAC SET TFAC_CodCli = 'TRANS02' WHERE TFAC_NumFact = 'PF-A0115'"},
-         {"UPDATE TFAC SET TFAC_CodCli = 'CARRO01' WHERE TFAC_NumFact = 'PF-A0115'"}, false, "PF-A0115", "29/05/2024",
-         "", "", "<tva>", "1", "CARRO01"},
-        {"job, dated today, fee VAT code left empty", {}, {}, true, "A0106", nullptr, "250", "05/02/2024", "",
-         nullptr, "CARRO01"},
+         {"UPDATE TFAC SET TFAC_CodCli = 'CARRO01' WHERE TFAC_NumFact = 'PF-A0115'"},
+         false,
+         "PF-A0115",
+         "29/05/2024",
+         "",
+         "",
+         "<tva>",
+         "1",
+         "CARRO01"},
+        {"job, dated today, fee VAT code left empty",
+         {},
+         {},
+         true,
+         "A0106",
+         nullptr,
+         "250",
+         "05/02/2024",
+         "",
+         nullptr,
+         "CARRO01"},
         {"job without down payment", {}, {}, true, "A0107", nullptr, "0", "", "", nullptr, "TRANS02"},
         {"job, no receipts module", {}, {}, false, "A0107", nullptr, "", "", "", nullptr, "TRANS02"},
     };
@@ -376,7 +442,8 @@ TEST_P(FfacgenCreation, TheNewSheetFromAPreInvoiceOrAJob)
         EXPECT_TRUE(w->CTX_FAC_FraisTransp->isHidden());
         EXPECT_FALSE(w->DBG_Detail->isHidden());
         EXPECT_TRUE(w->Mode_Creation);
-        EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join('|').toStdString();
+        EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+            << forms::testing::shownMessages().join('|').toStdString();
         for (const QString &sql : c.apres)
             fam->run(2, sql);
     }
@@ -537,12 +604,37 @@ TEST_P(FfacgenCreation, LineTotalsAndDefaults)
         int depuis, vers; // column left, for another column of the same line
         const char *total, *prix, *imput, *tva, *numFact, *coeff;
     } cas[] = {
-        {"rounding half up: 12.345 less 10 %, times 3", {{P, "12.345"}, {R, "10"}, {Q, "3"}}, Q, R, "33.33",
-         "12.345", "<imput>", "1", "", "0"},
+        {"rounding half up: 12.345 less 10 %, times 3",
+         {{P, "12.345"}, {R, "10"}, {Q, "3"}},
+         Q,
+         R,
+         "33.33",
+         "12.345",
+         "<imput>",
+         "1",
+         "",
+         "0"},
         {"an empty price becomes 0", {{Q, "4"}}, Q, P, "0", "0", "<imput>", "1", "", "0"},
-        {"a typed VAT code is kept", {{Q, "2"}, {P, "10"}, {T, "3"}}, P, R, "20", "10", "<imput>", "3", "", "0"},
-        {"a move between other columns computes nothing", {{Q, "2"}, {P, "10"}}, L, C::CodArt, "", "10", "", "",
-         "", ""},
+        {"a typed VAT code is kept",
+         {{Q, "2"}, {P, "10"}, {T, "3"}},
+         P,
+         R,
+         "20",
+         "10",
+         "<imput>",
+         "3",
+         "",
+         "0"},
+        {"a move between other columns computes nothing",
+         {{Q, "2"}, {P, "10"}},
+         L,
+         C::CodArt,
+         "",
+         "10",
+         "",
+         "",
+         "",
+         ""},
     };
     open();
     depuisPrefacture("PF-A0119");
@@ -558,13 +650,20 @@ TEST_P(FfacgenCreation, LineTotalsAndDefaults)
         for (const auto &[col, text] : c.saisie)
             g->setCellText(row, col, text);
         w->DBG_Detail_LeaveCell(row, c.depuis, row, c.vers, nullptr);
-        EXPECT_EQ(g->cellText(row, C::TotVen).isEmpty() ? QString() : QString::number(g->cellValue(row, C::TotVen).toDouble()),
+        EXPECT_EQ(g->cellText(row, C::TotVen).isEmpty()
+                      ? QString()
+                      : QString::number(g->cellValue(row, C::TotVen).toDouble()),
                   c.total);
-        EXPECT_EQ(g->cellText(row, P).isEmpty() ? QString() : QString::number(g->cellValue(row, P).toDouble()), c.prix);
-        EXPECT_EQ(g->cellText(row, C::Imput), QString(c.imput) == "<imput>" ? ctx().ParamG_IMPUTCLI : QString(c.imput));
+        EXPECT_EQ(g->cellText(row, P).isEmpty() ? QString()
+                                                : QString::number(g->cellValue(row, P).toDouble()),
+                  c.prix);
+        EXPECT_EQ(g->cellText(row, C::Imput),
+                  QString(c.imput) == "<imput>" ? ctx().ParamG_IMPUTCLI : QString(c.imput));
         EXPECT_EQ(g->cellText(row, T), c.tva);
         EXPECT_EQ(g->cellText(row, C::NumFact), c.numFact); // the number shown: none yet
-        EXPECT_EQ(g->cellText(row, C::PCCoeff).isEmpty() ? QString() : QString::number(g->cellValue(row, C::PCCoeff).toDouble()),
+        EXPECT_EQ(g->cellText(row, C::PCCoeff).isEmpty()
+                      ? QString()
+                      : QString::number(g->cellValue(row, C::PCCoeff).toDouble()),
                   c.coeff);
         // Leaving the line for another sets its account and VAT code, totals, and selects lines.
         int totaux = 0;
@@ -601,20 +700,24 @@ TEST_P(FfacgenCreation, PackageBlocks)
          "TFAC_DETAIL_NumLig = 4",
          "UPDATE TFAC_DETAIL SET TFAC_DETAIL_TypLig = 'X' WHERE TFAC_DETAIL_NumFact = 'PF-A0119' AND "
          "TFAC_DETAIL_NumLig = 4",
-         2, {2, 3, 4, 5}},
+         2,
+         {2, 3, 4, 5}},
         {"any other line: itself", nullptr, nullptr, 3, {3}},
         {"the type compared as typed",
          "UPDATE TFAC_DETAIL SET TFAC_DETAIL_TypLig = 'x' WHERE TFAC_DETAIL_NumFact = 'PF-A0119' AND "
          "TFAC_DETAIL_NumLig = 2",
          "UPDATE TFAC_DETAIL SET TFAC_DETAIL_TypLig = 'X' WHERE TFAC_DETAIL_NumFact = 'PF-A0119' AND "
          "TFAC_DETAIL_NumLig = 2",
-         2, {2}},
+         2,
+         {2}},
         {"a text line of an article that is no package",
          "UPDATE TFAC_DETAIL SET TFAC_DETAIL_Codart = 'VIS-M8' WHERE TFAC_DETAIL_NumFact = 'PF-A0119' AND "
          "TFAC_DETAIL_NumLig = 2",
-         "UPDATE TFAC_DETAIL SET TFAC_DETAIL_Codart = 'FORFAIT-POSE' WHERE TFAC_DETAIL_NumFact = 'PF-A0119' AND "
+         "UPDATE TFAC_DETAIL SET TFAC_DETAIL_Codart = 'FORFAIT-POSE' WHERE TFAC_DETAIL_NumFact = 'PF-A0119' "
+         "AND "
          "TFAC_DETAIL_NumLig = 2",
-         2, {2}},
+         2,
+         {2}},
     };
     open();
     for (const auto &c : cas) {
@@ -667,7 +770,8 @@ TEST_P(FfacgenCreation, DeletingLinesAndCancelGivesThemBack)
     EXPECT_EQ(totaux, 1);
     EXPECT_TRUE(g->rowRemoved(1) && g->rowRemoved(2));
     EXPECT_EQ(visibles(C::LibArt).size(), avant.size() - 2);
-    EXPECT_TRUE(forms::testing::shownMessages().endsWith("Confirmez la suppression des lignes sélectionnées"));
+    EXPECT_TRUE(
+        forms::testing::shownMessages().endsWith("Confirmez la suppression des lignes sélectionnées"));
     // Nothing reaches the table before the save; the cancel gives the lines back.
     EXPECT_EQ(stockees("F24004"), avant);
     w->Cmd_Annul_Click();
@@ -724,8 +828,10 @@ TEST_P(FfacgenCreation, TheSaveWritesTheLinesInItsTransaction)
     const int dernier = avant.last().section(':', 0, 0).toInt();
     attendu << QString::number(dernier + 1) + ":Ajout un" << QString::number(dernier + 2) + ":Ajout deux";
     EXPECT_EQ(stockees("F24004"), attendu);
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24004' AND "
-                                     "TFAC_DETAIL_CodTVA IS NULL AND TFAC_DETAIL_LibArt LIKE 'Ajout%'")
+    EXPECT_EQ(ctx()
+                  .Db_Appli
+                  ->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24004' AND "
+                           "TFAC_DETAIL_CodTVA IS NULL AND TFAC_DETAIL_LibArt LIKE 'Ajout%'")
                   .toInt(),
               2);
 }
