@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -788,6 +789,28 @@ TEST_P(FfacgenCreation, DeletingLinesAndCancelGivesThemBack)
     w->DBG_Detail_KeyDown(&key);
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     EXPECT_FALSE(w->DBG_Detail->rowRemoved(1));
+}
+
+TEST_P(FfacgenCreation, TheKeysAndButtonsReachTheGrid)
+{
+    open();
+    fiche("F24004");
+    forms::BoundGrid *g = w->DBG_Detail;
+    const int lignes = g->maxRows();
+    // The add button appends an open line.
+    QTest::mouseClick(w->Cmd_Add_Ligne, Qt::LeftButton);
+    EXPECT_EQ(g->maxRows(), lignes + 1);
+    EXPECT_EQ(g->activeRow(), lignes + 1);
+    // The Delete key on two selected lines.
+    g->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
+    g->clearBlock();
+    g->setRowSelected(1, true);
+    g->setRowSelected(2, true);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_Delete);
+    EXPECT_TRUE(g->rowRemoved(1) && g->rowRemoved(2));
+    EXPECT_FALSE(g->rowRemoved(3));
 }
 
 TEST_P(FfacgenCreation, TheSaveWritesTheLinesInItsTransaction)
