@@ -5,6 +5,7 @@
 #include "core/demobom_p.h"
 #include "core/democalcul_p.h"
 #include "core/democlasseurs_p.h"
+#include "core/democreationfac_p.h"
 #include "core/democustomers_p.h"
 #include "core/demodepenses_p.h"
 #include "core/demodevis_p.h"
@@ -664,6 +665,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoSuppressionAffaires(m.base, *module);
             demoDepenses(m.base, *module);
             demoPrefactures(m.base, *module);
+            demoCreationFactures(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAffairesPrefacturation(*module);
             if (m.base == schema::Base::Appli)

@@ -214,11 +214,11 @@ void demoAffairesPrefacturation(db::Database &appli)
                                  "TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_DatSortieEff, TAFF_NomClient) "
                                  "VALUES (?, ' ', 'N', 'VANDAMME', ?, ?, 1, ?, ?, "
                                  "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'VANDAMME'))"),
-                  {QStringLiteral("A0119"), QDate(2024, 4, 15), QStringLiteral("Plateau porte-engins"),
+                  {QStringLiteral("A0120"), QDate(2024, 4, 15), QStringLiteral("Plateau porte-engins"),
                    QStringLiteral("Porteur 26 t"), QDate(2024, 6, 28)});
     appli.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
                                  "VALUES (?, ' ', ?)"),
-                  {QStringLiteral("A0119"), QDate(2024, 4, 15)});
+                  {QStringLiteral("A0120"), QDate(2024, 4, 15)});
 }
 
 void completerAffairesDemo(db::Database &appli)

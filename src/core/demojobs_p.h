@@ -17,7 +17,7 @@ void demoAffaires(db::Database &appli);
 // refuse its deletion; the planning calendar they are planned on.
 void demoSuppressionAffaires(schema::Base base, db::Database &module);
 
-// A job of a foreign customer (A0119), whose pre-invoice takes the first zero VAT rate (the
+// A job of a foreign customer (A0120), whose pre-invoice takes the first zero VAT rate (the
 // default code while the VAT table has none); with the other demo jobs, the pre-invoice's
 // refusals and warnings show: A0106 under warranty, A0108 invoiced in a state that blocks
 // invoicing, A0104 without its exit date.

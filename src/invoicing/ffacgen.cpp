@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/sqlquote.h"
+#include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -19,6 +20,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
+#include "invoicing/creationfac.h"
 #include "invoicing/factures.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
@@ -146,8 +148,7 @@ FFACGEN::FFACGEN(QWidget *parent)
     DBD_Stat3 = source("DBD_Stat3");
     DBD_FAC->setRecordSource(requeteFactures());
     DBD_PREFAC->setRecordSource(QStringLiteral("SELECT * FROM TFAC WHERE 1 = 0"));
-    DBD_AffSM->setRecordSource(QStringLiteral(
-        "SELECT * FROM TAFF WHERE TAFF_Etat <> 'F' AND TAFF_Etat <> 'P' ORDER BY TAFF_DatCrea DESC"));
+    DBD_AffSM->setRecordSource(requeteAffairesDirectes());
     DBD_FAC_DETAIL->setRecordSource(QStringLiteral("SELECT * FROM TFAC_DETAIL WHERE 1 = 0"));
     DBD_CLI->setRecordSource(QStringLiteral(
         "SELECT TCLI_CODE, TCLI_RS, TCLI_CODP, TCLI_VILLE, TCLI_VALIDE, TCLI_FIABILITE FROM TCLI ORDER BY TCLI_CODE"));
@@ -185,6 +186,9 @@ FFACGEN::FFACGEN(QWidget *parent)
     Cmd_Mail = bouton(Pic_Boutons_5, "Cmd_Mail", "&Mail PDF");
     Pic_Boutons_12 = groupe(this, pied, "Pic_Boutons_12");
     Cmd_Reglement = bouton(Pic_Boutons_12, "Cmd_Reglement", "Règlements", "Saisie des règlements");
+    CMD_AFFAIRE = bouton(Pic_Boutons_12, "CMD_AFFAIRE", "Affaire");
+    CMD_CLIENT = bouton(Pic_Boutons_12, "CMD_CLIENT", "Client", "Consultation de la fiche clients");
+    CMD_DEPENSES = bouton(Pic_Boutons_12, "CMD_DEPENSES", "Dépenses", "Détail des dépenses sur l'affaire");
     // The numbering panel: the sequence of a new invoice.
     Frm_SeqFac = new FrmSeqFac(Pic_Boutons_12);
     Pic_Boutons_12->layout()->addWidget(Frm_SeqFac);
@@ -195,10 +199,10 @@ FFACGEN::FFACGEN(QWidget *parent)
     Cmd_Editer_Mult = bouton(Pic_boutons_Quitter, "Cmd_Editer_Mult", "Edition multiple");
     Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quitter");
 
-    // The commands built with the invoice procedures stay disabled until then: the creation,
-    // the save, the documents, the mails, the payments and the grouped edition.
-    for (QPushButton *b : {Cmd_ADD, Cmd_Update, Cmd_AdrFact, Cmd_Editer, Cmd_Voir, Cmd_Options, Cmd_Mail,
-                           Cmd_Editer_Mult, Cmd_Add_Ligne})
+    // The commands built with the invoice procedures stay disabled until then: the save, the
+    // documents, the mails, the payments and the grouped edition.
+    for (QPushButton *b :
+         {Cmd_Update, Cmd_AdrFact, Cmd_Editer, Cmd_Voir, Cmd_Options, Cmd_Mail, Cmd_Editer_Mult})
         b->setEnabled(false);
 
     Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {
@@ -224,14 +228,12 @@ FFACGEN::FFACGEN(QWidget *parent)
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FFACGEN::Cmd_Quitter_Click);
     connect(Cmd_Update, &QPushButton::clicked, this, &FFACGEN::Cmd_Update_Click);
     connect(Cmd_Reglement, &QPushButton::clicked, this, &FFACGEN::Cmd_Reglement_Click);
-    connect(CMD_REFRESH, &QPushButton::clicked, this, [this] {
-        try {
-            DBD_FAC->refresh();
-            INIT_DETAIL_FICHE();
-        } catch (const std::exception &) {
-            piege("cmd_refresh_click");
-        }
-    });
+    connect(Cmd_ADD, &QPushButton::clicked, this, &FFACGEN::Cmd_ADD_Click);
+    connect(Cmd_Annul, &QPushButton::clicked, this, &FFACGEN::Cmd_Annul_Click);
+    connect(CMD_REFRESH, &QPushButton::clicked, this, &FFACGEN::CMD_REFRESH_Click);
+    connect(CMD_AFFAIRE, &QPushButton::clicked, this, &FFACGEN::CMD_AFFAIRE_Click);
+    connect(CMD_CLIENT, &QPushButton::clicked, this, &FFACGEN::CMD_CLIENT_Click);
+    connect(CMD_DEPENSES, &QPushButton::clicked, this, &FFACGEN::CMD_DEPENSES_Click);
     connect(CTX_MtTTC, &QLineEdit::textChanged, this, &FFACGEN::CTX_MtTTC_Change);
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
@@ -342,15 +344,8 @@ void FFACGEN::construireFiche(QWidget *page)
 
     FRM1_Detail = named<forms::PictureBox>(page, "FRM1_Detail");
     auto *detail = new QVBoxLayout(FRM1_Detail);
-    DBG_Detail = named<forms::SpreadGrid>(FRM1_Detail, "DBG_Detail");
-    DBG_Detail->setMaxCols(D::Nombre);
-    const char *const entetes[D::Nombre] = {"Li",    "Produit", "Libellé", "Qté",   "Stk",  "PU rev.", "% +",
-                                            "PU ven.", "% rem.", "Tot. ven.", "Tva", "Imput.", "N° fact."};
-    for (int col = 1; col <= D::Nombre; ++col)
-        DBG_Detail->setHeaderText(col, QString::fromUtf8(entetes[col - 1]));
-    detail->addWidget(DBG_Detail);
-    Cmd_Add_Ligne = forms::namedButton(FRM1_Detail, "Cmd_Add_Ligne", "A&jout ligne");
-    detail->addWidget(Cmd_Add_Ligne);
+    detail->setContentsMargins(0, 0, 0, 0);
+    construireGrilleDetail(FRM1_Detail);
     affaire->addRow(FRM1_Detail);
 
     CTX_FAC_MtHT = texte(page, totaux, "CTX_FAC_MtHT", "HT produits", DBD_FAC, "TFAC_MtHT");
@@ -393,9 +388,7 @@ void FFACGEN::construireFiche(QWidget *page)
 void FFACGEN::construirePanneaux(QWidget *page)
 {
     FRM_PREFAC = panneau(page, "FRM_PREFAC", "Création Facture");
-    DBG_PREFAC = named<forms::DataGrid>(FRM_PREFAC, "DBG_PREFAC");
-    FRM_PREFAC->layout()->addWidget(DBG_PREFAC);
-    DBG_PREFAC->setDataSource(DBD_PREFAC);
+    construireCreation();
 
     Frm_regl = panneau(page, "Frm_regl", "Règlements");
     Pic_NewRegl = named<forms::PictureBox>(Frm_regl, "Pic_NewRegl");
@@ -891,50 +884,6 @@ void FFACGEN::positionnerStats(const QString codes[3])
         combos[n]->setDataChanged(change[n]);
 }
 
-void FFACGEN::chargerLignes(const QString &numFact)
-{
-    DBG_Detail->setMaxRows(0);
-    DBD_FAC_DETAIL->setRecordSource(QStringLiteral("SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? "
-                                                   "ORDER BY TFAC_DETAIL_NumLig"),
-                                    {numFact});
-    DBD_FAC_DETAIL->refresh();
-    db::Recordset *rs = DBD_FAC_DETAIL->recordset();
-    if (!rs)
-        return;
-    static const std::pair<int, const char *> champs[] = {
-        {D::TypLig, "TFAC_DETAIL_TypLig"},          {D::CodArt, "TFAC_DETAIL_CodArt"},
-        {D::LibArt, "TFAC_DETAIL_LibArt"},          {D::Qte, "TFAC_DETAIL_Qte"},
-        {D::PrixRev, "TFAC_DETAIL_PrixRevUnitHT"},  {D::PCCoeff, "TFAC_DETAIL_PCCoeff"},
-        {D::PrixVen, "TFAC_DETAIL_PrixVenUnitHT"},  {D::PCRemise, "TFAC_DETAIL_PCRemise"},
-        {D::CodTVA, "TFAC_DETAIL_CodTVA"},          {D::Imput, "TFAC_DETAIL_Imput"},
-        {D::NumFact, "TFAC_DETAIL_NumFact"}};
-    std::vector<std::vector<QVariant>> lignes;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        std::vector<QVariant> v(D::Nombre + 1);
-        for (const auto &[col, field] : champs)
-            v[size_t(col)] = rs->value(QString::fromLatin1(field));
-        lignes.push_back(std::move(v));
-    }
-    DBG_Detail->setMaxRows(int(lignes.size()));
-    int row = 0;
-    for (const std::vector<QVariant> &v : lignes) {
-        ++row;
-        for (const auto &[col, field] : champs) {
-            const QVariant &value = v[size_t(col)];
-            if (value.isNull())
-                continue;
-            if (col == D::Qte || col == D::PrixRev || col == D::PCCoeff || col == D::PrixVen || col == D::PCRemise)
-                DBG_Detail->setCellValue(row, Col_Detail[col], value.toDouble());
-            else
-                DBG_Detail->setCellText(row, Col_Detail[col], value.toString());
-        }
-        // The line computation: empty cells count as 0.
-        DBG_Detail->setCellValue(row, Col_Detail[D::TotVen],
-                                 Montant_Ligne(nombreDe(v[D::Qte]), nombreDe(v[D::PrixVen]),
-                                               nombreDe(v[D::PCRemise])));
-    }
-}
-
 void FFACGEN::passeSousTotaux()
 {
     double sousTotal = 0;
@@ -1126,14 +1075,8 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
     // 6: a foreign customer is invoiced at the first VAT code of rate 0.
     QString codTva = c.ParamG_CODTVA;
     etape([&] {
-        const QString pays = texteDe(clientChamp("TCLI_Pays"));
-        if (!pays.trimmed().isEmpty() && pays != QLatin1String("F")) {
-            for (int i = 0; i + 1 < c.Tab_TTVA_Code.size() && i < c.Tab_TTVA_Taux.size(); ++i)
-                if (c.Tab_TTVA_Taux.at(i) == 0) {
-                    codTva = c.Tab_TTVA_Code.at(i);
-                    break;
-                }
-        }
+        codTva = Code_TVA_Pays(texteDe(clientChamp("TCLI_Pays")), c.ParamG_CODTVA, c.Tab_TTVA_Taux,
+                               c.Tab_TTVA_Code);
     });
     etape([&] { afficherSite(texteDe(champ("TAFF_Site"))); });
     etape([&] {
@@ -1151,7 +1094,8 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
         CTX_TotTVA->setText(ui::Format_Montant(tva));
     });
     etape([&] { afficherRegle(); });
-    DBG_Detail->setMaxRows(0);
+    // No line yet: they come from the job at the save.
+    etape([&] { chargerLignes(QString()); });
     etape([&] { Etat_Fiche(Mode_Creation || !factureFigee()); });
     DBG_Detail->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
     Saisie_Modifiee = false;
@@ -1172,6 +1116,7 @@ void FFACGEN::Etat_Fiche(bool modifiable)
     BXC_TVAPort->setVisible(ouvert);
     BXC_TVAFraisFac->setVisible(ouvert);
     Cmd_Add_Ligne->setVisible(ouvert);
+    DBG_Detail->setReadOnly(!ouvert);
     Fiche_Modifiable = ouvert;
     Frm_SeqFac->Init_SeqFac(Mode_Creation, ouvert, CTX_FAC_NumFact->text());
 }

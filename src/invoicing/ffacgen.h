@@ -9,6 +9,7 @@
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class Recordset;
 }
 
 namespace forms {
+class BoundGrid;
 class CheckBox;
 class DataGrid;
 class DateField;
@@ -54,7 +56,9 @@ struct ColonnesDetail {
         CodTVA,
         Imput,
         NumFact,
-        Nombre = NumFact
+        Nombre = NumFact,
+        // Hidden: the stored line number, given by the writer to a line added.
+        NumLig
     };
 };
 
@@ -111,6 +115,38 @@ public:
     // The due amount and the second currency after the total changed.
     void CTX_MtTTC_Change();
 
+    // --- A new invoice from a pending pre-invoice or from a job
+    void Cmd_ADD_Click();
+    void Init_Fact_Prefac(int row);
+    void Init_Fact_Affaire();
+    void DBG_PREFAC_DblClick(int row, int col);
+    void DBG_PREFAC_KeyDown(int *keyCode);
+    void DBG_AffSM_DblClick(int row, int col);
+    void Cmd_Fermer_Click();
+    // The pending pre-invoices' source failed: its message, the list kept.
+    void DBD_PREFAC_Error(int code);
+
+    // --- Record commands
+    void Cmd_Annul_Click();
+    void CMD_REFRESH_Click();
+    void CMD_AFFAIRE_Click();
+    void CMD_CLIENT_Click();
+    void CMD_DEPENSES_Click();
+
+    // --- The line grid
+    void calcul_ligne(int row);
+    // The invoice totals from the lines shown; runs Calcul_Totaux when set.
+    void calcul_totaux();
+    std::function<void()> Calcul_Totaux;
+    void Cmd_Add_Ligne_Click();
+    void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    void DBG_Detail_Click(int row, int col);
+    void DBG_Detail_KeyDown(int *keyCode);
+    // Writes the grid's lines under the invoice number given, within the caller's transaction:
+    // removed lines deleted, changed lines updated, added lines numbered after the invoice's last
+    // line in their order. False when the database refused (reported; nothing of it kept).
+    bool Ecrire_Lignes(const QString &numFact);
+
     // --- State
     bool Mode_Creation = false;
     bool Saisie_Modifiee = false;
@@ -140,9 +176,11 @@ public:
 
     // --- Controls
     forms::TabControl *SST_Onglet;
-    forms::DataGrid *DBG_Liste, *DBG_PREFAC;
+    forms::DataGrid *DBG_Liste, *DBG_PREFAC, *DBG_AffSM;
+    forms::TabControl *SST_CreaFact;
+    QLabel *CTL_AucunePrefact;
     forms::SpreadGrid *DBG_ImprMult;
-    forms::SpreadGrid *DBG_Detail;
+    forms::BoundGrid *DBG_Detail;
     forms::TextBox *CTX_FAC_NumFact, *CTX_FAC_CodCli, *CTX_FAC_Numaff, *CTX_FAC_NumCmdCli, *CTX_FAC_CAL;
     forms::DateField *CTX_FAC_DatFact, *CTX_FAC_DatRegl;
     forms::TextBox *CTX_FAC_MtHT, *CTX_FAC_MtTVA, *CTX_FAC_FraisTransp, *CTX_MtPortHT, *CTX_FAC_CodTVAPort,
@@ -161,7 +199,8 @@ public:
     // The numbering panel (its options come with the invoice numbering).
     FrmSeqFac *Frm_SeqFac;
     QPushButton *Cmd_ADD, *CMD_REFRESH, *Cmd_Annul, *Cmd_Update, *Cmd_AdrFact, *Cmd_Editer, *Cmd_Voir,
-        *Cmd_Options, *Cmd_Mail, *Cmd_Reglement, *Cmd_Editer_Mult, *Cmd_Quitter, *Cmd_Add_Ligne, *Cmd_RestaureSQL;
+        *Cmd_Options, *Cmd_Mail, *Cmd_Reglement, *Cmd_Editer_Mult, *Cmd_Quitter, *Cmd_Add_Ligne,
+        *Cmd_RestaureSQL, *Cmd_Fermer, *CMD_AFFAIRE, *CMD_CLIENT, *CMD_DEPENSES;
     QWidget *TLB_MACRO = nullptr;
 
     // The fields the editable state opens and the read-only one locks.
@@ -191,6 +230,15 @@ private:
     // the invoice went to the sales ledger.
     bool factureFigee() const;
     void chargerLignes(const QString &numFact);
+    void construireCreation();
+    void construireGrilleDetail(QWidget *parent);
+    // The creation panel's two lists read again.
+    void lirePrefactures();
+    // The fields a new invoice starts from, emptied.
+    void viderFiche(bool tout);
+    // The new sheet's customer (the job's), date, payment and fee fields; false (after the
+    // message) when the customer is gone.
+    bool nouvelleFiche(const QDate &date);
     void passeSousTotaux();
     void piege(const char *procedure) const;
     reference::TauxTVA m_tva;

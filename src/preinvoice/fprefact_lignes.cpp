@@ -790,7 +790,6 @@ void FPREFACT::DBG_Detail_KeyDown(int *keyCode)
 
 void FPREFACT::DBG_Detail_Click(int row, int col)
 {
-    core::Context &c = core::ctx();
     BoundGrid *g = DBG_Detail;
     if (row < 1 || row > g->maxRows())
         return;
@@ -807,16 +806,10 @@ void FPREFACT::DBG_Detail_Click(int row, int col)
         int fin = row;
         const QString code = texteCellule(g, row, COL_CODE);
         // A package's header selects its whole block, down to its closing text line.
-        if (texteCellule(g, row, COL_TYPE).toUpper() == u"X" && !code.isEmpty() && !c.Rep_Stock.isEmpty() &&
-            stock::ouvre_stock() && c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {code}) &&
-            c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE")) == u"FOR") {
-            fin = g->maxRows();
-            for (int r = row + 1; r <= g->maxRows(); ++r)
-                if (!g->rowRemoved(r) && texteCellule(g, r, COL_TYPE).toUpper() == u"X") {
-                    fin = r;
-                    break;
-                }
-        }
+        if (texteCellule(g, row, COL_TYPE).toUpper() == u"X" && reference::Article_Forfait(code))
+            fin = reference::Fin_Bloc_Forfait(row, g->maxRows(), [g](int r) {
+                return !g->rowRemoved(r) && texteCellule(g, r, COL_TYPE).toUpper() == u"X";
+            });
         g->selectBlock(row, 0, fin, 0);
     } catch (const std::exception &) {
         trap("DBG_Detail_Click");

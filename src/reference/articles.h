@@ -5,6 +5,7 @@
 // ouvre_stock service) and the purchasing module's database.
 
 #include <QString>
+#include <functional>
 
 namespace reference {
 
@@ -27,5 +28,12 @@ double Calcul_Stock_Prev(const QString &code);
 // Opens the stock module's record sets through the core's service; false (the user told why)
 // when they cannot be opened or the program has no stock engine.
 bool stockOuvert();
+
+// Whether the stock module knows the article as a package (sub-type "FOR"), leaving Rs_TARTI on
+// it; false for an empty code or without the stock module.
+bool Article_Forfait(const QString &code);
+// The last row of the block a package heading at `row` opens in a line grid: the next text line
+// (`ligneTexte`, which also passes over deleted rows), or `lastRow` when none follows.
+int Fin_Bloc_Forfait(int row, int lastRow, const std::function<bool(int)> &ligneTexte);
 
 } // namespace reference

@@ -7,6 +7,7 @@
 #include "core/services.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
