@@ -12,6 +12,7 @@
 #include "office/wordservices.h"
 #include "preinvoice/fprefact.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/faffacpt.h"
 #include "reference/referenceservices.h"
 #include "routing/faffgam.h"
 #include "stock/ouvrestock.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
     routing::installRoutingServices();
     preinvoice::installPreinvoiceServices();
     invoicing::installInvoicingServices();
+    invoicing::installAcompteServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

@@ -1,5 +1,6 @@
 #include "core/demo.h"
 
+#include "core/demoacomptes_p.h"
 #include "core/demoachats_p.h"
 #include "core/demoavancement_p.h"
 #include "core/demobom_p.h"
@@ -662,6 +663,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoPrefactures(m.base, *module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
+            if (m.base == schema::Base::Appli)
+                demoAcomptes(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();
             routing->execute(
