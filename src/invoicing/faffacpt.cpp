@@ -16,7 +16,6 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
-#include "ui/gridrows.h"
 #include "ui/keyfilters.h"
 #include "ui/menulighting.h"
 
@@ -327,7 +326,10 @@ void FAFFACPT::DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers)
         const int row = DBG_Detail->activeRow();
         const bool supprimable = !affaireFacturee() && row >= 1 && !DBG_Detail->isNewRow(row) &&
                                  DBG_Detail->cellText(row, ColNumFact).trimmed().isEmpty();
-        if (supprimable && core::Ecriture_Autorisee(this) && ui::Suppr_Lignes_Grille(DBG_Detail))
+        if (supprimable && core::Ecriture_Autorisee(this) &&
+            forms::messageBox(TRAD(QStringLiteral("Confirmez-vous la suppression?")),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes &&
+            DBG_Detail->deleteRows(row, row))
             relire();
         Calcul_TotalAcpte();
         DBG_Detail->clearBlock();
@@ -361,10 +363,12 @@ void FAFFACPT::enregistrer()
     core::Context &c = core::ctx();
     ResultatAcompte r;
     try {
-        const int row = DBG_Detail->activeRow();
-        const db::Bookmark marque = DBG_Detail->rowBookmark(row);
-        if (marque.isEmpty())
+        const db::Bookmark marque = DBG_Detail->rowBookmark(DBG_Detail->activeRow());
+        db::Recordset *acomptes = DBD_DETAIL->recordset();
+        if (marque.isEmpty() || !acomptes)
             return;
+        acomptes->setBookmark(marque);
+        const qint64 id = acomptes->value(QStringLiteral("TAFF_ACPTE_Id")).toLongLong();
         AffaireAcompte affaire;
         const auto *job = m_affaire ? m_affaire->findChild<forms::RecordControl *>(QStringLiteral("DBD_AFF"))
                                     : nullptr;
@@ -379,7 +383,7 @@ void FAFFACPT::enregistrer()
         affaire.stat1 = champ("TAFF_Stat1");
         affaire.stat2 = champ("TAFF_Stat2");
         affaire.stat3 = champ("TAFF_Stat3");
-        r = Facturer_Acompte(*c.Db_Appli, marque.value(0).toLongLong(), affaire, QDate::currentDate(),
+        r = Facturer_Acompte(*c.Db_Appli, id, affaire, QDate::currentDate(),
                              ParametresNumFact::duContexte(), c.ParamG_CODTVA);
     } catch (const std::exception &) {
         r.issue = IssueNumFact::Echec;

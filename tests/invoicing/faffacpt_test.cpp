@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -226,23 +227,30 @@ TEST_P(Faffacpt, LesCorrectionsEtLeTotal)
     EXPECT_EQ(stockes("A0107"), (QStringList{"150|1|", "250.5|1|"}));
     EXPECT_EQ(w->DBG_Detail->activeRow(), 1);
     EXPECT_EQ(w->DBG_Detail->activeCol(), FAFFACPT::ColDate);
-    // A date changed leaves the total alone.
+    // A date changed is written when the row is left, and leaves the total alone.
+    w->DBG_Detail->setActiveCell(2, FAFFACPT::ColDate);
     ASSERT_TRUE(w->DBG_Detail->typeCellText(2, FAFFACPT::ColDate, "28/02/2024"));
+    w->DBG_Detail->setFocus();
+    QTest::keyClick(w->DBG_Detail->view(), Qt::Key_Up);
+    EXPECT_EQ(w->DBG_Detail->activeRow(), 1);
+    EXPECT_EQ(stockes("A0107"), (QStringList{"250.5|1|", "150|1|"}));
     EXPECT_EQ(w->CTX_TotAcpte->text(), "400.5");
 
     // Delete: nothing without a block; with one, after Yes, the row and its amount go.
-    w->DBG_Detail->commitRow();
     w->Calcul_TotalAcpte();
+    const QString premiere = lignes().first();
     supprimer(1, false);
     EXPECT_EQ(stockes("A0107").size(), 2);
     forms::testing::queueAnswer(QMessageBox::Yes);
     supprimer(1, true);
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Confirmez-vous la suppression?"});
-    EXPECT_EQ(stockes("A0107"), QStringList{"150|1|"});
-    EXPECT_EQ(w->CTX_TotAcpte->text(), "150");
+    ASSERT_EQ(lignes().size(), 1);
+    EXPECT_NE(lignes().first(), premiere);
+    EXPECT_EQ(stockes("A0107"), QStringList{"250.5|1|"});
+    EXPECT_EQ(w->CTX_TotAcpte->text(), "250.5");
     forms::testing::queueAnswer(QMessageBox::No);
     supprimer(1, true);
-    EXPECT_EQ(stockes("A0107"), QStringList{"150|1|"});
+    EXPECT_EQ(stockes("A0107"), QStringList{"250.5|1|"});
     forms::testing::queueAnswer(QMessageBox::Yes);
     supprimer(1, true);
     EXPECT_TRUE(stockes("A0107").isEmpty());
