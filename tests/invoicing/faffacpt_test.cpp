@@ -55,8 +55,8 @@ protected:
         forms::setDecimalMarkSetting(QChar());
     }
 
-    // The job window on a job, then the down-payment window over it.
-    FAFFACPT &open(const QString &numAff)
+    // The job window showing a job.
+    void ouvrirAffaire(const QString &numAff)
     {
         faff = new jobs::FAFF;
         faff->Form_Load();
@@ -64,10 +64,15 @@ protected:
         QApplication::setActiveWindow(faff);
         QApplication::processEvents();
         db::Recordset *jobs = faff->DBD_AFF->recordset();
-        EXPECT_TRUE(jobs && jobs->findFirst("TAFF_Numaff = ?", {numAff}));
+        ASSERT_TRUE(jobs && jobs->findFirst("TAFF_Numaff = ?", {numAff}));
         faff->DBD_AFF->setBookmark(jobs->bookmark());
         QApplication::processEvents();
         EXPECT_EQ(faff->CTX_AFF_Numaff->text().trimmed(), numAff);
+    }
+    // The down-payment window over the job window on a job.
+    FAFFACPT &open(const QString &numAff)
+    {
+        ouvrirAffaire(numAff);
         w = new FAFFACPT(faff);
         w->setWindowFlag(Qt::Window);
         w->Form_Load();
@@ -336,15 +341,7 @@ TEST_P(Faffacpt, SOuvreDepuisLaFenetreDesAffaires)
 {
     invoicing::installAcompteServices();
     ASSERT_TRUE(core::services().Ouvrir_FAFFACPT);
-    faff = new jobs::FAFF;
-    faff->Form_Load();
-    faff->show();
-    QApplication::setActiveWindow(faff);
-    QApplication::processEvents();
-    db::Recordset *jobs = faff->DBD_AFF->recordset();
-    ASSERT_TRUE(jobs && jobs->findFirst("TAFF_Numaff = ?", {"A0108"}));
-    faff->DBD_AFF->setBookmark(jobs->bookmark());
-    QApplication::processEvents();
+    ouvrirAffaire("A0108");
     EXPECT_TRUE(faff->CMD_Acompte->isEnabled());
     faff->CMD_Acompte->click();
     QApplication::processEvents();
