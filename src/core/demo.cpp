@@ -1,7 +1,7 @@
 #include "core/demo.h"
 
-#include "core/demoacomptes_p.h"
 #include "core/demoachats_p.h"
+#include "core/demoacomptes_p.h"
 #include "core/demoavancement_p.h"
 #include "core/demobom_p.h"
 #include "core/democalcul_p.h"

@@ -237,8 +237,8 @@ void FAFFACPT::DBG_Detail_GotFocus()
     // date, amount and VAT code; the empty row of an empty list takes nothing.
     const bool figee = affaireFacturee() || Niveau_Acces < core::Acces_Complet;
     for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
-        const bool verrou = figee || DBG_Detail->isNewRow(row) ||
-                            !DBG_Detail->cellText(row, ColNumFact).trimmed().isEmpty();
+        const bool verrou =
+            figee || DBG_Detail->isNewRow(row) || !DBG_Detail->cellText(row, ColNumFact).trimmed().isEmpty();
         for (int col : {ColDate, ColMontant, ColCodeTva})
             DBG_Detail->setCellLocked(row, col, verrou);
     }
@@ -291,7 +291,8 @@ void FAFFACPT::CMD_OKAcpt_Click()
         forms::messageBox(e.description());
         return;
     } catch (const std::exception &) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FAFFACPT/cmd_okacpt_click"), core::currentErrorInfo()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FAFFACPT/cmd_okacpt_click"), core::currentErrorInfo()));
         return;
     }
     piege("cmd_okacpt_click", [&] {
@@ -328,7 +329,8 @@ void FAFFACPT::DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers)
                                  DBG_Detail->cellText(row, ColNumFact).trimmed().isEmpty();
         if (supprimable && core::Ecriture_Autorisee(this) &&
             forms::messageBox(TRAD(QStringLiteral("Confirmez-vous la suppression?")),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes &&
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Question) == QMessageBox::Yes &&
             DBG_Detail->deleteRows(row, row))
             relire();
         Calcul_TotalAcpte();
@@ -370,8 +372,8 @@ void FAFFACPT::enregistrer()
         acomptes->setBookmark(marque);
         const qint64 id = acomptes->value(QStringLiteral("TAFF_ACPTE_Id")).toLongLong();
         AffaireAcompte affaire;
-        const auto *job = m_affaire ? m_affaire->findChild<forms::RecordControl *>(QStringLiteral("DBD_AFF"))
-                                    : nullptr;
+        const auto *job =
+            m_affaire ? m_affaire->findChild<forms::RecordControl *>(QStringLiteral("DBD_AFF")) : nullptr;
         if (!job || !job->hasRecord())
             return;
         const auto champ = [&](const char *nom) { return job->value(QLatin1String(nom)).toString(); };
@@ -383,8 +385,8 @@ void FAFFACPT::enregistrer()
         affaire.stat1 = champ("TAFF_Stat1");
         affaire.stat2 = champ("TAFF_Stat2");
         affaire.stat3 = champ("TAFF_Stat3");
-        r = Facturer_Acompte(*c.Db_Appli, id, affaire, QDate::currentDate(),
-                             ParametresNumFact::duContexte(), c.ParamG_CODTVA);
+        r = Facturer_Acompte(*c.Db_Appli, id, affaire, QDate::currentDate(), ParametresNumFact::duContexte(),
+                             c.ParamG_CODTVA);
     } catch (const std::exception &) {
         r.issue = IssueNumFact::Echec;
         r.erreur = core::currentErrorInfo();

@@ -26,7 +26,8 @@ class FAFFACPT : public QDialog
 
 public:
     // The grid's columns.
-    static constexpr int ColNumAff = 1, ColDate = 2, ColMontant = 3, ColCodeTva = 4, ColNumFact = 5, ColNum = 6;
+    static constexpr int ColNumAff = 1, ColDate = 2, ColMontant = 3, ColCodeTva = 4, ColNumFact = 5,
+                         ColNum = 6;
 
     explicit FAFFACPT(QWidget *jobWindow);
     ~FAFFACPT() override;

@@ -37,8 +37,8 @@ QVariant Code_TVA_Saisie(const QString &codeTvaDefaut)
     return code;
 }
 
-bool Enregistrer_Acompte(db::Database &appli, const QString &numAff, const QString &date, const QString &montant,
-                         const QString &codeTvaDefaut)
+bool Enregistrer_Acompte(db::Database &appli, const QString &numAff, const QString &date,
+                         const QString &montant, const QString &codeTvaDefaut)
 {
     if (date.isEmpty() || montant.isEmpty() || montant == QLatin1String("0"))
         return false;
@@ -97,14 +97,16 @@ ResultatAcompte Facturer_Acompte(db::Database &appli, qint64 idAcompte, const Af
         // The first invoice of an empty table: the year and 00001 whatever the mode.
         QString numero = donne;
         if (appli.scalar(QStringLiteral("SELECT MIN(TFAC_NumFact) FROM TFAC")).isNull())
-            numero = QString::number(jour.year()).rightJustified(4, QLatin1Char('0')) + QStringLiteral("00001");
+            numero =
+                QString::number(jour.year()).rightJustified(4, QLatin1Char('0')) + QStringLiteral("00001");
 
         // The down payment is marked first, only while it has no number: a second workstation
         // marking it meanwhile leaves this one nothing to update.
-        const int marques = appli.execute(QStringLiteral("UPDATE TAFF_ACPTE SET TAFF_ACPTE_NumFact = ? WHERE "
-                                                         "TAFF_ACPTE_Id = ? AND (TAFF_ACPTE_NumFact IS NULL OR "
-                                                         "TAFF_ACPTE_NumFact = '')"),
-                                          {numero, idAcompte});
+        const int marques =
+            appli.execute(QStringLiteral("UPDATE TAFF_ACPTE SET TAFF_ACPTE_NumFact = ? WHERE "
+                                         "TAFF_ACPTE_Id = ? AND (TAFF_ACPTE_NumFact IS NULL OR "
+                                         "TAFF_ACPTE_NumFact = '')"),
+                          {numero, idAcompte});
         auto acompte = appli.openRecordset(QStringLiteral("SELECT TAFF_ACPTE_DateAcpte, TAFF_ACPTE_MontantHT "
                                                           "FROM TAFF_ACPTE WHERE TAFF_ACPTE_Id = ?"),
                                            {idAcompte}, db::OpenMode::ReadOnly);
@@ -119,32 +121,35 @@ ResultatAcompte Facturer_Acompte(db::Database &appli, qint64 idAcompte, const Af
                                                          "TCLI WHERE TCLI_Code = ?"),
                                           {affaire.codCli}, db::OpenMode::ReadOnly);
         if (client->eof())
-            throw core::AppError(ErrAcompteClientAbsent, QString(QStringLiteral("Le client ") + affaire.codCli +
-                                                                 QStringLiteral(" n'existe plus !!!")));
+            throw core::AppError(ErrAcompteClientAbsent,
+                                 QString(QStringLiteral("Le client ") + affaire.codCli +
+                                         QStringLiteral(" n'existe plus !!!")));
         const QString codeTva = Code_TVA_Acompte(codeTvaDefaut, client->value(QStringLiteral("TCLI_Pays")),
                                                  c.Tab_TTVA_Code, c.Tab_TTVA_Taux);
         const double tva = reference::Montant_TVA(montant, codeTva);
-        appli.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, "
-                                     "TFAC_NumCmdCli, TFAC_Cal, TFAC_Stat1, TFAC_Stat2, TFAC_Stat3, TFAC_MtHT, "
-                                     "TFAC_CodTVA, TFAC_MtTVA, TFAC_condpaie, TFAC_ModRegl, TFAC_TypAff, "
-                                     "TFAC_Site, TFAC_Acompte) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {numero, jour, affaire.numAff, affaire.codCli, affaire.numCmde, affaire.cal, affaire.stat1,
-                       affaire.stat2, affaire.stat3, montant, codeTva, tva,
-                       client->value(QStringLiteral("TCLI_Condpaie")).toString(),
-                       client->value(QStringLiteral("TCLI_ModPaie")).toString(), typeAffaireSurMesure(),
-                       affaire.site, true});
+        appli.execute(
+            QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, "
+                           "TFAC_NumCmdCli, TFAC_Cal, TFAC_Stat1, TFAC_Stat2, TFAC_Stat3, TFAC_MtHT, "
+                           "TFAC_CodTVA, TFAC_MtTVA, TFAC_condpaie, TFAC_ModRegl, TFAC_TypAff, "
+                           "TFAC_Site, TFAC_Acompte) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {numero, jour, affaire.numAff, affaire.codCli, affaire.numCmde, affaire.cal, affaire.stat1,
+             affaire.stat2, affaire.stat3, montant, codeTva, tva,
+             client->value(QStringLiteral("TCLI_Condpaie")).toString(),
+             client->value(QStringLiteral("TCLI_ModPaie")).toString(), typeAffaireSurMesure(), affaire.site,
+             true});
 
         // The sales account as the parameters hold it now.
         const QString imput =
             appli.scalar(QStringLiteral("SELECT TPAR_IMPUTCLI FROM TPAR ORDER BY TPAR_Cle")).toString();
-        appli.execute(QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
-                                     "TFAC_DETAIL_Codart, TFAC_DETAIL_TypLig, TFAC_DETAIL_Libart, TFAC_DETAIL_Qte, "
-                                     "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {numero, Prochain_NumLig(appli, numero), QStringLiteral("*"), QStringLiteral("F"),
-                       QString(QStringLiteral("ACOMPTE DU ") + forms::dateText(dateAcompte)), 1.0, montant, codeTva,
-                       imput});
+        appli.execute(
+            QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                           "TFAC_DETAIL_Codart, TFAC_DETAIL_TypLig, TFAC_DETAIL_Libart, TFAC_DETAIL_Qte, "
+                           "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {numero, Prochain_NumLig(appli, numero), QStringLiteral("*"), QStringLiteral("F"),
+             QString(QStringLiteral("ACOMPTE DU ") + forms::dateText(dateAcompte)), 1.0, montant, codeTva,
+             imput});
         numeroEcrit = numero;
     };
     const ResultatNumFact r = Enregistrer_Numero_Facture(appli, QString(), jour, Sequence_Acompte(parametres),

@@ -22,7 +22,7 @@ namespace invoicing {
 
 // Error numbers of a down-payment invoice that could not be made (as core::AppError).
 enum : int {
-    ErrAcompteDejaFacture = 20301, // the down payment carries an invoice number already
+    ErrAcompteDejaFacture = 20301,  // the down payment carries an invoice number already
     ErrAcompteClientAbsent = 20302, // the job's customer is not in TCLI
     ErrAcompteAbsent = 20303,       // the down payment is no longer in the table
 };
@@ -41,8 +41,8 @@ QVariant Code_TVA_Saisie(const QString &codeTvaDefaut);
 // Records a new down payment of the job from the entry panel's texts. Nothing is written, and
 // false returned, when the date or the amount is empty or the amount is exactly "0"; a date or
 // an amount that cannot be read throws core::AppError with its message (nothing written).
-bool Enregistrer_Acompte(db::Database &appli, const QString &numAff, const QString &date, const QString &montant,
-                         const QString &codeTvaDefaut);
+bool Enregistrer_Acompte(db::Database &appli, const QString &numAff, const QString &date,
+                         const QString &montant, const QString &codeTvaDefaut);
 
 // The total of a list of amounts, as the total box shows it: the plain number, the program's
 // decimal mark, no grouping.

@@ -116,8 +116,9 @@ void upgradeTheOldFamily(bool serveur)
     EXPECT_EQ(appli->scalar("SELECT COUNT(*) FROM TPRIX").toInt(), 3);
     // The down payments, rebuilt with their counter: each row kept and told apart by it.
     EXPECT_TRUE(m.contains("- Reconstruction Table : TAFF_ACPTE")) << m.toStdString();
-    auto acomptes = appli->openRecordset("SELECT TAFF_ACPTE_Id, TAFF_ACPTE_MontantHT, TAFF_ACPTE_NumFact FROM "
-                                         "TAFF_ACPTE ORDER BY TAFF_ACPTE_DateAcpte");
+    auto acomptes =
+        appli->openRecordset("SELECT TAFF_ACPTE_Id, TAFF_ACPTE_MontantHT, TAFF_ACPTE_NumFact FROM "
+                             "TAFF_ACPTE ORDER BY TAFF_ACPTE_DateAcpte");
     QStringList lus;
     QSet<qlonglong> ids;
     for (; !acomptes->eof(); acomptes->moveNext()) {

@@ -37,10 +37,9 @@ int main(int argc, char **argv)
         affaire.codCli = QStringLiteral("CLI");
         for (const QString &id : args.at(4).split(QLatin1Char(','))) {
             int reprises = 0;
-            const invoicing::ResultatAcompte r =
-                invoicing::Facturer_Acompte(*c.Db_Appli, id.toLongLong(), affaire, jour, parametres,
-                                            QStringLiteral("1"),
-                                            [&](bool, const core::ErrInfo &) { return ++reprises < 20; });
+            const invoicing::ResultatAcompte r = invoicing::Facturer_Acompte(
+                *c.Db_Appli, id.toLongLong(), affaire, jour, parametres, QStringLiteral("1"),
+                [&](bool, const core::ErrInfo &) { return ++reprises < 20; });
             if (r.issue == invoicing::IssueNumFact::Enregistree) {
                 std::printf("facture %s\n", qPrintable(r.numero));
             } else if (r.erreur.number == invoicing::ErrAcompteDejaFacture) {

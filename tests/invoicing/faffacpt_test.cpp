@@ -89,8 +89,8 @@ protected:
         for (int row = 1; row <= w->DBG_Detail->maxRows(); ++row)
             if (!w->DBG_Detail->isNewRow(row))
                 l.append(w->DBG_Detail->cellText(row, FAFFACPT::ColDate) + "|" +
-                         forms::numberText(w->DBG_Detail->cellValue(row, FAFFACPT::ColMontant).toDouble()) + "|" +
-                         w->DBG_Detail->cellText(row, FAFFACPT::ColNumFact));
+                         forms::numberText(w->DBG_Detail->cellValue(row, FAFFACPT::ColMontant).toDouble()) +
+                         "|" + w->DBG_Detail->cellText(row, FAFFACPT::ColNumFact));
         return l;
     }
     // The job's down payments as stored, "amount|VAT code|invoice", oldest first.
@@ -103,7 +103,8 @@ protected:
             {numAff}, db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext())
             l.append(forms::numberText(rs->toDouble("TAFF_ACPTE_MontantHT")) + "|" +
-                     rs->value("TAFF_ACPTE_CodeTva").toString() + "|" + rs->value("TAFF_ACPTE_NumFact").toString());
+                     rs->value("TAFF_ACPTE_CodeTva").toString() + "|" +
+                     rs->value("TAFF_ACPTE_NumFact").toString());
         return l;
     }
     void enregistrer(const QString &date, const QString &montant)
@@ -208,14 +209,18 @@ TEST_P(Faffacpt, UnNouvelAcompte)
     struct Date {
         const char *tape, *ensuite;
         bool refusee;
-    } dates[] = {{"31/12/1949", "31/12/1949", true}, {"1/1/1950", "01/01/1950", false},
-                 {"5/3/2024", "05/03/2024", false}, {"99/99", "99/99", true}, {"", "", false}};
+    } dates[] = {{"31/12/1949", "31/12/1949", true},
+                 {"1/1/1950", "01/01/1950", false},
+                 {"5/3/2024", "05/03/2024", false},
+                 {"99/99", "99/99", true},
+                 {"", "", false}};
     for (const Date &d : dates) {
         forms::testing::reset();
         w->CTX_DateAcpte->setText(d.tape);
         w->CTX_DateAcpte_LostFocus();
         EXPECT_EQ(w->CTX_DateAcpte->text(), d.ensuite) << d.tape;
-        EXPECT_EQ(forms::testing::shownMessages(), d.refusee ? QStringList{"Date incorrecte."} : QStringList())
+        EXPECT_EQ(forms::testing::shownMessages(),
+                  d.refusee ? QStringList{"Date incorrecte."} : QStringList())
             << d.tape;
     }
 }
@@ -271,15 +276,20 @@ TEST_P(Faffacpt, LaFactureDUnAcompte)
     forms::testing::queueAnswer(QMessageBox::Cancel);
     w->DBG_Detail->setActiveCell(1, FAFFACPT::ColDate);
     w->Cmd_Editer_Click();
-    EXPECT_EQ(forms::testing::shownMessages(),
-              QStringList{"Acompte: 1 234.50 du 05/03/2024\r\nConfirmer la création d'une facture pour cet acompte ?"});
+    EXPECT_EQ(
+        forms::testing::shownMessages(),
+        QStringList{
+            "Acompte: 1 234.50 du 05/03/2024\r\nConfirmer la création d'une facture pour cet acompte ?"});
     EXPECT_EQ(fam->etat(2, {"TFAC"}).size(), factures);
 
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::Ok);
     w->Cmd_Editer_Click();
-    const QString numero = ctx().Db_Appli->scalar("SELECT TAFF_ACPTE_NumFact FROM TAFF_ACPTE WHERE "
-                                                  "TAFF_ACPTE_NumAff = 'A0107'").toString();
+    const QString numero = ctx()
+                               .Db_Appli
+                               ->scalar("SELECT TAFF_ACPTE_NumFact FROM TAFF_ACPTE WHERE "
+                                        "TAFF_ACPTE_NumAff = 'A0107'")
+                               .toString();
     ASSERT_EQ(numero.size(), 9) << forms::testing::shownMessages().join('|').toStdString();
     EXPECT_EQ(forms::testing::shownMessages().size(), 1);
     EXPECT_EQ(fam->etat(2, {"TFAC"}).size(), factures + 1);
@@ -291,9 +301,12 @@ TEST_P(Faffacpt, LaFactureDUnAcompte)
     EXPECT_DOUBLE_EQ(rs->toDouble("TFAC_MtHT"), 1234.5);
     EXPECT_TRUE(rs->toBool("TFAC_Acompte"));
     EXPECT_EQ(rs->toDate("TFAC_DATFACT"), QDate::currentDate());
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT TFAC_DETAIL_Libart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?",
-                                     {numero}).toString(),
-              "ACOMPTE DU 05/03/2024");
+    EXPECT_EQ(
+        ctx()
+            .Db_Appli
+            ->scalar("SELECT TFAC_DETAIL_Libart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {numero})
+            .toString(),
+        "ACOMPTE DU 05/03/2024");
     // Shown and locked; the button leaves it; the total still counts it.
     EXPECT_EQ(lignes(), QStringList{"05/03/2024|1234.5|" + numero});
     EXPECT_TRUE(verrouillee(1));

@@ -56,13 +56,14 @@ protected:
     }
     qint64 acompte(double montant, const QDate &date = QDate(2026, 5, 2), const QString &numFact = QString())
     {
-        appli().execute("INSERT INTO TAFF_ACPTE (TAFF_ACPTE_NumAff, TAFF_ACPTE_DateAcpte, TAFF_ACPTE_MontantHT, "
-                        "TAFF_ACPTE_CodeTva, TAFF_ACPTE_NumFact) VALUES ('A0001', ?, ?, 1, ?)",
-                        {date, montant, numFact});
+        appli().execute(
+            "INSERT INTO TAFF_ACPTE (TAFF_ACPTE_NumAff, TAFF_ACPTE_DateAcpte, TAFF_ACPTE_MontantHT, "
+            "TAFF_ACPTE_CodeTva, TAFF_ACPTE_NumFact) VALUES ('A0001', ?, ?, 1, ?)",
+            {date, montant, numFact});
         return appli().scalar("SELECT MAX(TAFF_ACPTE_Id) FROM TAFF_ACPTE").toLongLong();
     }
-    I::ResultatAcompte facturer(qint64 id, const QString &client = "CLI", const I::ParametresNumFact &p = Deux,
-                                const QDate &jour = Jour)
+    I::ResultatAcompte facturer(qint64 id, const QString &client = "CLI",
+                                const I::ParametresNumFact &p = Deux, const QDate &jour = Jour)
     {
         I::AffaireAcompte a{"A0001", client, "S1", "CDE-9", "JD", "ST1", "ST2", "ST3"};
         return I::Facturer_Acompte(appli(), id, a, jour, p, "1");
@@ -73,7 +74,8 @@ protected:
         auto d = autreAppli();
         QStringList l;
         const char *const requetes[] = {
-            "SELECT TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_NumCmdCli, TFAC_Cal, TFAC_Stat1, "
+            "SELECT TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_NumCmdCli, TFAC_Cal, "
+            "TFAC_Stat1, "
             "TFAC_Stat2, TFAC_Stat3, TFAC_MtHT, TFAC_CodTVA, TFAC_MtTVA, TFAC_condpaie, TFAC_ModRegl, "
             "TFAC_TypAff, TFAC_Site, TFAC_Acompte FROM TFAC ORDER BY TFAC_NumFact",
             "SELECT TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_Codart, TFAC_DETAIL_TypLig, "
@@ -129,11 +131,13 @@ TEST_P(Acomptes, UnAcompteDevientSaFacture)
         ASSERT_EQ(int(r.issue), int(IssueNumFact::Enregistree)) << r.erreur.description.toStdString();
         EXPECT_EQ(r.numero, "202600001");
         const QString n = QString::number(id);
-        EXPECT_EQ(etat(), (QStringList{
-                              QString("202600001|2026-06-15|A0001|%1|CDE-9|JD|ST1|ST2|ST3|%2|%3|%4|30F|VIR|SPE|S1|true")
-                                  .arg(tc.client, tc.montantHT, tc.code, tc.tva),
-                              QString("202600001|1|*|F|ACOMPTE DU 02/05/2026|1|%1|%2|706100").arg(tc.montantHT, tc.code),
-                              QString("%1|%2|202600001").arg(n, tc.montantHT)}));
+        EXPECT_EQ(
+            etat(),
+            (QStringList{
+                QString("202600001|2026-06-15|A0001|%1|CDE-9|JD|ST1|ST2|ST3|%2|%3|%4|30F|VIR|SPE|S1|true")
+                    .arg(tc.client, tc.montantHT, tc.code, tc.tva),
+                QString("202600001|1|*|F|ACOMPTE DU 02/05/2026|1|%1|%2|706100").arg(tc.montantHT, tc.code),
+                QString("%1|%2|202600001").arg(n, tc.montantHT)}));
         EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     }
 }
@@ -219,7 +223,10 @@ TEST(TextesAcompte, LaSaisieEtLesTextes)
     struct Date {
         const char *texte;
         bool acceptee;
-    } dates[] = {{"31/12/1949", false}, {"01/01/1950", true}, {"5/3/2024", true}, {"32/01/2024", false},
+    } dates[] = {{"31/12/1949", false},
+                 {"01/01/1950", true},
+                 {"5/3/2024", true},
+                 {"32/01/2024", false},
                  {"abc", false}};
     for (const Date &d : dates)
         EXPECT_EQ(I::Date_Acompte(d.texte).has_value(), d.acceptee) << d.texte;
@@ -274,10 +281,12 @@ TEST_P(Acomptes, HuitPostesEnMemeTemps)
         auto p = std::make_unique<QProcess>();
         if (i % 2 == 0) {
             p->setProgram(QStringLiteral(ACOMPTE_WORKER));
-            p->setArguments({dossier, fichierAppli, Jour.toString(Qt::ISODate), ids[size_t(i / 2)].join(',')});
+            p->setArguments(
+                {dossier, fichierAppli, Jour.toString(Qt::ISODate), ids[size_t(i / 2)].join(',')});
         } else {
             p->setProgram(QStringLiteral(INVOICING_WORKER));
-            p->setArguments({dossier, fichierAppli, QString::number(Chacun), "1", Jour.toString(Qt::ISODate)});
+            p->setArguments(
+                {dossier, fichierAppli, QString::number(Chacun), "1", Jour.toString(Qt::ISODate)});
         }
         p->start();
         postes.push_back(std::move(p));
@@ -288,19 +297,21 @@ TEST_P(Acomptes, HuitPostesEnMemeTemps)
     }
     auto d = autreAppli();
     QStringList numeros, attendus;
-    auto rs = d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
+    auto rs =
+        d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         numeros.append(rs->text("TFAC_NumFact"));
     for (int i = 0; i < Postes * Chacun; ++i)
         attendus.append("2026" + QString::number(1 + i).rightJustified(5, '0'));
     EXPECT_EQ(numeros, attendus);
     // Each down payment's number is a down-payment invoice of its amount, with its one line.
-    EXPECT_EQ(d->scalar("SELECT COUNT(*) FROM TAFF_ACPTE a JOIN TFAC f ON f.TFAC_NumFact = a.TAFF_ACPTE_NumFact "
-                        "JOIN TFAC_DETAIL l ON l.TFAC_DETAIL_NumFact = f.TFAC_NumFact WHERE f.TFAC_Acompte = ? "
-                        "AND f.TFAC_MtHT = a.TAFF_ACPTE_MontantHT",
-                        {true})
-                  .toInt(),
-              Postes / 2 * Chacun);
+    EXPECT_EQ(
+        d->scalar("SELECT COUNT(*) FROM TAFF_ACPTE a JOIN TFAC f ON f.TFAC_NumFact = a.TAFF_ACPTE_NumFact "
+                  "JOIN TFAC_DETAIL l ON l.TFAC_DETAIL_NumFact = f.TFAC_NumFact WHERE f.TFAC_Acompte = ? "
+                  "AND f.TFAC_MtHT = a.TAFF_ACPTE_MontantHT",
+                  {true})
+            .toInt(),
+        Postes / 2 * Chacun);
 }
 
 INSTANTIER_MOTEURS(Acomptes);
