@@ -114,6 +114,7 @@ FAFFACPT::FAFFACPT(QWidget *jobWindow)
     connect(CMD_OKAcpt, &QPushButton::clicked, this, &FAFFACPT::CMD_OKAcpt_Click);
     connect(DBG_Detail, &forms::SpreadGrid::change, this, &FAFFACPT::DBG_Detail_Change);
     connect(DBG_Detail, &forms::GridBase::keyDown, this, &FAFFACPT::DBG_Detail_KeyDown);
+    connect(DBG_Detail, &forms::SpreadGrid::leaveCell, this, &FAFFACPT::DBG_Detail_LeaveCell);
     connect(DBG_Detail, &forms::BoundGrid::writeRefused, this,
             [](int, forms::BoundGrid::Refusal refusal, const QString &description) {
                 forms::messageBox(QString::number(int(refusal)) + QStringLiteral(" : ") + description);
@@ -316,6 +317,17 @@ void FAFFACPT::DBG_Detail_Change(int row, int col)
         relire();
         Calcul_TotalAcpte();
     });
+}
+
+void FAFFACPT::DBG_Detail_LeaveCell(int row, int col, int, int, bool *cancel)
+{
+    if (col != ColDate || row < 1 || DBG_Detail->isNewRow(row))
+        return;
+    const QDate d = DBG_Detail->cellValue(row, col).toDate();
+    if (d.isValid() && (d < QDate(1990, 1, 1) || d > QDate(2100, 12, 31))) {
+        *cancel = true;
+        forms::messageBox(TRAD(QStringLiteral("Date incorrecte.")));
+    }
 }
 
 void FAFFACPT::DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers)

@@ -48,6 +48,8 @@ public:
     void CTX_DateAcpte_LostFocus();
     void DBG_Detail_GotFocus();
     void DBG_Detail_Change(int row, int col);
+    // Leaving a date cell holding a date before 1990 or after 2100: refused, said.
+    void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
     void DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
     void Cmd_Editer_Click();
     void Cmd_Close_Click();

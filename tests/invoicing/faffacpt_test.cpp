@@ -246,6 +246,20 @@ TEST_P(Faffacpt, LesCorrectionsEtLeTotal)
     EXPECT_EQ(stockes("A0107"), (QStringList{"250.5|1|", "150|1|"}));
     EXPECT_EQ(w->CTX_TotAcpte->text(), "400.5");
 
+    // A date of the list before 1990 is refused when the row is left: nothing written.
+    forms::testing::reset();
+    ASSERT_TRUE(w->DBG_Detail->typeCellText(1, FAFFACPT::ColDate, "31/12/1989"));
+    w->DBG_Detail->setFocus();
+    QTest::keyClick(w->DBG_Detail->view(), Qt::Key_Down);
+    EXPECT_EQ(w->DBG_Detail->activeRow(), 1);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Date incorrecte."});
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFF_ACPTE WHERE TAFF_ACPTE_DateAcpte < ?",
+                                     {QDate(1990, 1, 1)})
+                  .toInt(),
+              0);
+    ASSERT_TRUE(w->DBG_Detail->typeCellText(1, FAFFACPT::ColDate, "01/03/2024"));
+    forms::testing::reset();
+
     // Delete: nothing without a block; with one, after Yes, the row and its amount go.
     w->Calcul_TotalAcpte();
     const QString premiere = lignes().first();
