@@ -253,10 +253,12 @@ TEST_P(Faffacpt, LesCorrectionsEtLeTotal)
     QTest::keyClick(w->DBG_Detail->view(), Qt::Key_Down);
     EXPECT_EQ(w->DBG_Detail->activeRow(), 1);
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Date incorrecte."});
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFF_ACPTE WHERE TAFF_ACPTE_DateAcpte < ?",
-                                     {QDate(1990, 1, 1)})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        ctx()
+            .Db_Appli
+            ->scalar("SELECT COUNT(*) FROM TAFF_ACPTE WHERE TAFF_ACPTE_DateAcpte < ?", {QDate(1990, 1, 1)})
+            .toInt(),
+        0);
     ASSERT_TRUE(w->DBG_Detail->typeCellText(1, FAFFACPT::ColDate, "01/03/2024"));
     forms::testing::reset();
 
