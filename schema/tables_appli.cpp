@@ -118,7 +118,8 @@ QList<Table> appliTables()
                {QStringLiteral("TSEQ_Annee")},
                {}}});
 
-    // Down payments recorded on a custom job; no primary key.
+    // Down payments recorded on a custom job. The counter identifies a row across updates on
+    // both engines; an older table gains it by a rebuild that keeps its rows.
     t.append({Base::Appli,
               {QStringLiteral("TAFF_ACPTE"),
                {text(QStringLiteral("TAFF_ACPTE_NumAff"), 5),
@@ -126,8 +127,9 @@ QList<Table> appliTables()
                 column(QStringLiteral("TAFF_ACPTE_Num"), FieldType::Long),
                 column(QStringLiteral("TAFF_ACPTE_MontantHT"), FieldType::Double),
                 column(QStringLiteral("TAFF_ACPTE_CodeTva"), FieldType::Integer),
-                text(QStringLiteral("TAFF_ACPTE_NumFact"), 20)},
-               {},
+                text(QStringLiteral("TAFF_ACPTE_NumFact"), 20),
+                column(QStringLiteral("TAFF_ACPTE_Id"), FieldType::Counter, true)},
+               {QStringLiteral("TAFF_ACPTE_Id")},
                {{QStringLiteral("NTX_NUMAFF"),
                  {QStringLiteral("TAFF_ACPTE_NUMAFF"), QStringLiteral("TAFF_ACPTE_DateAcpte")},
                  false}}}});

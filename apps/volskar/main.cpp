@@ -12,6 +12,7 @@
 #include "office/wordservices.h"
 #include "preinvoice/fprefact.h"
 #include "invoicing/favoir.h"
+#include "invoicing/faffacpt.h"
 #include "invoicing/ffacgen.h"
 #include "reference/referenceservices.h"
 #include "routing/faffgam.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     preinvoice::installPreinvoiceServices();
     invoicing::installInvoicingServices();
     invoicing::installAvoirServices();
+    invoicing::installAcompteServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

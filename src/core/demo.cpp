@@ -1,6 +1,7 @@
 #include "core/demo.h"
 
 #include "core/demoachats_p.h"
+#include "core/demoacomptes_p.h"
 #include "core/demoavancement_p.h"
 #include "core/demobom_p.h"
 #include "core/democalcul_p.h"
@@ -670,6 +671,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoAffairesPrefacturation(*module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
+            if (m.base == schema::Base::Appli)
+                demoAcomptes(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();
             routing->execute(

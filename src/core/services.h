@@ -36,6 +36,8 @@ struct Services {
 
     // Opens the forecast bill of materials of the job shown in the custom-job window given.
     std::function<void(QWidget *jobWindow)> Ouvrir_FAFFNOM;
+    // Opens, modal, the down payments of the job shown in the custom-job window given.
+    std::function<void(QWidget *jobWindow)> Ouvrir_FAFFACPT;
     // Opens the labour routing of the job shown in the custom-job window given.
     std::function<void(QWidget *jobWindow)> Ouvrir_FAFFGAM;
     // Shows the custom-job invoice window, which reads the hand-off variables as it activates.

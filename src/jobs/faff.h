@@ -299,6 +299,7 @@ public:
     void Cmd_DetMDO_Click();
     void CMD_DEPENSES_Click();
     void CMD_Facture_Click();
+    void CMD_Acompte_Click();
     void CMD_ListeFact_Click();
     void Cmd_memo_Click();
     void CMD_Zoom_Click();

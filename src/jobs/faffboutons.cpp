@@ -72,6 +72,9 @@ void FAFF::installerBoutons()
     // And the job's invoices.
     connect(CMD_Facture, &QPushButton::clicked, this, &FAFF::CMD_Facture_Click);
     CMD_Facture->setEnabled(bool(core::services().Ouvrir_FFACGEN));
+    // And its down payments.
+    connect(CMD_Acompte, &QPushButton::clicked, this, &FAFF::CMD_Acompte_Click);
+    CMD_Acompte->setEnabled(bool(core::services().Ouvrir_FAFFACPT));
 }
 
 void FAFF::CMD_CLIENT_Click()
@@ -136,6 +139,18 @@ void FAFF::CMD_Facture_Click()
         forms::setScreenPointer(0);
         piege("CMD_FACTURE_Click");
     }
+}
+
+void FAFF::CMD_Acompte_Click()
+{
+    // A job being added has no down payments yet.
+    if (enAjout() || !core::services().Ouvrir_FAFFACPT) {
+        ui::Donner_Focus(CTX_AFF_Numaff);
+        return;
+    }
+    if (CTX_AFF_Etat->text() == QLatin1String("F"))
+        forms::messageBox(QStringLiteral("Cette affaire est déjà facturée ..."));
+    core::services().Ouvrir_FAFFACPT(this);
 }
 
 void FAFF::CMD_ListeFact_Click()

@@ -13,6 +13,7 @@
 #include "schema/catalogue.h"
 
 #include <QFile>
+#include <QSet>
 
 using core::ctx;
 
@@ -113,6 +114,21 @@ void upgradeTheOldFamily(bool serveur)
     EXPECT_EQ(appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'TRANS02'").toString(),
               "Transports Lefèvre & Fils");
     EXPECT_EQ(appli->scalar("SELECT COUNT(*) FROM TPRIX").toInt(), 3);
+    // The down payments, rebuilt with their counter: each row kept and told apart by it.
+    EXPECT_TRUE(m.contains("- Reconstruction Table : TAFF_ACPTE")) << m.toStdString();
+    auto acomptes =
+        appli->openRecordset("SELECT TAFF_ACPTE_Id, TAFF_ACPTE_MontantHT, TAFF_ACPTE_NumFact FROM "
+                             "TAFF_ACPTE ORDER BY TAFF_ACPTE_DateAcpte");
+    QStringList lus;
+    QSet<qlonglong> ids;
+    for (; !acomptes->eof(); acomptes->moveNext()) {
+        ids.insert(acomptes->value("TAFF_ACPTE_Id").toLongLong());
+        lus.append(acomptes->value("TAFF_ACPTE_MontantHT").toString() + "|" +
+                   acomptes->value("TAFF_ACPTE_NumFact").toString());
+    }
+    EXPECT_EQ(lus, (QStringList{"500|", "250.5|202400001"}));
+    EXPECT_EQ(ids.size(), 2);
+    EXPECT_FALSE(ids.contains(0));
     EXPECT_EQ(fam.open(schema::Base::Trad)->scalar("SELECT COUNT(*) FROM TTRAD").toInt(), 5);
     EXPECT_EQ(fam.open(schema::Base::Evolution)->scalar("SELECT COUNT(*) FROM TEVOLUTION").toInt(), 1);
 }
