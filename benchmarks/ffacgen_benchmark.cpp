@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "forms/boundgrid.h"
 #include "forms/datagrid.h"
 #include "forms/spreadgrid.h"
 #include "invoicing/ffacgen.h"
