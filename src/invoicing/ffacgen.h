@@ -147,6 +147,26 @@ public:
     // line in their order. False when the database refused (reported; nothing of it kept).
     bool Ecrire_Lignes(const QString &numFact);
 
+    // --- Totals, invoicing fee and carriage
+    // The products after the discount and the totals from the lines shown, the fee apart (the
+    // line grid's Calcul_Totaux).
+    void totaux_lignes();
+    // The fee decided from the customer and the threshold (garder 0) or the one shown kept, and
+    // the totals with it.
+    void calcul_frais_fac(int garder);
+    // A total typed over the lines, the carriage typed, the discount rate left.
+    void CTX_TotHT_LostFocus();
+    void CTX_MtPortHT_LostFocus();
+    void CTX_FAC_TxESC_LostFocus();
+    void CTX_FAC_FraisTransp_Change();
+    void CTX_FAC_CodTVAPort_Change();
+    void BXC_TVAPort_Click();
+    void CTX_FAC_CodTVAFraisFac_Change();
+    void BXC_TVAFraisFac_Click();
+    // The valued print: the products come from the priced lines.
+    bool impressionValorisee() const;
+    void connecterTotaux();
+
     // --- State
     bool Mode_Creation = false;
     bool Saisie_Modifiee = false;
