@@ -237,6 +237,7 @@ FFACGEN::FFACGEN(QWidget *parent)
     connect(CMD_DEPENSES, &QPushButton::clicked, this, &FFACGEN::CMD_DEPENSES_Click);
     connect(CTX_MtTTC, &QLineEdit::textChanged, this, &FFACGEN::CTX_MtTTC_Change);
     connecterTotaux();
+    connecterClient();
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 

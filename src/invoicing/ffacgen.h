@@ -38,6 +38,10 @@ class TabControl;
 class TextBox;
 } // namespace forms
 
+namespace reference {
+class ComboCode;
+}
+
 namespace invoicing {
 
 // The detail grid's columns (numbered from 1).
@@ -166,6 +170,33 @@ public:
     // The valued print: the products come from the priced lines.
     bool impressionValorisee() const;
     void connecterTotaux();
+
+    // --- Customer, sales representative and statistics codes
+    // Enter seeks the customer (the list when the code is not exact), F4 shows the list.
+    void CTX_FAC_CodCli_KeyDown(int *keyCode);
+    // A code changed takes the customer's payment terms and mode.
+    void CTX_FAC_CodCli_LostFocus();
+    void Afficher_Liste_Clients();
+    // Enter (a double-click) takes the row's customer, Escape closes the list.
+    void DBG_CLI_KeyDown(int *keyCode);
+    void Cmd_Op_ListeCli_Click(int index);
+    void Cmd_Fermer_Kestrin_Click();
+    void DBC_Stat1_Change();
+    void DBC_Stat2_Change();
+    void DBC_Stat1_LostFocus();
+    void DBC_Stat2_GotFocus();
+    void DBC_Stat2_LostFocus();
+    void DBC_Stat3_GotFocus();
+    void DBC_Stat3_LostFocus();
+    void rafraichirStat(int niveau, qint16 mode);
+    void connecterClient();
+    forms::PictureBox *FRM_CLI = nullptr;
+    forms::DataGrid *DBG_CLI = nullptr;
+    QPushButton *Cmd_Op_ListeCli[4] = {};
+    QPushButton *Cmd_Fermer_Kestrin = nullptr;
+    reference::ComboCode *m_commercial = nullptr;
+    // Set while the statistics lists are rebuilt: their changes cascade no further.
+    bool m_statEnCours = false;
 
     // --- State
     bool Mode_Creation = false;
