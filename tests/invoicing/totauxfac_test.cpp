@@ -347,6 +347,21 @@ TEST_P(FfacgenTotaux, ARecordReadOnlyWritesNoAmount)
     EXPECT_EQ(w->CTX_TotHT->text(), "500.00");
 }
 
+TEST_P(FfacgenTotaux, TheKeysOfTheAmountFields)
+{
+    for (forms::TextBox *b : {w->CTX_TotHT, w->CTX_MtPortHT, w->CTX_FAC_TxESC}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        b->clear();
+        b->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(b, "1a2.5");
+        EXPECT_EQ(b->text(), "12.5"); // a letter refused
+        QTest::keyClick(b, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(b->hasFocus()); // Enter moves on
+    }
+}
+
 INSTANTIER_MOTEURS(FfacgenTotaux);
 
 } // namespace
