@@ -201,6 +201,10 @@ TEST_P(FfacgenTotaux, TheInvoicingFee)
         {"a fee at 5.5 %", true, 1000, "500.00", "100.00", "15.00", "2", false, QMessageBox::NoButton, "15.00", "2",
          "615.00", "120.83"},
     };
+    // The demo charges CARRO01 the fee and not TRANS02.
+    EXPECT_TRUE(ctx().Db_Appli->scalar("SELECT TCLI_FraisFac FROM TCLI WHERE TCLI_CODE = 'CARRO01'").toBool());
+    EXPECT_FALSE(ctx().Db_Appli->scalar("SELECT TCLI_FraisFac FROM TCLI WHERE TCLI_CODE = 'TRANS02'").toBool());
+    EXPECT_DOUBLE_EQ(ctx().Db_Appli->scalar("SELECT TPAR_MtFraisFac FROM TPAR").toDouble(), 8.5);
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.cas);
         forms::testing::reset();
