@@ -15,6 +15,7 @@
 #include "core/demodocuments_p.h"
 #include "core/demoavoirs_p.h"
 #include "core/demofactures_p.h"
+#include "core/demofraisfac_p.h"
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
 #include "core/demoprefactures_p.h"
@@ -673,6 +674,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 completerAffairesDemo(*module);
             if (m.base == schema::Base::Appli)
                 demoAcomptes(*module);
+            if (m.base == schema::Base::Appli)
+                demoFraisFacturation(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();
             routing->execute(

@@ -22,6 +22,7 @@
 #include "forms/widgets.h"
 #include "invoicing/creationfac.h"
 #include "invoicing/factures.h"
+#include "invoicing/favoir.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
@@ -235,6 +236,8 @@ FFACGEN::FFACGEN(QWidget *parent)
     connect(CMD_CLIENT, &QPushButton::clicked, this, &FFACGEN::CMD_CLIENT_Click);
     connect(CMD_DEPENSES, &QPushButton::clicked, this, &FFACGEN::CMD_DEPENSES_Click);
     connect(CTX_MtTTC, &QLineEdit::textChanged, this, &FFACGEN::CTX_MtTTC_Change);
+    connecterTotaux();
+    connecterClient();
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 
@@ -1131,8 +1134,7 @@ void FFACGEN::CTX_MtTTC_Change()
         if (!CTX_FAC_Regle->text().trimmed().isEmpty())
             CTX_DU->setText(ui::Format_Montant(ui::Val_Decimal(total) - ui::Val_Decimal(CTX_FAC_Regle->text())));
         if (c.ParamG_COEFFDEV != 0)
-            CTX_DEVISE->setText(c.ParamG_LIBDEV2 + QLatin1Char(' ') +
-                                ui::Format_Montant(ui::Val_Decimal(total) * c.ParamG_COEFFDEV));
+            CTX_DEVISE->setText(Ligne_Devise(total, c.ParamG_COEFFDEV, c.ParamG_LIBDEV2));
     } catch (const std::exception &) {
         piege("ctx_mtttc_change");
     }

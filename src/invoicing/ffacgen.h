@@ -38,6 +38,10 @@ class TabControl;
 class TextBox;
 } // namespace forms
 
+namespace reference {
+class ComboCode;
+}
+
 namespace invoicing {
 
 // The detail grid's columns (numbered from 1).
@@ -146,6 +150,53 @@ public:
     // removed lines deleted, changed lines updated, added lines numbered after the invoice's last
     // line in their order. False when the database refused (reported; nothing of it kept).
     bool Ecrire_Lignes(const QString &numFact);
+
+    // --- Totals, invoicing fee and carriage
+    // The products after the discount and the totals from the lines shown, the fee apart (the
+    // line grid's Calcul_Totaux).
+    void totaux_lignes();
+    // The fee decided from the customer and the threshold (garder 0) or the one shown kept, and
+    // the totals with it.
+    void calcul_frais_fac(int garder);
+    // A total typed over the lines, the carriage typed, the discount rate left.
+    void CTX_TotHT_LostFocus();
+    void CTX_MtPortHT_LostFocus();
+    void CTX_FAC_TxESC_LostFocus();
+    void CTX_FAC_FraisTransp_Change();
+    void CTX_FAC_CodTVAPort_Change();
+    void BXC_TVAPort_Click();
+    void CTX_FAC_CodTVAFraisFac_Change();
+    void BXC_TVAFraisFac_Click();
+    // The valued print: the products come from the priced lines.
+    bool impressionValorisee() const;
+    void connecterTotaux();
+
+    // --- Customer, sales representative and statistics codes
+    // Enter seeks the customer (the list when the code is not exact), F4 shows the list.
+    void CTX_FAC_CodCli_KeyDown(int *keyCode);
+    // A code changed takes the customer's payment terms and mode.
+    void CTX_FAC_CodCli_LostFocus();
+    void Afficher_Liste_Clients();
+    // Enter (a double-click) takes the row's customer, Escape closes the list.
+    void DBG_CLI_KeyDown(int *keyCode);
+    void Cmd_Op_ListeCli_Click(int index);
+    void Cmd_Fermer_Kestrin_Click();
+    void DBC_Stat1_Change();
+    void DBC_Stat2_Change();
+    void DBC_Stat1_LostFocus();
+    void DBC_Stat2_GotFocus();
+    void DBC_Stat2_LostFocus();
+    void DBC_Stat3_GotFocus();
+    void DBC_Stat3_LostFocus();
+    void rafraichirStat(int niveau, qint16 mode);
+    void connecterClient();
+    forms::PictureBox *FRM_CLI = nullptr;
+    forms::DataGrid *DBG_CLI = nullptr;
+    QPushButton *Cmd_Op_ListeCli[4] = {};
+    QPushButton *Cmd_Fermer_Kestrin = nullptr;
+    reference::ComboCode *m_commercial = nullptr;
+    // Set while the statistics lists are rebuilt: their changes cascade no further.
+    bool m_statEnCours = false;
 
     // --- State
     bool Mode_Creation = false;

@@ -141,7 +141,7 @@ QString etatApresCodeClient(const QString &etat, const QString &code, bool codeM
     return enAjout ? QStringLiteral("S") : etat;
 }
 
-ChoixClient choixClient(db::Database &appli, const QString &saisi, int mode)
+ChoixClient choixClient(db::Database &appli, const QString &saisi, int mode, bool auDelaPremier)
 {
     ChoixClient r;
     if (appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TCLI")).toInt() == 0)
@@ -150,7 +150,8 @@ ChoixClient choixClient(db::Database &appli, const QString &saisi, int mode)
         appli.scalar(QStringLiteral("SELECT MIN(TCLI_Code) FROM TCLI WHERE TCLI_Code >= ?"), {saisi});
     // No code at or after the typed one: the list shows the last customer.
     if (trouve.isNull())
-        trouve = appli.scalar(QStringLiteral("SELECT MAX(TCLI_Code) FROM TCLI"));
+        trouve = appli.scalar(auDelaPremier ? QStringLiteral("SELECT MIN(TCLI_Code) FROM TCLI")
+                                            : QStringLiteral("SELECT MAX(TCLI_Code) FROM TCLI"));
     r.code = trouve.toString();
     r.issue = mode == 0 && r.code.compare(saisi, Qt::CaseInsensitive) == 0 ? ChoixClient::Exact
                                                                            : ChoixClient::Liste;
@@ -161,7 +162,7 @@ PriseClient priseClient(db::Database &appli, const QString &code, bool codeModif
 {
     PriseClient r;
     auto rs = appli.openRecordset(QStringLiteral("SELECT TCLI_Code, TCLI_RS, TCLI_Valide, TCLI_CondPaie, "
-                                                 "TCLI_Alerte FROM TCLI WHERE TCLI_Code = ?"),
+                                                 "TCLI_Alerte, TCLI_ModPaie FROM TCLI WHERE TCLI_Code = ?"),
                                   {code});
     if (rs->eof())
         return r;
@@ -173,8 +174,10 @@ PriseClient priseClient(db::Database &appli, const QString &code, bool codeModif
     r.raisonSociale = rs->text(QStringLiteral("TCLI_RS"));
     r.nomClient = r.raisonSociale.left(15);
     r.reprendreConditions = codeModifie;
-    if (codeModifie)
+    if (codeModifie) {
         r.condPaie = rs->text(QStringLiteral("TCLI_CondPaie"));
+        r.modPaie = rs->text(QStringLiteral("TCLI_ModPaie"));
+    }
     r.alerte = rs->text(QStringLiteral("TCLI_Alerte")).trimmed();
     return r;
 }

@@ -91,8 +91,9 @@ struct ChoixClient {
     Issue issue = TableVide;
     QString code; // the customer found (or the last one when none is at or after the typed code)
 };
-// Mode 0 after typing, 1 to force the list. Codes compare as the key does (without case).
-ChoixClient choixClient(db::Database &appli, const QString &saisi, int mode);
+// Mode 0 after typing, 1 to force the list. Codes compare as the key does (without case). With
+// `auDelaPremier`, a code past the last customer's gives the first customer in place of the last.
+ChoixClient choixClient(db::Database &appli, const QString &saisi, int mode, bool auDelaPremier = false);
 
 // What INIT_CLI takes of a customer into the job.
 struct PriseClient {
@@ -103,6 +104,7 @@ struct PriseClient {
     QString nomClient;     // its first 15 characters
     bool reprendreConditions = false;
     QString condPaie; // TCLI_CondPaie, taken only when the code field was changed
+    QString modPaie;  // TCLI_ModPaie, likewise
     QString alerte;   // TCLI_Alerte trimmed
 };
 PriseClient priseClient(db::Database &appli, const QString &code, bool codeModifie);

@@ -338,7 +338,7 @@ TEST_P(Ffacgen, TheDisplayOfAnInvoice)
     EXPECT_EQ(w->CTX_MtTTC->text(), "500.00");
     EXPECT_EQ(w->CTX_FAC_Regle->text(), "100.00");
     EXPECT_EQ(w->CTX_DU->text(), "400.00");
-    EXPECT_EQ(w->CTX_DEVISE->text(), "USD 1 000.00");
+    EXPECT_EQ(w->CTX_DEVISE->text(), "1 000.00 USD");
     EXPECT_EQ(w->Code_CondPaie, "");
     EXPECT_EQ(w->CTX_CondPaie->text(), ctx().Tab_TCDP_libelle.value(0));
     ctx().ParamG_COEFFDEV = 0;
