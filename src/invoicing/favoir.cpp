@@ -406,6 +406,7 @@ void FAVOIR::construireFiche(QWidget *page)
         CTL_SeqFac[i]->setProperty("Index", i);
         CTL_SeqFac[i]->setText(QString::number(i + 1));
         seq->addWidget(BXO_SeqFac[i]);
+        connect(BXO_SeqFac[i], &QRadioButton::clicked, this, [this, i] { BXO_SeqFac_Click(i); });
         seq->addWidget(CTL_SeqFac[i]);
     }
     Frm_SeqFac->hide();
@@ -1079,14 +1080,6 @@ void FAVOIR::CMD_REFRESH_Click()
     } catch (const std::exception &) {
         piege("cmd_refresh_click");
     }
-}
-
-bool FAVOIR::Cmd_Update_Click()
-{
-    if (Enreg_En_Cours || !core::Ecriture_Autorisee(this))
-        return false;
-    // The save comes with the numbering of the credit notes: nothing is written yet.
-    return false;
 }
 
 // --- The record
