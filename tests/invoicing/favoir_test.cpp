@@ -18,6 +18,7 @@
 #include "forms/values.h"
 #include "invoicing/favoir.h"
 #include "invoicing/favoirenreg.h"
+#include "invoicing/numerotationfac.h"
 #include "reference/codetables.h"
 #include "ui/documents.h"
 #include "ui/formdata.h"
@@ -1090,6 +1091,32 @@ TEST_P(FavoirSave, AStoredCreditNoteKeepsItsNumber)
         ctx().Db_Appli->scalar("SELECT TFAC_DatFact FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(),
         QDate(2032, 6, 20));
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+}
+
+// Another workstation numbering an invoice: Retry/Cancel is asked with no lock held; Cancel
+// leaves the entry unsaved, a save once the other is done writes it.
+TEST_P(FavoirSave, AHeldNumberLockAsksRetryOrCancel)
+{
+    ctx().ParamG_SeqFac2 = 0;
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("-100");
+    ctx().Db_Appli->setLockTimeout(200);
+    auto autre = fam->autreConnexion(2);
+    autre->beginTrans();
+    I::Calcul_NumFact(*autre, QString(), QDate::currentDate(), {}, I::ParametresNumFact::duContexte());
+    const int avant = avoirsDeLAffaire();
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(w->Mode_Ajout);
+    EXPECT_TRUE(w->CTX_FAC_NumFact->text().isEmpty());
+    EXPECT_EQ(ctx().Db_Appli->transactionDepth(), 0);
+    autre->rollback();
+    EXPECT_EQ(avoirsDeLAffaire(), avant);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(avoirsDeLAffaire(), avant + 1);
 }
 
 } // namespace
