@@ -219,8 +219,8 @@ FAVOIR::FAVOIR(QWidget *parent)
     Pic_boutons_Quitter = groupe(this, pied, "Pic_boutons_Quitter");
     Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quit", nullptr, false);
 
-    // The save and the documents come with the numbering of the credit notes.
-    for (QPushButton *b : {Cmd_Update, Cmd_Editer, Cmd_Voir, CMD_Mail})
+    // The credit note's documents are not made yet.
+    for (QPushButton *b : {Cmd_Editer, Cmd_Voir, CMD_Mail})
         b->setEnabled(false);
 
     Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {

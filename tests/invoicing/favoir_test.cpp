@@ -241,7 +241,8 @@ TEST_P(Favoir, ListsTheCreditNotesNewestFirst)
     EXPECT_TRUE(w->DBC_SITE->isHidden());
     EXPECT_FALSE(ctx().MultiSites);
     EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: Avoirs pour affaires sur-mesure" + QString(17, ' ')));
-    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+    EXPECT_TRUE(w->Cmd_Update->isEnabled());
+    EXPECT_FALSE(w->Cmd_Editer->isEnabled());
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
@@ -1117,6 +1118,31 @@ TEST_P(FavoirSave, AHeldNumberLockAsksRetryOrCancel)
     EXPECT_EQ(avoirsDeLAffaire(), avant);
     ASSERT_TRUE(w->Cmd_Update_Click());
     EXPECT_EQ(avoirsDeLAffaire(), avant + 1);
+}
+
+// F10 in the amount being typed: its leaving rules run first, the amount saved negative.
+TEST_P(FavoirSave, F10CompletesTheFieldBeingTyped)
+{
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("");
+    w->CTX_FAC_MtHT->setFocus();
+    QTest::keyClicks(w->CTX_FAC_MtHT, "1000");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    int touche = forms::KeyF10;
+    w->Form_KeyDown(&touche);
+    EXPECT_EQ(touche, 0);
+    EXPECT_TRUE(messages().contains(I::Question_Annulation_Etat("A0121")))
+        << messages().join('|').toStdString();
+    EXPECT_FALSE(w->Mode_Ajout);
+    EXPECT_EQ(AffaireAvoir::etat(), " ");
+    EXPECT_DOUBLE_EQ(
+        ctx()
+            .Db_Appli
+            ->scalar("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {w->CTX_FAC_NumFact->text()})
+            .toDouble(),
+        -1000.0);
 }
 
 } // namespace
