@@ -1022,6 +1022,9 @@ TEST_P(FavoirSave, TheNumberFromTheCreditNotesOwnDateAndSequence)
         QDate date;
         bool tableVide;
         const char *attendu;
+        const char *existant = nullptr; // a row stored before, with its own date
+        QDate dateExistant = {};
+        bool prefacturesSeules = false;
     };
     const Cas cas[] = {
         {true, 0, 0, 0, QDate(2031, 12, 31), false, "203100001"}, // a year of its own
@@ -1030,6 +1033,12 @@ TEST_P(FavoirSave, TheNumberFromTheCreditNotesOwnDateAndSequence)
         {false, 0, 0, 0, QDate(2031, 11, 30), false, "203111001"},  // by month
         {false, 500, 0, 2, QDate(2031, 11, 30), true, "203100001"}, // the empty table
         {true, 500, 800, 3, QDate(2031, 12, 31), true, "203100001"},
+        {false, 0, 0, 0, QDate(2031, 11, 30), false, "203111A00", "203111999", QDate(2031, 11, 2)},
+        // A row of the year redated into the year before is still the year's highest.
+        {true, 500, 800, 1, QDate(2031, 12, 31), false, "203100042", "203100041", QDate(2030, 5, 5)},
+        // Numbers of the year before only.
+        {true, 500, 800, 2, QDate(2031, 12, 31), false, "203100500", "203000541", QDate(2030, 5, 5)},
+        {true, 500, 800, 2, QDate(2031, 12, 31), false, "203100500", nullptr, {}, true}, // "PF-" rows only
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.attendu);
@@ -1042,14 +1051,23 @@ TEST_P(FavoirSave, TheNumberFromTheCreditNotesOwnDateAndSequence)
         w->CTX_FAC_DatFact->setText(forms::dateText(c.date));
         if (c.option > 0)
             w->BXO_SeqFac[c.option - 1]->setChecked(true);
-        if (c.tableVide) {
+        if (c.tableVide || c.prefacturesSeules) {
             // Every other row goes; the job's invoice is chosen already.
             ctx().Db_Appli->execute("DELETE FROM TFAC_DETAIL");
             ctx().Db_Appli->execute("DELETE FROM TFAC");
         }
+        if (c.prefacturesSeules)
+            ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_Acompte) VALUES "
+                                    "('PF-A0121', ?, ?)",
+                                    {c.date, false});
+        if (c.existant)
+            ctx().Db_Appli->execute(
+                "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_Acompte) VALUES (?, ?, ?)",
+                {QString(c.existant), c.dateExistant, false});
         ASSERT_TRUE(w->Cmd_Update_Click()) << messages().join('|').toStdString();
         EXPECT_EQ(w->CTX_FAC_NumFact->text(), c.attendu);
-        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {QString(c.attendu)});
+        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact IN (?, ?)",
+                                {QString(c.attendu), QString(c.existant ? c.existant : "")});
     }
 }
 
