@@ -219,8 +219,8 @@ FAVOIR::FAVOIR(QWidget *parent)
     Pic_boutons_Quitter = groupe(this, pied, "Pic_boutons_Quitter");
     Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quit", nullptr, false);
 
-    // The save and the documents come with the numbering of the credit notes.
-    for (QPushButton *b : {Cmd_Update, Cmd_Editer, Cmd_Voir, CMD_Mail})
+    // The credit note's documents are not made yet.
+    for (QPushButton *b : {Cmd_Editer, Cmd_Voir, CMD_Mail})
         b->setEnabled(false);
 
     Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {
@@ -406,6 +406,7 @@ void FAVOIR::construireFiche(QWidget *page)
         CTL_SeqFac[i]->setProperty("Index", i);
         CTL_SeqFac[i]->setText(QString::number(i + 1));
         seq->addWidget(BXO_SeqFac[i]);
+        connect(BXO_SeqFac[i], &QRadioButton::clicked, this, [this, i] { BXO_SeqFac_Click(i); });
         seq->addWidget(CTL_SeqFac[i]);
     }
     Frm_SeqFac->hide();
@@ -1079,14 +1080,6 @@ void FAVOIR::CMD_REFRESH_Click()
     } catch (const std::exception &) {
         piege("cmd_refresh_click");
     }
-}
-
-bool FAVOIR::Cmd_Update_Click()
-{
-    if (Enreg_En_Cours || !core::Ecriture_Autorisee(this))
-        return false;
-    // The save comes with the numbering of the credit notes: nothing is written yet.
-    return false;
 }
 
 // --- The record

@@ -112,8 +112,11 @@ public:
     void Cmd_Quitter_Click();
     void Cmd_ToolBar_Click(int index);
     void TLB_MACRO_Click();
-    // The save comes with the numbering of the credit notes: nothing is written yet.
+    // The save: a new credit note numbered in its transaction, a stored one written again.
     bool Cmd_Update_Click();
+    // The numbering options: a new credit note takes the option ticked at its save; a stored
+    // one keeps its number.
+    void BXO_SeqFac_Click(int index);
 
     // --- Tabs and the list page
     void SST_Onglet_Click(int previousTab);

@@ -17,6 +17,8 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "invoicing/favoir.h"
+#include "invoicing/favoirenreg.h"
+#include "invoicing/numerotationfac.h"
 #include "reference/codetables.h"
 #include "ui/documents.h"
 #include "ui/formdata.h"
@@ -31,7 +33,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 using core::ctx;
 using invoicing::FAVOIR;
@@ -237,7 +241,8 @@ TEST_P(Favoir, ListsTheCreditNotesNewestFirst)
     EXPECT_TRUE(w->DBC_SITE->isHidden());
     EXPECT_FALSE(ctx().MultiSites);
     EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: Avoirs pour affaires sur-mesure" + QString(17, ' ')));
-    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+    EXPECT_TRUE(w->Cmd_Update->isEnabled());
+    EXPECT_FALSE(w->Cmd_Editer->isEnabled());
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
@@ -819,7 +824,346 @@ TEST_P(Favoir, OpensFromTheBand)
     QApplication::processEvents();
     core::services().menuActions.remove("M_AVOIR");
 }
+// --- The save
+
+// A job of its own, invoiced `ht` before tax with `frais` of fee (Null when negative) and,
+// when `prefacture`, a leftover pre-invoice; the credit note entered against its invoice.
+struct AffaireAvoir {
+    static void creer(double ht, double frais, bool prefacture)
+    {
+        db::Database &d = *ctx().Db_Appli;
+        d.execute("DELETE FROM TFAC WHERE TFAC_Numaff = 'A0121'");
+        d.execute("DELETE FROM TAFF WHERE TAFF_Numaff = 'A0121'");
+        d.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_CodCli, TAFF_ETAT) VALUES ('A0121', 'CARRO01', 'F')");
+        d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_Numaff, TFAC_DatFact, TFAC_TypAff, "
+                  "TFAC_MtHT, TFAC_MtTVA, TFAC_CodTVA, TFAC_FRAISFAC, TFAC_Acompte) VALUES ('F24061', "
+                  "'CARRO01', 'A0121', ?, 'SPE', ?, 0, '1', ?, ?)",
+                  {QDate(2024, 6, 3), ht, frais < 0 ? QVariant() : QVariant(frais), false});
+        if (prefacture)
+            d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_Numaff, TFAC_DatFact, TFAC_TypAff, "
+                      "TFAC_MtHT, TFAC_Acompte) VALUES ('PF-A0121', 'CARRO01', 'A0121', ?, 'SPE', 500, ?)",
+                      {QDate(2024, 6, 3), false});
+    }
+    static QString etat()
+    {
+        return ctx().Db_Appli->scalar("SELECT TAFF_ETAT FROM TAFF WHERE TAFF_Numaff = 'A0121'").toString();
+    }
+};
+
+TEST_P(Favoir, TheJobTotalAndTheResetQuestion)
+{
+    struct Cas {
+        double ht, frais;
+        bool prefacture;
+        const char *avoir;
+        bool question;
+    };
+    const Cas cas[] = {
+        {1000, 0, false, "-400", false},
+        {1000, 0, false, "-1000", true},
+        {1000, 10, false, "-1000", false},
+        {1000, 10, false, "-1010", true},
+        {100.1 + 200.2, -1, false, "-300.30", true}, // not 0 in binary; a Null fee counts 0
+        {1000, 0, true, "-1000", true},              // the leftover pre-invoice is left out
+        {1000, 0, false, "-999.99", false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.avoir);
+        AffaireAvoir::creer(c.ht, c.frais, c.prefacture);
+        double avoir = 0;
+        I::Lire_Montant(c.avoir, &avoir);
+        EXPECT_EQ(I::Avoir_Solde_Affaire(avoir, I::Total_Facture_Affaire(*ctx().Db_Appli, "A0121")),
+                  c.question);
+    }
+    EXPECT_EQ(I::Total_Facture_Affaire(*ctx().Db_Appli, "A9999"), 0.0);
+    EXPECT_EQ(
+        I::Question_Annulation_Etat("A0121"),
+        "Cet avoir couvre en totalité les montants facturés pour l'affaire ...\r\nSouhaitez-vous annuler "
+        "l'état 'Facturé' de l'affaire <A0121> ??\r\n");
+    // A job TAFF does not hold changes nothing.
+    EXPECT_FALSE(I::Annuler_Etat_Facture(*ctx().Db_Appli, "A9999"));
+}
+
+class FavoirSave : public Favoir
+{
+protected:
+    // A new credit note of `ht` on job A0121 (invoice F24061), ready to save.
+    void saisir(const QString &ht)
+    {
+        w->Cmd_ADD_Click();
+        choisirClient("CARRO01");
+        w->DBG_RECHFAC->fetchAll();
+        int row = -1;
+        for (int r = 1; r <= w->DBG_RECHFAC->maxRows(); ++r)
+            if (w->DBG_RECHFAC->cellText(r, 1) == "F24061")
+                row = r;
+        ASSERT_GT(row, 0);
+        w->DBG_RECHFAC_DblClick(row, 1);
+        ASSERT_EQ(w->CTX_FAC_Numaff->text(), "A0121");
+        w->BXC_TVA->setCurrentIndex(int(ctx().Tab_TTVA_Code.indexOf("1")));
+        w->BXC_TVA_Click();
+        w->CTX_FAC_MtHT->setText(ht);
+    }
+    int avoirsDeLAffaire() const
+    {
+        return ctx()
+            .Db_Appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_Numaff = 'A0121' AND TFAC_MtHT < 0")
+            .toInt();
+    }
+};
+
+TEST_P(FavoirSave, TheChecksInTheirOrder)
+{
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    const int avant = avoirsDeLAffaire();
+    // The amount at 0 comes first, then the customer, the job, and the incomplete entry.
+    w->Cmd_ADD_Click();
+    w->CTX_FAC_MtHT->setText("0");
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages(), QStringList({"Votre montant est à 0 ???"}));
+    w->CTX_FAC_MtHT->clear();
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages(), QStringList({"Le code du client est obligatoire !"}));
+    w->Cmd_Annul_Click();
+    w->Cmd_ADD_Click();
+    choisirClient("CARRO01");
+    w->Cmd_FermerChoixFact_Click();
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages(), QStringList({"Le choix d'une affaire est obligatoire !"}));
+    EXPECT_TRUE(w->FRM_RECHFAC->isVisible());
+    w->Cmd_Annul_Click();
+    saisir(""); // an empty amount passes its own check and is incomplete
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages(), QStringList({"Saisie incomplète"}));
+    EXPECT_TRUE(w->Mode_Ajout);
+    EXPECT_FALSE(w->Enreg_En_Cours);
+    // A second save while one runs does nothing.
+    w->CTX_FAC_MtHT->setText("-100");
+    w->Enreg_En_Cours = true;
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    w->Enreg_En_Cours = false;
+    EXPECT_EQ(avoirsDeLAffaire(), avant);
+}
+
+TEST_P(FavoirSave, SavesANewCreditNoteAndResetsTheJobOnYes)
+{
+    struct Cas {
+        const char *ht;
+        std::optional<QMessageBox::StandardButton> reponse; // the question asked
+        const char *etat;
+    };
+    const Cas cas[] = {
+        {"400", std::nullopt, "F"},
+        {"-1000", QMessageBox::No, "F"},
+        {"1000", QMessageBox::Yes, " "},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.ht);
+        AffaireAvoir::creer(1000, 0, false);
+        open();
+        saisir(c.ht);
+        w->CTX_FAC_MtTVA->setText("5"); // recomputed negative by the VAT code at the save
+        forms::testing::reset();
+        if (c.reponse)
+            forms::testing::queueAnswer(*c.reponse);
+        ASSERT_TRUE(w->Cmd_Update_Click()) << messages().join('|').toStdString();
+        EXPECT_EQ(messages().contains(I::Question_Annulation_Etat("A0121")), c.reponse.has_value());
+        EXPECT_EQ(messages().contains("L'état 'Facturé' de l'affaire a été annulé ..."),
+                  QString(c.etat) == " ");
+        EXPECT_EQ(AffaireAvoir::etat(), c.etat);
+        const QString numero = w->CTX_FAC_NumFact->text();
+        EXPECT_EQ(numero.size(), 9);
+        EXPECT_FALSE(w->Mode_Ajout);
+        EXPECT_EQ(courante(), numero);
+        auto rs = ctx().Db_Appli->openRecordset("SELECT TFAC_MtHT, TFAC_MtTVA, TFAC_Numaff FROM TFAC WHERE "
+                                                "TFAC_NumFact = ?",
+                                                {numero}, db::OpenMode::ReadOnly);
+        ASSERT_FALSE(rs->eof());
+        double ht = 0;
+        I::Lire_Montant(c.ht, &ht);
+        EXPECT_DOUBLE_EQ(rs->value("TFAC_MtHT").toDouble(), -std::abs(ht));
+        EXPECT_DOUBLE_EQ(rs->value("TFAC_MtTVA").toDouble(), -std::abs(ht) * 0.2);
+        EXPECT_EQ(rs->value("TFAC_Numaff").toString(), "A0121");
+        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+    }
+}
+
+TEST_P(FavoirSave, AFailureAfterTheWriteLeavesNeitherCreditNoteNorState)
+{
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("-1000");
+    const int avant = avoirsDeLAffaire();
+    // The job's state cannot be written: the credit note written before it goes too.
+    ctx().Db_Appli->execute("ALTER TABLE TAFF RENAME COLUMN TAFF_ETAT TO TAFF_ETAT_X");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    ctx().Db_Appli->execute("ALTER TABLE TAFF RENAME COLUMN TAFF_ETAT_X TO TAFF_ETAT");
+    EXPECT_TRUE(messages().last().startsWith("Proc. FAVOIR/cmd_update_click : "))
+        << messages().join('|').toStdString();
+    EXPECT_EQ(avoirsDeLAffaire(), avant);
+    EXPECT_EQ(AffaireAvoir::etat(), "F");
+    EXPECT_TRUE(w->Mode_Ajout);
+    EXPECT_TRUE(w->CTX_FAC_NumFact->text().isEmpty());
+    EXPECT_FALSE(w->Enreg_En_Cours);
+}
+
+TEST_P(FavoirSave, TheNumberFromTheCreditNotesOwnDateAndSequence)
+{
+    struct Cas {
+        bool continu;
+        int seq2, seq3, option;
+        QDate date;
+        bool tableVide;
+        const char *attendu;
+        const char *existant = nullptr; // a row stored before, with its own date
+        QDate dateExistant = {};
+        bool prefacturesSeules = false;
+    };
+    const Cas cas[] = {
+        {true, 0, 0, 0, QDate(2031, 12, 31), false, "203100001"}, // a year of its own
+        {true, 500, 800, 2, QDate(2031, 12, 31), false, "203100500"},
+        {true, 500, 800, 3, QDate(2031, 12, 31), false, "203100800"},
+        {false, 0, 0, 0, QDate(2031, 11, 30), false, "203111001"},  // by month
+        {false, 500, 0, 2, QDate(2031, 11, 30), true, "203100001"}, // the empty table
+        {true, 500, 800, 3, QDate(2031, 12, 31), true, "203100001"},
+        {false, 0, 0, 0, QDate(2031, 11, 30), false, "203111A00", "203111999", QDate(2031, 11, 2)},
+        // A row of the year redated into the year before is still the year's highest.
+        {true, 500, 800, 1, QDate(2031, 12, 31), false, "203100042", "203100041", QDate(2030, 5, 5)},
+        // Numbers of the year before only.
+        {true, 500, 800, 2, QDate(2031, 12, 31), false, "203100500", "203000541", QDate(2030, 5, 5)},
+        {true, 500, 800, 2, QDate(2031, 12, 31), false, "203100500", nullptr, {}, true}, // "PF-" rows only
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.attendu);
+        ctx().ParamG_NumContinue = c.continu;
+        ctx().ParamG_SeqFac2 = c.seq2;
+        ctx().ParamG_SeqFac3 = c.seq3;
+        AffaireAvoir::creer(1000, 0, false);
+        open();
+        saisir("-100");
+        w->CTX_FAC_DatFact->setText(forms::dateText(c.date));
+        if (c.option > 0)
+            w->BXO_SeqFac[c.option - 1]->setChecked(true);
+        if (c.tableVide || c.prefacturesSeules) {
+            // Every other row goes; the job's invoice is chosen already.
+            ctx().Db_Appli->execute("DELETE FROM TFAC_DETAIL");
+            ctx().Db_Appli->execute("DELETE FROM TFAC");
+        }
+        if (c.prefacturesSeules)
+            ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_Acompte) VALUES "
+                                    "('PF-A0121', ?, ?)",
+                                    {c.date, false});
+        if (c.existant)
+            ctx().Db_Appli->execute(
+                "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_Acompte) VALUES (?, ?, ?)",
+                {QString(c.existant), c.dateExistant, false});
+        ASSERT_TRUE(w->Cmd_Update_Click()) << messages().join('|').toStdString();
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), c.attendu);
+        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact IN (?, ?)",
+                                {QString(c.attendu), QString(c.existant ? c.existant : "")});
+    }
+}
+
+TEST_P(FavoirSave, AStoredCreditNoteKeepsItsNumber)
+{
+    ctx().ParamG_NumContinue = true;
+    ctx().ParamG_SeqFac2 = 500;
+    ctx().ParamG_SeqFac3 = 0;
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("-100");
+    // In add mode an option is only chosen.
+    forms::testing::reset();
+    w->BXO_SeqFac[1]->click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(w->BXO_SeqFac[1]->isChecked());
+    w->CTX_FAC_DatFact->setText("15/06/2032");
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = w->CTX_FAC_NumFact->text();
+    EXPECT_EQ(numero, "203200500");
+    // Stored: the click is refused and its sequence shown again.
+    forms::testing::reset();
+    w->BXO_SeqFac[0]->click();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(w->BXO_SeqFac[1]->isChecked());
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    // Its date changes within its year and keeps its number; another year is refused.
+    w->CTX_FAC_DatFact->setText("20/06/2032");
+    forms::testing::reset();
+    ASSERT_TRUE(w->Cmd_Update_Click()) << messages().join('|').toStdString();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(
+        ctx().Db_Appli->scalar("SELECT TFAC_DatFact FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(),
+        QDate(2032, 6, 20));
+    w->CTX_FAC_DatFact->setText("20/06/2033");
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(
+        ctx().Db_Appli->scalar("SELECT TFAC_DatFact FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(),
+        QDate(2032, 6, 20));
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+}
+
+// Another workstation numbering an invoice: Retry/Cancel is asked with no lock held; Cancel
+// leaves the entry unsaved, a save once the other is done writes it.
+TEST_P(FavoirSave, AHeldNumberLockAsksRetryOrCancel)
+{
+    ctx().ParamG_SeqFac2 = 0;
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("-100");
+    ctx().Db_Appli->setLockTimeout(200);
+    auto autre = fam->autreConnexion(2);
+    autre->beginTrans();
+    I::Calcul_NumFact(*autre, QString(), QDate::currentDate(), {}, I::ParametresNumFact::duContexte());
+    const int avant = avoirsDeLAffaire();
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(w->Mode_Ajout);
+    EXPECT_TRUE(w->CTX_FAC_NumFact->text().isEmpty());
+    EXPECT_EQ(ctx().Db_Appli->transactionDepth(), 0);
+    autre->rollback();
+    EXPECT_EQ(avoirsDeLAffaire(), avant);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(avoirsDeLAffaire(), avant + 1);
+}
+
+// F10 in the amount being typed: its leaving rules run first, the amount saved negative.
+TEST_P(FavoirSave, F10CompletesTheFieldBeingTyped)
+{
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("");
+    w->CTX_FAC_MtHT->setFocus();
+    QTest::keyClicks(w->CTX_FAC_MtHT, "1000");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    int touche = forms::KeyF10;
+    w->Form_KeyDown(&touche);
+    EXPECT_EQ(touche, 0);
+    EXPECT_TRUE(messages().contains(I::Question_Annulation_Etat("A0121")))
+        << messages().join('|').toStdString();
+    EXPECT_FALSE(w->Mode_Ajout);
+    EXPECT_EQ(AffaireAvoir::etat(), " ");
+    EXPECT_DOUBLE_EQ(
+        ctx()
+            .Db_Appli
+            ->scalar("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {w->CTX_FAC_NumFact->text()})
+            .toDouble(),
+        -1000.0);
+}
 
 } // namespace
 
 INSTANTIER_MOTEURS(Favoir);
+INSTANTIER_MOTEURS(FavoirSave);
