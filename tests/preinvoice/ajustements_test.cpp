@@ -69,8 +69,8 @@ protected:
         forms::testing::reset();
     }
 
-    // The window on the record of PF-A0101.
-    FPREFACT &open()
+    // The window on the record of a pre-invoice (PF-A0101 unless told).
+    FPREFACT &open(const char *numFact = "PF-A0101")
     {
         w = new FPREFACT;
         w->Form_Load();
@@ -80,7 +80,7 @@ protected:
         QApplication::processEvents();
         w->DBG_Liste->fetchAll();
         for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r)
-            if (w->DBG_Liste->cellText(r, 1) == u"PF-A0101") {
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(numFact)) {
                 w->SST_Onglet->setTab(0);
                 w->DBD_FAC->moveTo(r - 1);
                 w->SST_Onglet->setTab(1);
@@ -520,6 +520,33 @@ TEST_P(Ajust, ToolsNeedTheRightsAndAnEditableRecord)
     w->verrouiller_fiche(false);
     for (QPushButton *b : {w->Cmd_AjustDevis, w->CMD_RecalcTVA, w->Cmd_AjustMO})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+// The demo's job quoted above its pre-invoice: forced to the quote, its labour outside the
+// package block rescaled to it, the block and the supply line kept.
+TEST_P(Ajust, DemoJobBroughtToItsQuote)
+{
+    open("PF-A0121");
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), "PF-A0121");
+    EXPECT_EQ(w->CTX_MtDevis->text(), t("1 200.00"));
+    EXPECT_EQ(w->CTX_TotVen->text(), t("965.50"));
+    w->Cmd_AjustDevis_Click();
+    EXPECT_EQ(w->CTX_DeltaDevis->text(), t("234.5"));
+    w->CMD_RetourMtDevis_Click();
+    EXPECT_EQ(w->CTX_FAC_MtHT->text(), t("1 200.00"));
+    QList<double> avant;
+    for (int r = 1; r <= g->maxRows(); ++r)
+        avant.append(g->cellValue(r, COL_QTE).toDouble());
+    w->Cmd_AjustMO_Click();
+    double somme = 0;
+    for (int r = 1; r <= g->maxRows(); ++r)
+        somme += g->cellValue(r, COL_TOTVEN).toDouble();
+    EXPECT_DOUBLE_EQ(ui::Arrondi(somme, 2), 1200);
+    for (int r = 3; r <= 7; ++r)
+        EXPECT_DOUBLE_EQ(g->cellValue(r, COL_QTE).toDouble(), avant[r - 1]) << r;
+    EXPECT_GT(g->cellValue(1, COL_QTE).toDouble(), avant[0]);
+    EXPECT_GT(g->cellValue(2, COL_QTE).toDouble(), avant[1]);
+    EXPECT_DOUBLE_EQ(g->cellValue(7, COL_TOTVEN).toDouble(), 40.5);
 }
 
 INSTANTIER_MOTEURS(Ajust);
