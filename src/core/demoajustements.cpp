@@ -16,8 +16,8 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
                                   "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_MONTANT, TAFF_NomClient) "
                                   "VALUES ('A0121', 'P', 'N', 'CARRO01', ?, 'Hayon et peinture de caisse', 1, "
                                   "1200, (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'CARRO01'))"),
-                   {QDate(2024, 6, 3)});
-    for (const QVariantList &h : {QVariantList{QStringLiteral(" "), QDate(2024, 6, 3)},
+                   {QDate(2024, 1, 5)});
+    for (const QVariantList &h : {QVariantList{QStringLiteral(" "), QDate(2024, 1, 5)},
                                   QVariantList{QStringLiteral("P"), QDate(2024, 6, 20)}})
         module.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
                                       "VALUES ('A0121', ?, ?)"),
