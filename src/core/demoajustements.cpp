@@ -12,16 +12,18 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
     if (base != schema::Base::Appli)
         return;
     // Quoted 1 200.00; the lines total 965.50.
-    module.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
-                                  "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_MONTANT, TAFF_NomClient) "
-                                  "VALUES ('A0121', 'P', 'N', 'CARRO01', ?, 'Hayon et peinture de caisse', 1, "
-                                  "1200, (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'CARRO01'))"),
-                   {QDate(2024, 1, 5)});
+    module.execute(
+        QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
+                       "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_MONTANT, TAFF_NomClient) "
+                       "VALUES ('A0121', 'P', 'N', 'CARRO01', ?, 'Hayon et peinture de caisse', 1, "
+                       "1200, (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'CARRO01'))"),
+        {QDate(2024, 1, 5)});
     for (const QVariantList &h : {QVariantList{QStringLiteral(" "), QDate(2024, 1, 5)},
                                   QVariantList{QStringLiteral("P"), QDate(2024, 6, 20)}})
-        module.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                                      "VALUES ('A0121', ?, ?)"),
-                       h);
+        module.execute(
+            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
+                           "VALUES ('A0121', ?, ?)"),
+            h);
     module.execute(
         QStringLiteral(
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
@@ -43,10 +45,10 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
          QStringLiteral("UN")},
         {5, QStringLiteral("T"), QStringLiteral("MO*MON"), QStringLiteral("Montage hayon"), 2.0, 60.0, 0.0,
          QStringLiteral("H")},
-        {6, QStringLiteral("X"), QString(), QStringLiteral("Fin du forfait"), QVariant(), QVariant(), QVariant(),
-         QString()},
-        {7, QStringLiteral("F"), QStringLiteral("JOINT-EPDM"), QStringLiteral("Joints de porte"), 3.0, 15.0, 10.0,
-         QStringLiteral("UN")},
+        {6, QStringLiteral("X"), QString(), QStringLiteral("Fin du forfait"), QVariant(), QVariant(),
+         QVariant(), QString()},
+        {7, QStringLiteral("F"), QStringLiteral("JOINT-EPDM"), QStringLiteral("Joints de porte"), 3.0, 15.0,
+         10.0, QStringLiteral("UN")},
     };
     for (const QVariantList &l : lignes)
         module.execute(

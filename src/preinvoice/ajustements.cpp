@@ -7,8 +7,7 @@ namespace preinvoice {
 
 namespace {
 // Walks the lines with the block rule: `f(index, inBlock)` for every line that is not a text line.
-template<typename F>
-void parcourir(const QList<LigneMO> &lignes, F f)
+template <typename F> void parcourir(const QList<LigneMO> &lignes, F f)
 {
     bool bloc = false;
     for (int i = 0; i < lignes.size(); ++i) {

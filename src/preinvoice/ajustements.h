@@ -21,10 +21,10 @@ struct LigneMO {
 
 struct AjustementMO {
     enum class Issue {
-        Reparti,        // the labour lines rescaled
-        Atteint,        // the header amount does not exceed the other lines: nothing changes
-        SansMO,         // no labour line outside the blocks: nothing changes
-        MONulle,        // labour lines outside the blocks, but totalling 0: nothing changes
+        Reparti, // the labour lines rescaled
+        Atteint, // the header amount does not exceed the other lines: nothing changes
+        SansMO,  // no labour line outside the blocks: nothing changes
+        MONulle, // labour lines outside the blocks, but totalling 0: nothing changes
     };
     Issue issue = Issue::Atteint;
     // The labour lines rescaled: their index in the walk and their new quantity.

@@ -287,8 +287,8 @@ void FPREFACT::CMD_OKAjustDevis_Click()
         if (cellule(g, row, AJ_QTE) == 0)
             continue;
         // The labour row's section is sought again: the section lists move the same record set.
-        const bool sansCode = g->cellText(row, AJ_CODE).isEmpty() ||
-                              (row == 1 && !Existe_Section(g->cellText(row, AJ_CODE)));
+        const bool sansCode =
+            g->cellText(row, AJ_CODE).isEmpty() || (row == 1 && !Existe_Section(g->cellText(row, AJ_CODE)));
         if (sansCode || g->cellText(row, AJ_LIBELLE).isEmpty()) {
             g->setActiveCell(row, sansCode ? AJ_CODE : AJ_LIBELLE);
             g->setFocus();
@@ -461,9 +461,10 @@ void FPREFACT::Cmd_AjustMO_Click()
         m_totauxEnAttente = true;
     }
     if (a.issue == AjustementMO::Issue::MONulle)
-        forms::messageBox(core::TRAD(QStringLiteral(
-                              "Main d'oeuvre non ajustée : les lignes de main d'oeuvre hors forfait totalisent 0.")),
-                          QMessageBox::Ok, QMessageBox::Warning);
+        forms::messageBox(
+            core::TRAD(QStringLiteral(
+                "Main d'oeuvre non ajustée : les lignes de main d'oeuvre hors forfait totalisent 0.")),
+            QMessageBox::Ok, QMessageBox::Warning);
     else if (!a.ecartees.isEmpty()) {
         QStringList numeros;
         for (int i : a.ecartees)
