@@ -19,6 +19,7 @@
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
 #include "core/demoprefactures_p.h"
+#include "core/demoajustements_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -668,6 +669,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoDepenses(m.base, *module);
             demoPrefactures(m.base, *module);
             demoCreationFactures(m.base, *module);
+            demoAjustementsDevis(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAffairesPrefacturation(*module);
             if (m.base == schema::Base::Appli)

@@ -333,6 +333,7 @@ FPREFACT::FPREFACT(QWidget *parent)
     for (QWidget *w : std::as_const(m_aVenir))
         w->setEnabled(false);
     installerTotaux(fiche);
+    installerAjustements(fiche);
 
     // The list: the stored columns, then the computed ones written in as each row is read.
     DBG_Liste->setDataSource(DBD_FAC);
@@ -404,7 +405,8 @@ QList<QWidget *> FPREFACT::controlesVerrouilles() const
             Cmd_MDO,        Cmd_Fou,         BXC_CondPaie,      BXC_ModPaie,       BXC_TYPTRAIT,
             BXC_CODTVADef,  BXC_Imputdef,    CTX_FAC_DatFact,   CTX_FAC_FraisTransp, BXC_ImputPort,
             BXC_CodTVAPort, CTX_MtDevis,     CTX_FAC_MtHT,      CHK_FAC_OptCompo1, CHK_FAC_OptCompo2,
-            CHK_FAC_OptCompo3, CHK_FAC_OptTextDevis, CTX_FAC_TxESC, CTX_TotHT};
+            CHK_FAC_OptCompo3, CHK_FAC_OptTextDevis, CTX_FAC_TxESC, CTX_TotHT,
+            Cmd_AjustDevis, CMD_RecalcTVA, Cmd_AjustMO};
 }
 
 void FPREFACT::autoriser(QWidget *control, bool permis)

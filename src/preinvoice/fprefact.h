@@ -255,6 +255,34 @@ public:
     void CMD_DEPENSES_Click();
     void cmd_calmt_Click();
     void installerTotaux(QWidget *fiche);
+    // --- Adjustments to the quote, VAT detail and labour rescaled (fprefact_ajustements.cpp)
+    forms::PictureBox *Frm_AjustDevis = nullptr, *FRM_RecalcTVA = nullptr;
+    forms::TextBox *CTX_DeltaDevis = nullptr, *CTX_CumAjustLig = nullptr, *CTX_DeltaDevisReste = nullptr,
+                   *CTX_NewTotalTVA = nullptr;
+    forms::CheckBox *CKD_OKLigNeg = nullptr;
+    forms::SpreadGrid *DBG_RecalcTVA = nullptr;
+    QPushButton *Cmd_AjustDevis = nullptr, *CMD_OKAjustDevis = nullptr, *CMD_RetourMtDevis = nullptr,
+                *CMD_AnnulAjustDevis = nullptr, *CMD_RecalcTVA = nullptr, *CMD_OKRecalcTVA = nullptr,
+                *CMD_AnnulRecalcTVA = nullptr;
+    void installerAjustements(QWidget *fiche);
+    void Cmd_AjustDevis_Click();
+    void DBG_AjustDevis_Change(int row, int col);
+    void DBG_AjustDevis_KeyDown(int *keyCode);
+    void DBG_AjustDevis_LeaveCell();
+    // Puts the rest of the difference on the "Pièces" row when the labour row changed.
+    void calcul_ligne_pieces(int row);
+    // The rows' totals and their sum shown; returns what is left of the difference.
+    double calcul_reste_ajust();
+    void CMD_OKAjustDevis_Click();
+    // Appends the adjustment rows with a quantity to the line grid.
+    void inserer_lignes_ajust();
+    void CMD_RetourMtDevis_Click();
+    void CMD_AnnulAjustDevis_Click();
+    void CMD_RecalcTVA_Click();
+    void DBG_RecalcTVA_Change();
+    void CMD_OKRecalcTVA_Click();
+    void CMD_AnnulRecalcTVA_Click();
+    void Cmd_AjustMO_Click();
     // --- Job choice, record commands and save (fprefact_enregistrement.cpp)
     void DBC_FAC_NumAff_LostFocus();
     void CTX_FAC_Numaff_Change();
