@@ -493,10 +493,8 @@ void FPREFACT::Form_Load()
         Cmd_Quitter->setEnabled(true);
         Cmd_Annul->setVisible(true);
         CMD_REFRESH->setVisible(true);
-        // The module buttons and the record commands stay disabled until they are built.
-        for (QWidget *w : {static_cast<QWidget *>(Cmd_Mag), static_cast<QWidget *>(Cmd_MDO),
-                           static_cast<QWidget *>(Cmd_Fou)})
-            w->setEnabled(false);
+        // The import buttons wait for the record's display, and only for the modules present.
+        activerImports();
         if (!c.ParamG_PdrSurFact)
             for (QWidget *w : {CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotRev, CTX_Marge, CTX_PCMarge})
                 w->hide();
