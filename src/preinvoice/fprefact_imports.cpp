@@ -14,8 +14,8 @@
 #include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
-#include "forms/recordcontrol.h"
 #include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
 #include "forms/widgets.h"
 #include "preinvoice/imports.h"
 #include "stock/ouvrestock.h"
@@ -35,7 +35,8 @@ void marquerLigne(BoundGrid *g, int row)
         g->markCellChanged(row, col);
 }
 
-void verrouiller(BoundGrid *g, int row, std::initializer_list<int> fermees, std::initializer_list<int> ouvertes)
+void verrouiller(BoundGrid *g, int row, std::initializer_list<int> fermees,
+                 std::initializer_list<int> ouvertes)
 {
     const bool lecture = g->isReadOnly();
     for (int col : fermees)
@@ -54,8 +55,9 @@ void trap(const char *procedure)
 void FPREFACT::activerImports()
 {
     const core::Context &c = core::ctx();
-    const std::pair<QPushButton *, bool> modules[] = {
-        {Cmd_Mag, !c.Rep_Stock.isEmpty()}, {Cmd_Fou, !c.Rep_Achats.isEmpty()}, {Cmd_MDO, !c.Rep_Planning.isEmpty()}};
+    const std::pair<QPushButton *, bool> modules[] = {{Cmd_Mag, !c.Rep_Stock.isEmpty()},
+                                                      {Cmd_Fou, !c.Rep_Achats.isEmpty()},
+                                                      {Cmd_MDO, !c.Rep_Planning.isEmpty()}};
     for (const auto &[bouton, present] : modules) {
         if (present)
             m_aVenir.remove(bouton);
@@ -189,8 +191,9 @@ void FPREFACT::Cmd_Mag_Click()
                     g->setCellValue(r, COL_PRIXVEN, s.pvu1);
                     g->setCellValue(r, COL_PVU1, s.pvu1);
                     couleurPrix(r);
-                    g->setCellValue(r, COL_REMISE,
-                                    double(float(Remise_Article(Remise_Client, Categ_Client, s.classeRemise))));
+                    g->setCellValue(
+                        r, COL_REMISE,
+                        double(float(Remise_Article(Remise_Client, Categ_Client, s.classeRemise))));
                     g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
                     g->setCellText(r, COL_IMPUT, CTX_FAC_IMPUTDef->text());
                     verrouiller(g, r, {COL_TYPE, COL_CODE, COL_QTE, COL_UNITE, COL_TOTVEN},
@@ -273,8 +276,9 @@ void FPREFACT::Cmd_MDO_Click()
         if (!filtreImport(suffixes, periode, true))
             return;
         if (Taux_MO_Client == 0) {
-            const QVariant taux = c.Db_Appli->scalar(
-                QStringLiteral("SELECT TCLI_TauxMDO FROM TCLI WHERE TCLI_Code = ?"), {CTX_FAC_CodCli->text()});
+            const QVariant taux =
+                c.Db_Appli->scalar(QStringLiteral("SELECT TCLI_TauxMDO FROM TCLI WHERE TCLI_Code = ?"),
+                                   {CTX_FAC_CodCli->text()});
             if (!taux.isNull() && taux.toDouble() != 0)
                 Taux_MO_Client = taux.toDouble();
         }
@@ -325,8 +329,9 @@ void FPREFACT::Cmd_MDO_Click()
             // The hours the packages already sell, taken from the lines this run added.
             std::vector<LigneGrille> lignes;
             for (int r = 1; r <= g->maxRows(); ++r)
-                lignes.push_back({g->cellText(r, COL_TYPE).trimmed().toUpper(), g->cellText(r, COL_CODE).trimmed(),
-                                  g->cellValue(r, COL_QTE).toDouble(), r > avant});
+                lignes.push_back({g->cellText(r, COL_TYPE).trimmed().toUpper(),
+                                  g->cellText(r, COL_CODE).trimmed(), g->cellValue(r, COL_QTE).toDouble(),
+                                  r > avant});
             if (!Rs_TGAM) {
                 Rs_TGAM = c.Db_Planning->openTable(QStringLiteral("TGAM"), db::OpenMode::ReadOnly);
             }

@@ -27,8 +27,8 @@ QString texte(const db::Recordset &rs, const QString &champ)
 
 // The unit and period condition on an imputation and a date: with suffixes, the chosen units'
 // costs at any date and the job's own within the period; without, every cost of the job.
-QString filtreUnites(const QString &imput, const QString &date, const QString &numAff, const QStringList &suffixes,
-                     const PeriodeImport &periode, QVariantList &params)
+QString filtreUnites(const QString &imput, const QString &date, const QString &numAff,
+                     const QStringList &suffixes, const PeriodeImport &periode, QVariantList &params)
 {
     if (suffixes.isEmpty())
         return {};
@@ -62,12 +62,12 @@ QStringList Suffixes_Unites(const QList<int> &unites)
     return s;
 }
 
-std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &numAff, const QStringList &suffixes,
-                                         const PeriodeImport &periode)
+std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &numAff,
+                                         const QStringList &suffixes, const PeriodeImport &periode)
 {
     QVariantList params{numAff};
-    const QString filtre =
-        filtreUnites(QStringLiteral("m.TMVTS_IMP1"), QStringLiteral("m.TMVTS_DATE"), numAff, suffixes, periode, params);
+    const QString filtre = filtreUnites(QStringLiteral("m.TMVTS_IMP1"), QStringLiteral("m.TMVTS_DATE"),
+                                        numAff, suffixes, periode, params);
     auto rs = stock.openRecordset(
         QStringLiteral(
             "SELECT m.TMVTS_CODART AS CODART, SUM(m.TMVTS_QTE) AS SommeDeTMVTS_QTE, a.TARTI_LIBART, "
@@ -78,8 +78,9 @@ std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &num
             "FROM TMVTS m INNER JOIN TARTI a ON a.TARTI_CODART = m.TMVTS_CODART "
             "WHERE m.TMVTS_CODMVT = 'S' AND SUBSTR(m.TMVTS_IMP1, 1, 5) = ?") +
             filtre +
-            QStringLiteral(" GROUP BY m.TMVTS_CODART, a.TARTI_LIBART, a.TARTI_LIBART2, a.TARTI_PMP, a.TARTI_PVU1, "
-                           "a.TARTI_UNST_LIB HAVING SUM(m.TMVTS_QTE) <> 0 ORDER BY m.TMVTS_CODART"),
+            QStringLiteral(
+                " GROUP BY m.TMVTS_CODART, a.TARTI_LIBART, a.TARTI_LIBART2, a.TARTI_PMP, a.TARTI_PVU1, "
+                "a.TARTI_UNST_LIB HAVING SUM(m.TMVTS_QTE) <> 0 ORDER BY m.TMVTS_CODART"),
         params, db::OpenMode::ReadOnly);
     std::vector<SortieStock> lignes;
     for (; !rs->eof(); rs->moveNext()) {
@@ -136,23 +137,27 @@ double Cout_Fourniture(double prixUnit, double remise, double coefFraisAffaire)
 std::vector<HeuresSection> Selection_Heures(db::Database &planning, const QString &numAff,
                                             const QStringList &suffixes, const PeriodeImport &periode)
 {
-    const QString revient = QStringLiteral("CASE WHEN COALESCE(o.TOPE_CoutHRevient, 0) <> 0 THEN o.TOPE_CoutHRevient "
-                                           "ELSE s.TSEC_CoutHRevient END");
-    const QString vente = QStringLiteral("CASE WHEN COALESCE(o.TOPE_CoutHVente, 0) <> 0 THEN o.TOPE_CoutHVente "
-                                         "ELSE s.TSEC_CoutHVente END");
+    const QString revient =
+        QStringLiteral("CASE WHEN COALESCE(o.TOPE_CoutHRevient, 0) <> 0 THEN o.TOPE_CoutHRevient "
+                       "ELSE s.TSEC_CoutHRevient END");
+    const QString vente =
+        QStringLiteral("CASE WHEN COALESCE(o.TOPE_CoutHVente, 0) <> 0 THEN o.TOPE_CoutHVente "
+                       "ELSE s.TSEC_CoutHVente END");
     QVariantList params{numAff};
-    const QString filtre =
-        filtreUnites(QStringLiteral("h.THEU_NumAff"), QStringLiteral("h.THEU_DATE"), numAff, suffixes, periode, params);
+    const QString filtre = filtreUnites(QStringLiteral("h.THEU_NumAff"), QStringLiteral("h.THEU_DATE"),
+                                        numAff, suffixes, periode, params);
     auto rs = planning.openRecordset(
-        QStringLiteral("SELECT h.THEU_NumAff AS IMPUT, h.THEU_CODSEC AS CODSEC, MIN(s.TSEC_LIBSEC) AS LIBSEC, "
-                       "MIN(s.TSEC_CodSec) AS SECCONNUE, MIN(s.TSEC_Imput) AS IMPUTSEC, "
-                       "SUM(COALESCE(h.THEU_NbrHRea, 0)) AS NbrHRea, %1 AS CoutHRevient, %2 AS CoutHVente "
-                       "FROM THEU h LEFT JOIN TSEC s ON s.TSEC_CodSec = h.THEU_CODSEC "
-                       "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CODOPE "
-                       "WHERE SUBSTR(TRIM(h.THEU_NumAff), 1, 5) = ?")
+        QStringLiteral(
+            "SELECT h.THEU_NumAff AS IMPUT, h.THEU_CODSEC AS CODSEC, MIN(s.TSEC_LIBSEC) AS LIBSEC, "
+            "MIN(s.TSEC_CodSec) AS SECCONNUE, MIN(s.TSEC_Imput) AS IMPUTSEC, "
+            "SUM(COALESCE(h.THEU_NbrHRea, 0)) AS NbrHRea, %1 AS CoutHRevient, %2 AS CoutHVente "
+            "FROM THEU h LEFT JOIN TSEC s ON s.TSEC_CodSec = h.THEU_CODSEC "
+            "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CODOPE "
+            "WHERE SUBSTR(TRIM(h.THEU_NumAff), 1, 5) = ?")
                 .arg(revient, vente) +
             filtre +
-            QStringLiteral(" GROUP BY h.THEU_NumAff, h.THEU_CODSEC, %1, %2 ORDER BY h.THEU_CODSEC, h.THEU_NumAff")
+            QStringLiteral(
+                " GROUP BY h.THEU_NumAff, h.THEU_CODSEC, %1, %2 ORDER BY h.THEU_CODSEC, h.THEU_NumAff")
                 .arg(revient, vente),
         params, db::OpenMode::ReadOnly);
     std::vector<HeuresSection> lignes;
@@ -186,8 +191,9 @@ double Taux_Vente_MO(double tauxClient, double coutVente)
     return tauxClient != 0 ? tauxClient : coutVente;
 }
 
-std::vector<Deduction> Deduction_Forfaits(const std::vector<LigneGrille> &lignes,
-                                          const std::function<std::optional<HeuresForfait>(const QString &)> &gamme)
+std::vector<Deduction>
+Deduction_Forfaits(const std::vector<LigneGrille> &lignes,
+                   const std::function<std::optional<HeuresForfait>(const QString &)> &gamme)
 {
     const int n = int(lignes.size());
     const auto entete = [&](int i) { return lignes[i].type == u"X" && lignes[i].qte != 0; };

@@ -44,8 +44,8 @@ struct SortieStock {
 // The job's issues, by article code; with suffixes, those of the chosen units at any date and
 // the job's own within the period only. Articles missing from the file are ignored, articles
 // whose issues sum to 0 dropped.
-std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &numAff, const QStringList &suffixes,
-                                         const PeriodeImport &periode);
+std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &numAff,
+                                         const QStringList &suffixes, const PeriodeImport &periode);
 
 // One line of a supplier order placed for the job (empty numbers read as 0).
 struct LigneCommande {
@@ -104,7 +104,8 @@ struct Deduction {
 // their section that this run added outside blocks: each header's hours from those lines in
 // order, none brought below 0 but the last, which keeps what is left (possibly negative).
 // `gamme` gives the first routing row of a package article, none when it has no routing.
-std::vector<Deduction> Deduction_Forfaits(const std::vector<LigneGrille> &lignes,
-                                          const std::function<std::optional<HeuresForfait>(const QString &)> &gamme);
+std::vector<Deduction>
+Deduction_Forfaits(const std::vector<LigneGrille> &lignes,
+                   const std::function<std::optional<HeuresForfait>(const QString &)> &gamme);
 
 } // namespace preinvoice

@@ -1,0 +1,278 @@
+// The imports of a pre-invoice: the period and unit rules, the supply and package-deduction
+// rules, and the three selections on a family folder of both engines.
+#include "core/context.h"
+#include "db/database.h"
+#include "preinvoice/imports.h"
+#include "ventes.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using core::ctx;
+using namespace preinvoice;
+
+namespace {
+
+TEST(ImportsRegles, PeriodeEtSuffixes)
+{
+    const struct {
+        const char *arrete, *datFact;
+        bool valide;
+        QDate debut, fin;
+    } cas[] = {
+        {"", "31/03/2026", true, QDate(1900, 1, 1), QDate(2026, 3, 31)},
+        {"15/01/2026", "31/03/2026", true, QDate(2026, 1, 15), QDate(2026, 3, 31)},
+        {"15/01/2026", "", false, {}, {}},
+        {"15/01/2026", "32/13/2026", false, {}, {}},
+    };
+    for (const auto &k : cas) {
+        const auto p = Periode_Import(QString::fromUtf8(k.arrete), QString::fromUtf8(k.datFact));
+        EXPECT_EQ(p.has_value(), k.valide) << k.arrete << " " << k.datFact;
+        if (p && k.valide) {
+            EXPECT_EQ(p->debut, k.debut);
+            EXPECT_EQ(p->fin, k.fin);
+        }
+    }
+    EXPECT_EQ(Suffixes_Unites({3, 1, 12}), (QStringList{"-03", "-01", "-12"}));
+    EXPECT_TRUE(Suffixes_Unites({}).isEmpty());
+}
+
+TEST(ImportsRegles, QuantiteEtCoutDesFournitures)
+{
+    const struct {
+        double qte;
+        int qteAffaire, qteFab;
+        qint16 dec;
+        double attendue;
+    } cas[] = {
+        {10, 4, 1, 2, 2.5},  // a quarter of the job
+        {10, 1, 1, 2, 10},   // single unit: the ordered quantity
+        {1, 3, 2, 3, 0.667}, // two of three units
+        {10, 4, 0, 2, 0},    // no unit chosen
+    };
+    for (const auto &k : cas)
+        EXPECT_DOUBLE_EQ(Qte_Fourniture(k.qte, k.qteAffaire, k.qteFab, k.dec), k.attendue) << k.qteAffaire;
+    EXPECT_DOUBLE_EQ(Cout_Fourniture(20, 10, 5), 18.9);
+    EXPECT_DOUBLE_EQ(Cout_Fourniture(0, 10, 5), 0);
+}
+
+TEST(ImportsRegles, LignesDeMainDOeuvre)
+{
+    EXPECT_EQ(Libelle_Section(QStringLiteral("  ")), QStringLiteral("SECTION INCONNUE"));
+    EXPECT_EQ(Libelle_Section(QStringLiteral("Tôlerie")), QStringLiteral("Tôlerie"));
+    EXPECT_DOUBLE_EQ(Taux_Vente_MO(0, 48), 48);
+    EXPECT_DOUBLE_EQ(Taux_Vente_MO(55, 48), 55);
+    HeuresSection h;
+    EXPECT_EQ(Imputation_MO(h, QStringLiteral("7060")), QStringLiteral("7060"));
+    h.sectionConnue = true;
+    EXPECT_EQ(Imputation_MO(h, QStringLiteral("7060")), QStringLiteral("7060"));
+    h.imputSection = QStringLiteral("7061");
+    EXPECT_EQ(Imputation_MO(h, QStringLiteral("7060")), QStringLiteral("7061"));
+}
+
+// Package FX sells 2 h a piece in section TOL; the lines: a header of 3 FX with its block
+// (whose own labour line is never touched), then labour lines outside blocks.
+TEST(ImportsRegles, DeductionDesForfaits)
+{
+    const auto gamme = [](const QString &code) -> std::optional<HeuresForfait> {
+        if (code == u"FX")
+            return HeuresForfait{QStringLiteral("TOL"), 2};
+        return std::nullopt;
+    };
+    const auto bloc = [](double qte) {
+        return std::vector<LigneGrille>{{"X", "FX", qte, false},
+                                        {"M", "C1", 1, false},
+                                        {"T", "MO*TOL", 4, false},
+                                        {"X", "----", 0, false}};
+    };
+    const auto avec = [&](double qte, std::vector<LigneGrille> suite) {
+        std::vector<LigneGrille> l = bloc(qte);
+        l.insert(l.end(), suite.begin(), suite.end());
+        return l;
+    };
+    const auto resultat = [](const std::vector<Deduction> &d) {
+        std::map<int, std::pair<double, bool>> m;
+        for (const Deduction &x : d)
+            m[x.index] = {x.qte, x.supprimee};
+        return m;
+    };
+    using R = std::map<int, std::pair<double, bool>>;
+    // Hours left on the new line.
+    EXPECT_EQ(resultat(Deduction_Forfaits(avec(3, {{"T", "MO*TOL", 10, true}}), gamme)),
+              (R{{4, {4, false}}}));
+    // Brought to exactly 0: deleted.
+    EXPECT_EQ(resultat(Deduction_Forfaits(avec(3, {{"T", "MO*TOL", 6, true}}), gamme)), (R{{4, {0, true}}}));
+    // Fewer hours than the package sells: a negative quantity stays.
+    EXPECT_EQ(resultat(Deduction_Forfaits(avec(3, {{"T", "MO*TOL", 2, true}}), gamme)),
+              (R{{4, {-4, false}}}));
+    // Old lines, other sections and lines of other runs are left alone; the hours are taken once
+    // over the new lines of the section, the last keeping the rest.
+    EXPECT_EQ(resultat(Deduction_Forfaits(avec(3, {{"T", "MO*TOL", 9, false},
+                                                   {"T", "MO*PEI", 9, true},
+                                                   {"T", "MO*TOL", 4, true},
+                                                   {"T", "MO*TOL", 1, true}}),
+                                          gamme)),
+              (R{{6, {0, true}}, {7, {-1, false}}}));
+    // No new line, a header without quantity, an article without routing: nothing.
+    EXPECT_TRUE(Deduction_Forfaits(avec(3, {{"T", "MO*TOL", 9, false}}), gamme).empty());
+    EXPECT_TRUE(Deduction_Forfaits(avec(0, {{"T", "MO*TOL", 9, true}}), gamme).empty());
+    std::vector<LigneGrille> autre = avec(3, {{"T", "MO*TOL", 9, true}});
+    autre[0].code = QStringLiteral("FY");
+    EXPECT_TRUE(Deduction_Forfaits(autre, gamme).empty());
+    // Two headers: each header's hours, once.
+    std::vector<LigneGrille> deux = bloc(1);
+    const std::vector<LigneGrille> b2 = bloc(2);
+    deux.insert(deux.end(), b2.begin(), b2.end());
+    deux.push_back({"T", "MO*TOL", 10, true});
+    EXPECT_EQ(resultat(Deduction_Forfaits(deux, gamme)), (R{{8, {4, false}}}));
+}
+
+// --- The selections on a family folder
+
+class Imports : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+        fam = std::make_unique<VentesFamily>(GetParam());
+    }
+    void TearDown() override { fam.reset(); }
+
+    void article(const char *code, double pmp, double coef, double pvu1, const char *sousType = "")
+    {
+        fam->run(1,
+                 "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_LIBART2, TARTI_PMP, TARTI_COEFFRG, "
+                 "TARTI_PVU1, TARTI_UNST_LIB, TARTI_CLREM, TARTI_SOUS_TYPE) VALUES (?, ?, '', ?, ?, ?, 'U', "
+                 "'C1', ?)",
+                 {code, QString("Article %1").arg(code), pmp, coef, pvu1, sousType});
+    }
+    void sortie(const char *code, const char *imput, QDate date, double qte, double pu, const char *mvt = "S")
+    {
+        fam->run(
+            1,
+            "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {code, mvt, date, qte, pu, imput});
+    }
+    std::map<QString, std::pair<double, double>> stock(const QList<int> &unites)
+    {
+        const PeriodeImport p{QDate(2026, 1, 15), QDate(2026, 3, 31)};
+        std::map<QString, std::pair<double, double>> m;
+        for (const SortieStock &s : Selection_Stock(*ctx().Db_Stock, "T9001", Suffixes_Unites(unites), p))
+            m[s.codArt] = {s.qte, s.coutUnitaire()};
+        return m;
+    }
+    std::unique_ptr<VentesFamily> fam;
+};
+
+TEST_P(Imports, SortiesDeStock)
+{
+    article("ART-A", 20, 10, 30);
+    article("ART-J", 5, 0, 8);
+    article("ART-R", 5, 0, 8);
+    const QDate avant(2026, 1, 10), dans(2026, 2, 1), apres(2026, 4, 2);
+    // The averaging: 2 at 10 and 3 at the average cost with overhead (22) give 86 for 5.
+    sortie("ART-A", "T9001-01", avant, 2, 10);
+    sortie("ART-A", "T9001-01", dans, 3, 0);
+    // The job's own issues: only the one in the period counts once units are chosen.
+    sortie("ART-J", "T9001", avant, 1, 5);
+    sortie("ART-J", "T9001", dans, 2, 5);
+    sortie("ART-J", "T9001", apres, 4, 5);
+    // Unit 2's issue, an entry movement, another job and an article not in the file.
+    sortie("ART-J", "T9001-02", dans, 7, 5);
+    sortie("ART-J", "T9001-03", dans, 1, 5, "E");
+    sortie("ART-J", "T9002", dans, 1, 5);
+    sortie("ART-X", "T9001", dans, 1, 5);
+    // Returns: 5 issued and 5 returned nets to nothing; 2 issued and 5 returned to -3.
+    for (int i = 0; i < 5; ++i)
+        sortie("ART-R", "T9001-03", avant, 1, 5);
+    sortie("ART-R", "T9001-03", avant, -5, 5);
+
+    using M = std::map<QString, std::pair<double, double>>;
+    EXPECT_EQ(stock({1, 3}), (M{{"ART-A", {5, 17.2}}, {"ART-J", {2, 5}}}));
+    // No unit list: every issue of the job, whatever its date and unit.
+    EXPECT_EQ(stock({}), (M{{"ART-A", {5, 17.2}}, {"ART-J", {14, 5}}}));
+    sortie("ART-R", "T9001-03", dans, 2, 5);
+    sortie("ART-R", "T9001-03", dans, -5, 5);
+    EXPECT_EQ(stock({3}), (M{{"ART-J", {2, 5}}, {"ART-R", {-3, 5}}}));
+}
+
+// Suffixes reach the query as bound values: a quote in one changes nothing.
+TEST_P(Imports, SuffixesLiés)
+{
+    article("ART-A", 1, 0, 1);
+    sortie("ART-A", "T9001-01", QDate(2026, 2, 1), 1, 1);
+    const PeriodeImport p{QDate(1900, 1, 1), QDate(2026, 3, 31)};
+    EXPECT_TRUE(Selection_Stock(*ctx().Db_Stock, "T9001", {"' OR 1=1 --"}, p).empty());
+}
+
+TEST_P(Imports, LignesDeCommande)
+{
+    fam->run(5, "INSERT INTO TCMD (TCMD_NumCmde, TCMD_NumAff) VALUES ('C9001', 'T9001'), ('C9002', 'T9002')");
+    const auto ligne = [&](const char *cmd, int n, const QVariant &ref, const QVariant &qte,
+                           const QVariant &prix) {
+        fam->run(5,
+                 "INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_RefFourn, "
+                 "TCMD_DETAIL_LIBART, TCMD_DETAIL_Qte, TCMD_DETAIL_PrixUnit, TCMD_DETAIL_PCRemise, "
+                 "TCMD_DETAIL_PrixVen) VALUES (?, ?, ?, 'Tôle', ?, ?, 10, 30)",
+                 {cmd, n, ref, qte, prix});
+    };
+    ligne("C9001", 1, "R-1", 10, 20);
+    ligne("C9001", 2, QVariant(QMetaType(QMetaType::QString)), 5, 20); // no reference: left out
+    ligne("C9001", 3, "R-3", QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::Double)));
+    ligne("C9002", 1, "R-9", 1, 1);
+    const std::vector<LigneCommande> l = Selection_Fournitures(*ctx().Db_Achats, "T9001");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].refFourn, u"R-1");
+    EXPECT_DOUBLE_EQ(l[0].qte, 10);
+    EXPECT_DOUBLE_EQ(l[0].remise, 10);
+    EXPECT_DOUBLE_EQ(l[0].prixVen, 30);
+    EXPECT_EQ(l[1].refFourn, u"R-3");
+    EXPECT_DOUBLE_EQ(l[1].qte, 0);
+    EXPECT_DOUBLE_EQ(l[1].prixUnit, 0);
+}
+
+TEST_P(Imports, Heures)
+{
+    fam->run(3, "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient, TSEC_CoutHVente, TSEC_Imput) "
+                "VALUES ('S91', 'Tôlerie', 30, 45, '7061'), ('S92', 'Peinture', 25, 40, '')");
+    fam->run(3, "INSERT INTO TOPE (TOPE_CodOpe, TOPE_CoutHRevient, TOPE_CoutHVente) VALUES ('O91', 35, 60), "
+                "('O90', 0, 0)");
+    const auto h = [&](QDate d, const char *ope, const char *imput, const char *sec, double n) {
+        fam->run(3,
+                 "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+                 "VALUES (?, ?, ?, ?, ?)",
+                 {d, ope, imput, sec, n});
+    };
+    const QDate avant(2026, 1, 10), dans(2026, 2, 1), dans2(2026, 2, 2);
+    h(dans, "O90", "T9001", "S91", 3);
+    h(dans2, "O90", "T9001", "S91", 2);
+    h(avant, "O90", "T9001", "S91", 8);     // before the stop date
+    h(dans, "O91", "T9001-01", "S91", 4);   // the operation's own rates
+    h(dans, "O90", "T9001-02", "S92", 6);   // unit 2
+    h(dans, "O90", "T9001-01", "ZZZ", 1.5); // a section missing from TSEC
+    const PeriodeImport p{QDate(2026, 1, 15), QDate(2026, 3, 31)};
+    const auto lire = [&](const QList<int> &unites) {
+        QStringList t;
+        for (const HeuresSection &x :
+             Selection_Heures(*ctx().Db_Planning, "T9001", Suffixes_Unites(unites), p))
+            t << QString("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(x.imput, x.codSec, Libelle_Section(x.libSec))
+                     .arg(x.heures)
+                     .arg(x.coutRevient)
+                     .arg(x.coutVente)
+                     .arg(Imputation_MO(x, "7060"));
+        return t;
+    };
+    EXPECT_EQ(lire({1}), (QStringList{"T9001|S91|Tôlerie|5|30|45|7061", "T9001-01|S91|Tôlerie|4|35|60|7061",
+                                      "T9001-01|ZZZ|SECTION INCONNUE|1.5|0|0|7060"}));
+    EXPECT_EQ(lire({}), (QStringList{"T9001|S91|Tôlerie|13|30|45|7061", "T9001-01|S91|Tôlerie|4|35|60|7061",
+                                     "T9001-02|S92|Peinture|6|25|40|7060",
+                                     "T9001-01|ZZZ|SECTION INCONNUE|1.5|0|0|7060"}));
+}
+
+INSTANTIER_MOTEURS(Imports);
+
+} // namespace
