@@ -1,10 +1,23 @@
 // The imports of a pre-invoice: the period and unit rules, the supply and package-deduction
 // rules, and the three selections on a family folder of both engines.
 #include "core/context.h"
+#include "core/menuvskr.h"
 #include "db/database.h"
+#include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/messages.h"
+#include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
+#include "preinvoice/fprefact.h"
 #include "preinvoice/imports.h"
+#include "preinvoice/lignes.h"
+#include "reference/codetables.h"
 #include "ventes.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -200,7 +213,7 @@ TEST_P(Imports, SortiesDeStock)
 }
 
 // Suffixes reach the query as bound values: a quote in one changes nothing.
-TEST_P(Imports, SuffixesLiés)
+TEST_P(Imports, SuffixesLies)
 {
     article("ART-A", 1, 0, 1);
     sortie("ART-A", "T9001-01", QDate(2026, 2, 1), 1, 1);
@@ -274,5 +287,185 @@ TEST_P(Imports, Heures)
 }
 
 INSTANTIER_MOTEURS(Imports);
+
+// --- The import buttons on the window, in a creation and on a saved pre-invoice
+
+class ImportsFenetre : public Imports
+{
+protected:
+    void SetUp() override
+    {
+        Imports::SetUp();
+        if (IsSkipped())
+            return;
+        ctx().Profil_Courant = QStringLiteral("*");
+        reference::init_tables();
+        ctx().ParamG_CODTVA = QStringLiteral("1");
+        ctx().ParamG_IMPUTDEFMO = QStringLiteral("706100");
+        ctx().ParamG_CoefFRGAff = 5;
+        ctx().Stock_NBRDEC = 2;
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+        // A job of 4 units (T9101) and a single-unit one (T9102), with what was recorded for them.
+        for (const auto &[num, qte] : {std::pair{"T9101", 4}, std::pair{"T9102", 1}}) {
+            fam->run(2,
+                     "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, "
+                     "TAFF_TypFact, "
+                     "TAFF_DatSortieEff, TAFF_NomClient, TAFF_LibOpe) VALUES (?, ?, ?, ?, 'TRANS02', 'N', ?, "
+                     "'C', 'T')",
+                     {num, " ", qte, QDate(2030, 1, 1), QDate(2029, 12, 1)});
+            for (int i = 1; i <= qte && qte > 1; ++i)
+                fam->run(2, "INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq) VALUES (?, ?)",
+                         {num, i});
+        }
+        article("ART-A", 20, 10, 30);
+        article("ART-Z", 4, 0, 0);
+        const QDate d(2026, 2, 1);
+        sortie("ART-A", "T9102", d, 2, 10);
+        sortie("ART-A", "T9102", d, 3, 0);
+        sortie("ART-Z", "T9102", d, 1, 4);
+        sortie("ART-A", "T9101-01", d, 1, 10);
+        sortie("ART-A", "T9101-02", d, 6, 10);
+        fam->run(
+            5, "INSERT INTO TCMD (TCMD_NumCmde, TCMD_NumAff) VALUES ('C9101', 'T9101'), ('C9102', 'T9102')");
+        for (const char *cmd : {"C9101", "C9102"})
+            fam->run(
+                5,
+                "INSERT INTO TCMD_DETAIL (TCMD_DETAIL_NUMCMDE, TCMD_DETAIL_NumLig, TCMD_DETAIL_RefFourn, "
+                "TCMD_DETAIL_LIBART, TCMD_DETAIL_Qte, TCMD_DETAIL_PrixUnit, TCMD_DETAIL_PCRemise, "
+                "TCMD_DETAIL_PrixVen) VALUES (?, 1, 'R-1', 'Tôle', 10, 20, 10, 30)",
+                {cmd});
+        fam->run(
+            3, "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient, TSEC_CoutHVente, TSEC_Imput) "
+               "VALUES ('S91', 'Tôlerie', 30, 45, '706200')");
+        fam->run(3,
+                 "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+                 "VALUES (?, 'O90', 'T9102', 'S91', 6), (?, 'O90', 'T9102', 'ZZZ', 2)",
+                 {d, d});
+
+        w = new FPREFACT;
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        forms::testing::reset();
+        g = w->DBG_Detail;
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete w;
+        w = nullptr;
+        band.reset();
+        Imports::TearDown();
+        forms::testing::reset();
+    }
+    void choisir(const QString &num)
+    {
+        w->Cmd_ADD_Click();
+        ASSERT_TRUE(w->Mode_Creation);
+        int ligne = -1;
+        for (int r = 0; r < w->DBC_FAC_NumAff->rowCount(); ++r)
+            if (w->DBC_FAC_NumAff->columnText(r, 0) == num)
+                ligne = r;
+        ASSERT_GE(ligne, 0) << num.toStdString();
+        w->DBC_FAC_NumAff->setCurrentIndex(ligne);
+        w->DBC_FAC_NumAff_LostFocus();
+        forms::testing::reset();
+        w->Remise_Client = 0;
+        w->Categ_Client.clear();
+        w->CTX_FAC_DatFact->setText(QStringLiteral("31/03/2026"));
+        w->CTX_FAC_CODTVADef->setText(QStringLiteral("1"));
+        w->CTX_FAC_IMPUTDef->setText(QStringLiteral("706000"));
+    }
+    // The typed rows: type, code, quantity, unit cost, sale price, total, VAT code, account.
+    QStringList lignes() const
+    {
+        QStringList t;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (!g->cellText(r, COL_TYPE).isEmpty())
+                t << QStringList{g->cellText(r, COL_TYPE),
+                                 g->cellText(r, COL_CODE),
+                                 QString::number(g->cellValue(r, COL_QTE).toDouble()),
+                                 QString::number(g->cellValue(r, COL_PRIXREV).toDouble()),
+                                 QString::number(g->cellValue(r, COL_PRIXVEN).toDouble()),
+                                 QString::number(g->cellValue(r, COL_TOTVEN).toDouble()),
+                                 g->cellText(r, COL_TVA),
+                                 g->cellText(r, COL_IMPUT)}
+                         .join('|');
+        return t;
+    }
+    std::unique_ptr<core::MENUVSKR> band;
+    FPREFACT *w = nullptr;
+    forms::BoundGrid *g = nullptr;
+};
+
+TEST_P(ImportsFenetre, UneUniteEnCreation)
+{
+    choisir("T9102");
+    ASSERT_EQ(w->Qte_Fab, 1);
+    w->Cmd_Mag_Click();
+    EXPECT_EQ(lignes(), (QStringList{"M|ART-A|5|17.2|30|150|1|706000", "M|ART-Z|1|4|0|0|1|706000"}));
+    // The creation's job, date and stock import frozen; the other imports still there.
+    EXPECT_FALSE(w->DBC_FAC_NumAff->isEnabled());
+    EXPECT_FALSE(w->Cmd_Mag->isEnabled());
+    EXPECT_TRUE(w->CTX_FAC_DatFact->isReadOnly());
+    EXPECT_TRUE(g->cellLocked(1, COL_QTE));
+    EXPECT_FALSE(g->cellLocked(1, COL_COEFF));
+    EXPECT_TRUE(g->changeMade());
+    w->Cmd_Fou_Click();
+    w->Cmd_MDO_Click();
+    EXPECT_EQ(lignes(), (QStringList{"M|ART-A|5|17.2|30|150|1|706000", "M|ART-Z|1|4|0|0|1|706000",
+                                     "F|R-1|10|18.9|30|300|1|706000", "T|MO*S91|6|30|45|270|1|706200",
+                                     "T|MO*ZZZ|2|0|0|0|1|706100"}));
+    EXPECT_TRUE(g->cellLocked(3, COL_QTE)); // a single unit: the ordered quantity stays
+    EXPECT_FALSE(g->cellLocked(4, COL_QTE));
+    EXPECT_EQ(g->cellText(5, COL_LIBELLE), QStringLiteral("SECTION INCONNUE"));
+    // One empty row after the imported ones.
+    EXPECT_TRUE(g->cellText(g->maxRows(), COL_TYPE).isEmpty());
+}
+
+TEST_P(ImportsFenetre, UnitesChoisies)
+{
+    choisir("T9101");
+    w->FRM_DetailAff->hide();
+    // Units 1 and 3 of the four.
+    w->Unites_Cochees = {1, 3};
+    w->Qte_Fab = 2;
+    w->Cmd_Mag_Click();
+    EXPECT_EQ(lignes(), (QStringList{"M|ART-A|1|10|30|30|1|706000"}));
+    w->Cmd_Fou_Click();
+    EXPECT_EQ(lignes().last(), QStringLiteral("F|R-1|5|18.9|30|150|1|706000"));
+    EXPECT_FALSE(g->cellLocked(2, COL_QTE));
+    // The period needs a date.
+    w->CTX_FAC_DatFact->setReadOnly(false);
+    w->CTX_FAC_DatFact->setText(QStringLiteral("pas une date"));
+    forms::testing::reset();
+    w->Cmd_MDO_Click();
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Date incorrecte."});
+    EXPECT_EQ(lignes().size(), 2);
+}
+
+TEST_P(ImportsFenetre, SansPrefacture)
+{
+    // Neither a pre-invoice shown nor a creation: nothing.
+    w->SST_Onglet->setTab(1);
+    const int avant = g->maxRows();
+    if (!w->DBD_FAC->hasRecord()) {
+        w->Cmd_Mag_Click();
+        w->Cmd_Fou_Click();
+        w->Cmd_MDO_Click();
+        EXPECT_EQ(g->maxRows(), avant);
+    }
+    // Below level 2 the imports do nothing either.
+    choisir("T9102");
+    w->Niveau_Droits = 1;
+    w->Cmd_Mag_Click();
+    EXPECT_TRUE(lignes().isEmpty());
+}
+
+INSTANTIER_MOTEURS(ImportsFenetre);
 
 } // namespace
