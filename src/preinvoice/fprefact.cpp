@@ -285,7 +285,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     FRM_DetailAff->hide();
     DBG_DetailAff->setDataSource(DBD_AFF_DETAIL);
     creerListes(fiche);
-    DBG_DetailAff->setColumns({{QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("N° "), 500, -1},
+    creerChoixUnites();
+    DBG_DetailAff->setColumns({{QStringLiteral("FAC_CHOIX"), QStringLiteral("..."), 300, -1},
+                               {QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("N° "), 500, -1},
                                {QStringLiteral("TAFF_DETAIL_Ident"), QStringLiteral("Ident"), 1500, -1},
                                {QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("Compl. Ident"), 1500, -1},
                                {QStringLiteral("TAFF_DETAIL_DateDepot"), QStringLiteral("Date dépot"), 1100, -1},
@@ -475,7 +477,7 @@ void FPREFACT::Form_Load()
         Mode_Creation = false;
         Titre_Fenetre = windowTitle();
         ui::Sep_Decimal_Grilles(this);
-        DBG_DetailAff->setHeaderText(2, c.ParamG_LibImmatr);
+        DBG_DetailAff->setHeaderText(3, c.ParamG_LibImmatr);
         remplirCombos();
         chargerColonnesDetail();
         lireListes();

@@ -294,6 +294,16 @@ public:
     // A row appended for an import; its end: the empty row, totals, the creation's freeze.
     int ligneImport();
     void finImport(QPushButton *bouton, int ajoutees, int actif, int colonne);
+    // --- The choice of the units of a multi-unit job (fprefact_unites.cpp): a tick in the first
+    // column of DBG_DetailAff, none on a unit linked to another pre-invoice or invoice.
+    QPushButton *CMD_SelFabTout = nullptr, *Cmd_SelFabFermer = nullptr;
+    QLabel *CTL_DatFact = nullptr;
+    void creerChoixUnites();
+    void DBG_DetailAff_Click(int row, int col);
+    void CMD_SelFabTout_Click();
+    void Cmd_SelFabFermer_Click();
+    // Frozen by the first import of a creation, until every line is deleted.
+    bool choixFige() const;
     // A refusal of the line write-back met inside the save's transaction, shown after it.
     std::optional<std::pair<int, QString>> m_refusLignes;
     bool m_dansEnregistrement = false;

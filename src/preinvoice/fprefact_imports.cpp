@@ -133,6 +133,8 @@ void FPREFACT::finImport(QPushButton *bouton, int ajoutees, int actif, int colon
             DBC_FAC_NumAff->setEnabled(false);
             bouton->setEnabled(false);
             autoriser(CTX_FAC_DatFact, false);
+            if (CMD_SelFabTout)
+                CMD_SelFabTout->setEnabled(false);
         }
     }
     ui::Donner_Focus(g);

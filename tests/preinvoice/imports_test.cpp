@@ -6,6 +6,7 @@
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
+#include "forms/datagrid.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
@@ -16,6 +17,8 @@
 #include "ventes.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -464,6 +467,80 @@ TEST_P(ImportsFenetre, SansPrefacture)
     w->Niveau_Droits = 1;
     w->Cmd_Mag_Click();
     EXPECT_TRUE(lignes().isEmpty());
+}
+
+// A job of three units: unit 1 linked to another pre-invoice, unit 3 not out of the workshop.
+TEST_P(ImportsFenetre, ChoixDesUnites)
+{
+    fam->run(2,
+             "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
+             "TAFF_NomClient, TAFF_LibOpe) VALUES ('T9103', ' ', 3, ?, 'TRANS02', 'N', 'C', 'T')",
+             {QDate(2030, 1, 2)});
+    fam->run(2,
+             "INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_NumFact, "
+             "TAFF_DETAIL_DatSortieEff) VALUES ('T9103', 1, 'PF-T9003', ?), ('T9103', 2, NULL, ?), "
+             "('T9103', 3, NULL, NULL)",
+             {QDate(2029, 1, 1), QDate(2029, 1, 1)});
+    choisir("T9103");
+    forms::DataGrid *u = w->DBG_DetailAff;
+    ASSERT_TRUE(w->FRM_DetailAff->isVisible());
+    ASSERT_EQ(u->maxRows(), 3);
+    const auto coches = [&] {
+        QString t;
+        for (int r = 1; r <= u->maxRows(); ++r)
+            t += u->cellText(r, 1) == u"X" ? QLatin1Char('X') : QLatin1Char('.');
+        return t;
+    };
+    EXPECT_TRUE(u->rowForeColor(1).isValid());
+    EXPECT_FALSE(u->rowForeColor(2).isValid());
+    // The linked unit cannot be ticked; a unit without exit date is, after the warning.
+    w->DBG_DetailAff_Click(1, 1);
+    w->DBG_DetailAff_Click(3, 1);
+    EXPECT_EQ(coches(), QStringLiteral("..X"));
+    EXPECT_EQ(
+        forms::testing::shownMessages(),
+        QStringList{"ATTENTION : Cette ligne d'affaire n'est pas clôturée (Date de sortie non renseignée)"});
+    w->DBG_DetailAff_Click(3, 1);
+    EXPECT_EQ(coches(), QStringLiteral("..."));
+    // Select all, then the recount of the validation.
+    w->CMD_SelFabTout_Click();
+    EXPECT_EQ(coches(), QStringLiteral(".XX"));
+    EXPECT_EQ(w->Qte_Fab, 3);
+    EXPECT_EQ(w->CMD_SelFabTout->text(), QStringLiteral("Désélectionner &Tout"));
+    w->Cmd_SelFabFermer_Click();
+    EXPECT_EQ(w->Qte_Fab, 2);
+    EXPECT_EQ(w->CTX_QTEFAB->text(), QStringLiteral("2"));
+    EXPECT_FALSE(w->FRM_DetailAff->isVisible());
+    ASSERT_TRUE(w->CTL_DatFact);
+    EXPECT_EQ(w->CTL_DatFact->text(), QStringLiteral("Date arrêté"));
+    // Reopened before the save: the same ticks.
+    w->CMD_SelQteFab_Click();
+    EXPECT_EQ(coches(), QStringLiteral(".XX"));
+    // None chosen: No keeps the panel open, Yes closes it with 0.
+    w->CMD_SelFabTout_Click();
+    EXPECT_EQ(coches(), QStringLiteral("..."));
+    EXPECT_EQ(w->Qte_Fab, 0);
+    forms::testing::queueAnswer(QMessageBox::No);
+    w->Cmd_SelFabFermer_Click();
+    EXPECT_TRUE(w->FRM_DetailAff->isVisible());
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w->Cmd_SelFabFermer_Click();
+    EXPECT_FALSE(w->FRM_DetailAff->isVisible());
+    EXPECT_EQ(w->CTX_QTEFAB->text(), QStringLiteral("0"));
+    // Units 2 and 3 chosen, the first import freezes the choice.
+    w->CMD_SelQteFab_Click();
+    w->CMD_SelFabTout_Click();
+    w->Cmd_SelFabFermer_Click();
+    fam->run(1,
+             "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1) "
+             "VALUES ('ART-A', 'S', ?, 1, 10, 'T9103-02')",
+             {QDate(2026, 2, 1)});
+    w->Cmd_Mag_Click();
+    EXPECT_EQ(lignes(), (QStringList{"M|ART-A|1|10|30|30|1|706000"}));
+    EXPECT_FALSE(w->CMD_SelFabTout->isEnabled());
+    w->CMD_SelQteFab_Click();
+    w->DBG_DetailAff_Click(2, 1);
+    EXPECT_EQ(coches(), QStringLiteral(".XX"));
 }
 
 INSTANTIER_MOTEURS(ImportsFenetre);
