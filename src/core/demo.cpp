@@ -17,6 +17,7 @@
 #include "core/demofactures_p.h"
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
+#include "core/demoimports_p.h"
 #include "core/demoprefactures_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
@@ -666,6 +667,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoSuppressionAffaires(m.base, *module);
             demoDepenses(m.base, *module);
             demoPrefactures(m.base, *module);
+            demoImportsPrefacture(m.base, *module);
             demoCreationFactures(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAffairesPrefacturation(*module);

@@ -45,6 +45,13 @@ void verrouiller(BoundGrid *g, int row, std::initializer_list<int> fermees,
         g->setCellLocked(row, col, lecture);
 }
 
+// The grid cut to its data rows before an import appends to it.
+void couperLignesVides(BoundGrid *g)
+{
+    while (g->maxRows() > 0 && g->isNewRow(g->maxRows()) && !g->rowHasData(g->maxRows()))
+        g->setMaxRows(g->maxRows() - 1);
+}
+
 void trap(const char *procedure)
 {
     core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/") + QString::fromLatin1(procedure),
@@ -165,8 +172,7 @@ void FPREFACT::Cmd_Mag_Click()
             LotLignes lot(*this);
             if (!sorties.empty())
                 ui::Donner_Focus(g);
-            while (g->maxRows() > 0 && g->isNewRow(g->maxRows()) && !g->rowHasData(g->maxRows()))
-                g->setMaxRows(g->maxRows() - 1);
+            couperLignesVides(g);
             for (const SortieStock &s : sorties) {
                 int r = ligneImport();
                 g->setCellText(r, COL_TYPE, QStringLiteral("M"));
@@ -232,8 +238,7 @@ void FPREFACT::Cmd_Fou_Click()
             LotLignes lot(*this);
             if (!commandes.empty())
                 ui::Donner_Focus(g);
-            while (g->maxRows() > 0 && g->isNewRow(g->maxRows()) && !g->rowHasData(g->maxRows()))
-                g->setMaxRows(g->maxRows() - 1);
+            couperLignesVides(g);
             actif = g->maxRows();
             const bool unique = Qte_Affaire <= 1;
             for (const LigneCommande &l : commandes) {
@@ -296,8 +301,7 @@ void FPREFACT::Cmd_MDO_Click()
             LotLignes lot(*this);
             if (!heures.empty())
                 ui::Donner_Focus(g);
-            while (g->maxRows() > 0 && g->isNewRow(g->maxRows()) && !g->rowHasData(g->maxRows()))
-                g->setMaxRows(g->maxRows() - 1);
+            couperLignesVides(g);
             const int avant = g->maxRows();
             for (const HeuresSection &h : heures) {
                 if (h.heures == 0)

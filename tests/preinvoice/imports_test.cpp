@@ -289,6 +289,29 @@ TEST_P(Imports, Heures)
                                      "T9001-01|ZZZ|SECTION INCONNUE|1.5|0|0|7060"}));
 }
 
+// The demo's job A0121: units 2 and 3 pre-invoiced after the first step's stop date.
+TEST_P(Imports, JobDeDemonstration)
+{
+    const PeriodeImport p{QDate(2024, 5, 31), QDate(2024, 6, 30)};
+    const QStringList suffixes = Suffixes_Unites({2, 3});
+    QStringList t;
+    for (const SortieStock &x : Selection_Stock(*ctx().Db_Stock, "A0121", suffixes, p))
+        t << QString("%1|%2|%3").arg(x.codArt).arg(x.qte).arg(x.coutUnitaire());
+    EXPECT_EQ(t, (QStringList{"BEN-KIT|1|900", "BEN-TOLE|3|85", "BEN-VERIN|2|446"}));
+    t.clear();
+    for (const HeuresSection &x : Selection_Heures(*ctx().Db_Planning, "A0121", suffixes, p))
+        t << QString("%1|%2|%3|%4|%5")
+                 .arg(x.imput, x.codSec)
+                 .arg(x.heures)
+                 .arg(x.coutRevient)
+                 .arg(x.coutVente);
+    EXPECT_EQ(t, (QStringList{"A0121|AT1|6|38|62", "A0121-02|AT1|7.5|38|62", "A0121-03|AT1|5|38|62"}));
+    t.clear();
+    for (const LigneCommande &x : Selection_Fournitures(*ctx().Db_Achats, "A0121"))
+        t << x.refFourn;
+    EXPECT_EQ(t, (QStringList{"HYD-P12", "FLEX-08"}));
+}
+
 INSTANTIER_MOTEURS(Imports);
 
 // --- The import buttons on the window, in a creation and on a saved pre-invoice
