@@ -591,6 +591,8 @@ void FPREFACT::Cmd_ADD_Click()
 
         viderUnites();
         CMD_SelQteFab->show();
+        CMD_SelFabTout->setEnabled(true);
+        CMD_SelFabTout->setText(QStringLiteral("Sélectionner &Tout"));
         CTX_QTEFAB->show();
         Qte_Affaire = 0;
 
