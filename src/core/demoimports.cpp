@@ -23,10 +23,10 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
                       "VALUES ('A0121', ' ', 'N', 'TRANS02', ?, 'Trois bennes basculantes', 3, "
                       "'Porteurs 19 t', ?, (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE "
                       "TCLI_Code = 'TRANS02'))"),
-                  {QDate(2024, 4, 25), kArrete});
+                  {QDate(2024, 4, 12), kArrete});
         d.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
                                  "VALUES ('A0121', ' ', ?)"),
-                  {QDate(2024, 4, 25)});
+                  {QDate(2024, 4, 12)});
         const QVariantList unites[] = {
             {1, QStringLiteral("BB-121-01"), QDate(2024, 5, 28), QStringLiteral("F24060")},
             {2, QStringLiteral("BB-121-02"), QDate(2024, 6, 25), QVariant()},
