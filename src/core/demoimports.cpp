@@ -8,9 +8,9 @@
 namespace core {
 
 namespace {
-const QDate kArrete(2024, 5, 31);
-const QDate kAvant(2024, 5, 15);
-const QDate kApres(2024, 6, 20);
+const QDate kArrete(2023, 9, 29);
+const QDate kAvant(2023, 9, 15);
+const QDate kApres(2023, 10, 12);
 } // namespace
 
 void demoImportsPrefacture(schema::Base base, db::Database &d)
@@ -23,13 +23,13 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
                       "VALUES ('A0121', ' ', 'N', 'TRANS02', ?, 'Trois bennes basculantes', 3, "
                       "'Porteurs 19 t', ?, (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE "
                       "TCLI_Code = 'TRANS02'))"),
-                  {QDate(2024, 4, 12), kArrete});
+                  {QDate(2023, 9, 4), kArrete});
         d.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
                                  "VALUES ('A0121', ' ', ?)"),
-                  {QDate(2024, 4, 12)});
+                  {QDate(2023, 9, 4)});
         const QVariantList unites[] = {
-            {1, QStringLiteral("BB-121-01"), QDate(2024, 5, 28), QStringLiteral("F24060")},
-            {2, QStringLiteral("BB-121-02"), QDate(2024, 6, 25), QVariant()},
+            {1, QStringLiteral("BB-121-01"), QDate(2023, 9, 27), QStringLiteral("F24060")},
+            {2, QStringLiteral("BB-121-02"), QDate(2023, 10, 16), QVariant()},
             {3, QStringLiteral("BB-121-03"), QVariant(), QVariant()},
         };
         for (const QVariantList &u : unites)
@@ -40,27 +40,28 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
         break;
     }
     case schema::Base::Stock: {
+        // Articles withdrawn since: the pick lists leave them out, their issues still count.
         const QVariantList articles[] = {
-            {QStringLiteral("BEN-VERIN"), QStringLiteral("Vérin de benne"), 420.0, 10.0, 690.0, QString()},
-            {QStringLiteral("BEN-TOLE"), QStringLiteral("Tôle de fond 4 mm"), 85.0, 0.0, 0.0, QString()},
-            {QStringLiteral("BEN-KIT"), QStringLiteral("Kit hydraulique de benne"), 900.0, 0.0, 1500.0,
+            {QStringLiteral("VRN-BENNE"), QStringLiteral("Vérin de benne"), 420.0, 10.0, 690.0, QString()},
+            {QStringLiteral("TLF-BENNE"), QStringLiteral("Tôle de fond 4 mm"), 85.0, 0.0, 0.0, QString()},
+            {QStringLiteral("KIT-BENNE"), QStringLiteral("Kit hydraulique de benne"), 900.0, 0.0, 1500.0,
              QStringLiteral("FOR")},
         };
         for (const QVariantList &a : articles)
-            d.execute(
-                QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, "
-                               "TARTI_COEFFRG, TARTI_PVU1, TARTI_SOUS_TYPE, TARTI_UNST_LIB, TARTI_CLREM) "
-                               "VALUES (?, ?, 'F', ?, ?, ?, ?, 'U', 'A')"),
-                a);
+            d.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, "
+                                     "TARTI_COEFFRG, TARTI_PVU1, TARTI_SOUS_TYPE, TARTI_UNST_LIB, "
+                                     "TARTI_CLREM, TARTI_Desactive) "
+                                     "VALUES (?, ?, 'F', ?, ?, ?, ?, 'U', 'A', True)"),
+                      a);
         // The job's own issues and each unit's, before and after the stop date; a return.
         const QVariantList sorties[] = {
-            {QStringLiteral("BEN-TOLE"), QStringLiteral("A0121"), kAvant, 2.0, 80.0},
-            {QStringLiteral("BEN-TOLE"), QStringLiteral("A0121"), kApres, 3.0, 0.0},
-            {QStringLiteral("BEN-VERIN"), QStringLiteral("A0121-01"), kAvant, 1.0, 430.0},
-            {QStringLiteral("BEN-VERIN"), QStringLiteral("A0121-02"), kAvant, 1.0, 430.0},
-            {QStringLiteral("BEN-VERIN"), QStringLiteral("A0121-03"), kApres, 2.0, 0.0},
-            {QStringLiteral("BEN-VERIN"), QStringLiteral("A0121-03"), kApres, -1.0, 0.0},
-            {QStringLiteral("BEN-KIT"), QStringLiteral("A0121-02"), kApres, 1.0, 0.0},
+            {QStringLiteral("TLF-BENNE"), QStringLiteral("A0121"), kAvant, 2.0, 80.0},
+            {QStringLiteral("TLF-BENNE"), QStringLiteral("A0121"), kApres, 3.0, 0.0},
+            {QStringLiteral("VRN-BENNE"), QStringLiteral("A0121-01"), kAvant, 1.0, 430.0},
+            {QStringLiteral("VRN-BENNE"), QStringLiteral("A0121-02"), kAvant, 1.0, 430.0},
+            {QStringLiteral("VRN-BENNE"), QStringLiteral("A0121-03"), kApres, 2.0, 0.0},
+            {QStringLiteral("VRN-BENNE"), QStringLiteral("A0121-03"), kApres, -1.0, 0.0},
+            {QStringLiteral("KIT-BENNE"), QStringLiteral("A0121-02"), kApres, 1.0, 0.0},
         };
         for (const QVariantList &s : sorties)
             d.execute(
@@ -74,7 +75,7 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
         d.execute(
             QStringLiteral("INSERT INTO TCMD (TCMD_NumCmde, TCMD_TYPCMDE, TCMD_NumAff, TCMD_CODCLI, "
                            "TCMD_DATCMDE, TCMD_Site) VALUES ('A0121-1', 'A', 'A0121', 'TRANS02', ?, 'ATL')"),
-            {QDate(2024, 5, 2)});
+            {QDate(2023, 9, 5)});
         const QVariantList lignes[] = {
             {1, QStringLiteral("HYD-P12"), QStringLiteral("Pompe hydraulique 12 V"), 3.0, 310.0, 10.0, 450.0},
             {2, QVariant(QMetaType(QMetaType::QString)), QStringLiteral("Frais de port fournisseur"), 1.0,

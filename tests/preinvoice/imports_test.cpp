@@ -292,12 +292,12 @@ TEST_P(Imports, Heures)
 // The demo's job A0121: units 2 and 3 pre-invoiced after the first step's stop date.
 TEST_P(Imports, JobDeDemonstration)
 {
-    const PeriodeImport p{QDate(2024, 5, 31), QDate(2024, 6, 30)};
+    const PeriodeImport p{QDate(2023, 9, 29), QDate(2023, 10, 31)};
     const QStringList suffixes = Suffixes_Unites({2, 3});
     QStringList t;
     for (const SortieStock &x : Selection_Stock(*ctx().Db_Stock, "A0121", suffixes, p))
         t << QString("%1|%2|%3").arg(x.codArt).arg(x.qte).arg(x.coutUnitaire());
-    EXPECT_EQ(t, (QStringList{"BEN-KIT|1|900", "BEN-TOLE|3|85", "BEN-VERIN|2|446"}));
+    EXPECT_EQ(t, (QStringList{"KIT-BENNE|1|900", "TLF-BENNE|3|85", "VRN-BENNE|2|446"}));
     t.clear();
     for (const HeuresSection &x : Selection_Heures(*ctx().Db_Planning, "A0121", suffixes, p))
         t << QString("%1|%2|%3|%4|%5")
