@@ -18,6 +18,7 @@
 #include "core/demofraisfac_p.h"
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
+#include "core/demoimports_p.h"
 #include "core/demoprefactures_p.h"
 #include "core/demoajustements_p.h"
 #include "core/demovault_p.h"
@@ -668,6 +669,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoSuppressionAffaires(m.base, *module);
             demoDepenses(m.base, *module);
             demoPrefactures(m.base, *module);
+            demoImportsPrefacture(m.base, *module);
             demoCreationFactures(m.base, *module);
             demoAjustementsDevis(m.base, *module);
             if (m.base == schema::Base::Appli)

@@ -285,7 +285,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     FRM_DetailAff->hide();
     DBG_DetailAff->setDataSource(DBD_AFF_DETAIL);
     creerListes(fiche);
-    DBG_DetailAff->setColumns({{QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("N° "), 500, -1},
+    creerChoixUnites();
+    DBG_DetailAff->setColumns({{QStringLiteral("FAC_CHOIX"), QStringLiteral("..."), 300, -1},
+                               {QStringLiteral("TAFF_DETAIL_NumSeq"), QStringLiteral("N° "), 500, -1},
                                {QStringLiteral("TAFF_DETAIL_Ident"), QStringLiteral("Ident"), 1500, -1},
                                {QStringLiteral("TAFF_DETAIL_ComplIdent"), QStringLiteral("Compl. Ident"), 1500, -1},
                                {QStringLiteral("TAFF_DETAIL_DateDepot"), QStringLiteral("Date dépot"), 1100, -1},
@@ -477,7 +479,7 @@ void FPREFACT::Form_Load()
         Mode_Creation = false;
         Titre_Fenetre = windowTitle();
         ui::Sep_Decimal_Grilles(this);
-        DBG_DetailAff->setHeaderText(2, c.ParamG_LibImmatr);
+        DBG_DetailAff->setHeaderText(3, c.ParamG_LibImmatr);
         remplirCombos();
         chargerColonnesDetail();
         lireListes();
@@ -495,10 +497,8 @@ void FPREFACT::Form_Load()
         Cmd_Quitter->setEnabled(true);
         Cmd_Annul->setVisible(true);
         CMD_REFRESH->setVisible(true);
-        // The module buttons and the record commands stay disabled until they are built.
-        for (QWidget *w : {static_cast<QWidget *>(Cmd_Mag), static_cast<QWidget *>(Cmd_MDO),
-                           static_cast<QWidget *>(Cmd_Fou)})
-            w->setEnabled(false);
+        // The import buttons wait for the record's display, and only for the modules present.
+        activerImports();
         if (!c.ParamG_PdrSurFact)
             for (QWidget *w : {CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotRev, CTX_Marge, CTX_PCMarge})
                 w->hide();

@@ -5,6 +5,7 @@
 // is verified or invoiced.
 
 #include "forms/form.h"
+#include "preinvoice/imports.h"
 #include "preinvoice/lignes.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
@@ -307,6 +308,30 @@ public:
     void viderUnites();
     // The current pre-invoice of the list set on a number; false when it is not listed.
     bool positionnerPrefacture(const QString &numFact);
+    // --- The imports of stock issues, supply lines and hours (fprefact_imports.cpp)
+    void Cmd_Mag_Click();
+    void Cmd_Fou_Click();
+    void Cmd_MDO_Click();
+    // The import buttons enabled when their module is present, at the window's load.
+    void activerImports();
+    // Whether a pre-invoice and its job are there to import into; false: the focus placed.
+    bool importPossible();
+    // The chosen units' suffixes and the period; false when the period is needed and the
+    // pre-invoice date is no date (its message shown).
+    bool filtreImport(QStringList &suffixes, PeriodeImport &periode, bool toutesUnites);
+    // A row appended for an import; its end: the empty row, totals, the creation's freeze.
+    int ligneImport();
+    void finImport(QPushButton *bouton, int ajoutees, int actif, int colonne);
+    // --- The choice of the units of a multi-unit job (fprefact_unites.cpp): a tick in the first
+    // column of DBG_DetailAff, none on a unit linked to another pre-invoice or invoice.
+    QPushButton *CMD_SelFabTout = nullptr, *Cmd_SelFabFermer = nullptr;
+    QLabel *CTL_DatFact = nullptr;
+    void creerChoixUnites();
+    void DBG_DetailAff_Click(int row, int col);
+    void CMD_SelFabTout_Click();
+    void Cmd_SelFabFermer_Click();
+    // Frozen by the first import of a creation, until every line is deleted.
+    bool choixFige() const;
     // A refusal of the line write-back met inside the save's transaction, shown after it.
     std::optional<std::pair<int, QString>> m_refusLignes;
     bool m_dansEnregistrement = false;

@@ -311,7 +311,8 @@ void FPREFACT::CMD_SelQteFab_Click()
         if (DBD_AFF_DETAIL->recordSource().isEmpty()) {
             DBD_AFF_DETAIL->setRecordSource(
                 QStringLiteral(
-                    "SELECT * FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? ORDER BY TAFF_DETAIL_NumSeq"),
+                    "SELECT NULL AS FAC_CHOIX, TAFF_DETAIL.* FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? "
+                    "ORDER BY TAFF_DETAIL_NumSeq"),
                 {CTX_FAC_Numaff->text()});
             DBD_AFF_DETAIL->refresh();
         }
@@ -590,6 +591,8 @@ void FPREFACT::Cmd_ADD_Click()
 
         viderUnites();
         CMD_SelQteFab->show();
+        CMD_SelFabTout->setEnabled(true);
+        CMD_SelFabTout->setText(QStringLiteral("Sélectionner &Tout"));
         CTX_QTEFAB->show();
         Qte_Affaire = 0;
 

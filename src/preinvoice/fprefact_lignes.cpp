@@ -745,7 +745,8 @@ void FPREFACT::DBG_Detail_KeyDown(int *keyCode)
                     DBC_FAC_NumAff->setEnabled(!typees);
                     for (QWidget *w :
                          {static_cast<QWidget *>(Cmd_Mag), static_cast<QWidget *>(Cmd_MDO),
-                          static_cast<QWidget *>(Cmd_Fou), static_cast<QWidget *>(CTX_FAC_DatFact)})
+                          static_cast<QWidget *>(Cmd_Fou), static_cast<QWidget *>(CTX_FAC_DatFact),
+                          static_cast<QWidget *>(CMD_SelFabTout)})
                         autoriser(w, !typees);
                 }
             }
