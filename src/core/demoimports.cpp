@@ -42,9 +42,9 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
     case schema::Base::Stock: {
         // Articles withdrawn since: the pick lists leave them out, their issues still count.
         const QVariantList articles[] = {
-            {QStringLiteral("QB-VERIN"), QStringLiteral("Vérin de benne"), 420.0, 10.0, 690.0, QString()},
-            {QStringLiteral("QB-TOLE"), QStringLiteral("Tôle de fond 4 mm"), 85.0, 0.0, 0.0, QString()},
-            {QStringLiteral("QB-KIT"), QStringLiteral("Kit hydraulique de benne"), 900.0, 0.0, 1500.0,
+            {QStringLiteral("IB-VERIN"), QStringLiteral("Vérin de benne"), 420.0, 10.0, 690.0, QString()},
+            {QStringLiteral("IB-TOLE"), QStringLiteral("Tôle de fond 4 mm"), 85.0, 0.0, 0.0, QString()},
+            {QStringLiteral("IB-KIT"), QStringLiteral("Kit hydraulique de benne"), 900.0, 0.0, 1500.0,
              QStringLiteral("FOR")},
         };
         for (const QVariantList &a : articles)
@@ -55,13 +55,13 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
                       a);
         // The job's own issues and each unit's, before and after the stop date; a return.
         const QVariantList sorties[] = {
-            {QStringLiteral("QB-TOLE"), QStringLiteral("A0122"), kAvant, 2.0, 80.0},
-            {QStringLiteral("QB-TOLE"), QStringLiteral("A0122"), kApres, 3.0, 0.0},
-            {QStringLiteral("QB-VERIN"), QStringLiteral("A0122-01"), kAvant, 1.0, 430.0},
-            {QStringLiteral("QB-VERIN"), QStringLiteral("A0122-02"), kAvant, 1.0, 430.0},
-            {QStringLiteral("QB-VERIN"), QStringLiteral("A0122-03"), kApres, 2.0, 0.0},
-            {QStringLiteral("QB-VERIN"), QStringLiteral("A0122-03"), kApres, -1.0, 0.0},
-            {QStringLiteral("QB-KIT"), QStringLiteral("A0122-02"), kApres, 1.0, 0.0},
+            {QStringLiteral("IB-TOLE"), QStringLiteral("A0122"), kAvant, 2.0, 80.0},
+            {QStringLiteral("IB-TOLE"), QStringLiteral("A0122"), kApres, 3.0, 0.0},
+            {QStringLiteral("IB-VERIN"), QStringLiteral("A0122-01"), kAvant, 1.0, 430.0},
+            {QStringLiteral("IB-VERIN"), QStringLiteral("A0122-02"), kAvant, 1.0, 430.0},
+            {QStringLiteral("IB-VERIN"), QStringLiteral("A0122-03"), kApres, 2.0, 0.0},
+            {QStringLiteral("IB-VERIN"), QStringLiteral("A0122-03"), kApres, -1.0, 0.0},
+            {QStringLiteral("IB-KIT"), QStringLiteral("A0122-02"), kApres, 1.0, 0.0},
         };
         for (const QVariantList &s : sorties)
             d.execute(

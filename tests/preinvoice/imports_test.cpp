@@ -297,7 +297,7 @@ TEST_P(Imports, JobDeDemonstration)
     QStringList t;
     for (const SortieStock &x : Selection_Stock(*ctx().Db_Stock, "A0122", suffixes, p))
         t << QString("%1|%2|%3").arg(x.codArt).arg(x.qte).arg(x.coutUnitaire());
-    EXPECT_EQ(t, (QStringList{"QB-KIT|1|900", "QB-TOLE|3|85", "QB-VERIN|2|446"}));
+    EXPECT_EQ(t, (QStringList{"IB-KIT|1|900", "IB-TOLE|3|85", "IB-VERIN|2|446"}));
     t.clear();
     for (const HeuresSection &x : Selection_Heures(*ctx().Db_Planning, "A0122", suffixes, p))
         t << QString("%1|%2|%3|%4|%5")
