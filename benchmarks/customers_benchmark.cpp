@@ -9,8 +9,9 @@
 #include "forms/datagrid.h"
 #include "schema/catalogue.h"
 
+#include "benchdb.h"
+
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -20,52 +21,27 @@ constexpr int kFirstScreen = 40;
 const char *const kQuery = "select * from TCLI order by TCLI_Code;";
 
 // A program database with the customers, open as the run's Db_Appli with Rs_TCLI as the start-up
-// opens it: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it). Each
-// engine's database is made once; the context is made again when the engine changes.
-// The PostgreSQL schema has a name of its own, made again at each run (it outlives the run: the
-// application is gone when the statics go).
-struct Customers {
-    QTemporaryDir dir;
-    QString folder, file;
-};
-std::unique_ptr<Customers> made[2];
-
+// opens it: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it). The
+// context is made again when the engine changes.
 bool customersDatabase(benchmark::State &state)
 {
-    const int engine = int(state.range(0));
-    if (!made[engine]) {
-        auto m = std::make_unique<Customers>();
-        if (engine == 0) {
-            m->folder = m->dir.path() + QLatin1Char('/');
-            m->file = QStringLiteral("VOLSKAR.db");
-        } else {
-            m->folder = qEnvironmentVariable("VOLSKAR_TEST_PG");
-            if (m->folder.isEmpty()) {
-                state.SkipWithError("VOLSKAR_TEST_PG not set");
-                return false;
-            }
-            m->file = QStringLiteral("bench_customers");
-            if (db::Database::exists(m->folder, m->file))
-                db::Database::open(m->folder, m->file)
-                    ->execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m->file));
-        }
-        auto d = db::Database::create(m->folder, m->file);
-        schema::createMissingTables(*d, schema::Base::Appli);
-        db::Transaction transaction(*d);
+    const auto place = benchdb::database(state, QStringLiteral("customers"), [](db::Database &d) {
+        schema::createMissingTables(d, schema::Base::Appli);
+        db::Transaction transaction(d);
         for (int i = 0; i < kCustomers; ++i)
-            d->execute(
+            d.execute(
                 QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Ville, TCLI_CodP, TCLI_Valide, "
                                "TCLI_PCRemise) VALUES (?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i),
                  QStringLiteral("Rennes"), QStringLiteral("35000"), i % 3 != 0, double(i % 10)});
         transaction.commit();
-        made[engine] = std::move(m);
-    }
-    Customers *m = made[engine].get();
+    });
+    if (!place)
+        return false;
     core::Context &c = core::ctx();
-    if (!c.Db_Appli || c.Db_Appli->folder() != m->folder || c.Db_Appli->fileName() != m->file) {
+    if (!c.Db_Appli || c.Db_Appli->folder() != place->folder || c.Db_Appli->fileName() != place->file) {
         auto fresh = std::make_unique<core::Context>();
-        fresh->Db_Appli = db::Database::open(m->folder, m->file);
+        fresh->Db_Appli = db::Database::open(place->folder, place->file);
         fresh->Rs_TCLI = fresh->Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
         fresh->Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
         fresh->Profil_Courant = QStringLiteral("*");

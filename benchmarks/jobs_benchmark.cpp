@@ -10,9 +10,10 @@
 #include "jobs/faff.h"
 #include "schema/catalogue.h"
 
+#include "benchdb.h"
+
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,17 +22,10 @@ constexpr int kJobs = 50000;
 constexpr int kFirstScreen = 40;
 const char *const kQuery = "select * from TAFF order by TAFF_DatCrea DESC,TAFF_NumAff DESC;";
 
-// A program database with the jobs in seven states, four of them coloured, open as the run's
-// Db_Appli.
-void jobsDatabase()
+void fill(db::Database &d)
 {
-    static QTemporaryDir dir;
-    core::Context &c = core::ctx();
-    if (c.Db_Appli)
-        return;
-    c.Db_Appli = db::Database::create(dir.path() + QLatin1Char('/'), QStringLiteral("VOLSKAR.db"));
-    schema::createMissingTables(*c.Db_Appli, schema::Base::Appli);
-    db::Transaction transaction(*c.Db_Appli);
+    schema::createMissingTables(d, schema::Base::Appli);
+    db::Transaction transaction(d);
     const QStringList etats = {QStringLiteral(" "), QStringLiteral("P"), QStringLiteral("V"),
                                QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("ATT"),
                                QStringLiteral("N")};
@@ -43,14 +37,14 @@ void jobsDatabase()
                                   QStringLiteral("33023"),
                                   QString()};
     for (int i = 0; i < etats.size(); ++i)
-        c.Db_Appli->execute(
+        d.execute(
             QStringLiteral("INSERT INTO TETAT (TETAT_CODE, TETAT_Libelle, TETAT_Ordre, TETAT_Couleur) "
                            "VALUES (?, ?, ?, ?)"),
             {etats.at(i), QStringLiteral("Etat %1").arg(i), i,
              couleurs.at(i).isEmpty() ? QVariant() : QVariant(couleurs.at(i))});
     const QDate debut(2015, 1, 1);
     for (int i = 0; i < kJobs; ++i)
-        c.Db_Appli->execute(
+        d.execute(
             QStringLiteral(
                 "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_NomClient, TAFF_DatCrea, "
                 "TAFF_LibOpe, TAFF_QTE, TAFF_TypFact) VALUES (?, ?, ?, ?, ?, ?, 1, 'N')"),
@@ -59,13 +53,30 @@ void jobsDatabase()
              QStringLiteral("Client %1").arg(i % 500), debut.addDays(i / 20),
              QStringLiteral("Caisse frigorifique %1").arg(i)});
     transaction.commit();
-    c.Profil_Courant = QStringLiteral("*");
+}
+
+// A program database with the jobs in seven states, four of them coloured, open as the run's
+// Db_Appli: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
+bool jobsDatabase(benchmark::State &state)
+{
+    const auto place = benchdb::database(state, QStringLiteral("jobs"), fill);
+    if (!place)
+        return false;
+    core::Context &c = core::ctx();
+    if (!c.Db_Appli || c.Db_Appli->folder() != place->folder || c.Db_Appli->fileName() != place->file) {
+        auto fresh = std::make_unique<core::Context>();
+        fresh->Db_Appli = db::Database::open(place->folder, place->file);
+        fresh->Profil_Courant = QStringLiteral("*");
+        core::setContext(std::move(fresh));
+    }
+    return true;
 }
 
 // The query that feeds the first screen: run it and read one screen of rows.
 void FirstScreenQuery(benchmark::State &state)
 {
-    jobsDatabase();
+    if (!jobsDatabase(state))
+        return;
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state) {
         auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadWrite);
@@ -75,13 +86,14 @@ void FirstScreenQuery(benchmark::State &state)
         }
     }
 }
-BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The window's loading: its list open on the newest jobs, coloured by state. Making the controls
 // (which touches no database) is left out; WindowMade gives it.
 void ListOpens(benchmark::State &state)
 {
-    jobsDatabase();
+    if (!jobsDatabase(state))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<jobs::FAFF>();
@@ -97,17 +109,18 @@ void ListOpens(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(ListOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // For comparison: making the window's controls, whatever the number of jobs.
 void WindowMade(benchmark::State &state)
 {
-    jobsDatabase();
+    if (!jobsDatabase(state))
+        return;
     for (auto _ : state) {
         jobs::FAFF window;
         benchmark::DoNotOptimize(&window);
     }
 }
-BENCHMARK(WindowMade)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowMade)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

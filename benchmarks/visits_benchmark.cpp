@@ -9,9 +9,10 @@
 #include "forms/boundgrid.h"
 #include "schema/catalogue.h"
 
+#include "benchdb.h"
+
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -20,14 +21,8 @@ constexpr int kCustomers = 5000;
 constexpr int kVisits = 20000;
 constexpr int kFirstScreen = 40;
 
-void visitsDatabase()
+void fill(db::Database &d)
 {
-    static QTemporaryDir dir;
-    core::Context &c = core::ctx();
-    if (c.Db_Appli)
-        return;
-    c.Db_Appli = db::Database::create(dir.path() + QLatin1Char('/'), QStringLiteral("VOLSKAR.db"));
-    db::Database &d = *c.Db_Appli;
     schema::createMissingTables(d, schema::Base::Appli);
     db::Transaction transaction(d);
     for (int i = 0; i < kCustomers; ++i)
@@ -43,13 +38,30 @@ void visitsDatabase()
                    QDate(2020, 1, 1).addDays(i % 1500), QStringLiteral("Visite %1").arg(i),
                    i % 3 ? QVariant(QDate(2020, 1, 2).addDays(i % 1500)) : QVariant()});
     transaction.commit();
-    c.Profil_Courant = QStringLiteral("*");
+}
+
+// The visits open as the run's Db_Appli: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG;
+// skipped without it).
+bool visitsDatabase(benchmark::State &state)
+{
+    const auto place = benchdb::database(state, QStringLiteral("visits"), fill);
+    if (!place)
+        return false;
+    core::Context &c = core::ctx();
+    if (!c.Db_Appli || c.Db_Appli->folder() != place->folder || c.Db_Appli->fileName() != place->file) {
+        auto fresh = std::make_unique<core::Context>();
+        fresh->Db_Appli = db::Database::open(place->folder, place->file);
+        fresh->Profil_Courant = QStringLiteral("*");
+        core::setContext(std::move(fresh));
+    }
+    return true;
 }
 
 // The list's query and one screen of its rows with their customer's columns.
 void FirstScreenQuery(benchmark::State &state)
 {
-    visitsDatabase();
+    if (!visitsDatabase(state))
+        return;
     db::Database &d = *core::ctx().Db_Appli;
     for (auto _ : state) {
         auto rs = d.openRecordset(
@@ -64,12 +76,13 @@ void FirstScreenQuery(benchmark::State &state)
         }
     }
 }
-BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The window's loading: its list open with the customers' columns.
 void ListOpens(benchmark::State &state)
 {
-    visitsDatabase();
+    if (!visitsDatabase(state))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<customers::FVISIT>();
@@ -81,6 +94,6 @@ void ListOpens(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(ListOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+// The database of a benchmark on the engine its first argument names: 0 SQLite in a temporary
+// folder, 1 PostgreSQL on the test server (VOLSKAR_TEST_PG), in a schema of its own made again at
+// each run (a schema outlives the run, the application being gone when the statics go).
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace benchdb {
+
+struct Place {
+    QString folder, file;
+};
+
+// The place of the database `name` on the benchmark's engine, made and filled by `fill` once per
+// engine and name; nothing (the benchmark skipped with its reason) without a test server.
+std::optional<Place> database(benchmark::State &state, const QString &name,
+                              const std::function<void(db::Database &)> &fill);
+
+// The engine's name for the report's label.
+inline const char *engineName(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? "SQLite" : "PostgreSQL";
+}
+
+} // namespace benchdb
