@@ -5,6 +5,7 @@
 #include "jobs/devis.h"
 #include "word/application.h"
 #include "word/document.h"
+#include "word/settings.h"
 
 #include <exception>
 
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = fuzzsupport::writeInput(data, size, QStringLiteral("devis.docx"));
     try {
-        word::Application app;
+        word::Settings offline;
+        offline.soffice = fuzzsupport::missingProgram();
+        word::Application app(offline);
         word::Document *doc = app.open(path, true);
         jobs::Nomenclatures n(&bomfuzz::stock(), nullptr);
         jobs::TableauxDevis t = jobs::Import_tableaux(*doc, n, jobs::ChoixImport{true, 0}, QStringLiteral("A0001"), 20);

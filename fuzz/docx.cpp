@@ -5,6 +5,7 @@
 #include "word/bookmarks.h"
 #include "word/document.h"
 #include "word/range.h"
+#include "word/settings.h"
 
 #include <exception>
 
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = fuzzsupport::writeInput(data, size, QStringLiteral("input.docx"));
     try {
-        word::Application app;
+        word::Settings offline;
+        offline.soffice = fuzzsupport::missingProgram();
+        word::Application app(offline);
         word::Document *doc = app.open(path, true);
         (void)doc->content().text();
         word::Bookmarks marks = doc->bookmarks();

@@ -30,6 +30,11 @@ QString folder()
     return dir.path() + QLatin1Char('/');
 }
 
+QString missingProgram()
+{
+    return folder() + QStringLiteral("no-office-program");
+}
+
 QString writeInput(const uint8_t *data, size_t size, const QString &name)
 {
     const QString path = folder() + name;

@@ -18,5 +18,9 @@ void init();
 QString writeInput(const uint8_t *data, size_t size, const QString &name);
 // The run's temporary folder, with its final "/".
 QString folder();
+// A program path that does not exist: given as the office program, a binary document is refused
+// as where LibreOffice is not installed, so that no input starts another program (a converter
+// hanging on a crafted file would end the run as a fault that is not the reader's).
+QString missingProgram();
 
 } // namespace fuzzsupport
