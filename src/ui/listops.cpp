@@ -526,15 +526,19 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
 {
     if (mode < 0 || mode > 3)
         return;
-    if (forms::tag(data).isEmpty())
+    // The initial source and the values bound to it, which the restore gives back together.
+    static const char *const initialParameters = "volskarInitialParameters";
+    if (forms::tag(data).isEmpty()) {
         forms::setTag(data, data->recordSource());
+        data->setProperty(initialParameters, data->recordSourceParameters());
+    }
     if (mode == 3) {
         // The whole list, whatever the grid shows: after a selection that matched nothing it
         // may have no active column.
         if (data->recordSource() != forms::tag(data)) {
             const int col = grid->activeCol();
             ListeFigee frozen(grid);
-            data->setRecordSource(forms::tag(data));
+            data->setRecordSource(forms::tag(data), data->property(initialParameters).toList());
             relireListe(grid, data);
             if (col > 0)
                 grid->setActiveCell(grid->activeRow(), col);
@@ -556,12 +560,15 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
         frozen.emplace(grid);
         relireListe(grid, data);
     };
-    auto rebuild = [&] {
+    // A new order keeps the condition and the values bound to it; a new condition replaces the
+    // one that held them.
+    const QVariantList parameters = data->recordSourceParameters();
+    auto rebuild = [&](bool sameCondition) {
         QString source =
             base + (condition.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" Where ") + condition);
         if (!order.isEmpty())
             source += QStringLiteral(" Order by ") + order;
-        data->setRecordSource(source);
+        data->setRecordSource(source, sameCondition ? parameters : QVariantList());
         reread();
     };
     switch (mode) {
@@ -574,7 +581,7 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
         // The rows whose field starts with the answer; the empty answer keeps those with a value.
         condition = nomChamp(field) + QStringLiteral(" LIKE ") +
                     db::sqlQuote(echapperLike(answer) + QLatin1Char('%')) + QStringLiteral(" ESCAPE '!'");
-        rebuild();
+        rebuild(false);
         break;
     }
     case 1: {
@@ -593,7 +600,7 @@ void Recherche_Liste(forms::RecordControl *data, forms::GridBase *grid, int mode
     }
     case 2:
         order = nomChamp(field);
-        rebuild();
+        rebuild(true);
         break;
     }
     grid->setActiveCell(grid->activeRow(), col);

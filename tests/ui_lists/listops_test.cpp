@@ -281,6 +281,34 @@ TEST_F(ListsTest, PickListRestoresAfterAnEmptySelectionAndRefusesANul)
     EXPECT_FALSE(forms::testing::shownMessages().contains("Opération impossible sur cette colonne."));
 }
 
+// A source with a bound value keeps it through a sort and gets it back with the whole list; a
+// narrowing replaces the condition that held it.
+TEST_F(ListsTest, PickListKeepsTheValuesBoundToItsSource)
+{
+    const QString initial = "SELECT TAFF_Numaff, TAFF_LibOpe FROM TAFF WHERE TAFF_Numaff > ? ORDER BY TAFF_Numaff";
+    auto list = jobList("SELECT TAFF_Numaff, TAFF_LibOpe FROM TAFF ORDER BY TAFF_Numaff");
+    list->DBD_LISTE->setRecordSource(initial, {QStringLiteral("A00010")});
+    list->DBD_LISTE->refresh();
+    const int rows = list->rows();
+    ASSERT_EQ(rows, kJobs - 10);
+    list->DBG_LISTE->setActiveCell(1, 2);
+
+    ui::Recherche_Liste(list->DBD_LISTE, list->DBG_LISTE, 2);
+    EXPECT_EQ(list->rows(), rows);
+    EXPECT_EQ(list->DBD_LISTE->recordSourceParameters(), QVariantList{QStringLiteral("A00010")});
+
+    forms::testing::queueInput("Carrosserie");
+    ui::Recherche_Liste(list->DBD_LISTE, list->DBG_LISTE, 0);
+    EXPECT_TRUE(list->DBD_LISTE->recordSourceParameters().isEmpty());
+    EXPECT_GT(list->rows(), 0);
+
+    ui::Recherche_Liste(list->DBD_LISTE, list->DBG_LISTE, 3);
+    EXPECT_EQ(list->DBD_LISTE->recordSource(), initial);
+    EXPECT_EQ(list->rows(), rows);
+    EXPECT_EQ(list->current("TAFF_Numaff").toString(), "A00011");
+    EXPECT_TRUE(fam->takeMessages().isEmpty());
+}
+
 TEST(ListSplit, OuterKeywordsOnly)
 {
     struct Case {
