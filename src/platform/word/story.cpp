@@ -265,9 +265,30 @@ xml_node ancestor(const xml_node &n, const char *name, const Story *story)
     return {};
 }
 
+// The element that holds n as the table walk (collect) reaches it: past content controls and
+// custom XML.
+static xml_node walkedParent(const xml_node &n)
+{
+    xml_node p = n.parent();
+    while (p && (is(p, "w:sdtContent") || is(p, "w:sdt") || is(p, "w:customXml")))
+        p = p.parent();
+    return p;
+}
+
 xml_node cellOf(const xml_node &para, const Story *story)
 {
-    return ancestor(para, "w:tc", story);
+    const xml_node tc = ancestor(para, "w:tc", story);
+    // A cell only where the table walk finds it, in a row of a table: a crafted file can hold a
+    // cell anywhere, and the table operations rely on its row and table.
+    if (!tc)
+        return {};
+    const xml_node tr = walkedParent(tc);
+    if (!tr || !is(tr, "w:tr"))
+        return {};
+    const xml_node tbl = walkedParent(tr);
+    if (!tbl || !is(tbl, "w:tbl"))
+        return {};
+    return tc;
 }
 
 xml_node rowOf(const xml_node &n)

@@ -1,6 +1,9 @@
 // Packages a user may be sent, built to break a reader: each is refused with the layer's error,
 // or read without its crafted part, and nothing crashes.
 #include "wordtestutil.h"
+#include "word/bookmarks.h"
+#include "word/document.h"
+#include "word/range.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -149,4 +152,35 @@ TEST(WordCraftedFiles, PartsThatExpandPastTheLimitAreNotInflated)
     error = openError(replaceParts(plain, parts));
     EXPECT_TRUE(error.contains(QStringLiteral("le paquet dépasse 256 Mo une fois décompressé")))
         << error.toStdString();
+}
+
+// A cell that is not in a row of a table (a table element renamed, a row loose in the body) is
+// not a table: the table operations say so instead of reading a row that is not there.
+TEST(WordCraftedFiles, ACellOutsideATableRowIsNotInATable)
+{
+    const QString cell = QStringLiteral("<w:tc>") + p(bm(QStringLiteral("CODART"), r(QStringLiteral("x")))) +
+                         QStringLiteral("</w:tc>");
+    const QString bodies[] = {
+        QStringLiteral("<w:tblX><w:tr>") + cell + QStringLiteral("</w:tr></w:tblX>"),
+        QStringLiteral("<w:tr>") + cell + QStringLiteral("</w:tr>"),
+        QStringLiteral("<w:tbl>") + cell + QStringLiteral("</w:tbl>"),
+    };
+    for (const QString &body : bodies) {
+        DocxBuilder b;
+        b.body = body + p(r(QStringLiteral("fin")));
+        testsupport::TempDir dir;
+        const QString path = dir.file(QStringLiteral("crafted.docx"));
+        writeFile(path, b.build());
+        word::Application app;
+        word::Document *doc = app.open(path);
+        const word::Range mark = doc->bookmarks().range(QStringLiteral("CODART"));
+        EXPECT_FALSE(mark.inTable()) << body.toStdString();
+        EXPECT_TRUE(mark.cells().isEmpty()) << body.toStdString();
+        try {
+            (void)mark.table();
+            ADD_FAILURE() << "a table for " << body.toStdString();
+        } catch (const word::WordError &e) {
+            EXPECT_EQ(e.number(), word::ErrNotInTable);
+        }
+    }
 }
