@@ -2,6 +2,7 @@
 #include "db/sqlscan_p.h"
 #include "db/tabledefs.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace db {
@@ -285,6 +286,12 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &writte
             // typed through the whole structure below
         }
     }
+    // Its columns by name, found once each: a table of a few hundred columns read whole would
+    // otherwise compare every field with every column.
+    QHash<QString, int> ownColumns;
+    ownColumns.reserve(ownTable.columns.size());
+    for (int k = 0; k < ownTable.columns.size(); ++k)
+        ownColumns.insert(ownTable.columns.at(k).name.toLower(), k);
 
     p->sql = runSql;
     try {
@@ -311,9 +318,9 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &writte
             f.type = col.type;
             if (f.name.compare(expected.at(i).name, Qt::CaseInsensitive) == 0)
                 f.name = expected.at(i).name;
-        } else if (const ColumnDef *own = ownTable.column(f.name)) {
-            f.type = own->type;
-            f.name = own->name;
+        } else if (const int own = ownColumns.value(f.name.toLower(), -1); own >= 0) {
+            f.type = ownTable.columns.at(own).type;
+            f.name = ownTable.columns.at(own).name;
         } else if (const ColumnInfo *c = d->findColumn(f.name)) {
             f.type = c->type;
             f.name = c->name;

@@ -255,7 +255,7 @@ public:
         }
         for (int c = 0; c < columns.size(); ++c) {
             const DataGrid::Column &def = columns[c].def;
-            setColumnHeader(c + 1, def.caption.isEmpty() ? def.field : def.caption);
+            storeColumnHeader(c + 1, def.caption.isEmpty() ? def.field : def.caption);
         }
         endResetModel();
     }

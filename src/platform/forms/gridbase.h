@@ -43,6 +43,11 @@ public:
     // Column header texts can be set through the model too (window translation does so).
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override;
 
+protected:
+    // A header text set while the model is reset: the views read every header at the reset's end,
+    // so no signal goes (one per column would lay the header out again each time).
+    void storeColumnHeader(int col, const QString &text) { m_columnHeaders.insert(col, text); }
+
 private:
     QHash<int, QString> m_columnHeaders;
     QHash<int, QString> m_rowHeaders;
