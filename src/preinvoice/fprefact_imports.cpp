@@ -332,10 +332,11 @@ void FPREFACT::Cmd_MDO_Click()
             if (ajoutees > 0 && avant >= 1)
                 g->setActiveCell(avant, COL_QTE);
 
-            // The hours the packages already sell, taken from the lines this run added.
+            // The hours the packages already sell, taken from the lines this run added; a row
+            // deleted but not yet saved is neither a package nor a labour line.
             std::vector<LigneGrille> lignes;
             for (int r = 1; r <= g->maxRows(); ++r)
-                lignes.push_back({g->cellText(r, COL_TYPE).trimmed().toUpper(),
+                lignes.push_back({g->rowRemoved(r) ? QString() : g->cellText(r, COL_TYPE).trimmed().toUpper(),
                                   g->cellText(r, COL_CODE).trimmed(), g->cellValue(r, COL_QTE).toDouble(),
                                   r > avant});
             if (!Rs_TGAM) {
