@@ -358,7 +358,8 @@ TEST_P(Acomptes, HuitPostesAvecAvoirs)
     }
     auto d = autreAppli();
     QStringList numeros, attendus{"202500001"};
-    auto rs = d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
+    auto rs =
+        d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         numeros.append(rs->text("TFAC_NumFact"));
     for (int i = 0; i < 5 * Chacun; ++i)

@@ -572,9 +572,8 @@ TEST_P(ImportsFenetre, ChoixDesUnites)
 TEST_P(ImportsFenetre, ForfaitEtDegel)
 {
     article("FX-IB", 50, 0, 100, "FOR");
-    fam->run(1,
-             "INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_VARFILS, "
-             "TLIEN_QTEUNI) VALUES ('FX-IB', '00', 1, 'ART-A', '00', 1)");
+    fam->run(1, "INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_VARFILS, "
+                "TLIEN_QTEUNI) VALUES ('FX-IB', '00', 1, 'ART-A', '00', 1)");
     fam->run(3, "INSERT INTO TGAM (TGAM_Codart, TGAM_Ordre, TGAM_CodSec, TGAM_Libope, TGAM_TmpPie) "
                 "VALUES ('FX-IB', 1, 'S91', 'Montage', 2)");
     sortie("FX-IB", "T9102", QDate(2026, 2, 1), 1, 50);
@@ -638,7 +637,9 @@ TEST_P(ImportsFenetre, ForfaitEtDegel)
     EXPECT_TRUE(g->changeMade());
     // Saved again: the stored pre-invoice holds both runs' lines.
     const auto stockees = [&] {
-        return ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {num}).toInt();
+        return ctx()
+            .Db_Appli->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {num})
+            .toInt();
     };
     EXPECT_EQ(stockees(), 9);
     forms::testing::reset();
@@ -677,6 +678,35 @@ TEST_P(ImportsFenetre, DeductionDesForfaits)
         QStringList t = lignes();
         ASSERT_GE(t.size(), 2);
         EXPECT_EQ(t.mid(2), c.attendu);
+    }
+}
+
+// The hours of a multi-unit job at the customer's labour rate: the chosen units' at any date, the
+// job's own within the period only; every unit chosen, the whole job whatever the dates.
+TEST_P(ImportsFenetre, HeuresDesUnitesAuTauxDuClient)
+{
+    fam->run(2, "UPDATE TCLI SET TCLI_TauxMDO = 50 WHERE TCLI_Code = 'TRANS02'");
+    fam->run(3,
+             "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+             "VALUES (?, 'O90', 'T9101', 'S91', 3), (?, 'O90', 'T9101-02', 'S91', 2)",
+             {QDate(2026, 4, 15), QDate(2026, 2, 1)});
+    const struct {
+        QList<int> unites;
+        QStringList attendu;
+    } cas[] = {
+        {{1, 2}, {"T|MO*S91|2|30|50|100|1|706200"}},
+        {{1, 2, 3, 4}, {"T|MO*S91|3|30|50|150|1|706200", "T|MO*S91|2|30|50|100|1|706200"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.unites.size());
+        if (w->Mode_Creation)
+            w->Cmd_Annul_Click();
+        choisir("T9101");
+        w->FRM_DetailAff->hide();
+        w->Unites_Cochees = c.unites;
+        w->Qte_Fab = int(c.unites.size());
+        w->Cmd_MDO_Click();
+        EXPECT_EQ(lignes(), c.attendu) << lignes().join('\n').toStdString();
     }
 }
 
