@@ -336,10 +336,10 @@ TEST_P(Acomptes, HuitPostesAvecAvoirs)
         QStringList arguments;
     } postes[] = {
         {ACOMPTE_WORKER, {dossier, fichierAppli, jour, ids[0].join(',')}},
-        {AVOIR_WORKER, {dossier, fichierAppli, n, "1", jour}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "1", jour, "avoir"}},
         {INVOICING_WORKER, {dossier, fichierAppli, n, "1", jour}},
         {ACOMPTE_WORKER, {dossier, fichierAppli, jour, ids[1].join(',')}},
-        {AVOIR_WORKER, {dossier, fichierAppli, n, "2", jour}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "2", jour, "avoir"}},
         {INVOICING_WORKER, {dossier, fichierAppli, n, "2", jour}},
         {ACOMPTE_WORKER, {dossier, fichierAppli, jour, ids[2].join(',')}},
         {INVOICING_WORKER, {dossier, fichierAppli, n, "2", jour}},
