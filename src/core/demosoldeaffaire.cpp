@@ -24,10 +24,9 @@ void demoSoldeAffaire(db::Database &appli)
     const QString tfac = QStringLiteral(
         "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
         "TFAC_MtTVA, TFAC_CodTVA, TFAC_CodTVAPort, TFAC_ImputDef, TFAC_condpaie, TFAC_ModRegl, "
-        "TFAC_NumFactRef, "
-        "TFAC_DatFactRef, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_Acompte) "
-        "VALUES (?, 'VOLTRANS', ?, 'A0138', 'SPE', ?, ?, '1', '1', '707000', '45N', 'TRT', ?, ?, ?, 0, ?, "
-        "?)");
+        "TFAC_NumFactRef, TFAC_DatFactRef, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_Acompte) "
+        "VALUES (?, 'VOLTRANS', ?, 'A0138', 'SPE', ?, ?, '1', '1', '707000', '45N', 'TRT', "
+        "?, ?, ?, 0, ?, ?)");
     // The invoice: the lift and its fitting, carriage 50 (its VAT 10 by its own code), 2 220 with
     // tax, settled by the credit note.
     appli.execute(tfac,

@@ -188,8 +188,8 @@ void FPREFACT::Cmd_Mag_Click()
                 g->setCellText(r, COL_CODE, s.codArt);
                 g->setCellText(r, COL_LIBELLE, Libelle_Article(s.libArt, s.libArt2));
                 // A package is exploded from its article record, the only one sought.
-                const bool forfait = s.sousType == u"FOR" && c.Rs_TARTI &&
-                                     c.Rs_TARTI->seek(QStringLiteral("="), {s.codArt});
+                const bool forfait =
+                    s.sousType == u"FOR" && c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {s.codArt});
                 if (forfait) {
                     g->setCellText(r, COL_TYPE, QStringLiteral("X"));
                     g->setCellValue(r, COL_QTE, s.qte);
