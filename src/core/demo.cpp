@@ -19,6 +19,8 @@
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
 #include "core/demoimports_p.h"
+#include "core/demosoldeaffaire_p.h"
+#include "core/demototauxfac_p.h"
 #include "core/demoprefactures_p.h"
 #include "core/demoajustements_p.h"
 #include "core/demovault_p.h"
@@ -680,6 +682,10 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoAcomptes(*module);
             if (m.base == schema::Base::Appli)
                 demoFraisFacturation(*module);
+            if (m.base == schema::Base::Appli)
+                demoTotauxFactures(*module);
+            if (m.base == schema::Base::Appli)
+                demoSoldeAffaire(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();
             routing->execute(

@@ -23,6 +23,7 @@
 #include "ui/valuehelpers.h"
 
 #include <QPushButton>
+#include <map>
 
 namespace preinvoice {
 
@@ -167,6 +168,14 @@ void FPREFACT::Cmd_Mag_Click()
         const std::vector<SortieStock> sorties = Selection_Stock(*c.Db_Stock, numAff, suffixes, periode);
         BoundGrid *g = DBG_Detail;
         int ajoutees = 0, actif = 0;
+        // The discount of each article class, looked up once per run.
+        std::map<QString, double> remises;
+        const auto remise = [&](const QString &classe) {
+            const auto it = remises.find(classe);
+            if (it != remises.end())
+                return it->second;
+            return remises[classe] = double(float(Remise_Article(Remise_Client, Categ_Client, classe)));
+        };
         {
             // The totals once, at the end of the batch.
             LotLignes lot(*this);
@@ -178,8 +187,9 @@ void FPREFACT::Cmd_Mag_Click()
                 g->setCellText(r, COL_TYPE, QStringLiteral("M"));
                 g->setCellText(r, COL_CODE, s.codArt);
                 g->setCellText(r, COL_LIBELLE, Libelle_Article(s.libArt, s.libArt2));
-                const bool forfait = c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {s.codArt}) &&
-                                     c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE")) == u"FOR";
+                // A package is exploded from its article record, the only one sought.
+                const bool forfait =
+                    s.sousType == u"FOR" && c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {s.codArt});
                 if (forfait) {
                     g->setCellText(r, COL_TYPE, QStringLiteral("X"));
                     g->setCellValue(r, COL_QTE, s.qte);
@@ -199,9 +209,7 @@ void FPREFACT::Cmd_Mag_Click()
                     g->setCellValue(r, COL_PRIXVEN, s.pvu1);
                     g->setCellValue(r, COL_PVU1, s.pvu1);
                     couleurPrix(r);
-                    g->setCellValue(
-                        r, COL_REMISE,
-                        double(float(Remise_Article(Remise_Client, Categ_Client, s.classeRemise))));
+                    g->setCellValue(r, COL_REMISE, remise(s.classeRemise));
                     g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
                     g->setCellText(r, COL_IMPUT, CTX_FAC_IMPUTDef->text());
                     verrouiller(g, r, {COL_TYPE, COL_CODE, COL_QTE, COL_UNITE, COL_TOTVEN},
@@ -332,10 +340,11 @@ void FPREFACT::Cmd_MDO_Click()
             if (ajoutees > 0 && avant >= 1)
                 g->setActiveCell(avant, COL_QTE);
 
-            // The hours the packages already sell, taken from the lines this run added.
+            // The hours the packages already sell, taken from the lines this run added; a row
+            // deleted but not yet saved is neither a package nor a labour line.
             std::vector<LigneGrille> lignes;
             for (int r = 1; r <= g->maxRows(); ++r)
-                lignes.push_back({g->cellText(r, COL_TYPE).trimmed().toUpper(),
+                lignes.push_back({g->rowRemoved(r) ? QString() : g->cellText(r, COL_TYPE).trimmed().toUpper(),
                                   g->cellText(r, COL_CODE).trimmed(), g->cellValue(r, COL_QTE).toDouble(),
                                   r > avant});
             if (!Rs_TGAM) {

@@ -74,7 +74,7 @@ std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &num
             "a.TARTI_LIBART2, a.TARTI_PMP, a.TARTI_PVU1, a.TARTI_UNST_LIB, "
             "SUM(m.TMVTS_QTE * CASE WHEN m.TMVTS_PU > 0 THEN m.TMVTS_PU "
             "ELSE COALESCE(a.TARTI_PMP, 0) * (1 + COALESCE(a.TARTI_COEFFRG, 0) / 100) END) AS MONTANT, "
-            "MIN(a.TARTI_CLREM) AS CLREM "
+            "MIN(a.TARTI_CLREM) AS CLREM, MIN(a.TARTI_SOUS_TYPE) AS SOUSTYPE "
             "FROM TMVTS m INNER JOIN TARTI a ON a.TARTI_CODART = m.TMVTS_CODART "
             "WHERE m.TMVTS_CODMVT = 'S' AND SUBSTR(m.TMVTS_IMP1, 1, 5) = ?") +
             filtre +
@@ -90,6 +90,7 @@ std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &num
         l.libArt2 = texte(*rs, QStringLiteral("TARTI_LIBART2"));
         l.unite = texte(*rs, QStringLiteral("TARTI_UNST_LIB"));
         l.classeRemise = texte(*rs, QStringLiteral("CLREM"));
+        l.sousType = texte(*rs, QStringLiteral("SOUSTYPE"));
         l.qte = nombre(*rs, QStringLiteral("SommeDeTMVTS_QTE"));
         l.pmp = nombre(*rs, QStringLiteral("TARTI_PMP"));
         l.pvu1 = nombre(*rs, QStringLiteral("TARTI_PVU1"));

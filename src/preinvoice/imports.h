@@ -32,7 +32,7 @@ QStringList Suffixes_Unites(const QList<int> &unites);
 
 // One article issued from stock for the job, its issues summed (returns netted).
 struct SortieStock {
-    QString codArt, libArt, libArt2, unite, classeRemise;
+    QString codArt, libArt, libArt2, unite, classeRemise, sousType;
     double qte = 0;
     double pmp = 0;
     double pvu1 = 0;

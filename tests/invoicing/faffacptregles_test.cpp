@@ -314,6 +314,71 @@ TEST_P(Acomptes, HuitPostesEnMemeTemps)
         Postes / 2 * Chacun);
 }
 
+// Eight workstations at once, down-payment invoices, invoices and credit notes in both
+// sequences: each sequence's numbers follow one another from its start, none lost or doubled,
+// and every credit note is stored with its negative amounts.
+TEST_P(Acomptes, HuitPostesAvecAvoirs)
+{
+    constexpr int Chacun = 10;
+    // Last year's invoice the credit notes refer to: the table is not empty.
+    appli().execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_NumAff, TFAC_MtHT) "
+                    "VALUES ('202500001', ?, 'SPE', 'A0009', 1000)",
+                    {QDate(2025, 12, 20)});
+    std::vector<QStringList> ids(3);
+    for (int i = 0; i < 3 * Chacun; ++i)
+        ids[size_t(i % 3)].append(QString::number(acompte(10 + i)));
+    core::ctx().Rs_TTVA.reset();
+    core::ctx().Db_Appli.reset();
+    core::ctx().Db_Planning.reset();
+    const QString jour = Jour.toString(Qt::ISODate), n = QString::number(Chacun);
+    const struct {
+        const char *programme;
+        QStringList arguments;
+    } postes[] = {
+        {ACOMPTE_WORKER, {dossier, fichierAppli, jour, ids[0].join(',')}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "1", jour, "avoir"}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "1", jour}},
+        {ACOMPTE_WORKER, {dossier, fichierAppli, jour, ids[1].join(',')}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "2", jour, "avoir"}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "2", jour}},
+        {ACOMPTE_WORKER, {dossier, fichierAppli, jour, ids[2].join(',')}},
+        {INVOICING_WORKER, {dossier, fichierAppli, n, "2", jour}},
+    };
+    std::vector<std::unique_ptr<QProcess>> processus;
+    for (const auto &p : postes) {
+        auto q = std::make_unique<QProcess>();
+        q->setProgram(QString::fromUtf8(p.programme));
+        q->setArguments(p.arguments);
+        q->start();
+        processus.push_back(std::move(q));
+    }
+    for (auto &p : processus) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    auto d = autreAppli();
+    QStringList numeros, attendus{"202500001"};
+    auto rs =
+        d->openRecordset("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact", {}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext())
+        numeros.append(rs->text("TFAC_NumFact"));
+    for (int i = 0; i < 5 * Chacun; ++i)
+        attendus.append("2026" + QString::number(1 + i).rightJustified(5, '0'));
+    for (int i = 0; i < 3 * Chacun; ++i)
+        attendus.append("2026" + QString::number(50000 + i));
+    EXPECT_EQ(numeros, attendus);
+    const auto compte = [&](const char *sql) { return d->scalar(QString::fromUtf8(sql)).toInt(); };
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFactRef = '202500001' AND TFAC_MtHT = -100 "
+                     "AND TFAC_MtTVA = -20 AND TFAC_NumFact < '202650000'"),
+              Chacun);
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFactRef = '202500001' AND TFAC_MtHT = -100 "
+                     "AND TFAC_MtTVA = -20 AND TFAC_NumFact >= '202650000'"),
+              Chacun);
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_ACPTE a JOIN TFAC f ON f.TFAC_NumFact = a.TAFF_ACPTE_NumFact "
+                     "WHERE f.TFAC_MtHT = a.TAFF_ACPTE_MontantHT"),
+              3 * Chacun);
+}
+
 INSTANTIER_MOTEURS(Acomptes);
 
 } // namespace

@@ -1,5 +1,5 @@
 // Numbers and writes N invoices in a program database, as one workstation would:
-//   invoicing_worker FOLDER FILE N SEQUENCE DATE [brut|tenir]
+//   invoicing_worker FOLDER FILE N SEQUENCE DATE [brut|tenir|avoir]
 // Each invoice takes its yearly number in sequence SEQUENCE (1 or 2; sequence 2 starts at
 // 50000, no third) and is written in one transaction. With "brut", each number is a bare locked
 // increment of the lock row and one invoice row written under it, for comparison. With
@@ -7,9 +7,13 @@
 // is killed. Exits with 1 (the reason on the error output) at the first save that fails. With
 // INVOICING_WORKER_SIGNAL set, the worker connects first, prints "pret" and waits for a line on
 // its input before it starts (a benchmark times the saves, not the start of a workstation).
+// With "avoir", each is a credit note as the credit-note window writes it: 100 before tax and
+// VAT 20, both negative, against invoice 202500001 of job A0009, an empty invoice table's first
+// number being the year's first.
 #include "core/context.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
+#include "invoicing/favoirenreg.h"
 #include "invoicing/numerotationfac.h"
 
 #include <QCoreApplication>
@@ -24,8 +28,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const QString mode = args.size() == 7 ? args.at(6) : QString();
     if ((args.size() != 6 && args.size() != 7) ||
-        (!mode.isEmpty() && mode != QLatin1String("brut") && mode != QLatin1String("tenir"))) {
-        std::fprintf(stderr, "usage: invoicing_worker FOLDER FILE N SEQUENCE DATE [brut|tenir]\n");
+        (!mode.isEmpty() && mode != QLatin1String("brut") && mode != QLatin1String("tenir") &&
+         mode != QLatin1String("avoir"))) {
+        std::fprintf(stderr, "usage: invoicing_worker FOLDER FILE N SEQUENCE DATE [brut|tenir|avoir]\n");
         return 2;
     }
     QTemporaryDir logs;
@@ -69,12 +74,23 @@ int main(int argc, char **argv)
                 t.commit();
             }
         }
-        for (int i = 0; i < count && status == 0 && mode.isEmpty(); ++i) {
+        const bool avoir = mode == QLatin1String("avoir");
+        for (int i = 0; i < count && status == 0 && (mode.isEmpty() || avoir); ++i) {
             int reprises = 0;
             const invoicing::ResultatNumFact r = invoicing::Enregistrer_Numero_Facture(
                 appli, QString(), jour, sequence, parametres,
-                [&](const QString &numero) {
-                    appli.execute(insertion, {numero, jour, poste});
+                [&](const QString &donne) {
+                    if (!avoir) {
+                        appli.execute(insertion, {donne, jour, poste});
+                        return;
+                    }
+                    QString numero = invoicing::Numero_Table_Vide(appli, jour.year());
+                    if (numero.isEmpty())
+                        numero = donne;
+                    appli.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, "
+                                                 "TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, TFAC_NumFactRef) "
+                                                 "VALUES (?, ?, 'SPE', 'A0009', -100, -20, '202500001')"),
+                                  {numero, jour});
                 },
                 [&](bool, const core::ErrInfo &) { return ++reprises < 20; });
             if (r.issue != invoicing::IssueNumFact::Enregistree) {

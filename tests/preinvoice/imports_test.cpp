@@ -7,6 +7,7 @@
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
+#include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
@@ -406,12 +407,12 @@ protected:
         w->CTX_FAC_CODTVADef->setText(QStringLiteral("1"));
         w->CTX_FAC_IMPUTDef->setText(QStringLiteral("706000"));
     }
-    // The typed rows: type, code, quantity, unit cost, sale price, total, VAT code, account.
+    // The typed rows not deleted: type, code, quantity, unit cost, sale price, total, VAT code, account.
     QStringList lignes() const
     {
         QStringList t;
         for (int r = 1; r <= g->maxRows(); ++r)
-            if (!g->cellText(r, COL_TYPE).isEmpty())
+            if (!g->cellText(r, COL_TYPE).isEmpty() && !g->rowRemoved(r))
                 t << QStringList{g->cellText(r, COL_TYPE),
                                  g->cellText(r, COL_CODE),
                                  QString::number(g->cellValue(r, COL_QTE).toDouble()),
@@ -564,6 +565,149 @@ TEST_P(ImportsFenetre, ChoixDesUnites)
     w->CMD_SelQteFab_Click();
     w->DBG_DetailAff_Click(2, 1);
     EXPECT_EQ(coches(), QStringLiteral(".XX"));
+}
+
+// A package issued from stock: exploded into its block; the labour import then takes the hours
+// the package sells from the lines it adds; deleting every line releases the creation's freeze.
+TEST_P(ImportsFenetre, ForfaitEtDegel)
+{
+    article("FX-IB", 50, 0, 100, "FOR");
+    fam->run(1, "INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_VARFILS, "
+                "TLIEN_QTEUNI) VALUES ('FX-IB', '00', 1, 'ART-A', '00', 1)");
+    fam->run(3, "INSERT INTO TGAM (TGAM_Codart, TGAM_Ordre, TGAM_CodSec, TGAM_Libope, TGAM_TmpPie) "
+                "VALUES ('FX-IB', 1, 'S91', 'Montage', 2)");
+    sortie("FX-IB", "T9102", QDate(2026, 2, 1), 1, 50);
+    choisir("T9102");
+    w->Cmd_Mag_Click();
+    const QStringList stock = lignes();
+    ASSERT_EQ(stock.size(), 7) << stock.join('\n').toStdString();
+    // The package's block: its header, the component, the labour and rounding to its price, the separator.
+    EXPECT_TRUE(stock[2].startsWith("X|FX-IB|1|")) << stock[2].toStdString();
+    EXPECT_TRUE(stock[3].startsWith("M|ART-A|1|")) << stock[3].toStdString();
+    EXPECT_TRUE(stock[4].startsWith("T|MO*S91|")) << stock[4].toStdString();
+    EXPECT_TRUE(stock[6].startsWith("X|---------------|")) << stock[6].toStdString();
+    double bloc = 0;
+    for (int r = 4; r <= 6; ++r)
+        bloc += g->cellValue(r, COL_TOTVEN).toDouble();
+    EXPECT_NEAR(bloc, 100, 0.005);
+    EXPECT_FALSE(w->DBC_FAC_NumAff->isEnabled());
+
+    // Every line deleted: the job, the date and the imports open again.
+    g->selectBlock(1, 0, g->maxRows(), 0);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    int touche = forms::KeyDelete;
+    g->setActiveCell(1, COL_LIBELLE);
+    w->DBG_Detail_KeyDown(&touche);
+    EXPECT_TRUE(w->DBC_FAC_NumAff->isEnabled());
+    EXPECT_TRUE(w->Cmd_Mag->isEnabled());
+    EXPECT_FALSE(w->CTX_FAC_DatFact->isReadOnly());
+
+    // Imported again, then the hours: the header's 2 hours come off the new S91 line (6 → 4).
+    w->Cmd_Mag_Click();
+    w->Cmd_MDO_Click();
+    QStringList t = lignes();
+    ASSERT_EQ(t.size(), 9) << t.join('\n').toStdString();
+    EXPECT_EQ(t.mid(7), (QStringList{"T|MO*S91|4|30|45|180|1|706200", "T|MO*ZZZ|2|0|0|0|1|706100"}));
+    EXPECT_EQ(t.mid(0, 7), stock);
+
+    // Saved, then a second run of each import outside the creation: rows appended to the stored
+    // pre-invoice, nothing frozen, and the deduction taken from this run's lines only (both
+    // headers' hours: 6 - 2 - 2).
+    w->CTX_FAC_CondPaie->setText("CPT");
+    w->CTX_FAC_ModPaie->setText("CHQ");
+    w->CTX_FAC_MtHT->setText("100");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(w->Cmd_Update_Click()) << forms::testing::shownMessages().join('|').toStdString();
+    ASSERT_FALSE(w->Mode_Creation);
+    const QString num = w->CTX_FAC_NumFact->text();
+    EXPECT_EQ(num, u"PF-T9102");
+    ASSERT_EQ(lignes().size(), t.size());
+    const bool magActif = w->Cmd_Mag->isEnabled();
+    w->Cmd_Mag_Click();
+    w->Cmd_MDO_Click();
+    EXPECT_EQ(w->Cmd_Mag->isEnabled(), magActif);
+    const QStringList deux = lignes();
+    ASSERT_EQ(deux.size(), 18) << deux.join('\n').toStdString();
+    EXPECT_EQ(deux.mid(9, 7), stock) << deux.join('\n').toStdString();
+    EXPECT_EQ(deux.mid(16), (QStringList{"T|MO*S91|2|30|45|90|1|706200", "T|MO*ZZZ|2|0|0|0|1|706100"}))
+        << deux.join('\n').toStdString();
+    // The stored lines stay as they were.
+    EXPECT_EQ(deux.mid(7, 2), t.mid(7, 2));
+    EXPECT_TRUE(g->changeMade());
+    // Saved again: the stored pre-invoice holds both runs' lines.
+    const auto stockees = [&] {
+        return ctx()
+            .Db_Appli->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {num})
+            .toInt();
+    };
+    EXPECT_EQ(stockees(), 9);
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(w->Cmd_Update_Click()) << forms::testing::shownMessages().join('|').toStdString();
+    EXPECT_EQ(stockees(), 18);
+}
+
+// The package deduction on the window, by the package's quantity: hours left, a line brought to
+// exactly 0 deleted, a quantity left negative on the last line.
+TEST_P(ImportsFenetre, DeductionDesForfaits)
+{
+    fam->run(3, "INSERT INTO TGAM (TGAM_Codart, TGAM_Ordre, TGAM_CodSec, TGAM_Libope, TGAM_TmpPie) "
+                "VALUES ('FX-IB', 1, 'S91', 'Montage', 2)");
+    const struct {
+        const char *qte;
+        QStringList attendu;
+    } cas[] = {
+        {"1", {"T|MO*S91|4|30|45|180|1|706200", "T|MO*ZZZ|2|0|0|0|1|706100"}},
+        {"3", {"T|MO*ZZZ|2|0|0|0|1|706100"}},
+        {"4", {"T|MO*S91|-2|30|45|-90|1|706200", "T|MO*ZZZ|2|0|0|0|1|706100"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.qte);
+        if (w->Mode_Creation)
+            w->Cmd_Annul_Click();
+        choisir("T9102");
+        g->insertNewRow(g->maxRows() + 1);
+        g->setCellText(g->maxRows(), COL_TYPE, "X");
+        g->setCellText(g->maxRows(), COL_CODE, "FX-IB");
+        g->setCellText(g->maxRows(), COL_QTE, c.qte);
+        g->insertNewRow(g->maxRows() + 1);
+        g->setCellText(g->maxRows(), COL_TYPE, "X");
+        g->setCellText(g->maxRows(), COL_CODE, QString(15, '-'));
+        w->Cmd_MDO_Click();
+        QStringList t = lignes();
+        ASSERT_GE(t.size(), 2);
+        EXPECT_EQ(t.mid(2), c.attendu);
+    }
+}
+
+// The hours of a multi-unit job at the customer's labour rate: the chosen units' at any date, the
+// job's own within the period only; every unit chosen, the whole job whatever the dates.
+TEST_P(ImportsFenetre, HeuresDesUnitesAuTauxDuClient)
+{
+    fam->run(2, "UPDATE TCLI SET TCLI_TauxMDO = 50 WHERE TCLI_Code = 'TRANS02'");
+    fam->run(3,
+             "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+             "VALUES (?, 'O90', 'T9101', 'S91', 3), (?, 'O90', 'T9101-02', 'S91', 2)",
+             {QDate(2026, 4, 15), QDate(2026, 2, 1)});
+    const struct {
+        QList<int> unites;
+        QStringList attendu;
+    } cas[] = {
+        {{1, 2}, {"T|MO*S91|2|30|50|100|1|706200"}},
+        {{1, 2, 3, 4}, {"T|MO*S91|3|30|50|150|1|706200", "T|MO*S91|2|30|50|100|1|706200"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.unites.size());
+        if (w->Mode_Creation)
+            w->Cmd_Annul_Click();
+        choisir("T9101");
+        w->FRM_DetailAff->hide();
+        w->Unites_Cochees = c.unites;
+        w->Qte_Fab = int(c.unites.size());
+        w->Cmd_MDO_Click();
+        EXPECT_EQ(lignes(), c.attendu) << lignes().join('\n').toStdString();
+    }
 }
 
 INSTANTIER_MOTEURS(ImportsFenetre);
