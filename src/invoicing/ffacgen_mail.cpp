@@ -305,7 +305,10 @@ void FFACGEN::Cmd_OK_Mult_Click()
         if (forms::messageBox(core::TRAD(QStringLiteral("Confirmez")), QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)
             return;
-        const QString modele = office::Choix_Modele_Word(c.Rep_Appli, QStringLiteral("FACGENMult"));
+        // The templates lie with the files beside the program's database.
+        QString erreurDossier;
+        const QString modele =
+            office::Choix_Modele_Word(core::Rep_Fichiers_Appli(&erreurDossier), QStringLiteral("FACGENMult"));
         if (modele.isEmpty())
             return;
         if (!office::appel_word(Word_Mult, modele))
