@@ -27,8 +27,6 @@
 #include "ui/valuehelpers.h"
 #include "word/application.h"
 #include "word/document.h"
-#include "word/libreoffice.h"
-#include "word/worderror.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,7 +36,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 
 namespace invoicing {
 
@@ -385,43 +382,8 @@ void FFACGEN::Cmd_OK_MailMult_Click()
             forms::messageBox(QStringLiteral("Sélection vide !"));
             return;
         }
-        // Every document checked before the first export.
-        QList<word::LibreOffice::Job> exports;
-        QStringList pieces;
-        for (const QString &numero : numeros) {
-            const QString document = Document_Facture(numero);
-            if (document.isEmpty() || !QFile::exists(document)) {
-                forms::messageBox(core::TRAD(QStringLiteral("L'édition de la facture n'a pas été effectuée.")));
-                return;
-            }
-            exports.append({document, office::cheminPdf(document)});
-            pieces << office::cheminPdf(document);
-        }
-        // The recipient: the ticked invoices' own customer.
-        QSet<QString> clients;
-        QString codeCli;
-        for (const QString &numero : numeros) {
-            auto rs = c.Db_Appli->openRecordset(QStringLiteral("SELECT TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?"),
-                                                {numero}, db::OpenMode::ReadOnly);
-            codeCli = rs->eof() ? QString() : rs->text(QStringLiteral("TFAC_CodCli"));
-            clients.insert(codeCli);
-        }
-        if (clients.size() > 1) {
-            forms::messageBox(core::TRAD(QStringLiteral("Les factures choisies sont de plusieurs clients.")));
-            return;
-        }
-        const QString destinataire = Destinataire_Client(*c.Db_Appli, codeCli);
-        // 6: the PDFs in one run; nothing is mailed unless every one was written.
-        {
-            Sablier sablier;
-            QString erreur;
-            if (!word::LibreOffice(office::wordSettings()).exportPdfs(exports, &erreur))
-                throw word::WordError(word::ErrConversion, erreur);
-        }
-        // 8, 9
-        QApplication::processEvents();
-        pieces << QString(); // the spare last entry
-        office::Envoi_mail_multi(pieces, QStringLiteral("Factures "), destinataire);
+        Sablier sablier;
+        Envoyer_Factures(*c.Db_Appli, numeros);
     } catch (const std::exception &) {
         signaler(label);
     }

@@ -2,6 +2,11 @@
 
 #include "core/context.h"
 #include "core/routing.h"
+#include "core/trad.h"
+#include "forms/messages.h"
+#include "office/pdfmail.h"
+#include "word/libreoffice.h"
+#include "word/worderror.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "office/remplirsignets.h"
@@ -12,7 +17,9 @@
 #include "word/document.h"
 #include "word/table.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QFile>
 #include <optional>
 
@@ -62,6 +69,43 @@ QString Destinataire_Client(db::Database &db, const QString &codeCli)
     if (rs->eof())
         return {};
     return Destinataire_Facture(rs->value(QStringLiteral("TCLI_EMAILFACT")), rs->value(QStringLiteral("TCLI_EMAIL")));
+}
+
+void Envoyer_Factures(db::Database &db, const QStringList &numeros)
+{
+    // Every document checked before the first export.
+    QList<word::LibreOffice::Job> exports;
+    QStringList pieces;
+    for (const QString &numero : numeros) {
+        const QString document = Document_Facture(numero);
+        if (document.isEmpty() || !QFile::exists(document)) {
+            forms::messageBox(core::TRAD(QStringLiteral("L'édition de la facture n'a pas été effectuée.")));
+            return;
+        }
+        exports.append({document, office::cheminPdf(document)});
+        pieces << office::cheminPdf(document);
+    }
+    // The recipient: the invoices' own customer, by the rule of the single invoice's mail.
+    QSet<QString> clients;
+    QString codeCli;
+    for (const QString &numero : numeros) {
+        auto rs = db.openRecordset(QStringLiteral("SELECT TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?"), {numero},
+                                   db::OpenMode::ReadOnly);
+        codeCli = rs->eof() ? QString() : rs->text(QStringLiteral("TFAC_CodCli"));
+        clients.insert(codeCli);
+    }
+    if (clients.size() > 1) {
+        forms::messageBox(core::TRAD(QStringLiteral("Les factures choisies sont de plusieurs clients.")));
+        return;
+    }
+    const QString destinataire = Destinataire_Client(db, codeCli);
+    // The PDFs in one run; nothing is mailed unless every one was written.
+    QString erreur;
+    if (!word::LibreOffice(office::wordSettings()).exportPdfs(exports, &erreur))
+        throw word::WordError(word::ErrConversion, erreur);
+    QCoreApplication::processEvents();
+    pieces << QString(); // the spare last entry
+    office::Envoi_mail_multi(pieces, QStringLiteral("Factures "), destinataire);
 }
 
 QList<FactureMult> Liste_Factures_Mult(db::Database &db, const QString &codeCli, const QDate &debut,

@@ -34,6 +34,13 @@ QString Destinataire_Facture(const QVariant &emailFact, const QVariant &email);
 // The same for a customer code read from TCLI; empty when the customer is unknown.
 QString Destinataire_Client(db::Database &db, const QString &codeCli);
 
+// Mails edited invoices in one message: every document checked first ("L'édition de la facture
+// n'a pas été effectuée." stops at the first missing one), invoices of more than one customer
+// refused, the PDFs made beside their documents in one LibreOffice run, then one message
+// "Factures " to the customer with the PDFs in the order given. A failed export is thrown
+// (word::WordError) and nothing is mailed.
+void Envoyer_Factures(db::Database &db, const QStringList &numeros);
+
 // One invoice of the grouped edition's list.
 struct FactureMult {
     QString numFact;
