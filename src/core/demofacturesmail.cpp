@@ -44,16 +44,20 @@ void demoFacturesMail(schema::Base base, db::Database &module, const QString &da
         const QString numero = QString::fromLatin1(f.numero);
         const double tva = f.ht * 0.2;
         module.execute(
-            QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
-                           "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
-                           "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff, TFAC_TxESC) "
-                           "VALUES (?, 'TRANS02', ?, ?, ?, ?, ?, ?, 'VIR', '45N', '1', '1', '1', 0, ?, 'SPE', 0)"),
+            QStringLiteral(
+                "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
+                "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
+                "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff, TFAC_TxESC) "
+                "VALUES (?, 'TRANS02', ?, ?, ?, ?, ?, ?, 'VIR', '45N', '1', '1', '1', 0, ?, 'SPE', 0)"),
             QVariantList{numero, f.date, f.ht, f.port, f.frais, tva, QString::fromLatin1(f.affaire), false});
-        module.execute(QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
-                                      "TFAC_DETAIL_TypLig, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
-                                      "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
-                                      "VALUES (?, 1, 'T', ?, 1, ?, '1', '706000')"),
-                       QVariantList{numero, QString(QStringLiteral("Travaux de l'affaire ") + QString::fromLatin1(f.affaire)), f.ht});
+        module.execute(
+            QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                           "TFAC_DETAIL_TypLig, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
+                           "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
+                           "VALUES (?, 1, 'T', ?, 1, ?, '1', '706000')"),
+            QVariantList{numero,
+                         QString(QStringLiteral("Travaux de l'affaire ") + QString::fromLatin1(f.affaire)),
+                         f.ht});
         if (!f.editee)
             continue;
         // The edited invoice's document, as the edition leaves it beside the database.

@@ -162,8 +162,8 @@ void FFACGEN::Cmd_Mail_click()
         bool voir = true;
         try {
             voir = desktop::msgBox(QStringLiteral("Visualiser le fichier PDF avant l'envoi ?"),
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon, QMessageBox::NoButton,
-                                   QStringLiteral("Edition PDF")) == QMessageBox::Yes;
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon,
+                                   QMessageBox::NoButton, QStringLiteral("Edition PDF")) == QMessageBox::Yes;
         } catch (const std::exception &) {
             signaler(label);
         }
@@ -174,8 +174,8 @@ void FFACGEN::Cmd_Mail_click()
         // 11 to 13
         QString destinataire;
         try {
-            destinataire =
-                Destinataire_Client(*core::ctx().Db_Appli, DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString());
+            destinataire = Destinataire_Client(*core::ctx().Db_Appli,
+                                               DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString());
         } catch (const std::exception &) {
             signaler(label);
         }
@@ -268,7 +268,8 @@ void FFACGEN::Cmd_OK_Mult_Click()
     const QString codeCli = Ctx_Codcli_Mult->text();
     try {
         // 1
-        if (periode && (codeCli.isEmpty() || Ctx_Mult_Datdeb->text().isEmpty() || Ctx_Mult_Datfin->text().isEmpty())) {
+        if (periode &&
+            (codeCli.isEmpty() || Ctx_Mult_Datdeb->text().isEmpty() || Ctx_Mult_Datfin->text().isEmpty())) {
             forms::messageBox(core::TRAD(QStringLiteral("Critères de sélection de période incomplets")));
             Ctx_Mult_Datdeb->setFocus();
             return;
@@ -322,18 +323,21 @@ void FFACGEN::Cmd_OK_Mult_Click()
         if (!Remplir_Tableau_Mult(Word_Mult, *factures, sommes)) {
             sablier.fin();
             raise();
-            forms::messageBox(core::TRAD(QStringLiteral("Votre modèle de facture est incomplet.")) + QLatin1Char('\r') +
+            forms::messageBox(core::TRAD(QStringLiteral("Votre modèle de facture est incomplet.")) +
+                              QLatin1Char('\r') +
                               core::TRAD(QStringLiteral("Il ne décrit pas les lignes détail")));
             Word_Mult->activateWord();
             return;
         }
         // 19 to 25
         const QString condition =
-            c.Tab_TCDP_libelle.value(ui::Index_Tableau(c.Rs_TCLI->text(QStringLiteral("TCLI_Condpaie")), c.Tab_TCDP_CODE)) +
+            c.Tab_TCDP_libelle.value(
+                ui::Index_Tableau(c.Rs_TCLI->text(QStringLiteral("TCLI_Condpaie")), c.Tab_TCDP_CODE)) +
             QStringLiteral(" par ") +
-            c.Tab_ModeRegl_Lib.value(ui::Index_Tableau(c.Rs_TCLI->text(QStringLiteral("TCLI_ModPaie")), c.Tab_ModeRegl_Code));
-        const QDate echeance =
-            Calcul_Echeance(DBD_FAC->value(QStringLiteral("TFAC_CondPaie")).toString(), CTX_FAC_DatFact->date());
+            c.Tab_ModeRegl_Lib.value(
+                ui::Index_Tableau(c.Rs_TCLI->text(QStringLiteral("TCLI_ModPaie")), c.Tab_ModeRegl_Code));
+        const QDate echeance = Calcul_Echeance(DBD_FAC->value(QStringLiteral("TFAC_CondPaie")).toString(),
+                                               CTX_FAC_DatFact->date());
         Remplir_Totaux_Mult(Word_Mult, *c.Rs_TCLI, sommes, condition, echeance);
         // 26, 27
         w.W_Signet_SUPPRIME(Word_Mult, QStringLiteral("NUMAFF"));
@@ -374,8 +378,9 @@ void FFACGEN::Cmd_OK_MailMult_Click()
             if (DBG_ImprMult->cellText(row, 6) == QLatin1String("1"))
                 numeros << numero;
             else
-                forms::messageBox(QStringLiteral("La facture ") + numero +
-                                  QStringLiteral(" n'a pas été éditée !! Elle ne pourra être jointe au mail... "));
+                forms::messageBox(
+                    QStringLiteral("La facture ") + numero +
+                    QStringLiteral(" n'a pas été éditée !! Elle ne pourra être jointe au mail... "));
         }
         // 5
         if (numeros.isEmpty()) {

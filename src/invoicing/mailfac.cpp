@@ -3,24 +3,24 @@
 #include "core/context.h"
 #include "core/routing.h"
 #include "core/trad.h"
-#include "forms/messages.h"
-#include "office/pdfmail.h"
-#include "word/libreoffice.h"
-#include "word/worderror.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "forms/messages.h"
+#include "office/pdfmail.h"
 #include "office/remplirsignets.h"
 #include "reference/regles.h"
 #include "ui/documents.h"
 #include "ui/valuehelpers.h"
 #include "word/application.h"
 #include "word/document.h"
+#include "word/libreoffice.h"
 #include "word/table.h"
+#include "word/worderror.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSet>
 #include <QFile>
+#include <QSet>
 #include <optional>
 
 namespace invoicing {
@@ -64,11 +64,13 @@ QString Destinataire_Facture(const QVariant &emailFact, const QVariant &email)
 
 QString Destinataire_Client(db::Database &db, const QString &codeCli)
 {
-    auto rs = db.openRecordset(QStringLiteral("SELECT TCLI_EMAILFACT, TCLI_EMAIL FROM TCLI WHERE TCLI_CODE = ?"),
-                               {codeCli}, db::OpenMode::ReadOnly);
+    auto rs =
+        db.openRecordset(QStringLiteral("SELECT TCLI_EMAILFACT, TCLI_EMAIL FROM TCLI WHERE TCLI_CODE = ?"),
+                         {codeCli}, db::OpenMode::ReadOnly);
     if (rs->eof())
         return {};
-    return Destinataire_Facture(rs->value(QStringLiteral("TCLI_EMAILFACT")), rs->value(QStringLiteral("TCLI_EMAIL")));
+    return Destinataire_Facture(rs->value(QStringLiteral("TCLI_EMAILFACT")),
+                                rs->value(QStringLiteral("TCLI_EMAIL")));
 }
 
 void Envoyer_Factures(db::Database &db, const QStringList &numeros)
@@ -89,8 +91,8 @@ void Envoyer_Factures(db::Database &db, const QStringList &numeros)
     QSet<QString> clients;
     QString codeCli;
     for (const QString &numero : numeros) {
-        auto rs = db.openRecordset(QStringLiteral("SELECT TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?"), {numero},
-                                   db::OpenMode::ReadOnly);
+        auto rs = db.openRecordset(QStringLiteral("SELECT TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?"),
+                                   {numero}, db::OpenMode::ReadOnly);
         codeCli = rs->eof() ? QString() : rs->text(QStringLiteral("TFAC_CodCli"));
         clients.insert(codeCli);
     }
@@ -113,9 +115,10 @@ QList<FactureMult> Liste_Factures_Mult(db::Database &db, const QString &codeCli,
 {
     // Custom-job invoices only, so that every invoice listed can be written in the grouped
     // document; a Null job number does not pass "<> '*'".
-    QString sql = QStringLiteral("SELECT TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_MtHT FROM TFAC "
-                                 "WHERE TFAC_NumAff <> ? AND TFAC_CodCli = ? AND SUBSTR(TFAC_NumFact, 1, 2) <> ? "
-                                 "AND TFAC_MtHT > ? AND TFAC_TypAff = ?");
+    QString sql =
+        QStringLiteral("SELECT TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_MtHT FROM TFAC "
+                       "WHERE TFAC_NumAff <> ? AND TFAC_CodCli = ? AND SUBSTR(TFAC_NumFact, 1, 2) <> ? "
+                       "AND TFAC_MtHT > ? AND TFAC_TypAff = ?");
     QVariantList params = {QStringLiteral("*"), codeCli, QStringLiteral("PF"), 0.0, QStringLiteral("SPE")};
     if (debut.isValid()) {
         sql += QStringLiteral(" AND TFAC_DatFact >= ?");
@@ -143,8 +146,9 @@ std::unique_ptr<db::Recordset> Factures_Regroupees(db::Database &db, const QStri
                                                    const QDate &debut, const QDate &fin,
                                                    const QStringList *retenues)
 {
-    QString sql = QStringLiteral("SELECT * FROM TFAC LEFT JOIN TAFF ON TFAC.TFAC_NumAff = TAFF.TAFF_Numaff "
-                                 "WHERE SUBSTR(TFAC_NumFact, 1, 3) <> ? AND TFAC_TypAff = ? AND TFAC_CodCli = ?");
+    QString sql =
+        QStringLiteral("SELECT * FROM TFAC LEFT JOIN TAFF ON TFAC.TFAC_NumAff = TAFF.TAFF_Numaff "
+                       "WHERE SUBSTR(TFAC_NumFact, 1, 3) <> ? AND TFAC_TypAff = ? AND TFAC_CodCli = ?");
     QVariantList params = {QStringLiteral("PF-"), QStringLiteral("SPE"), codeCli};
     if (debut.isValid() && fin.isValid()) {
         sql += QStringLiteral(" AND TFAC_DatFact >= ? AND TFAC_DatFact <= ?");
@@ -168,11 +172,11 @@ std::unique_ptr<db::Recordset> Factures_Regroupees(db::Database &db, const QStri
 
 const QStringList &Signets_Colonnes_Mult()
 {
-    static const QStringList signets = {QStringLiteral("NUMAFF"), QStringLiteral("NUMFACTDET"),
+    static const QStringList signets = {QStringLiteral("NUMAFF"),     QStringLiteral("NUMFACTDET"),
                                         QStringLiteral("DATFACTDET"), QStringLiteral("RESUME"),
-                                        QStringLiteral("NUMDEV"), QStringLiteral("NUMBL"),
-                                        QStringLiteral("IMMAT"), QStringLiteral("MTHT"),
-                                        QStringLiteral("MTTVA"), QStringLiteral("MTTTC")};
+                                        QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
+                                        QStringLiteral("IMMAT"),      QStringLiteral("MTHT"),
+                                        QStringLiteral("MTTVA"),      QStringLiteral("MTTTC")};
     return signets;
 }
 
@@ -224,7 +228,8 @@ QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand)
 {
     QString nom = QStringLiteral("MULT_") + codeCli + quand.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     for (QChar &ch : nom)
-        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != QLatin1Char('-') && ch != QLatin1Char('_'))
+        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != QLatin1Char('-') &&
+            ch != QLatin1Char('_'))
             ch = QLatin1Char('_');
     return nom + QStringLiteral(".docx");
 }
@@ -282,14 +287,17 @@ void Remplir_Totaux_Mult(office::WordObject &objWord, db::Recordset &client, con
     office::compo_user_cli(objWord, client);
     office::compo_notes_cli(objWord, client);
     if (!client.isNull(QStringLiteral("TCLI_TVAINTRA")))
-        w.Remplir_Signet(objWord, QStringLiteral("TVAINTRA"), client.text(QStringLiteral("TCLI_TVAINTRA")) + QLatin1Char(' '));
+        w.Remplir_Signet(objWord, QStringLiteral("TVAINTRA"),
+                         client.text(QStringLiteral("TCLI_TVAINTRA")) + QLatin1Char(' '));
     w.W_AffichageNotesBasPg(objWord);
     if (sommes.ht != 0)
         w.Remplir_Signet(objWord, QStringLiteral("SMTHT"), ui::Format_Nombre(sommes.ht, motifMontant));
-    w.Remplir_Signet(objWord, QStringLiteral("SMTTVA"), ui::Format_Nombre(sommes.tva, QStringLiteral("# ### ##0.00")));
+    w.Remplir_Signet(objWord, QStringLiteral("SMTTVA"),
+                     ui::Format_Nombre(sommes.tva, QStringLiteral("# ### ##0.00")));
     const auto partiel = [&](const char *nom, double valeur) {
         if (valeur != 0)
-            w.Remplir_Signet(objWord, QString::fromLatin1(nom), ui::Format_Nombre(valeur, motifMontant).trimmed());
+            w.Remplir_Signet(objWord, QString::fromLatin1(nom),
+                             ui::Format_Nombre(valeur, motifMontant).trimmed());
     };
     partiel("MTHTPORT", sommes.port);
     partiel("MTTVAPORT", sommes.tvaPort);

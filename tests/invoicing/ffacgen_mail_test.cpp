@@ -63,8 +63,10 @@ protected:
         forms::setDecimalMarkSetting('.');
         QDir().mkpath(montres());
         QDir().mkpath(brouillons());
-        core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString(QStringLiteral("cp -t ") + montres()));
-        core::setReglage(QString::fromLatin1(office::cleVisionneusePdf), QString(QStringLiteral("cp -t ") + montres()));
+        core::setReglage(QString::fromLatin1(office::cleTraitementTexte),
+                         QString(QStringLiteral("cp -t ") + montres()));
+        core::setReglage(QString::fromLatin1(office::cleVisionneusePdf),
+                         QString(QStringLiteral("cp -t ") + montres()));
         core::setReglage(QString::fromLatin1(office::cleClientMail), QStringLiteral("true"));
         core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons());
         core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
@@ -94,13 +96,15 @@ protected:
     void factures()
     {
         auto &d = *ctx().Db_Appli;
-        d.execute("INSERT INTO TCLI (TCLI_CODE, TCLI_RS, TCLI_EMAIL, TCLI_EMAILFACT, TCLI_CondPaie, TCLI_ModPaie, "
-                  "TCLI_TVAINTRA, TCLI_Contact1) VALUES ('MAILCLI', 'Frigos Mailés', 'info@mailcli.example', "
-                  "'compta@mailcli.example', '45N', 'VIR', 'FR12345678901', 'M. Poste')");
+        d.execute(
+            "INSERT INTO TCLI (TCLI_CODE, TCLI_RS, TCLI_EMAIL, TCLI_EMAILFACT, TCLI_CondPaie, TCLI_ModPaie, "
+            "TCLI_TVAINTRA, TCLI_Contact1) VALUES ('MAILCLI', 'Frigos Mailés', 'info@mailcli.example', "
+            "'compta@mailcli.example', '45N', 'VIR', 'FR12345678901', 'M. Poste')");
         d.execute("INSERT INTO TCLI (TCLI_CODE, TCLI_RS, TCLI_EMAIL) VALUES ('AUTRECLI', 'Autre', NULL)");
-        d.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea, TAFF_LibOpe, TAFF_NumDev, "
-                  "TAFF_Immatr) VALUES ('T9001', 'F', 'MAILCLI', ?, 'Caisse isotherme', 'D-77', 'ZZ-001-ZZ')",
-                  {QDate(2024, 1, 2)});
+        d.execute(
+            "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea, TAFF_LibOpe, TAFF_NumDev, "
+            "TAFF_Immatr) VALUES ('T9001', 'F', 'MAILCLI', ?, 'Caisse isotherme', 'D-77', 'ZZ-001-ZZ')",
+            {QDate(2024, 1, 2)});
         struct F {
             const char *num, *cli, *aff, *typ;
             QDate date;
@@ -123,9 +127,11 @@ protected:
         for (const F &f : rows)
             d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_MtTVA, "
                       "TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_NumAff, "
-                      "TFAC_TypAff, TFAC_condpaie, TFAC_TxESC) VALUES (?, ?, ?, ?, ?, ?, ?, '1', '1', ?, ?, '45N', 5)",
-                      {QString::fromLatin1(f.num), QString::fromLatin1(f.cli), f.date, f.ht, f.tva, f.port, f.frais,
-                       f.aff ? QVariant(QString::fromLatin1(f.aff)) : QVariant(), QString::fromLatin1(f.typ)});
+                      "TFAC_TypAff, TFAC_condpaie, TFAC_TxESC) VALUES (?, ?, ?, ?, ?, ?, ?, '1', '1', ?, ?, "
+                      "'45N', 5)",
+                      {QString::fromLatin1(f.num), QString::fromLatin1(f.cli), f.date, f.ht, f.tva, f.port,
+                       f.frais, f.aff ? QVariant(QString::fromLatin1(f.aff)) : QVariant(),
+                       QString::fromLatin1(f.typ)});
     }
 
     // The invoice's document, as "E&diter" leaves it: a .docx under its .FAC name, in the
@@ -135,8 +141,8 @@ protected:
         word::Application app;
         word::Document *doc = app.add();
         doc->selection().typeText(QStringLiteral("FACTURE ") + numero + QStringLiteral("\rTotal TTC 238.00"));
-        const QString chemin =
-            (dossier.isEmpty() ? ui::Rep_Doc() + QLatin1Char('/') : dossier) + numero.right(7) + QStringLiteral(".FAC");
+        const QString chemin = (dossier.isEmpty() ? ui::Rep_Doc() + QLatin1Char('/') : dossier) +
+                               numero.right(7) + QStringLiteral(".FAC");
         EXPECT_TRUE(doc->saveAs(chemin));
         return chemin;
     }
@@ -283,10 +289,11 @@ Tableau relire(const QString &docx)
             cells << table.cell(r, c).range().text();
         t.lignes << cells.join(QLatin1Char('|'));
     }
-    for (const char *nom : {"SMTHT", "SMTTVA", "MTHTPORT", "MTTVAPORT", "MTHTFRAISFAC", "MTTVAFRAISFAC", "STTC",
-                            "SCOND", "DATREGL", "TVAINTRA", "NUMAFF"})
+    for (const char *nom : {"SMTHT", "SMTTVA", "MTHTPORT", "MTTVAPORT", "MTHTFRAISFAC", "MTTVAFRAISFAC",
+                            "STTC", "SCOND", "DATREGL", "TVAINTRA", "NUMAFF"})
         if (doc->bookmarks().exists(QString::fromLatin1(nom)))
-            t.signets.insert(QString::fromLatin1(nom), doc->bookmarks().range(QString::fromLatin1(nom)).text());
+            t.signets.insert(QString::fromLatin1(nom),
+                             doc->bookmarks().range(QString::fromLatin1(nom)).text());
     return t;
 }
 
@@ -305,13 +312,31 @@ TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
     };
     const Cas cas[] = {
         // The period takes every custom-job invoice of the customer, credit notes included.
-        {"period", true, "01/03/2025", "04/04/2025", {}, {"A25001", "F25001", "F25002", "F25003", "F25006"}, 5,
+        {"period",
+         true,
+         "01/03/2025",
+         "04/04/2025",
+         {},
+         {"A25001", "F25001", "F25002", "F25003", "F25006"},
+         5,
          "F25006"},
         {"one ticked", false, "", "", {"F25002"}, {"F25002"}, 2, "F25002"},
         {"two ticked", false, "", "", {"F25004", "F25002"}, {"F25002", "F25004"}, 2, "F25004"},
-        {"five ticked", false, "", "", {"F25005", "F25003", "F25001", "F25004", "F25002"},
-         {"F25001", "F25002", "F25003", "F25004", "F25005"}, 5, "F25005"},
-        {"ticked within the dates", false, "01/04/2025", "30/04/2025", {"F25001", "F25004"}, {"F25004"}, 2,
+        {"five ticked",
+         false,
+         "",
+         "",
+         {"F25005", "F25003", "F25001", "F25004", "F25002"},
+         {"F25001", "F25002", "F25003", "F25004", "F25005"},
+         5,
+         "F25005"},
+        {"ticked within the dates",
+         false,
+         "01/04/2025",
+         "30/04/2025",
+         {"F25001", "F25004"},
+         {"F25004"},
+         2,
          "F25004"},
     };
     for (const Cas &c : cas) {
@@ -344,7 +369,8 @@ TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
         if (!c.periode && c.numeros.size() == 5) {
             EXPECT_EQ(t.lignes.at(0), QStringLiteral("T9001|F25001|05/03/2025|Caisse isotherme|D-77|BLT9001|"
                                                      "ZZ-001-ZZ|  200.00|  40.00|  240.00"));
-            EXPECT_EQ(t.lignes.at(2), QStringLiteral("T9999|F25003|02/04/2025|||BL||  300.00|  60.00|  360.00"));
+            EXPECT_EQ(t.lignes.at(2),
+                      QStringLiteral("T9999|F25003|02/04/2025|||BL||  300.00|  60.00|  360.00"));
             EXPECT_EQ(t.signet(QStringLiteral("SMTHT")), QStringLiteral(" 1 500.00"));
             EXPECT_EQ(t.signet(QStringLiteral("SMTTVA")), QStringLiteral("  300.00"));
             EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("50.00"));
@@ -376,8 +402,9 @@ TEST_P(FfacgenMail, TheGroupedDocumentsRefusalsComeInTheirOrder)
         return fam->takeMessages();
     };
     // Period mode: any of the three fields empty.
-    for (const auto &[cli, debut, fin] : {std::tuple{"MAILCLI", "", "30/04/2025"}, std::tuple{"MAILCLI", "01/03/2025", ""},
-                                          std::tuple{"", "01/03/2025", "30/04/2025"}}) {
+    for (const auto &[cli, debut, fin] :
+         {std::tuple{"MAILCLI", "", "30/04/2025"}, std::tuple{"MAILCLI", "01/03/2025", ""},
+          std::tuple{"", "01/03/2025", "30/04/2025"}}) {
         w->Ctx_Codcli_Mult->setText(QString::fromLatin1(cli));
         w->Ctx_Mult_Datdeb->setText(QString::fromLatin1(debut));
         w->Ctx_Mult_Datfin->setText(QString::fromLatin1(fin));
@@ -447,11 +474,12 @@ TEST_P(FfacgenMail, TheMultipleMailsRefusals)
     cocher({});
     EXPECT_EQ(run(), QStringList{QStringLiteral("Sélection vide !")});
     cocher({QStringLiteral("F25003"), QStringLiteral("F25004")});
-    EXPECT_EQ(run(), (QStringList{QStringLiteral("La facture F25004 n'a pas été éditée !! Elle ne pourra être jointe "
-                                                 "au mail... "),
-                                  QStringLiteral("La facture F25003 n'a pas été éditée !! Elle ne pourra être jointe "
-                                                 "au mail... "),
-                                  QStringLiteral("Sélection vide !")}));
+    EXPECT_EQ(run(), (QStringList{
+                         QStringLiteral("La facture F25004 n'a pas été éditée !! Elle ne pourra être jointe "
+                                        "au mail... "),
+                         QStringLiteral("La facture F25003 n'a pas été éditée !! Elle ne pourra être jointe "
+                                        "au mail... "),
+                         QStringLiteral("Sélection vide !")}));
     // Listed as edited, its document deleted since: the run stops before any PDF.
     cocher({QStringLiteral("F25001"), QStringLiteral("F25002")});
     QFile::remove(invoicing::Document_Facture(QStringLiteral("F25001")));
@@ -521,9 +549,12 @@ TEST_P(FfacgenMailPdf, TheInvoiceMailedAsAPdf)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        const auto valeur = [](const char *v) { return *v == '-' ? QVariant() : QVariant(QString::fromUtf8(v)); };
+        const auto valeur = [](const char *v) {
+            return *v == '-' ? QVariant() : QVariant(QString::fromUtf8(v));
+        };
         if (*c.email == 'x')
-            d.execute("UPDATE TFAC SET TFAC_CodCli = 'PARTI' WHERE TFAC_NumFact = ?", {QString::fromLatin1(c.numero)});
+            d.execute("UPDATE TFAC SET TFAC_CodCli = 'PARTI' WHERE TFAC_NumFact = ?",
+                      {QString::fromLatin1(c.numero)});
         else
             d.execute("UPDATE TCLI SET TCLI_EMAILFACT = ?, TCLI_EMAIL = ? WHERE TCLI_CODE = 'MAILCLI'",
                       {valeur(c.emailFact), valeur(c.email)});
@@ -550,12 +581,15 @@ TEST_P(FfacgenMailPdf, TheInvoiceMailedAsAPdf)
         ASSERT_EQ(mails.size(), 1);
         const QString eml = lire(brouillons() + mails.first());
         if (*c.destinataire)
-            EXPECT_TRUE(eml.contains(QStringLiteral("To: ") + QString::fromLatin1(c.destinataire))) << eml.toStdString();
+            EXPECT_TRUE(eml.contains(QStringLiteral("To: ") + QString::fromLatin1(c.destinataire)))
+                << eml.toStdString();
         else
             EXPECT_FALSE(eml.contains(QStringLiteral("To:")));
-        EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"") + QFileInfo(pdf).fileName() + QLatin1Char('"')));
+        EXPECT_TRUE(
+            eml.contains(QStringLiteral("filename=\"") + QFileInfo(pdf).fileName() + QLatin1Char('"')));
         if (*c.email == 'x')
-            d.execute("UPDATE TFAC SET TFAC_CodCli = 'MAILCLI' WHERE TFAC_NumFact = ?", {QString::fromLatin1(c.numero)});
+            d.execute("UPDATE TFAC SET TFAC_CodCli = 'MAILCLI' WHERE TFAC_NumFact = ?",
+                      {QString::fromLatin1(c.numero)});
     }
     // The PDF read back holds the invoice's number and total.
     QProcess p;
@@ -570,7 +604,8 @@ TEST_P(FfacgenMailPdf, TheInvoiceMailedAsAPdf)
     QDir(brouillons()).removeRecursively();
     fam->takeMessages();
     w->Cmd_Mail_click();
-    EXPECT_EQ(fam->takeMessages(), QStringList{QStringLiteral("L'édition de la facture n'a pas été effectuée.")});
+    EXPECT_EQ(fam->takeMessages(),
+              QStringList{QStringLiteral("L'édition de la facture n'a pas été effectuée.")});
     EXPECT_TRUE(messagesMail().isEmpty());
     // A converter that writes nothing: its message, and no mail.
     core::setReglage(QString::fromLatin1(office::cleLibreOffice), QStringLiteral("true"));
@@ -600,8 +635,9 @@ TEST_P(FfacgenMailPdf, TheMultipleMailAttachesThePdfsInRowOrder)
     cocher({QStringLiteral("F25001"), QStringLiteral("F25003"), QStringLiteral("F25004")});
     fam->takeMessages();
     w->Cmd_OK_MailMult_Click();
-    EXPECT_EQ(fam->takeMessages(), QStringList{QStringLiteral("La facture F25003 n'a pas été éditée !! Elle ne pourra "
-                                                              "être jointe au mail... ")});
+    EXPECT_EQ(fam->takeMessages(),
+              QStringList{QStringLiteral("La facture F25003 n'a pas été éditée !! Elle ne pourra "
+                                         "être jointe au mail... ")});
     for (const QString &doc : {doc1, doc4})
         EXPECT_TRUE(QFile::exists(office::cheminPdf(doc))) << doc.toStdString();
     const QStringList mails = messagesMail();
@@ -625,7 +661,8 @@ TEST_P(FfacgenMailPdf, TheMultipleMailAttachesThePdfsInRowOrder)
     w->Cmd_OK_MailMult_Click();
     const QStringList messages = fam->takeMessages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Proc. OK mail mult : "))) << messages.first().toStdString();
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Proc. OK mail mult : ")))
+        << messages.first().toStdString();
     EXPECT_TRUE(messagesMail().isEmpty());
 }
 
