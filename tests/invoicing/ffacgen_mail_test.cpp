@@ -666,6 +666,39 @@ TEST_P(FfacgenMailPdf, TheMultipleMailAttachesThePdfsInRowOrder)
     EXPECT_TRUE(messagesMail().isEmpty());
 }
 
+// The demo's customer TRANS02: its edited invoices mailed and grouped as the demo leaves them.
+TEST_P(FfacgenMailPdf, TheDemoCustomersInvoices)
+{
+    if (GetParam() == db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the demo's documents lie beside its own database";
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    open();
+    panneau(QStringLiteral("F24137"));
+    EXPECT_EQ(grille().mid(0, 6),
+              (QStringList{"F24140", "F24139*", "F24138*", "F24137*", "F24136*", "F24135*"}));
+    w->Ctx_Mult_Datdeb->setText(QStringLiteral("01/07/2024"));
+    w->Ctx_Mult_Datfin->setText(QStringLiteral("31/08/2024"));
+    fam->takeMessages();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w->Cmd_OK_Mult_Click();
+    EXPECT_EQ(fam->takeMessages(), QStringList{QStringLiteral("Confirmez")});
+    ASSERT_EQ(documentsMult().size(), 1);
+    const Tableau t = relire(ui::Rep_Doc() + QLatin1Char('/') + documentsMult().first());
+    EXPECT_EQ(t.lignes.size(), 6);
+    EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("90.00"));
+    EXPECT_EQ(t.signet(QStringLiteral("MTHTFRAISFAC")), QStringLiteral("8.50"));
+    // The multiple mail of every edited one, to the customer's billing address.
+    cocher({QStringLiteral("F24139"), QStringLiteral("F24137")});
+    w->Cmd_OK_MailMult_Click();
+    EXPECT_TRUE(fam->takeMessages().isEmpty());
+    const QStringList mails = messagesMail();
+    ASSERT_EQ(mails.size(), 1);
+    const QString eml = lire(brouillons() + mails.first());
+    EXPECT_TRUE(eml.contains(QStringLiteral("To: factures@lefevre.example")));
+    EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"F24139.PDF\"")));
+    EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"F24137.PDF\"")));
+}
+
 INSTANTIER_MOTEURS(FfacgenMail);
 INSTANTIER_MOTEURS(FfacgenMailPdf);
 
