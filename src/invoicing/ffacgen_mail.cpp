@@ -274,6 +274,13 @@ void FFACGEN::Cmd_OK_Mult_Click()
             Ctx_Mult_Datdeb->setFocus();
             return;
         }
+        // A date field whose text is no date would widen the selection: refused.
+        for (forms::TextBox *champ : {Ctx_Mult_Datdeb, Ctx_Mult_Datfin})
+            if (!champ->text().trimmed().isEmpty() && !dateChamp(champ).isValid()) {
+                forms::messageBox(core::TRAD(QStringLiteral("Date incorrecte.")));
+                champ->setFocus();
+                return;
+            }
         // 2
         c.Rs_TCLI->seek(QStringLiteral("="), {codeCli});
         if (c.Rs_TCLI->noMatch()) {

@@ -410,6 +410,11 @@ TEST_P(FfacgenMail, TheGroupedDocumentsRefusalsComeInTheirOrder)
         w->Ctx_Mult_Datfin->setText(QString::fromLatin1(fin));
         EXPECT_EQ(run(), QStringList{QStringLiteral("Critères de sélection de période incomplets")});
     }
+    // A date that is no date, in either field.
+    w->Ctx_Codcli_Mult->setText(QStringLiteral("MAILCLI"));
+    w->Ctx_Mult_Datdeb->setText(QStringLiteral("01/03/2025"));
+    w->Ctx_Mult_Datfin->setText(QStringLiteral("31/02/2025"));
+    EXPECT_EQ(run(), QStringList{QStringLiteral("Date incorrecte.")});
     // A customer gone, in both modes; the customer record set back on its first row.
     w->Ctx_Codcli_Mult->setText(QStringLiteral("PARTI"));
     w->Ctx_Mult_Datdeb->setText(QStringLiteral("01/03/2025"));
