@@ -47,6 +47,26 @@ QString lire(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
+// The attachment of that file name in a message, decoded (empty when absent).
+QByteArray pieceJointe(const QString &eml, const QString &nom)
+{
+    const qsizetype at = eml.indexOf(QStringLiteral("filename=\"") + nom + QLatin1Char('"'));
+    if (at < 0)
+        return {};
+    const qsizetype debut = eml.indexOf(QStringLiteral("\r\n\r\n"), at) + 4;
+    const qsizetype fin = eml.indexOf(QStringLiteral("\r\n--"), debut);
+    QByteArray base64 = eml.mid(debut, fin - debut).toLatin1();
+    base64.replace("\r\n", "");
+    return QByteArray::fromBase64(base64);
+}
+
+QByteArray contenu(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 class FfacgenMail : public ::testing::TestWithParam<db::Engine>
 {
 protected:
@@ -590,8 +610,8 @@ TEST_P(FfacgenMailPdf, TheInvoiceMailedAsAPdf)
                 << eml.toStdString();
         else
             EXPECT_FALSE(eml.contains(QStringLiteral("To:")));
-        EXPECT_TRUE(
-            eml.contains(QStringLiteral("filename=\"") + QFileInfo(pdf).fileName() + QLatin1Char('"')));
+        EXPECT_EQ(pieceJointe(eml, QFileInfo(pdf).fileName()), contenu(pdf));
+        EXPECT_TRUE(eml.contains(QStringLiteral("Subject: =?UTF-8?"))); // "Facture n° ", not ASCII
         if (*c.email == 'x')
             d.execute("UPDATE TFAC SET TFAC_CodCli = 'MAILCLI' WHERE TFAC_NumFact = ?",
                       {QString::fromLatin1(c.numero)});
@@ -656,6 +676,9 @@ TEST_P(FfacgenMailPdf, TheMultipleMailAttachesThePdfsInRowOrder)
     EXPECT_GE(a4, 0);
     EXPECT_GT(a1, a4);
     EXPECT_EQ(eml.count(QStringLiteral("filename=")), 2);
+    EXPECT_EQ(pieceJointe(eml, QStringLiteral("F25004.PDF")), contenu(office::cheminPdf(doc4)));
+    EXPECT_EQ(pieceJointe(eml, QStringLiteral("F25001.PDF")), contenu(office::cheminPdf(doc1)));
+    EXPECT_TRUE(contenu(office::cheminPdf(doc1)).startsWith("%PDF"));
 
     // A converter that writes nothing: its message and no mail.
     QDir(brouillons()).removeRecursively();
