@@ -16,6 +16,7 @@
 #include "core/demoavoirs_p.h"
 #include "core/demofactures_p.h"
 #include "core/demofraisfac_p.h"
+#include "core/demofacturesmail_p.h"
 #include "core/demojobs_p.h"
 #include "core/demonumfact_p.h"
 #include "core/demoimports_p.h"
@@ -687,6 +688,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             if (m.base == schema::Base::Appli)
                 demoSoldeAffaire(*module);
             demoAvancement(m.base, *module);
+            demoFacturesMail(m.base, *module, data);
             enBloc.commit();
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "

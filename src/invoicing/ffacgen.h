@@ -6,6 +6,7 @@
 
 #include "forms/form.h"
 #include "invoicing/frmseqfac.h"
+#include "office/gword.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -256,6 +257,23 @@ public:
 
     // The fields the editable state opens and the read-only one locks.
     QList<forms::TextBox *> champsModifiables() const;
+
+    // --- Invoice mail, grouped edition and multiple mail
+    // The invoice shown mailed as a PDF of its document.
+    void Cmd_Mail_click();
+    // The panel of one customer's invoices, by period or by ticks.
+    void Cmd_Editer_Mult_Click();
+    void OPT_ChoixFact_Click(int index);
+    void Liste_Mult();
+    void Cmd_OK_Mult_Click();
+    void Cmd_OK_MailMult_Click();
+    void Cmd_Fermer_Mult_Click();
+    void brancherMult();
+    forms::TextBox *Ctx_Codcli_Mult = nullptr, *Ctx_Mult_Datdeb = nullptr, *Ctx_Mult_Datfin = nullptr;
+    QRadioButton *OPT_ChoixFact[2] = {};
+    QPushButton *Cmd_OK_Mult = nullptr, *Cmd_OK_MailMult = nullptr, *Cmd_Fermer_Mult = nullptr;
+    // The Word application of the mail's export and of the grouped document.
+    office::WordObject Word_Mult;
 
 protected:
     void changeEvent(QEvent *event) override;

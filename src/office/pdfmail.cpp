@@ -36,21 +36,23 @@ QString cheminPdf(const QString &document)
     return folder + name;
 }
 
-void Generer_PDF(WordObject &objWord, const QString &document)
+bool Generer_PDF(WordObject &objWord, const QString &document, bool ouvrir)
 {
     GWORD &w = Obj_Word();
+    bool ecrit = false;
     try {
         if (!w.W_CreationObjet(objWord))
-            return;
+            return false;
         w.W_FichierOuvrirRO(objWord, document);
         word::Document *doc = objWord->activeDocument(); // none when the opening failed
         const QString pdf = cheminPdf(document);
         QString error;
         if (!word::LibreOffice(objWord->settings()).exportPdf(doc->fullName(), pdf, &error))
             throw word::WordError(word::ErrConversion, error);
+        ecrit = true;
         const QString viewer =
             core::reglage(QString::fromLatin1(cleVisionneusePdf), QStringLiteral("xdg-open")).toString();
-        QStringList command = QProcess::splitCommand(viewer);
+        QStringList command = ouvrir ? QProcess::splitCommand(viewer) : QStringList();
         if (!command.isEmpty()) {
             const QString program = command.takeFirst();
             if (!desktop::startProgram(program, command << pdf,
@@ -68,6 +70,7 @@ void Generer_PDF(WordObject &objWord, const QString &document)
             w.W_FichierFermer(objWord, 2);
         w.W_Quit(objWord);
     }
+    return ecrit;
 }
 
 namespace {

@@ -24,9 +24,10 @@ mail::Settings mailSettings();
 QString cheminPdf(const QString &document);
 
 // Exports the document to its PDF (cheminPdf) through a Word application of its own, started in
-// the caller's variable and ended afterwards, and opens the PDF in the workstation's viewer. A
-// failure shows "Generer PDF : <description> (<number>)".
-void Generer_PDF(WordObject &objWord, const QString &document);
+// the caller's variable and ended afterwards, and, when `ouvrir` is set, opens the PDF in the
+// workstation's viewer. A failure shows "Generer PDF : <description> (<number>)". True when the
+// PDF was written (a viewer that cannot start is reported and does not change that).
+bool Generer_PDF(WordObject &objWord, const QString &document, bool ouvrir = true);
 
 // A new message for the user to complete and send: addressed, titled, with the file attached,
 // opened in the desktop's mail client. A failure shows "Envoi mail: <description>".

@@ -37,8 +37,7 @@ protected:
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         db::Database &d = *ctx().Db_Appli;
-        d.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR "
-                  "TFAC_NumFact IN ('A24051', 'F24151', 'A24052')");
+        retirerFacturesAnnexes(d);
         // Customers of the cases: not validated, validation Null, terms absent and no mode.
         const QVariantList clients[] = {{"NONVALIDE", false, "30F", "CHQ"},
                                         {"NULLVALID", QVariant(), "45N", "VIR"},

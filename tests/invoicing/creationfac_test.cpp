@@ -45,9 +45,7 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        ctx().Db_Appli->execute(
-            "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR "
-            "TFAC_NumFact IN ('A24051', 'F24151', 'A24052')");
+        retirerFacturesAnnexes(*ctx().Db_Appli);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");

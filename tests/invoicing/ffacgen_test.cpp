@@ -48,10 +48,8 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        // The cases are written on the demo's first custom-job invoices: the month of compared
-        // expenses (F2405x, A24051) and the job a credit note cancels (F24151, A24052) are left out.
-        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR "
-                                "TFAC_NumFact IN ('A24051', 'F24151', 'A24052')");
+        // The cases are written on the demo's first custom-job invoices.
+        retirerFacturesAnnexes(*ctx().Db_Appli);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");

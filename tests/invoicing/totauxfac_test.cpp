@@ -47,8 +47,7 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR "
-                                "TFAC_NumFact IN ('A24051', 'F24151', 'A24052')");
+        retirerFacturesAnnexes(*ctx().Db_Appli);
         // F24004 (CARRO01) is the editable invoice of the cases, its own VAT code 20 %.
         ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodTva = '1' WHERE TFAC_NumFact = 'F24004'");
         ctx().Profil_Courant = QStringLiteral("*");

@@ -97,16 +97,32 @@ DocxBuilder modeleFacgen()
 DocxBuilder modeleFacgenMult()
 {
     DocxBuilder b = modeleFacgen();
+    // The detail table: a heading row, then one row holding the ten column bookmarks.
+    const QStringList heads = {QStringLiteral("Affaire"), QStringLiteral("Facture"), QStringLiteral("Date"),
+                               QStringLiteral("Objet"),   QStringLiteral("Devis"),   QStringLiteral("BL"),
+                               QStringLiteral("Immat."),  QStringLiteral("HT"),      QStringLiteral("TVA"),
+                               QStringLiteral("TTC")};
+    const QStringList columns = {QStringLiteral("NUMAFF"), QStringLiteral("NUMFACTDET"), QStringLiteral("DATFACTDET"),
+                                 QStringLiteral("RESUME"), QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
+                                 QStringLiteral("IMMAT"),  QStringLiteral("MTHT"),       QStringLiteral("MTTVA"),
+                                 QStringLiteral("MTTTC")};
     QStringList headCells, lineCells;
-    const QStringList columns = {QStringLiteral("NUMFACT"), QStringLiteral("DATFACT"),
-                                 QStringLiteral("MTHT")};
-    for (const QString &c : columns) {
-        headCells << tc(r(c, QStringLiteral("<w:b/>")));
-        lineCells << tc(p(champ(QStringLiteral("L_") + c, QStringLiteral("."))));
+    for (int i = 0; i < columns.size(); ++i) {
+        headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
+        lineCells << tc(p(champ(columns.at(i), QStringLiteral("."))));
     }
-    b.body = p(r("Relevé de factures")) + tbl({tr(headCells), tr(lineCells)}, int(columns.size())) +
-             p(r("Total HT ") + champ(QStringLiteral("SHTNET")) + r(" Total TTC ") +
-               champ(QStringLiteral("STTC")));
+    b.body = p(r("Relevé de factures ") + champ(QStringLiteral("TVAINTRA"))) +
+             tbl({tr(headCells), tr(lineCells)}, int(columns.size())) +
+             p(r("Total HT ") + champ(QStringLiteral("SMTHT")) + r(" TVA ") + champ(QStringLiteral("SMTTVA"))) +
+             p(r("Port HT ") + champ(QStringLiteral("MTHTPORT")) + r(" TVA port ") +
+               champ(QStringLiteral("MTTVAPORT"))) +
+             p(r("Frais de facturation HT ") + champ(QStringLiteral("MTHTFRAISFAC")) + r(" TVA frais ") +
+               champ(QStringLiteral("MTTVAFRAISFAC"))) +
+             p(r("Total TTC ") + champ(QStringLiteral("STTC"))) +
+             p(r("Règlement ") + champ(QStringLiteral("SCOND")) + r(" échéance ") + champ(QStringLiteral("DATREGL"))) +
+             p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") + champ(QStringLiteral("CLIUSER2"))) +
+             p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+             p(champ(QStringLiteral("CLINOTES3")));
     return b;
 }
 

@@ -18,7 +18,9 @@ QString caseACocher(const QString &tag, bool checked = false);
 // column bookmarks, totals, customer and job free fields, two check boxes, and a footer whose
 // first 20 characters ("Document provisoire ") the header fill removes.
 DocxBuilder modeleFacgen();
-// The grouped invoice: the same header, a table of invoices.
+// The grouped invoice: the same header, a table of one invoice a row under a heading row whose
+// second row holds the ten column bookmarks, then the sums, the payment terms and the customer's
+// free fields.
 DocxBuilder modeleFacgenMult();
 
 // Names and builders of every template of templates/word.

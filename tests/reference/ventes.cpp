@@ -183,3 +183,9 @@ void VentesFamily::refuserEcriture(int module, const QString &table, const QStri
             "CREATE TRIGGER vsk_refus_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'écriture refusée'); END")
             .arg(operation, table));
 }
+
+void retirerFacturesAnnexes(db::Database &appli)
+{
+    appli.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact IN ('A24051', 'A24052') OR "
+                  "TFAC_NumFact BETWEEN 'F24110' AND 'F24199'");
+}
