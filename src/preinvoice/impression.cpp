@@ -6,6 +6,7 @@
 #include "ui/valuehelpers.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace preinvoice {
 
@@ -82,22 +83,25 @@ void Appliquer_Heures(db::Database &loc, const QMap<QString, double> &heures)
 
 void Ecrire_Entete_Impression(db::Database &loc, const EnteteImpression &e)
 {
-    db::Transaction t(loc);
-    auto rs = loc.openTable(QStringLiteral("TMP_FAC_ENTETEAFF"));
-    if (rs->eof())
-        rs->addNew();
-    else
-        rs->edit();
     const std::pair<const char *, QVariant> valeurs[] = {
         {"TMP_NumFact", e.numFact}, {"TMP_DETAIL", e.detail},   {"TMP_LIBOPE", e.libOpe},
         {"TMP_NATVEH", e.natVeh},   {"TMP_IMMATR", e.immatr},   {"TMP_USER1", e.user1},
         {"TMP_USER2", e.user2},     {"TMP_NUMCMDE", e.numCmde}, {"TMP_RS", e.rs},
         {"TMP_ADR1", e.adr1},       {"TMP_ADR2", e.adr2},       {"TMP_ADR3", e.adr3},
         {"TMP_CODP", e.codp},       {"TMP_VILLE", e.ville},     {"TMP_TXTVADEF", e.txTvaDef}};
-    for (const auto &[nom, valeur] : valeurs)
-        rs->setValue(QString::fromLatin1(nom), valeur);
-    rs->update();
-    rs.reset();
+    QStringList colonnes, marques;
+    QVariantList params;
+    for (const auto &[nom, valeur] : valeurs) {
+        colonnes.append(QString::fromLatin1(nom));
+        marques.append(QStringLiteral("?"));
+        params.append(valeur);
+    }
+    // The table has no key: its one row is replaced.
+    db::Transaction t(loc);
+    loc.execute(QStringLiteral("DELETE FROM TMP_FAC_ENTETEAFF"));
+    loc.execute(QStringLiteral("INSERT INTO TMP_FAC_ENTETEAFF (%1) VALUES (%2)")
+                    .arg(colonnes.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
+                params);
     t.commit();
 }
 

@@ -32,7 +32,7 @@ QMap<QString, double> Heures_Sections(db::Database &planning, const QString &num
 void Appliquer_Heures(db::Database &loc, const QMap<QString, double> &heures);
 
 // The one row of TMP_FAC_ENTETEAFF: the pre-invoice number, the job's and the customer's fields,
-// the rate of the default VAT code. Rewritten when a row is there, else added.
+// the rate of the default VAT code; the row there before is replaced.
 struct EnteteImpression {
     QString numFact;
     QVariant detail, libOpe, natVeh, immatr, user1, user2, numCmde;
