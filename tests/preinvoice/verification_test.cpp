@@ -16,9 +16,13 @@
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
 #include "ui/formdata.h"
+#include "ui/listprint.h"
 #include "ventes.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -266,6 +270,55 @@ TEST_P(Verif, TheCommandCaseByCase)
     EXPECT_EQ(c.Appel_NumPrefac, "PF-V0015");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(factures, 1);
+}
+
+// The list's total and its toolbar follow the list as narrowed (here as a selection leaves it);
+// an empty list totals 0 and prints nothing.
+TEST_P(Verif, TheListTotalAndToolbar)
+{
+    prefacture("V0030", "ATL");
+    prefacture("V0031", "ATL");
+    fam->run(2, "UPDATE TFAC SET TFAC_FRAISTRANSP = 50 WHERE TFAC_NumFact = 'PF-V0030'");
+    fam->run(2, "UPDATE TFAC SET TFAC_MtHT = 200.25 WHERE TFAC_NumFact = 'PF-V0031'");
+    open();
+    ASSERT_EQ(w->Cmd_ToolBar.size(), 5);
+    const QString pdf = fam->root() + "liste.pdf";
+    ui::setFichierImpressionListe(pdf);
+    const struct {
+        const char *nom;
+        QString condition;
+        const char *total;
+        QStringList imprimes;
+    } cas[] = {
+        {"narrowed", "TFAC.TFAC_NumAff IN ('V0030', 'V0031')", "350.25", {"PF-V0030", "PF-V0031"}},
+        {"empty", "TFAC.TFAC_NumAff = 'NONE'", "0", {}},
+    };
+    for (const auto &k : cas) {
+        SCOPED_TRACE(k.nom);
+        w->SST_Onglet->setTab(0);
+        w->DBD_FAC->setRecordSource("SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS "
+                                    "FAC_AFFTROUVEE, NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC FROM TFAC "
+                                    "LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff WHERE " +
+                                    k.condition + " ORDER BY TFAC.TFAC_NumFact DESC");
+        w->DBD_FAC->refresh();
+        QApplication::processEvents();
+        forms::testing::reset();
+        w->Cmd_Total_Click();
+        EXPECT_EQ(messages(), QStringList{QString("Total Pré-factures (HT): ") + k.total});
+        QFile::remove(pdf);
+        w->Cmd_ToolBar_Click(3);
+        if (k.imprimes.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            continue;
+        }
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &n : k.imprimes)
+            EXPECT_TRUE(texte.contains(n)) << texte.toStdString();
+        EXPECT_FALSE(texte.contains("PF-A0101")) << texte.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Verif, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
