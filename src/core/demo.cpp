@@ -21,6 +21,7 @@
 #include "core/demoimports_p.h"
 #include "core/demoprefactures_p.h"
 #include "core/demoajustements_p.h"
+#include "core/demoverification_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -672,6 +673,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoImportsPrefacture(m.base, *module);
             demoCreationFactures(m.base, *module);
             demoAjustementsDevis(m.base, *module);
+            demoVerificationPrefacture(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAffairesPrefacturation(*module);
             if (m.base == schema::Base::Appli)

@@ -68,23 +68,26 @@ bool FPREFACT::requete_impression(int index)
         const QString texteArrete = CTX_DateArrete->text().trimmed();
         const QDate arrete = texteArrete.isEmpty() ? QDate(1900, 1, 1) : forms::parseDate(texteArrete);
         const QDate datFact = forms::parseDate(CTX_FAC_DatFact->text().trimmed());
-        arreteAu = TRAD(QStringLiteral("Situation arrêtée au ")) + datFact.toString(QStringLiteral("dd/MM/yyyy"));
+        arreteAu =
+            TRAD(QStringLiteral("Situation arrêtée au ")) + datFact.toString(QStringLiteral("dd/MM/yyyy"));
         Appliquer_Heures(loc, Heures_Sections(*c.Db_Planning, numAff, Qte_Affaire, arrete, datFact));
     }
 
     // The job and the customer of the stored record.
     const QString affaire = DBD_FAC->value(QStringLiteral("TFAC_NumAff")).toString();
-    auto job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFF WHERE TAFF_Numaff = ?"), {affaire},
-                                         db::OpenMode::ReadOnly);
+    auto job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFF WHERE TAFF_Numaff = ?"),
+                                         {affaire}, db::OpenMode::ReadOnly);
     if (job->eof()) {
-        forms::messageBox(TRAD(QStringLiteral("L'affaire <")) + affaire + TRAD(QStringLiteral("> a été supprimée !!")));
+        forms::messageBox(TRAD(QStringLiteral("L'affaire <")) + affaire +
+                          TRAD(QStringLiteral("> a été supprimée !!")));
         return false;
     }
     const QString codCli = DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString();
-    auto client = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TCLI WHERE TCLI_Code = ?"), {codCli},
-                                            db::OpenMode::ReadOnly);
+    auto client = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TCLI WHERE TCLI_Code = ?"),
+                                            {codCli}, db::OpenMode::ReadOnly);
     if (client->eof()) {
-        forms::messageBox(TRAD(QStringLiteral("Le client <")) + codCli + TRAD(QStringLiteral("> a été supprimé !!")));
+        forms::messageBox(TRAD(QStringLiteral("Le client <")) + codCli +
+                          TRAD(QStringLiteral("> a été supprimé !!")));
         return false;
     }
     EnteteImpression e;
@@ -150,7 +153,8 @@ void FPREFACT::Cmd_Imprimer_Click(int index)
         pret = requete_impression(index);
     } catch (const std::exception &) {
         office::requete().vider();
-        core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/cmd_imprimer_click"), core::currentErrorInfo()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FPREFACT/cmd_imprimer_click"), core::currentErrorInfo()));
     }
     if (pret)
         office::Afficher_F_RPT(this);

@@ -20,9 +20,9 @@
 #include "preinvoice/prefactures.h"
 #include "preinvoice/verification.h"
 #include "reference/destocker.h"
-#include "ui/listtoolbar.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/listtoolbar.h"
 #include "ui/valuehelpers.h"
 
 #include <QApplication>
@@ -38,7 +38,8 @@ namespace {
 
 void piegeVerif()
 {
-    core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/cmd_verif_click"), core::currentErrorInfo()));
+    core::showTrap(
+        core::trapText(QStringLiteral("Proc. FPREFACT/cmd_verif_click"), core::currentErrorInfo()));
 }
 
 // The hourglass for as long as the command runs, whatever its end.
@@ -113,8 +114,9 @@ void FPREFACT::Cmd_Verif_Click()
             return;
         }
         const QString numAff = CTX_FAC_Numaff->text().trimmed();
-        auto job = c.Db_Appli->openRecordset(QStringLiteral("SELECT TAFF_Site FROM TAFF WHERE TAFF_Numaff = ?"),
-                                             {numAff}, db::OpenMode::ReadOnly);
+        auto job =
+            c.Db_Appli->openRecordset(QStringLiteral("SELECT TAFF_Site FROM TAFF WHERE TAFF_Numaff = ?"),
+                                      {numAff}, db::OpenMode::ReadOnly);
         if (job->eof()) {
             forms::messageBox(TRAD(QStringLiteral("Erreur interne, affaire introuvable, opération annulée")));
             return;
@@ -126,9 +128,10 @@ void FPREFACT::Cmd_Verif_Click()
                 "Cette préfacture ne peut être vérifiée tant que le site n'a pas été saisi dans l'affaire")));
             return;
         }
-        if (forms::messageBox(TRAD(QStringLiteral("Confirmer le passage de l'affaire à l'état 'Vérifié'")) +
-                                  QLatin1Char('\n') + TRAD(QStringLiteral("(La préfacture ne sera plus modifiable)")),
-                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
+        if (forms::messageBox(
+                TRAD(QStringLiteral("Confirmer le passage de l'affaire à l'état 'Vérifié'")) +
+                    QLatin1Char('\n') + TRAD(QStringLiteral("(La préfacture ne sera plus modifiable)")),
+                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
             return;
 
         Sablier sablier;
@@ -145,10 +148,11 @@ void FPREFACT::Cmd_Verif_Click()
         CTX_Etat->setText(QStringLiteral("V"));
         CTX_Etat->setDataChanged(false);
 
-        if (forms::messageBox(TRAD(QStringLiteral(
-                                  "Le passage en vérifié a été effectué - Voulez-vous facturer immédiatement ?")),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
-                              QMessageBox::No) == QMessageBox::Yes) {
+        if (forms::messageBox(
+                TRAD(QStringLiteral(
+                    "Le passage en vérifié a été effectué - Voulez-vous facturer immédiatement ?")),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                QMessageBox::No) == QMessageBox::Yes) {
             // The invoice window takes the pre-invoice over; its save writes the job's "F".
             c.Appel_NumPrefac = CTX_FAC_NumFact->text();
             Cmd_Quitter_Click();
@@ -168,9 +172,11 @@ void FPREFACT::Cmd_Total_Click()
     double total = 0;
     try {
         if (DBD_FAC->database() && !DBD_FAC->recordSource().isEmpty())
-            total = totalListe(*DBD_FAC->database(), DBD_FAC->recordSource(), DBD_FAC->recordSourceParameters());
+            total =
+                totalListe(*DBD_FAC->database(), DBD_FAC->recordSource(), DBD_FAC->recordSourceParameters());
     } catch (const std::exception &) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/cmd_total_click"), core::currentErrorInfo()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FPREFACT/cmd_total_click"), core::currentErrorInfo()));
         return;
     }
     forms::messageBox(QStringLiteral("Total Pré-factures (HT): ") + ui::Num_Vers_Texte(total));

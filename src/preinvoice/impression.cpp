@@ -13,8 +13,9 @@ namespace preinvoice {
 int Remplir_Lignes_Impression(db::Database &loc, db::Database &appli, const QString &numFact)
 {
     auto source = appli.openRecordset(
-        QStringLiteral("SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? AND "
-                       "(TFAC_DETAIL_TypLig IS NULL OR TFAC_DETAIL_TypLig <> 'X') ORDER BY TFAC_DETAIL_NumLig"),
+        QStringLiteral(
+            "SELECT * FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? AND "
+            "(TFAC_DETAIL_TypLig IS NULL OR TFAC_DETAIL_TypLig <> 'X') ORDER BY TFAC_DETAIL_NumLig"),
         {numFact}, db::OpenMode::ReadOnly);
     db::Transaction t(loc);
     loc.execute(QStringLiteral("DELETE FROM TMP_FAC_DETAIL"));
@@ -74,9 +75,10 @@ void Appliquer_Heures(db::Database &loc, const QMap<QString, double> &heures)
             {QVariant(QStringLiteral("MO*") + it.key())});
         if (premiere.isNull())
             continue;
-        loc.execute(QStringLiteral("UPDATE TMP_FAC_DETAIL SET QteInitMDO = ? WHERE TFAC_DETAIL_Codart = ? AND "
-                                   "TFAC_DETAIL_NumLig = ?"),
-                    {it.value(), QVariant(QStringLiteral("MO*") + it.key()), premiere});
+        loc.execute(
+            QStringLiteral("UPDATE TMP_FAC_DETAIL SET QteInitMDO = ? WHERE TFAC_DETAIL_Codart = ? AND "
+                           "TFAC_DETAIL_NumLig = ?"),
+            {it.value(), QVariant(QStringLiteral("MO*") + it.key()), premiere});
     }
     t.commit();
 }

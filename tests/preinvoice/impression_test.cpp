@@ -59,24 +59,27 @@ protected:
     void prefacture(const QString &numAff, const QStringList &lignes, int qte = 3,
                     const QVariant &arrete = QDate(2030, 3, 31))
     {
-        fam->run(2,
-                 "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
-                 "TAFF_NomClient, TAFF_Site, TAFF_LibOpe, TAFF_Immatr, TAFF_DATEARRETE) VALUES (?, 'P', ?, ?, "
-                 "'TRANS02', 'N', 'Client', 'ATL', 'Caisse frigorifique', 'AB-123-CD', ?)",
-                 {numAff, qte, QDate(2030, 1, 1), arrete});
-        fam->run(2,
-                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, "
-                 "TFAC_FRAISTRANSP, TFAC_CodTVAport, TFAC_MtTVA, TFAC_CodTVA, TFAC_ModRegl, TFAC_condpaie) VALUES "
-                 "(?, ?, 'TRANS02', ?, 1000, 150, '1', 200, '1', 'CHQ', 'CPT')",
-                 {QVariant("PF-" + numAff), numAff, QDate(2030, 6, 30)});
+        fam->run(
+            2,
+            "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
+            "TAFF_NomClient, TAFF_Site, TAFF_LibOpe, TAFF_Immatr, TAFF_DATEARRETE) VALUES (?, 'P', ?, ?, "
+            "'TRANS02', 'N', 'Client', 'ATL', 'Caisse frigorifique', 'AB-123-CD', ?)",
+            {numAff, qte, QDate(2030, 1, 1), arrete});
+        fam->run(
+            2,
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, "
+            "TFAC_FRAISTRANSP, TFAC_CodTVAport, TFAC_MtTVA, TFAC_CodTVA, TFAC_ModRegl, TFAC_condpaie) VALUES "
+            "(?, ?, 'TRANS02', ?, 1000, 150, '1', 200, '1', 'CHQ', 'CPT')",
+            {QVariant("PF-" + numAff), numAff, QDate(2030, 6, 30)});
         for (int i = 0; i < lignes.size(); ++i) {
             const QStringList l = lignes.at(i).split(':');
-            fam->run(2,
-                     "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
-                     "TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT) VALUES "
-                     "(?, ?, ?, ?, ?, ?, 50)",
-                     {QVariant("PF-" + numAff), i + 1, l.at(0), l.at(1), QVariant("Ligne " + l.at(1)),
-                      l.at(2).toDouble()});
+            fam->run(
+                2,
+                "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+                "TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT) VALUES "
+                "(?, ?, ?, ?, ?, ?, 50)",
+                {QVariant("PF-" + numAff), i + 1, l.at(0), l.at(1), QVariant("Ligne " + l.at(1)),
+                 l.at(2).toDouble()});
         }
     }
     // Hours "imputation:section:operation:yyyy-mm-dd:hours".
@@ -84,10 +87,11 @@ protected:
     {
         for (const QString &s : h) {
             const QStringList p = s.split(':');
-            fam->run(3,
-                     "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES "
-                     "(?, ?, ?, ?, ?)",
-                     {QDate::fromString(p.at(3), Qt::ISODate), p.at(2), p.at(0), p.at(1), p.at(4).toDouble()});
+            fam->run(
+                3,
+                "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES "
+                "(?, ?, ?, ?, ?)",
+                {QDate::fromString(p.at(3), Qt::ISODate), p.at(2), p.at(0), p.at(1), p.at(4).toDouble()});
         }
     }
     // TMP_FAC_DETAIL as "line:article:quantity:QteInitMDO".
@@ -110,7 +114,8 @@ protected:
     QStringList remplir(const QString &numAff, int qte, const QDate &arrete)
     {
         Remplir_Lignes_Impression(*ctx().Db_Loc, *ctx().Db_Appli, "PF-" + numAff);
-        Appliquer_Heures(*ctx().Db_Loc, Heures_Sections(*ctx().Db_Planning, numAff, qte, arrete, QDate(2030, 6, 30)));
+        Appliquer_Heures(*ctx().Db_Loc,
+                         Heures_Sections(*ctx().Db_Planning, numAff, qte, arrete, QDate(2030, 6, 30)));
         return lignes();
     }
 
@@ -172,20 +177,35 @@ TEST(ImpressionFormules, TheFormulaValues)
             v.append(QString("%1%2=%3").arg(f.position).arg(f.nom, f.valeur));
         return v;
     };
-    const QStringList communs = {"4{@MTHT}=1000.5", "7{@MTTVA}=200.1", "8{@MTTTC}= 1380.6", "15{@MTDEVIS}=0",
-                                 "16{@TAUXTVA}=1", "17{@NUMAFF}=\"W0001\"",
-                                 "19{@TITRESOC}=\"Carrosserie \"\"Démo\"\"\"", "20{@TXESC}=0"};
-    const QStringList fin = {"25{@ARRETEAU}=\"Situation arrêtée au 30/06/2030\"", "26{@LIBSITE}=\"L'atelier\""};
+    const QStringList communs = {"4{@MTHT}=1000.5",
+                                 "7{@MTTVA}=200.1",
+                                 "8{@MTTTC}= 1380.6",
+                                 "15{@MTDEVIS}=0",
+                                 "16{@TAUXTVA}=1",
+                                 "17{@NUMAFF}=\"W0001\"",
+                                 "19{@TITRESOC}=\"Carrosserie \"\"Démo\"\"\"",
+                                 "20{@TXESC}=0"};
+    const QStringList fin = {"25{@ARRETEAU}=\"Situation arrêtée au 30/06/2030\"",
+                             "26{@LIBSITE}=\"L'atelier\""};
     const struct {
         const char *nom;
         QString frais, code, taux;
         double tva;
         QStringList port;
     } cas[] = {
-        {"carriage with its code", "150", "1", "20", 30,
+        {"carriage with its code",
+         "150",
+         "1",
+         "20",
+         30,
          {"22{@TXTVAPORT}=20", "23{@MTTVAPORT}= 30", "24{@MTHTPORT}= 150"}},
         {"no carriage", "", "1", "20", 30, {"22{@TXTVAPORT}=", "23{@MTTVAPORT}=", "24{@MTHTPORT}="}},
-        {"carriage without code", "150", "", "", 0, {"22{@TXTVAPORT}=0", "23{@MTTVAPORT}=0", "24{@MTHTPORT}= 150"}},
+        {"carriage without code",
+         "150",
+         "",
+         "",
+         0,
+         {"22{@TXTVAPORT}=0", "23{@MTTVAPORT}=0", "24{@MTHTPORT}= 150"}},
     };
     for (const auto &k : cas) {
         SCOPED_TRACE(k.nom);
@@ -264,9 +284,10 @@ TEST_P(Impression, TheWindowsRequestToPdf)
         p.start("pdftotext", {"-layout", pdf, "-"});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString texte = QString::fromUtf8(p.readAllStandardOutput()).replace(',', '.');
-        for (const char *attendu : {"Carrosserie Démo", "PF-W0005", "W0005", "Situation arrêtée au 30/06/2030",
-                                    "L'atelier \"nord\"", "Caisse frigorifique", "Ligne MO*TOL", "15.00", "12.00",
-                                    "Ligne TOLE", "150.00", "1000.00"})
+        for (const char *attendu :
+             {"Carrosserie Démo", "PF-W0005", "W0005", "Situation arrêtée au 30/06/2030",
+              "L'atelier \"nord\"", "Caisse frigorifique", "Ligne MO*TOL", "15.00", "12.00", "Ligne TOLE",
+              "150.00", "1000.00"})
             EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
         EXPECT_FALSE(texte.contains("Titre")) << texte.toStdString();
     }
@@ -288,7 +309,6 @@ TEST_P(Impression, TheWindowsRequestToPdf)
         EXPECT_EQ(forms::testing::shownMessages(), QStringList{k.message});
         EXPECT_TRUE(office::requete().Rpt_Fichier.isEmpty());
     }
-
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Impression, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),

@@ -39,7 +39,8 @@ QT_END_NAMESPACE
 
 namespace {
 
-const QString Confirmer = "Confirmer le passage de l'affaire à l'état 'Vérifié'\n(La préfacture ne sera plus modifiable)";
+const QString Confirmer =
+    "Confirmer le passage de l'affaire à l'état 'Vérifié'\n(La préfacture ne sera plus modifiable)";
 const QString Facturer = "Le passage en vérifié a été effectué - Voulez-vous facturer immédiatement ?";
 const QString QuestionStock = "Un déstockage des articles non encore déstockés va être effectué.";
 const QString Manuel = "Vous devrez effectuer les déstockages manuellement dans LURIMBAS";
@@ -72,13 +73,15 @@ protected:
     // A saved pre-invoice of a job in "P": its lines "type:article:quantity:to issue".
     void prefacture(const QString &numAff, const QVariant &site, const QStringList &lignes = {})
     {
-        fam->run(2,
-                 "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
-                 "TAFF_NomClient, TAFF_Site) VALUES (?, 'P', 1, ?, 'TRANS02', 'N', 'Client', ?)",
-                 {numAff, QDate(2030, 1, 1), site});
+        fam->run(
+            2,
+            "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_DatCrea, TAFF_CodCli, TAFF_TypFact, "
+            "TAFF_NomClient, TAFF_Site) VALUES (?, 'P', 1, ?, 'TRANS02', 'N', 'Client', ?)",
+            {numAff, QDate(2030, 1, 1), site});
         fam->run(2,
                  "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, "
-                 "TFAC_FRAISTRANSP, TFAC_MtTVA, TFAC_CodTVA, TFAC_ModRegl, TFAC_condpaie) VALUES (?, ?, 'TRANS02', "
+                 "TFAC_FRAISTRANSP, TFAC_MtTVA, TFAC_CodTVA, TFAC_ModRegl, TFAC_condpaie) VALUES (?, ?, "
+                 "'TRANS02', "
                  "?, 100, 0, 20, '1', 'CHQ', 'CPT')",
                  {QVariant("PF-" + numAff), numAff, DatePrefacture});
         for (int i = 0; i < lignes.size(); ++i) {
@@ -118,21 +121,23 @@ protected:
     QString etat(const QString &numAff)
     {
         auto d = fam->autreConnexion(2);
-        auto job = d->openRecordset("SELECT TAFF_Etat, TAFF_DATEARRETE FROM TAFF WHERE TAFF_Numaff = ?", {numAff});
+        auto job =
+            d->openRecordset("SELECT TAFF_Etat, TAFF_DATEARRETE FROM TAFF WHERE TAFF_Numaff = ?", {numAff});
         QString s = job->text("TAFF_Etat") + " " + job->toDate("TAFF_DATEARRETE").toString("dd/MM/yyyy");
-        auto h = d->openRecordset("SELECT TAFF_ETAT_Code, TAFF_ETAT_Date FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ?",
-                                  {numAff});
+        auto h = d->openRecordset(
+            "SELECT TAFF_ETAT_Code, TAFF_ETAT_Date FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ?", {numAff});
         for (; !h->eof(); h->moveNext())
-            s += " " + h->text("TAFF_ETAT_Code") + (h->toDate("TAFF_ETAT_Date") == QDate::currentDate() ? "@today" : "@?");
+            s += " " + h->text("TAFF_ETAT_Code") +
+                 (h->toDate("TAFF_ETAT_Date") == QDate::currentDate() ? "@today" : "@?");
         return s.trimmed();
     }
     QString marques(const QString &numAff)
     {
         QString s;
         auto d = fam->autreConnexion(2);
-        auto rs = d->openRecordset(
-            "SELECT TFAC_DETAIL_Destocke FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
-            {QVariant("PF-" + numAff)});
+        auto rs = d->openRecordset("SELECT TFAC_DETAIL_Destocke FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = "
+                                   "? ORDER BY TFAC_DETAIL_NumLig",
+                                   {QVariant("PF-" + numAff)});
         for (; !rs->eof(); rs->moveNext())
             s += rs->toBool("TFAC_DETAIL_Destocke") ? "T" : "F";
         return s;
@@ -153,12 +158,14 @@ TEST_P(Verif, TheJobToVerifiedInOneTransaction)
     prefacture("V0001", "ATL");
     preinvoice::Passer_Affaire_Verifiee(*ctx().Db_Appli, "V0001", DatePrefacture, QDate::currentDate());
     EXPECT_EQ(etat("V0001"), "V 31/03/2030 V@today");
-    EXPECT_THROW(preinvoice::Passer_Affaire_Verifiee(*ctx().Db_Appli, "GONE1", DatePrefacture, QDate::currentDate()),
-                 std::exception);
+    EXPECT_THROW(
+        preinvoice::Passer_Affaire_Verifiee(*ctx().Db_Appli, "GONE1", DatePrefacture, QDate::currentDate()),
+        std::exception);
     prefacture("V0002", "ATL");
     fam->refuserEcriture(2, "TAFF_ETAT", "INSERT");
-    EXPECT_THROW(preinvoice::Passer_Affaire_Verifiee(*ctx().Db_Appli, "V0002", DatePrefacture, QDate::currentDate()),
-                 std::exception);
+    EXPECT_THROW(
+        preinvoice::Passer_Affaire_Verifiee(*ctx().Db_Appli, "V0002", DatePrefacture, QDate::currentDate()),
+        std::exception);
     EXPECT_EQ(etat("V0002"), "P");
 }
 
@@ -168,24 +175,28 @@ TEST_P(Verif, TheCommandCaseByCase)
 {
     core::Context &c = ctx();
     ASSERT_TRUE(stock::ouvre_stock());
-    fam->run(1, "UPDATE TARTI SET TARTI_QTEDISP = 100, TARTI_stkneg = ? WHERE TARTI_CODART IN (SELECT TARTI_CODART FROM "
-                "TARTI ORDER BY TARTI_CODART LIMIT 1)",
+    fam->run(1,
+             "UPDATE TARTI SET TARTI_QTEDISP = 100, TARTI_stkneg = ? WHERE TARTI_CODART IN (SELECT "
+             "TARTI_CODART FROM "
+             "TARTI ORDER BY TARTI_CODART LIMIT 1)",
              {false});
     const QString article = fam->autreConnexion(1)
                                 ->scalar("SELECT TARTI_CODART FROM TARTI ORDER BY TARTI_CODART LIMIT 1")
                                 .toString();
-    fam->run(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES, TARTI_PMP, TARTI_COEFFRG, "
-                "TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS) VALUES ('ZZRARE', 0, 0, 10, 0, ?, 0, ?)",
+    fam->run(1,
+             "INSERT INTO TARTI (TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES, TARTI_PMP, TARTI_COEFFRG, "
+             "TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS) VALUES ('ZZRARE', 0, 0, 10, 0, ?, 0, ?)",
              {false, false});
-    prefacture("V0010", "ATL", {"T:MO*TOL:3:0"});                   // nothing to issue
-    prefacture("V0011", QVariant(), {});                            // no site
-    prefacture("V0012", "ATL", {"M:" + article + ":2:1"});         // issue declined
+    prefacture("V0010", "ATL", {"T:MO*TOL:3:0"});                          // nothing to issue
+    prefacture("V0011", QVariant(), {});                                   // no site
+    prefacture("V0012", "ATL", {"M:" + article + ":2:1"});                 // issue declined
     prefacture("V0013", "ATL", {"M:" + article + ":1:1", "M:ZZRARE:5:1"}); // one line refused
-    prefacture("V0014", "ATL", {"M:" + article + ":1:1"});         // issued, then the state refused
-    prefacture("V0015", "ATL", {"M:" + article + ":1:1"});         // Yes
-    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_DATFACT) VALUES "
-                "('PF-V0099', 'V0099', 'TRANS02', ?)",
-             {DatePrefacture});                                     // job gone
+    prefacture("V0014", "ATL", {"M:" + article + ":1:1"});                 // issued, then the state refused
+    prefacture("V0015", "ATL", {"M:" + article + ":1:1"});                 // Yes
+    fam->run(2,
+             "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_DATFACT) VALUES "
+             "('PF-V0099', 'V0099', 'TRANS02', ?)",
+             {DatePrefacture}); // job gone
     int factures = 0;
     core::services().Ouvrir_FFACGEN = [&] { ++factures; };
     open();
@@ -202,27 +213,72 @@ TEST_P(Verif, TheCommandCaseByCase)
     const Cas cas[] = {
         {"the list tab", "V0010", [&] { w->SST_Onglet->setTab(0); }, {}, {}, "P", "F"},
         {"a creation", "V0010", [&] { w->Cmd_ADD_Click(); }, {}, {}, "P", "F"},
-        {"unsaved changes", "V0010", [&] { w->CTX_FAC_NumCmdCli->setText("CHANGE"); }, {},
-         {"Enregistrer ou annulez d'abord vos modifications."}, "P", "F"},
-        {"no date", "V0010", [&] { w->CTX_FAC_DatFact->setText("31/02/2030"); }, {}, {"Date incorrecte."}, "P", "F"},
+        {"unsaved changes",
+         "V0010",
+         [&] { w->CTX_FAC_NumCmdCli->setText("CHANGE"); },
+         {},
+         {"Enregistrer ou annulez d'abord vos modifications."},
+         "P",
+         "F"},
+        {"no date",
+         "V0010",
+         [&] { w->CTX_FAC_DatFact->setText("31/02/2030"); },
+         {},
+         {"Date incorrecte."},
+         "P",
+         "F"},
         {"the job gone", "V0099", {}, {}, {"Erreur interne, affaire introuvable, opération annulée"}, "", ""},
-        {"no site with sites", "V0011", [&] { c.MultiSites = true; }, {},
-         {"Cette préfacture ne peut être vérifiée tant que le site n'a pas été saisi dans l'affaire"}, "P", ""},
-        {"cancel at the confirmation", "V0011", [&] { c.MultiSites = false; }, {QMessageBox::Cancel},
-         {Confirmer}, "P", ""},
-        {"no site without sites, nothing to issue, No", "V0011", {}, {QMessageBox::Ok, QMessageBox::No},
-         {Confirmer, Facturer}, "V 31/03/2030 V@today", ""},
-        {"nothing to issue, No", "V0010", {}, {QMessageBox::Ok, QMessageBox::No}, {Confirmer, Facturer},
-         "V 31/03/2030 V@today", "F"},
-        {"the issue declined", "V0012", {}, {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::No},
-         {Confirmer, QuestionStock, Manuel, Facturer}, "V 31/03/2030 V@today", "T"},
-        {"one line refused", "V0013", {}, {QMessageBox::Ok, QMessageBox::Ok},
+        {"no site with sites",
+         "V0011",
+         [&] { c.MultiSites = true; },
+         {},
+         {"Cette préfacture ne peut être vérifiée tant que le site n'a pas été saisi dans l'affaire"},
+         "P",
+         ""},
+        {"cancel at the confirmation",
+         "V0011",
+         [&] { c.MultiSites = false; },
+         {QMessageBox::Cancel},
+         {Confirmer},
+         "P",
+         ""},
+        {"no site without sites, nothing to issue, No",
+         "V0011",
+         {},
+         {QMessageBox::Ok, QMessageBox::No},
+         {Confirmer, Facturer},
+         "V 31/03/2030 V@today",
+         ""},
+        {"nothing to issue, No",
+         "V0010",
+         {},
+         {QMessageBox::Ok, QMessageBox::No},
+         {Confirmer, Facturer},
+         "V 31/03/2030 V@today",
+         "F"},
+        {"the issue declined",
+         "V0012",
+         {},
+         {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::No},
+         {Confirmer, QuestionStock, Manuel, Facturer},
+         "V 31/03/2030 V@today",
+         "T"},
+        {"one line refused",
+         "V0013",
+         {},
+         {QMessageBox::Ok, QMessageBox::Ok},
          {Confirmer, QuestionStock, "Quantité insuffisante pour l'article ZZRARE",
-          "Stock physique negatif non autorisé pour l'article ZZRARE", "Le déstockage ne peut être pris en compte",
-          Incorrect},
-         "P", "TT"},
-        {"the state write refused", "V0014", [&] { fam->refuserEcriture(2, "TAFF_ETAT", "INSERT"); },
-         {QMessageBox::Ok, QMessageBox::Ok}, {Confirmer, QuestionStock}, "P", "F"},
+          "Stock physique negatif non autorisé pour l'article ZZRARE",
+          "Le déstockage ne peut être pris en compte", Incorrect},
+         "P",
+         "TT"},
+        {"the state write refused",
+         "V0014",
+         [&] { fam->refuserEcriture(2, "TAFF_ETAT", "INSERT"); },
+         {QMessageBox::Ok, QMessageBox::Ok},
+         {Confirmer, QuestionStock},
+         "P",
+         "F"},
     };
     for (const Cas &k : cas) {
         SCOPED_TRACE(k.nom);
@@ -296,10 +352,11 @@ TEST_P(Verif, TheListTotalAndToolbar)
     for (const auto &k : cas) {
         SCOPED_TRACE(k.nom);
         w->SST_Onglet->setTab(0);
-        w->DBD_FAC->setRecordSource("SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS "
-                                    "FAC_AFFTROUVEE, NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC FROM TFAC "
-                                    "LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff WHERE " +
-                                    k.condition + " ORDER BY TFAC.TFAC_NumFact DESC");
+        w->DBD_FAC->setRecordSource(
+            "SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS "
+            "FAC_AFFTROUVEE, NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC FROM TFAC "
+            "LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff WHERE " +
+            k.condition + " ORDER BY TFAC.TFAC_NumFact DESC");
         w->DBD_FAC->refresh();
         QApplication::processEvents();
         forms::testing::reset();
@@ -321,4 +378,5 @@ TEST_P(Verif, TheListTotalAndToolbar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Verif, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, Verif, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         nomMoteur);

@@ -272,8 +272,11 @@ TEST_P(Destocker, TwoWorkstationsIssueEachLineOnce)
 TEST_P(Destocker, TheSplitOverBatchesIsAskedBeforeAnyLock)
 {
     core::Context &c = ctx();
-    fam->run(1, "UPDATE TARTI SET TARTI_GESTLOTS = ?, TARTI_QTEDISP = 14 WHERE TARTI_CODART = 'TOLE'", {true});
-    fam->run(1, "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('TOLE', 1, 6), ('TOLE', 2, 8)");
+    fam->run(1, "UPDATE TARTI SET TARTI_GESTLOTS = ?, TARTI_QTEDISP = 14 WHERE TARTI_CODART = 'TOLE'",
+             {true});
+    fam->run(
+        1,
+        "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('TOLE', 1, 6), ('TOLE', 2, 8)");
     ASSERT_TRUE(stock::ouvre_stock());
     const bool gestLots = c.Stock_GestLots;
     c.Stock_GestLots = true;
@@ -297,9 +300,17 @@ TEST_P(Destocker, TheSplitOverBatchesIsAskedBeforeAnyLock)
         bool resultat;
         QStringList messages, lots, marques;
     } cas[] = {
-        {"split given up", Reponse::Abandon, false, {Question, Refus}, {"1=6", "2=8"},
+        {"split given up",
+         Reponse::Abandon,
+         false,
+         {Question, Refus},
+         {"1=6", "2=8"},
          {"PF-J0001/1:T", "PF-J0001/2:T"}},
-        {"line issued meanwhile elsewhere", Reponse::DestockeAilleurs, true, {Question}, {"1=6", "2=8"},
+        {"line issued meanwhile elsewhere",
+         Reponse::DestockeAilleurs,
+         true,
+         {Question},
+         {"1=6", "2=8"},
          {"PF-J0001/1:F", "PF-J0001/2:F"}},
         {"split taken", Reponse::Partage, true, {Question}, {"1=0", "2=4"}, {"PF-J0001/1:F", "PF-J0001/2:F"}},
     };
@@ -457,7 +468,8 @@ TEST_P(DeleteLot0, AFailureMessageWaitsInTheListGiven)
     reference::DELETE_LOT0("ART", &attente);
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     ASSERT_EQ(attente.size(), 1);
-    EXPECT_TRUE(attente.at(0).startsWith("Procedure DELETE_LOT0    Err. 91   ")) << attente.at(0).toStdString();
+    EXPECT_TRUE(attente.at(0).startsWith("Procedure DELETE_LOT0    Err. 91   "))
+        << attente.at(0).toStdString();
 }
 
 // The stock engine's exit over lots reaches the removal through the service the reference
