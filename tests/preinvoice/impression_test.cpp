@@ -156,6 +156,12 @@ TEST_P(Impression, TheLinesWorkTable)
     // Without the planning module the quantities stay.
     Remplir_Lignes_Impression(*ctx().Db_Loc, *ctx().Db_Appli, "PF-W0001");
     EXPECT_EQ(lignes(), attendu("12"));
+    // The demo's job of three units: its own hours of the period (two operations), neither
+    // those before the cut-off or after the pre-invoice date nor its unit's.
+    Remplir_Lignes_Impression(*ctx().Db_Loc, *ctx().Db_Appli, "PF-A0127");
+    Appliquer_Heures(*ctx().Db_Loc,
+                     Heures_Sections(*ctx().Db_Planning, "A0127", 3, QDate(2024, 3, 31), QDate(2024, 6, 30)));
+    EXPECT_EQ(lignes(), QStringList{"PF-A0127:2:MO*TOL:8:10.5"});
     // Only text lines: one row holding the number.
     EXPECT_EQ(remplir("W0002", 3, QDate(2030, 3, 31)), QStringList{"PF-W0002:~:~:~:~"});
 }

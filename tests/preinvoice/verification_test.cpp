@@ -328,6 +328,24 @@ TEST_P(Verif, TheCommandCaseByCase)
     EXPECT_EQ(factures, 1);
 }
 
+// A read-only profile verifies nothing: its button is disabled and the command refuses.
+TEST_P(Verif, AReadOnlyProfileVerifiesNothing)
+{
+    prefacture("V0040", "ATL");
+    band->menuItem("M_PREFACGEN")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    open();
+    ASSERT_EQ(w->Niveau_Droits, 1);
+    ASSERT_TRUE(positionner("PF-V0040"));
+    EXPECT_FALSE(w->Cmd_Verif->isEnabled());
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::No);
+    w->Cmd_Verif_Click();
+    EXPECT_EQ(messages(), QStringList{"Accès en lecture seule : modification refusée."});
+    EXPECT_EQ(etat("V0040"), "P");
+}
+
 // The list's total and its toolbar follow the list as narrowed (here as a selection leaves it);
 // an empty list totals 0 and prints nothing.
 TEST_P(Verif, TheListTotalAndToolbar)
