@@ -673,11 +673,11 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoImportsPrefacture(m.base, *module);
             demoCreationFactures(m.base, *module);
             demoAjustementsDevis(m.base, *module);
-            demoVerificationPrefacture(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAffairesPrefacturation(*module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
+            demoVerificationPrefacture(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAcomptes(*module);
             if (m.base == schema::Base::Appli)

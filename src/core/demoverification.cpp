@@ -44,14 +44,19 @@ void demoVerificationPrefacture(schema::Base base, db::Database &module)
     for (const auto &a : affaires) {
         const QString numAff = QString::fromLatin1(a.numAff);
         const QVariant numFact = QString(QStringLiteral("PF-") + numAff);
+        // Made after the demo's jobs are completed (which gives every job a site): the rest of
+        // what that step fills is written here.
+        const QDate creation(2024, 1, 8);
         module.execute(
             QStringLiteral(
                 "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, "
-                "TAFF_LibOpe, TAFF_QTE, TAFF_Site, TAFF_DATEARRETE, TAFF_NomClient) VALUES (?, 'P', 'N', "
-                "'CARRO01', ?, ?, ?, ?, ?, (SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = "
-                "'CARRO01'))"),
-            {numAff, QDate(2024, 1, 8), QString::fromUtf8(a.libelle), a.qte, a.site, a.arrete});
-        for (const QVariantList &h : {QVariantList{numAff, QStringLiteral(" "), QDate(2024, 1, 8)},
+                "TAFF_LibOpe, TAFF_DetailOpe, TAFF_QTE, TAFF_Site, TAFF_DATEARRETE, TAFF_LieuN, "
+                "TAFF_TmpsPrev, TAFF_DatLivrSouh, TAFF_DatLivrPrev, TAFF_NomClient) VALUES (?, 'P', 'N', "
+                "'CARRO01', ?, ?, ?, ?, ?, ?, 'Atelier principal', 40, ?, ?, (SELECT SUBSTR(TCLI_RS, 1, "
+                "15) FROM TCLI WHERE TCLI_Code = 'CARRO01'))"),
+            {numAff, creation, QString::fromUtf8(a.libelle), QString::fromUtf8(a.libelle), a.qte, a.site,
+             a.arrete, creation.addDays(56), creation.addDays(63)});
+        for (const QVariantList &h : {QVariantList{numAff, QStringLiteral(" "), creation},
                                       QVariantList{numAff, QStringLiteral("P"), a.datFact}})
             module.execute(
                 QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
@@ -80,8 +85,8 @@ void demoVerificationPrefacture(schema::Base base, db::Database &module)
             for (int u = 1; u <= a.qte; ++u)
                 module.execute(
                     QStringLiteral("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, "
-                                   "TAFF_DETAIL_NumFact) VALUES (?, ?, ?)"),
-                    {numAff, u, numFact});
+                                   "TAFF_DETAIL_NumFact, TAFF_DETAIL_DatLivrPrev) VALUES (?, ?, ?, ?)"),
+                    {numAff, u, numFact, creation.addDays(63)});
     }
 }
 

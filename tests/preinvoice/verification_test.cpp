@@ -346,6 +346,20 @@ TEST_P(Verif, AReadOnlyProfileVerifiesNothing)
     EXPECT_EQ(etat("V0040"), "P");
 }
 
+// The demo's job without site waits for its site while the stock module has sites.
+TEST_P(Verif, TheDemosJobWithoutSite)
+{
+    open();
+    ctx().MultiSites = true;
+    ASSERT_TRUE(positionner("PF-A0126"));
+    forms::testing::reset();
+    w->Cmd_Verif_Click();
+    EXPECT_EQ(messages(),
+              QStringList{"Cette préfacture ne peut être vérifiée tant que le site n'a pas été saisi "
+                          "dans l'affaire"});
+    EXPECT_EQ(etat("A0126").left(1), "P");
+}
+
 // The list's total and its toolbar follow the list as narrowed (here as a selection leaves it);
 // an empty list totals 0 and prints nothing.
 TEST_P(Verif, TheListTotalAndToolbar)
