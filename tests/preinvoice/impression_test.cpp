@@ -293,7 +293,7 @@ TEST_P(Impression, TheWindowsRequestToPdf)
         for (const char *attendu :
              {"Carrosserie Démo", "PF-W0005", "W0005", "Situation arrêtée au 30/06/2030",
               "L'atelier \"nord\"", "Caisse frigorifique", "Ligne MO*TOL", "15.00", "12.00", "Ligne TOLE",
-              "150.00", "1000.00"})
+              "150.00", "1000.00", "200.00", "30.00", "20 %"})
             EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
         EXPECT_FALSE(texte.contains("Titre")) << texte.toStdString();
     }
