@@ -368,6 +368,37 @@ TEST_P(Destocker, ALineRefusedBeforeTheTransactionWritesNothing)
     EXPECT_TRUE(stock::etatLots().preparees.isEmpty());
 }
 
+// A stock database and a program's database that one transaction cannot span (here the stock
+// on the server, the program's database a file of the family): the issue stops with its
+// message after the question, before any split is asked, and writes nothing.
+TEST_P(Destocker, DatabasesThatCannotShareATransaction)
+{
+    if (!fam->isPg())
+        GTEST_SKIP() << "two SQLite files can always be attached";
+    core::Context &c = ctx();
+    c.Db_Appli = db::Database::open(fam->data(), "VOLSKAR.db");
+    c.Db_Appli->execute("DELETE FROM TFAC_DETAIL");
+    c.Db_Appli->execute(
+        "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+        "TFAC_DETAIL_Codart, TFAC_DETAIL_Qte, TFAC_DETAIL_Destocke) VALUES ('PF-J0001', 1, 'M', "
+        "'TOLE', 4, ?)",
+        {true});
+    const QStringList avant = stock();
+    int demandes = 0;
+    stock::etatLots().choixLots = [&] { ++demandes; };
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_FALSE(reference::destocker("J0001", "CARRO01", ""));
+    stock::etatLots().choixLots = nullptr;
+    const QStringList vus = forms::testing::shownMessages();
+    ASSERT_EQ(vus.size(), 2) << vus.join(" | ").toStdString();
+    EXPECT_EQ(vus.at(0), Question);
+    EXPECT_TRUE(vus.at(1).startsWith("Proc. APPLI/destocker : ")) << vus.at(1).toStdString();
+    EXPECT_EQ(demandes, 0);
+    EXPECT_EQ(stock(), avant);
+    EXPECT_TRUE(c.Db_Appli->scalar("SELECT TFAC_DETAIL_Destocke FROM TFAC_DETAIL").toBool());
+    EXPECT_EQ(c.Db_Stock->transactionDepth(), 0);
+}
+
 INSTANTIER_MOTEURS(Destocker);
 
 namespace {
