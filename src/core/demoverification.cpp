@@ -19,7 +19,7 @@ void demoVerificationPrefacture(schema::Base base, db::Database &module)
             {QDate(2024, 6, 28), QStringLiteral("DEMO2"), QStringLiteral("A0127"), QStringLiteral("TOL"),
              4.5},
             {QDate(2024, 7, 3), QStringLiteral("DEMO1"), QStringLiteral("A0127"), QStringLiteral("TOL"), 3.0},
-            {QDate(2024, 5, 6), QStringLiteral("DEMO1"), QStringLiteral("A0127-02"), QStringLiteral("TOL"),
+            {QDate(2024, 6, 3), QStringLiteral("DEMO1"), QStringLiteral("A0127-02"), QStringLiteral("TOL"),
              2.0},
         };
         for (const QVariantList &h : heures)
