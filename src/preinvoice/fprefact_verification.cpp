@@ -96,7 +96,8 @@ void FPREFACT::Cmd_Verif_Click()
 {
     core::Context &c = core::ctx();
     try {
-        // The pre-invoice date becomes the job's cut-off date: one that is no date stops here.
+        // The pre-invoice date becomes the job's cut-off date: one that is no date stops the
+        // command before anything is asked or written (the silent stops apart).
         const QDate dateFact = forms::parseDate(CTX_FAC_DatFact->text().trimmed());
         Focus_Onglet(SST_Onglet->tab());
         if (SST_Onglet->tab() == 0 || Mode_Creation)
