@@ -302,9 +302,11 @@ TEST_P(Verif, TheCommandCaseByCase)
         EXPECT_EQ(marques(k.numAff), QString(k.marques));
         const bool verifiee = QString(k.etat).startsWith('V');
         EXPECT_EQ(w->Etat_Affaire == "V", verifiee);
-        if (verifiee) {
-            EXPECT_FALSE(w->Cmd_Verif->isEnabled());
-        }
+        // Verified: the record is locked whole.
+        for (QWidget *x : std::initializer_list<QWidget *>{w->Cmd_Verif, w->Cmd_Update, w->Cmd_Delete,
+                                                           w->Cmd_Mag, w->BXC_CondPaie, w->CTX_FAC_MtHT})
+            EXPECT_EQ(x->isEnabled(), !verifiee) << x->objectName().toStdString();
+        EXPECT_EQ(w->CTX_FAC_DatFact->isReadOnly(), verifiee);
         EXPECT_TRUE(w->isVisible());
         if (w->Mode_Creation || ui::Saisie_En_Cours(w))
             w->Cmd_Annul_Click();
