@@ -73,23 +73,28 @@ bool FPREFACT::requete_impression(int index)
         Appliquer_Heures(loc, Heures_Sections(*c.Db_Planning, numAff, Qte_Affaire, arrete, datFact));
     }
 
-    // The job and the customer of the stored record.
+    // The job and the customer of the stored record; a missing one ends the print with its
+    // message ("<" and the key between the two translated parts).
+    const auto lire = [&c](const QString &table, const QString &cle, const QVariant &valeur,
+                           const char *debut, const char *fin) {
+        auto rs = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, cle),
+                                            {valeur}, db::OpenMode::ReadOnly);
+        if (rs->eof()) {
+            forms::messageBox(TRAD(QString::fromUtf8(debut)) + valeur.toString() +
+                              TRAD(QString::fromUtf8(fin)));
+            rs.reset();
+        }
+        return rs;
+    };
     const QString affaire = DBD_FAC->value(QStringLiteral("TFAC_NumAff")).toString();
-    auto job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFF WHERE TAFF_Numaff = ?"),
-                                         {affaire}, db::OpenMode::ReadOnly);
-    if (job->eof()) {
-        forms::messageBox(TRAD(QStringLiteral("L'affaire <")) + affaire +
-                          TRAD(QStringLiteral("> a été supprimée !!")));
+    auto job = lire(QStringLiteral("TAFF"), QStringLiteral("TAFF_Numaff"), affaire, "L'affaire <",
+                    "> a été supprimée !!");
+    if (!job)
         return false;
-    }
-    const QString codCli = DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString();
-    auto client = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TCLI WHERE TCLI_Code = ?"),
-                                            {codCli}, db::OpenMode::ReadOnly);
-    if (client->eof()) {
-        forms::messageBox(TRAD(QStringLiteral("Le client <")) + codCli +
-                          TRAD(QStringLiteral("> a été supprimé !!")));
+    auto client = lire(QStringLiteral("TCLI"), QStringLiteral("TCLI_Code"),
+                       DBD_FAC->value(QStringLiteral("TFAC_CodCli")), "Le client <", "> a été supprimé !!");
+    if (!client)
         return false;
-    }
     EnteteImpression e;
     e.numFact = numFact;
     e.detail = champ(*job, "TAFF_DetailOpe");
