@@ -86,6 +86,28 @@ QList<Table> invoiceTables()
         }
     t.append({Base::Appli, liste});
 
+    // The pre-invoice print's work tables of the workstation: its lines, each labour line with
+    // the hours recorded for its section in QteInitMDO, and one row of job and customer data.
+    db::TableDef impression{QStringLiteral("TMP_FAC_DETAIL"), {}, {}, {}};
+    for (db::ColumnDef c : lignes.columns) {
+        c.required = false;
+        impression.columns.append(c);
+    }
+    impression.columns.append(column(QStringLiteral("QteInitMDO"), FieldType::Double));
+    t.append({Base::Loc, impression});
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_FAC_ENTETEAFF"),
+               {text(QStringLiteral("TMP_NumFact"), 20), memo(QStringLiteral("TMP_DETAIL")),
+                text(QStringLiteral("TMP_LIBOPE"), 100), text(QStringLiteral("TMP_NATVEH"), 50),
+                text(QStringLiteral("TMP_IMMATR"), 20), text(QStringLiteral("TMP_USER1"), 50),
+                text(QStringLiteral("TMP_USER2"), 50), text(QStringLiteral("TMP_NUMCMDE"), 30),
+                text(QStringLiteral("TMP_RS"), 50), text(QStringLiteral("TMP_ADR1"), 50),
+                text(QStringLiteral("TMP_ADR2"), 50), text(QStringLiteral("TMP_ADR3"), 50),
+                text(QStringLiteral("TMP_CODP"), 10), text(QStringLiteral("TMP_VILLE"), 50),
+                column(QStringLiteral("TMP_TXTVADEF"), FieldType::Double)},
+               {},
+               {}}});
+
     return t;
 }
 

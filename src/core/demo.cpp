@@ -24,6 +24,7 @@
 #include "core/demototauxfac_p.h"
 #include "core/demoprefactures_p.h"
 #include "core/demoajustements_p.h"
+#include "core/demoverification_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
 #include "core/demoventes_p.h"
@@ -679,6 +680,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoAffairesPrefacturation(*module);
             if (m.base == schema::Base::Appli)
                 completerAffairesDemo(*module);
+            demoVerificationPrefacture(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAcomptes(*module);
             if (m.base == schema::Base::Appli)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -25,8 +26,9 @@ struct Services {
     // false it has told the user why. Unset: the stock module cannot be used.
     std::function<bool()> ouvre_stock;
     // Removes the empty batch rows of an article (TARTIS); the stock engine's batch step calls
-    // it at the end of an exit spread over batches. Unset: nothing is removed.
-    std::function<void(const QString &codart)> DELETE_LOT0;
+    // it at the end of an exit spread over batches, with the list its failure's message goes
+    // into (shown once the exit's transaction has ended). Unset: nothing is removed.
+    std::function<void(const QString &codart, QStringList *messages)> DELETE_LOT0;
 
     // Whether a window holds input not yet saved (asked before Quit).
     std::function<bool(QWidget *)> saisieEnCours;

@@ -336,6 +336,17 @@ public:
     std::optional<std::pair<int, QString>> m_refusLignes;
     bool m_dansEnregistrement = false;
     bool m_choixEnCours = false;
+    // --- Verification, list total and toolbar, print (fprefact_verification.cpp, fprefact_impression.cpp)
+    void brancherVerification();
+    void Cmd_Verif_Click();
+    void Cmd_Total_Click();
+    void Cmd_ToolBar_Click(int index);
+    void Cmd_Imprimer_Click(int index);
+    // The print's work tables refilled and its report request made; false when it ends early
+    // (after its message, if any), the request then empty.
+    bool requete_impression(int index);
+    QList<QPushButton *> Cmd_ToolBar;
+    QLabel *CTL_Infos = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -103,6 +103,16 @@ void demandeSortie(core::Context &c, const Ligne &l, const QString &numAff, cons
     c.Sortie_MajInv = false;
 }
 
+// Drops the splits prepared for lines [debut, fin) that no exit took.
+void oublierPreparees(core::Context &c, const std::vector<Ligne> &lignes, std::size_t debut, std::size_t fin,
+                      const QString &numAff, const QString &imputation2, const QString &site)
+{
+    for (std::size_t i = debut; i < fin && i < lignes.size(); ++i) {
+        demandeSortie(c, lignes[i], numAff, imputation2, site);
+        stock::oublierSortie();
+    }
+}
+
 // Undoes the issue's transaction (and whatever was left open inside it); false when the
 // engine failed to.
 bool annuler(db::Database &stock, int profondeur)
@@ -140,6 +150,10 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
     bool toutDestocke = true;
     int nbDestockes = 0;
     std::unique_ptr<AppliAttachee> appli;
+    std::vector<Ligne> lignes;
+    // The lines whose exit ran (or was dropped) so far; the splits of the others are dropped
+    // when the issue ends early.
+    std::size_t pris = 0;
     try {
         if (!c.Db_Appli)
             throw core::AppError(ui::ErrObjectNotSet,
@@ -156,15 +170,32 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
             return true;
         }
 
+        // Attached first: a program's database the stock database cannot reach fails before
+        // any question about lots.
         appli = std::make_unique<AppliAttachee>(*stock, *c.Db_Appli);
+        // Each line's checks and its split over batches and places are asked before the
+        // transaction, so that no article row stays locked while the user answers. A line
+        // refused or given up there stops the issue with nothing written.
+        lignes = lignesADestocker(*stock, *appli, numFact);
+        for (std::size_t i = 0; i < lignes.size(); ++i) {
+            demandeSortie(c, lignes[i], numAff, imputation2, site);
+            if (!stock::preparerSortie()) {
+                oublierPreparees(c, lignes, 0, i, numAff, imputation2, site);
+                forms::messageBox(TRAD(QStringLiteral("Le déstockage ne peut être pris en compte")));
+                return false;
+            }
+        }
         profondeur = stock->transactionDepth();
         stock->beginTrans();
-        // The lines are read again inside the transaction: another workstation may have issued
-        // some since the question.
-        for (const Ligne &l : lignesADestocker(*stock, *appli, numFact)) {
-            if (!marquer(*stock, *appli, numFact, l.numLig, false, true))
-                continue;
+        // Another workstation may have issued some of the lines since they were read: their
+        // mark tells it, and their prepared split is dropped.
+        for (; pris < lignes.size(); ++pris) {
+            const Ligne &l = lignes[pris];
             demandeSortie(c, l, numAff, imputation2, site);
+            if (!marquer(*stock, *appli, numFact, l.numLig, false, true)) {
+                stock::oublierSortie();
+                continue;
+            }
             if (stock::ST_OUTO()) {
                 ++nbDestockes;
             } else {
@@ -175,6 +206,7 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
     } catch (...) {
         const core::ErrInfo e = core::currentErrorInfo();
         core::logTrap(e);
+        oublierPreparees(c, lignes, pris, lignes.size(), numAff, imputation2, site);
         if (profondeur >= 0)
             annuler(*stock, profondeur);
         core::showTrap(core::trapText(QStringLiteral("Proc. APPLI/destocker"), e));
@@ -200,7 +232,7 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
     return toutDestocke;
 }
 
-void DELETE_LOT0(const QString &codart)
+void DELETE_LOT0(const QString &codart, QStringList *messages)
 {
     try {
         db::Recordset *lots = core::ctx().Rs_TARTIS.get();
@@ -227,9 +259,14 @@ void DELETE_LOT0(const QString &codart)
     } catch (...) {
         const core::ErrInfo e = core::currentErrorInfo();
         core::logTrap(e);
-        core::showTrap(QStringLiteral("Procedure DELETE_LOT0    Err. ") + QString::number(e.number) +
-                       QStringLiteral("   ") + e.description + QChar(13) +
-                       TRAD(QStringLiteral("Vous devrez contrôler votre stock sur l'article ")) + codart);
+        const QString message = QStringLiteral("Procedure DELETE_LOT0    Err. ") + QString::number(e.number) +
+                                QStringLiteral("   ") + e.description + QChar(13) +
+                                TRAD(QStringLiteral("Vous devrez contrôler votre stock sur l'article ")) +
+                                codart;
+        if (messages)
+            messages->append(message);
+        else
+            core::showTrap(message);
     }
 }
 

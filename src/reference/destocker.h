@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace reference {
 
@@ -16,7 +17,8 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
 
 // Deletes, through Rs_TARTIS, the lots at 0 of the article (exact code) among those up to 32000,
 // the highest of them excepted. Opens no transaction; a failure shows its message and ends the
-// walk, the lots already deleted staying so within the caller's transaction.
-void DELETE_LOT0(const QString &codart);
+// walk, the lots already deleted staying so within the caller's transaction. The message goes
+// into `messages` when given (shown by the caller once its transaction has ended).
+void DELETE_LOT0(const QString &codart, QStringList *messages = nullptr);
 
 } // namespace reference

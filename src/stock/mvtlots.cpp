@@ -199,7 +199,8 @@ void crediterLot(Context &c, db::Database &base, qint16 lot, double r)
             {c.Sortie_CodArt, lot, r});
 }
 
-bool sortie(Context &c, db::Database &base, double prix, const RepartitionLots &repartition)
+bool sortie(Context &c, db::Database &base, double prix, const RepartitionLots &repartition,
+            QStringList &messages)
 {
     const int n = qMin(int(repartition.entrees.size()), DerniereEntree);
     for (int i = 0; i < n; ++i) {
@@ -250,7 +251,7 @@ bool sortie(Context &c, db::Database &base, double prix, const RepartitionLots &
         }
     }
     if (c.Stock_GestLots)
-        appelerDELETE_LOT0(c.Sortie_CodArt);
+        appelerDELETE_LOT0(c.Sortie_CodArt, &messages);
     return true;
 }
 
@@ -452,7 +453,7 @@ bool ST_OUT0_MvtLots(double &prixMouvement, const RepartitionLots &repartition, 
         if ((gestionLots() || (c.Stock_GestLots && c.Sortie_Qte <= 0)) && !c.Sortie_Rs_TARTIS)
             throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
         if (c.Sortie_Qte > 0)
-            return sortie(c, *c.Db_Stock, prixMouvement, repartition);
+            return sortie(c, *c.Db_Stock, prixMouvement, repartition, messages);
         return retour(c, *c.Db_Stock, messages);
     } catch (const db::DbError &e) {
         // The exit starts over once the lock is had.
@@ -471,10 +472,10 @@ bool ST_OUT0_MvtLots(double &prixMouvement, const RepartitionLots &repartition, 
     }
 }
 
-void appelerDELETE_LOT0(const QString &codart)
+void appelerDELETE_LOT0(const QString &codart, QStringList *messages)
 {
     if (core::services().DELETE_LOT0)
-        core::services().DELETE_LOT0(codart);
+        core::services().DELETE_LOT0(codart, messages);
 }
 
 } // namespace stock

@@ -50,7 +50,8 @@ bool demanderRepartition(RepartitionLots &repartition);
 bool ST_OUT0_MvtLots(double &prixMouvement, const RepartitionLots &repartition, QStringList &messages);
 
 // Removes the empty batch rows of an article through the registered service (nothing when
-// none is registered).
-void appelerDELETE_LOT0(const QString &codart);
+// none is registered). A failure's message goes into `messages` when given, for the caller to
+// show once its transaction has ended, else it is shown at once.
+void appelerDELETE_LOT0(const QString &codart, QStringList *messages = nullptr);
 
 } // namespace stock

@@ -224,6 +224,11 @@ bool preparerSortie()
     }
 }
 
+void oublierSortie()
+{
+    prendrePreparee(core::ctx());
+}
+
 bool ST_OUTO()
 {
     Context &c = core::ctx();

@@ -25,4 +25,8 @@ bool ST_OUTO();
 // article or a split given up.
 bool preparerSortie();
 
+// Drops the split prepared for the request of the run's context, when one is waiting: for a
+// request that its caller will not issue after all.
+void oublierSortie();
+
 } // namespace stock

@@ -290,10 +290,10 @@ TEST_P(Prefact, TheReadOnlyRuleByState)
                                                             w->CHK_FAC_OptCompo3, w->CTX_FAC_TxESC})
             EXPECT_EQ(x->isEnabled(), !c.verrou) << x->objectName().toStdString();
         EXPECT_EQ(w->CHK_FAC_OptTextDevis->isEnabled(), c.texteDevis);
-        // Save and delete follow the rule; the verification comes later.
+        // Save, delete and verify follow the rule.
         EXPECT_EQ(w->Cmd_Update->isEnabled(), !c.verrou);
         EXPECT_EQ(w->Cmd_Delete->isEnabled(), !c.verrou);
-        EXPECT_FALSE(w->Cmd_Verif->isEnabled());
+        EXPECT_EQ(w->Cmd_Verif->isEnabled(), !c.verrou);
     }
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join('|').toStdString();
 }

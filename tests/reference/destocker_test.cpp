@@ -10,6 +10,7 @@
 #include "reference/referenceservices.h"
 #include "stock/mvtlots.h"
 #include "stock/ouvrestock.h"
+#include "stock/sortie.h"
 
 #include <QProcess>
 
@@ -264,6 +265,140 @@ TEST_P(Destocker, TwoWorkstationsIssueEachLineOnce)
     EXPECT_FALSE(marques().join(' ').contains(":T"));
 }
 
+// An issue over batches: the user's split of each line is asked after the question and before
+// the transaction, with no lock held (another workstation writes the article meanwhile); a split
+// given up or a line refused at that stage stops the issue with nothing written; a line that
+// another workstation issued meanwhile is skipped and its split dropped, not left for a later exit.
+TEST_P(Destocker, TheSplitOverBatchesIsAskedBeforeAnyLock)
+{
+    core::Context &c = ctx();
+    fam->run(1, "UPDATE TARTI SET TARTI_GESTLOTS = ?, TARTI_QTEDISP = 14 WHERE TARTI_CODART = 'TOLE'",
+             {true});
+    fam->run(
+        1,
+        "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('TOLE', 1, 6), ('TOLE', 2, 8)");
+    ASSERT_TRUE(stock::ouvre_stock());
+    const bool gestLots = c.Stock_GestLots;
+    c.Stock_GestLots = true;
+    c.Rs_TARTIS = c.Db_Stock->openTable("TARTIS");
+    // The empty lots stay: what the exit left is seen whole.
+    const auto suppression = core::services().DELETE_LOT0;
+    core::services().DELETE_LOT0 = nullptr;
+    auto lots = [this] {
+        QStringList l;
+        auto d = fam->autreConnexion(1);
+        auto rs = d->openRecordset("SELECT TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'TOLE' "
+                                   "ORDER BY TARTIS_LOT");
+        for (; !rs->eof(); rs->moveNext())
+            l.append(QString("%1=%2").arg(rs->toInt("TARTIS_LOT")).arg(rs->toDouble("TARTIS_QTE")));
+        return l;
+    };
+    enum class Reponse { Partage, Abandon, DestockeAilleurs };
+    const struct {
+        const char *nom;
+        Reponse reponse;
+        bool resultat;
+        QStringList messages, lots, marques;
+    } cas[] = {
+        {"split given up",
+         Reponse::Abandon,
+         false,
+         {Question, Refus},
+         {"1=6", "2=8"},
+         {"PF-J0001/1:T", "PF-J0001/2:T"}},
+        {"line issued meanwhile elsewhere",
+         Reponse::DestockeAilleurs,
+         true,
+         {Question},
+         {"1=6", "2=8"},
+         {"PF-J0001/1:F", "PF-J0001/2:F"}},
+        {"split taken", Reponse::Partage, true, {Question}, {"1=0", "2=4"}, {"PF-J0001/1:F", "PF-J0001/2:F"}},
+    };
+    for (const auto &k : cas) {
+        SCOPED_TRACE(k.nom);
+        fam->run(2, "DELETE FROM TFAC_DETAIL");
+        lignes({{1, "M", "TOLE", 10, true}, {2, "M", "VIS", 5, true}});
+        int demandes = 0;
+        stock::etatLots().choixLots = [&] {
+            ++demandes;
+            EXPECT_EQ(c.Db_Stock->transactionDepth(), 0);
+            // Another workstation writes the article's row while the user chooses: not kept waiting.
+            fam->autreConnexion(1)->execute("UPDATE TARTI SET TARTI_STKTAMP = 0 WHERE TARTI_CODART = 'TOLE'");
+            for (int i = 1; i < 100; ++i)
+                c.Lots_Qte[i] = 0;
+            if (k.reponse == Reponse::Partage) {
+                c.Lots_Qte[1] = 6;
+                c.Lots_Qte[2] = 4;
+            } else if (k.reponse == Reponse::DestockeAilleurs) {
+                c.Lots_Qte[1] = 6;
+                c.Lots_Qte[2] = 4;
+                fam->autreConnexion(2)->execute(
+                    "UPDATE TFAC_DETAIL SET TFAC_DETAIL_Destocke = ? WHERE TFAC_DETAIL_NumLig = 1", {false});
+            }
+        };
+        const double vis = disponible("VIS");
+        forms::testing::reset();
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        EXPECT_EQ(reference::destocker("J0001", "CARRO01", ""), k.resultat);
+        EXPECT_EQ(demandes, 1);
+        EXPECT_EQ(forms::testing::shownMessages(), k.messages);
+        EXPECT_EQ(lots(), k.lots);
+        EXPECT_EQ(marques(), k.marques);
+        EXPECT_EQ(disponible("VIS"), k.resultat ? vis - 5 : vis);
+        EXPECT_TRUE(stock::etatLots().preparees.isEmpty());
+        EXPECT_EQ(c.Db_Stock->transactionDepth(), 0);
+    }
+    stock::etatLots().choixLots = nullptr;
+    c.Stock_GestLots = gestLots;
+    core::services().DELETE_LOT0 = suppression;
+}
+
+// A line refused while the splits are asked: nothing of the issue is written, the lines before
+// it keep no prepared split.
+TEST_P(Destocker, ALineRefusedBeforeTheTransactionWritesNothing)
+{
+    lignes(TroisLignes);
+    const QStringList avant = stock() + appli();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_FALSE(reference::destocker("J0001", "CARRO01", ""));
+    EXPECT_EQ(forms::testing::shownMessages(),
+              (QStringList{Question, "Quantité insuffisante pour l'article HAYON",
+                           "Stock physique negatif non autorisé pour l'article HAYON", Refus}));
+    EXPECT_EQ(stock() + appli(), avant);
+    EXPECT_TRUE(stock::etatLots().preparees.isEmpty());
+}
+
+// A stock database and a program's database that one transaction cannot span (here the stock
+// on the server, the program's database a file of the family): the issue stops with its
+// message after the question, before any split is asked, and writes nothing.
+TEST_P(Destocker, DatabasesThatCannotShareATransaction)
+{
+    if (!fam->isPg())
+        GTEST_SKIP() << "two SQLite files can always be attached";
+    core::Context &c = ctx();
+    c.Db_Appli = db::Database::open(fam->data(), "VOLSKAR.db");
+    c.Db_Appli->execute("DELETE FROM TFAC_DETAIL");
+    c.Db_Appli->execute(
+        "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+        "TFAC_DETAIL_Codart, TFAC_DETAIL_Qte, TFAC_DETAIL_Destocke) VALUES ('PF-J0001', 1, 'M', "
+        "'TOLE', 4, ?)",
+        {true});
+    const QStringList avant = stock();
+    int demandes = 0;
+    stock::etatLots().choixLots = [&] { ++demandes; };
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    EXPECT_FALSE(reference::destocker("J0001", "CARRO01", ""));
+    stock::etatLots().choixLots = nullptr;
+    const QStringList vus = forms::testing::shownMessages();
+    ASSERT_EQ(vus.size(), 2) << vus.join(" | ").toStdString();
+    EXPECT_EQ(vus.at(0), Question);
+    EXPECT_TRUE(vus.at(1).startsWith("Proc. APPLI/destocker : ")) << vus.at(1).toStdString();
+    EXPECT_EQ(demandes, 0);
+    EXPECT_EQ(stock(), avant);
+    EXPECT_TRUE(c.Db_Appli->scalar("SELECT TFAC_DETAIL_Destocke FROM TFAC_DETAIL").toBool());
+    EXPECT_EQ(c.Db_Stock->transactionDepth(), 0);
+}
+
 INSTANTIER_MOTEURS(Destocker);
 
 namespace {
@@ -353,6 +488,19 @@ TEST_P(DeleteLot0, AFailureShowsItsMessageWithTheArticle)
     EXPECT_TRUE(
         vus.at(0).endsWith(QString(QChar(13)) + "Vous devrez contrôler votre stock sur l'article ART"))
         << vus.at(0).toStdString();
+}
+
+// Given a list, the failure's message goes into it (for its caller to show once its transaction
+// has ended) and nothing is shown meanwhile.
+TEST_P(DeleteLot0, AFailureMessageWaitsInTheListGiven)
+{
+    ctx().Rs_TARTIS.reset();
+    QStringList attente;
+    reference::DELETE_LOT0("ART", &attente);
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    ASSERT_EQ(attente.size(), 1);
+    EXPECT_TRUE(attente.at(0).startsWith("Procedure DELETE_LOT0    Err. 91   "))
+        << attente.at(0).toStdString();
 }
 
 // The stock engine's exit over lots reaches the removal through the service the reference

@@ -32,7 +32,9 @@ public:
     {
         StockTest::SetUp();
         suppressions.clear();
-        core::services().DELETE_LOT0 = [this](const QString &codart) { suppressions.append(codart); };
+        core::services().DELETE_LOT0 = [this](const QString &codart, QStringList *) {
+            suppressions.append(codart);
+        };
     }
     void TearDown() override
     {
