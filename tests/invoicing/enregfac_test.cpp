@@ -22,6 +22,7 @@
 #include "ventes.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QDate>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -309,6 +310,76 @@ TEST_P(FfacgenEnreg, AWholePreInvoiceThenAPartOfOne)
     // Saved again as an existing invoice: no second history row.
     ASSERT_TRUE(w->Cmd_Update_Click());
     EXPECT_EQ(historiqueF("A0130"), 1);
+}
+
+TEST_P(FfacgenEnreg, AHeldLockAsksRetryOrCancelAndWritesNothing)
+{
+    open();
+    const std::string avant = etat();
+    ctx().Db_Appli->setLockTimeout(200);
+    auto autre = fam->autreConnexion(2);
+    autre->setLockTimeout(200);
+    autre->beginTrans();
+    autre->execute("INSERT INTO TVERROU_FAC (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0) ON CONFLICT DO NOTHING");
+    autre->execute("UPDATE TVERROU_FAC SET TVERROU_FAC_Compteur = TVERROU_FAC_Compteur + 1");
+    forms::testing::queueInput("1");
+    forms::testing::queueAnswer(QMessageBox::Retry);
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    reprendre("PF-A0129");
+    const QString vus = forms::testing::shownMessages().join("\n");
+    EXPECT_EQ(vus.count("Une facture est en train d'être numérotée sur un autre poste"), 2) << vus.toStdString();
+    EXPECT_TRUE(w->Mode_Creation);
+    autre->rollback();
+    EXPECT_EQ(etat(), avant);
+}
+
+TEST_P(FfacgenEnreg, TheChecksBeforeAnyQuestionAndTheSavesOfAnInvoice)
+{
+    open();
+    // A compulsory statistics code left empty: its message only, nothing asked or written.
+    ctx().ParamG_Stat1Oblig = true;
+    ctx().ParamG_Stat3Oblig = true;
+    const std::string avant = etat();
+    depuisAffaire("A0131");
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Saisie obligatoire"});
+    EXPECT_TRUE(w->Mode_Creation);
+    EXPECT_EQ(etat(), avant);
+    ctx().ParamG_Stat1Oblig = false;
+    ctx().ParamG_Stat3Oblig = false;
+
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = annee + "00003";
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), numero);
+
+    // A customer changed on the sheet: its payment terms with it.
+    w->CTX_FAC_CodCli->setText("ULTRAFROID");
+    w->CTX_FAC_CodCli_LostFocus();
+    EXPECT_TRUE(w->Saisie_Modifiee);
+    // Pending: the window does not close.
+    w->Cmd_Quitter_Click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(forms::testing::shownMessages().contains("Enregistrez ou annulez d'abord votre saisie"));
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(lu("SELECT TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "ULTRAFROID");
+    EXPECT_EQ(lu("SELECT TFAC_condpaie FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "30F");
+    EXPECT_EQ(historiqueF("A0131"), 1);
+
+    // Exported: only what was paid is written.
+    fam->run(2, "UPDATE TFAC SET TFAC_EXPORTE = ? WHERE TFAC_NumFact = ?", {true, numero});
+    w->CMD_REFRESH_Click();
+    w->CTX_FAC_NumCmdCli->setText("CDE-9");
+    w->CTX_FAC_Regle->setText("100");
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDouble(), 100.0);
+    EXPECT_NE(lu("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "CDE-9");
+    EXPECT_FALSE(w->Saisie_Modifiee);
+    w->Cmd_Quitter_Click();
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_P(FfacgenEnreg, APartialInvoiceRefusedWritesNothing)
