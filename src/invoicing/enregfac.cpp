@@ -70,12 +70,11 @@ void inserer(db::Database &appli, const QList<QPair<QString, QVariant>> &champs)
                   valeurs);
 }
 
-void ecrireFrais(db::Database &appli, const QString &numero, const FraisFacture &f)
+QList<QPair<QString, QVariant>> champsFrais(const FraisFacture &f)
 {
-    ecrireChamps(appli, numero,
-                 {{QStringLiteral("TFAC_FRAISFAC"), f.frais},
-                  {QStringLiteral("TFAC_CodTVAFraisFac"), f.codTva},
-                  {QStringLiteral("TFAC_ImputFraisFac"), f.imputation}});
+    return {{QStringLiteral("TFAC_FRAISFAC"), f.frais},
+            {QStringLiteral("TFAC_CodTVAFraisFac"), f.codTva},
+            {QStringLiteral("TFAC_ImputFraisFac"), f.imputation}};
 }
 
 void lierUnites(db::Database &appli, const QString &numAff, const QString &ancien, const QString &numero)
@@ -204,22 +203,21 @@ bool Facturer_Affaire(db::Database &appli, const QString &numAff, bool historiqu
 
 void Ecrire_Reprise(db::Database &appli, EncaissementsJoints &enc, const Reprise &r, const QString &numero)
 {
-    // The row renamed first, its lines with it: the number lands on the pre-invoice or not at all.
-    if (!Renumeroter_Facture(appli, r.numPrefac, numero))
-        prefactureDisparue(r.numPrefac);
-    QList<QPair<QString, QVariant>> champs{
-        {QStringLiteral("TFAC_CodTVAFraisFac"), r.frais.codTva.isEmpty() ? r.codTva : r.frais.codTva},
-        {QStringLiteral("TFAC_FRAISFAC"), r.frais.frais},
-        {QStringLiteral("TFAC_ImputFraisFac"), r.frais.imputation}};
+    // The row renamed first with its fee and paid fields, its lines with it: the number lands on
+    // the pre-invoice or not at all.
+    QList<QPair<QString, QVariant>> champs = champsFrais(
+        FraisFacture{r.frais.frais, r.frais.codTva.isEmpty() ? r.codTva : r.frais.codTva, r.frais.imputation});
     if (r.encaissements) {
         champs.append({QStringLiteral("TFAC_REGLE"), r.regle});
         champs.append({QStringLiteral("TFAC_DatRegl"), dateOuNull(r.datRegl)});
     }
-    ecrireChamps(appli, numero, champs);
-    const QVariant qte =
-        appli.scalar(QStringLiteral("SELECT TAFF_Qte FROM TAFF WHERE TAFF_Numaff = ?"), {r.numAff});
-    if (nombre(qte) > 1)
-        lierUnites(appli, r.numAff, r.numPrefac, numero);
+    if (!Renumeroter_Facture(appli, r.numPrefac, numero, champs))
+        prefactureDisparue(r.numPrefac);
+    // The units of a job of several units only.
+    appli.execute(QStringLiteral("UPDATE TAFF_DETAIL SET TAFF_DETAIL_NumFact = ? WHERE TAFF_DETAIL_Numaff = ? "
+                                 "AND TAFF_DETAIL_NumFact = ? AND (SELECT TAFF_Qte FROM TAFF "
+                                 "WHERE TAFF_Numaff = ?) > 1"),
+                  {numero, r.numAff, r.numPrefac, r.numAff});
     Facturer_Affaire(appli, r.numAff, true, QDate::currentDate());
     if (r.encaissements && r.recu != 0)
         allouer(enc, r.numAff, r.codCli, numero, r.ttc);
@@ -228,18 +226,19 @@ void Ecrire_Reprise(db::Database &appli, EncaissementsJoints &enc, const Reprise
 void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creation &c, const QString &numero)
 {
     const bool regle = c.encaissements && c.regle != 0;
-    const QList<QPair<QString, QVariant>> paiement =
-        regle ? QList<QPair<QString, QVariant>>{{QStringLiteral("TFAC_REGLE"), c.regle},
-                                                {QStringLiteral("TFAC_DatRegl"), dateOuNull(c.datRegl)}}
-              : QList<QPair<QString, QVariant>>{};
+    // The fee is set by the new number's key, in the statement that writes the row.
+    QList<QPair<QString, QVariant>> fin = champsFrais(c.frais);
+    if (regle) {
+        fin.append({QStringLiteral("TFAC_REGLE"), c.regle});
+        fin.append({QStringLiteral("TFAC_DatRegl"), dateOuNull(c.datRegl)});
+    }
     switch (c.voie) {
     case Creation::Voie::Prefacture: {
-        if (!Renumeroter_Facture(appli, c.numPrefac, numero))
+        if (!Renumeroter_Facture(appli, c.numPrefac, numero,
+                                 QList<QPair<QString, QVariant>>{{QStringLiteral("TFAC_DATFACT"), c.date},
+                                                                 {QStringLiteral("TFAC_CodCli"), c.codCli}} +
+                                     fin))
             prefactureDisparue(c.numPrefac);
-        ecrireChamps(appli, numero,
-                     QList<QPair<QString, QVariant>>{{QStringLiteral("TFAC_DATFACT"), c.date},
-                                                     {QStringLiteral("TFAC_CodCli"), c.codCli}} +
-                         paiement);
         break;
     }
     case Creation::Voie::Affaire: {
@@ -257,7 +256,7 @@ void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creati
                        avant->eof() ? QVariant(false) : QVariant(avant->toBool(QStringLiteral("TFAC_OptCompo1")))});
         champs.append({QStringLiteral("TFAC_CodTVAport"),
                        avant->eof() ? QString() : texte(avant->value(QStringLiteral("TFAC_CodTVAport")))});
-        inserer(appli, champs + paiement);
+        inserer(appli, champs + fin);
         break;
     }
     case Creation::Voie::Partielle: {
@@ -287,11 +286,11 @@ void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creati
         for (const char *champ :
              {"TFAC_ImputDef", "TFAC_ImputPort", "TFAC_Stat1", "TFAC_Stat2", "TFAC_Stat3", "TFAC_Cal", "TFAC_Site"})
             champs.append({QString::fromLatin1(champ), de(champ)});
-        // Booleans without a value take the column's default.
+        // Booleans without a value take false, as the column's default.
         for (auto &champ : champs)
             if (champ.first.startsWith(QLatin1String("TFAC_OptCompo")) && champ.second.isNull())
                 champ.second = false;
-        inserer(appli, champs + paiement);
+        inserer(appli, champs + fin);
         for (int numLig : c.lignes)
             appli.execute(QStringLiteral("UPDATE TFAC_DETAIL SET TFAC_DETAIL_NumFact = ? "
                                          "WHERE TFAC_DETAIL_NumFact = ? AND TFAC_DETAIL_NumLig = ?"),
@@ -306,7 +305,6 @@ void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creati
         if (c.unites)
             lierUnites(appli, c.numAff, c.numPrefac, numero);
     }
-    ecrireFrais(appli, numero, c.frais);
 }
 
 MontantsPartiels Montants_Partiels(const QList<LignePartielle> &lignes, double tauxEscompte, double port,

@@ -5,7 +5,9 @@
 // sequence 2 starts at 50000) in one transaction with everything that goes with it (rename,
 // lines, units, job state and history, fee). With "tenir", the worker makes its first
 // take-over's writes, prints "tenu" and waits inside the transaction until it is killed. Exits
-// with 1 (the reason on the error output) at the first save that fails.
+// with 1 (the reason on the error output) at the first save that fails. With
+// ENREGFAC_WORKER_SIGNAL set, the worker connects first, prints "pret" and waits for a line on its
+// input before it starts.
 #include "core/context.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
@@ -38,6 +40,14 @@ int main(int argc, char **argv)
     try {
         core::ctx().Db_Appli = db::Database::open(args.at(1), args.at(2));
         db::Database &appli = *core::ctx().Db_Appli;
+        if (qEnvironmentVariableIsSet("ENREGFAC_WORKER_SIGNAL")) {
+            appli.scalar(QStringLiteral("SELECT COUNT(*) FROM TVERROU_FAC"));
+            std::printf("pret\n");
+            std::fflush(stdout);
+            char ligne[16];
+            if (!std::fgets(ligne, sizeof ligne, stdin))
+                return 1;
+        }
         invoicing::EncaissementsJoints enc(appli, nullptr);
         for (int i = 0; i < count && status == 0; ++i) {
             // Held: the take-over of the station's first pre-invoice (job 1).
