@@ -140,8 +140,10 @@ bool FFACGEN::Afficher_Numero(const QString &numero)
         if (chercher())
             return true;
         // A narrowed list does not hold the new invoice: the list comes back to its first query.
-        if (DBD_FAC->recordSource() != Page_Liste.Pile_Requetes.initiale()) {
-            Page_Liste.restaurer();
+        const QString initiale = Page_Liste.Pile_Requetes.initiale();
+        if (!initiale.isEmpty() && DBD_FAC->recordSource() != initiale) {
+            Page_Liste.Pile_Requetes.init(initiale);
+            DBD_FAC->setRecordSource(initiale);
             return chercher();
         }
     } catch (const std::exception &) {

@@ -382,6 +382,40 @@ TEST_P(FfacgenEnreg, TheChecksBeforeAnyQuestionAndTheSavesOfAnInvoice)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_P(FfacgenEnreg, ANarrowedListIsBroughtBackToShowTheNewInvoice)
+{
+    ctx().ParamG_SeuilFraisFac = 0;
+    open();
+    w->DBD_FAC->setRecordSource("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'");
+    w->DBD_FAC->refresh();
+    forms::testing::queueInput("2");
+    reprendre("PF-A0129");
+    const QString numero = annee + "50001";
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    EXPECT_EQ(w->DBD_FAC->recordSource(), invoicing::requeteFactures());
+    // Threshold 0: no fee, at the second VAT code, on the new invoice and no other.
+    EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "2");
+    EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = 'F24001'").toString(),
+              fam->autreConnexion(2)
+                  ->scalar("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = 'F24001'")
+                  .toString());
+}
+
+TEST_P(FfacgenEnreg, APreInvoiceGoneBeforeItsPartialInvoiceWritesNothing)
+{
+    open();
+    depuisPrefacture("PF-A0130");
+    w->DBG_Detail->setRowSelected(1, true);
+    fam->autreConnexion(2)->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'");
+    const std::string avant = etat();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_TRUE(forms::testing::shownMessages().contains("La préfacture vient de disparaître !!!"));
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(etat(), avant);
+}
+
 TEST_P(FfacgenEnreg, APartialInvoiceRefusedWritesNothing)
 {
     const std::string avant = etat();
