@@ -426,10 +426,10 @@ bool FFACGEN::Enregistrer_Creation()
         const auto ecrire = [&](const QString &numero) {
             // The lines changed on the sheet first, under the number they are read by.
             if (cr.voie != Creation::Voie::Affaire && !Ecrire_Lignes(cr.numPrefac))
-                throw core::AppError(db::ErrNoCurrentRecord, TRAD(QStringLiteral("Lignes non enregistrées")));
+                throw core::AppError(db::ErrSql, TRAD(QStringLiteral("Lignes non enregistrées")));
             Ecrire_Creation(*c.Db_Appli, *joints, cr, numero);
             if (cr.voie == Creation::Voie::Affaire && !Ecrire_Lignes(numero))
-                throw core::AppError(db::ErrNoCurrentRecord, TRAD(QStringLiteral("Lignes non enregistrées")));
+                throw core::AppError(db::ErrSql, TRAD(QStringLiteral("Lignes non enregistrées")));
         };
         resultat = Enregistrer_Numero_Facture(*c.Db_Appli, QString(), CTX_FAC_DatFact->text(), Frm_SeqFac->choix(),
                                               ParametresNumFact::duContexte(), ecrire);
@@ -493,7 +493,7 @@ bool FFACGEN::Enregistrer_Facture()
                     c.Db_Appli->scalar(QStringLiteral("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?"), {numAff}));
                 Facturer_Affaire(*c.Db_Appli, numAff, etat != u"F", QDate::currentDate());
                 if (!Ecrire_Lignes(numero))
-                    throw core::AppError(db::ErrNoCurrentRecord, TRAD(QStringLiteral("Lignes non enregistrées")));
+                    throw core::AppError(db::ErrSql, TRAD(QStringLiteral("Lignes non enregistrées")));
                 // 4.3, 4.4, 5.4: the sheet's bound fields and the payment codes, by the key.
                 auto rs = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = ?"),
                                                     {numero});

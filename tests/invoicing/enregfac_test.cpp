@@ -165,31 +165,40 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
 {
     struct Cas {
         const char *nom;
-        std::function<void(VentesFamily &)> preparer;
+        int module;         // where a write is refused (0: none)
+        const char *table;  // its table
+        const char *ecriture;
+        bool tardive;       // a later invoice of the sequence makes the date refused
         QString numPrefac;
         QStringList reponses;
         QString message;
         bool creation; // left in creation mode
     };
     const Cas cas[] = {
-        {"Cancel in the box", [](VentesFamily &) {}, "PF-A0129", {""}, QString(), false},
-        {"a vanished pre-invoice", [](VentesFamily &) {}, "PF-A0999", {},
+        {"Cancel in the box", 0, "", "", false, "PF-A0129", {""}, QString(), false},
+        {"a vanished pre-invoice", 0, "", "", false, "PF-A0999", {},
          "Erreur interne : La préfacture n'a pas pu être transformée en facture", false},
-        {"a date before the sequence's last invoice",
-         [&](VentesFamily &f) {
-             f.run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
-                   {QString(annee + "00010"), QDate(QDate::currentDate().year(), 12, 31)});
-         },
-         "PF-A0129", {"1"}, "Date antérieure", true},
-        {"a write refused after the rename",
-         [](VentesFamily &f) { f.refuserEcriture(2, "TAFF_ETAT", "INSERT"); }, "PF-A0129", {"1"},
-         "Proc. FFACGEN/form_activate", false},
-        {"an allocation refused", [](VentesFamily &f) { f.refuserEcriture(7, "TENC_DETAIL", "UPDATE"); },
-         "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate", false},
+        {"a date before the sequence's last invoice", 0, "", "", true, "PF-A0129", {"1"}, "Date antérieure", true},
+        {"the rename refused", 2, "TFAC", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate", false},
+        {"the lines refused", 2, "TFAC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the units refused", 2, "TAFF_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the job's state refused", 2, "TAFF", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the history refused", 2, "TAFF_ETAT", "INSERT", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the allocation refused", 7, "TENC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
     };
+    const QString tardive = annee + "00010";
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        c.preparer(*fam);
+        if (c.module)
+            fam->refuserEcriture(c.module, c.table, c.ecriture);
+        if (c.tardive)
+            fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
+                     {tardive, QDate(QDate::currentDate().year(), 12, 31)});
         const std::string avant = etat();
         open();
         forms::testing::reset();
@@ -202,22 +211,53 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
             EXPECT_TRUE(forms::testing::shownMessages().join("\n").contains(c.message))
                 << forms::testing::shownMessages().join("\n").toStdString();
         }
-        // The triggers and the late invoice go with the family's next case.
-        fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = ?", {QString(annee + "00010")});
-        for (const char *t : {"vsk_refus_INSERT", "vsk_refus_UPDATE"}) {
-            try {
-                fam->run(2, fam->isPg() ? QString("DROP TRIGGER IF EXISTS %1 ON TAFF_ETAT").arg(t)
-                                        : QString("DROP TRIGGER IF EXISTS %1").arg(t));
-                fam->run(7, fam->isPg() ? QString("DROP TRIGGER IF EXISTS %1 ON TENC_DETAIL").arg(t)
-                                        : QString("DROP TRIGGER IF EXISTS %1").arg(t));
-            } catch (const std::exception &) {
-            }
-        }
+        // The trigger and the late invoice go with the case.
+        if (c.module)
+            fam->run(c.module, fam->isPg() ? QString("DROP TRIGGER vsk_refus_%1 ON %2").arg(c.ecriture, c.table)
+                                           : QString("DROP TRIGGER vsk_refus_%1").arg(c.ecriture));
+        fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = ?", {tardive});
     }
     // The number left free by every case above is the one the next take-over gets.
     forms::testing::queueInput("1");
     reprendre("PF-A0129");
     EXPECT_EQ(w->CTX_FAC_NumFact->text(), annee + "00003");
+}
+
+TEST_P(FfacgenEnreg, TheDownPaymentsOfATakeOver)
+{
+    // Without the receipts module: the pre-invoice's paid fields kept, nothing allocated.
+    const QString recettes = ctx().Rep_Encaissement;
+    ctx().Rep_Encaissement.clear();
+    open();
+    const QStringList parts = fam->etat(7, {"TENC_DETAIL"});
+    forms::testing::queueInput("1");
+    reprendre("PF-A0130");
+    const QString sans = annee + "00003";
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), sans);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {sans}).toDouble(), 0.0);
+    EXPECT_EQ(fam->etat(7, {"TENC_DETAIL"}), parts);
+    ctx().Rep_Encaissement = recettes;
+
+    // The job's down payment and the customer's: both counted, above the total (1 800.00):
+    // capped with the warning, the rest of the last share left free.
+    fam->run(7, "INSERT INTO TENC (TENC_NUMPIECE, TENC_TIERS, TENC_DatCrea) VALUES (1010, 'CARRO01', ?)",
+             {QDate(2024, 3, 1)});
+    fam->run(7, "INSERT INTO TENC_DETAIL (TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, TENC_DETAIL_TYPE, "
+                "TENC_DETAIL_NumAff, TENC_DETAIL_Montant, TENC_DETAIL_CodTvaFact) VALUES (1010, 1, 'A', 'A0129', 1700, '1')");
+    forms::testing::reset();
+    forms::testing::queueInput("1");
+    reprendre("PF-A0129");
+    const QString avec = annee + "00004";
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), avec);
+    EXPECT_TRUE(forms::testing::shownMessages().contains(
+        "Avertissement: Le montant des acomptes perçus pour cette affaire dépasse le montant de la facture."));
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {avec}).toDouble(), 1800.0);
+    auto enc = fam->autreConnexion(7);
+    EXPECT_EQ(enc->scalar("SELECT COUNT(*) FROM TENC_DETAIL WHERE TENC_DETAIL_NumFact = ?", {avec}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(enc->scalar("SELECT TENC_DETAIL_Montant FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002 "
+                                 "AND TENC_DETAIL_TYPE = 'A'")
+                         .toDouble(),
+                     150.0);
 }
 
 TEST_P(FfacgenEnreg, AReadOnlyProfileTakesNothingOverAndSavesNothing)
