@@ -456,6 +456,86 @@ TEST_P(FfacgenEnreg, APreInvoiceGoneBeforeItsPartialInvoiceWritesNothing)
     EXPECT_EQ(etat(), avant);
 }
 
+TEST_P(FfacgenEnreg, ASaveThatFailsAtAnyWriteLeavesEverythingAsBefore)
+{
+    struct Cas {
+        const char *nom;
+        const char *depuis; // a job, or a pre-invoice (a line selected: partial)
+        bool partielle;
+        int module;
+        const char *table;
+        const char *ecriture;
+    };
+    const Cas cas[] = {
+        {"job: the new row", "A0131", false, 2, "TFAC", "INSERT"},
+        {"job: the job's state", "A0131", false, 2, "TAFF", "UPDATE"},
+        {"job: the history", "A0131", false, 2, "TAFF_ETAT", "INSERT"},
+        {"job: the allocation", "A0131", false, 7, "TENC_DETAIL", "UPDATE"},
+        {"pre-invoice: the rename", "PF-A0129", false, 2, "TFAC", "UPDATE"},
+        {"pre-invoice: its lines", "PF-A0129", false, 2, "TFAC_DETAIL", "UPDATE"},
+        {"pre-invoice: the units", "PF-A0129", false, 2, "TAFF_DETAIL", "UPDATE"},
+        {"partial: the new row after the pre-invoice reduced", "PF-A0130", true, 2, "TFAC", "INSERT"},
+        {"partial: the lines moved", "PF-A0130", true, 2, "TFAC_DETAIL", "UPDATE"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string avant = etat();
+        open();
+        if (QString(c.depuis).startsWith("PF-"))
+            depuisPrefacture(c.depuis);
+        else
+            depuisAffaire(c.depuis);
+        w->Frm_SeqFac->Choisir_SeqFac(1);
+        if (c.partielle)
+            w->DBG_Detail->setRowSelected(1, true);
+        fam->refuserEcriture(c.module, c.table, c.ecriture);
+        forms::testing::reset();
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        if (c.partielle)
+            forms::testing::queueAnswer(QMessageBox::Yes);
+        EXPECT_FALSE(w->Cmd_Update_Click());
+        EXPECT_TRUE(forms::testing::shownMessages().join("\n").contains("Proc. FFACGEN/cmd_update_click"))
+            << forms::testing::shownMessages().join("\n").toStdString();
+        // Stopped: the user may save again.
+        EXPECT_TRUE(w->Mode_Creation);
+        EXPECT_FALSE(w->Enreg_En_Cours);
+        fam->run(c.module, fam->isPg() ? QString("DROP TRIGGER vsk_refus_%1 ON %2").arg(c.ecriture, c.table)
+                                       : QString("DROP TRIGGER vsk_refus_%1").arg(c.ecriture));
+        EXPECT_EQ(etat(), avant);
+    }
+    // The whole pre-invoice of a job of three units: the two units it carried follow it.
+    open();
+    depuisPrefacture("PF-A0129");
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = annee + "00003";
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND TAFF_DETAIL_NumFact = ?",
+                 {numero})
+                  .toInt(),
+              2);
+    EXPECT_EQ(lu("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND "
+                 "TAFF_DETAIL_NumSeq = 3")
+                  .toString(),
+              "F24001");
+}
+
+TEST_P(FfacgenEnreg, AForeignCustomerInvoicedFromAJobGetsTheFirstCodeOfRateZero)
+{
+    fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('4', 0, '445700')");
+    fam->run(2, "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, TAFF_QTE, "
+                "TAFF_MONTANT) VALUES ('A0199', ' ', 'N', 'VANDAMME', ?, 1, 500)",
+             {QDate(2024, 1, 2)});
+    reference::init_tables();
+    ctx().ParamG_CODTVA = QStringLiteral("1");
+    open();
+    depuisAffaire("A0199");
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(lu("SELECT TFAC_CodTVA FROM TFAC WHERE TFAC_NumAff = 'A0199'").toString(), "4");
+}
+
 TEST_P(FfacgenEnreg, APartialInvoiceRefusedWritesNothing)
 {
     const std::string avant = etat();
