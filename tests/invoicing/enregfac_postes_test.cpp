@@ -5,6 +5,12 @@
 
 #include "core/context.h"
 #include "db/recordset.h"
+#include "invoicing/enregfac.h"
+#include "reference/acomptes.h"
+#include "schema/catalogue.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <QProcess>
 #include <vector>
@@ -128,5 +134,44 @@ TEST_P(EnregFacPostes, UnPosteTueAuMilieuDeLEnregistrement)
 }
 
 INSTANTIER_MOTEURS(EnregFacPostes);
+
+// A receipts database the program's connection cannot reach (another engine): the allocation is
+// written on its own connection, committed after the invoice's transaction, dropped with it.
+TEST(EncaissementsJoints, OnAnotherEngineTheirOwnTransactionFollowsTheInvoices)
+{
+    const QString pg = qEnvironmentVariable("VOLSKAR_TEST_PG");
+    if (pg.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server: set VOLSKAR_TEST_PG (scripts/pg-test-cluster.sh)";
+    QTemporaryDir dir;
+    auto appli = db::Database::create(dir.path() + QLatin1Char('/'), QStringLiteral("VOLSKAR.db"));
+    const QString schemaEnc = QStringLiteral("enc_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    auto enc = db::Database::create(pg, schemaEnc);
+    schema::createMissingTables(*enc, schema::Base::Encaissement);
+    enc->execute("INSERT INTO TENC (TENC_NUMPIECE, TENC_TIERS, TENC_DatCrea) VALUES (1, 'CLI', ?)", {Jour});
+    enc->execute("INSERT INTO TENC_DETAIL (TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, TENC_DETAIL_TYPE, "
+                 "TENC_DETAIL_NumAff, TENC_DETAIL_Montant) VALUES (1, 1, 'A', 'J1', 100)");
+    const auto type = [&] {
+        return db::Database::open(pg, schemaEnc)->scalar("SELECT TENC_DETAIL_TYPE FROM TENC_DETAIL").toString();
+    };
+    for (const bool valide : {false, true}) {
+        SCOPED_TRACE(valide ? "committed" : "rolled back");
+        invoicing::EncaissementsJoints joints(*appli, enc.get());
+        EXPECT_TRUE(joints.present());
+        EXPECT_FALSE(joints.joint());
+        {
+            db::Transaction t(*appli);
+            joints.commencer();
+            reference::Affecter_Acptes_Recus(joints.base(), joints.prefixe(), "J1", "CLI", "F1", 100);
+            if (valide) {
+                t.commit();
+                joints.valider();
+            }
+        }
+        joints.abandonner();
+        EXPECT_EQ(type(), valide ? "F" : "A");
+    }
+    enc.reset();
+    db::Database::open(pg, schemaEnc)->execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schemaEnc));
+}
 
 } // namespace
