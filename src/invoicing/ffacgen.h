@@ -89,7 +89,8 @@ public:
     void Form_KeyDown(int *keyCode);
     void Form_Unload();
     void Cmd_Quitter_Click();
-    // The save comes with the invoice save; false: nothing was written.
+    // The save (also F10): a new invoice numbered and made, or the changes of the one shown;
+    // false when nothing was written.
     bool Cmd_Update_Click();
 
     // --- Tabs and panels
