@@ -7,6 +7,7 @@
 #include "core/democalcul_p.h"
 #include "core/democlasseurs_p.h"
 #include "core/democreationfac_p.h"
+#include "core/demoenregfac_p.h"
 #include "core/democustomers_p.h"
 #include "core/demodepenses_p.h"
 #include "core/demodevis_p.h"
@@ -675,6 +676,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoPrefactures(m.base, *module);
             demoImportsPrefacture(m.base, *module);
             demoCreationFactures(m.base, *module);
+            demoEnregistrementFactures(m.base, *module);
             demoAjustementsDevis(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoAffairesPrefacturation(*module);

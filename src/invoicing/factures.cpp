@@ -3,6 +3,7 @@
 #include "customers/panneaux.h"
 #include "reference/regles.h"
 #include "db/database.h"
+#include "db/sqlquote.h"
 #include "ui/valuehelpers.h"
 
 #include <QRegularExpression>
@@ -131,12 +132,27 @@ int Prochain_NumLig(db::Database &appli, const QString &numFact)
 bool Renumeroter_Facture(db::Database &appli, const QString &ancien, const QString &nouveau)
 {
     db::Transaction t(appli);
-    if (appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_NumFact = ? WHERE TFAC_NumFact = ?"), {nouveau, ancien}) ==
-        0)
+    if (!Renumeroter_Facture(appli, ancien, nouveau, {}))
+        return false;
+    t.commit();
+    return true;
+}
+
+bool Renumeroter_Facture(db::Database &appli, const QString &ancien, const QString &nouveau,
+                         const QList<QPair<QString, QVariant>> &champs)
+{
+    QString sql = QStringLiteral("UPDATE TFAC SET TFAC_NumFact = ?");
+    QVariantList valeurs{nouveau};
+    for (const auto &c : champs) {
+        sql += QStringLiteral(", ") + db::checkedName(c.first) + QStringLiteral(" = ?");
+        valeurs.append(c.second);
+    }
+    sql += QStringLiteral(" WHERE TFAC_NumFact = ?");
+    valeurs.append(ancien);
+    if (appli.execute(sql, valeurs) == 0)
         return false;
     appli.execute(QStringLiteral("UPDATE TFAC_DETAIL SET TFAC_DETAIL_NumFact = ? WHERE TFAC_DETAIL_NumFact = ?"),
                   {nouveau, ancien});
-    t.commit();
     return true;
 }
 

@@ -4,8 +4,11 @@
 // its number, its codes, the line types, the amounts of a document, and the writes that keep the
 // lines with their header.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 class Database;
@@ -79,6 +82,9 @@ int Prochain_NumLig(db::Database &appli, const QString &numFact);
 // Gives a header a new number and carries its lines along, in one transaction; false when there
 // is no such header (nothing written). A taken number throws and changes nothing.
 bool Renumeroter_Facture(db::Database &appli, const QString &ancien, const QString &nouveau);
+// The same inside the caller's transaction, the header's `champs` set in the same statement.
+bool Renumeroter_Facture(db::Database &appli, const QString &ancien, const QString &nouveau,
+                         const QList<QPair<QString, QVariant>> &champs);
 // Deletes a header and its lines in one transaction; false when there is no such header.
 bool Supprimer_Facture(db::Database &appli, const QString &numFact);
 

@@ -581,12 +581,13 @@ void FFACGEN::Form_Activate()
             positionner(QStringLiteral("TFAC_NumFact"), numero);
             SST_Onglet->setTab(1);
         }
-        // 6: the job window's invoices, else a verified pre-invoice to invoice at once (the
-        // take-over comes with the invoice save: the number waits until then).
+        // 6: the job window's invoices, else a verified pre-invoice to invoice at once.
         if (!c.Appel_NumAff.isEmpty() && c.Appel_Externe) {
             const QString numAff = std::exchange(c.Appel_NumAff, QString());
             if (positionner(QStringLiteral("TFAC_NumAff"), numAff))
                 SST_Onglet->setTab(1);
+        } else if (!c.Appel_NumPrefac.isEmpty()) {
+            Reprise_Prefacture();
         }
         // 7
         if (Premiere_Activation) {
@@ -641,16 +642,12 @@ void FFACGEN::Form_KeyDown(int *keyCode)
     }
 }
 
-bool FFACGEN::Cmd_Update_Click()
-{
-    if (Enreg_En_Cours || !core::Ecriture_Autorisee(this))
-        return false;
-    // The invoice save comes with its own procedures: nothing is written yet.
-    return false;
-}
-
 void FFACGEN::Cmd_Quitter_Click()
 {
+    if (Saisie_Modifiee) {
+        forms::messageBox(core::TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie")));
+        return;
+    }
     close();
 }
 

@@ -5,6 +5,7 @@
 // exported. It opens from the menu band, from the job window and from the invoice lists.
 
 #include "forms/form.h"
+#include "invoicing/enregfac.h"
 #include "invoicing/frmseqfac.h"
 #include "office/gword.h"
 #include "reference/regles.h"
@@ -89,7 +90,8 @@ public:
     void Form_KeyDown(int *keyCode);
     void Form_Unload();
     void Cmd_Quitter_Click();
-    // The save comes with the invoice save; false: nothing was written.
+    // The save (also F10): a new invoice numbered and made, or the changes of the one shown;
+    // false when nothing was written.
     bool Cmd_Update_Click();
 
     // --- Tabs and panels
@@ -274,6 +276,29 @@ public:
     QPushButton *Cmd_OK_Mult = nullptr, *Cmd_OK_MailMult = nullptr, *Cmd_Fermer_Mult = nullptr;
     // The Word application of the mail's export and of the grouped document.
     office::WordObject Word_Mult;
+
+    // --- Invoice save and take-over of a verified pre-invoice
+    // The pre-invoice handed over in Appel_NumPrefac numbered and made the invoice shown, at the
+    // activation; the form stays in creation mode when no number could be had.
+    void Reprise_Prefacture();
+    // The numbering sequence asked for until one offered is typed; false on Cancel.
+    bool Choisir_Sequence();
+    // The fee of a new invoice from the customer's setting and the threshold.
+    FraisFacture Frais_Enregistrement(const QString &codCli, double base, const QString &codTva,
+                                      const QString &imputation);
+    // The sheet's fee decided (the threshold rule, its defaults, calcul_frais_fac) with the
+    // totals shown; what the save writes of it.
+    FraisFacture Frais_Fiche();
+    // Reading the invoice list failed.
+    void DBD_FAC_Error(int code);
+    // The list re-read on the invoice of that number (brought back to its first query when a
+    // narrowed list does not hold it); false when it is not found.
+    bool Afficher_Numero(const QString &numero);
+    bool Enregistrer_Creation();
+    bool Enregistrer_Facture();
+    void Fin_Enregistrement(const QString &numero);
+    // stand-in: the payment check comes with the payments panel.
+    bool Valider_Reglement();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -33,17 +33,19 @@ struct Acompte {
 };
 
 // The job's shares first, then the customer's "*" ones; a join, so read-only.
-std::vector<Acompte> acomptes(db::Database &enc, const QString &numAff, const QString &codCli)
+std::vector<Acompte> acomptes(db::Database &enc, const QString &prefixe, const QString &numAff,
+                              const QString &codCli)
 {
     auto rs = enc.openRecordset(
         QStringLiteral(
             "SELECT TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, TENC_DETAIL_NumAff, "
             "TENC_DETAIL_Montant, TENC_DETAIL_CodTvaFact, TENC_DatCrea "
-            "FROM TENC_DETAIL LEFT JOIN TENC ON TENC_NUMPIECE = TENC_DETAIL_NumPiece "
+            "FROM %1TENC_DETAIL LEFT JOIN %1TENC ON TENC_NUMPIECE = TENC_DETAIL_NumPiece "
             "WHERE TENC_DETAIL_TYPE = 'A' AND ((TENC_DETAIL_NumAff = ? AND TENC_DETAIL_NumAff <> '*' "
             "AND TENC_DETAIL_NumAff <> '') OR (TENC_DETAIL_NumAff = '*' AND TENC_TIERS = ?)) "
             "ORDER BY CASE WHEN TENC_DETAIL_NumAff = '*' THEN 1 ELSE 0 END, TENC_DETAIL_NumPiece, "
-            "TENC_DETAIL_NumLig"),
+            "TENC_DETAIL_NumLig")
+            .arg(prefixe),
         {numAff, codCli}, db::OpenMode::ReadOnly);
     std::vector<Acompte> result;
     for (; !rs->eof(); rs->moveNext()) {
@@ -61,10 +63,10 @@ std::vector<Acompte> acomptes(db::Database &enc, const QString &numAff, const QS
 
 // Writes a share by its key; false when it is no longer a free down payment (another workstation
 // allocated it since it was read).
-bool allouer(db::Database &enc, const Acompte &a, const QString &numFact, const QString &numAff,
-             std::optional<double> montant)
+bool allouer(db::Database &enc, const QString &prefixe, const Acompte &a, const QString &numFact,
+             const QString &numAff, std::optional<double> montant)
 {
-    QString sql = QStringLiteral("UPDATE TENC_DETAIL SET TENC_DETAIL_TYPE = 'F', TENC_DETAIL_NumFact = ?, "
+    QString sql = QStringLiteral("UPDATE ") + prefixe + QStringLiteral("TENC_DETAIL SET TENC_DETAIL_TYPE = 'F', TENC_DETAIL_NumFact = ?, "
                                  "TENC_DETAIL_NumAff = ?");
     QVariantList valeurs{numFact, numAff};
     if (montant) {
@@ -81,9 +83,16 @@ bool allouer(db::Database &enc, const Acompte &a, const QString &numFact, const 
 
 double Calcul_Acptes_Recus(const QString &numAff, const QString &codCli, double &total, DateAcomptes &date)
 {
+    return Calcul_Acptes_Recus(base(core::ctx().Db_Encaissement, "Db_Encaissement"), QString(), numAff, codCli,
+                               total, date);
+}
+
+double Calcul_Acptes_Recus(db::Database &enc, const QString &prefixe, const QString &numAff,
+                           const QString &codCli, double &total, DateAcomptes &date)
+{
     double somme = 0;
     DateAcomptes derniere;
-    for (const Acompte &a : acomptes(base(core::ctx().Db_Encaissement, "Db_Encaissement"), numAff, codCli)) {
+    for (const Acompte &a : acomptes(enc, prefixe, numAff, codCli)) {
         somme += a.montant;
         if (somme != 0 && !a.datCrea.isNull())
             derniere = {DateAcomptes::Etat::Date, a.datCrea.toDateTime().date()};
@@ -100,32 +109,40 @@ void Affecter_Acptes_Recus(const QString &numAff, const QString &codCli, const Q
 {
     db::Database &enc = base(core::ctx().Db_Encaissement, "Db_Encaissement");
     db::Transaction t(enc);
+    Affecter_Acptes_Recus(enc, QString(), numAff, codCli, numFact, montant);
+    t.commit();
+}
+
+void Affecter_Acptes_Recus(db::Database &enc, const QString &prefixe, const QString &numAff,
+                           const QString &codCli, const QString &numFact, double montant)
+{
     double reste = montant;
-    for (const Acompte &a : acomptes(enc, numAff, codCli)) {
+    for (const Acompte &a : acomptes(enc, prefixe, numAff, codCli)) {
         if (reste == 0)
             break;
         const double m = a.montant;
         if (ui::Arrondi(reste - m, 2) >= 0) {
-            if (allouer(enc, a, numFact, numAff, std::nullopt))
+            if (allouer(enc, prefixe, a, numFact, numAff, std::nullopt))
                 reste = ui::Arrondi(reste - m, 2);
             continue;
         }
-        if (!allouer(enc, a, numFact, numAff, reste))
+        if (!allouer(enc, prefixe, a, numFact, numAff, reste))
             continue;
         const qint64 numLig =
-            enc.scalar(QStringLiteral(
-                           "SELECT MAX(TENC_DETAIL_NumLig) FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = ?"),
+            enc.scalar(QStringLiteral("SELECT MAX(TENC_DETAIL_NumLig) FROM %1TENC_DETAIL "
+                                      "WHERE TENC_DETAIL_NumPiece = ?")
+                           .arg(prefixe),
                        {a.numPiece})
                 .toLongLong() +
             1;
         enc.execute(
-            QStringLiteral("INSERT INTO TENC_DETAIL (TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, "
+            QStringLiteral("INSERT INTO ") + prefixe +
+                QStringLiteral("TENC_DETAIL (TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, "
                            "TENC_DETAIL_TYPE, TENC_DETAIL_NumFact, TENC_DETAIL_Montant, "
                            "TENC_DETAIL_NumAff, TENC_DETAIL_CodTvaFact) VALUES (?, ?, 'A', '', ?, ?, ?)"),
             {a.numPiece, numLig, m - reste, a.numAff, a.codTva});
         reste = 0;
     }
-    t.commit();
 }
 
 int Calcul_Encours_Cli(const QString &codCli, double &encours, double &echu)

@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 namespace reference {
 
 // The date that goes with the down payments of a job: none when there is no down payment,
@@ -28,6 +32,13 @@ double Calcul_Acptes_Recus(const QString &numAff, const QString &codCli, double 
 // Failures go to the caller.
 void Affecter_Acptes_Recus(const QString &numAff, const QString &codCli, const QString &numFact,
                            double montant);
+// The same two through `base` inside the caller's transaction, the receipts tables named with
+// `prefixe` ("alias." where the receipts database is attached to `base`, empty on its own
+// connection).
+double Calcul_Acptes_Recus(db::Database &base, const QString &prefixe, const QString &numAff,
+                           const QString &codCli, double &total, DateAcomptes &date);
+void Affecter_Acptes_Recus(db::Database &base, const QString &prefixe, const QString &numAff,
+                           const QString &codCli, const QString &numFact, double montant);
 
 // The customer's outstanding (what is left to pay on its invoices, credit notes and pre-invoices
 // left out) and the part of it already due before today; a bill of exchange ("TRT") falls due

@@ -244,7 +244,8 @@ TEST_P(Ffacgen, TheHandOffs)
         {"job without invoice", false, "", "A0101", true, "", "", "F24004", 0, ""},
         {"job with an apostrophe", false, "", "A0'08", true, "", "", "F24004", 0, ""},
         {"job not handed by the job window", false, "", "A0102", false, "", "", "F24004", 0, "A0102"},
-        {"pre-invoice: waits for the take-over", false, "", "", false, "PF-A0105", "", "F24004", 0, ""},
+        // The take-over numbers it at once (monthly numbering here, one sequence: no question).
+        {"pre-invoice: taken over", false, "", "", false, "PF-A0105", "", "202404001", 1, ""},
     };
     ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT) "
                             "VALUES ('F24''05', 'TRANS02', 'A0102', 'SPE', 10)");
@@ -271,7 +272,8 @@ TEST_P(Ffacgen, TheHandOffs)
         EXPECT_EQ(ctx().Appel_NumFact, "");
         EXPECT_EQ(ctx().Appel_NumAff, c.numAffApres);
         EXPECT_EQ(ctx().Appel_Externe, c.externe);
-        EXPECT_EQ(ctx().Appel_NumPrefac, c.prefac);
+        // Read once, whatever follows.
+        EXPECT_EQ(ctx().Appel_NumPrefac, "");
         // Nothing failed on the way.
         for (const QString &m : forms::testing::shownMessages())
             EXPECT_FALSE(m.startsWith("Proc.")) << m.toStdString();

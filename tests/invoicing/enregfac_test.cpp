@@ -1,0 +1,614 @@
+// The invoice save and the take-over of a verified pre-invoice, offscreen on the demo family on
+// both engines: what lands in TFAC, its lines, the job, its history and units and the receipts,
+// and that a refused or failed save leaves all of them as they were; and the amounts of a
+// partial invoice, the cap of the down payments and the fee of a new invoice.
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/routing.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datagrid.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/values.h"
+#include "invoicing/enregfac.h"
+#include "invoicing/ffacgen.h"
+#include "reference/codetables.h"
+#include "reference/regles.h"
+#include "ui/documents.h"
+#include "ventes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QDate>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using core::ctx;
+using invoicing::FFACGEN;
+
+namespace {
+
+const QString annee = QString::number(QDate::currentDate().year());
+
+class FfacgenEnreg : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+        fam = std::make_unique<VentesFamily>(GetParam());
+        ctx().Profil_Courant = QStringLiteral("*");
+        reference::init_tables();
+        ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+        forms::setDecimalMarkSetting('.');
+        ctx().Appel_NumAff.clear();
+        ctx().Appel_NumPrefac.clear();
+        ctx().Appel_Externe = false;
+        // The demo's yearly numbering in two sequences.
+        ctx().ParamG_NumContinue = true;
+        ctx().ParamG_SeqFac2 = 50000;
+        ctx().ParamG_SeqFac3 = 0;
+    }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        band.reset();
+        fam.reset();
+        forms::testing::reset();
+        forms::setDecimalMarkSetting(QChar());
+    }
+
+    FFACGEN &open()
+    {
+        delete w;
+        w = new FFACGEN;
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        return *w;
+    }
+    // The verification's hand-off read at the next activation.
+    void reprendre(const QString &numPrefac)
+    {
+        ctx().Appel_NumPrefac = numPrefac;
+        w->Form_Activate();
+    }
+    static QStringList colonne(forms::DataGrid *g, int col)
+    {
+        QStringList l;
+        g->fetchAll();
+        for (int row = 1; row <= g->maxRows(); ++row)
+            l.append(g->cellText(row, col));
+        return l;
+    }
+    void depuisPrefacture(const QString &numero)
+    {
+        w->Cmd_ADD_Click();
+        const int row = int(colonne(w->DBG_PREFAC, 1).indexOf(numero)) + 1;
+        ASSERT_GE(row, 1) << numero.toStdString();
+        w->DBG_PREFAC_DblClick(row, 1);
+    }
+    void depuisAffaire(const QString &numAff)
+    {
+        w->Cmd_ADD_Click();
+        const int row = int(colonne(w->DBG_AffSM, 1).indexOf(numAff)) + 1;
+        ASSERT_GE(row, 1) << numAff.toStdString();
+        w->DBD_AffSM->moveTo(row - 1);
+        w->DBG_AffSM_DblClick(row, 1);
+    }
+    QVariant lu(const QString &sql, const QVariantList &p = {}) const { return ctx().Db_Appli->scalar(sql, p); }
+    // Every row the save may write, as one text (its differences print readably).
+    std::string etat() const
+    {
+        return (fam->etat(2, {"TFAC", "TFAC_DETAIL", "TAFF", "TAFF_ETAT", "TAFF_DETAIL"}) +
+                fam->etat(7, {"TENC_DETAIL"}))
+            .join("\n")
+            .toStdString();
+    }
+    int historiqueF(const QString &numAff) const
+    {
+        return lu("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? AND TAFF_ETAT_Code = 'F'", {numAff})
+            .toInt();
+    }
+
+    std::unique_ptr<VentesFamily> fam;
+    std::unique_ptr<core::MENUVSKR> band;
+    FFACGEN *w = nullptr;
+};
+
+// --- Take-over
+
+TEST_P(FfacgenEnreg, TheTakeOverNumbersThePreInvoiceWithItsUnitsJobAndDownPayments)
+{
+    open();
+    // "3" and " 1" are not offered: asked again; "1" the first sequence.
+    for (const char *r : {"3", " 1", "1"})
+        forms::testing::queueInput(QString::fromLatin1(r));
+    reprendre("PF-A0129");
+    const QString numero = annee + "00003";
+    EXPECT_EQ(forms::testing::shownMessages().count("Séquence de numérotation ? (1 ou 2)"), 3);
+    EXPECT_TRUE(ctx().Appel_NumPrefac.isEmpty());
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'PF-A0129'").toInt(), 0);
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {numero}).toInt(), 2);
+    // Only the units that carried the pre-invoice.
+    EXPECT_EQ(fam->etat(2, {"TAFF_DETAIL"}).filter("A0129").join(";").count(numero), 2);
+    EXPECT_EQ(lu("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND "
+                 "TAFF_DETAIL_NumSeq = 3")
+                  .toString(),
+              "F24001");
+    EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0129'").toString(), "F");
+    EXPECT_EQ(historiqueF("A0129"), 1);
+    // CARRO01's down payment for any job (receipt 1002, 250.00) counted and allocated.
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDouble(), 250.0);
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(), QDate(2024, 2, 5));
+    auto enc = fam->autreConnexion(7);
+    EXPECT_EQ(enc->scalar("SELECT TENC_DETAIL_NumFact FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002").toString(),
+              numero);
+    // Above the fee threshold: no fee, at the default VAT code.
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_FRAISFAC FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDouble(), 0.0);
+}
+
+TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
+{
+    struct Cas {
+        const char *nom;
+        int module;         // where a write is refused (0: none)
+        const char *table;  // its table
+        const char *ecriture;
+        bool tardive;       // a later invoice of the sequence makes the date refused
+        QString numPrefac;
+        QStringList reponses;
+        QString message;
+        bool creation; // left in creation mode
+    };
+    const Cas cas[] = {
+        {"Cancel in the box", 0, "", "", false, "PF-A0129", {""}, QString(), false},
+        {"a vanished pre-invoice", 0, "", "", false, "PF-A0999", {},
+         "Erreur interne : La préfacture n'a pas pu être transformée en facture", false},
+        {"a date before the sequence's last invoice", 0, "", "", true, "PF-A0129", {"1"}, "Date antérieure", true},
+        {"the rename refused", 2, "TFAC", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate", false},
+        {"the lines refused", 2, "TFAC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the units refused", 2, "TAFF_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the job's state refused", 2, "TAFF", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the history refused", 2, "TAFF_ETAT", "INSERT", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+        {"the allocation refused", 7, "TENC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+         false},
+    };
+    const QString tardive = annee + "00010";
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.module)
+            fam->refuserEcriture(c.module, c.table, c.ecriture);
+        if (c.tardive)
+            fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
+                     {tardive, QDate(QDate::currentDate().year(), 12, 31)});
+        const std::string avant = etat();
+        open();
+        forms::testing::reset();
+        for (const QString &r : c.reponses)
+            forms::testing::queueInput(r);
+        reprendre(c.numPrefac);
+        EXPECT_EQ(etat(), avant);
+        EXPECT_EQ(w->Mode_Creation, c.creation);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(forms::testing::shownMessages().join("\n").contains(c.message))
+                << forms::testing::shownMessages().join("\n").toStdString();
+        }
+        // The trigger and the late invoice go with the case.
+        if (c.module)
+            fam->run(c.module, fam->isPg() ? QString("DROP TRIGGER vsk_refus_%1 ON %2").arg(c.ecriture, c.table)
+                                           : QString("DROP TRIGGER vsk_refus_%1").arg(c.ecriture));
+        fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = ?", {tardive});
+    }
+    // The number left free by every case above is the one the next take-over gets.
+    forms::testing::queueInput("1");
+    reprendre("PF-A0129");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), annee + "00003");
+}
+
+TEST_P(FfacgenEnreg, TheDownPaymentsOfATakeOver)
+{
+    // Without the receipts module: the pre-invoice's paid fields kept, nothing allocated.
+    const QString recettes = ctx().Rep_Encaissement;
+    ctx().Rep_Encaissement.clear();
+    open();
+    const QStringList parts = fam->etat(7, {"TENC_DETAIL"});
+    forms::testing::queueInput("1");
+    reprendre("PF-A0130");
+    const QString sans = annee + "00003";
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), sans);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {sans}).toDouble(), 0.0);
+    EXPECT_EQ(fam->etat(7, {"TENC_DETAIL"}), parts);
+    ctx().Rep_Encaissement = recettes;
+
+    // The job's down payment and the customer's: both counted, above the total (1 800.00):
+    // capped with the warning, the rest of the last share left free.
+    fam->run(7, "INSERT INTO TENC (TENC_NUMPIECE, TENC_TIERS, TENC_DatCrea) VALUES (1010, 'CARRO01', ?)",
+             {QDate(2024, 3, 1)});
+    fam->run(7, "INSERT INTO TENC_DETAIL (TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, TENC_DETAIL_TYPE, "
+                "TENC_DETAIL_NumAff, TENC_DETAIL_Montant, TENC_DETAIL_CodTvaFact) VALUES (1010, 1, 'A', 'A0129', 1700, '1')");
+    forms::testing::reset();
+    forms::testing::queueInput("1");
+    reprendre("PF-A0129");
+    const QString avec = annee + "00004";
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), avec);
+    EXPECT_TRUE(forms::testing::shownMessages().contains(
+        "Avertissement: Le montant des acomptes perçus pour cette affaire dépasse le montant de la facture."));
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {avec}).toDouble(), 1800.0);
+    auto enc = fam->autreConnexion(7);
+    EXPECT_EQ(enc->scalar("SELECT COUNT(*) FROM TENC_DETAIL WHERE TENC_DETAIL_NumFact = ?", {avec}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(enc->scalar("SELECT TENC_DETAIL_Montant FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002 "
+                                 "AND TENC_DETAIL_TYPE = 'A'")
+                         .toDouble(),
+                     150.0);
+}
+
+TEST_P(FfacgenEnreg, AReadOnlyProfileTakesNothingOverAndSavesNothing)
+{
+    band->menuItem("M_FACGEN")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    const std::string avant = etat();
+    open();
+    ASSERT_EQ(w->Niveau_Acces, 1);
+    forms::testing::queueInput("1");
+    reprendre("PF-A0129");
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(etat(), avant);
+}
+
+// --- Save
+
+TEST_P(FfacgenEnreg, ANewInvoiceFromAJob)
+{
+    ctx().ParamG_CODTVA = QStringLiteral("1");
+    open();
+    depuisAffaire("A0131");
+    ASSERT_TRUE(w->Mode_Creation);
+    w->Frm_SeqFac->Choisir_SeqFac(2);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = annee + "50001";
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    auto rs = ctx().Db_Appli->openRecordset("SELECT * FROM TFAC WHERE TFAC_NumFact = ?", {numero},
+                                            db::OpenMode::ReadOnly);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->text("TFAC_NumAff"), "A0131");
+    EXPECT_EQ(rs->text("TFAC_TypAff"), "SPE");
+    EXPECT_EQ(rs->text("TFAC_CodTVA"), "1");
+    EXPECT_DOUBLE_EQ(rs->toDouble("TFAC_MtHT"), 800.0);
+    EXPECT_DOUBLE_EQ(rs->toDouble("TFAC_MtTVA"), 160.0);
+    EXPECT_DOUBLE_EQ(rs->toDouble("TFAC_REGLE"), 250.0);
+    EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0131'").toString(), "F");
+    EXPECT_EQ(historiqueF("A0131"), 1);
+    EXPECT_EQ(fam->autreConnexion(7)
+                  ->scalar("SELECT TENC_DETAIL_NumFact FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002")
+                  .toString(),
+              numero);
+}
+
+TEST_P(FfacgenEnreg, NoToTheCreationQuestionWritesNothingAndEndsTheCreation)
+{
+    const std::string avant = etat();
+    open();
+    depuisPrefacture("PF-A0130");
+    forms::testing::queueAnswer(QMessageBox::No);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(etat(), avant);
+}
+
+TEST_P(FfacgenEnreg, AWholePreInvoiceThenAPartOfOne)
+{
+    open();
+    // Part: the first line of PF-A0130 (1 500.00 of 2 400.00).
+    depuisPrefacture("PF-A0130");
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    w->DBG_Detail->setRowSelected(1, true);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString partielle = annee + "00003";
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {partielle}).toDouble(), 1500.0);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_MtTVA FROM TFAC WHERE TFAC_NumFact = ?", {partielle}).toDouble(), 300.0);
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {partielle}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'").toDouble(), 900.0);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_MtTVA FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'").toDouble(), 180.0);
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0130'").toInt(), 2);
+    // The job is not fully invoiced.
+    EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0130'").toString(), "V");
+    EXPECT_EQ(historiqueF("A0130"), 0);
+
+    // The rest: the whole pre-invoice, no line selected.
+    depuisPrefacture("PF-A0130");
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString entiere = annee + "00004";
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'").toInt(), 0);
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {entiere}).toInt(), 2);
+    EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0130'").toString(), "F");
+    EXPECT_EQ(historiqueF("A0130"), 1);
+
+    // Saved again as an existing invoice: no second history row.
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(historiqueF("A0130"), 1);
+}
+
+TEST_P(FfacgenEnreg, AHeldLockAsksRetryOrCancelAndWritesNothing)
+{
+    open();
+    const std::string avant = etat();
+    ctx().Db_Appli->setLockTimeout(200);
+    auto autre = fam->autreConnexion(2);
+    autre->setLockTimeout(200);
+    autre->beginTrans();
+    autre->execute("INSERT INTO TVERROU_FAC (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0) ON CONFLICT DO NOTHING");
+    autre->execute("UPDATE TVERROU_FAC SET TVERROU_FAC_Compteur = TVERROU_FAC_Compteur + 1");
+    forms::testing::queueInput("1");
+    forms::testing::queueAnswer(QMessageBox::Retry);
+    forms::testing::queueAnswer(QMessageBox::Cancel);
+    reprendre("PF-A0129");
+    const QString vus = forms::testing::shownMessages().join("\n");
+    EXPECT_EQ(vus.count("Une facture est en train d'être numérotée sur un autre poste"), 2) << vus.toStdString();
+    EXPECT_TRUE(w->Mode_Creation);
+    autre->rollback();
+    EXPECT_EQ(etat(), avant);
+}
+
+TEST_P(FfacgenEnreg, TheChecksBeforeAnyQuestionAndTheSavesOfAnInvoice)
+{
+    open();
+    // A compulsory statistics code left empty: its message only, nothing asked or written.
+    ctx().ParamG_Stat1Oblig = true;
+    ctx().ParamG_Stat3Oblig = true;
+    const std::string avant = etat();
+    depuisAffaire("A0131");
+    forms::testing::reset();
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Saisie obligatoire"});
+    EXPECT_TRUE(w->Mode_Creation);
+    EXPECT_EQ(etat(), avant);
+    ctx().ParamG_Stat1Oblig = false;
+    ctx().ParamG_Stat3Oblig = false;
+
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = annee + "00003";
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), numero);
+
+    // A customer changed on the sheet: its payment terms with it.
+    w->CTX_FAC_CodCli->setText("ULTRAFROID");
+    w->CTX_FAC_CodCli_LostFocus();
+    EXPECT_TRUE(w->Saisie_Modifiee);
+    // Pending: the window does not close.
+    w->Cmd_Quitter_Click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(forms::testing::shownMessages().contains("Enregistrez ou annulez d'abord votre saisie"));
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(lu("SELECT TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "ULTRAFROID");
+    EXPECT_EQ(lu("SELECT TFAC_condpaie FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "30F");
+    EXPECT_EQ(historiqueF("A0131"), 1);
+
+    // Exported: only what was paid is written.
+    fam->run(2, "UPDATE TFAC SET TFAC_EXPORTE = ? WHERE TFAC_NumFact = ?", {true, numero});
+    w->CMD_REFRESH_Click();
+    w->CTX_FAC_NumCmdCli->setText("CDE-9");
+    w->CTX_FAC_Regle->setText("100");
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDouble(), 100.0);
+    EXPECT_NE(lu("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "CDE-9");
+    EXPECT_FALSE(w->Saisie_Modifiee);
+    w->Cmd_Quitter_Click();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_P(FfacgenEnreg, ANarrowedListIsBroughtBackToShowTheNewInvoice)
+{
+    ctx().ParamG_SeuilFraisFac = 0;
+    open();
+    w->DBD_FAC->setRecordSource("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'");
+    w->DBD_FAC->refresh();
+    forms::testing::queueInput("2");
+    reprendre("PF-A0129");
+    const QString numero = annee + "50001";
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    EXPECT_EQ(w->DBD_FAC->recordSource(), invoicing::requeteFactures());
+    // Threshold 0: no fee, at the second VAT code, on the new invoice and no other.
+    EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "2");
+    EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = 'F24001'").toString(),
+              fam->autreConnexion(2)
+                  ->scalar("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = 'F24001'")
+                  .toString());
+}
+
+TEST_P(FfacgenEnreg, APreInvoiceGoneBeforeItsPartialInvoiceWritesNothing)
+{
+    open();
+    depuisPrefacture("PF-A0130");
+    w->DBG_Detail->setRowSelected(1, true);
+    fam->autreConnexion(2)->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'");
+    const std::string avant = etat();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_TRUE(forms::testing::shownMessages().contains("La préfacture vient de disparaître !!!"));
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(etat(), avant);
+}
+
+TEST_P(FfacgenEnreg, ASaveThatFailsAtAnyWriteLeavesEverythingAsBefore)
+{
+    struct Cas {
+        const char *nom;
+        const char *depuis; // a job, or a pre-invoice (a line selected: partial)
+        bool partielle;
+        int module;
+        const char *table;
+        const char *ecriture;
+    };
+    const Cas cas[] = {
+        {"job: the new row", "A0131", false, 2, "TFAC", "INSERT"},
+        {"job: the job's state", "A0131", false, 2, "TAFF", "UPDATE"},
+        {"job: the history", "A0131", false, 2, "TAFF_ETAT", "INSERT"},
+        {"job: the allocation", "A0131", false, 7, "TENC_DETAIL", "UPDATE"},
+        {"pre-invoice: the rename", "PF-A0129", false, 2, "TFAC", "UPDATE"},
+        {"pre-invoice: its lines", "PF-A0129", false, 2, "TFAC_DETAIL", "UPDATE"},
+        {"pre-invoice: the units", "PF-A0129", false, 2, "TAFF_DETAIL", "UPDATE"},
+        {"partial: the new row after the pre-invoice reduced", "PF-A0130", true, 2, "TFAC", "INSERT"},
+        {"partial: the lines moved", "PF-A0130", true, 2, "TFAC_DETAIL", "UPDATE"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string avant = etat();
+        open();
+        if (QString(c.depuis).startsWith("PF-"))
+            depuisPrefacture(c.depuis);
+        else
+            depuisAffaire(c.depuis);
+        w->Frm_SeqFac->Choisir_SeqFac(1);
+        if (c.partielle)
+            w->DBG_Detail->setRowSelected(1, true);
+        fam->refuserEcriture(c.module, c.table, c.ecriture);
+        forms::testing::reset();
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        if (c.partielle)
+            forms::testing::queueAnswer(QMessageBox::Yes);
+        EXPECT_FALSE(w->Cmd_Update_Click());
+        EXPECT_TRUE(forms::testing::shownMessages().join("\n").contains("Proc. FFACGEN/cmd_update_click"))
+            << forms::testing::shownMessages().join("\n").toStdString();
+        // Stopped: the user may save again.
+        EXPECT_TRUE(w->Mode_Creation);
+        EXPECT_FALSE(w->Enreg_En_Cours);
+        fam->run(c.module, fam->isPg() ? QString("DROP TRIGGER vsk_refus_%1 ON %2").arg(c.ecriture, c.table)
+                                       : QString("DROP TRIGGER vsk_refus_%1").arg(c.ecriture));
+        EXPECT_EQ(etat(), avant);
+    }
+    // The whole pre-invoice of a job of three units: the two units it carried follow it.
+    open();
+    depuisPrefacture("PF-A0129");
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = annee + "00003";
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND TAFF_DETAIL_NumFact = ?",
+                 {numero})
+                  .toInt(),
+              2);
+    EXPECT_EQ(lu("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND "
+                 "TAFF_DETAIL_NumSeq = 3")
+                  .toString(),
+              "F24001");
+}
+
+TEST_P(FfacgenEnreg, AForeignCustomerInvoicedFromAJobGetsTheFirstCodeOfRateZero)
+{
+    fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('4', 0, '445700')");
+    fam->run(2, "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, TAFF_QTE, "
+                "TAFF_MONTANT) VALUES ('A0199', ' ', 'N', 'VANDAMME', ?, 1, 500)",
+             {QDate(2024, 1, 2)});
+    reference::init_tables();
+    ctx().ParamG_CODTVA = QStringLiteral("1");
+    open();
+    depuisAffaire("A0199");
+    w->Frm_SeqFac->Choisir_SeqFac(1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    EXPECT_EQ(lu("SELECT TFAC_CodTVA FROM TFAC WHERE TFAC_NumAff = 'A0199'").toString(), "4");
+}
+
+TEST_P(FfacgenEnreg, APartialInvoiceRefusedWritesNothing)
+{
+    const std::string avant = etat();
+    open();
+    depuisPrefacture("PF-A0130");
+    w->DBG_Detail->setRowSelected(2, true);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::No);
+    EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_TRUE(forms::testing::shownMessages().contains("composition abandonnée"));
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(etat(), avant);
+}
+
+// --- Amounts
+
+TEST_P(FfacgenEnreg, PartialAmountsInCents)
+{
+    reference::TauxTVA taux;
+    struct Cas {
+        const char *nom;
+        QList<invoicing::LignePartielle> lignes;
+        double escompte, port, mtHT, mtTVA, portPf;
+        double ht, tva, resteHT, resteTVA, restePort;
+    };
+    const Cas cas[] = {
+        {"one line of three", {{100.0, "1"}}, 0, 0, 300.0, 60.0, 0, 100.0, 20.0, 200.0, 40.0, 0},
+        {"2 % discount: 100.00 counts 98.00", {{100.0, "1"}}, 2, 0, 300.0, 60.0, 0, 98.0, 19.6, 202.0, 40.4, 0},
+        {"an empty line counts 0", {{0.0, "1"}, {33.33, "1"}}, 0, 0, 100.0, 20.0, 0, 33.33, 6.67, 66.67, 13.33, 0},
+        {"above the pre-invoice: left at 0", {{500.0, "1"}}, 0, 0, 300.0, 60.0, 0, 500.0, 100.0, 0, 0, 0},
+        {"carriage above the pre-invoice's", {{100.0, "1"}}, 0, 80.0, 300.0, 60.0, 50.0, 100.0, 20.0, 200.0, 40.0,
+         0},
+        {"a line without VAT code", {{100.0, ""}}, 0, 0, 300.0, 60.0, 0, 100.0, 0, 200.0, 60.0, 0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const invoicing::MontantsPartiels m =
+            invoicing::Montants_Partiels(c.lignes, c.escompte, c.port, c.mtHT, c.mtTVA, c.portPf, "1", taux);
+        EXPECT_NEAR(m.ht, c.ht, 1e-9);
+        EXPECT_NEAR(m.tva, c.tva, 1e-9);
+        EXPECT_NEAR(m.resteHT, c.resteHT, 1e-9);
+        EXPECT_NEAR(m.resteTVA, c.resteTVA, 1e-9);
+        EXPECT_NEAR(m.restePort, c.restePort, 1e-9);
+    }
+}
+
+TEST(Regle, CappedAtTheTotal)
+{
+    const invoicing::Regle r = invoicing::Plafonner_Regle(1200.0, 1000.0);
+    EXPECT_TRUE(r.plafonne);
+    EXPECT_DOUBLE_EQ(r.regle, 1000.0);
+    EXPECT_DOUBLE_EQ(r.du, 0.0);
+    const invoicing::Regle s = invoicing::Plafonner_Regle(250.0, 1000.0);
+    EXPECT_FALSE(s.plafonne);
+    EXPECT_DOUBLE_EQ(s.du, 750.0);
+}
+
+TEST(FraisNouvelleFacture, ThresholdZeroGivesTheSecondCode)
+{
+    const QStringList codes{"1", "2", "3"};
+    const invoicing::FraisFacture a =
+        invoicing::Frais_Nouvelle_Facture(0, true, 100, 8.5, "3", "1", "708", codes);
+    EXPECT_DOUBLE_EQ(a.frais, 0);
+    EXPECT_EQ(a.codTva, "2");
+    EXPECT_EQ(a.imputation, "708");
+    EXPECT_TRUE(invoicing::Frais_Nouvelle_Facture(0, true, 100, 8.5, "", "1", "708", {"1"}).codTva.isEmpty());
+    const invoicing::FraisFacture b = invoicing::Frais_Nouvelle_Facture(150, true, 100, 8.5, "", "1", "708", codes);
+    EXPECT_DOUBLE_EQ(b.frais, 8.5);
+    EXPECT_EQ(b.codTva, "1");
+    EXPECT_DOUBLE_EQ(invoicing::Frais_Nouvelle_Facture(150, false, 100, 8.5, "", "1", "708", codes).frais, 0);
+    EXPECT_DOUBLE_EQ(invoicing::Frais_Nouvelle_Facture(150, true, 200, 8.5, "", "1", "708", codes).frais, 0);
+}
+
+INSTANTIER_MOTEURS(FfacgenEnreg);
+
+} // namespace
