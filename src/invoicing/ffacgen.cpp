@@ -238,6 +238,7 @@ FFACGEN::FFACGEN(QWidget *parent)
     connect(CTX_MtTTC, &QLineEdit::textChanged, this, &FFACGEN::CTX_MtTTC_Change);
     connecterTotaux();
     connecterClient();
+    brancherDocument();
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 

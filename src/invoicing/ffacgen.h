@@ -6,6 +6,7 @@
 
 #include "forms/form.h"
 #include "invoicing/frmseqfac.h"
+#include "office/gword.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -256,6 +257,13 @@ public:
 
     // The fields the editable state opens and the read-only one locks.
     QList<forms::TextBox *> champsModifiables() const;
+
+    // --- Document
+    // "E&diter": composes the invoice's Word document and saves it beside the database.
+    void Cmd_Editer_Click();
+    void brancherDocument();
+    // The Word application of the last composition, left open for the user.
+    office::WordObject App_Word;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -392,6 +392,7 @@ FPREFACT::FPREFACT(QWidget *parent)
     connect(Cmd_Update, &QPushButton::clicked, this, &FPREFACT::Cmd_Update_Click);
     ui::Garder_Fermeture(this, [this] { return Fermeture_Permise(); });
     installerEnregistrement();
+    brancherApercu();
 }
 
 FPREFACT::~FPREFACT()
