@@ -210,6 +210,8 @@ bool Preparer_Composition(CompositionFacture &co, const SourceComposition &src)
         return false;
 
     // The customer.
+    if (!c.Rs_TCLI)
+        throw core::AppError(91, QStringLiteral("Rs_TCLI"));
     db::Recordset &cli = *c.Rs_TCLI;
     cli.seek(QStringLiteral("="), {src.codCli});
     if (cli.noMatch()) {
@@ -285,7 +287,7 @@ void Compo_Corps(CompositionFacture &co, const SourceComposition &src)
 
 void Compo_Unites(CompositionFacture &co, const SourceComposition &src)
 {
-    if (Unite_Unique(src.qteAff) || !src.unites)
+    if (Unite_Unique(src.qteAff))
         return;
     office::WordObject &word = co.word;
     office::GWORD &w = office::Obj_Word();
@@ -306,7 +308,9 @@ void Compo_Unites(CompositionFacture &co, const SourceComposition &src)
     }
     if (colonne[0] == 0 && colonne[1] == 0 && colonne[2] == 0)
         return;
-    db::Recordset &u = *src.unites;
+    auto unites = core::ctx().Db_Appli->openTable(QStringLiteral("TAFF_DETAIL"), db::OpenMode::ReadOnly);
+    unites->setIndex(QStringLiteral("NTX_NUMAFF"));
+    db::Recordset &u = *unites;
     u.seek(QStringLiteral("="), {src.numAff});
     if (u.noMatch())
         return;

@@ -77,8 +77,8 @@ double Taux_Code_TVA(const QString &code);
 
 // --- The composition
 
-// What the composing window gives: its current TFAC row, its job and units record sets and the
-// values of its boxes.
+// What the composing window gives: its current TFAC row, its job record set and the values of
+// its boxes.
 struct SourceComposition {
     QWidget *form = nullptr;
     QString formulaire; // "FFACGEN" or "FPREFACT": the failure label and the bookmark catalogue
@@ -86,7 +86,6 @@ struct SourceComposition {
     bool apercu = false;
     db::Recordset *facture = nullptr; // the TFAC row
     db::Recordset *affaire = nullptr; // TAFF, positioned on the document's job
-    db::Recordset *unites = nullptr;  // TAFF_DETAIL, index PrimaryKey
     QString numFact, codCli, numAff, qteAff;
     QDate datFact;
     // The boxes of the totals, as typed.
@@ -125,7 +124,8 @@ struct CompositionFacture {
 // The stages, in their order. Preparation: file name, existing document, customer, quote text,
 // labels, template and Word; false stops the composition (after its message, if any).
 bool Preparer_Composition(CompositionFacture &co, const SourceComposition &src);
-// Body bookmarks, the description "DETAIL" and the unit table.
+// Body bookmarks, the description "DETAIL" and the unit table (the job's units read in their
+// order of sequence).
 void Compo_Corps(CompositionFacture &co, const SourceComposition &src);
 void Compo_Unites(CompositionFacture &co, const SourceComposition &src);
 // The detail table of the lines and its running values.

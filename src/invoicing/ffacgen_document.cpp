@@ -76,7 +76,6 @@ void FFACGEN::Cmd_Editer_Click()
         src.procedure = QStringLiteral("cmd_editer_click");
         src.facture = fac;
         src.affaire = Rs_TAFF.get();
-        src.unites = Rs_TAFF_DETAIL.get();
         src.numFact = CTX_FAC_NumFact->text();
         src.codCli = CTX_FAC_CodCli->text();
         src.numAff = CTX_FAC_Numaff->text();

@@ -67,12 +67,10 @@ void FPREFACT::CMD_ApercuFacture_Click()
             forms::messageBox(core::TRAD(QStringLiteral("Enregistrez d'abord votre facture")));
             return;
         }
-        // The job and its units, as the composition reads them.
+        // The job, as the composition reads it.
         auto affaire = c.Db_Appli->openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly);
         affaire->setIndex(QStringLiteral("PrimaryKey"));
         affaire->seek(QStringLiteral("="), {CTX_FAC_Numaff->text()});
-        auto unites = c.Db_Appli->openTable(QStringLiteral("TAFF_DETAIL"), db::OpenMode::ReadOnly);
-        unites->setIndex(QStringLiteral("PrimaryKey"));
 
         invoicing::SourceComposition src;
         src.form = this;
@@ -81,7 +79,6 @@ void FPREFACT::CMD_ApercuFacture_Click()
         src.apercu = true;
         src.facture = fac;
         src.affaire = affaire.get();
-        src.unites = unites.get();
         src.numFact = CTX_FAC_NumFact->text();
         src.codCli = CTX_FAC_CodCli->text();
         src.numAff = CTX_FAC_Numaff->text();
