@@ -17,27 +17,25 @@
 #include "invoicing/ffacgen.h"
 #include "office/appelword.h"
 #include "office/gword.h"
+#include "office/pdfmail.h"
 #include "preinvoice/fprefact.h"
 #include "reference/codetables.h"
 #include "ui/documents.h"
 #include "ui/valuehelpers.h"
 #include "ventes.h"
+#include "wordtestutil.h"
 #include "word/application.h"
 #include "word/bookmarks.h"
 #include "word/document.h"
+#include "word/libreoffice.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using core::ctx;
 using namespace invoicing;
@@ -747,6 +745,39 @@ TEST_P(CompoFenetre, ThePreInvoicePreview)
     EXPECT_EQ(signet(chemin, "MTHTFRFAC"), "XXXX");
     EXPECT_NE(signet(chemin, "STTC"), "XXXX");
     EXPECT_TRUE(entetes(chemin).contains("PF-A0101")) << entetes(chemin).toStdString();
+}
+
+TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+    fam->run(2, "UPDATE TFAC SET TFAC_condpaie = 'T3F', TFAC_ModRegl = 'VIR', TFAC_REGLE = 1000, "
+                "TFAC_DATFACT = ? WHERE TFAC_NumFact = 'F24001'",
+             {QDate(2024, 1, 15)});
+    ouvrir();
+    fiche("F24001");
+    fen->Cmd_Editer_Click();
+    const QString fac = ui::Rech_Doc(dossier, "F24001.FAC");
+    ASSERT_TRUE(QFile::exists(fac)) << forms::testing::shownMessages().join("|").toStdString();
+    // The total is the sum of its parts to the cent.
+    const double ht = ui::Val_Decimal(signet(fac, "SHTTOT").remove(' '));
+    const double tva = ui::Val_Decimal(signet(fac, "STVATOT").remove(' '));
+    const double ttc = ui::Val_Decimal(signet(fac, "STTC").remove(' '));
+    EXPECT_NEAR(ttc, ht + tva, 0.005);
+
+    office::WordObject pdfWord;
+    office::Generer_PDF(pdfWord, fac);
+    const QString pdf = QFileInfo(fac).path() + "/F24001.PDF";
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &attendu : QStringList{QString("FACTURE N° F24001"), QString("Total HT port et frais compris ") + signet(fac, "SHTTOT"),
+          QString("Total TTC ") + signet(fac, "STTC").trimmed(), QString("Réglé 1 000.00"),
+          QString("Échéance 10/03/2024")})
+        EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
 }
 
 INSTANTIER_MOTEURS(CompoFac);
