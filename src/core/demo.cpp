@@ -14,6 +14,7 @@
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demoavoirs_p.h"
+#include "core/demofactdocs_p.h"
 #include "core/demofactures_p.h"
 #include "core/demofraisfac_p.h"
 #include "core/demojobs_p.h"
@@ -654,6 +655,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFacturesNumerotees(*module);
             if (m.base == schema::Base::Appli)
                 demoAvoirs(*module, data);
+            if (m.base == schema::Base::Appli)
+                demoFacturesDocuments(*module, data);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)

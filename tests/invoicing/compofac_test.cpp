@@ -747,6 +747,37 @@ TEST_P(CompoFenetre, ThePreInvoicePreview)
     EXPECT_TRUE(entetes(chemin).contains("PF-A0101")) << entetes(chemin).toStdString();
 }
 
+TEST_P(CompoFenetre, TheDemoInvoicesCompose)
+{
+    for (const char *nom : {"F24125.FAC", "F24126.FAC", "F24127.FAC"})
+        while (QFile::exists(ui::Rech_Doc(dossier, nom)))
+            QFile::remove(ui::Rech_Doc(dossier, nom));
+    ouvrir();
+    const auto composer = [&](const char *numero) {
+        fiche(numero);
+        forms::testing::reset();
+        fen->Cmd_Editer_Click();
+        EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+            << numero << ": " << forms::testing::shownMessages().join("|").toStdString();
+        return ui::Rech_Doc(dossier, QString::fromLatin1(numero) + ".FAC");
+    };
+    // The insured job: the carriage at the rate of code 1 (19.6 here), the shares of the customer
+    // and the insurer.
+    const QString assure = composer("F24125");
+    EXPECT_EQ(signet(assure, "STTC").trimmed(), "1 259.80");
+    EXPECT_EQ(signet(assure, "ASSURDUCLI"), "450.00"); // 200 VAT + 100 depreciation + 150 deductible
+    EXPECT_EQ(signet(assure, "ASSURDUASS"), "809.80");
+    EXPECT_EQ(signet(assure, "DATREGL"), "10/05/2024");
+    // The quote's text in the description.
+    const QString devis = composer("F24126");
+    EXPECT_TRUE(wt::Xml(devis, "word/document.xml").text().contains("Isolation 80 mm."));
+    EXPECT_EQ(signet(devis, "SRESTEDU"), "17 200.00");
+    // Three units: the bookmarks' row and two rows appended.
+    EXPECT_EQ(lignesTableau(composer("F24127"), "Livré le").mid(1),
+              QStringList({"JK-131-CD|VF71350001|11/03/2024", "JK-132-CD|VF71350002|18/03/2024",
+                           "JK-133-CD|VF71350003|25/03/2024"}));
+}
+
 TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
 {
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
