@@ -493,11 +493,12 @@ bool Compo_Cloture(CompositionFacture &co, const SourceComposition &src)
     // A failed save has said so and shows nothing: an earlier document stays as it was.
     if (!w.W_FichierEnregistrerSous(co.word, co.chemin))
         return false;
-    if (src.apercu)
-        QApplication::processEvents();
     QString erreur;
     if (!co.word->activateWord(&erreur))
         forms::messageBox(erreur);
+    // The preview lets the pending events run once before the word processor comes forward.
+    if (src.apercu)
+        QApplication::processEvents();
     ui::Afficher_Appli(QStringLiteral("Microsoft Word"));
     return true;
 }

@@ -695,6 +695,25 @@ TEST_P(CompoFenetre, EditerComposesSavesAndLocksTheInvoice)
     QDir(chemin).removeRecursively();
 }
 
+TEST_P(CompoFenetre, AReadOnlyProfileMakesNoDocument)
+{
+    band = std::make_unique<core::MENUVSKR>();
+    band->menuItem("M_FACGEN")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    fen = new FFACGEN;
+    fen->Form_Load();
+    fen->show();
+    QApplication::processEvents();
+    ASSERT_EQ(fen->Niveau_Acces, 1);
+    fiche("F24001");
+    forms::testing::reset();
+    // Called whatever the button's state: the document would lock the invoice.
+    fen->Cmd_Editer_Click();
+    EXPECT_EQ(forms::testing::shownMessages().size(), 1);
+    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "F24001.FAC")));
+    EXPECT_FALSE(fen->App_Word);
+}
+
 TEST_P(CompoFenetre, AnUnknownCustomerStopsTheComposition)
 {
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
