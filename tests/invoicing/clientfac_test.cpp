@@ -38,6 +38,7 @@ protected:
         fam = std::make_unique<VentesFamily>(GetParam());
         db::Database &d = *ctx().Db_Appli;
         d.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        d.execute("DELETE FROM TFAC WHERE TFAC_NumFact BETWEEN 'F24125' AND 'F24134'");
         // Customers of the cases: not validated, validation Null, terms absent and no mode.
         const QVariantList clients[] = {{"NONVALIDE", false, "30F", "CHQ"},
                                         {"NULLVALID", QVariant(), "45N", "VIR"},

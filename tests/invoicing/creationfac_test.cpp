@@ -47,6 +47,7 @@ protected:
         fam = std::make_unique<VentesFamily>(GetParam());
         ctx().Db_Appli->execute(
             "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact BETWEEN 'F24125' AND 'F24134'");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");

@@ -54,6 +54,7 @@ protected:
         // The cases are written on the demo's first invoices and credit notes: the month of
         // compared expenses (F2405x, A24051) is left out.
         ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact BETWEEN 'F24125' AND 'F24134'");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
