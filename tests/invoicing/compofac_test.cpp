@@ -6,6 +6,7 @@
 #include "core/routing.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/tabledefs.h"
 #include "docxbuilder.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -36,6 +37,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace schema {
+db::TableDef signetsTable();
+}
 
 using core::ctx;
 using namespace invoicing;
@@ -632,6 +637,22 @@ protected:
             }
         ADD_FAILURE() << numero.toStdString();
     }
+    // The bookmark catalogue beside the family: its forms, each with the number of its bookmarks.
+    void catalogue() const
+    {
+        auto d = db::Database::create(core::repertFamille(), QStringLiteral("SIGNETS.db"));
+        d->tableDefs().createTable(schema::signetsTable());
+    }
+    static QStringList formesCatalogue()
+    {
+        auto d = db::Database::open(core::repertFamille(), QStringLiteral("SIGNETS.db"));
+        auto rs = d->openRecordset("SELECT SIGNETS_nomdot, COUNT(*) FROM TSIGNETS GROUP BY SIGNETS_nomdot "
+                                   "ORDER BY SIGNETS_nomdot");
+        QStringList l;
+        for (; !rs->eof(); rs->moveNext())
+            l << rs->text("SIGNETS_nomdot") + (rs->value(1).toInt() > 50 ? "" : " (few)");
+        return l;
+    }
     static QByteArray contenu(const QString &path)
     {
         QFile f(path);
@@ -642,6 +663,7 @@ protected:
 TEST_P(CompoFenetre, EditerComposesSavesAndLocksTheInvoice)
 {
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+    catalogue();
     ouvrir();
     EXPECT_TRUE(fen->Cmd_Editer->isEnabled());
     const QString chemin = ui::Rech_Doc(dossier, "F24001.FAC");
@@ -670,6 +692,8 @@ TEST_P(CompoFenetre, EditerComposesSavesAndLocksTheInvoice)
     // The header filled from the customer, the work sub-type typed over its bookmark.
     EXPECT_TRUE(entetes(chemin).contains("FACTURE N° F24001")) << entetes(chemin).toStdString();
     EXPECT_FALSE(entetes(chemin).contains("Travaux XXXX"));
+    // Every bookmark looked for is recorded under the composing form.
+    EXPECT_EQ(formesCatalogue(), QStringList{"FFACGEN"});
 
     // Again: the question; No keeps the document, Yes replaces it.
     const QByteArray avant = contenu(chemin);
@@ -729,6 +753,7 @@ TEST_P(CompoFenetre, AnUnknownCustomerStopsTheComposition)
 
 TEST_P(CompoFenetre, ThePreInvoicePreview)
 {
+    catalogue();
     band = std::make_unique<core::MENUVSKR>();
     pre = new preinvoice::FPREFACT;
     pre->Form_Load();
@@ -763,6 +788,7 @@ TEST_P(CompoFenetre, ThePreInvoicePreview)
     EXPECT_EQ(signet(chemin, "SREGLEHT"), "XXXX");
     EXPECT_EQ(signet(chemin, "MTHTFRFAC"), "XXXX");
     EXPECT_NE(signet(chemin, "STTC"), "XXXX");
+    EXPECT_EQ(formesCatalogue(), QStringList{"FPREFACT"});
     EXPECT_TRUE(entetes(chemin).contains("PF-A0101")) << entetes(chemin).toStdString();
 }
 
