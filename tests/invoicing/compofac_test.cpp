@@ -539,6 +539,31 @@ TEST_P(CompoFac, TheQuoteTextFoundOrNot)
     }
 }
 
+TEST_P(CompoFac, ABinaryQuoteDocumentThroughLibreOffice)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    const QString devis = dossier + "devis/";
+    QDir().mkpath(devis);
+    ctx().Rep_Devis = devis;
+    ecrireDevis(devis + "devis.docx");
+    QString erreur;
+    ASSERT_TRUE(word::LibreOffice().convert({{devis + "devis.docx", devis + "devis.doc"}}, "doc:MS Word 97", &erreur))
+        << erreur.toStdString();
+    ASSERT_TRUE(QFile::rename(devis + "devis.doc", devis + "00012345.DEV"));
+    fam->run(2, "UPDATE TFAC SET TFAC_OptTextDevis = ? WHERE TFAC_NumFact = 'F24001'", {true});
+    fam->run(2, "UPDATE TAFF SET TAFF_NUMDEV = 'DEV00012345' WHERE TAFF_Numaff = 'A0108'");
+    SourceComposition src;
+    sources(src);
+    office::WordObject w;
+    CompositionFacture co(w);
+    ASSERT_TRUE(Preparer_Composition(co, src));
+    Compo_Corps(co, src);
+    const QString out = dossier + "devis.docx";
+    ASSERT_TRUE(office::Obj_Word().W_FichierEnregistrerSous(w, out));
+    EXPECT_TRUE(wt::Xml(out, "word/document.xml").text().contains("Carrosserie isotherme sur châssis 19 t"));
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+}
+
 TEST_P(CompoFac, TheUnitTable)
 {
     // The job's units are the last rows of TAFF_DETAIL in key order.
