@@ -88,9 +88,10 @@ QString libelle(db::Database &db, const char *table, const char *champCode, cons
 {
     if (code.isEmpty())
         return code;
-    auto rs = db.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                   .arg(QLatin1String(champLib), QLatin1String(table), QLatin1String(champCode)),
-                               {code}, db::OpenMode::ReadOnly);
+    auto rs =
+        db.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QLatin1String(champLib), QLatin1String(table), QLatin1String(champCode)),
+                         {code}, db::OpenMode::ReadOnly);
     if (rs->eof())
         return code;
     return office::texteChamp(rs->value(0));
@@ -183,8 +184,9 @@ bool Preparer_Composition(CompositionFacture &co, const SourceComposition &src)
 {
     core::Context &c = core::ctx();
     // The VAT lists in the order of the codes, and the detail table's column bookmarks.
-    auto tva = c.Db_Appli->openRecordset(
-        QStringLiteral("SELECT TTVA_Code, TTVA_Taux FROM TTVA ORDER BY TTVA_Code"), {}, db::OpenMode::ReadOnly);
+    auto tva =
+        c.Db_Appli->openRecordset(QStringLiteral("SELECT TTVA_Code, TTVA_Taux FROM TTVA ORDER BY TTVA_Code"),
+                                  {}, db::OpenMode::ReadOnly);
     for (; !tva->eof(); tva->moveNext()) {
         co.tvaCode << office::texteChamp(tva->value(0));
         co.tvaTaux << (tva->value(1).isNull() ? 0.0 : tva->value(1).toDouble());
@@ -235,7 +237,8 @@ bool Preparer_Composition(CompositionFacture &co, const SourceComposition &src)
     }
 
     // The work type and the sales representative, or their codes.
-    co.libTypTrav = libelle(*c.Db_Appli, "TTYP", "TTYP_CODE", "TTYP_LIBELLE", texte(src.affaire, "TAFF_TYPTRAV"));
+    co.libTypTrav =
+        libelle(*c.Db_Appli, "TTYP", "TTYP_CODE", "TTYP_LIBELLE", texte(src.affaire, "TAFF_TYPTRAV"));
     co.libCommercial = libelle(*c.Db_Appli, "TCAL", "TCAL_CODE", "TCAL_NOM", texte(src.affaire, "TAFF_Cal"));
 
     // The template, then Word on it.
@@ -267,8 +270,7 @@ void Compo_Corps(CompositionFacture &co, const SourceComposition &src)
     office::GWORD &w = office::Obj_Word();
     const QString detail = QStringLiteral("DETAIL");
     if (co.texteDevis) {
-        if (w.W_Existe_Signet(word, detail) &&
-            !office::Charger_Texte_Devis(word, co.cheminDevis).isEmpty())
+        if (w.W_Existe_Signet(word, detail) && !office::Charger_Texte_Devis(word, co.cheminDevis).isEmpty())
             word->selection().paste();
     } else if (oui(src.facture, "TFAC_OptCompo1")) {
         signet(word, detail, texte(aff, "TAFF_DetailOpe"));
@@ -276,7 +278,8 @@ void Compo_Corps(CompositionFacture &co, const SourceComposition &src)
         signet(word, detail, texte(aff, "TAFF_DetailOpeComm"));
     }
 
-    signet(word, QStringLiteral("DATLIVR"), texte(aff, "TAFF_DatSortieEff"), !estNul(aff, "TAFF_DatSortieEff"));
+    signet(word, QStringLiteral("DATLIVR"), texte(aff, "TAFF_DatSortieEff"),
+           !estNul(aff, "TAFF_DatSortieEff"));
     signet(word, QStringLiteral("TYPTRAV"), co.libTypTrav);
     signet(word, QStringLiteral("STYPTRAV"), texte(aff, "TAFF_STYPTRAV"), !estNul(aff, "TAFF_STYPTRAV"));
     signet(word, QStringLiteral("COMMERCIAL"), co.libCommercial);
@@ -392,10 +395,11 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
            e.tauxFrais != 0);
     signet(word, QStringLiteral("MTTVAFRFAC"), montant(t.tvaFrais, "## ### ##0.00", true), t.tvaFrais != 0);
     signet(word, QStringLiteral("STXESC"), montant(co.tauxEscompte, "##0.00", true), co.tauxEscompte != 0);
-    signet(word, QStringLiteral("SMTESC"), montant(co.totalEscompte, "### ##0.00", false), co.totalEscompte != 0);
+    signet(word, QStringLiteral("SMTESC"), montant(co.totalEscompte, "### ##0.00", false),
+           co.totalEscompte != 0);
 
-    const double tauxResume = Taux_Code_TVA(co.premierCodeTVA.isEmpty() ? texte(fac, "TFAC_CodTVA")
-                                                                        : co.premierCodeTVA);
+    const double tauxResume =
+        Taux_Code_TVA(co.premierCodeTVA.isEmpty() ? texte(fac, "TFAC_CodTVA") : co.premierCodeTVA);
 
     // The VAT breakdown: one line down for each code that carries a base.
     if (oui(fac, "TFAC_OptCompo3") && !co.tvaCode.isEmpty()) {
@@ -408,10 +412,18 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
                     continue;
                 QString v;
                 switch (col) {
-                case 0: v = co.tvaCode.at(k); break;
-                case 1: v = montant(co.tvaBase.at(k), "## ### ##0.00", true); break;
-                case 2: v = montant(co.tvaMontant.at(k), "## ### ##0.00", true); break;
-                default: v = montant(co.tvaTaux.at(k), " #0.00", true) + QLatin1Char('%'); break;
+                case 0:
+                    v = co.tvaCode.at(k);
+                    break;
+                case 1:
+                    v = montant(co.tvaBase.at(k), "## ### ##0.00", true);
+                    break;
+                case 2:
+                    v = montant(co.tvaMontant.at(k), "## ### ##0.00", true);
+                    break;
+                default:
+                    v = montant(co.tvaTaux.at(k), " #0.00", true) + QLatin1Char('%');
+                    break;
                 }
                 w.W_Insertion(word, v);
                 w.W_LigneVersBas(word);
@@ -423,7 +435,8 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
     w.W_AffichageNotesBasPg(word);
 
     // Totals and payments. "STTCHT" is left as the template has it: no amount is meant for it.
-    signet(word, QStringLiteral("SMTPIECES"), montant(co.totalPieces, "### ##0.00", false), co.totalPieces != 0);
+    signet(word, QStringLiteral("SMTPIECES"), montant(co.totalPieces, "### ##0.00", false),
+           co.totalPieces != 0);
     signet(word, QStringLiteral("SMTMO"), montant(co.totalMO, "### ##0.00", false), co.totalMO != 0);
     signet(word, QStringLiteral("SHTBRUT"), montant(co.totalBrut, "## ### ##0.00", false), co.totalBrut != 0);
     signet(word, QStringLiteral("SREM"), montant(t.remise, "# ### ##0.00", false),
@@ -442,7 +455,8 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
     }
 
     // The insurance split.
-    signet(word, QStringLiteral("ASSURVET"), montant(t.vetuste, "## ### ##0.00", true), e.assure && t.vetuste != 0);
+    signet(word, QStringLiteral("ASSURVET"), montant(t.vetuste, "## ### ##0.00", true),
+           e.assure && t.vetuste != 0);
     signet(word, QStringLiteral("ASSURFR"), montant(t.franchise, "## ### ##0.00", true),
            e.assure && t.franchise != 0);
     signet(word, QStringLiteral("ASSURTVACLI"), montant(t.tvaClient, "## ### ##0.00", true),
@@ -482,7 +496,8 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
 void Compo_Entete(CompositionFacture &co, const SourceComposition &src)
 {
     core::Context &c = core::ctx();
-    reference::Trait_entete_fac(co.word, *c.Rs_TCLI, co.codCliLivr, texte(src.affaire, "TAFF_CONTACT"), src.form);
+    reference::Trait_entete_fac(co.word, *c.Rs_TCLI, co.codCliLivr, texte(src.affaire, "TAFF_CONTACT"),
+                                src.form);
     if (!src.apercu)
         insertion(co.word, QStringLiteral("E_STYPTRAV"), texte(src.affaire, "TAFF_STYPTRAV"));
 }

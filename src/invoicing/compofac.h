@@ -43,7 +43,7 @@ struct EntreesTotaux {
     double port = 0, tauxPort = 0;   // carriage excl. VAT and its VAT percentage
     double frais = 0, tauxFrais = 0; // invoicing fee and its VAT percentage (0 in the preview)
     double produitsHT = 0, produitsTVA = 0;
-    double regle = 0; // paid, VAT included
+    double regle = 0;      // paid, VAT included
     double tauxDefaut = 0; // rate of the default VAT code
     // Running values of the detail table.
     double totalBrut = 0;
@@ -103,10 +103,10 @@ struct CompositionFacture {
     {
     }
     office::WordObject &word;
-    QString chemin;       // where the document is saved
-    QString dossier;      // the folder beside the program's database (templates, documents)
-    QString numDevis;     // TAFF_NUMDEV trimmed
-    QString codCliLivr;   // the job's customer when not the document's
+    QString chemin;     // where the document is saved
+    QString dossier;    // the folder beside the program's database (templates, documents)
+    QString numDevis;   // TAFF_NUMDEV trimmed
+    QString codCliLivr; // the job's customer when not the document's
     bool texteDevis = false;
     QString cheminDevis;
     QString libTypTrav, libCommercial;

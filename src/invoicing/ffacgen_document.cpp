@@ -89,7 +89,8 @@ void FFACGEN::Cmd_Editer_Click()
         src.produitsTVA = CTX_FAC_MtTVA->text();
         forms::RecordControl *listes[3] = {DBD_Stat1, DBD_Stat2, DBD_Stat3};
         for (int n = 0; n < 3; ++n)
-            src.libStat[n] = libelleStat(listes[n], n + 1, fac->text(QStringLiteral("TFAC_Stat%1").arg(n + 1)));
+            src.libStat[n] =
+                libelleStat(listes[n], n + 1, fac->text(QStringLiteral("TFAC_Stat%1").arg(n + 1)));
         for (const forms::TextBox *b : {CTX_RSFact, CTX_AdrFact1, CTX_AdrFact2, CTX_AdrFact3})
             src.adresseFacturation = src.adresseFacturation || !b->text().isEmpty();
         // Once its document is saved the invoice is shown again, read-only.

@@ -41,7 +41,8 @@ std::optional<QString> libelleStat(int niveau, const QString &code)
 
 void FPREFACT::brancherApercu()
 {
-    CMD_ApercuFacture = forms::namedButton(Pic_Boutons_3, "CMD_ApercuFacture", QStringLiteral("Aperçu de la facture Word"));
+    CMD_ApercuFacture =
+        forms::namedButton(Pic_Boutons_3, "CMD_ApercuFacture", QStringLiteral("Aperçu de la facture Word"));
     Pic_Boutons_3->layout()->addWidget(CMD_ApercuFacture);
     connect(CMD_ApercuFacture, &QPushButton::clicked, this, &FPREFACT::CMD_ApercuFacture_Click);
 }

@@ -11,9 +11,9 @@
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
-#include "forms/values.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
+#include "forms/values.h"
 #include "invoicing/compofac.h"
 #include "invoicing/ffacgen.h"
 #include "office/appelword.h"
@@ -24,11 +24,11 @@
 #include "ui/documents.h"
 #include "ui/valuehelpers.h"
 #include "ventes.h"
-#include "wordtestutil.h"
 #include "word/application.h"
 #include "word/bookmarks.h"
 #include "word/document.h"
 #include "word/libreoffice.h"
+#include "wordtestutil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,12 +61,12 @@ TEST(CompoFacRegles, DocumentAndQuoteFileNames)
         {"DEV00012345", "00012345.DEV"},
         {"  DEV00012345 ", "00012345.DEV"}, // blanks around are dropped
         {"D-X2024-0042", "024-0042.D-X2"},
-        {"00012345", ""},      // no prefix
-        {"DE", ""},            // too short
-        {"../00012345", ""},   // a separator
-        {"DEV0001/345", ""},   // in the last eight
-        {"DEV 00012345", ""},  // a blank inside
-        {"DÉV00012345", ""},   // not a plain letter
+        {"00012345", ""},     // no prefix
+        {"DE", ""},           // too short
+        {"../00012345", ""},  // a separator
+        {"DEV0001/345", ""},  // in the last eight
+        {"DEV 00012345", ""}, // a blank inside
+        {"DÉV00012345", ""},  // not a plain letter
     };
     for (const auto &c : devis)
         EXPECT_EQ(Nom_Fichier_Devis(QString::fromUtf8(c.numero)), QString::fromUtf8(c.fichier)) << c.numero;
@@ -77,8 +77,8 @@ TEST(CompoFacRegles, SingleUnitQuantities)
     const struct {
         const char *qte;
         bool unique;
-    } cas[] = {{"1", true}, {" 1 ", true}, {"1.0", true}, {"1,0", true}, {"2", false},
-               {"0", false}, {"", false},  {"1.5", false}, {"abc", false}};
+    } cas[] = {{"1", true},  {" 1 ", true}, {"1.0", true},  {"1,0", true}, {"2", false},
+               {"0", false}, {"", false},   {"1.5", false}, {"abc", false}};
     for (const auto &c : cas)
         EXPECT_EQ(Unite_Unique(QString::fromLatin1(c.qte)), c.unique) << '"' << c.qte << '"';
 }
@@ -110,22 +110,26 @@ TEST(CompoFacRegles, TotalsPaymentsAndInsuranceSplit)
     }
     {
         Cas c{"nothing paid, carriage", entrees(50, 19.6, 1000, 196, 0), {}};
-        c.t.tvaPort = 9.8, c.t.totalHT = 1050, c.t.totalTVA = 205.8, c.t.totalTTC = 1255.8, c.t.resteDu = 1255.8;
+        c.t.tvaPort = 9.8, c.t.totalHT = 1050, c.t.totalTVA = 205.8, c.t.totalTTC = 1255.8,
+        c.t.resteDu = 1255.8;
         c.t.resteTVA = 205.8, c.t.resteHT = 1050, c.t.partClient = 1255.8, c.t.remise = -1000;
         cas.push_back(c);
     }
     {
         Cas c{"insured, VAT to the customer", entrees(50, 19.6, 1000, 196, 0), {}};
         c.e.assure = true, c.e.tauxVetuste = 10, c.e.franchise = 150, c.e.tvaClient = true;
-        c.t.tvaPort = 9.8, c.t.totalHT = 1050, c.t.totalTVA = 205.8, c.t.totalTTC = 1255.8, c.t.resteDu = 1255.8;
+        c.t.tvaPort = 9.8, c.t.totalHT = 1050, c.t.totalTVA = 205.8, c.t.totalTTC = 1255.8,
+        c.t.resteDu = 1255.8;
         c.t.resteTVA = 205.8, c.t.resteHT = 1050, c.t.remise = -1000;
-        c.t.vetuste = 100, c.t.franchise = 150, c.t.tvaClient = 196, c.t.partClient = 446, c.t.partAssureur = 809.8;
+        c.t.vetuste = 100, c.t.franchise = 150, c.t.tvaClient = 196, c.t.partClient = 446,
+        c.t.partAssureur = 809.8;
         cas.push_back(c);
     }
     {
         Cas c{"deductible above the products", entrees(0, 0, 200, 39.2, 0), {}};
         c.e.assure = true, c.e.franchise = 300;
-        c.t.totalHT = 200, c.t.totalTVA = 39.2, c.t.totalTTC = 239.2, c.t.resteDu = 239.2, c.t.resteTVA = 39.2;
+        c.t.totalHT = 200, c.t.totalTVA = 39.2, c.t.totalTTC = 239.2, c.t.resteDu = 239.2,
+        c.t.resteTVA = 39.2;
         c.t.resteHT = 200, c.t.remise = -200;
         c.t.franchise = 300, c.t.partClient = 200, c.t.partAssureur = 39.2;
         cas.push_back(c);
@@ -158,12 +162,14 @@ TEST(CompoFacRegles, TotalsPaymentsAndInsuranceSplit)
         SCOPED_TRACE(c.nom);
         const TotauxDocument t = Calcul_Totaux_Document(c.e);
         const std::pair<double, double> paires[] = {
-            {t.tvaPort, c.t.tvaPort},       {t.tvaFrais, c.t.tvaFrais},         {t.totalHT, c.t.totalHT},
-            {t.remise, c.t.remise},         {t.totalTVA, c.t.totalTVA},         {t.totalTTC, c.t.totalTTC},
-            {t.resteDu, c.t.resteDu},       {t.regleHT, c.t.regleHT},           {t.regleTVA, c.t.regleTVA},
-            {t.resteTVA, c.t.resteTVA},     {t.resteHT, c.t.resteHT},           {t.vetuste, c.t.vetuste},
-            {t.franchise, c.t.franchise},   {t.tvaClient, c.t.tvaClient},       {t.partClient, c.t.partClient},
-            {t.partAssureur, c.t.partAssureur}};
+            {t.tvaPort, c.t.tvaPort},       {t.tvaFrais, c.t.tvaFrais},
+            {t.totalHT, c.t.totalHT},       {t.remise, c.t.remise},
+            {t.totalTVA, c.t.totalTVA},     {t.totalTTC, c.t.totalTTC},
+            {t.resteDu, c.t.resteDu},       {t.regleHT, c.t.regleHT},
+            {t.regleTVA, c.t.regleTVA},     {t.resteTVA, c.t.resteTVA},
+            {t.resteHT, c.t.resteHT},       {t.vetuste, c.t.vetuste},
+            {t.franchise, c.t.franchise},   {t.tvaClient, c.t.tvaClient},
+            {t.partClient, c.t.partClient}, {t.partAssureur, c.t.partAssureur}};
         for (size_t i = 0; i < std::size(paires); ++i)
             EXPECT_NEAR(paires[i].first, paires[i].second, 1e-9) << "amount " << i;
     }
@@ -259,8 +265,9 @@ protected:
             c.Rs_TCLI = c.Db_Appli->openTable("TCLI", db::OpenMode::ReadOnly);
             c.Rs_TCLI->setIndex("PrimaryKey");
         }
-        fam->run(2, "INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) "
-                    "VALUES ('T3F', '30 j fdm le 10', 30, ?, 10)",
+        fam->run(2,
+                 "INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) "
+                 "VALUES ('T3F', '30 j fdm le 10', 30, ?, 10)",
                  {true});
     }
     void TearDown() override
@@ -338,43 +345,141 @@ TEST_P(CompoFac, TotalsPaymentsInsuranceSecondCurrencyAndTerms)
     const QVariant nul;
     const std::vector<Cas> cas = {
         {"insured, carriage, second currency",
-         false, "50", "0", "1000", "196", 598.0, "T3F", "VIR", true, 10, 150, true, 6.55957,
-         {{"MTHTPORT", "50.00"},      {"TXTVAPORT", "19.60%"},   {"MTTVAPORT", "9.80"},
-          {"MTHTFRFAC", "XXXX"},      {"SHTNET", "1 000.00"},    {"STXTVA", "19.60%"},
-          {"SMTTVA", "196.00"},       {"SHTTOT", "1 050.00"},    {"STVATOT", "205.80"},
-          {"STTC", "1 255.80"},       {"SREGLEHT", "500.00"},    {"SREGLETVA", "98.00"},
-          {"SRESTEDUHT", "550.00"},   {"SRESTEDUTVA", "107.80"}, {"ASSURVET", "100.00"},
-          {"ASSURFR", "150.00"},      {"ASSURTVACLI", "196.00"}, {"ASSURDUASS", "809.80"},
-          {"ASSURDUCLI", "446.00"},   {"SREGLE", "598.00"},      {"SRESTEDU", "657.80"},
-          {"DEVISE", "4 314.89 FRF"}, {"DEVISEHT", "6 559.57"},  {"DEVISETVAPORT", "64.28"},
-          {"DEVISERESTEDU", "4 314.89"}, {"SCOND", "30 jours fin de mois le 10 par virement"},
-          {"DATREGL", "10/03/2024"},  {"SHTBRUT", "XXXX"},       {"SREM", "XXXX"},
-          {"STXESC", "XXXX"},         {"SMTPIECES", "XXXX"},     {"STTCHT", "<none>"}}},
+         false,
+         "50",
+         "0",
+         "1000",
+         "196",
+         598.0,
+         "T3F",
+         "VIR",
+         true,
+         10,
+         150,
+         true,
+         6.55957,
+         {{"MTHTPORT", "50.00"},
+          {"TXTVAPORT", "19.60%"},
+          {"MTTVAPORT", "9.80"},
+          {"MTHTFRFAC", "XXXX"},
+          {"SHTNET", "1 000.00"},
+          {"STXTVA", "19.60%"},
+          {"SMTTVA", "196.00"},
+          {"SHTTOT", "1 050.00"},
+          {"STVATOT", "205.80"},
+          {"STTC", "1 255.80"},
+          {"SREGLEHT", "500.00"},
+          {"SREGLETVA", "98.00"},
+          {"SRESTEDUHT", "550.00"},
+          {"SRESTEDUTVA", "107.80"},
+          {"ASSURVET", "100.00"},
+          {"ASSURFR", "150.00"},
+          {"ASSURTVACLI", "196.00"},
+          {"ASSURDUASS", "809.80"},
+          {"ASSURDUCLI", "446.00"},
+          {"SREGLE", "598.00"},
+          {"SRESTEDU", "657.80"},
+          {"DEVISE", "4 314.89 FRF"},
+          {"DEVISEHT", "6 559.57"},
+          {"DEVISETVAPORT", "64.28"},
+          {"DEVISERESTEDU", "4 314.89"},
+          {"SCOND", "30 jours fin de mois le 10 par virement"},
+          {"DATREGL", "10/03/2024"},
+          {"SHTBRUT", "XXXX"},
+          {"SREM", "XXXX"},
+          {"STXESC", "XXXX"},
+          {"SMTPIECES", "XXXX"},
+          {"STTCHT", "<none>"}}},
         {"nothing paid, no carriage, not insured",
-         false, "", "0", "200", "39.20", nul, nul, nul, false, 0, 0, false, 0,
-         {{"MTHTPORT", "XXXX"},     {"TXTVAPORT", "XXXX"},    {"MTTVAPORT", "XXXX"},   {"SHTTOT", "200.00"},
-          {"STTC", "239.20"},       {"SREGLE", "0.00"},       {"SRESTEDU", "239.20"},  {"SREGLEHT", "0.00"},
-          {"SRESTEDUHT", "200.00"}, {"SRESTEDUTVA", "39.20"}, {"ASSURDUCLI", "239.20"}, {"ASSURDUASS", "XXXX"},
-          {"ASSURVET", "XXXX"},     {"DEVISE", "XXXX"},       {"SCOND", "Comptant par chèque"},
+         false,
+         "",
+         "0",
+         "200",
+         "39.20",
+         nul,
+         nul,
+         nul,
+         false,
+         0,
+         0,
+         false,
+         0,
+         {{"MTHTPORT", "XXXX"},
+          {"TXTVAPORT", "XXXX"},
+          {"MTTVAPORT", "XXXX"},
+          {"SHTTOT", "200.00"},
+          {"STTC", "239.20"},
+          {"SREGLE", "0.00"},
+          {"SRESTEDU", "239.20"},
+          {"SREGLEHT", "0.00"},
+          {"SRESTEDUHT", "200.00"},
+          {"SRESTEDUTVA", "39.20"},
+          {"ASSURDUCLI", "239.20"},
+          {"ASSURDUASS", "XXXX"},
+          {"ASSURVET", "XXXX"},
+          {"DEVISE", "XXXX"},
+          {"SCOND", "Comptant par chèque"},
           {"DATREGL", "15/01/2024"}}},
         {"deductible above the products, paid above the total",
-         false, "0", "25", "200", "39.20", 300.0, "ZZZ", "CHQ", true, 0, 300, false, 2,
-         {{"MTHTFRFAC", "25.00"},  {"TXTVAFRFAC", "19.60%"}, {"MTTVAFRFAC", "4.90"},   {"SHTTOT", "225.00"},
-          {"STTC", "269.10"},      {"SRESTEDU", "-30.90"},   {"ASSURVET", "XXXX"},     {"ASSURFR", "300.00"},
-          {"ASSURTVACLI", "XXXX"}, {"ASSURDUCLI", "200.00"}, {"ASSURDUASS", "69.10"},  {"DEVISERESTEDU", "-61.80"},
-          {"SCOND", "Comptant par chèque"}, {"DATREGL", "15/01/2024"}}},
+         false,
+         "0",
+         "25",
+         "200",
+         "39.20",
+         300.0,
+         "ZZZ",
+         "CHQ",
+         true,
+         0,
+         300,
+         false,
+         2,
+         {{"MTHTFRFAC", "25.00"},
+          {"TXTVAFRFAC", "19.60%"},
+          {"MTTVAFRFAC", "4.90"},
+          {"SHTTOT", "225.00"},
+          {"STTC", "269.10"},
+          {"SRESTEDU", "-30.90"},
+          {"ASSURVET", "XXXX"},
+          {"ASSURFR", "300.00"},
+          {"ASSURTVACLI", "XXXX"},
+          {"ASSURDUCLI", "200.00"},
+          {"ASSURDUASS", "69.10"},
+          {"DEVISERESTEDU", "-61.80"},
+          {"SCOND", "Comptant par chèque"},
+          {"DATREGL", "15/01/2024"}}},
         {"preview: no fee, no payment split",
-         true, "0", "25", "200", "39.20", 100.0, "T3F", "CHQ", false, 0, 0, false, 0,
-         {{"MTHTFRFAC", "XXXX"}, {"SHTTOT", "200.00"}, {"STTC", "239.20"}, {"SREGLE", "100.00"},
-          {"SRESTEDU", "139.20"}, {"SREGLEHT", "XXXX"}, {"SRESTEDUTVA", "XXXX"}, {"DATREGL", "10/03/2024"}}},
+         true,
+         "0",
+         "25",
+         "200",
+         "39.20",
+         100.0,
+         "T3F",
+         "CHQ",
+         false,
+         0,
+         0,
+         false,
+         0,
+         {{"MTHTFRFAC", "XXXX"},
+          {"SHTTOT", "200.00"},
+          {"STTC", "239.20"},
+          {"SREGLE", "100.00"},
+          {"SRESTEDU", "139.20"},
+          {"SREGLEHT", "XXXX"},
+          {"SRESTEDUTVA", "XXXX"},
+          {"DATREGL", "10/03/2024"}}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        fam->run(2, "UPDATE TFAC SET TFAC_REGLE = ?, TFAC_condpaie = ?, TFAC_ModRegl = ?, TFAC_CodTVA = '1' "
-                    "WHERE TFAC_NumFact = 'F24001'",
+        fam->run(2,
+                 "UPDATE TFAC SET TFAC_REGLE = ?, TFAC_condpaie = ?, TFAC_ModRegl = ?, TFAC_CodTVA = '1' "
+                 "WHERE TFAC_NumFact = 'F24001'",
                  {c.regle, c.cond, c.mode});
-        fam->run(2, "UPDATE TAFF SET TAFF_Assur_PEC = ?, TAFF_Assur_Vetuste = ?, TAFF_Assur_Franchise = ?, "
-                    "TAFF_Assur_TVACLI = ? WHERE TAFF_Numaff = 'A0108'",
+        fam->run(2,
+                 "UPDATE TAFF SET TAFF_Assur_PEC = ?, TAFF_Assur_Vetuste = ?, TAFF_Assur_Franchise = ?, "
+                 "TAFF_Assur_TVACLI = ? WHERE TAFF_Numaff = 'A0108'",
                  {c.assure, c.vetuste, c.franchise, c.tvaCli});
         ctx().ParamG_COEFFDEV = c.coeff;
         ctx().ParamG_LIBDEV2 = "FRF";
@@ -395,7 +500,8 @@ TEST_P(CompoFac, TotalsPaymentsInsuranceSecondCurrencyAndTerms)
             EXPECT_FALSE(signet(out, "SHTTOT").startsWith(' '));
         }
     }
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
 }
 
 TEST_P(CompoFac, VatBreakdownEscompteAndDetailTotals)
@@ -423,8 +529,8 @@ TEST_P(CompoFac, VatBreakdownEscompteAndDetailTotals)
         ASSERT_EQ(rows.size(), 6);
         if (valorise) {
             // The codes that carry a base, in code order, a negative one included.
-            EXPECT_EQ(rows.mid(1), QStringList({"A|500.00|98.00|19.60%", "C|-20.00|-0.42|2.10%", "|||", "|||",
-                                                "|||"}));
+            EXPECT_EQ(rows.mid(1),
+                      QStringList({"A|500.00|98.00|19.60%", "C|-20.00|-0.42|2.10%", "|||", "|||", "|||"}));
             EXPECT_EQ(signet(out, "SHTBRUT").trimmed(), "1 100.00");
             EXPECT_EQ(signet(out, "SREM").trimmed(), "100.00");
         } else {
@@ -443,11 +549,12 @@ TEST_P(CompoFac, VatBreakdownEscompteAndDetailTotals)
 
 TEST_P(CompoFac, BodyBookmarksAndTheDescription)
 {
-    fam->run(2, "UPDATE TAFF SET TAFF_NatVeh = NULL, TAFF_immatr = 'AB-123-CD', TAFF_LibOpe = NULL, "
-                "TAFF_DetailOpe = 'Détail technique', TAFF_DetailOpeComm = 'Détail commercial', "
-                "TAFF_STYPTRAV = NULL, TAFF_CM = 'CM-7', TAFF_TYPTRAV = 'ZZ', TAFF_Cal = NULL, "
-                "TAFF_DatSortieEff = ?, TAFF_NUMDEV = NULL WHERE TAFF_Numaff = 'A0108'",
-                {QDate(2024, 1, 12)});
+    fam->run(2,
+             "UPDATE TAFF SET TAFF_NatVeh = NULL, TAFF_immatr = 'AB-123-CD', TAFF_LibOpe = NULL, "
+             "TAFF_DetailOpe = 'Détail technique', TAFF_DetailOpeComm = 'Détail commercial', "
+             "TAFF_STYPTRAV = NULL, TAFF_CM = 'CM-7', TAFF_TYPTRAV = 'ZZ', TAFF_Cal = NULL, "
+             "TAFF_DatSortieEff = ?, TAFF_NUMDEV = NULL WHERE TAFF_Numaff = 'A0108'",
+             {QDate(2024, 1, 12)});
     const struct {
         bool tech, comm;
         const char *detail;
@@ -457,8 +564,9 @@ TEST_P(CompoFac, BodyBookmarksAndTheDescription)
                {false, false, "Description des travaux"}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.detail);
-        fam->run(2, "UPDATE TFAC SET TFAC_OptCompo1 = ?, TFAC_OptCompo4 = ?, TFAC_OptTextDevis = ?, "
-                    "TFAC_Stat1 = 'ZZZ' WHERE TFAC_NumFact = 'F24001'",
+        fam->run(2,
+                 "UPDATE TFAC SET TFAC_OptCompo1 = ?, TFAC_OptCompo4 = ?, TFAC_OptTextDevis = ?, "
+                 "TFAC_Stat1 = 'ZZZ' WHERE TFAC_NumFact = 'F24001'",
                  {c.tech, c.comm, true});
         SourceComposition src;
         sources(src);
@@ -473,10 +581,11 @@ TEST_P(CompoFac, BodyBookmarksAndTheDescription)
         // Null fields give an empty text and keep their bookmark, unless a condition keeps the
         // placeholder; unknown codes print themselves.
         const std::pair<const char *, const char *> attendus[] = {
-            {"TYPVEH", ""},       {"IMMAT", "AB-123-CD"}, {"NUMDEV", ""},      {"RESUME", ""},
-            {"LIBSTAT1", "XXXX"}, {"LIBSTAT2", "Carrosserie"}, {"LIBSTAT3", "XXXX"},
-            {"DATLIVR", "12/01/2024"}, {"TYPTRAV", "ZZ"},  {"STYPTRAV", "XXXX"}, {"COMMERCIAL", ""},
-            {"CM", "CM-7"},       {"LIBOPE", "XXXX"}};
+            {"TYPVEH", ""},       {"IMMAT", "AB-123-CD"},    {"NUMDEV", ""},
+            {"RESUME", ""},       {"LIBSTAT1", "XXXX"},      {"LIBSTAT2", "Carrosserie"},
+            {"LIBSTAT3", "XXXX"}, {"DATLIVR", "12/01/2024"}, {"TYPTRAV", "ZZ"},
+            {"STYPTRAV", "XXXX"}, {"COMMERCIAL", ""},        {"CM", "CM-7"},
+            {"LIBOPE", "XXXX"}};
         for (const auto &[nom, texte] : attendus)
             EXPECT_EQ(signet(out, nom), QString::fromUtf8(texte)) << nom;
         // No quote number: the quote text is not sought, and nothing is said.
@@ -510,9 +619,9 @@ TEST_P(CompoFac, TheQuoteTextFoundOrNot)
         bool message;
     } cas[] = {
         {"DEV00012345", true, "Carrosserie isotherme sur châssis 19 t", false},
-        {"DEV00099999", false, "Détail technique", true},  // the quote's document is missing
-        {"00012345", true, "Détail technique", true},      // too short to name a file
-        {"DE/00012345", true, "Détail technique", true},   // not a plain name
+        {"DEV00099999", false, "Détail technique", true}, // the quote's document is missing
+        {"00012345", true, "Détail technique", true},     // too short to name a file
+        {"DE/00012345", true, "Détail technique", true},  // not a plain name
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.numDevis);
@@ -547,7 +656,8 @@ TEST_P(CompoFac, ABinaryQuoteDocumentThroughLibreOffice)
     ctx().Rep_Devis = devis;
     ecrireDevis(devis + "devis.docx");
     QString erreur;
-    ASSERT_TRUE(word::LibreOffice().convert({{devis + "devis.docx", devis + "devis.doc"}}, "doc:MS Word 97", &erreur))
+    ASSERT_TRUE(
+        word::LibreOffice().convert({{devis + "devis.docx", devis + "devis.doc"}}, "doc:MS Word 97", &erreur))
         << erreur.toStdString();
     ASSERT_TRUE(QFile::rename(devis + "devis.doc", devis + "00012345.DEV"));
     fam->run(2, "UPDATE TFAC SET TFAC_OptTextDevis = ? WHERE TFAC_NumFact = 'F24001'", {true});
@@ -561,7 +671,8 @@ TEST_P(CompoFac, ABinaryQuoteDocumentThroughLibreOffice)
     const QString out = dossier + "devis.docx";
     ASSERT_TRUE(office::Obj_Word().W_FichierEnregistrerSous(w, out));
     EXPECT_TRUE(wt::Xml(out, "word/document.xml").text().contains("Carrosserie isotherme sur châssis 19 t"));
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
 }
 
 TEST_P(CompoFac, TheUnitTable)
@@ -569,16 +680,18 @@ TEST_P(CompoFac, TheUnitTable)
     // The job's units are the last rows of TAFF_DETAIL in key order.
     fam->run(2, "INSERT INTO TAFF (TAFF_Numaff, TAFF_CodCli) VALUES ('A9990', 'CARRO01')");
     for (int i = 1; i <= 3; ++i)
-        fam->run(2, "INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_IDENT, "
-                    "TAFF_DETAIL_COMPLIDENT, TAFF_DETAIL_DatSortieEff) VALUES ('A9990', ?, ?, ?, ?)",
-                 {i, QStringLiteral("VF%1").arg(i), i == 2 ? QVariant() : QVariant(QStringLiteral("C%1").arg(i)),
-                  QDate(2024, 3, i)});
+        fam->run(2,
+                 "INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_IDENT, "
+                 "TAFF_DETAIL_COMPLIDENT, TAFF_DETAIL_DatSortieEff) VALUES ('A9990', ?, ?, ?, ?)",
+                 {i, QStringLiteral("VF%1").arg(i),
+                  i == 2 ? QVariant() : QVariant(QStringLiteral("C%1").arg(i)), QDate(2024, 3, i)});
     const QStringList troisUnites = {"Véhicule|Complément|Livré le", "VF1|C1|01/03/2024", "VF2||02/03/2024",
                                      "VF3|C3|03/03/2024"};
     const struct {
         const char *qte;
         bool table;
-    } cas[] = {{"1", false}, {" 1 ", false}, {"1.0", false}, {"3", true}, {"2", true}, {"0", true}, {"", true}};
+    } cas[] = {{"1", false}, {" 1 ", false}, {"1.0", false}, {"3", true},
+               {"2", true},  {"0", true},    {"", true}};
     for (const auto &c : cas) {
         SCOPED_TRACE(std::string("quantity \"") + c.qte + "\"");
         SourceComposition src;
@@ -597,8 +710,9 @@ TEST_P(CompoFac, TheUnitTable)
     SourceComposition src;
     sources(src);
     src.qteAff = "2";
-    EXPECT_EQ(lignesTableau(composer([&](CompositionFacture &co) { Compo_Unites(co, src); }), "Livré le").size(),
-              2);
+    EXPECT_EQ(
+        lignesTableau(composer([&](CompositionFacture &co) { Compo_Unites(co, src); }), "Livré le").size(),
+        2);
     src.numAff = "A9990";
     wt::DocxBuilder seul;
     seul.kind = wt::DocxBuilder::Dotx;
@@ -606,12 +720,14 @@ TEST_P(CompoFac, TheUnitTable)
                          wt::tr({wt::tc(wt::p(wt::r("-"))), wt::tc(wt::p(wt::bm("DIMMAT2", wt::r("."))))})},
                         2);
     seul.write(dossier + "UNITES.dotx");
-    EXPECT_EQ(lignesTableau(composer([&](CompositionFacture &co) { Compo_Unites(co, src); }, "UNITES"), "Unité"),
-              QStringList({"Unité|Complément", "-|C1", "|", "|C3"}));
+    EXPECT_EQ(
+        lignesTableau(composer([&](CompositionFacture &co) { Compo_Unites(co, src); }, "UNITES"), "Unité"),
+        QStringList({"Unité|Complément", "-|C1", "|", "|C3"}));
     wt::DocxBuilder dehors;
     dehors.kind = wt::DocxBuilder::Dotx;
-    dehors.body = wt::p(wt::bm("DIMMAT1", wt::r("."))) +
-                  wt::tbl({wt::tr({wt::tc(wt::r("Unité")), wt::tc(wt::p(wt::bm("DDATLIVR", wt::r("."))))})}, 2);
+    dehors.body =
+        wt::p(wt::bm("DIMMAT1", wt::r("."))) +
+        wt::tbl({wt::tr({wt::tc(wt::r("Unité")), wt::tc(wt::p(wt::bm("DDATLIVR", wt::r("."))))})}, 2);
     dehors.write(dossier + "DEHORS.dotx");
     const QString out = composer([&](CompositionFacture &co) { Compo_Unites(co, src); }, "DEHORS");
     EXPECT_EQ(lignesTableau(out, "Unité"), QStringList({"Unité|."}));
@@ -629,7 +745,8 @@ TEST_P(CompoFac, ABoxWithoutANumberStopsBeforeTheSave)
     EXPECT_FALSE(QFile::exists(chemin));
     const QStringList messages = forms::testing::shownMessages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith("Proc. FFACGEN/cmd_editer_click : ")) << messages.first().toStdString();
+    EXPECT_TRUE(messages.first().startsWith("Proc. FFACGEN/cmd_editer_click : "))
+        << messages.first().toStdString();
     EXPECT_TRUE(w->lastShown().isEmpty());
 }
 
@@ -708,7 +825,8 @@ TEST_P(CompoFenetre, EditerComposesSavesAndLocksTheInvoice)
     forms::testing::reset();
     ASSERT_TRUE(fen->Fiche_Modifiable);
     fen->Cmd_Editer_Click();
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
     ASSERT_TRUE(QFile::exists(chemin));
     ASSERT_TRUE(fen->App_Word);
     EXPECT_EQ(fen->App_Word->lastShown(), QFileInfo(chemin).absoluteFilePath());
@@ -806,7 +924,8 @@ TEST_P(CompoFenetre, ThePreInvoicePreview)
 
     forms::testing::reset();
     pre->CMD_ApercuFacture_Click();
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
     ASSERT_TRUE(QFile::exists(chemin));
     EXPECT_EQ(pre->App_Word->lastShown(), QFileInfo(chemin).absoluteFilePath());
     // No payment split, no fee.
@@ -853,8 +972,9 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
     REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
-    fam->run(2, "UPDATE TFAC SET TFAC_condpaie = 'T3F', TFAC_ModRegl = 'VIR', TFAC_REGLE = 1000, "
-                "TFAC_DATFACT = ? WHERE TFAC_NumFact = 'F24001'",
+    fam->run(2,
+             "UPDATE TFAC SET TFAC_condpaie = 'T3F', TFAC_ModRegl = 'VIR', TFAC_REGLE = 1000, "
+             "TFAC_DATFACT = ? WHERE TFAC_NumFact = 'F24001'",
              {QDate(2024, 1, 15)});
     ouvrir();
     fiche("F24001");
@@ -875,9 +995,10 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(60000);
     const QString texte = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString &attendu : QStringList{QString("FACTURE N° F24001"), QString("Total HT port et frais compris ") + signet(fac, "SHTTOT"),
-          QString("Total TTC ") + signet(fac, "STTC").trimmed(), QString("Réglé 1 000.00"),
-          QString("Échéance 10/03/2024")})
+    for (const QString &attendu : QStringList{
+             QString("FACTURE N° F24001"), QString("Total HT port et frais compris ") + signet(fac, "SHTTOT"),
+             QString("Total TTC ") + signet(fac, "STTC").trimmed(), QString("Réglé 1 000.00"),
+             QString("Échéance 10/03/2024")})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
 }
 
