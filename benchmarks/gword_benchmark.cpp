@@ -15,6 +15,8 @@
 #include "office/gword.h"
 #include "office/remplirsignets.h"
 #include "reference/entetefac.h"
+#include "invoicing/compofac.h"
+#include "reference/codetables.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -107,6 +109,60 @@ void BM_TableauLignes(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TableauLignes)->Arg(250)->Arg(500)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The invoice composer's stages on the demo's invoice F24001: body, units, customer and job
+// fields, totals, payments, insurance and terms, both headers and the save, with 30 lines
+// written into the detail table as the detail stage does. Goal: within twice BM_Facture30Lignes.
+void BM_CompositionFacture30Lignes(benchmark::State &state)
+{
+    Famille &f = famille();
+    core::Context &c = core::ctx();
+    reference::init_tables();
+    auto fac = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'"), {},
+                                         db::OpenMode::ReadOnly);
+    auto aff = c.Db_Appli->openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly);
+    aff->setIndex(QStringLiteral("PrimaryKey"));
+    aff->seek(QStringLiteral("="), {QStringLiteral("A0108")});
+    c.Rs_TCLI->seek(QStringLiteral("="), {fac->value(QStringLiteral("TFAC_CodCli"))});
+    invoicing::SourceComposition src;
+    src.form = &f.form;
+    src.formulaire = QStringLiteral("FFACGEN");
+    src.procedure = QStringLiteral("cmd_editer_click");
+    src.facture = fac.get();
+    src.affaire = aff.get();
+    src.numFact = QStringLiteral("F24001");
+    src.codCli = fac->text(QStringLiteral("TFAC_CodCli"));
+    src.numAff = QStringLiteral("A0108");
+    src.qteAff = QStringLiteral("1");
+    src.datFact = QDate(2024, 1, 15);
+    src.port = QStringLiteral("50");
+    src.tauxPort = QStringLiteral("19.6");
+    src.frais = QStringLiteral("0");
+    src.produitsHT = QStringLiteral("2400");
+    src.produitsTVA = QStringLiteral("480");
+    office::GWORD &g = Obj_Word();
+    const QString out = f.dir.path() + QStringLiteral("/F24001.FAC");
+    for (auto _ : state) {
+        WordObject w;
+        office::appel_word(w, QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGEN"));
+        invoicing::CompositionFacture co(w);
+        co.chemin = out;
+        invoicing::Compo_Corps(co, src);
+        g.W_Existe_Signet(w, QStringLiteral("CODART"));
+        for (int row = 1; row <= 30; ++row)
+            for (const QString &col : columns) {
+                g.W_Insertion(w, QStringLiteral("%1 %2").arg(col).arg(row));
+                g.W_CelluleSuiv(w);
+            }
+        g.W_TableauSelectionnerLigne(w);
+        g.W_TableauSupprimerCellules(w);
+        invoicing::Compo_Client_Affaire(co, src);
+        invoicing::Compo_Totaux(co, src);
+        invoicing::Compo_Entete(co, src);
+        invoicing::Compo_Cloture(co, src);
+    }
+}
+BENCHMARK(BM_CompositionFacture30Lignes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demoavoirs_p.h"
+#include "core/demofactdocs_p.h"
 #include "core/demofactures_p.h"
 #include "core/demofraisfac_p.h"
 #include "core/demofacturesmail_p.h"
@@ -659,6 +660,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFacturesNumerotees(*module);
             if (m.base == schema::Base::Appli)
                 demoAvoirs(*module, data);
+            if (m.base == schema::Base::Appli)
+                demoFacturesDocuments(*module, data);
             if (m.base == schema::Base::Appli)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)

@@ -239,6 +239,7 @@ FFACGEN::FFACGEN(QWidget *parent)
     connecterTotaux();
     connecterClient();
     brancherMult();
+    brancherDocument();
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 

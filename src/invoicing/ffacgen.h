@@ -300,6 +300,13 @@ public:
     // stand-in: the payment check comes with the payments panel.
     bool Valider_Reglement();
 
+    // --- Document
+    // "E&diter": composes the invoice's Word document and saves it beside the database.
+    void Cmd_Editer_Click();
+    void brancherDocument();
+    // The Word application of the last composition, left open for the user.
+    office::WordObject App_Word;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -393,6 +393,7 @@ FPREFACT::FPREFACT(QWidget *parent)
     ui::Garder_Fermeture(this, [this] { return Fermeture_Permise(); });
     installerEnregistrement();
     brancherVerification();
+    brancherApercu();
 }
 
 FPREFACT::~FPREFACT()

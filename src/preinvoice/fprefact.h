@@ -5,6 +5,7 @@
 // is verified or invoiced.
 
 #include "forms/form.h"
+#include "office/gword.h"
 #include "preinvoice/imports.h"
 #include "preinvoice/lignes.h"
 #include "reference/regles.h"
@@ -347,6 +348,13 @@ public:
     bool requete_impression(int index);
     QList<QPushButton *> Cmd_ToolBar;
     QLabel *CTL_Infos = nullptr;
+
+    // --- Word preview (fprefact_apercu.cpp)
+    // "Aperçu de la facture Word": the pre-invoice composed as its invoice would be.
+    QPushButton *CMD_ApercuFacture = nullptr;
+    void CMD_ApercuFacture_Click();
+    void brancherApercu();
+    office::WordObject App_Word;
 
 protected:
     void changeEvent(QEvent *event) override;

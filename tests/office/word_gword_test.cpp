@@ -120,9 +120,12 @@ TEST(Gword, TableWrittenRowByRowPastItsLastRow)
     const QString out = f.dossier() + QStringLiteral("table.FAC");
     ASSERT_TRUE(g.W_FichierEnregistrerSous(w, out));
     const Xml xml(out, QStringLiteral("word/document.xml"));
-    EXPECT_EQ(xml.count("//w:tbl/w:tr"), 5);
-    EXPECT_EQ(Xml::textOf(xml.node("//w:tbl/w:tr[5]/w:tc[6]")), QStringLiteral("MTNET-4\n"));
-    EXPECT_EQ(Xml::textOf(xml.node("//w:tbl/w:tr[2]/w:tc[1]")), QStringLiteral("CODART-1\n"));
+    // The lines' table (the template has others: units, VAT breakdown).
+#define LIGNES "//w:tbl[w:tr[1]/w:tc[1]//w:t='Code']"
+    EXPECT_EQ(xml.count(LIGNES "/w:tr"), 5);
+    EXPECT_EQ(Xml::textOf(xml.node(LIGNES "/w:tr[5]/w:tc[6]")), QStringLiteral("MTNET-4\n"));
+    EXPECT_EQ(Xml::textOf(xml.node(LIGNES "/w:tr[2]/w:tc[1]")), QStringLiteral("CODART-1\n"));
+#undef LIGNES
 }
 
 TEST(Gword, ErrorPolicyOfTheOperations)

@@ -40,6 +40,99 @@ QString piedDePage()
     return p(r("Document provisoire VOLSKAR - conditions générales au verso"));
 }
 
+QString champs(std::initializer_list<std::pair<const char *, const char *>> parts)
+{
+    QString s;
+    for (const auto &[texte, nom] : parts)
+        s += r(QString::fromUtf8(texte)) + (nom ? champ(QString::fromLatin1(nom)) : QString());
+    return p(s);
+}
+
+// A table of a heading row and a row of bookmarked cells, then `vides` empty rows below them.
+QString tableau(const QStringList &titres, const QStringList &signets, int vides)
+{
+    QStringList head, cells, empty;
+    for (int i = 0; i < titres.size(); ++i) {
+        head << tc(r(titres.at(i), QStringLiteral("<w:b/>")));
+        cells << tc(p(champ(signets.at(i), QStringLiteral("."))));
+        empty << tc(p(QString()));
+    }
+    QStringList rows = {tr(head), tr(cells)};
+    for (int i = 0; i < vides; ++i)
+        rows << tr(empty);
+    return tbl(rows, int(titres.size()));
+}
+
+// The invoice body: the job, its units, the lines, the totals and payments, the insurance split,
+// the second currency, the terms, and the customer's and job's free fields. `complet` false: the
+// short form (no units, breakdown, insurance or second currency).
+QString corpsFacture(const QStringList &columns, const QStringList &headCells, const QStringList &lineCells,
+                     bool complet)
+{
+    QString s = p(r("Véhicule ") + champ(QStringLiteral("TYPVEH")) + r(" immatriculé ") +
+                  champ(QStringLiteral("IMMAT"))) +
+                p(r("Devis ") + champ(QStringLiteral("NUMDEV")) + r(" Objet : ") + champ(QStringLiteral("RESUME")));
+    if (complet)
+        s += champs({{"Identification ", "COMPLIDENT"}, {" Statistiques ", "LIBSTAT1"}, {" / ", "LIBSTAT2"},
+                     {" / ", "LIBSTAT3"}});
+    s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description des travaux")));
+    if (complet) {
+        s += champs({{"Livraison ", "DATLIVR"}, {" Travaux ", "TYPTRAV"}, {" ", "STYPTRAV"},
+                     {" Commercial ", "COMMERCIAL"}, {" Contremarque ", "CM"}, {" Opération ", "LIBOPE"}});
+        s += tableau({QStringLiteral("Véhicule"), QStringLiteral("Complément"), QStringLiteral("Livré le")},
+                     {QStringLiteral("DIMMAT1"), QStringLiteral("DIMMAT2"), QStringLiteral("DDATLIVR")}, 0);
+    }
+    s += tbl({tr(headCells), tr(lineCells)}, int(columns.size()));
+    if (complet) {
+        s += champs({{"Port ", "MTHTPORT"}, {" TVA ", "TXTVAPORT"}, {" ", "MTTVAPORT"},
+                     {" Frais de facturation ", "MTHTFRFAC"}, {" TVA ", "TXTVAFRFAC"}, {" ", "MTTVAFRFAC"}});
+        s += champs({{"Escompte ", "STXESC"}, {" % soit ", "SMTESC"}, {" Pièces ", "SMTPIECES"},
+                     {" Main d'oeuvre ", "SMTMO"}, {" Brut HT ", "SHTBRUT"}, {" Remise ", "SREM"}});
+        s += tableau({QStringLiteral("Code TVA"), QStringLiteral("Base"), QStringLiteral("TVA"),
+                      QStringLiteral("Taux")},
+                     {QStringLiteral("STCODTVA"), QStringLiteral("STBASTVA"), QStringLiteral("STMTTVA"),
+                      QStringLiteral("STTXTVA")},
+                     4);
+    }
+    s += p(r("Total HT ") + champ(QStringLiteral("SHTNET")) + r(" TVA ") + champ(QStringLiteral("SMTTVA")) +
+           r(" Total TTC ") + champ(QStringLiteral("STTC")));
+    if (complet) {
+        s += champs({{"Taux ", "STXTVA"}, {" Total HT port et frais compris ", "SHTTOT"},
+                     {" Total TVA ", "STVATOT"}});
+        s += champs({{"Déjà réglé HT ", "SREGLEHT"}, {" TVA ", "SREGLETVA"}, {" Reste dû HT ", "SRESTEDUHT"},
+                     {" TVA ", "SRESTEDUTVA"}});
+    }
+    s += champs({{"Réglé ", "SREGLE"}, {" Reste dû ", "SRESTEDU"}});
+    if (complet) {
+        s += champs({{"Vétusté ", "ASSURVET"}, {" Franchise ", "ASSURFR"}, {" TVA à la charge du client ", "ASSURTVACLI"},
+                     {" Part assureur ", "ASSURDUASS"}, {" Part client ", "ASSURDUCLI"}});
+        s += champs({{"Contre-valeur du reste dû ", "DEVISE"}, {" HT ", "DEVISEHT"}, {" TVA ", "DEVISETVA"},
+                     {" Total HT ", "DEVISEHTTOT"}, {" Total TVA ", "DEVISETVATOT"}});
+        s += champs({{"Port ", "DEVISEHTPORT"}, {" TVA port ", "DEVISETVAPORT"}, {" TTC ", "DEVISETTC"},
+                     {" Réglé ", "DEVISEREGLE"}, {" Reste dû ", "DEVISERESTEDU"}});
+    }
+    s += p(r("Échéance ") + champ(QStringLiteral("DATREGL")) + r(" ") + champ(QStringLiteral("SCOND")) +
+           QStringLiteral("<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+                          "<w:footnoteReference w:id=\"1\"/></w:r>"));
+    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") + champ(QStringLiteral("CLIUSER2"))) +
+         p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+         p(champ(QStringLiteral("CLINOTES3")));
+    if (complet)
+        s += champs({{"TVA intracommunautaire ", "TVAINTRA"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
+    s += p(r("Options ") + champ(QStringLiteral("AFFUSER1")) + r(" ") + champ(QStringLiteral("AFFUSER2"))) +
+         p(r("Carrosserie isotherme ") + caseACocher(QStringLiteral("AFFUSERX1")) + r(" Groupe froid ") +
+           caseACocher(QStringLiteral("AFFUSERX2")));
+    return s;
+}
+
+// The footnote area: the late-payment terms.
+QString notesFacture()
+{
+    return QStringLiteral("<w:footnote w:id=\"1\">") +
+           p(r("Pénalités de retard : trois fois le taux d'intérêt légal ; indemnité forfaitaire de 40 euros.")) +
+           QStringLiteral("</w:footnote>");
+}
+
 } // namespace
 
 QString caseACocher(const QString &tag, bool checked)
@@ -75,28 +168,15 @@ DocxBuilder modeleFacgen()
         headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
         lineCells << tc(p(champ(columns.at(i), QStringLiteral("."))));
     }
-    b.body =
-        p(r("Véhicule ") + champ(QStringLiteral("TYPVEH")) + r(" immatriculé ") +
-          champ(QStringLiteral("IMMAT"))) +
-        p(r("Devis ") + champ(QStringLiteral("NUMDEV")) + r(" Objet : ") + champ(QStringLiteral("RESUME"))) +
-        p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description des travaux"))) +
-        tbl({tr(headCells), tr(lineCells)}, int(columns.size())) +
-        p(r("Total HT ") + champ(QStringLiteral("SHTNET")) + r(" TVA ") + champ(QStringLiteral("SMTTVA")) +
-          r(" Total TTC ") + champ(QStringLiteral("STTC"))) +
-        p(r("Échéance ") + champ(QStringLiteral("DATREGL")) + r(" ") + champ(QStringLiteral("SCOND"))) +
-        p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
-          champ(QStringLiteral("CLIUSER2"))) +
-        p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
-        p(champ(QStringLiteral("CLINOTES3"))) +
-        p(r("Options ") + champ(QStringLiteral("AFFUSER1")) + r(" ") + champ(QStringLiteral("AFFUSER2"))) +
-        p(r("Carrosserie isotherme ") + caseACocher(QStringLiteral("AFFUSERX1")) + r(" Groupe froid ") +
-          caseACocher(QStringLiteral("AFFUSERX2")));
+    b.body = corpsFacture(columns, headCells, lineCells, true);
+    b.footnotes = notesFacture();
     return b;
 }
 
 DocxBuilder modeleFacgenMult()
 {
     DocxBuilder b = modeleFacgen();
+    b.footnotes.clear();
     // The detail table: a heading row, then one row holding the ten column bookmarks.
     const QStringList heads = {QStringLiteral("Affaire"), QStringLiteral("Facture"), QStringLiteral("Date"),
                                QStringLiteral("Objet"),   QStringLiteral("Devis"),   QStringLiteral("BL"),
@@ -126,9 +206,24 @@ DocxBuilder modeleFacgenMult()
     return b;
 }
 
+DocxBuilder modeleFacgenSimple()
+{
+    DocxBuilder b = modeleFacgen();
+    const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
+                                 QStringLiteral("MTNET")};
+    QStringList headCells, lineCells;
+    for (const QString &c : columns) {
+        headCells << tc(r(c, QStringLiteral("<w:b/>")));
+        lineCells << tc(p(champ(c, QStringLiteral("."))));
+    }
+    b.body = corpsFacture(columns, headCells, lineCells, false);
+    return b;
+}
+
 QList<Modele> modeles()
 {
     return {{QStringLiteral("FACGEN.dotx"), &modeleFacgen},
+            {QStringLiteral("FACGENSimple.dotx"), &modeleFacgenSimple},
             {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult}};
 }
 

@@ -18,6 +18,8 @@ QString caseACocher(const QString &tag, bool checked = false);
 // column bookmarks, totals, customer and job free fields, two check boxes, and a footer whose
 // first 20 characters ("Document provisoire ") the header fill removes.
 DocxBuilder modeleFacgen();
+// The short invoice of the template chooser: the job, the lines, the totals and the terms.
+DocxBuilder modeleFacgenSimple();
 // The grouped invoice: the same header, a table of one invoice a row under a heading row whose
 // second row holds the ten column bookmarks, then the sums, the payment terms and the customer's
 // free fields.
