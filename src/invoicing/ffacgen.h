@@ -6,6 +6,7 @@
 
 #include "forms/form.h"
 #include "invoicing/frmseqfac.h"
+#include "office/gword.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -256,6 +257,28 @@ public:
 
     // The fields the editable state opens and the read-only one locks.
     QList<forms::TextBox *> champsModifiables() const;
+
+    // --- Composition options and document viewing
+    // Builds the options panel's fields and wires the options and viewing buttons.
+    void brancherOptions();
+    void Cmd_Options_Click();
+    void Cmd_FermerOption_Click();
+    void Option_GotFocus(forms::TextBox *champ);
+    // Enter moves to the next option field and is consumed (the code becomes 0).
+    void Option_KeyDown(forms::TextBox *champ, int *keyCode);
+    void Option_LostFocus(forms::TextBox *champ);
+    // The valued print turned off by a total typed over the lines: its field says "NON".
+    void Option_Valorisee_Annulee();
+    // Opens the invoice's stored document in the word processor.
+    void Cmd_Voir_Click();
+    forms::TextBox *CTX_OPTTextDevis = nullptr, *CTX_Option1 = nullptr, *CTX_Option4 = nullptr,
+                   *CTX_Option2 = nullptr, *CTX_Option3 = nullptr;
+    QLabel *CTL_LibOptTextDevis = nullptr, *CTL_LibOption1[3] = {}, *CTL_LibOption2 = nullptr,
+           *CTL_LibOption3 = nullptr;
+    forms::PictureBox *Frm_boutons_FermerOptions = nullptr;
+    QPushButton *Cmd_FermerOption = nullptr;
+    // The window's Word application: each document button starts a new one into it.
+    office::WordObject App_Word;
 
 protected:
     void changeEvent(QEvent *event) override;
