@@ -14,6 +14,7 @@
 #include "core/demogammes_p.h"
 #include "core/demodocuments_p.h"
 #include "core/demoavoirs_p.h"
+#include "core/demofacadresse_p.h"
 #include "core/demofactures_p.h"
 #include "core/demofraisfac_p.h"
 #include "core/demojobs_p.h"
@@ -680,6 +681,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoAcomptes(*module);
             if (m.base == schema::Base::Appli)
                 demoFraisFacturation(*module);
+            if (m.base == schema::Base::Appli)
+                demoFactureAdresse(*module);
             demoAvancement(m.base, *module);
             enBloc.commit();
             routing->execute(

@@ -37,7 +37,8 @@ protected:
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         db::Database &d = *ctx().Db_Appli;
-        d.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        d.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051' "
+                  "OR TFAC_NumFact LIKE 'F2412%'");
         // Customers of the cases: not validated, validation Null, terms absent and no mode.
         const QVariantList clients[] = {{"NONVALIDE", false, "30F", "CHQ"},
                                         {"NULLVALID", QVariant(), "45N", "VIR"},

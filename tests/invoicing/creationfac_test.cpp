@@ -46,7 +46,8 @@ protected:
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         ctx().Db_Appli->execute(
-            "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+            "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051' "
+            "OR TFAC_NumFact LIKE 'F2412%'");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");

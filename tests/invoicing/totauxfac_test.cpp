@@ -47,7 +47,9 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        ctx().Db_Appli->execute(
+            "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051' "
+            "OR TFAC_NumFact LIKE 'F2412%'");
         // F24004 (CARRO01) is the editable invoice of the cases, its own VAT code 20 %.
         ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodTva = '1' WHERE TFAC_NumFact = 'F24004'");
         ctx().Profil_Courant = QStringLiteral("*");
