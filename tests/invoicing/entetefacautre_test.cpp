@@ -77,7 +77,7 @@ struct Resultat {
 // Composes the header walk in the project's template, or in a copy whose first-page header lacks
 // the bookmarks named in `sans`.
 Resultat composer(WordFamily &f, const QString &numaff, const QString &livre, const QString &contact,
-                  bool twoPages, const QStringList &sans = {})
+                  bool twoPages, const QStringList &sans = {}, int lignesDetail = 0)
 {
     QString modele = WordFamily::modeles() + QStringLiteral("FACGEN");
     if (!sans.isEmpty()) {
@@ -93,6 +93,13 @@ Resultat composer(WordFamily &f, const QString &numaff, const QString &livre, co
     if (twoPages) {
         Obj_Word().W_FinDocument(w);
         Obj_Word().W_Insertion(w, QStringLiteral("\fSeconde page"));
+    }
+    // Lines of description that overflow the first page without any break of their own.
+    if (lignesDetail > 0 && Obj_Word().W_Existe_Signet(w, QStringLiteral("DETAIL"))) {
+        QString lignes;
+        for (int i = 1; i <= lignesDetail; ++i)
+            lignes += QStringLiteral("Ligne de description %1\r").arg(i);
+        Obj_Word().W_Insertion(w, lignes);
     }
     auto facture =
         core::ctx().Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = ?"),
@@ -309,4 +316,21 @@ TEST(EnteteFactureAutre, FailingReadIsReportedAndTheWalkGoesOn)
     EXPECT_TRUE(r.premiere.contains(QStringLiteral("13002   MARSEILLE \nFR \n")));
     EXPECT_TRUE(r.premiere.endsWith(QStringLiteral("Travaux Isotherme Commercial JD\n")));
     EXPECT_TRUE(r.premiere.startsWith(enTete));
+}
+
+TEST(EnteteFactureAutre, PageCountByTheLayout)
+{
+    REQUIRE_OFFICE();
+    WordFamily f;
+    WordFamily::miseEnPage(true);
+    donnees(f);
+    // Sixty lines make a second page for the word processor's layout: both headers are filled.
+    Resultat r = composer(f, QStringLiteral("A0012"), QString(), QStringLiteral("Paul Morel"), false, {}, 60);
+    EXPECT_EQ(r.suivante, enTete + QStringLiteral("Facturation Loueur Nord / livraison Loueur Nord\n"
+                                                  "Suite de la facture\n"));
+    EXPECT_TRUE(r.premiere.startsWith(enTete + QStringLiteral("Loueur Nord\n")));
+    // Three lines stay on one page.
+    r = composer(f, QStringLiteral("A0012"), QString(), QStringLiteral("Paul Morel"), false, {}, 3);
+    EXPECT_EQ(r.suivante, suivanteModele);
+    EXPECT_TRUE(f.takeMessages().isEmpty());
 }
