@@ -16,6 +16,7 @@
 #include "core/demodocuments_p.h"
 #include "core/demoavoirs_p.h"
 #include "core/demofactdocs_p.h"
+#include "core/demofacadresse_p.h"
 #include "core/demofactures_p.h"
 #include "core/demofraisfac_p.h"
 #include "core/demofacturesmail_p.h"
@@ -694,6 +695,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoTotauxFactures(*module);
             if (m.base == schema::Base::Appli)
                 demoSoldeAffaire(*module);
+            if (m.base == schema::Base::Appli)
+                demoFactureAdresse(*module);
             demoAvancement(m.base, *module);
             demoFacturesMail(m.base, *module, data);
             enBloc.commit();

@@ -240,6 +240,7 @@ FFACGEN::FFACGEN(QWidget *parent)
     connecterClient();
     brancherMult();
     brancherDocument();
+    brancherOptions();
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 
@@ -525,11 +526,10 @@ void FFACGEN::Form_Load()
         Pic_NewRegl->setVisible(c.Rep_Encaissement.isEmpty());
         // 19
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_FACGEN"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
-        Cmd_Voir->setVisible(true);
         // 20
         if (c.ParamG_SeuilFraisFac != 0) {
             Pic_FraisFac->show();

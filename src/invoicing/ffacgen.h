@@ -304,7 +304,27 @@ public:
     // "E&diter": composes the invoice's Word document and saves it beside the database.
     void Cmd_Editer_Click();
     void brancherDocument();
-    // The Word application of the last composition, left open for the user.
+
+    // --- Composition options and document viewing
+    // Builds the options panel's fields and wires the options and viewing buttons.
+    void brancherOptions();
+    void Cmd_Options_Click();
+    void Cmd_FermerOption_Click();
+    void Option_GotFocus(forms::TextBox *champ);
+    // Enter moves to the next option field and is consumed (the code becomes 0).
+    void Option_KeyDown(forms::TextBox *champ, int *keyCode);
+    void Option_LostFocus(forms::TextBox *champ);
+    // The valued print turned off by a total typed over the lines: its field says "NON".
+    void Option_Valorisee_Annulee();
+    // Opens the invoice's stored document in the word processor.
+    void Cmd_Voir_Click();
+    forms::TextBox *CTX_OPTTextDevis = nullptr, *CTX_Option1 = nullptr, *CTX_Option4 = nullptr,
+                   *CTX_Option2 = nullptr, *CTX_Option3 = nullptr;
+    QLabel *CTL_LibOptTextDevis = nullptr, *CTL_LibOption1[3] = {}, *CTL_LibOption2 = nullptr,
+           *CTL_LibOption3 = nullptr;
+    forms::PictureBox *Frm_boutons_FermerOptions = nullptr;
+    QPushButton *Cmd_FermerOption = nullptr;
+    // The window's Word application: each document button starts a new one into it.
     office::WordObject App_Word;
 
 protected:

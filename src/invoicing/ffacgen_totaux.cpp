@@ -197,6 +197,7 @@ void FFACGEN::CTX_TotHT_LostFocus()
             forms::messageBox(core::TRAD(
                 QStringLiteral("Attention : les lignes détail ne seront plus valorisées sur votre facture")));
             CHK_TFAC_OptCompo3->setChecked(false);
+            Option_Valorisee_Annulee();
         }
         reference::TauxTVA taux;
         const QString codProduits = DBD_FAC->value(QStringLiteral("TFAC_CodTva")).toString();

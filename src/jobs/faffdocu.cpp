@@ -44,31 +44,6 @@ namespace {
 
 const QString kProjetAffaires = QStringLiteral("ZURK-AFFAIRES-SM");
 
-// The folder of the copies that a read-only profile is shown, for the run.
-struct CopiesLecture {
-    std::unique_ptr<QTemporaryDir> dossier;
-};
-
-// A copy of the document in the run's temporary folder, not writable, so that what the user
-// changes in the word processor never reaches the job's file. Empty when it cannot be made.
-QString copieLecture(const QString &fichier)
-{
-    CopiesLecture &copies = core::ctx().state<CopiesLecture>();
-    if (!copies.dossier || !copies.dossier->isValid())
-        copies.dossier = std::make_unique<QTemporaryDir>();
-    if (!copies.dossier->isValid())
-        return {};
-    const QString copie = copies.dossier->filePath(QFileInfo(fichier).fileName());
-    if (QFileInfo::exists(copie)) {
-        QFile::setPermissions(copie, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(copie);
-    }
-    if (!QFile::copy(fichier, copie))
-        return {};
-    QFile::setPermissions(copie, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    return copie;
-}
-
 } // namespace
 
 void FAFF::initDocuments()
@@ -245,7 +220,7 @@ bool FAFF::Ouvrir_Document_Affaire(const QString &nom)
         }
         QString montre = fichier;
         if (lecture) {
-            montre = copieLecture(fichier);
+            montre = ui::Copie_Lecture(fichier);
             if (montre.isEmpty()) {
                 forms::messageBox(TRAD(QStringLiteral("Erreur : votre fichier Word n'est plus accessible")));
                 return false;

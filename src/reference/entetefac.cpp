@@ -280,17 +280,17 @@ void compo_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCod
 }
 
 void Trait_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
-                      const QString &XContact, QWidget *Xform)
+                      const QString &XContact, QWidget *Xform, const RemplissageEntete &remplirEntete)
 {
     office::GWORD &w = Obj_Word();
     const int pages = w.W_SelInfo(xDOC, 4).toInt();
     w.W_DebutDocument(xDOC);
     if (!w.W_AffichageEntete(xDOC))
         w.W_AffichageEntete(xDOC, true);
-    compo_entete_fac(xDOC, Xcli, XCodCliLivr, XContact, Xform, QStringLiteral("_P1"));
+    remplirEntete(xDOC, Xcli, XCodCliLivr, XContact, Xform, QStringLiteral("_P1"));
     if (pages > 1) {
         w.W_AffichageEntetePiedPgSuiv(xDOC);
-        compo_entete_fac(xDOC, Xcli, XCodCliLivr, XContact, Xform, QString());
+        remplirEntete(xDOC, Xcli, XCodCliLivr, XContact, Xform, QString());
     }
     w.W_AffichageEntete(xDOC, false);
     w.W_FinDocument(xDOC);

@@ -8,6 +8,7 @@
 #include "office/gword.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -17,17 +18,22 @@ class Recordset;
 
 namespace reference {
 
-// Fills the first page's header and, when the document has more than one page, the following
-// pages' header; then removes the first 20 characters of the last page's footer (to the
-// clipboard) and leaves Word on the main text, at its start. `Xcli` is the customer record set
-// (table-type on TCLI, index "PrimaryKey") on the invoiced customer; `XCodCliLivr` the delivered
-// customer when another one, else empty.
-void Trait_entete_fac(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
-                      const QString &XContact, QWidget *Xform);
 // One header: the address block, then the document's identity. A failure shows
 // "Proc. APPLI/compo_entete_fac : ..." and leaves the rest of this header unfilled.
 void compo_entete_fac(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
                       const QString &XContact, QWidget *Xform, const QString &Xsufx);
+// The fill of one header, given the suffix of its bookmarks ("_P1" or empty).
+using RemplissageEntete =
+    std::function<void(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
+                       const QString &XContact, QWidget *Xform, const QString &Xsufx)>;
+// Fills the first page's header and, when the document has more than one page, the following
+// pages' header, each with `remplirEntete` (the customer's addresses by default); then removes the
+// first 20 characters of the last page's footer (to the clipboard) and leaves Word on the main
+// text, at its start. `Xcli` is the customer record set (table-type on TCLI, index "PrimaryKey")
+// on the invoiced customer; `XCodCliLivr` the delivered customer when another one, else empty.
+void Trait_entete_fac(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
+                      const QString &XContact, QWidget *Xform,
+                      const RemplissageEntete &remplirEntete = RemplissageEntete(compo_entete_fac));
 // The invoicing block, contact, phones, delivery block, free fields and VAT number. `Xcli` is
 // back on the invoiced customer when it returns.
 void Compo_adresse(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace ui {
 
@@ -145,6 +146,31 @@ QString Rech_Doc(const QString &folder, const QString &file)
 QString Rech_Doc_Devis(const QString &folder, const QString &file)
 {
     return findDocument(folder, file, folder.isEmpty() ? QString() : folder + QStringLiteral("DOC_TELUMBRA"));
+}
+
+namespace {
+// The folder of the read-only copies, for the run.
+struct CopiesLecture {
+    std::unique_ptr<QTemporaryDir> dossier;
+};
+} // namespace
+
+QString Copie_Lecture(const QString &fichier)
+{
+    CopiesLecture &copies = core::ctx().state<CopiesLecture>();
+    if (!copies.dossier || !copies.dossier->isValid())
+        copies.dossier = std::make_unique<QTemporaryDir>();
+    if (!copies.dossier->isValid())
+        return {};
+    const QString copie = copies.dossier->filePath(QFileInfo(fichier).fileName());
+    if (QFileInfo::exists(copie)) {
+        QFile::setPermissions(copie, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(copie);
+    }
+    if (!QFile::copy(fichier, copie))
+        return {};
+    QFile::setPermissions(copie, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    return copie;
 }
 
 QStringList projetsDoc()

@@ -32,6 +32,9 @@ QString Dossier_Fichiers_Appli();
 QString Rech_Doc(const QString &folder, const QString &file);
 // The same for quote documents, with folder + "DOC_TELUMBRA" as the documents folder.
 QString Rech_Doc_Devis(const QString &folder, const QString &file);
+// A copy of a document in the run's temporary folder, not writable, so that what a read-only
+// user changes in the word processor never reaches the stored file. Empty when it cannot be made.
+QString Copie_Lecture(const QString &fichier);
 
 // Document base: the database file beside the stock module's database, and the installation
 // setting holding the command of its program (default: "Quillomar" in the family folder).

@@ -21,13 +21,14 @@ QString entete(const QString &sufx)
                 p(r("Client ") + b("CODCLI") + r(" Affaire ") + b("NUMAFF") + r(" créée le ") + b("DATCREA") +
                   r(" Commande ") + b("NUMCDECLI"));
     if (sufx.isEmpty())
-        return s + p(r("Suite de la facture"));
+        return s + p(r("Facturation ") + b("RSFACT", "RAISON SOCIALE") + r(" / livraison ") + b("RS")) +
+               p(r("Suite de la facture"));
     s += p(b("RSFACT", "RAISON SOCIALE"));
     for (int n = 1; n <= 5; ++n)
         s += p(champ(QStringLiteral("ADR%1").arg(n) + sufx, QStringLiteral("adresse %1").arg(n)));
     s += p(r("Contact ") + b("CONTACT") + r(" Tél. ") + b("TEL1") + r(" Standard ") + b("TEL"));
     s += p(r("Livré à ") + b("RS"));
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 5; ++n)
         s += p(champ(QStringLiteral("ADR%1LIVR").arg(n) + sufx, QStringLiteral("livraison %1").arg(n)));
     s += p(r("Infos ") + b("E_CLIUSER1") + r(" / ") + b("E_CLIUSER2") + r(" TVA intra ") + b("E_TVAINTRA"));
     s += p(r("Travaux ") + champ(QStringLiteral("E_STYPTRAV")) + r(" Commercial ") +

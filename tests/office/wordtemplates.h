@@ -14,9 +14,9 @@ namespace wordtest {
 QString caseACocher(const QString &tag, bool checked = false);
 
 // The invoice of a custom job: first-page header with the "_P1" bookmarks, following pages'
-// header without suffix, the body's job bookmarks, a detail table whose last row carries the
-// column bookmarks, totals, customer and job free fields, two check boxes, and a footer whose
-// first 20 characters ("Document provisoire ") the header fill removes.
+// header without suffix (identity, billing and delivery names), the body's job bookmarks, a detail table
+// whose last row carries the column bookmarks, totals, customer and job free fields, two check boxes, and a
+// footer whose first 20 characters ("Document provisoire ") the header fill removes.
 DocxBuilder modeleFacgen();
 // The short invoice of the template chooser: the job, the lines, the totals and the terms.
 DocxBuilder modeleFacgenSimple();

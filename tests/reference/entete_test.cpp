@@ -110,7 +110,7 @@ Resultat composer(WordFamily &f, Formulaire &form, const QString &livre, const Q
 
 const QString enteteSuivanteVide =
     QStringLiteral("FACTURE N° XXXX du XXXX\nClient XXXX Affaire XXXX créée le XXXX "
-                   "Commande XXXX\nSuite de la facture\n");
+                   "Commande XXXX\nFacturation RAISON SOCIALE / livraison XXXX\nSuite de la facture\n");
 
 } // namespace
 
@@ -127,7 +127,7 @@ TEST(EnteteFacture, OnePageFillsTheFirstPageHeaderOnly)
                                          "12 rue des Forges\nBP 45\n69001   LYON\nFRANCE\nadresse 5\n"
                                          "Contact Paul Morel Tél. 06 11 22 33 44 Standard 04 78 00 00 00\n"
                                          "Livré à Transports Lefèvre & Fils\n"
-                                         "Quai 4 \n13002   MARSEILLE \nFRANCE\nlivraison 4\n"
+                                         "Quai 4 \n13002   MARSEILLE \nFRANCE\nlivraison 4\nlivraison 5\n"
                                          "Infos Flotte 12 / XXXX TVA intra FR12345678901\n"
                                          "Travaux Isotherme Commercial JD\n"));
     EXPECT_EQ(r.suivante, enteteSuivanteVide);
@@ -152,9 +152,11 @@ TEST(EnteteFacture, TwoPagesFillBothHeadersAndDeliveryDefaultsToTheCustomer)
     EXPECT_TRUE(r.premiere.contains(QStringLiteral("Livré à Carrosserie Martin SARL\nZI Nord \nBâtiment C \n"
                                                    "69120   VAULX \nXX \n")))
         << r.premiere.toStdString();
-    EXPECT_EQ(r.suivante, QStringLiteral("FACTURE N° FA0000042 du 18/12/2026\n"
-                                         "Client CARRO01 Affaire A0012 créée le 02/11/2026 Commande XXXX\n"
-                                         "Suite de la facture\n"));
+    EXPECT_EQ(r.suivante,
+              QStringLiteral("FACTURE N° FA0000042 du 18/12/2026\n"
+                             "Client CARRO01 Affaire A0012 créée le 02/11/2026 Commande XXXX\n"
+                             "Facturation Carrosserie Martin SARL / livraison Carrosserie Martin SARL\n"
+                             "Suite de la facture\n"));
     // The footer of the last page (the following pages' one) is cut, the first page's is not.
     EXPECT_EQ(r.piedPremiere.count(QStringLiteral("Document provisoire")), 1) << r.piedPremiere.toStdString();
 }
