@@ -7,6 +7,7 @@
 #include "db/recordset.h"
 #include "forms/messages.h"
 #include "invoicing/echeance.h"
+#include "invoicing/entetefacautre.h"
 #include "office/appelword.h"
 #include "office/fchxmodl.h"
 #include "office/remplirsignets.h"
@@ -496,8 +497,15 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
 void Compo_Entete(CompositionFacture &co, const SourceComposition &src)
 {
     core::Context &c = core::ctx();
-    reference::Trait_entete_fac(co.word, *c.Rs_TCLI, co.codCliLivr, texte(src.affaire, "TAFF_CONTACT"),
-                                src.form);
+    const QString contact = texte(src.affaire, "TAFF_CONTACT");
+    // An invoice made out to a billing name or address of its own gets its own address blocks.
+    if (src.adresseFacturation && src.facture) {
+        const db::Recordset *affaire = src.numAff.trimmed() == QLatin1String("*") ? nullptr : src.affaire;
+        Trait_entete_fac_AutreQueCli(co.word, *c.Rs_TCLI, co.codCliLivr, contact, src.form, *src.facture,
+                                     affaire);
+    } else {
+        reference::Trait_entete_fac(co.word, *c.Rs_TCLI, co.codCliLivr, contact, src.form);
+    }
     if (!src.apercu)
         insertion(co.word, QStringLiteral("E_STYPTRAV"), texte(src.affaire, "TAFF_STYPTRAV"));
 }

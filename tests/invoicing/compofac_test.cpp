@@ -965,6 +965,11 @@ TEST_P(CompoFenetre, TheDemoInvoicesCompose)
     EXPECT_EQ(lignesTableau(composer("F24127"), "Livré le").mid(1),
               QStringList({"JK-131-CD|VF71350001|11/03/2024", "JK-132-CD|VF71350002|18/03/2024",
                            "JK-133-CD|VF71350003|25/03/2024"}));
+    // The invoice made out to a billing name of its own: its header names it.
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24120.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24120.FAC"));
+    const QString adresse = composer("F24120");
+    EXPECT_TRUE(entetes(adresse).contains("Lease Trucks Benelux SA")) << entetes(adresse).toStdString();
 }
 
 TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
