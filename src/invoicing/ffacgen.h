@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -256,6 +257,54 @@ public:
 
     // The fields the editable state opens and the read-only one locks.
     QList<forms::TextBox *> champsModifiables() const;
+
+    // --- Payments, down payments, the list's computed cells, the auxiliary panels
+    // Wires the controls below (called once by the constructor).
+    void brancherReglement();
+    void brancherListe();
+    void brancherPanneaux();
+    // The save's check of the pending payment: folded into the paid amount and its date (the
+    // panels closed), or refused (false: the save stops, nothing changed).
+    bool Valider_Reglement();
+    void Fermer_Reglement();
+    void Frame_Restore_Posit(QWidget *frame, int *left, int *top);
+    void CMD_ModifRegl_Click();
+    void CTX_NEWREGL_KeyDown(int *keyCode);
+    void CTX_NEWREGL_KeyPress(int *keyAscii);
+    void CTX_NEWDATREGL_KeyDown(int *keyCode);
+    void CTX_NEWDATREGL_KeyPress(int *keyAscii);
+    void CTX_FAC_Regle_KeyPress(int *keyAscii);
+    void CTX_FAC_DatRegl_KeyPress(int *keyAscii);
+    void CMD_ListeAcpte_Click();
+    void CMD_ImportAcompte_Click();
+    // The list: its computed cells, the outstanding filter, the simplified search, the toolbar.
+    void remplirLigneListe(QVariantList &values);
+    void CHK_EnCours_Click();
+    void masquerSoldes();
+    void Recherche_Colonne(int row, int col);
+    void Cmd_ToolBar_Click(int index);
+    QPushButton *Cmd_ToolBar(int index) const;
+    // The billing address, the options and grouped-edition panels, the date fields.
+    void Cmd_AdrFact_Click();
+    void Cmd_FermerAdrFact_Click();
+    void CMD_AdrClient_Click();
+    void Cmd_FermerOption_Click();
+    void Cmd_FermerOption_KeyPress(int *keyAscii);
+    void Cmd_Fermer_Mult_Click();
+    void Ctx_Mult_Date_KeyDown(int *keyCode);
+    void Ctx_Mult_Date_LostFocus(forms::TextBox *champ);
+    void CTX_FAC_DatFact_KeyDown(int *keyCode);
+    void CTX_FAC_DatFact_LostFocus();
+    void CTX_FAC_NumCmdCli_KeyDown(int *keyCode);
+    QPushButton *CMD_ModifRegl = nullptr, *CMD_ListeAcpte = nullptr, *CMD_ImportAcompte = nullptr;
+    forms::SpreadGrid *DBG_ListeFactAcpte = nullptr;
+    forms::CheckBox *CHK_EnCours = nullptr;
+    QList<QPushButton *> Cmd_ToolBar_Boutons;
+    QString Derniere_Recherche;
+    forms::PictureBox *Frm_boutons_FermerAdrLivr = nullptr;
+    QPushButton *Cmd_FermerAdrFact = nullptr, *CMD_AdrClient = nullptr, *Cmd_FermerOption = nullptr,
+                *Cmd_Fermer_Mult = nullptr;
+    forms::TextBox *Ctx_Mult_Datdeb = nullptr, *Ctx_Mult_Datfin = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,0 +1,178 @@
+// The auxiliary panels of the custom-job invoice window (the billing address, the closing of the
+// options and grouped-edition panels) and the checks and keys of its date and header fields.
+#include "invoicing/ffacgen.h"
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/spreadgrid.h"
+#include "forms/values.h"
+#include "forms/widgets.h"
+#include "invoicing/numerotationfac.h"
+#include "invoicing/reglementfac.h"
+#include "ui/calendar.h"
+#include "ui/focus.h"
+#include "ui/windows.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace invoicing {
+
+void FFACGEN::brancherPanneaux()
+{
+    // The billing address: its button bar along the bottom edge.
+    Frm_boutons_FermerAdrLivr = forms::named<forms::PictureBox>(FRM_AdrFact, QStringLiteral("Frm_boutons_FermerAdrLivr"));
+    auto *barre = new QHBoxLayout(Frm_boutons_FermerAdrLivr);
+    barre->setContentsMargins(4, 2, 4, 2);
+    CMD_AdrClient = forms::namedButton(Frm_boutons_FermerAdrLivr, "CMD_AdrClient", "Adresse du client");
+    Cmd_FermerAdrFact = forms::namedButton(Frm_boutons_FermerAdrLivr, "Cmd_FermerAdrFact", "Fermer", "Fermer la fenêtre");
+    barre->addWidget(CMD_AdrClient);
+    barre->addStretch();
+    barre->addWidget(Cmd_FermerAdrFact);
+    Frm_boutons_FermerAdrLivr->setFixedHeight(34);
+    static_cast<QVBoxLayout *>(FRM_AdrFact->layout())->setContentsMargins(6, 6, 6, 40);
+    FRM_AdrFact->setGeometry(100, 60, 420, 260);
+    Cmd_AdrFact->setToolTip(QStringLiteral("Saisie de l'adresse de livraison"));
+    Cmd_AdrFact->setEnabled(true);
+
+    // The options panel's closing.
+    Cmd_FermerOption = forms::namedButton(FRM_Options, "Cmd_FermerOption", "&Fermer");
+    FRM_Options->layout()->addWidget(Cmd_FermerOption);
+
+    // The grouped edition: its period and its closing.
+    auto *periode = new QFormLayout;
+    Ctx_Mult_Datdeb = forms::named<forms::TextBox>(Frm_Mult, QStringLiteral("Ctx_Mult_Datdeb"));
+    Ctx_Mult_Datfin = forms::named<forms::TextBox>(Frm_Mult, QStringLiteral("Ctx_Mult_Datfin"));
+    periode->addRow(QStringLiteral("Période du"), Ctx_Mult_Datdeb);
+    periode->addRow(QStringLiteral("au"), Ctx_Mult_Datfin);
+    static_cast<QVBoxLayout *>(Frm_Mult->layout())->insertLayout(1, periode);
+    Cmd_Fermer_Mult = forms::namedButton(Frm_Mult, "Cmd_Fermer_Mult", "Fermer");
+    Frm_Mult->layout()->addWidget(Cmd_Fermer_Mult);
+
+    connect(Cmd_AdrFact, &QPushButton::clicked, this, &FFACGEN::Cmd_AdrFact_Click);
+    connect(Cmd_FermerAdrFact, &QPushButton::clicked, this, &FFACGEN::Cmd_FermerAdrFact_Click);
+    connect(CMD_AdrClient, &QPushButton::clicked, this, &FFACGEN::CMD_AdrClient_Click);
+    connect(Cmd_FermerOption, &QPushButton::clicked, this, &FFACGEN::Cmd_FermerOption_Click);
+    connect(Cmd_Fermer_Mult, &QPushButton::clicked, this, &FFACGEN::Cmd_Fermer_Mult_Click);
+}
+
+void FFACGEN::Cmd_AdrFact_Click()
+{
+    const int hauteur = Frm_boutons_FermerAdrLivr->height();
+    Frm_boutons_FermerAdrLivr->setGeometry(0, FRM_AdrFact->height() - hauteur, FRM_AdrFact->width(), hauteur);
+    FRM_AdrFact->raise();
+    FRM_AdrFact->show();
+    ui::Donner_Focus(CTX_RSFact);
+}
+
+void FFACGEN::Cmd_FermerAdrFact_Click()
+{
+    FRM_AdrFact->hide();
+}
+
+void FFACGEN::CMD_AdrClient_Click()
+{
+    // No action is attached to the customer's address.
+}
+
+void FFACGEN::Cmd_FermerOption_Click()
+{
+    FRM_Options->hide();
+}
+
+void FFACGEN::Cmd_FermerOption_KeyPress(int *keyAscii)
+{
+    if (*keyAscii != forms::KeyEscape)
+        return;
+    *keyAscii = 0;
+    Cmd_FermerOption_Click();
+}
+
+void FFACGEN::Cmd_Fermer_Mult_Click()
+{
+    Frm_Mult->lower();
+    Frm_Mult->hide();
+    DBG_ImprMult->setChangeMade(false);
+}
+
+void FFACGEN::Ctx_Mult_Date_KeyDown(int *keyCode)
+{
+    if (*keyCode != forms::KeyReturn)
+        return;
+    *keyCode = 0;
+    ui::Envoi_Touches(QStringLiteral("{TAB}"));
+}
+
+void FFACGEN::Ctx_Mult_Date_LostFocus(forms::TextBox *champ)
+{
+    try {
+        const std::optional<QString> date = Controle_Date_Periode(champ->text());
+        if (date) {
+            if (*date != champ->text())
+                champ->setText(*date);
+            return;
+        }
+        forms::messageBox(core::TRAD(QStringLiteral("Date incorrecte.")));
+        ui::Donner_Focus(champ);
+    } catch (const std::exception &) {
+        piege("ctx_mult_datdeb_lostfocus");
+    }
+}
+
+void FFACGEN::CTX_FAC_DatFact_KeyDown(int *keyCode)
+{
+    if (*keyCode != forms::KeyF4)
+        return;
+    *keyCode = 0;
+    if (CTX_FAC_DatFact->isReadOnly() || !CTX_FAC_DatFact->isEnabled())
+        return;
+    core::ctx().Calendrier_Actif = true;
+    ui::Appel_Calendrier(CTX_FAC_DatFact);
+}
+
+void FFACGEN::CTX_FAC_DatFact_LostFocus()
+{
+    try {
+        const QDate d = forms::parseDate(CTX_FAC_DatFact->text().trimmed());
+        if (!d.isValid()) {
+            if (core::ctx().Calendrier_Actif)
+                return;
+            forms::messageBox(core::TRAD(QStringLiteral("Date incorrecte")));
+            ui::Donner_Focus(CTX_FAC_DatFact);
+            return;
+        }
+        const QString ecrit = forms::dateText(d);
+        if (CTX_FAC_DatFact->text() != ecrit)
+            CTX_FAC_DatFact->setText(ecrit);
+        // A numbered invoice keeps its place in its series: its date stays between its neighbours'.
+        const QString numero = CTX_FAC_NumFact->text().trimmed();
+        if (Mode_Creation || numero.isEmpty() || numero.startsWith(QStringLiteral("PF-")) ||
+            !CTX_FAC_DatFact->dataChanged())
+            return;
+        const std::optional<RefusNumFact> refus = Controle_Date_NumFact(
+            *core::ctx().Db_Appli, QString(), numero, d, ParametresNumFact::duContexte());
+        if (refus) {
+            forms::messageBox(refus->description());
+            ui::Donner_Focus(CTX_FAC_DatFact);
+        }
+    } catch (const std::exception &) {
+        piege("ctx_fac_datfact_lostfocus");
+    }
+}
+
+void FFACGEN::CTX_FAC_NumCmdCli_KeyDown(int *keyCode)
+{
+    if (*keyCode != forms::KeyReturn)
+        return;
+    *keyCode = 0;
+    ui::Envoi_Touches(QStringLiteral("{TAB}"));
+}
+
+} // namespace invoicing
