@@ -12,6 +12,7 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
 #include "invoicing/reglementfac.h"
 #include "ui/calendar.h"
@@ -148,13 +149,13 @@ void FFACGEN::CTX_FAC_DatFact_LostFocus()
             ui::Donner_Focus(CTX_FAC_DatFact);
             return;
         }
+        const bool change = CTX_FAC_DatFact->dataChanged();
         const QString ecrit = forms::dateText(d);
         if (CTX_FAC_DatFact->text() != ecrit)
             CTX_FAC_DatFact->setText(ecrit);
         // A numbered invoice keeps its place in its series: its date stays between its neighbours'.
         const QString numero = CTX_FAC_NumFact->text().trimmed();
-        if (Mode_Creation || numero.isEmpty() || numero.startsWith(QStringLiteral("PF-")) ||
-            !CTX_FAC_DatFact->dataChanged())
+        if (Mode_Creation || !change || !Numero_Conforme(numero, core::ctx().ParamG_NumContinue))
             return;
         const std::optional<RefusNumFact> refus = Controle_Date_NumFact(
             *core::ctx().Db_Appli, QString(), numero, d, ParametresNumFact::duContexte());

@@ -174,8 +174,11 @@ protected:
         ctx().ParamG_COEFFDEV = 0;
     }
 
-    FFACGEN &open()
+    // The payments typed in the window: no receipts module.
+    FFACGEN &open(bool encaissement = false)
     {
+        if (!encaissement)
+            ctx().Rep_Encaissement.clear();
         delete w;
         w = new FFACGEN;
         w->Form_Load();
@@ -204,6 +207,14 @@ protected:
         w->DBD_FAC->moveTo(row - 1);
         w->SST_Onglet->setTab(1);
         QApplication::processEvents();
+    }
+
+    // The payment left unsaved (the save is not this window's part here).
+    void oublier()
+    {
+        w->CTX_FAC_Regle->setDataChanged(false);
+        w->CTX_FAC_DatRegl->setDataChanged(false);
+        w->CTX_FAC_DatFact->setDataChanged(false);
     }
 
     // A key typed in a field as the user types it.
@@ -317,13 +328,19 @@ TEST_P(FfacgenReglement, PrintAndExportOfTheList)
     const excel::Workbook classeur = excel::Workbook::open(xlsx);
     const excel::Sheet feuille = classeur.sheet(1);
     EXPECT_EQ(feuille.cell(1, 14), excel::CellValue::text("Reste dû"));
+    int immat = 0;
+    for (int col = 1; col <= feuille.usedRange()->last.column; ++col)
+        if (feuille.cell(1, col) == excel::CellValue::text("Immat."))
+            immat = col;
+    ASSERT_GT(immat, 0);
     int trouvees = 0;
     for (int row = 2; row <= feuille.usedRange()->last.row; ++row) {
         const QString numero = feuille.cell(row, 1).toString();
         if (numero == "F24901") {
             ++trouvees;
             EXPECT_EQ(feuille.cell(row, 13), excel::CellValue::number(1272));
-            EXPECT_EQ(feuille.cell(row, 20), excel::CellValue::text("AB-108-CD"));
+            EXPECT_EQ(feuille.cell(row, immat), excel::CellValue::text("AB-108-CD"));
+            EXPECT_EQ(feuille.cell(row, immat + 1), excel::CellValue::text("Plateau"));
         } else if (numero == "F24902") {
             ++trouvees;
             EXPECT_EQ(feuille.cell(row, 14), excel::CellValue::text("** soldé **"));
@@ -425,6 +442,7 @@ TEST_P(FfacgenReglement, PaymentsThroughThePanel)
     w->CMD_ModifRegl_Click();
     EXPECT_FALSE(w->CTX_FAC_Regle->isReadOnly());
     w->Fermer_Reglement();
+    oublier();
     w->SST_Onglet->setTab(0);
     w->DBD_FAC->moveTo(ligne("F24902") - 1);
     EXPECT_TRUE(w->CTX_FAC_Regle->isReadOnly());
@@ -539,6 +557,7 @@ TEST_P(FfacgenReglement, DownPaymentsOfTheJob)
     EXPECT_FALSE(w->FRM_ListeFactAcpte->isVisible());
 
     // A job with neither: an empty list, a total of 0 without a date, which the save refuses.
+    oublier();
     w->SST_Onglet->setTab(0);
     fiche("F24901");
     w->Cmd_Reglement_Click();
@@ -618,7 +637,7 @@ TEST_P(FfacgenReglement, PanelsAndDateChecks)
     w->CTX_FAC_DatFact->setDataChanged(false);
     w->CTX_FAC_DatFact_LostFocus();
     EXPECT_EQ(w->CTX_FAC_DatFact->text(), "01/01/1900");
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join('|').toStdString();
 
     // F4 on a locked date field does nothing.
     w->CTX_FAC_DatFact->setReadOnly(true);
@@ -639,6 +658,8 @@ TEST_P(FfacgenReglement, ANumberedInvoiceKeepsItsPlace)
     d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, TFAC_Regle, TFAC_TypAff, "
               "TFAC_CodCli, TFAC_DatFact, TFAC_Acompte) VALUES (?, 'A0108', 100, 20, 0, 'SPE', 'CARRO01', ?, ?)",
               {QString(annee + "00003"), precedente, false});
+    const bool continu = ctx().ParamG_NumContinue;
+    ctx().ParamG_NumContinue = true;
     open();
     fiche(annee + "00003");
     // Moved before its previous number's date: refused, the neighbour named.
@@ -647,12 +668,23 @@ TEST_P(FfacgenReglement, ANumberedInvoiceKeepsItsPlace)
     w->CTX_FAC_DatFact->setDataChanged(true);
     w->CTX_FAC_DatFact_LostFocus();
     ASSERT_EQ(forms::testing::shownMessages().size(), 1);
-    EXPECT_TRUE(forms::testing::shownMessages().first().contains(annee + "00002"));
+    EXPECT_TRUE(forms::testing::shownMessages().first().contains(annee + "00002"))
+        << forms::testing::shownMessages().first().toStdString();
     // The same day is accepted.
     forms::testing::reset();
     w->CTX_FAC_DatFact->setText(forms::dateText(precedente));
     w->CTX_FAC_DatFact_LostFocus();
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    // An older number, outside the numbering's shape, is not checked.
+    oublier();
+    w->SST_Onglet->setTab(0);
+    fiche("F24003");
+    w->CTX_FAC_DatFact->setText("01/01/2020");
+    w->CTX_FAC_DatFact->setDataChanged(true);
+    w->CTX_FAC_DatFact_LostFocus();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    w->CTX_FAC_DatFact->setDataChanged(false);
+    ctx().ParamG_NumContinue = continu;
 }
 
 INSTANTIER_MOTEURS(FfacgenReglement);
