@@ -20,6 +20,7 @@
 #include "core/demonumfact_p.h"
 #include "core/demoimports_p.h"
 #include "core/demoprefactures_p.h"
+#include "core/demoreglements_p.h"
 #include "core/demoajustements_p.h"
 #include "core/demovault_p.h"
 #include "core/demovehicules_p.h"
@@ -681,6 +682,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             if (m.base == schema::Base::Appli)
                 demoFraisFacturation(*module);
             demoAvancement(m.base, *module);
+            demoReglements(m.base, *module);
             enBloc.commit();
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "

@@ -49,8 +49,9 @@ protected:
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         // The cases are written on the demo's first custom-job invoices: the month of compared
-        // expenses (F2405x, A24051) is left out.
-        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+        // expenses (F2405x, A24051) and the payments' invoices (F2411x) are left out.
+        ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051' "
+                                "OR TFAC_NumFact LIKE 'F2411%'");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
