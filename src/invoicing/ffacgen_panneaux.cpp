@@ -26,6 +26,19 @@
 
 namespace invoicing {
 
+namespace {
+
+// Enter, consumed, moves to the next field.
+void entreeChampSuivant(int *keyCode)
+{
+    if (*keyCode != forms::KeyReturn)
+        return;
+    *keyCode = 0;
+    ui::Envoi_Touches(QStringLiteral("{TAB}"));
+}
+
+} // namespace
+
 void FFACGEN::brancherPanneaux()
 {
     // The billing address: its button bar along the bottom edge.
@@ -105,10 +118,7 @@ void FFACGEN::Cmd_Fermer_Mult_Click()
 
 void FFACGEN::Ctx_Mult_Date_KeyDown(int *keyCode)
 {
-    if (*keyCode != forms::KeyReturn)
-        return;
-    *keyCode = 0;
-    ui::Envoi_Touches(QStringLiteral("{TAB}"));
+    entreeChampSuivant(keyCode);
 }
 
 void FFACGEN::Ctx_Mult_Date_LostFocus(forms::TextBox *champ)
@@ -170,10 +180,7 @@ void FFACGEN::CTX_FAC_DatFact_LostFocus()
 
 void FFACGEN::CTX_FAC_NumCmdCli_KeyDown(int *keyCode)
 {
-    if (*keyCode != forms::KeyReturn)
-        return;
-    *keyCode = 0;
-    ui::Envoi_Touches(QStringLiteral("{TAB}"));
+    entreeChampSuivant(keyCode);
 }
 
 } // namespace invoicing

@@ -109,6 +109,23 @@ private:
     FFACGEN *m_w;
 };
 
+// Whether no payment is pending: both new-payment fields empty.
+bool rienEnAttente(const FFACGEN &w)
+{
+    return w.CTX_NEWREGL->text().trimmed().isEmpty() && w.CTX_NEWDATREGL->text().trimmed().isEmpty();
+}
+
+// Escape in a payment field, consumed: the panel closes when no payment is pending.
+bool echapReglement(FFACGEN &w, int *keyAscii)
+{
+    if (*keyAscii != forms::KeyEscape)
+        return false;
+    *keyAscii = 0;
+    if (rienEnAttente(w))
+        w.Fermer_Reglement();
+    return true;
+}
+
 enum ColonnesAcompte { NumFact = 1, DateAcpte, MtHT, MtTVA, MtTTC, Regle, Acpt, NombreAcompte = Acpt };
 
 } // namespace
@@ -314,12 +331,8 @@ void FFACGEN::CTX_NEWREGL_KeyDown(int *keyCode)
 
 void FFACGEN::CTX_NEWREGL_KeyPress(int *keyAscii)
 {
-    if (*keyAscii == forms::KeyEscape) {
-        *keyAscii = 0;
-        if (CTX_NEWREGL->text().trimmed().isEmpty() && CTX_NEWDATREGL->text().trimmed().isEmpty())
-            Fermer_Reglement();
+    if (echapReglement(*this, keyAscii))
         return;
-    }
     if (*keyAscii == forms::KeyReturn) {
         *keyAscii = 0;
         const QString t = CTX_NEWREGL->text().trimmed();
@@ -348,16 +361,11 @@ void FFACGEN::CTX_NEWDATREGL_KeyDown(int *keyCode)
 
 void FFACGEN::CTX_NEWDATREGL_KeyPress(int *keyAscii)
 {
-    const bool vide = CTX_NEWREGL->text().trimmed().isEmpty() && CTX_NEWDATREGL->text().trimmed().isEmpty();
-    if (*keyAscii == forms::KeyEscape) {
-        *keyAscii = 0;
-        if (vide)
-            Fermer_Reglement();
+    if (echapReglement(*this, keyAscii))
         return;
-    }
     if (*keyAscii == forms::KeyReturn) {
         *keyAscii = 0;
-        if (vide) {
+        if (rienEnAttente(*this)) {
             Fermer_Reglement();
             return;
         }
@@ -379,12 +387,8 @@ void FFACGEN::CTX_NEWDATREGL_KeyPress(int *keyAscii)
 
 void FFACGEN::CTX_FAC_Regle_KeyPress(int *keyAscii)
 {
-    if (*keyAscii == forms::KeyEscape) {
-        *keyAscii = 0;
-        if (CTX_NEWREGL->text().trimmed().isEmpty() && CTX_NEWDATREGL->text().trimmed().isEmpty())
-            Fermer_Reglement();
+    if (echapReglement(*this, keyAscii))
         return;
-    }
     if (*keyAscii == forms::KeyReturn) {
         *keyAscii = 0;
         ui::Envoi_Touches(QStringLiteral("{TAB}"));
