@@ -56,7 +56,8 @@ void FFACGEN::brancherListe()
     DBG_Liste->setToolTip(QStringLiteral("Factures de sur mesure"));
     DBG_Liste->setRowFill([this](QVariantList &v) { remplirLigneListe(v); });
     DBG_Liste->setRowForeColor([](const QVariantList &v) {
-        return v.value(Du).toString() == Texte_Solde() ? bleuSolde : QColor(Qt::black);
+        // Only a settled row holds a text there.
+        return v.value(Du).typeId() == QMetaType::QString ? bleuSolde : QColor(Qt::black);
     });
 
     auto *page = DBG_Liste->parentWidget();
