@@ -482,6 +482,43 @@ TEST_P(FfacgenReglement, TheSecondCurrencyKeyAndAReadOnlyWindow)
               QStringList(3, "Accès en lecture seule : modification refusée."));
 }
 
+TEST_P(FfacgenReglement, OpeningThePanel)
+{
+    // From the list: only the list's focus.
+    open();
+    w->Cmd_Reglement_Click();
+    EXPECT_FALSE(w->Frm_regl->isVisible());
+    // No invoice shown and none being created: a beep, the focus on "Nouveau".
+    w->DBD_FAC->setRecordSource("SELECT * FROM (" + invoicing::requeteFactures() + ") l WHERE 1 = 0");
+    w->DBD_FAC->refresh();
+    w->SST_Onglet->setTab(1);
+    const int bips = forms::beepCount();
+    w->Cmd_Reglement_Click();
+    EXPECT_FALSE(w->Frm_regl->isVisible());
+    EXPECT_EQ(forms::beepCount(), bips + 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->Cmd_ADD);
+
+    // With the receipts module the new payment is not typed here: the paid amount has the focus.
+    ctx().Rep_Encaissement = fam->root();
+    open(true);
+    fiche("F24902");
+    w->Cmd_Reglement_Click();
+    EXPECT_TRUE(w->Frm_regl->isVisible());
+    EXPECT_FALSE(w->Pic_NewRegl->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->CTX_FAC_Regle);
+    EXPECT_EQ(w->CTX_FAC_Regle->text(), "1 272,00");
+    // Escape with nothing pending closes the panel.
+    touche(w->CTX_FAC_Regle, Qt::Key_Escape);
+    EXPECT_FALSE(w->Frm_regl->isVisible());
+    // The panel reopens where it first opened, even when dragged away.
+    w->Cmd_Reglement_Click();
+    const QPoint place = w->Frm_regl->pos();
+    w->Frm_regl->move(place + QPoint(30, 40));
+    w->Cmd_Reglement_Click();
+    EXPECT_EQ(w->Frm_regl->pos(), place);
+    ctx().Rep_Encaissement.clear();
+}
+
 TEST_P(FfacgenReglement, DownPaymentsOfTheJob)
 {
     db::Database &d = *ctx().Db_Appli;
