@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace invoicing {
@@ -95,7 +96,7 @@ protected:
             if (watched == w.CTX_FAC_Regle || watched == w.CTX_NEWREGL || watched == w.CTX_NEWDATREGL ||
                 watched == w.CTX_FAC_Numaff)
                 ui::Selection_Texte(static_cast<QWidget *>(watched));
-            else if (watched == w.DBG_Liste)
+            else if (watched == w.DBG_Liste->view())
                 w.Frm_Mult->hide();
         } else if (watched == w.CTX_FAC_DatFact) {
             w.CTX_FAC_DatFact_LostFocus();
@@ -186,7 +187,7 @@ void FFACGEN::brancherReglement()
     for (QWidget *w : std::initializer_list<QWidget *>{CTX_NEWREGL, CTX_NEWDATREGL, CTX_FAC_Regle, CTX_FAC_DatRegl,
                                                         CTX_FAC_DatFact, CTX_FAC_NumCmdCli, CTX_FAC_Numaff,
                                                         Ctx_Mult_Datdeb, Ctx_Mult_Datfin, Cmd_FermerOption,
-                                                        DBG_Liste})
+                                                        DBG_Liste->view()})
         w->installEventFilter(filtre);
 }
 

@@ -644,6 +644,14 @@ TEST_P(FfacgenReglement, PanelsAndDateChecks)
     w->Frm_Mult->show();
     w->Cmd_Fermer_Mult_Click();
     EXPECT_FALSE(w->Frm_Mult->isVisible());
+    // The list taking the focus hides the grouped edition.
+    w->Frm_Mult->show();
+    w->SST_Onglet->setTab(0);
+    w->DBG_Liste->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Frm_Mult->isHidden());
+    w->SST_Onglet->setTab(1);
+    fiche("F24901");
 
     // The period bounds.
     struct Cas {
