@@ -7,7 +7,9 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
 #include "forms/datagrid.h"
+#include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "invoicing/ffacgen.h"
 #include "schema/catalogue.h"
@@ -109,6 +111,28 @@ void WindowMade(benchmark::State &state)
     }
 }
 BENCHMARK(WindowMade)->Unit(benchmark::kMillisecond);
+
+// The list read again in the loaded window: its first screen with the computed cells of each row
+// (totals, what remains due or settled, the job's fields), against FirstScreenQuery; with
+// "En-cours" ticked (argument 1) the settled rows are hidden as they are read; without the
+// computed cells (argument 2), the share of the list's own reading.
+void ListRead(benchmark::State &state)
+{
+    invoicesDatabase();
+    invoicing::FFACGEN window;
+    window.Form_Load();
+    window.CHK_EnCours->setChecked(state.range(0) == 1);
+    if (state.range(0) == 2) {
+        window.DBG_Liste->setRowFill(nullptr);
+        window.DBG_Liste->setRowForeColor(nullptr);
+    }
+    for (auto _ : state) {
+        window.DBD_FAC->refresh();
+        benchmark::DoNotOptimize(window.DBG_Liste->cellText(1, 14));
+    }
+    state.counters["rows_read"] = window.DBG_Liste->maxRows();
+}
+BENCHMARK(ListRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The 300 lines read.
 void LinesRead(benchmark::State &state)

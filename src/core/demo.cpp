@@ -26,6 +26,7 @@
 #include "core/demosoldeaffaire_p.h"
 #include "core/demototauxfac_p.h"
 #include "core/demoprefactures_p.h"
+#include "core/demoreglements_p.h"
 #include "core/demoajustements_p.h"
 #include "core/demoverification_p.h"
 #include "core/demovault_p.h"
@@ -699,6 +700,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoFactureAdresse(*module);
             demoAvancement(m.base, *module);
             demoFacturesMail(m.base, *module, data);
+            demoReglements(m.base, *module);
             enBloc.commit();
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "

@@ -122,8 +122,8 @@ QString requeteFactures()
 {
     // The computed columns of the list are filled as each row is read.
     return QStringLiteral("SELECT TFAC.*, TAFF.TAFF_CM AS FAC_CM, NULL AS FAC_HTFRAIS, NULL AS FAC_TOTHT, "
-                          "NULL AS FAC_TOTTVA, NULL AS FAC_TTC, NULL AS FAC_DU, NULL AS FAC_IMMAT, "
-                          "NULL AS FAC_COMPLIDENT FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
+                          "NULL AS FAC_TOTTVA, NULL AS FAC_TTC, NULL AS FAC_DU, TAFF.TAFF_Immatr AS FAC_IMMAT, "
+                          "TAFF.TAFF_ComplIdent AS FAC_COMPLIDENT FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
                           "WHERE (TFAC.TFAC_NUMAFF <> '*' AND TFAC.TFAC_MtHT >= 0 AND "
                           "SUBSTR(TFAC.TFAC_NUMFACT, 1, 3) <> 'PF-' AND TFAC.TFAC_TYPAFF = 'SPE') "
                           "ORDER BY TFAC.TFAC_NUMFACT DESC");
@@ -241,6 +241,7 @@ FFACGEN::FFACGEN(QWidget *parent)
     brancherMult();
     brancherDocument();
     brancherOptions();
+    brancherReglement();
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 
@@ -749,18 +750,6 @@ void FFACGEN::TLB_MACRO_Click()
     office::Lancer_Macro();
 }
 
-void FFACGEN::Cmd_Reglement_Click()
-{
-    // Back where the button first opened it.
-    if (!m_panneauReglPlace) {
-        m_panneauReglPlace = true;
-        m_positionRegl = Frm_regl->pos();
-    }
-    Frm_regl->move(m_positionRegl);
-    Frm_regl->show();
-    Frm_regl->raise();
-}
-
 // --- The list page
 
 void FFACGEN::DBG_Liste_Click(int row, int col)
@@ -780,6 +769,11 @@ void FFACGEN::DBG_Liste_KeyDown(int *keyCode)
 
 void FFACGEN::DBG_Liste_RightClick(int row, int col, const QPoint &globalPos)
 {
+    // The job's columns are no fields of the list: their own search.
+    if (row >= 1 && (col == 5 || col == 20 || col == 21)) {
+        Recherche_Colonne(row, col);
+        return;
+    }
     Page_Liste.clicDroit(row, col, globalPos);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -297,8 +298,6 @@ public:
     bool Enregistrer_Creation();
     bool Enregistrer_Facture();
     void Fin_Enregistrement(const QString &numero);
-    // stand-in: the payment check comes with the payments panel.
-    bool Valider_Reglement();
 
     // --- Document
     // "E&diter": composes the invoice's Word document and saves it beside the database.
@@ -326,6 +325,49 @@ public:
     QPushButton *Cmd_FermerOption = nullptr;
     // The window's Word application: each document button starts a new one into it.
     office::WordObject App_Word;
+
+    // --- Payments, down payments, the list's computed cells, the auxiliary panels
+    // Wires the controls below (called once by the constructor).
+    void brancherReglement();
+    void brancherListe();
+    void brancherPanneaux();
+    // The save's check of the pending payment: folded into the paid amount and its date (the
+    // panels closed), or refused (false: the save stops, nothing changed).
+    bool Valider_Reglement();
+    void Fermer_Reglement();
+    void Frame_Restore_Posit(QWidget *frame, int *left, int *top);
+    void CMD_ModifRegl_Click();
+    void CTX_NEWREGL_KeyDown(int *keyCode);
+    void CTX_NEWREGL_KeyPress(int *keyAscii);
+    void CTX_NEWDATREGL_KeyDown(int *keyCode);
+    void CTX_NEWDATREGL_KeyPress(int *keyAscii);
+    void CTX_FAC_Regle_KeyPress(int *keyAscii);
+    void CTX_FAC_DatRegl_KeyPress(int *keyAscii);
+    void CMD_ListeAcpte_Click();
+    void CMD_ImportAcompte_Click();
+    // The list: its computed cells, the outstanding filter, the simplified search, the toolbar.
+    void remplirLigneListe(QVariantList &values);
+    void CHK_EnCours_Click();
+    void masquerSoldes();
+    void Recherche_Colonne(int row, int col);
+    void Cmd_ToolBar_Click(int index);
+    QPushButton *Cmd_ToolBar(int index) const;
+    // The billing address panel, the grouped edition's period, the date fields.
+    void Cmd_AdrFact_Click();
+    void Cmd_FermerAdrFact_Click();
+    void CMD_AdrClient_Click();
+    void Ctx_Mult_Date_KeyDown(int *keyCode);
+    void Ctx_Mult_Date_LostFocus(forms::TextBox *champ);
+    void CTX_FAC_DatFact_KeyDown(int *keyCode);
+    void CTX_FAC_DatFact_LostFocus();
+    void CTX_FAC_NumCmdCli_KeyDown(int *keyCode);
+    QPushButton *CMD_ModifRegl = nullptr, *CMD_ListeAcpte = nullptr, *CMD_ImportAcompte = nullptr;
+    forms::SpreadGrid *DBG_ListeFactAcpte = nullptr;
+    forms::CheckBox *CHK_EnCours = nullptr;
+    QList<QPushButton *> Cmd_ToolBar_Boutons;
+    QString Derniere_Recherche;
+    forms::PictureBox *Frm_boutons_FermerAdrLivr = nullptr;
+    QPushButton *Cmd_FermerAdrFact = nullptr, *CMD_AdrClient = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -72,7 +72,9 @@ void lancerOutilListe(int index, const BarreOutilsListe &barre)
 {
     forms::DataGrid *grille = barre.grille;
     forms::RecordControl *data = barre.data;
-    QLabel *infos = barre.infos;
+    // A window without a progress label: the texts go to one nobody sees.
+    QLabel sansInfos;
+    QLabel *infos = barre.infos ? barre.infos : &sansInfos;
     const bool sortie = index == OpListeImprimer || index == OpListeExporter;
     const auto texte = [&](const QString &t) { return barre.traduireInfos ? core::TRAD(t) : t; };
     const auto piege = [&] { core::showTrap(core::trapText(barre.procedure, core::currentErrorInfo())); };

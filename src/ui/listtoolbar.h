@@ -21,7 +21,7 @@ namespace ui {
 struct BarreOutilsListe {
     forms::DataGrid *grille = nullptr;
     forms::RecordControl *data = nullptr;
-    // The progress label of the list page (CTL_Infos).
+    // The progress label of the list page (CTL_Infos); none when the window shows no progress.
     QLabel *infos = nullptr;
     // Whether the list holds no record (a record being added does not count).
     std::function<bool()> listeVide;
