@@ -179,9 +179,9 @@ FraisFacture Frais_Nouvelle_Facture(double seuil, bool clientFacture, double bas
     return f;
 }
 
-Regle Plafonner_Regle(double regle, double total)
+ReglePlafonne Plafonner_Regle(double regle, double total)
 {
-    Regle r{regle, false, 0};
+    ReglePlafonne r{regle, false, 0};
     if (regle != 0 && regle > total) {
         r.regle = total;
         r.plafonne = true;

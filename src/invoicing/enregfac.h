@@ -86,12 +86,12 @@ FraisFacture Frais_Nouvelle_Facture(double seuil, bool clientFacture, double bas
 
 // The down payments counted on a new invoice: P, capped at the invoice's total T (`plafonne`
 // then set, for the warning), and what is left due.
-struct Regle {
+struct ReglePlafonne {
     double regle = 0;
     bool plafonne = false;
     double du = 0;
 };
-Regle Plafonner_Regle(double regle, double total);
+ReglePlafonne Plafonner_Regle(double regle, double total);
 
 // What the take-over writes, decided before the transaction.
 struct Reprise {

@@ -197,7 +197,7 @@ void FFACGEN::Reprise_Prefacture()
         if (r.encaissements) {
             reference::DateAcomptes derniere;
             reference::Calcul_Acptes_Recus(pf->numAff, pf->codCli, r.recu, derniere);
-            const Regle regle = Plafonner_Regle(r.recu, r.ttc);
+            const ReglePlafonne regle = Plafonner_Regle(r.recu, r.ttc);
             if (regle.plafonne)
                 forms::messageBox(TRAD(messageAcomptes));
             r.regle = regle.regle;
@@ -368,7 +368,7 @@ bool FFACGEN::Enregistrer_Creation()
             total = ui::Val_Decimal(CTX_MtTTC->text());
         }
         if (cr.encaissements) {
-            const Regle regle = Plafonner_Regle(ui::Val_Decimal(CTX_FAC_Regle->text()), total);
+            const ReglePlafonne regle = Plafonner_Regle(ui::Val_Decimal(CTX_FAC_Regle->text()), total);
             if (regle.plafonne) {
                 forms::messageBox(TRAD(messageAcomptes));
                 CTX_FAC_Regle->setText(ui::Format_Montant(regle.regle));

@@ -584,11 +584,11 @@ TEST_P(FfacgenEnreg, PartialAmountsInCents)
 
 TEST(Regle, CappedAtTheTotal)
 {
-    const invoicing::Regle r = invoicing::Plafonner_Regle(1200.0, 1000.0);
+    const invoicing::ReglePlafonne r = invoicing::Plafonner_Regle(1200.0, 1000.0);
     EXPECT_TRUE(r.plafonne);
     EXPECT_DOUBLE_EQ(r.regle, 1000.0);
     EXPECT_DOUBLE_EQ(r.du, 0.0);
-    const invoicing::Regle s = invoicing::Plafonner_Regle(250.0, 1000.0);
+    const invoicing::ReglePlafonne s = invoicing::Plafonner_Regle(250.0, 1000.0);
     EXPECT_FALSE(s.plafonne);
     EXPECT_DOUBLE_EQ(s.du, 750.0);
 }
