@@ -1,5 +1,6 @@
 #include "benchdb.h"
 
+#include "core/context.h"
 #include "db/database.h"
 
 #include <QHash>
@@ -34,6 +35,19 @@ std::optional<Place> database(benchmark::State &state, const QString &name,
     fill(*d);
     made.insert(key, p);
     return p;
+}
+
+void useProgramDatabase(const Place &place, const std::function<void(core::Context &)> &open)
+{
+    core::Context &c = core::ctx();
+    if (c.Db_Appli && c.Db_Appli->folder() == place.folder && c.Db_Appli->fileName() == place.file)
+        return;
+    auto fresh = std::make_unique<core::Context>();
+    fresh->Db_Appli = db::Database::open(place.folder, place.file);
+    fresh->Profil_Courant = QStringLiteral("*");
+    if (open)
+        open(*fresh);
+    core::setContext(std::move(fresh));
 }
 
 } // namespace benchdb

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+namespace core {
+struct Context;
+}
 namespace db {
 class Database;
 }
@@ -23,6 +26,10 @@ struct Place {
 // engine and name; nothing (the benchmark skipped with its reason) without a test server.
 std::optional<Place> database(benchmark::State &state, const QString &name,
                               const std::function<void(db::Database &)> &fill);
+
+// Makes the run's context one whose program database is the one at `place` (profile "*"), unless
+// it is that already; `open` adds what the benchmark's window needs of it.
+void useProgramDatabase(const Place &place, const std::function<void(core::Context &)> &open = {});
 
 // The engine's name for the report's label.
 inline const char *engineName(const benchmark::State &state)

@@ -38,15 +38,10 @@ bool customersDatabase(benchmark::State &state)
     });
     if (!place)
         return false;
-    core::Context &c = core::ctx();
-    if (!c.Db_Appli || c.Db_Appli->folder() != place->folder || c.Db_Appli->fileName() != place->file) {
-        auto fresh = std::make_unique<core::Context>();
-        fresh->Db_Appli = db::Database::open(place->folder, place->file);
-        fresh->Rs_TCLI = fresh->Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
-        fresh->Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
-        fresh->Profil_Courant = QStringLiteral("*");
-        core::setContext(std::move(fresh));
-    }
+    benchdb::useProgramDatabase(*place, [](core::Context &c) {
+        c.Rs_TCLI = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
+        c.Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
+    });
     return true;
 }
 

@@ -47,13 +47,7 @@ bool visitsDatabase(benchmark::State &state)
     const auto place = benchdb::database(state, QStringLiteral("visits"), fill);
     if (!place)
         return false;
-    core::Context &c = core::ctx();
-    if (!c.Db_Appli || c.Db_Appli->folder() != place->folder || c.Db_Appli->fileName() != place->file) {
-        auto fresh = std::make_unique<core::Context>();
-        fresh->Db_Appli = db::Database::open(place->folder, place->file);
-        fresh->Profil_Courant = QStringLiteral("*");
-        core::setContext(std::move(fresh));
-    }
+    benchdb::useProgramDatabase(*place);
     return true;
 }
 
