@@ -444,6 +444,9 @@ void FFACGEN::construirePanneaux(QWidget *page)
 FFACGEN::~FFACGEN()
 {
     Form_Unload();
+    for (QObject *filtre :
+         findChildren<QObject *>(QLatin1String(Nom_Filtre_Fenetre), Qt::FindDirectChildrenOnly))
+        delete filtre;
 }
 
 void FFACGEN::piege(const char *procedure) const

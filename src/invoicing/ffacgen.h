@@ -69,6 +69,10 @@ struct ColonnesDetail {
     };
 };
 
+// The object name of the window's event filters: its destructor removes them before its controls
+// go, since they reach into the window.
+inline constexpr const char *Nom_Filtre_Fenetre = "FFACGEN.filtre";
+
 // The background of an editable field and of a read-only one.
 inline constexpr unsigned Couleur_Modifiable = 0xEEEEEE;
 inline constexpr unsigned Couleur_Lecture = 0xDEDEDE;

@@ -45,6 +45,7 @@ public:
         : QObject(w)
         , m_w(w)
     {
+        setObjectName(QLatin1String(Nom_Filtre_Fenetre));
     }
 
 protected:

@@ -59,6 +59,7 @@ public:
         : QObject(w)
         , m_w(w)
     {
+        setObjectName(QLatin1String(Nom_Filtre_Fenetre));
     }
 
 protected:
