@@ -334,6 +334,20 @@ TEST_P(FavoirDocument, NoJobAMissingCustomerAndATemplateLackingBookmarks)
     EXPECT_EQ(editer("A24060"), sans);
     EXPECT_EQ(signet(sans, "STTC"), "  120.00 EUR");
 
+    // A number that would name a file elsewhere: refused, nothing written.
+    fam->run(2,
+             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
+             "TFAC_MtTVA, TFAC_CodTVA, TFAC_Acompte) VALUES (?, 'VOLTRANS', ?, '*', 'SPE', -10, -2, '1', ?)",
+             {QStringLiteral("A2/../61"), QDate(2024, 5, 2), false});
+    w->CMD_REFRESH_Click();
+    fiche("A2/../61");
+    forms::testing::reset();
+    w->Cmd_Editer_Click();
+    ASSERT_EQ(forms::testing::shownMessages().size(), 1);
+    EXPECT_TRUE(forms::testing::shownMessages().first().startsWith("Rech. doc: "));
+    EXPECT_FALSE(QFile::exists(dossier + "61.FAC"));
+    EXPECT_FALSE(QFile::exists(QDir(dossier).absoluteFilePath("../61.FAC")));
+
     // A customer that is gone: the message, nothing composed.
     fam->run(2, "UPDATE TFAC SET TFAC_CodCli = 'ZZPARTI' WHERE TFAC_NumFact = 'A24052'");
     w->CMD_REFRESH_Click();
@@ -362,15 +376,34 @@ TEST_P(FavoirDocument, VoirAtBothAccessLevels)
     w->Cmd_Voir_Click();
     ASSERT_TRUE(w->App_Word);
     EXPECT_EQ(w->App_Word->lastShown(), QFileInfo(chemin).absoluteFilePath());
-    // Level 1: a write-protected copy, never the stored file.
-    w->Niveau_Acces = 1;
-    w->App_Word.reset();
+    // A read-only profile: no document made, but "Re&voir" shows a write-protected copy, never the
+    // stored file.
+    delete w;
+    w = nullptr;
+    band = std::make_unique<core::MENUVSKR>();
+    band->menuItem("M_AVOIR")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    w = new FAVOIR;
+    w->Form_Load();
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(w->Niveau_Acces, 1);
+    EXPECT_FALSE(w->Cmd_Editer->isEnabled());
+    EXPECT_FALSE(w->CMD_Mail->isEnabled());
+    EXPECT_TRUE(w->Cmd_Voir->isEnabled());
+    fiche("A24052");
+    forms::testing::reset();
     w->Cmd_Voir_Click();
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
     ASSERT_TRUE(w->App_Word);
     const QString copie = w->App_Word->lastShown();
     EXPECT_NE(copie, QFileInfo(chemin).absoluteFilePath());
     EXPECT_FALSE(QFile::permissions(copie) & QFile::WriteOwner) << copie.toStdString();
+    // Called whatever the button's state: the read-only message, not the question.
+    forms::testing::reset();
+    w->Cmd_Editer_Click();
+    EXPECT_EQ(forms::testing::shownMessages().size(), 1);
+    EXPECT_NE(forms::testing::shownMessages().value(0), "Ce document existe déjà, souhaitez vous continuer ?");
 }
 
 TEST_P(FavoirDocument, MailRefusals)
