@@ -420,6 +420,19 @@ TEST_P(FavoirDocument, MailRefusals)
     EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "A24052.PDF")));
     EXPECT_TRUE(QDir(brouillons).entryList({"*.eml"}, QDir::Files).isEmpty());
     EXPECT_EQ(ui::messageCourant(), nullptr);
+
+    // A document that cannot be exported: its message, then no draft; the waiting window closed.
+    {
+        QFile f(ui::Rech_Doc(dossier, "A24052.FAC"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas un document");
+    }
+    forms::testing::reset();
+    w->CMD_Mail_Click();
+    ASSERT_EQ(forms::testing::shownMessages().size(), 2) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().last().startsWith("Generer PDF : "));
+    EXPECT_TRUE(QDir(brouillons).entryList({"*.eml"}, QDir::Files).isEmpty());
+    EXPECT_EQ(ui::messageCourant(), nullptr);
 }
 
 class FavoirDocumentPdf : public FavoirDocument
