@@ -84,7 +84,8 @@ void FAVOIR::Cmd_Editer_Click()
         Composer_Avoir(App_Word, src);
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        core::showTrap(core::trapText(QStringLiteral("Proc. FAVOIR/cmd_editer_click"), office::erreurCourante()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FAVOIR/cmd_editer_click"), office::erreurCourante()));
     }
 }
 
@@ -113,7 +114,8 @@ void FAVOIR::Cmd_Voir_Click()
         if (!Revoir_Document(App_Word, fichier, Niveau_Acces < 2))
             forms::messageBox(core::TRAD(absent));
     } catch (...) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FAVOIR/cmd_visu_click"), office::erreurCourante()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FAVOIR/cmd_visu_click"), office::erreurCourante()));
     }
 }
 
@@ -152,13 +154,14 @@ void FAVOIR::CMD_Mail_Click()
         QApplication::processEvents();
         // 8 to 11
         attente.afficher(QStringLiteral("Préparation du mail en cours ..."));
-        const QString destinataire =
-            Destinataire_Client(*core::ctx().Db_Appli, DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString());
+        const QString destinataire = Destinataire_Client(
+            *core::ctx().Db_Appli, DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString());
         if (destinataire.isEmpty())
             forms::messageBox(QStringLiteral("Aucune adresse mail définie dans la fiche client ..."));
         office::Envoi_mail(office::cheminPdf(document), QStringLiteral("Facture n° ") + numero, destinataire);
     } catch (...) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FAVOIR/Cmd_Mail_click"), office::erreurCourante()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FAVOIR/Cmd_Mail_click"), office::erreurCourante()));
     }
 }
 

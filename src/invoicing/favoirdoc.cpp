@@ -33,8 +33,9 @@ QString montant(double v, const QString &motif = motifMontant)
 
 } // namespace
 
-QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &texteTVA, const QString &texteTaux,
-                                        double coeffDevise, const QString &libDev1, const QString &libDev2)
+QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &texteTVA,
+                                        const QString &texteTaux, double coeffDevise, const QString &libDev1,
+                                        const QString &libDev2)
 {
     const double ht = std::fabs(ui::Val_Decimal(texteHT));
     const double tva = std::fabs(ui::Val_Decimal(texteTVA));
@@ -59,9 +60,9 @@ QList<SignetAvoir> Signets_Affaire_Avoir(const db::Recordset &job, const QString
 {
     QList<SignetAvoir> s;
     const std::pair<const char *, const char *> libres[] = {{"AFFUSER1", "TAFF_USER1"},
-                                                           {"AFFUSER2", "TAFF_USER2"},
-                                                           {"AFFNOTES1", "TAFF_notes1"},
-                                                           {"AFFNOTES2", "TAFF_notes2"}};
+                                                            {"AFFUSER2", "TAFF_USER2"},
+                                                            {"AFFNOTES1", "TAFF_notes1"},
+                                                            {"AFFNOTES2", "TAFF_notes2"}};
     for (const auto &[signet, champ] : libres) {
         const QVariant v = job.value(QString::fromLatin1(champ));
         if (!v.isNull())
@@ -70,10 +71,10 @@ QList<SignetAvoir> Signets_Affaire_Avoir(const db::Recordset &job, const QString
     s.append({QStringLiteral("NUMFACTREF"), numFactRef});
     s.append({QStringLiteral("DATFACTREF"), datFactRef});
     const std::pair<const char *, const char *> fiche[] = {{"LIBOPE", "TAFF_LibOpe"},
-                                                          {"COMMERCIAL", "TAFF_Cal"},
-                                                          {"DETAIL", "TAFF_DetailOpe"},
-                                                          {"IMMAT", "TAFF_immatr"},
-                                                          {"COMPLIDENT", "TAFF_ComplIdent"}};
+                                                           {"COMMERCIAL", "TAFF_Cal"},
+                                                           {"DETAIL", "TAFF_DetailOpe"},
+                                                           {"IMMAT", "TAFF_immatr"},
+                                                           {"COMPLIDENT", "TAFF_ComplIdent"}};
     for (const auto &[signet, champ] : fiche)
         s.append({QString::fromLatin1(signet), office::texteChamp(job.value(QString::fromLatin1(champ)))});
     return s;
@@ -83,8 +84,8 @@ QString Contact_Avoir(db::Database &db, const QString &numAff)
 {
     if (numAff.trimmed().size() != 5)
         return {};
-    auto rs = db.openRecordset(QStringLiteral("SELECT TAFF_Contact FROM TAFF WHERE TAFF_Numaff = ?"), {numAff},
-                               db::OpenMode::ReadOnly);
+    auto rs = db.openRecordset(QStringLiteral("SELECT TAFF_Contact FROM TAFF WHERE TAFF_Numaff = ?"),
+                               {numAff}, db::OpenMode::ReadOnly);
     return rs->eof() ? QString() : office::texteChamp(rs->value(0));
 }
 
@@ -120,8 +121,8 @@ bool Composer_Avoir(office::WordObject &word, const SourceAvoir &src)
     // The job and the amounts are read before Word starts: a failure leaves nothing open.
     std::unique_ptr<db::Recordset> job;
     if (src.numAff != QLatin1String("*")) {
-        job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFF WHERE TAFF_Numaff = ?"), {src.numAff},
-                                        db::OpenMode::ReadOnly);
+        job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFF WHERE TAFF_Numaff = ?"),
+                                        {src.numAff}, db::OpenMode::ReadOnly);
         if (job->eof())
             job.reset();
     }

@@ -28,8 +28,9 @@ using SignetAvoir = std::pair<QString, QString>;
 // "SMTTVA", "STTC" always; with a conversion coefficient other than 0, "DEVISE" (the amount with
 // tax converted, not rounded before its format), "DEVISEHT" and "DEVISETVA" (converted and
 // rounded to the cent). The amounts without sign, the rate with its own.
-QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &texteTVA, const QString &texteTaux,
-                                        double coeffDevise, const QString &libDev1, const QString &libDev2);
+QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &texteTVA,
+                                        const QString &texteTaux, double coeffDevise, const QString &libDev1,
+                                        const QString &libDev2);
 
 // The job's bookmarks, `job` on its TAFF row: the free fields and notes followed by one blank
 // and left out when Null, the reference invoice's number and date as shown, then the operation,

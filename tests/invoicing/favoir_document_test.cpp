@@ -99,9 +99,13 @@ TEST(FavoirDocRegles, TotalsUnsignedWithTheSecondCurrency)
          "-370",
          "20",
          6.55957,
-         {"SHTNET= 1 850.00", "STXTVA=20.00%", "SMTTVA=  370.00", "STTC= 2 220.00 EUR", "DEVISE= 14 562.25 FRF",
-          "DEVISEHT= 12 135.20", "DEVISETVA= 2 427.04"}},
-        {"no VAT, the rate's own sign", "-100", "", "-1", 0,
+         {"SHTNET= 1 850.00", "STXTVA=20.00%", "SMTTVA=  370.00", "STTC= 2 220.00 EUR",
+          "DEVISE= 14 562.25 FRF", "DEVISEHT= 12 135.20", "DEVISETVA= 2 427.04"}},
+        {"no VAT, the rate's own sign",
+         "-100",
+         "",
+         "-1",
+         0,
          {"SHTNET=  100.00", "STXTVA=-1.00%", "SMTTVA=  0.00", "STTC=  100.00 EUR"}},
     };
     for (const auto &c : cas) {
@@ -155,16 +159,17 @@ protected:
             c.Rs_TCLI = c.Db_Appli->openTable("TCLI", db::OpenMode::ReadOnly);
             c.Rs_TCLI->setIndex("PrimaryKey");
         }
+        fam->run(2, "UPDATE TAFF SET TAFF_Contact = 'M. Hayon', TAFF_USER1 = 'Quai 4', TAFF_notes1 = NULL, "
+                    "TAFF_Immatr = 'GH-138-AA' WHERE TAFF_Numaff = 'A0138'");
         fam->run(2,
-                 "UPDATE TAFF SET TAFF_Contact = 'M. Hayon', TAFF_USER1 = 'Quai 4', TAFF_notes1 = NULL, "
-                 "TAFF_Immatr = 'GH-138-AA' WHERE TAFF_Numaff = 'A0138'");
-        fam->run(2, "UPDATE TCLI SET TCLI_EMAILFACT = 'compta@voltrans.example' WHERE TCLI_CODE = 'VOLTRANS'");
+                 "UPDATE TCLI SET TCLI_EMAILFACT = 'compta@voltrans.example' WHERE TCLI_CODE = 'VOLTRANS'");
         // A credit note without a job.
-        fam->run(2,
-                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
-                 "TFAC_MtTVA, TFAC_CodTVA, TFAC_Acompte) VALUES ('A24060', 'VOLTRANS', ?, '*', 'SPE', -100, -20, "
-                 "'1', ?)",
-                 {QDate(2024, 5, 2), false});
+        fam->run(
+            2,
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
+            "TFAC_MtTVA, TFAC_CodTVA, TFAC_Acompte) VALUES ('A24060', 'VOLTRANS', ?, '*', 'SPE', -100, -20, "
+            "'1', ?)",
+            {QDate(2024, 5, 2), false});
     }
     void TearDown() override
     {
@@ -234,7 +239,8 @@ TEST_P(FavoirDocument, TheJobsBookmarksAndTheHeadersContact)
 
     const struct {
         const char *numAff, *contact;
-    } cas[] = {{"A0138", "M. Hayon"}, {"*", ""}, {"A01380", ""}, {" A0138", ""}, {"A'138", ""}, {"Z9999", ""}};
+    } cas[] = {{"A0138", "M. Hayon"}, {"*", ""},     {"A01380", ""},
+               {" A0138", ""},        {"A'138", ""}, {"Z9999", ""}};
     for (const auto &c : cas)
         EXPECT_EQ(I::Contact_Avoir(*ctx().Db_Appli, c.numAff), QString::fromUtf8(c.contact)) << c.numAff;
 }
@@ -283,7 +289,8 @@ TEST_P(FavoirDocument, EditerComposesTheDemoCreditNote)
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::No);
     w->Cmd_Editer_Click();
-    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Ce document existe déjà, souhaitez vous continuer ?"});
+    EXPECT_EQ(forms::testing::shownMessages(),
+              QStringList{"Ce document existe déjà, souhaitez vous continuer ?"});
     EXPECT_EQ(lire(chemin), avant);
     ctx().ParamG_COEFFDEV = 6.55957;
     forms::testing::reset();
@@ -335,10 +342,11 @@ TEST_P(FavoirDocument, NoJobAMissingCustomerAndATemplateLackingBookmarks)
     EXPECT_EQ(signet(sans, "STTC"), "  120.00 EUR");
 
     // A number that would name a file elsewhere: refused, nothing written.
-    fam->run(2,
-             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
-             "TFAC_MtTVA, TFAC_CodTVA, TFAC_Acompte) VALUES (?, 'VOLTRANS', ?, '*', 'SPE', -10, -2, '1', ?)",
-             {QStringLiteral("A2/../61"), QDate(2024, 5, 2), false});
+    fam->run(
+        2,
+        "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
+        "TFAC_MtTVA, TFAC_CodTVA, TFAC_Acompte) VALUES (?, 'VOLTRANS', ?, '*', 'SPE', -10, -2, '1', ?)",
+        {QStringLiteral("A2/../61"), QDate(2024, 5, 2), false});
     w->CMD_REFRESH_Click();
     fiche("A2/../61");
     forms::testing::reset();
@@ -394,7 +402,8 @@ TEST_P(FavoirDocument, VoirAtBothAccessLevels)
     fiche("A24052");
     forms::testing::reset();
     w->Cmd_Voir_Click();
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
     ASSERT_TRUE(w->App_Word);
     const QString copie = w->App_Word->lastShown();
     EXPECT_NE(copie, QFileInfo(chemin).absoluteFilePath());
@@ -403,7 +412,8 @@ TEST_P(FavoirDocument, VoirAtBothAccessLevels)
     forms::testing::reset();
     w->Cmd_Editer_Click();
     EXPECT_EQ(forms::testing::shownMessages().size(), 1);
-    EXPECT_NE(forms::testing::shownMessages().value(0), "Ce document existe déjà, souhaitez vous continuer ?");
+    EXPECT_NE(forms::testing::shownMessages().value(0),
+              "Ce document existe déjà, souhaitez vous continuer ?");
 }
 
 TEST_P(FavoirDocument, MailRefusals)
@@ -429,7 +439,8 @@ TEST_P(FavoirDocument, MailRefusals)
     }
     forms::testing::reset();
     w->CMD_Mail_Click();
-    ASSERT_EQ(forms::testing::shownMessages().size(), 2) << forms::testing::shownMessages().join("|").toStdString();
+    ASSERT_EQ(forms::testing::shownMessages().size(), 2)
+        << forms::testing::shownMessages().join("|").toStdString();
     EXPECT_TRUE(forms::testing::shownMessages().last().startsWith("Generer PDF : "));
     EXPECT_TRUE(QDir(brouillons).entryList({"*.eml"}, QDir::Files).isEmpty());
     EXPECT_EQ(ui::messageCourant(), nullptr);
@@ -448,7 +459,8 @@ TEST_P(FavoirDocumentPdf, TheCreditNoteMailedAsAPdf)
     ASSERT_TRUE(QFile::exists(doc));
     forms::testing::reset();
     w->CMD_Mail_Click();
-    EXPECT_TRUE(forms::testing::shownMessages().isEmpty()) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
     EXPECT_EQ(ui::messageCourant(), nullptr);
     // The Word of the export has ended.
     ASSERT_TRUE(w->App_Word);
@@ -477,7 +489,8 @@ TEST_P(FavoirDocumentPdf, TheCreditNoteMailedAsAPdf)
     QDir().mkpath(brouillons);
     forms::testing::reset();
     w->CMD_Mail_Click();
-    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Aucune adresse mail définie dans la fiche client ..."});
+    EXPECT_EQ(forms::testing::shownMessages(),
+              QStringList{"Aucune adresse mail définie dans la fiche client ..."});
     const QStringList encore = QDir(brouillons).entryList({"*.eml"}, QDir::Files);
     ASSERT_EQ(encore.size(), 1);
     EXPECT_FALSE(lire(brouillons + encore.first()).contains("To:"));
