@@ -21,6 +21,7 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "invoicing/factures.h"
+#include "invoicing/mailfac.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
 #include "reference/entetefac.h"
@@ -219,9 +220,7 @@ FAVOIR::FAVOIR(QWidget *parent)
     Pic_boutons_Quitter = groupe(this, pied, "Pic_boutons_Quitter");
     Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quit", nullptr, false);
 
-    // The credit note's documents are not made yet.
-    for (QPushButton *b : {Cmd_Editer, Cmd_Voir, CMD_Mail})
-        b->setEnabled(false);
+    brancherDocument();
 
     Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {
         SST_Onglet->setTab(1);
@@ -569,11 +568,10 @@ void FAVOIR::Form_Load()
         Pic_Boutons_5->hide();
         // 10, 11
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_AVOIR"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
-        Cmd_Voir->setVisible(true);
         // 12
         CTL_FAC_Stat1->setText(c.ParamG_LibStat1);
         CTL_FAC_Stat2->setText(c.ParamG_LibStat2);
@@ -1004,10 +1002,8 @@ void FAVOIR::Cmd_Annul_Click()
 
 bool FAVOIR::documentEdite() const
 {
-    QString erreur;
-    const QString fichier =
-        ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur), CTX_FAC_NumFact->text().right(7) + QStringLiteral(".FAC"));
-    return !fichier.isEmpty() && QFile::exists(fichier);
+    // Looked up as the document buttons make it.
+    return Facture_Editee(CTX_FAC_NumFact->text());
 }
 
 void FAVOIR::Cmd_Delete_Click()

@@ -6,6 +6,7 @@
 // a custom job with negative amounts and no line of its own.
 
 #include "forms/form.h"
+#include "office/gword.h"
 #include "ui/pageliste.h"
 
 #include <QList>
@@ -118,6 +119,11 @@ public:
     // one keeps its number.
     void BXO_SeqFac_Click(int index);
 
+    // --- The credit note's document: composed and saved, shown again, mailed as a PDF.
+    void Cmd_Editer_Click();
+    void Cmd_Voir_Click();
+    void CMD_Mail_Click();
+
     // --- Tabs and the list page
     void SST_Onglet_Click(int previousTab);
     void SST_Onglet_GotFocus();
@@ -171,6 +177,8 @@ public:
     bool Affichage_Sequence = false;
     int Niveau_Acces = 2;
     QString Caption_Form;
+    // The Word application of the last document button used.
+    office::WordObject App_Word;
     // A credit note handed over while a new one was being entered: shown once that entry ends.
     QString Appel_En_Attente;
     // Set when the load could not open what the window needs: the opener does not show it.
@@ -216,6 +224,7 @@ private:
     void construireListe(QWidget *page);
     void construireFiche(QWidget *page);
     void construirePanneaux(QWidget *page);
+    void brancherDocument();
     void piege(const char *procedure) const;
     bool listeVide() const;
     bool ajoutEnCours() const;

@@ -11,6 +11,7 @@
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/widgets.h"
+#include "invoicing/mailfac.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
 #include "ui/keyfilters.h"
@@ -306,27 +307,8 @@ void FFACGEN::Cmd_Voir_Click()
         }
         // A read-only profile is shown a write-protected copy: nothing done in the word
         // processor reaches the stored document.
-        const bool lecture = Niveau_Acces < 2;
-        const QString montre = lecture ? ui::Copie_Lecture(fichier) : fichier;
-        if (montre.isEmpty()) {
+        if (!Revoir_Document(App_Word, fichier, Niveau_Acces < 2))
             forms::messageBox(core::TRAD(QStringLiteral("L'édition de la facture n'a pas été effectuée.")));
-            return;
-        }
-        office::GWORD &w = office::Obj_Word();
-        w.W_CreationObjet(App_Word);
-        w.W_FenAppAfficher(App_Word);
-        w.W_FenAppRestauration(App_Word);
-        if (lecture)
-            w.W_FichierOuvrirRO(App_Word, montre);
-        else
-            w.W_FichierOuvrir(App_Word, montre);
-        w.W_FenDocAgrandissement(App_Word, 1);
-        w.W_DebutDocument(App_Word);
-        if (!App_Word)
-            throw core::AppError(429, QStringLiteral("Word n'a pas pu être démarré"));
-        QString erreur;
-        if (!App_Word->activateWord(&erreur))
-            throw core::AppError(429, erreur);
     } catch (...) {
         core::showTrap(
             core::trapText(QStringLiteral("Proc. FFACGEN/Cmd_Voir_click"), office::erreurCourante()));

@@ -1,6 +1,7 @@
 #include "invoicing/mailfac.h"
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/routing.h"
 #include "core/trad.h"
 #include "db/database.h"
@@ -52,6 +53,31 @@ bool Facture_Editee(const QString &numFact)
 {
     const QString fichier = Document_Facture(numFact);
     return !fichier.isEmpty() && QFile::exists(fichier);
+}
+
+bool Revoir_Document(office::WordObject &word, const QString &fichier, bool lecture)
+{
+    const QString montre = lecture ? ui::Copie_Lecture(fichier) : fichier;
+    if (montre.isEmpty())
+        return false;
+    office::GWORD &w = office::Obj_Word();
+    w.W_CreationObjet(word);
+    w.W_FenAppAfficher(word);
+    w.W_FenAppRestauration(word);
+    w.W_FenAppDeplacement(word, QStringLiteral("Microsoft Word"), 0, 0);
+    w.W_FenAppDimension(word, QStringLiteral("Microsoft Word"), 600, 450);
+    if (lecture)
+        w.W_FichierOuvrirRO(word, montre);
+    else
+        w.W_FichierOuvrir(word, montre);
+    w.W_FenDocAgrandissement(word, 1);
+    w.W_DebutDocument(word);
+    if (!word)
+        throw core::AppError(429, QStringLiteral("Word n'a pas pu être démarré"));
+    QString erreur;
+    if (!word->activateWord(&erreur))
+        throw core::AppError(429, erreur);
+    return true;
 }
 
 QString Destinataire_Facture(const QVariant &emailFact, const QVariant &email)

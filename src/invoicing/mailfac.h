@@ -28,6 +28,12 @@ QString Document_Facture(const QString &numFact);
 // Whether that document exists: the invoice has been edited.
 bool Facture_Editee(const QString &numFact);
 
+// Opens a stored document again in a new Word application put in `word`, shown, at the start of
+// the document: for editing, or, when `lecture` is set, a write-protected copy of it, so that what
+// a read-only user changes never reaches the stored file. False, with nothing started, when that
+// copy cannot be made; a Word that cannot be started or shown raises core::AppError.
+bool Revoir_Document(office::WordObject &word, const QString &fichier, bool lecture);
+
 // The address an invoice is mailed to: the customer's billing address when not empty, else its
 // general one (Null counts as empty).
 QString Destinataire_Facture(const QVariant &emailFact, const QVariant &email);

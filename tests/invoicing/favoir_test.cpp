@@ -241,7 +241,7 @@ TEST_P(Favoir, ListsTheCreditNotesNewestFirst)
     EXPECT_FALSE(ctx().MultiSites);
     EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: Avoirs pour affaires sur-mesure" + QString(17, ' ')));
     EXPECT_TRUE(w->Cmd_Update->isEnabled());
-    EXPECT_FALSE(w->Cmd_Editer->isEnabled());
+    EXPECT_TRUE(w->Cmd_Editer->isEnabled());
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 

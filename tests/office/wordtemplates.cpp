@@ -221,11 +221,42 @@ DocxBuilder modeleFacgenSimple()
     return b;
 }
 
+DocxBuilder modeleAvoir()
+{
+    DocxBuilder b;
+    b.kind = DocxBuilder::Dotx;
+    b.titlePage = true;
+    const auto enteteAvoir = [](const QString &sufx) {
+        return entete(sufx)
+            .replace(QStringLiteral("FACTURE N° "), QStringLiteral("AVOIR N° "))
+            .replace(QStringLiteral("Suite de la facture"), QStringLiteral("Suite de l'avoir"));
+    };
+    b.firstHeader = enteteAvoir(QStringLiteral("_P1"));
+    b.defaultHeader = enteteAvoir(QString());
+    b.firstFooter = piedDePage();
+    b.defaultFooter = piedDePage();
+    b.body = p(r("AVOIR", QStringLiteral("<w:b/>"))) +
+             champs({{"Sur la facture n° ", "NUMFACTREF"}, {" du ", "DATFACTREF"}}) +
+             champs({{"Opération ", "LIBOPE"}, {" Commercial ", "COMMERCIAL"}, {" Immatriculation ", "IMMAT"},
+                     {" Identification ", "COMPLIDENT"}}) +
+             p(r("Description ") + champ(QStringLiteral("DETAIL"))) +
+             champs({{"Total HT ", "SHTNET"}, {" Taux ", "STXTVA"}, {" TVA ", "SMTTVA"}}) +
+             champs({{"Total TTC ", "STTC"}}) +
+             champs({{"Contre-valeur ", "DEVISE"}, {" HT ", "DEVISEHT"}, {" TVA ", "DEVISETVA"}}) +
+             champs({{"Infos client ", "CLIUSER1"}, {" ", "CLIUSER2"}, {" TVA intracommunautaire ", "TVAINTRA"}}) +
+             p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+             p(champ(QStringLiteral("CLINOTES3"))) +
+             champs({{"Infos affaire ", "AFFUSER1"}, {" ", "AFFUSER2"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
+    b.footnotes = notesFacture();
+    return b;
+}
+
 QList<Modele> modeles()
 {
     return {{QStringLiteral("FACGEN.dotx"), &modeleFacgen},
             {QStringLiteral("FACGENSimple.dotx"), &modeleFacgenSimple},
-            {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult}};
+            {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult},
+            {QStringLiteral("AVOIR.dotx"), &modeleAvoir}};
 }
 
 bool ecrireModeles(const QString &folder, QString *error)

@@ -24,6 +24,9 @@ DocxBuilder modeleFacgenSimple();
 // second row holds the ten column bookmarks, then the sums, the payment terms and the customer's
 // free fields.
 DocxBuilder modeleFacgenMult();
+// The credit note: the invoice's two headers titled "AVOIR N° ", the reference invoice, the job's
+// fields, the totals, the second currency, and the customer's and job's free fields.
+DocxBuilder modeleAvoir();
 
 // Names and builders of every template of templates/word.
 struct Modele {
