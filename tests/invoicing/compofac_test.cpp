@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace schema {
@@ -177,6 +178,140 @@ TEST(CompoFacRegles, TotalsPaymentsAndInsuranceSplit)
     EXPECT_DOUBLE_EQ(Montant_Devise(6.55957, 100), 655.96);
     EXPECT_DOUBLE_EQ(Montant_Devise(6.55957, -30.4), -199.41);
     EXPECT_DOUBLE_EQ(Montant_Devise(0, 100), 0);
+}
+
+// --- The walk of the detail lines
+
+LigneDetail ligne(const char *type, const char *code, const char *lib, double qte = 0, double prix = 0,
+                  double remise = 0, std::optional<QString> tva = QString("1"), const char *unite = "u")
+{
+    LigneDetail l;
+    l.typLig = type;
+    l.codArt = code;
+    l.libArt = QString::fromUtf8(lib);
+    l.qte = qte;
+    l.prixUnit = prix;
+    l.pcRemise = remise;
+    l.codTVA = tva;
+    l.unite = unite;
+    return l;
+}
+
+const QStringList toutesColonnes = {"CODART", "LIBART", "QTE",   "UNITE",  "PUBRUT", "PCREM", "PUNET",
+                                    "MTNET",  "MTBRUT", "MTREM", "CODTVA", "TXTVA",  "IMPUT"};
+
+// A row as "<kind>:<text of each column asked>", trimmed, "~" for a column that receives nothing.
+QString vue(const RangDetail &r, const QStringList &colonnes)
+{
+    QStringList t;
+    for (const QString &c : colonnes)
+        t << (r.textes.contains(c) ? r.textes.value(c).trimmed() : QStringLiteral("~"));
+    return QString(QChar("EOFST"[r.genre])) + ':' + t.join('|');
+}
+
+qint64 cents(double v)
+{
+    return std::llround(v * 100);
+}
+
+TEST(CompoDetailRegles, RowsAndRunningValuesOfLineSequences)
+{
+    forms::setDecimalMarkSetting('.');
+    const QStringList court = {"CODART", "LIBART", "QTE", "MTNET"};
+    struct Cas {
+        const char *nom;
+        QVector<LigneDetail> lignes;
+        bool valorise = false;
+        int nbDec = 0;
+        double escompte = 0;
+        QStringList colonnes;
+        QStringList rangs;
+        qint64 pieces, mo, brut, escompteTotal;
+        QString premierCode;
+        QVector<qint64> bases; // codes "1", "2", "3"
+    };
+    const Cas cas[] = {
+        {"headings, a subtotal, labour, a package closed by a text line, parts again",
+         {ligne("M", "A1", "Tôle", 2, 10), ligne("M", "A2", "Vis", 1, 5), ligne("X", "=", "Sous-total"),
+          ligne("T", "MO", "Pose", 3, 40), ligne("X", "FOR-CAD", "Cadre"), ligne("F", "C1", "Barre", 1, 100),
+          ligne("T", "MO", "Soudure", 2, 40), ligne("X", "FIN", "Fin du cadre"), ligne("F", "A3", "Joint", 4, 2.5)},
+         false, 0, 0, court,
+         {"E:Pièces|~|~|~", "O:A1|Tôle|2|~", "O:A2|Vis|1|~", "S:|Sous-total||~", "E:Main d'oeuvre|~|~|~",
+          "O:|Pose|3|~", "F:FOR-CAD|Cadre|~|~", "E:Pièces|~|~|~", "O:A3|Joint|4|~"},
+         13500, 20000, 0, 0, "1", {33500, 0, 0}},
+        {"a package first, a subtotal inside it, two in a row, the last one still open at the end",
+         {ligne("X", "FOR-CAD", "Cadre"), ligne("F", "C1", "Barre", 1, 100, 10), ligne("X", "=", "st"),
+          ligne("X", "FOR-B", "Bloc"), ligne("T", "MO", "Pose", 2, 40, 0, QString("2")),
+          ligne("F", "C2", "Plat", 1, 50, 0, QString("2"))},
+         true, 3, 0, toutesColonnes,
+         {"F:FOR-CAD|Cadre|~|~|100.00|10.00|90.00|90.00|100.00|10.00|1|19.60|",
+          "F:FOR-B|Bloc|~|~|130.00|~|130.00|130.00|130.00|~|2|5.50|"},
+         14000, 8000, 23000, 0, "1", {9000, 13000, 0}},
+        {"a subtotal right after another, the heading again after it, a note",
+         {ligne("M", "A1", "Pièce", 1, 10), ligne("M", "A2", "Pièce", 1, 20), ligne("X", "=", "ST1"),
+          ligne("X", "=", "ST2"), ligne("M", "A3", "Pièce", 1, 5), ligne("X", "NOTE", "Livré")},
+         true, 0, 0, court,
+         {"E:Pièces|~|~|~", "O:A1|Pièce|1|10.00", "O:A2|Pièce|1|20.00", "S:|ST1||30.00", "S:|ST2||0.00",
+          "E:Pièces|~|~|~", "O:A3|Pièce|1|5.00", "E:Notes|~|~|~", "T:NOTE|Livré|~|~"},
+         3500, 0, 3500, 0, "1", {3500, 0, 0}},
+        {"without valued print the subtotal shows nothing and keeps growing",
+         {ligne("M", "A1", "Pièce", 1, 10), ligne("X", "=", "ST1"), ligne("M", "A2", "Pièce", 1, 20)},
+         false, 0, 0, toutesColonnes,
+         {"E:Pièces|~|~|~|~|~|~|~|~|~|~|~|~", "O:A1|Pièce|1|u|~|~|~|~|~|~|~|~|",
+          "S:|ST1||||||~|||||", "E:Pièces|~|~|~|~|~|~|~|~|~|~|~|~", "O:A2|Pièce|1|u|~|~|~|~|~|~|~|~|"},
+         3000, 0, 0, 0, "1", {3000, 0, 0}},
+        {"per-line rounding, a Null VAT code, an unknown one, a type of no group, a Null line",
+         {ligne("M", "A1", "Pièce", 3, 9.99, 15, QString("2")), ligne("M", "A2", "Pièce", 1.25, 20, 0, std::nullopt),
+          ligne("T", "MO", "Pose", 1, 5, 0, QString("9")), ligne("", "", "", 2, 3, 0, std::nullopt), LigneDetail()},
+         true, 3, 0, {"CODART", "QTE", "PUNET", "MTNET", "MTBRUT", "MTREM", "PCREM", "CODTVA", "TXTVA"},
+         {"E:Pièces|~|~|~|~|~|~|~|~", "O:A1|3.000|8.49|25.47|29.97|4.50|15.00|2|5.50",
+          "O:A2|1.250|20.00|25.00|25.00|~|~|2|5.50", "E:Main d'oeuvre|~|~|~|~|~|~|~|~",
+          "O:|1.000|5.00|5.00|5.00|~|~|9|~", "O:|2.000|3.00|6.00|6.00|~|~|9|~",
+          "O:|0.000|0.00|0.00|0.00|~|~|9|~"},
+         5047, 1100, 6597, 0, "2", {0, 5047, 0}},
+        {"an escompte rounded line by line",
+         {ligne("M", "A1", "Pièce", 1, 33.33), ligne("T", "MO", "Pose", 1, 66.67, 0, QString("2"))},
+         false, 0, 2, court, {"E:Pièces|~|~|~", "O:A1|Pièce|1|~", "E:Main d'oeuvre|~|~|~", "O:|Pose|1|~"},
+         3333, 6667, 0, 200, "1", {3266, 6534, 0}},
+        {"a text line naming no package, a package closed by a package right at the end", 
+         {ligne("X", "TXT", "Texte"), ligne("X", "FOR-A", "A"), ligne("M", "C1", "c", 1, 1), ligne("X", "FOR-B", "B")},
+         false, 0, 0, court, {"E:Notes|~|~|~", "T:TXT|Texte|~|~", "F:FOR-A|A|~|~", "F:FOR-B|B|~|~"},
+         100, 0, 0, 0, "1", {100, 0, 0}},
+        {"no lines", {}, true, 0, 5, court, {}, 0, 0, 0, 0, "", {0, 0, 0}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ParametresDetail p;
+        p.valorise = c.valorise;
+        p.nbDecimales = c.nbDec;
+        p.tauxEscompte = c.escompte;
+        p.tvaCode = {"1", "2", "3"};
+        p.forfait = [](const QString &code) { return code.startsWith("FOR"); };
+        p.taux = [](const QString &code) -> std::optional<double> {
+            if (code == "1")
+                return 19.6;
+            if (code == "2")
+                return 5.5;
+            return std::nullopt;
+        };
+        const ResultatDetail r = Parcours_Detail(c.lignes, p);
+        QStringList rangs;
+        for (const RangDetail &x : r.rangs)
+            rangs << vue(x, c.colonnes);
+        EXPECT_EQ(rangs, c.rangs) << rangs.join("\n").toStdString();
+        EXPECT_EQ(cents(r.totalPieces), c.pieces);
+        EXPECT_EQ(cents(r.totalMO), c.mo);
+        EXPECT_EQ(cents(r.totalBrut), c.brut);
+        EXPECT_EQ(cents(r.totalEscompte), c.escompteTotal);
+        EXPECT_EQ(r.premierCodeTVA, c.premierCode);
+        QVector<qint64> bases;
+        for (double b : r.bases)
+            bases << cents(b);
+        EXPECT_EQ(bases, c.bases);
+        for (const RangDetail &x : r.rangs)
+            EXPECT_EQ(x.gras(), x.genre == RangDetail::Entete || x.genre == RangDetail::SousTotal);
+    }
+    forms::setDecimalMarkSetting(QChar());
 }
 
 // --- On the demo family

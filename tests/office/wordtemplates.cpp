@@ -159,11 +159,17 @@ DocxBuilder modeleFacgen()
     b.defaultHeader = entete(QString());
     b.firstFooter = piedDePage();
     b.defaultFooter = piedDePage();
-    const QStringList heads = {QStringLiteral("Code"),   QStringLiteral("Désignation"),
-                               QStringLiteral("Qté"),    QStringLiteral("Unité"),
-                               QStringLiteral("PU net"), QStringLiteral("Montant")};
+    // The detail table: a heading row, then the row of the 13 column bookmarks.
+    const QStringList heads = {QStringLiteral("Code"),     QStringLiteral("Désignation"), QStringLiteral("Qté"),
+                               QStringLiteral("Unité"),    QStringLiteral("PU brut"),     QStringLiteral("% rem."),
+                               QStringLiteral("PU net"),   QStringLiteral("Montant"),     QStringLiteral("Brut"),
+                               QStringLiteral("Remise"),   QStringLiteral("TVA"),         QStringLiteral("Taux"),
+                               QStringLiteral("Imputation")};
     const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
-                                 QStringLiteral("UNITE"),  QStringLiteral("PUNET"),  QStringLiteral("MTNET")};
+                                 QStringLiteral("UNITE"),  QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),
+                                 QStringLiteral("PUNET"),  QStringLiteral("MTNET"),  QStringLiteral("MTBRUT"),
+                                 QStringLiteral("MTREM"),  QStringLiteral("CODTVA"), QStringLiteral("TXTVA"),
+                                 QStringLiteral("IMPUT")};
     QStringList headCells, lineCells;
     for (int i = 0; i < columns.size(); ++i) {
         headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
@@ -211,7 +217,7 @@ DocxBuilder modeleFacgenSimple()
 {
     DocxBuilder b = modeleFacgen();
     const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
-                                 QStringLiteral("MTNET")};
+                                 QStringLiteral("UNITE"), QStringLiteral("MTNET")};
     QStringList headCells, lineCells;
     for (const QString &c : columns) {
         headCells << tc(r(c, QStringLiteral("<w:b/>")));
