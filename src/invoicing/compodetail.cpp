@@ -11,6 +11,7 @@
 #include "office/remplirsignets.h"
 #include "reference/articles.h"
 #include "reference/regles.h"
+#include "stock/ouvrestock.h"
 #include "ui/valuehelpers.h"
 #include "word/document.h"
 #include "word/selection.h"
@@ -378,6 +379,10 @@ void Compo_Detail(CompositionFacture &co, const SourceComposition &src)
     w.W_EditionAtteindre(word, colonnes.first());
 
     core::Context &c = core::ctx();
+    // The stock module, opened when the window loads, gives the decimals of the quantities and
+    // the articles' sub-types.
+    if (!c.Rep_Stock.isEmpty())
+        stock::ouvre_stock();
     ParametresDetail p;
     p.valorise = oui("TFAC_OptCompo3");
     p.tauxEscompte = fac->isNull(QStringLiteral("TFAC_TxESC")) ? 0.0 : fac->toDouble(QStringLiteral("TFAC_TxESC"));

@@ -21,6 +21,7 @@
 #include "office/pdfmail.h"
 #include "preinvoice/fprefact.h"
 #include "reference/codetables.h"
+#include "stock/ouvrestock.h"
 #include "ui/documents.h"
 #include "ui/valuehelpers.h"
 #include "ventes.h"
@@ -1142,7 +1143,249 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
 }
 
+// --- The detail table on the demo family
+
+// The rows of the detail table (the table whose text holds "Désignation") below its heading row,
+// each as its cells' trimmed texts joined by "|", marked "**" when all its text is bold at 11
+// points and "*?" when only part of it is bold.
+QStringList rangsDetail(const QString &docx)
+{
+    wt::Xml xml(docx, QStringLiteral("word/document.xml"));
+    for (const pugi::xpath_node &t : xml.root().select_nodes("//w:tbl")) {
+        if (!wt::Xml::textOf(t.node()).contains("Désignation"))
+            continue;
+        QStringList rows;
+        bool entete = true;
+        for (const pugi::xpath_node &r : t.node().select_nodes("w:tr")) {
+            if (std::exchange(entete, false))
+                continue;
+            QStringList cells;
+            for (const pugi::xpath_node &c : r.node().select_nodes("w:tc"))
+                cells << wt::Xml::textOf(c.node()).trimmed();
+            int runs = 0, gras = 0;
+            for (const pugi::xpath_node &run : r.node().select_nodes(".//w:r[w:t]")) {
+                if (wt::Xml::textOf(run.node()).trimmed().isEmpty())
+                    continue;
+                ++runs;
+                const pugi::xml_node b = run.node().child("w:rPr").child("w:b");
+                const QString val = b.attribute("w:val").value();
+                const QString sz = run.node().child("w:rPr").child("w:sz").attribute("w:val").value();
+                if (b && val != "0" && val != "false" && sz == "22")
+                    ++gras;
+            }
+            rows << (gras == 0 ? QString() : gras == runs ? QString("**") : QString("*?")) + cells.join('|');
+        }
+        return rows;
+    }
+    return {};
+}
+
+class CompoDetail : public CompoFac
+{
+protected:
+    void SetUp() override
+    {
+        CompoFac::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The stock module as the windows open it: the decimals of quantities are set after.
+        ASSERT_TRUE(stock::ouvre_stock()) << forms::testing::shownMessages().join("|").toStdString();
+    }
+    // The lines of F24001 replaced by `lignes` (type, code, label, quantity, price, discount, VAT
+    // code, unit; an empty VAT code stands for Null), its options set.
+    void lignes(const QList<QStringList> &lignes, bool detail, bool valorise, const QVariant &escompte = 0)
+    {
+        fam->run(2, "DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24001'");
+        int n = 0;
+        for (const QStringList &l : lignes)
+            fam->run(2,
+                     "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+                     "TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, "
+                     "TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Unite) "
+                     "VALUES ('F24001', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {++n, l.value(0), l.value(1), l.value(2), l.value(3).isEmpty() ? QVariant() : l.value(3).toDouble(),
+                      l.value(4).isEmpty() ? QVariant() : l.value(4).toDouble(),
+                      l.value(5).isEmpty() ? QVariant() : l.value(5).toDouble(),
+                      l.value(6).isEmpty() ? QVariant() : l.value(6), l.value(7)});
+        fam->run(2,
+                 "UPDATE TFAC SET TFAC_OptCompo2 = ?, TFAC_OptCompo3 = ?, TFAC_TxESC = ? "
+                 "WHERE TFAC_NumFact = 'F24001'",
+                 {detail, valorise, escompte});
+    }
+    // What the detail stage leaves for the totals.
+    struct Lu {
+        QString out;
+        double pieces = 0, mo = 0, brut = 0, taux = 0, escompte = 0;
+        QString premier;
+        QVector<double> bases, tva;
+    };
+    // The detail stage alone on a template of the folder, the VAT lists as the preparation sets them.
+    Lu detail(const QString &modele = "FACGEN")
+    {
+        SourceComposition src;
+        sources(src);
+        Lu lu;
+        lu.out = composer(
+            [&](CompositionFacture &co) {
+                co.tvaCode = {"1", "2", "3"};
+                co.tvaTaux = {19.6, 5.5, 2.1};
+                co.tvaBase = co.tvaMontant = {0, 0, 0};
+                co.colonnes = toutesColonnes;
+                Compo_Detail(co, src);
+                lu = {QString(), co.totalPieces, co.totalMO, co.totalBrut, co.tauxEscompte, co.totalEscompte,
+                      co.premierCodeTVA, co.tvaBase, co.tvaMontant};
+            },
+            modele);
+        return lu;
+    }
+};
+
+TEST_P(CompoDetail, TheTableReadBackFromTheDocument)
+{
+    ctx().Stock_NBRDEC = 0;
+    const QList<QStringList> exemple = {
+        {"M", "A1", "Tôle", "2", "10", "", "1", "u"},         {"M", "A2", "Vis", "1", "5", "10", "1", "u"},
+        {"X", "=", "Sous-total"},                             {"T", "MO", "Pose", "3", "40", "", "2", "h"},
+        {"X", "FOR-CAD", "Cadre forgé"},                      {"F", "C1", "Barre", "1", "100", "", "1", "u"},
+        {"T", "MO", "Soudure", "2", "40", "", "2", "h"},      {"X", "FIN", "Fin du cadre"},
+        {"F", "A3", "Joint", "4", "2.5", "", "", "m"}};
+    struct Cas {
+        const char *nom;
+        QList<QStringList> lignes;
+        bool detail, valorise;
+        QStringList rangs;
+        qint64 pieces, mo, brut, escompte;
+        QVector<qint64> bases, tva;
+    };
+    const QString vide = "||||||||||||";
+    const Cas cas[] = {
+        {"the package article of the stock file, valued",
+         exemple,
+         true,
+         true,
+         {"**Pièces" + vide, "A1|Tôle|2|u|10.00||10.00|20.00|20.00||1|19.60|",
+          "A2|Vis|1|u|5.00|10.00|4.50|4.50|5.00|0.50|1|19.60|", "**|Sous-total||||||24.50|||||",
+          "**Main d'oeuvre" + vide, "|Pose|3|h|40.00||40.00|120.00|120.00||2|5.50|",
+          "FOR-CAD|Cadre forgé|||180.00||180.00|180.00|180.00||2|5.50|", "**Pièces" + vide,
+          "A3|Joint|4|m|2.50||2.50|10.00|10.00||2|5.50|"},
+         13450, 20000, 33500, 669, {12201, 20580, 0}, {2440, 1132, 0}},
+        {"not valued", exemple, true, false,
+         {"**Pièces" + vide, "A1|Tôle|2|u|||||||||", "A2|Vis|1|u|||||||||", "**|Sous-total|||||||||||",
+          "**Main d'oeuvre" + vide, "|Pose|3|h|||||||||", "FOR-CAD|Cadre forgé|||||||||||", "**Pièces" + vide,
+          "A3|Joint|4|m|||||||||"},
+         13450, 20000, 0, 669, {12201, 20580, 0}, {2440, 1132, 0}},
+        {"detail print off: the template's row stays, nothing is counted", exemple, false, true,
+         {vide}, 0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}},
+        {"no lines: the template's row stays", {}, true, true, {vide}, 0, 0, 0, 0,
+         {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        lignes(c.lignes, c.detail, c.valorise, 2);
+        const Lu lu = detail();
+        const QString &out = lu.out;
+        EXPECT_EQ(rangsDetail(out), c.rangs) << rangsDetail(out).join("\n").toStdString();
+        EXPECT_EQ(cents(lu.pieces), c.pieces);
+        EXPECT_EQ(cents(lu.mo), c.mo);
+        EXPECT_EQ(cents(lu.brut), c.brut);
+        EXPECT_EQ(cents(lu.taux), c.detail ? 200 : 0);
+        EXPECT_EQ(cents(lu.escompte), c.escompte);
+        QVector<qint64> bases, tva;
+        for (int k = 0; k < 3; ++k) {
+            bases << cents(lu.bases.at(k));
+            tva << cents(lu.tva.at(k));
+        }
+        EXPECT_EQ(bases, c.bases);
+        EXPECT_EQ(tva, c.tva);
+        // Without lines the template row keeps its bookmarks.
+        if (c.lignes.isEmpty() || !c.detail)
+            EXPECT_NE(signet(out, "CODART"), "<none>");
+        EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    }
+}
+
+// A template whose body is only a detail table: a heading row, then the bookmarks' row, each cell
+// holding the bookmarks named ("" for none); `avant` comes before the table.
+void modeleDetail(const QString &path, const QList<QStringList> &cellules, const QString &avant = {})
+{
+    QStringList heads, cells;
+    for (const QStringList &noms : cellules) {
+        heads << wt::tc(wt::r(heads.isEmpty() ? "Désignation" : "Colonne"));
+        QString inner;
+        for (const QString &n : noms)
+            inner += wt::bm(n);
+        cells << wt::tc(wt::p(inner));
+    }
+    wt::DocxBuilder b;
+    b.kind = wt::DocxBuilder::Dotx;
+    b.body = avant + wt::tbl({wt::tr(heads), wt::tr(cells)}, int(cellules.size())) + wt::p(wt::r("Fin"));
+    b.write(path);
+}
+
+TEST_P(CompoDetail, IncompleteTemplatesAndColumnsSharingACell)
+{
+    ctx().Stock_NBRDEC = 3;
+    lignes({{"M", "A1", "Tôle", "1.5", "10", "", "1", "u"}, {"X", "=", "Total"}}, true, true, 3);
+    const QString message = "Votre modèle de facture est incomplet.\rIl ne décrit pas les lignes détail";
+    const struct {
+        const char *nom;
+        QList<QStringList> cellules;
+        QString avant;
+        QStringList rangs; // empty: the template is refused
+    } cas[] = {
+        {"no column bookmark", {{}, {"AUTRE"}}, {}, {}},
+        {"the first bookmark outside a table", {{"LIBART"}, {"QTE"}}, wt::p(wt::bm("CODART")), {}},
+        {"a column beyond the first bookmark's table", {{"CODART"}, {"LIBART"}},
+         wt::tbl({wt::tr({wt::tc("a"), wt::tc("b"), wt::tc(wt::p(wt::bm("QTE")))})}, 3), {}},
+        {"no bookmark in the first column", {{}, {"CODART"}, {"LIBART"}}, {}, {}},
+        {"two bookmarks in the first column: the later name is used; an unknown name gets nothing",
+         {{"CODART", "QTE"}, {"LIBART", "ZZZ"}, {"MTNET"}},
+         {},
+         {"||", "1.500|Tôle|15.00", "**|Total|15.00"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        forms::testing::reset();
+        modeleDetail(dossier + "FACGENT.dotx", c.cellules, c.avant);
+        const Lu lu = detail("FACGENT");
+        if (c.rangs.isEmpty()) {
+            EXPECT_EQ(forms::testing::shownMessages(), QStringList{message});
+            EXPECT_EQ(rangsDetail(lu.out).size(), 1);
+            EXPECT_EQ(lu.taux, 0);
+            EXPECT_EQ(lu.pieces, 0);
+            EXPECT_EQ(lu.bases, QVector<double>({0, 0, 0}));
+        } else {
+            EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+            EXPECT_EQ(rangsDetail(lu.out), c.rangs) << rangsDetail(lu.out).join("\n").toStdString();
+            EXPECT_EQ(cents(lu.taux), 300);
+        }
+    }
+}
+
+// The short template: five of the columns.
+TEST_P(CompoDetail, TheFiveColumnTemplate)
+{
+    ctx().Stock_NBRDEC = 0;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGENSimple.dotx"),
+                            dossier + "FACGENSimple.dotx"));
+    lignes({{"M", "A1", "Tôle", "2", "10", "", "1", "u"}, {"T", "MO", "Pose", "1", "40", "", "1", "h"}}, true,
+           true);
+    const Lu lu = detail("FACGENSimple");
+    wt::Xml xml(lu.out, QStringLiteral("word/document.xml"));
+    QStringList rows;
+    for (const pugi::xpath_node &t : xml.root().select_nodes("//w:tbl[.//w:t[text()='LIBART']]"))
+        for (const pugi::xpath_node &r : t.node().select_nodes("w:tr")) {
+            QStringList cells;
+            for (const pugi::xpath_node &c : r.node().select_nodes("w:tc"))
+                cells << wt::Xml::textOf(c.node()).trimmed();
+            rows << cells.join('|');
+        }
+    EXPECT_EQ(rows, QStringList({"CODART|LIBART|QTE|UNITE|MTNET", "Pièces||||", "A1|Tôle|2|u|20.00",
+                                 "Main d'oeuvre||||", "|Pose|1|h|40.00"}));
+}
+
 INSTANTIER_MOTEURS(CompoFac);
+INSTANTIER_MOTEURS(CompoDetail);
 INSTANTIER_MOTEURS(CompoFenetre);
 
 } // namespace

@@ -173,7 +173,7 @@ DocxBuilder modeleFacgen()
     QStringList headCells, lineCells;
     for (int i = 0; i < columns.size(); ++i) {
         headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
-        lineCells << tc(p(champ(columns.at(i), QStringLiteral("."))));
+        lineCells << tc(p(bm(columns.at(i))));
     }
     b.body = corpsFacture(columns, headCells, lineCells, true);
     b.footnotes = notesFacture();
@@ -221,7 +221,7 @@ DocxBuilder modeleFacgenSimple()
     QStringList headCells, lineCells;
     for (const QString &c : columns) {
         headCells << tc(r(c, QStringLiteral("<w:b/>")));
-        lineCells << tc(p(champ(c, QStringLiteral("."))));
+        lineCells << tc(p(bm(c)));
     }
     b.body = corpsFacture(columns, headCells, lineCells, false);
     return b;
