@@ -16,10 +16,13 @@
 #include "forms/values.h"
 #include "invoicing/compofac.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/totauxfac.h"
+#include "reference/regles.h"
 #include "office/appelword.h"
 #include "office/gword.h"
 #include "office/pdfmail.h"
 #include "preinvoice/fprefact.h"
+#include "preinvoice/totaux.h"
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
 #include "ui/documents.h"
@@ -1382,6 +1385,54 @@ TEST_P(CompoDetail, TheFiveColumnTemplate)
         }
     EXPECT_EQ(rows, QStringList({"CODART|LIBART|QTE|UNITE|MTNET", "Pièces||||", "A1|Tôle|2|u|20.00",
                                  "Main d'oeuvre||||", "|Pose|1|h|40.00"}));
+}
+
+// The VAT of the products, on each VAT code's base rounded once, is the same for the invoice's
+// totals, the pre-invoice's and the document's breakdown: here line by line it would be a cent
+// more (three lines of 0.03 at 20 %).
+TEST_P(CompoDetail, TheVatOfTheTotalsAndOfTheBreakdownAgree)
+{
+    ctx().Stock_NBRDEC = 0;
+    const QList<QStringList> l = {{"M", "A1", "Rivet", "1", "0.03", "", "1", "u"},
+                                  {"M", "A2", "Rivet", "1", "0.03", "", "1", "u"},
+                                  {"M", "A3", "Rivet", "1", "0.03", "", "1", "u"},
+                                  {"T", "MO", "Pose", "1", "10.10", "", "2", "h"}};
+    lignes(l, true, true);
+    // The invoice window's totals and the pre-invoice's, from the same lines.
+    QList<LigneTotal> totaux;
+    preinvoice::TotauxLignes pre({"1", "2", "3"}, 0);
+    for (const QStringList &x : l) {
+        const double vente = ui::Arrondi(x.at(3).toDouble() * x.at(4).toDouble(), 2);
+        totaux.append({x.at(0), vente, x.at(6), false});
+        pre.ajouter(0, x.at(3).toDouble(), 0, vente, x.at(6));
+    }
+    reference::TauxTVA taux;
+    const ProduitsFacture p = Produits_Lignes(totaux, 0, taux);
+    EXPECT_EQ(cents(p.tva), 58);
+    EXPECT_EQ(cents(pre.tva(taux)), 58);
+    fam->run(2, "UPDATE TFAC SET TFAC_MtHT = ?, TFAC_MtTVA = ? WHERE TFAC_NumFact = 'F24001'", {p.produits, p.tva});
+
+    SourceComposition src;
+    sources(src);
+    src.produitsHT = ui::Format_Nombre(fac->toDouble("TFAC_MtHT"), "0.00");
+    src.produitsTVA = ui::Format_Nombre(fac->toDouble("TFAC_MtTVA"), "0.00");
+    const QString out = composer([&](CompositionFacture &co) {
+        co.tvaCode = {"1", "2", "3"};
+        co.tvaTaux = {20, 5.5, 10};
+        co.tvaBase = co.tvaMontant = {0, 0, 0};
+        co.colonnes = toutesColonnes;
+        Compo_Detail(co, src);
+        Compo_Totaux(co, src);
+    });
+    EXPECT_EQ(signet(out, "SMTTVA").trimmed(), "0.58");
+    EXPECT_EQ(lignesTableau(out, "Code TVA").mid(1, 2), QStringList({"1|0.09|0.02|20.00%", "2|10.10|0.56|5.50%"}));
+    // The rows add up to the products' total.
+    EXPECT_EQ(signet(out, "SHTNET").trimmed(), "10.19");
+    double somme = 0;
+    for (const QString &r : rangsDetail(out))
+        if (!r.startsWith("**"))
+            somme += r.section('|', 7, 7).toDouble();
+    EXPECT_EQ(cents(somme), 1019);
 }
 
 INSTANTIER_MOTEURS(CompoFac);
