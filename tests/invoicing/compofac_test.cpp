@@ -340,6 +340,8 @@ QString entetes(const QString &docx)
     return s;
 }
 
+QStringList rangsDetail(const QString &docx);
+
 // The rows of the body table whose text holds `entete`, each as its cells' texts joined by "|".
 QStringList lignesTableau(const QString &docx, const QString &entete)
 {
@@ -1104,6 +1106,19 @@ TEST_P(CompoFenetre, TheDemoInvoicesCompose)
     EXPECT_EQ(lignesTableau(composer("F24127"), "Livré le").mid(1),
               QStringList({"JK-131-CD|VF71350001|11/03/2024", "JK-132-CD|VF71350002|18/03/2024",
                            "JK-133-CD|VF71350003|25/03/2024"}));
+    // Parts, labour, subtotals, two packages in a row and a note: code, label and net amount of
+    // each row.
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24160.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24160.FAC"));
+    QStringList rangs;
+    for (const QString &r : rangsDetail(composer("F24160")))
+        rangs << r.section('|', 0, 1) + '|' + r.section('|', 7, 7);
+    EXPECT_EQ(rangs, QStringList({"**Pièces||", "CAISSE-ISO|Caisse isotherme|3 040.00", "**Main d'oeuvre||",
+                                  "|Pose de la caisse|500.00", "**|Sous-total caisse|3 540.00",
+                                  "FOR-CAD|Cadre forgé du plateau|440.00", "FOR-CAD|Cadre forgé de la ridelle|162.00",
+                                  "**|Sous-total cadres|602.00", "**Pièces||", "DOC|Notice d'entretien|15.00",
+                                  "**Notes||", "NOTE|Garantie deux ans pièces et main d'oeuvre|"}))
+        << rangs.join("\n").toStdString();
     // The invoice made out to a billing name of its own: its header names it.
     while (QFile::exists(ui::Rech_Doc(dossier, "F24120.FAC")))
         QFile::remove(ui::Rech_Doc(dossier, "F24120.FAC"));
