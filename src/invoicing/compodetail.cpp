@@ -320,28 +320,35 @@ QStringList tableColonnes(CompositionFacture &co)
 }
 
 // Types the rows from the selection (the first cell of the table's first row to write); each
-// row starts in the font the selection has there, headings and subtotals bold, size 11.
+// row starts in the font the selection has there, headings and subtotals bold, size 11. A row
+// added past the last cell takes the format of the row above: after a bold row each cell of the
+// next one is set back to the saved font, bold off (elsewhere that is the format it has already).
 void ecrireRangs(office::WordObject &word, const QStringList &colonnes, const QVector<RangDetail> &rangs)
 {
     office::GWORD &w = office::Obj_Word();
+    bool apresGras = false;
     for (const RangDetail &r : rangs) {
-        const word::Font f = word->selection().font();
+        const bool sousTotal = r.genre == RangDetail::SousTotal;
+        const bool remettre = apresGras && !r.gras();
+        // The font is read only for a row that sets it.
+        const word::Font f = r.gras() || remettre ? word->selection().font() : word::Font();
         const QVariant taille = f.size ? QVariant(*f.size) : QVariant();
         const QVariant police = f.name ? QVariant(*f.name) : QVariant();
-        if (r.gras())
-            w.W_FormatCaracteres(word, 11, {}, police, 1);
+        if (r.gras() || remettre)
+            w.W_FormatCaracteres(word, r.gras() ? QVariant(11) : taille, {}, police, r.gras() ? 1 : 0);
         for (const QString &nom : colonnes) {
             const auto t = nom.isEmpty() ? r.textes.constEnd() : r.textes.constFind(nom);
             if (t != r.textes.constEnd())
                 w.W_Insertion(word, *t);
             w.W_CelluleSuiv(word);
-            if (r.gras() && r.genre == RangDetail::SousTotal)
+            if (sousTotal)
                 w.W_FormatCaracteres(word, 11, {}, police, 1);
-            else if (r.genre != RangDetail::Entete)
+            else if (remettre)
                 w.W_FormatCaracteres(word, taille, {}, police, 0);
         }
-        if (r.genre != RangDetail::Ordinaire)
+        if (r.gras())
             w.W_FormatCaracteres(word, taille, {}, police, 0);
+        apresGras = r.gras();
     }
 }
 
