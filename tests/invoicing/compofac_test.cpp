@@ -341,6 +341,7 @@ QString entetes(const QString &docx)
 }
 
 QStringList rangsDetail(const QString &docx);
+qint64 cents(double v);
 
 // The rows of the body table whose text holds `entete`, each as its cells' texts joined by "|".
 QStringList lignesTableau(const QString &docx, const QString &entete)
@@ -1159,6 +1160,51 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
              QString("Total TTC ") + signet(fac, "STTC").trimmed(), QString("Réglé 1 000.00"),
              QString("Échéance 10/03/2024")})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
+}
+
+// The demo invoice with packages, without its escompte: its rows add up to the products' total,
+// its VAT breakdown to the VAT stored and printed, and the PDF shows each row's label and amount.
+TEST_P(CompoFenetre, TheDetailTableOfThePdfAddsUpToTheProducts)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
+    // 4 142.00 at 20 % and 15.00 at 5.5 %, each code's VAT rounded once.
+    fam->run(2, "UPDATE TFAC SET TFAC_TxESC = 0, TFAC_MtHT = 4157, TFAC_MtTVA = 829.23 WHERE TFAC_NumFact = 'F24160'");
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24160.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24160.FAC"));
+    ouvrir();
+    fiche("F24160");
+    fen->Cmd_Editer_Click();
+    const QString fac = ui::Rech_Doc(dossier, "F24160.FAC");
+    ASSERT_TRUE(QFile::exists(fac)) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_EQ(signet(fac, "SHTNET").trimmed(), "4 157.00");
+    EXPECT_EQ(signet(fac, "SMTTVA").trimmed(), "829.23");
+    EXPECT_EQ(lignesTableau(fac, "Code TVA").mid(1, 2),
+              QStringList({"1|4 142.00|828.40|20.00%", "2|15.00|0.83|5.50%"}));
+
+    office::WordObject pdfWord;
+    office::Generer_PDF(pdfWord, fac);
+    const QString pdf = QFileInfo(fac).path() + "/F24160.PDF";
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    double somme = 0;
+    int lignes = 0;
+    for (const QString &r : rangsDetail(fac)) {
+        if (r.startsWith("**"))
+            continue;
+        const QString libelle = r.section('|', 1, 1), net = r.section('|', 7, 7);
+        somme += ui::Val_Decimal(QString(net).remove(' '));
+        ++lignes;
+        // The label's first word (a long label wraps in its column).
+        EXPECT_TRUE(texte.contains(libelle.section(' ', 0, 0))) << libelle.toStdString() << "\n" << texte.toStdString();
+        if (!net.isEmpty())
+            EXPECT_TRUE(texte.contains(net)) << net.toStdString() << "\n" << texte.toStdString();
+    }
+    EXPECT_EQ(lignes, 6); // four lines, two packages and the note
+    EXPECT_EQ(cents(somme), 415700);
 }
 
 // --- The detail table on the demo family
