@@ -1200,8 +1200,9 @@ TEST_P(CompoFenetre, TheDetailTableOfThePdfAddsUpToTheProducts)
         ++lignes;
         // The label's first word (a long label wraps in its column).
         EXPECT_TRUE(texte.contains(libelle.section(' ', 0, 0))) << libelle.toStdString() << "\n" << texte.toStdString();
-        if (!net.isEmpty())
+        if (!net.isEmpty()) {
             EXPECT_TRUE(texte.contains(net)) << net.toStdString() << "\n" << texte.toStdString();
+        }
     }
     EXPECT_EQ(lignes, 6); // four lines, two packages and the note
     EXPECT_EQ(cents(somme), 415700);
@@ -1362,8 +1363,9 @@ TEST_P(CompoDetail, TheTableReadBackFromTheDocument)
         EXPECT_EQ(bases, c.bases);
         EXPECT_EQ(tva, c.tva);
         // Without lines the template row keeps its bookmarks.
-        if (c.lignes.isEmpty() || !c.detail)
+        if (c.lignes.isEmpty() || !c.detail) {
             EXPECT_NE(signet(out, "CODART"), "<none>");
+        }
         EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     }
 }
