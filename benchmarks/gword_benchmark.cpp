@@ -28,8 +28,12 @@ using office::WordObject;
 
 namespace {
 
+// One text for each of FACGEN's 13 detail columns: a table row for each line.
 const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
-                             QStringLiteral("UNITE"),  QStringLiteral("PUNET"),  QStringLiteral("MTNET")};
+                             QStringLiteral("UNITE"),  QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),
+                             QStringLiteral("PUNET"),  QStringLiteral("MTNET"),  QStringLiteral("MTBRUT"),
+                             QStringLiteral("MTREM"),  QStringLiteral("CODTVA"), QStringLiteral("TXTVA"),
+                             QStringLiteral("IMPUT")};
 
 struct Famille {
     QTemporaryDir dir;
@@ -163,6 +167,56 @@ void BM_CompositionFacture30Lignes(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CompositionFacture30Lignes)->Unit(benchmark::kMillisecond);
+
+// The invoice composer's detail stage on FACGEN's 13 columns: `n` lines (parts and labour with a
+// discount, a subtotal every ten lines) walked, priced and written into the detail table, then
+// the save. Goal: 1,000 lines within twice BM_TableauLignes of 1,000, growing linearly.
+void BM_DetailFacture(benchmark::State &state)
+{
+    Famille &f = famille();
+    core::Context &c = core::ctx();
+    const int n = int(state.range(0));
+    const QString numero = QStringLiteral("FB%1").arg(n);
+    if (!c.Rs_TTVA) {
+        c.Rs_TTVA = c.Db_Appli->openTable(QStringLiteral("TTVA"), db::OpenMode::ReadOnly);
+        c.Rs_TTVA->setIndex(QStringLiteral("PrimaryKey"));
+    }
+    c.Db_Appli->execute(QStringLiteral("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?"), {numero});
+    db::Transaction lot(*c.Db_Appli);
+    for (int i = 1; i <= n; ++i) {
+        const bool sousTotal = i % 10 == 0;
+        c.Db_Appli->execute(
+            QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+                           "TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, "
+                           "TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Unite) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1', 'U')"),
+            {numero, i, sousTotal ? QStringLiteral("X") : i % 3 ? QStringLiteral("M") : QStringLiteral("T"),
+             sousTotal ? QStringLiteral("=") : QStringLiteral("ART%1").arg(i), QStringLiteral("Ligne %1").arg(i),
+             1.5, 12.34, 5.0});
+    }
+    lot.commit();
+    c.Db_Appli->execute(
+        QStringLiteral("UPDATE TFAC SET TFAC_OptCompo2 = 1, TFAC_OptCompo3 = 1 WHERE TFAC_NumFact = 'F24001'"));
+    auto fac = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'"), {},
+                                         db::OpenMode::ReadOnly);
+    invoicing::SourceComposition src;
+    src.facture = fac.get();
+    src.numFact = numero;
+    const QString out = f.dir.path() + QStringLiteral("/detail.FAC");
+    for (auto _ : state) {
+        WordObject w;
+        office::appel_word(w, QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGEN"));
+        invoicing::CompositionFacture co(w);
+        co.tvaCode = {QStringLiteral("1"), QStringLiteral("2")};
+        co.tvaTaux = {20, 5.5};
+        co.tvaBase = co.tvaMontant = {0, 0};
+        co.colonnes = columns;
+        invoicing::Compo_Detail(co, src);
+        Obj_Word().W_FichierEnregistrerSous(w, out);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DetailFacture)->Arg(250)->Arg(500)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "core/demoavoirs_p.h"
 #include "core/demofactdocs_p.h"
 #include "core/demofacadresse_p.h"
+#include "core/demofacforfaits_p.h"
 #include "core/demofactures_p.h"
 #include "core/demofraisfac_p.h"
 #include "core/demofacturesmail_p.h"
@@ -698,6 +699,8 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoSoldeAffaire(*module);
             if (m.base == schema::Base::Appli)
                 demoFactureAdresse(*module);
+            if (m.base == schema::Base::Appli)
+                demoFactureForfaits(*module);
             demoAvancement(m.base, *module);
             demoFacturesMail(m.base, *module, data);
             demoReglements(m.base, *module);

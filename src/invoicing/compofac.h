@@ -8,9 +8,11 @@
 #include "office/gword.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -74,6 +76,52 @@ QString Texte_Conditions(const QString &condition, const QString &mode);
 // A rate of the VAT code array at the position of the code (position 0 when absent; 0 when the
 // array is empty), as the decimal number its single-precision value prints as.
 double Taux_Code_TVA(const QString &code);
+
+// --- The detail table
+
+// A line of the document (TFAC_DETAIL) as the detail table reads it: a Null text is empty, a Null
+// number 0; a Null VAT code has no value (the line takes the code of the computed line before).
+struct LigneDetail {
+    QString typLig, codArt, libArt, imput, unite;
+    std::optional<QString> codTVA;
+    double pcRemise = 0, prixUnit = 0, qte = 0;
+};
+
+// A row of the detail table: the heading of a group, an ordinary line, the summary of a package,
+// a bold subtotal or a text. `textes` holds, by column name, the text typed in that column's
+// cell; a name without text leaves its cell as it is.
+struct RangDetail {
+    enum Genre { Entete, Ordinaire, Forfait, SousTotal, Texte };
+    Genre genre = Ordinaire;
+    QHash<QString, QString> textes;
+    bool gras() const { return genre == Entete || genre == SousTotal; }
+};
+
+// What the walk of the lines reads besides the lines.
+struct ParametresDetail {
+    bool valorise = false; // valued print
+    double tauxEscompte = 0;
+    int nbDecimales = 3;   // Stock_NBRDEC
+    QStringList tvaCode;   // the VAT lists' codes, whose bases the walk sums
+    // Whether a text line's code names a package article (sub-type "FOR").
+    std::function<bool(const QString &)> forfait;
+    // The rate printed for a VAT code; none for a code the VAT table does not know.
+    std::function<std::optional<double>(const QString &)> taux;
+};
+
+// The rows to write and the running values the totals print.
+struct ResultatDetail {
+    QVector<RangDetail> rangs;
+    double totalPieces = 0, totalMO = 0, totalBrut = 0, totalEscompte = 0;
+    QString premierCodeTVA;
+    QVector<double> bases; // by position of ParametresDetail::tvaCode
+};
+
+// The walk of the lines: groups and their headings, pricing rounded line by line, packages (a
+// text line naming a package article opens one; its components are summed into one summary row
+// written in place of the text line that closes it, or after the last line when none does),
+// subtotals and texts.
+ResultatDetail Parcours_Detail(const QVector<LigneDetail> &lignes, const ParametresDetail &p);
 
 // --- The composition
 

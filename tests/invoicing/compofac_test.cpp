@@ -16,11 +16,15 @@
 #include "forms/values.h"
 #include "invoicing/compofac.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/totauxfac.h"
+#include "reference/regles.h"
 #include "office/appelword.h"
 #include "office/gword.h"
 #include "office/pdfmail.h"
 #include "preinvoice/fprefact.h"
+#include "preinvoice/totaux.h"
 #include "reference/codetables.h"
+#include "stock/ouvrestock.h"
 #include "ui/documents.h"
 #include "ui/valuehelpers.h"
 #include "ventes.h"
@@ -36,6 +40,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace schema {
@@ -179,6 +184,140 @@ TEST(CompoFacRegles, TotalsPaymentsAndInsuranceSplit)
     EXPECT_DOUBLE_EQ(Montant_Devise(0, 100), 0);
 }
 
+// --- The walk of the detail lines
+
+LigneDetail ligne(const char *type, const char *code, const char *lib, double qte = 0, double prix = 0,
+                  double remise = 0, std::optional<QString> tva = QString("1"), const char *unite = "u")
+{
+    LigneDetail l;
+    l.typLig = type;
+    l.codArt = code;
+    l.libArt = QString::fromUtf8(lib);
+    l.qte = qte;
+    l.prixUnit = prix;
+    l.pcRemise = remise;
+    l.codTVA = tva;
+    l.unite = unite;
+    return l;
+}
+
+const QStringList toutesColonnes = {"CODART", "LIBART", "QTE",   "UNITE",  "PUBRUT", "PCREM", "PUNET",
+                                    "MTNET",  "MTBRUT", "MTREM", "CODTVA", "TXTVA",  "IMPUT"};
+
+// A row as "<kind>:<text of each column asked>", trimmed, "~" for a column that receives nothing.
+QString vue(const RangDetail &r, const QStringList &colonnes)
+{
+    QStringList t;
+    for (const QString &c : colonnes)
+        t << (r.textes.contains(c) ? r.textes.value(c).trimmed() : QStringLiteral("~"));
+    return QString(QChar("EOFST"[r.genre])) + ':' + t.join('|');
+}
+
+qint64 cents(double v)
+{
+    return std::llround(v * 100);
+}
+
+TEST(CompoDetailRegles, RowsAndRunningValuesOfLineSequences)
+{
+    forms::setDecimalMarkSetting('.');
+    const QStringList court = {"CODART", "LIBART", "QTE", "MTNET"};
+    struct Cas {
+        const char *nom;
+        QVector<LigneDetail> lignes;
+        bool valorise = false;
+        int nbDec = 0;
+        double escompte = 0;
+        QStringList colonnes;
+        QStringList rangs;
+        qint64 pieces, mo, brut, escompteTotal;
+        QString premierCode;
+        QVector<qint64> bases; // codes "1", "2", "3"
+    };
+    const Cas cas[] = {
+        {"headings, a subtotal, labour, a package closed by a text line, parts again",
+         {ligne("M", "A1", "Tôle", 2, 10), ligne("M", "A2", "Vis", 1, 5), ligne("X", "=", "Sous-total"),
+          ligne("T", "MO", "Pose", 3, 40), ligne("X", "FOR-CAD", "Cadre"), ligne("F", "C1", "Barre", 1, 100),
+          ligne("T", "MO", "Soudure", 2, 40), ligne("X", "FIN", "Fin du cadre"), ligne("F", "A3", "Joint", 4, 2.5)},
+         false, 0, 0, court,
+         {"E:Pièces|~|~|~", "O:A1|Tôle|2|~", "O:A2|Vis|1|~", "S:|Sous-total||~", "E:Main d'oeuvre|~|~|~",
+          "O:|Pose|3|~", "F:FOR-CAD|Cadre|~|~", "E:Pièces|~|~|~", "O:A3|Joint|4|~"},
+         13500, 20000, 0, 0, "1", {33500, 0, 0}},
+        {"a package first, a subtotal inside it, two in a row, the last one still open at the end",
+         {ligne("X", "FOR-CAD", "Cadre"), ligne("F", "C1", "Barre", 1, 100, 10), ligne("X", "=", "st"),
+          ligne("X", "FOR-B", "Bloc"), ligne("T", "MO", "Pose", 2, 40, 0, QString("2")),
+          ligne("F", "C2", "Plat", 1, 50, 0, QString("2"))},
+         true, 3, 0, toutesColonnes,
+         {"F:FOR-CAD|Cadre|~|~|100.00|10.00|90.00|90.00|100.00|10.00|1|19.60|",
+          "F:FOR-B|Bloc|~|~|130.00|~|130.00|130.00|130.00|~|2|5.50|"},
+         14000, 8000, 23000, 0, "1", {9000, 13000, 0}},
+        {"a subtotal right after another, the heading again after it, a note",
+         {ligne("M", "A1", "Pièce", 1, 10), ligne("M", "A2", "Pièce", 1, 20), ligne("X", "=", "ST1"),
+          ligne("X", "=", "ST2"), ligne("M", "A3", "Pièce", 1, 5), ligne("X", "NOTE", "Livré")},
+         true, 0, 0, court,
+         {"E:Pièces|~|~|~", "O:A1|Pièce|1|10.00", "O:A2|Pièce|1|20.00", "S:|ST1||30.00", "S:|ST2||0.00",
+          "E:Pièces|~|~|~", "O:A3|Pièce|1|5.00", "E:Notes|~|~|~", "T:NOTE|Livré|~|~"},
+         3500, 0, 3500, 0, "1", {3500, 0, 0}},
+        {"without valued print the subtotal shows nothing and keeps growing",
+         {ligne("M", "A1", "Pièce", 1, 10), ligne("X", "=", "ST1"), ligne("M", "A2", "Pièce", 1, 20)},
+         false, 0, 0, toutesColonnes,
+         {"E:Pièces|~|~|~|~|~|~|~|~|~|~|~|~", "O:A1|Pièce|1|u|~|~|~|~|~|~|~|~|",
+          "S:|ST1||||||~|||||", "E:Pièces|~|~|~|~|~|~|~|~|~|~|~|~", "O:A2|Pièce|1|u|~|~|~|~|~|~|~|~|"},
+         3000, 0, 0, 0, "1", {3000, 0, 0}},
+        {"per-line rounding, a Null VAT code, an unknown one, a type of no group, a Null line",
+         {ligne("M", "A1", "Pièce", 3, 9.99, 15, QString("2")), ligne("M", "A2", "Pièce", 1.25, 20, 0, std::nullopt),
+          ligne("T", "MO", "Pose", 1, 5, 0, QString("9")), ligne("", "", "", 2, 3, 0, std::nullopt), LigneDetail()},
+         true, 3, 0, {"CODART", "QTE", "PUNET", "MTNET", "MTBRUT", "MTREM", "PCREM", "CODTVA", "TXTVA"},
+         {"E:Pièces|~|~|~|~|~|~|~|~", "O:A1|3.000|8.49|25.47|29.97|4.50|15.00|2|5.50",
+          "O:A2|1.250|20.00|25.00|25.00|~|~|2|5.50", "E:Main d'oeuvre|~|~|~|~|~|~|~|~",
+          "O:|1.000|5.00|5.00|5.00|~|~|9|~", "O:|2.000|3.00|6.00|6.00|~|~|9|~",
+          "O:|0.000|0.00|0.00|0.00|~|~|9|~"},
+         5047, 1100, 6597, 0, "2", {0, 5047, 0}},
+        {"an escompte rounded line by line",
+         {ligne("M", "A1", "Pièce", 1, 33.33), ligne("T", "MO", "Pose", 1, 66.67, 0, QString("2"))},
+         false, 0, 2, court, {"E:Pièces|~|~|~", "O:A1|Pièce|1|~", "E:Main d'oeuvre|~|~|~", "O:|Pose|1|~"},
+         3333, 6667, 0, 200, "1", {3266, 6534, 0}},
+        {"a text line naming no package, a package closed by a package right at the end", 
+         {ligne("X", "TXT", "Texte"), ligne("X", "FOR-A", "A"), ligne("M", "C1", "c", 1, 1), ligne("X", "FOR-B", "B")},
+         false, 0, 0, court, {"E:Notes|~|~|~", "T:TXT|Texte|~|~", "F:FOR-A|A|~|~", "F:FOR-B|B|~|~"},
+         100, 0, 0, 0, "1", {100, 0, 0}},
+        {"no lines", {}, true, 0, 5, court, {}, 0, 0, 0, 0, "", {0, 0, 0}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ParametresDetail p;
+        p.valorise = c.valorise;
+        p.nbDecimales = c.nbDec;
+        p.tauxEscompte = c.escompte;
+        p.tvaCode = {"1", "2", "3"};
+        p.forfait = [](const QString &code) { return code.startsWith("FOR"); };
+        p.taux = [](const QString &code) -> std::optional<double> {
+            if (code == "1")
+                return 19.6;
+            if (code == "2")
+                return 5.5;
+            return std::nullopt;
+        };
+        const ResultatDetail r = Parcours_Detail(c.lignes, p);
+        QStringList rangs;
+        for (const RangDetail &x : r.rangs)
+            rangs << vue(x, c.colonnes);
+        EXPECT_EQ(rangs, c.rangs) << rangs.join("\n").toStdString();
+        EXPECT_EQ(cents(r.totalPieces), c.pieces);
+        EXPECT_EQ(cents(r.totalMO), c.mo);
+        EXPECT_EQ(cents(r.totalBrut), c.brut);
+        EXPECT_EQ(cents(r.totalEscompte), c.escompteTotal);
+        EXPECT_EQ(r.premierCodeTVA, c.premierCode);
+        QVector<qint64> bases;
+        for (double b : r.bases)
+            bases << cents(b);
+        EXPECT_EQ(bases, c.bases);
+        for (const RangDetail &x : r.rangs)
+            EXPECT_EQ(x.gras(), x.genre == RangDetail::Entete || x.genre == RangDetail::SousTotal);
+    }
+    forms::setDecimalMarkSetting(QChar());
+}
+
 // --- On the demo family
 
 // A bookmark's text in a saved document ("<none>" when it has none).
@@ -200,6 +339,9 @@ QString entetes(const QString &docx)
             s += wt::Xml(docx, part).text();
     return s;
 }
+
+QStringList rangsDetail(const QString &docx);
+qint64 cents(double v);
 
 // The rows of the body table whose text holds `entete`, each as its cells' texts joined by "|".
 QStringList lignesTableau(const QString &docx, const QString &entete)
@@ -965,6 +1107,19 @@ TEST_P(CompoFenetre, TheDemoInvoicesCompose)
     EXPECT_EQ(lignesTableau(composer("F24127"), "Livré le").mid(1),
               QStringList({"JK-131-CD|VF71350001|11/03/2024", "JK-132-CD|VF71350002|18/03/2024",
                            "JK-133-CD|VF71350003|25/03/2024"}));
+    // Parts, labour, subtotals, two packages in a row and a note: code, label and net amount of
+    // each row.
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24160.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24160.FAC"));
+    QStringList rangs;
+    for (const QString &r : rangsDetail(composer("F24160")))
+        rangs << r.section('|', 0, 1) + '|' + r.section('|', 7, 7);
+    EXPECT_EQ(rangs, QStringList({"**Pièces||", "CAISSE-ISO|Caisse isotherme|3 040.00", "**Main d'oeuvre||",
+                                  "|Pose de la caisse|500.00", "**|Sous-total caisse|3 540.00",
+                                  "FOR-CAD|Cadre forgé du plateau|440.00", "FOR-CAD|Cadre forgé de la ridelle|162.00",
+                                  "**|Sous-total cadres|602.00", "**Pièces||", "DOC|Notice d'entretien|15.00",
+                                  "**Notes||", "NOTE|Garantie deux ans pièces et main d'oeuvre|"}))
+        << rangs.join("\n").toStdString();
     // The invoice made out to a billing name of its own: its header names it.
     while (QFile::exists(ui::Rech_Doc(dossier, "F24120.FAC")))
         QFile::remove(ui::Rech_Doc(dossier, "F24120.FAC"));
@@ -1007,7 +1162,344 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
 }
 
+// The demo invoice with packages, without its escompte: its rows add up to the products' total,
+// its VAT breakdown to the VAT stored and printed, and the PDF shows each row's label and amount.
+TEST_P(CompoFenetre, TheDetailTableOfThePdfAddsUpToTheProducts)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
+    // 4 142.00 at 20 % and 15.00 at 5.5 %, each code's VAT rounded once.
+    fam->run(2, "UPDATE TFAC SET TFAC_TxESC = 0, TFAC_MtHT = 4157, TFAC_MtTVA = 829.23 WHERE TFAC_NumFact = 'F24160'");
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24160.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24160.FAC"));
+    ouvrir();
+    fiche("F24160");
+    fen->Cmd_Editer_Click();
+    const QString fac = ui::Rech_Doc(dossier, "F24160.FAC");
+    ASSERT_TRUE(QFile::exists(fac)) << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_EQ(signet(fac, "SHTNET").trimmed(), "4 157.00");
+    EXPECT_EQ(signet(fac, "SMTTVA").trimmed(), "829.23");
+    EXPECT_EQ(lignesTableau(fac, "Code TVA").mid(1, 2),
+              QStringList({"1|4 142.00|828.40|20.00%", "2|15.00|0.83|5.50%"}));
+
+    office::WordObject pdfWord;
+    office::Generer_PDF(pdfWord, fac);
+    const QString pdf = QFileInfo(fac).path() + "/F24160.PDF";
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    double somme = 0;
+    int lignes = 0;
+    for (const QString &r : rangsDetail(fac)) {
+        if (r.startsWith("**"))
+            continue;
+        const QString libelle = r.section('|', 1, 1), net = r.section('|', 7, 7);
+        somme += ui::Val_Decimal(QString(net).remove(' '));
+        ++lignes;
+        // The label's first word (a long label wraps in its column).
+        EXPECT_TRUE(texte.contains(libelle.section(' ', 0, 0))) << libelle.toStdString() << "\n" << texte.toStdString();
+        if (!net.isEmpty()) {
+            EXPECT_TRUE(texte.contains(net)) << net.toStdString() << "\n" << texte.toStdString();
+        }
+    }
+    EXPECT_EQ(lignes, 6); // four lines, two packages and the note
+    EXPECT_EQ(cents(somme), 415700);
+}
+
+// --- The detail table on the demo family
+
+// The rows of the detail table (the table whose text holds "Désignation") below its heading row,
+// each as its cells' trimmed texts joined by "|", marked "**" when all its text is bold at 11
+// points and "*?" when only part of it is bold.
+QStringList rangsDetail(const QString &docx)
+{
+    wt::Xml xml(docx, QStringLiteral("word/document.xml"));
+    for (const pugi::xpath_node &t : xml.root().select_nodes("//w:tbl")) {
+        if (!wt::Xml::textOf(t.node()).contains("Désignation"))
+            continue;
+        QStringList rows;
+        bool entete = true;
+        for (const pugi::xpath_node &r : t.node().select_nodes("w:tr")) {
+            if (std::exchange(entete, false))
+                continue;
+            QStringList cells;
+            for (const pugi::xpath_node &c : r.node().select_nodes("w:tc"))
+                cells << wt::Xml::textOf(c.node()).trimmed();
+            int runs = 0, gras = 0;
+            for (const pugi::xpath_node &run : r.node().select_nodes(".//w:r[w:t]")) {
+                if (wt::Xml::textOf(run.node()).trimmed().isEmpty())
+                    continue;
+                ++runs;
+                const pugi::xml_node b = run.node().child("w:rPr").child("w:b");
+                const QString val = b.attribute("w:val").value();
+                const QString sz = run.node().child("w:rPr").child("w:sz").attribute("w:val").value();
+                if (b && val != "0" && val != "false" && sz == "22")
+                    ++gras;
+            }
+            rows << (gras == 0 ? QString() : gras == runs ? QString("**") : QString("*?")) + cells.join('|');
+        }
+        return rows;
+    }
+    return {};
+}
+
+class CompoDetail : public CompoFac
+{
+protected:
+    void SetUp() override
+    {
+        CompoFac::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The stock module as the windows open it: the decimals of quantities are set after.
+        ASSERT_TRUE(stock::ouvre_stock()) << forms::testing::shownMessages().join("|").toStdString();
+    }
+    // The lines of F24001 replaced by `lignes` (type, code, label, quantity, price, discount, VAT
+    // code, unit; an empty VAT code stands for Null), its options set.
+    void lignes(const QList<QStringList> &lignes, bool detail, bool valorise, const QVariant &escompte = 0)
+    {
+        fam->run(2, "DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24001'");
+        int n = 0;
+        for (const QStringList &l : lignes)
+            fam->run(2,
+                     "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+                     "TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, "
+                     "TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Unite) "
+                     "VALUES ('F24001', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {++n, l.value(0), l.value(1), l.value(2), l.value(3).isEmpty() ? QVariant() : l.value(3).toDouble(),
+                      l.value(4).isEmpty() ? QVariant() : l.value(4).toDouble(),
+                      l.value(5).isEmpty() ? QVariant() : l.value(5).toDouble(),
+                      l.value(6).isEmpty() ? QVariant() : l.value(6), l.value(7)});
+        fam->run(2,
+                 "UPDATE TFAC SET TFAC_OptCompo2 = ?, TFAC_OptCompo3 = ?, TFAC_TxESC = ? "
+                 "WHERE TFAC_NumFact = 'F24001'",
+                 {detail, valorise, escompte});
+    }
+    // What the detail stage leaves for the totals.
+    struct Lu {
+        QString out;
+        double pieces = 0, mo = 0, brut = 0, taux = 0, escompte = 0;
+        QString premier;
+        QVector<double> bases, tva;
+    };
+    // The detail stage alone on a template of the folder, the VAT lists as the preparation sets them.
+    Lu detail(const QString &modele = "FACGEN")
+    {
+        SourceComposition src;
+        sources(src);
+        Lu lu;
+        lu.out = composer(
+            [&](CompositionFacture &co) {
+                co.tvaCode = {"1", "2", "3"};
+                co.tvaTaux = {19.6, 5.5, 2.1};
+                co.tvaBase = co.tvaMontant = {0, 0, 0};
+                co.colonnes = toutesColonnes;
+                Compo_Detail(co, src);
+                lu = {QString(), co.totalPieces, co.totalMO, co.totalBrut, co.tauxEscompte, co.totalEscompte,
+                      co.premierCodeTVA, co.tvaBase, co.tvaMontant};
+            },
+            modele);
+        return lu;
+    }
+};
+
+TEST_P(CompoDetail, TheTableReadBackFromTheDocument)
+{
+    ctx().Stock_NBRDEC = 0;
+    const QList<QStringList> exemple = {
+        {"M", "A1", "Tôle", "2", "10", "", "1", "u"},         {"M", "A2", "Vis", "1", "5", "10", "1", "u"},
+        {"X", "=", "Sous-total"},                             {"T", "MO", "Pose", "3", "40", "", "2", "h"},
+        {"X", "FOR-CAD", "Cadre forgé"},                      {"F", "C1", "Barre", "1", "100", "", "1", "u"},
+        {"T", "MO", "Soudure", "2", "40", "", "2", "h"},      {"X", "FIN", "Fin du cadre"},
+        {"F", "A3", "Joint", "4", "2.5", "", "", "m"}};
+    struct Cas {
+        const char *nom;
+        QList<QStringList> lignes;
+        bool detail, valorise;
+        QStringList rangs;
+        qint64 pieces, mo, brut, escompte;
+        QVector<qint64> bases, tva;
+    };
+    const QString vide = "||||||||||||";
+    const Cas cas[] = {
+        {"the package article of the stock file, valued",
+         exemple,
+         true,
+         true,
+         {"**Pièces" + vide, "A1|Tôle|2|u|10.00||10.00|20.00|20.00||1|19.60|",
+          "A2|Vis|1|u|5.00|10.00|4.50|4.50|5.00|0.50|1|19.60|", "**|Sous-total||||||24.50|||||",
+          "**Main d'oeuvre" + vide, "|Pose|3|h|40.00||40.00|120.00|120.00||2|5.50|",
+          "FOR-CAD|Cadre forgé|||180.00||180.00|180.00|180.00||2|5.50|", "**Pièces" + vide,
+          "A3|Joint|4|m|2.50||2.50|10.00|10.00||2|5.50|"},
+         13450, 20000, 33500, 669, {12201, 20580, 0}, {2440, 1132, 0}},
+        {"not valued", exemple, true, false,
+         {"**Pièces" + vide, "A1|Tôle|2|u|||||||||", "A2|Vis|1|u|||||||||", "**|Sous-total|||||||||||",
+          "**Main d'oeuvre" + vide, "|Pose|3|h|||||||||", "FOR-CAD|Cadre forgé|||||||||||", "**Pièces" + vide,
+          "A3|Joint|4|m|||||||||"},
+         13450, 20000, 0, 669, {12201, 20580, 0}, {2440, 1132, 0}},
+        {"detail print off: the template's row stays, nothing is counted", exemple, false, true,
+         {vide}, 0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}},
+        {"no lines: the template's row stays", {}, true, true, {vide}, 0, 0, 0, 0,
+         {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        lignes(c.lignes, c.detail, c.valorise, 2);
+        const Lu lu = detail();
+        const QString &out = lu.out;
+        EXPECT_EQ(rangsDetail(out), c.rangs) << rangsDetail(out).join("\n").toStdString();
+        EXPECT_EQ(cents(lu.pieces), c.pieces);
+        EXPECT_EQ(cents(lu.mo), c.mo);
+        EXPECT_EQ(cents(lu.brut), c.brut);
+        EXPECT_EQ(cents(lu.taux), c.detail ? 200 : 0);
+        EXPECT_EQ(cents(lu.escompte), c.escompte);
+        QVector<qint64> bases, tva;
+        for (int k = 0; k < 3; ++k) {
+            bases << cents(lu.bases.at(k));
+            tva << cents(lu.tva.at(k));
+        }
+        EXPECT_EQ(bases, c.bases);
+        EXPECT_EQ(tva, c.tva);
+        // Without lines the template row keeps its bookmarks.
+        if (c.lignes.isEmpty() || !c.detail) {
+            EXPECT_NE(signet(out, "CODART"), "<none>");
+        }
+        EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    }
+}
+
+// A template whose body is only a detail table: a heading row, then the bookmarks' row, each cell
+// holding the bookmarks named ("" for none); `avant` comes before the table.
+void modeleDetail(const QString &path, const QList<QStringList> &cellules, const QString &avant = {})
+{
+    QStringList heads, cells;
+    for (const QStringList &noms : cellules) {
+        heads << wt::tc(wt::r(heads.isEmpty() ? "Désignation" : "Colonne"));
+        QString inner;
+        for (const QString &n : noms)
+            inner += wt::bm(n);
+        cells << wt::tc(wt::p(inner));
+    }
+    wt::DocxBuilder b;
+    b.kind = wt::DocxBuilder::Dotx;
+    b.body = avant + wt::tbl({wt::tr(heads), wt::tr(cells)}, int(cellules.size())) + wt::p(wt::r("Fin"));
+    b.write(path);
+}
+
+TEST_P(CompoDetail, IncompleteTemplatesAndColumnsSharingACell)
+{
+    ctx().Stock_NBRDEC = 3;
+    lignes({{"M", "A1", "Tôle", "1.5", "10", "", "1", "u"}, {"X", "=", "Total"}}, true, true, 3);
+    const QString message = "Votre modèle de facture est incomplet.\rIl ne décrit pas les lignes détail";
+    const struct {
+        const char *nom;
+        QList<QStringList> cellules;
+        QString avant;
+        QStringList rangs; // empty: the template is refused
+    } cas[] = {
+        {"no column bookmark", {{}, {"AUTRE"}}, {}, {}},
+        {"the first bookmark outside a table", {{"LIBART"}, {"QTE"}}, wt::p(wt::bm("CODART")), {}},
+        {"a column beyond the first bookmark's table", {{"CODART"}, {"LIBART"}},
+         wt::tbl({wt::tr({wt::tc("a"), wt::tc("b"), wt::tc(wt::p(wt::bm("QTE")))})}, 3), {}},
+        {"no bookmark in the first column", {{}, {"CODART"}, {"LIBART"}}, {}, {}},
+        {"two bookmarks in the first column: the later name is used; an unknown name gets nothing",
+         {{"CODART", "QTE"}, {"LIBART", "ZZZ"}, {"MTNET"}},
+         {},
+         {"||", "1.500|Tôle|15.00", "**|Total|15.00"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        forms::testing::reset();
+        modeleDetail(dossier + "FACGENT.dotx", c.cellules, c.avant);
+        const Lu lu = detail("FACGENT");
+        if (c.rangs.isEmpty()) {
+            EXPECT_EQ(forms::testing::shownMessages(), QStringList{message});
+            EXPECT_EQ(rangsDetail(lu.out).size(), 1);
+            EXPECT_EQ(lu.taux, 0);
+            EXPECT_EQ(lu.pieces, 0);
+            EXPECT_EQ(lu.bases, QVector<double>({0, 0, 0}));
+        } else {
+            EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+            EXPECT_EQ(rangsDetail(lu.out), c.rangs) << rangsDetail(lu.out).join("\n").toStdString();
+            EXPECT_EQ(cents(lu.taux), 300);
+        }
+    }
+}
+
+// The short template: five of the columns.
+TEST_P(CompoDetail, TheFiveColumnTemplate)
+{
+    ctx().Stock_NBRDEC = 0;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGENSimple.dotx"),
+                            dossier + "FACGENSimple.dotx"));
+    lignes({{"M", "A1", "Tôle", "2", "10", "", "1", "u"}, {"T", "MO", "Pose", "1", "40", "", "1", "h"}}, true,
+           true);
+    const Lu lu = detail("FACGENSimple");
+    wt::Xml xml(lu.out, QStringLiteral("word/document.xml"));
+    QStringList rows;
+    for (const pugi::xpath_node &t : xml.root().select_nodes("//w:tbl[.//w:t[text()='LIBART']]"))
+        for (const pugi::xpath_node &r : t.node().select_nodes("w:tr")) {
+            QStringList cells;
+            for (const pugi::xpath_node &c : r.node().select_nodes("w:tc"))
+                cells << wt::Xml::textOf(c.node()).trimmed();
+            rows << cells.join('|');
+        }
+    EXPECT_EQ(rows, QStringList({"CODART|LIBART|QTE|UNITE|MTNET", "Pièces||||", "A1|Tôle|2|u|20.00",
+                                 "Main d'oeuvre||||", "|Pose|1|h|40.00"}));
+}
+
+// The VAT of the products, on each VAT code's base rounded once, is the same for the invoice's
+// totals, the pre-invoice's and the document's breakdown: here line by line it would be a cent
+// more (three lines of 0.03 at 20 %).
+TEST_P(CompoDetail, TheVatOfTheTotalsAndOfTheBreakdownAgree)
+{
+    ctx().Stock_NBRDEC = 0;
+    const QList<QStringList> l = {{"M", "A1", "Rivet", "1", "0.03", "", "1", "u"},
+                                  {"M", "A2", "Rivet", "1", "0.03", "", "1", "u"},
+                                  {"M", "A3", "Rivet", "1", "0.03", "", "1", "u"},
+                                  {"T", "MO", "Pose", "1", "10.10", "", "2", "h"}};
+    lignes(l, true, true);
+    // The invoice window's totals and the pre-invoice's, from the same lines.
+    QList<LigneTotal> totaux;
+    preinvoice::TotauxLignes pre({"1", "2", "3"}, 0);
+    for (const QStringList &x : l) {
+        const double vente = ui::Arrondi(x.at(3).toDouble() * x.at(4).toDouble(), 2);
+        totaux.append({x.at(0), vente, x.at(6), false});
+        pre.ajouter(0, x.at(3).toDouble(), 0, vente, x.at(6));
+    }
+    reference::TauxTVA taux;
+    const ProduitsFacture p = Produits_Lignes(totaux, 0, taux);
+    EXPECT_EQ(cents(p.tva), 58);
+    EXPECT_EQ(cents(pre.tva(taux)), 58);
+    fam->run(2, "UPDATE TFAC SET TFAC_MtHT = ?, TFAC_MtTVA = ? WHERE TFAC_NumFact = 'F24001'", {p.produits, p.tva});
+
+    SourceComposition src;
+    sources(src);
+    src.produitsHT = ui::Format_Nombre(fac->toDouble("TFAC_MtHT"), "0.00");
+    src.produitsTVA = ui::Format_Nombre(fac->toDouble("TFAC_MtTVA"), "0.00");
+    const QString out = composer([&](CompositionFacture &co) {
+        co.tvaCode = {"1", "2", "3"};
+        co.tvaTaux = {20, 5.5, 10};
+        co.tvaBase = co.tvaMontant = {0, 0, 0};
+        co.colonnes = toutesColonnes;
+        Compo_Detail(co, src);
+        Compo_Totaux(co, src);
+    });
+    EXPECT_EQ(signet(out, "SMTTVA").trimmed(), "0.58");
+    EXPECT_EQ(lignesTableau(out, "Code TVA").mid(1, 2), QStringList({"1|0.09|0.02|20.00%", "2|10.10|0.56|5.50%"}));
+    // The rows add up to the products' total.
+    EXPECT_EQ(signet(out, "SHTNET").trimmed(), "10.19");
+    double somme = 0;
+    for (const QString &r : rangsDetail(out))
+        if (!r.startsWith("**"))
+            somme += r.section('|', 7, 7).toDouble();
+    EXPECT_EQ(cents(somme), 1019);
+}
+
 INSTANTIER_MOTEURS(CompoFac);
+INSTANTIER_MOTEURS(CompoDetail);
 INSTANTIER_MOTEURS(CompoFenetre);
 
 } // namespace

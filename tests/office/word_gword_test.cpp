@@ -106,8 +106,12 @@ TEST(Gword, TableWrittenRowByRowPastItsLastRow)
     WordFamily f;
     WordObject w = facture();
     GWORD &g = Obj_Word();
+    // One text for each of the template's 13 columns.
     const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
-                                 QStringLiteral("UNITE"),  QStringLiteral("PUNET"),  QStringLiteral("MTNET")};
+                                 QStringLiteral("UNITE"),  QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),
+                                 QStringLiteral("PUNET"),  QStringLiteral("MTNET"),  QStringLiteral("MTBRUT"),
+                                 QStringLiteral("MTREM"),  QStringLiteral("CODTVA"), QStringLiteral("TXTVA"),
+                                 QStringLiteral("IMPUT")};
     ASSERT_TRUE(g.W_Existe_Signet(w, QStringLiteral("CODART")));
     for (int row = 1; row <= 4; ++row)
         for (const QString &c : columns) {
@@ -123,7 +127,7 @@ TEST(Gword, TableWrittenRowByRowPastItsLastRow)
     // The lines' table (the template has others: units, VAT breakdown).
 #define LIGNES "//w:tbl[w:tr[1]/w:tc[1]//w:t='Code']"
     EXPECT_EQ(xml.count(LIGNES "/w:tr"), 5);
-    EXPECT_EQ(Xml::textOf(xml.node(LIGNES "/w:tr[5]/w:tc[6]")), QStringLiteral("MTNET-4\n"));
+    EXPECT_EQ(Xml::textOf(xml.node(LIGNES "/w:tr[5]/w:tc[8]")), QStringLiteral("MTNET-4\n"));
     EXPECT_EQ(Xml::textOf(xml.node(LIGNES "/w:tr[2]/w:tc[1]")), QStringLiteral("CODART-1\n"));
 #undef LIGNES
 }

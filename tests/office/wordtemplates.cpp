@@ -68,7 +68,7 @@ QString tableau(const QStringList &titres, const QStringList &signets, int vides
 // the second currency, the terms, and the customer's and job's free fields. `complet` false: the
 // short form (no units, breakdown, insurance or second currency).
 QString corpsFacture(const QStringList &columns, const QStringList &headCells, const QStringList &lineCells,
-                     bool complet)
+                     bool complet, const QList<int> &largeurs = {})
 {
     QString s = p(r("Véhicule ") + champ(QStringLiteral("TYPVEH")) + r(" immatriculé ") +
                   champ(QStringLiteral("IMMAT"))) +
@@ -83,7 +83,16 @@ QString corpsFacture(const QStringList &columns, const QStringList &headCells, c
         s += tableau({QStringLiteral("Véhicule"), QStringLiteral("Complément"), QStringLiteral("Livré le")},
                      {QStringLiteral("DIMMAT1"), QStringLiteral("DIMMAT2"), QStringLiteral("DDATLIVR")}, 0);
     }
-    s += tbl({tr(headCells), tr(lineCells)}, int(columns.size()));
+    // The lines' table, its columns at the widths given (twips) or all alike.
+    QString lignes = tbl({tr(headCells), tr(lineCells)}, int(columns.size()));
+    const QString colonne = QStringLiteral("<w:gridCol w:w=\"2000\"/>");
+    for (int i = 0, at = 0; i < largeurs.size(); ++i) {
+        at = int(lignes.indexOf(colonne, at));
+        if (at < 0)
+            break;
+        lignes.replace(at, colonne.size(), QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(largeurs.at(i)));
+    }
+    s += lignes;
     if (complet) {
         s += champs({{"Port ", "MTHTPORT"}, {" TVA ", "TXTVAPORT"}, {" ", "MTTVAPORT"},
                      {" Frais de facturation ", "MTHTFRFAC"}, {" TVA ", "TXTVAFRFAC"}, {" ", "MTTVAFRFAC"}});
@@ -159,17 +168,29 @@ DocxBuilder modeleFacgen()
     b.defaultHeader = entete(QString());
     b.firstFooter = piedDePage();
     b.defaultFooter = piedDePage();
-    const QStringList heads = {QStringLiteral("Code"),   QStringLiteral("Désignation"),
-                               QStringLiteral("Qté"),    QStringLiteral("Unité"),
-                               QStringLiteral("PU net"), QStringLiteral("Montant")};
+    // The detail table: a heading row, then the row of the 13 column bookmarks.
+    const QStringList heads = {QStringLiteral("Code"),     QStringLiteral("Désignation"), QStringLiteral("Qté"),
+                               QStringLiteral("Unité"),    QStringLiteral("PU brut"),     QStringLiteral("% rem."),
+                               QStringLiteral("PU net"),   QStringLiteral("Montant"),     QStringLiteral("Brut"),
+                               QStringLiteral("Remise"),   QStringLiteral("TVA"),         QStringLiteral("Taux"),
+                               QStringLiteral("Imputation")};
     const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
-                                 QStringLiteral("UNITE"),  QStringLiteral("PUNET"),  QStringLiteral("MTNET")};
+                                 QStringLiteral("UNITE"),  QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),
+                                 QStringLiteral("PUNET"),  QStringLiteral("MTNET"),  QStringLiteral("MTBRUT"),
+                                 QStringLiteral("MTREM"),  QStringLiteral("CODTVA"), QStringLiteral("TXTVA"),
+                                 QStringLiteral("IMPUT")};
+    // Widths that fit the 13 columns in the page, the net amount's the widest; the lines typed
+    // over a blank in 8 points.
+    const QList<int> largeurs = {1000, 1500, 600, 400, 750, 450, 750, 1150, 750, 650, 350, 450, 450};
     QStringList headCells, lineCells;
     for (int i = 0; i < columns.size(); ++i) {
-        headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
-        lineCells << tc(p(champ(columns.at(i), QStringLiteral("."))));
+        const QString largeur = QStringLiteral("w:w=\"%1\"").arg(largeurs.at(i));
+        const QString petit = QStringLiteral("<w:sz w:val=\"16\"/>");
+        headCells << tc(p(r(heads.at(i), QStringLiteral("<w:b/>") + petit))).replace(QStringLiteral("w:w=\"2000\""), largeur);
+        lineCells << tc(p(bm(columns.at(i), r(QStringLiteral(" "), petit))))
+                         .replace(QStringLiteral("w:w=\"2000\""), largeur);
     }
-    b.body = corpsFacture(columns, headCells, lineCells, true);
+    b.body = corpsFacture(columns, headCells, lineCells, true, largeurs);
     b.footnotes = notesFacture();
     return b;
 }
@@ -211,11 +232,11 @@ DocxBuilder modeleFacgenSimple()
 {
     DocxBuilder b = modeleFacgen();
     const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
-                                 QStringLiteral("MTNET")};
+                                 QStringLiteral("UNITE"), QStringLiteral("MTNET")};
     QStringList headCells, lineCells;
     for (const QString &c : columns) {
         headCells << tc(r(c, QStringLiteral("<w:b/>")));
-        lineCells << tc(p(champ(c, QStringLiteral("."))));
+        lineCells << tc(p(bm(c)));
     }
     b.body = corpsFacture(columns, headCells, lineCells, false);
     return b;
