@@ -1852,19 +1852,7 @@ void FCLIVSK::DBG_Liste_Contacts_LeaveCell(int row, int col, int newRow, int new
 
 void ouvrirFCLIVSK()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *open = qobject_cast<FCLIVSK *>(w); open && open->isVisible()) {
-            open->showNormal();
-            open->raise();
-            open->activateWindow();
-            return;
-        }
-    }
-    auto *window = new FCLIVSK;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    window->show();
-    QCoreApplication::processEvents();
+    ui::Ouvrir_Fenetre_Unique<FCLIVSK>();
 }
 
 } // namespace customers

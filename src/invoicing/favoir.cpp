@@ -36,6 +36,7 @@
 #include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
 #include "ui/valuehelpers.h"
+#include "ui/windows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1575,26 +1576,7 @@ void FAVOIR::CMD_FermerDetail_Click()
 
 void ouvrirFAVOIR()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *open = qobject_cast<FAVOIR *>(w); open && open->isVisible()) {
-            if (open->isMinimized())
-                open->showNormal();
-            open->raise();
-            open->activateWindow();
-            if (open->isActiveWindow())
-                open->Form_Activate();
-            return;
-        }
-    }
-    auto *window = new FAVOIR;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    if (window->Fermeture_Demandee) {
-        window->close();
-        return;
-    }
-    window->show();
-    QCoreApplication::processEvents();
+    ui::Ouvrir_Fenetre_Unique<FAVOIR>(true);
 }
 
 void installAvoirServices()

@@ -32,6 +32,7 @@
 #include "ui/formdata.h"
 #include "ui/menulighting.h"
 #include "ui/valuehelpers.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1140,27 +1141,7 @@ void FFACGEN::CTX_MtTTC_Change()
 
 void ouvrirFFACGEN()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *open = qobject_cast<FFACGEN *>(w); open && open->isVisible()) {
-            if (open->isMinimized())
-                open->showNormal();
-            open->raise();
-            open->activateWindow();
-            // Already active: the hand-off is read now.
-            if (open->isActiveWindow())
-                open->Form_Activate();
-            return;
-        }
-    }
-    auto *window = new FFACGEN;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    if (window->Fermeture_Demandee) {
-        window->close();
-        return;
-    }
-    window->show();
-    QCoreApplication::processEvents();
+    ui::Ouvrir_Fenetre_Unique<FFACGEN>(true);
 }
 
 void installInvoicingServices()

@@ -1959,20 +1959,7 @@ void FAFF::Maj_Lien_Doc_Devis(const QString &numAff)
 
 void ouvrirFAFF()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *open = qobject_cast<FAFF *>(w); open && open->isVisible()) {
-            if (open->isMinimized())
-                open->showNormal();
-            open->raise();
-            open->activateWindow();
-            return;
-        }
-    }
-    auto *window = new FAFF;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    window->show();
-    QCoreApplication::processEvents();
+    ui::Ouvrir_Fenetre_Unique<FAFF>();
 }
 
 } // namespace jobs

@@ -28,6 +28,7 @@
 #include "ui/menulighting.h"
 #include "ui/steplog.h"
 #include "ui/valuehelpers.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -928,20 +929,7 @@ void FPREFACT::closeEvent(QCloseEvent *event)
 
 void ouvrirFPREFACT()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *open = qobject_cast<FPREFACT *>(w); open && open->isVisible()) {
-            if (open->isMinimized())
-                open->showNormal();
-            open->raise();
-            open->activateWindow();
-            return;
-        }
-    }
-    auto *window = new FPREFACT;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    window->show();
-    QCoreApplication::processEvents();
+    ui::Ouvrir_Fenetre_Unique<FPREFACT>();
 }
 
 void installPreinvoiceServices()

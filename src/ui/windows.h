@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -59,6 +60,37 @@ bool Afficher_Appli(const QString &fragment);
 // Asks every window of the program, and every program it started, whose title contains the
 // fragment (case respected) to close.
 void Fermer_Fenetres(const QString &fragment);
+
+// Shows the program's one window of class W: the open one brought forward (restored when
+// minimised; with `activer`, its Form_Activate run at once when it is the active window already,
+// since no activation will come to read a hand-off), or a new one, loaded and shown, unless its
+// load asked to close it (`Fermeture_Demandee`, for the windows that have one).
+template <class W>
+void Ouvrir_Fenetre_Unique(bool activer = false)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *open = qobject_cast<W *>(w); open && open->isVisible()) {
+            if (open->isMinimized())
+                open->showNormal();
+            open->raise();
+            open->activateWindow();
+            if (activer && open->isActiveWindow())
+                open->Form_Activate();
+            return;
+        }
+    }
+    auto *window = new W;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Form_Load();
+    if constexpr (requires { window->Fermeture_Demandee; }) {
+        if (window->Fermeture_Demandee) {
+            window->close();
+            return;
+        }
+    }
+    window->show();
+    QCoreApplication::processEvents();
+}
 
 // The system's version, major "." minor.
 QString Version_Windows();
