@@ -6,13 +6,32 @@ set(VOLSKAR_PCH_HEADERS
     <QtCore/QHash> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile>
     <memory> <vector> <string> <optional> <functional>)
 
+# With GCC every library and test reuses one precompiled header: a header of its own per target
+# came to over 100 MB each, some 10 GB per build folder. The targets' extra Qt and test
+# definitions do not touch these headers, and -Winvalid-pch says so if that ever changes.
+# Clang refuses a header built with other definitions, so there each target keeps its own.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    file(WRITE ${CMAKE_BINARY_DIR}/volskar_pch.cpp "// The shared precompiled header's own unit.\n")
+    add_library(volskar_pch STATIC ${CMAKE_BINARY_DIR}/volskar_pch.cpp)
+    target_link_libraries(volskar_pch PUBLIC Qt6::Core)
+    target_precompile_headers(volskar_pch PRIVATE ${VOLSKAR_PCH_HEADERS})
+endif()
+
+function(volskar_precompiled_headers name)
+    if(TARGET volskar_pch)
+        target_precompile_headers(${name} REUSE_FROM volskar_pch)
+    else()
+        target_precompile_headers(${name} PRIVATE ${VOLSKAR_PCH_HEADERS})
+    endif()
+endfunction()
+
 # volskar_add_library(NAME SOURCES ... LIBS ...)
 function(volskar_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/platform ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    target_precompile_headers(${name} PRIVATE ${VOLSKAR_PCH_HEADERS})
+    volskar_precompiled_headers(${name})
 endfunction()
 
 # volskar_add_test(NAME SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...]
@@ -30,7 +49,7 @@ function(volskar_add_test name)
         "SOURCES;LIBS;LABELS;GUI_TESTS;POSTGRESQL_TESTS;LIBREOFFICE_TESTS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock volskar_testsupport)
-    target_precompile_headers(${name} PRIVATE ${VOLSKAR_PCH_HEADERS})
+    volskar_precompiled_headers(${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
