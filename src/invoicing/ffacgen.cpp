@@ -1111,10 +1111,10 @@ void FFACGEN::Etat_Fiche(bool modifiable)
         b->setReadOnly(!ouvert);
         forms::setBackColor(b, fond);
     }
-    CTX_FAC_FraisTransp->setVisible(!ouvert);
-    CTX_MtPortHT->setVisible(ouvert);
-    BXC_TVAPort->setVisible(ouvert);
-    BXC_TVAFraisFac->setVisible(ouvert);
+    forms::setRowVisible(CTX_FAC_FraisTransp, !ouvert);
+    forms::setRowVisible(CTX_MtPortHT, ouvert);
+    forms::setRowVisible(BXC_TVAPort, ouvert);
+    forms::setRowVisible(BXC_TVAFraisFac, ouvert);
     Cmd_Add_Ligne->setVisible(ouvert);
     DBG_Detail->setReadOnly(!ouvert);
     Fiche_Modifiable = ouvert;

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -513,6 +514,14 @@ TEST_P(Ffacgen, TheEditState)
         EXPECT_EQ(w->BXC_TVAPort->isHidden(), !c.modifiable);
         EXPECT_EQ(w->BXC_TVAFraisFac->isHidden(), !c.modifiable);
         EXPECT_EQ(w->Cmd_Add_Ligne->isHidden(), !c.modifiable);
+        // A hidden total takes its label with it.
+        for (QWidget *champ : {static_cast<QWidget *>(w->CTX_MtPortHT), static_cast<QWidget *>(w->CTX_FAC_FraisTransp),
+                               static_cast<QWidget *>(w->BXC_TVAPort), static_cast<QWidget *>(w->BXC_TVAFraisFac)})
+            for (QFormLayout *f : champ->parentWidget()->findChildren<QFormLayout *>()) {
+                if (QWidget *etiquette = f->labelForField(champ)) {
+                    EXPECT_EQ(etiquette->isHidden(), champ->isHidden()) << champ->objectName().toStdString();
+                }
+            }
     }
     w->Mode_Creation = false;
     QFile::remove(beside);

@@ -3,6 +3,7 @@
 #include "desktop/twips.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QFrame>
 #include <QPushButton>
 #include <QWidget>
@@ -55,6 +56,17 @@ void setBackColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
     if (widget->backgroundRole() == QPalette::Window)
         widget->setAutoFillBackground(true);
+}
+
+void setRowVisible(QWidget *field, bool visible)
+{
+    if (QWidget *parent = field->parentWidget())
+        for (QFormLayout *form : parent->findChildren<QFormLayout *>())
+            if (form->indexOf(field) >= 0) {
+                form->setRowVisible(field, visible);
+                return;
+            }
+    field->setVisible(visible);
 }
 
 QColor foreColor(const QWidget *widget)

@@ -35,6 +35,10 @@ void setBackColor(QWidget *widget, const QColor &color);
 QColor foreColor(const QWidget *widget);
 void setForeColor(QWidget *widget, const QColor &color);
 
+// Shows or hides a control with the label of its row when it stands in a form layout of its
+// parent (a hidden field would leave its label alone on the form); else the control alone.
+void setRowVisible(QWidget *field, bool visible);
+
 // Appearance: 0 flat, 1 raised (the default). Frames take a plain or sunken shadow; edits and
 // combos, drawn flat by the Qt styles anyway, only keep the value for the form code.
 int appearance(const QWidget *widget);
