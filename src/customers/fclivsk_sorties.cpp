@@ -94,16 +94,8 @@ void FCLIVSK::construireSorties()
     // The list page's toolbar, after the restore button.
     auto *barre = findChild<forms::PictureBox *>(QStringLiteral("Pic_Boutons_Liste"));
     auto *hb = static_cast<QHBoxLayout *>(barre->layout());
-    const char *outils[][2] = {{"Sélection", "Sélection sur colonne active"},
-                               {"Recherche", "Recherche sur colonne active"},
-                               {"Classement", "Classement sur colonne active"},
-                               {"Impression", "Impression liste courante"},
-                               {"Excel", "Export Excel liste courante"}};
-    for (int i = 0; i < 5; ++i) {
-        m_toolbar << boutonSortie(barre, "Cmd_ToolBar", outils[i][0], outils[i][1], i);
-        hb->insertWidget(1 + i, m_toolbar.last());
-        connect(m_toolbar.last(), &QPushButton::clicked, this, [this, i] { Cmd_ToolBar_Click(i); });
-    }
+    m_toolbar = ui::Boutons_Outils_Liste(
+        barre, [hb](int i, QPushButton *b) { hb->insertWidget(1 + i, b); }, [this](int i) { Cmd_ToolBar_Click(i); });
     CTL_Infos = named<QLabel>(barre, QStringLiteral("CTL_Infos"));
     hb->insertWidget(6, CTL_Infos);
 }

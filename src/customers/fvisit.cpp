@@ -29,6 +29,7 @@
 #include "ui/gridrows.h"
 #include "ui/listops.h"
 #include "ui/menulighting.h"
+#include "ui/listtoolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,16 +161,8 @@ FVISIT::FVISIT(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     auto *haut = new QHBoxLayout;
     v->addLayout(haut);
-    const char *outils[][2] = {{"Sélection", "Sélection sur colonne active"},
-                               {"Recherche", "Recherche sur colonne active"},
-                               {"Classement", "Classement sur colonne active"},
-                               {"Impression", "Impression liste courante"},
-                               {"Excel", "Export Excel liste courante"}};
-    for (int i = 0; i < 5; ++i) {
-        m_toolbar << bouton(this, "Cmd_ToolBar", outils[i][0], outils[i][1], i);
-        haut->addWidget(m_toolbar.last());
-        connect(m_toolbar.last(), &QPushButton::clicked, this, [this, i] { Cmd_ToolBar_Click(i); });
-    }
+    m_toolbar = ui::Boutons_Outils_Liste(
+        this, [haut](int, QPushButton *b) { haut->addWidget(b); }, [this](int i) { Cmd_ToolBar_Click(i); });
     haut->addWidget(office::creerBoiteMacro(this));
     haut->addStretch();
     CHK_RELANCES = named<forms::CheckBox>(this, QStringLiteral("CHK_RELANCES"));

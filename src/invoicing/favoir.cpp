@@ -200,21 +200,9 @@ FAVOIR::FAVOIR(QWidget *parent)
     Pic_Boutons_ToolBar = groupe(this, pied, "Pic_Boutons_ToolBar");
     Cmd_RestaureSQL = bouton(Pic_Boutons_ToolBar, "Cmd_RestaureSQL", "Restaurer", "Restauration de la liste initiale",
                              false);
-    const char *outils[][2] = {{"Sélection", "Sélection sur colonne active"},
-                               {"Recherche", "Recherche sur colonne active"},
-                               {"Classement", "Classement sur colonne active"},
-                               {"Impression", "Impression liste courante"},
-                               {"Excel", "Export Excel liste courante"}};
-    for (int i = 0; i < 5; ++i) {
-        auto *b = named<QPushButton>(Pic_Boutons_ToolBar, QStringLiteral("Cmd_ToolBar"));
-        b->setText(QString::fromUtf8(outils[i][0]));
-        b->setToolTip(QString::fromUtf8(outils[i][1]));
-        b->setAutoDefault(false);
-        b->setProperty("Index", i);
-        Pic_Boutons_ToolBar->layout()->addWidget(b);
-        Cmd_ToolBar << b;
-        connect(b, &QPushButton::clicked, this, [this, i] { Cmd_ToolBar_Click(i); });
-    }
+    Cmd_ToolBar = ui::Boutons_Outils_Liste(
+        Pic_Boutons_ToolBar, [this](int, QPushButton *b) { Pic_Boutons_ToolBar->layout()->addWidget(b); },
+        [this](int i) { Cmd_ToolBar_Click(i); });
     pied->addStretch();
     pied->addWidget(office::creerBoiteMacro(this));
     TLB_MACRO = findChild<QWidget *>(QStringLiteral("TLB_MACRO"));

@@ -62,21 +62,9 @@ void FFACGEN::brancherListe()
 
     auto *page = DBG_Liste->parentWidget();
     auto *barre = new QHBoxLayout;
-    const char *outils[][2] = {{"Sélection", "Sélection sur colonne active"},
-                               {"Recherche", "Recherche sur colonne active"},
-                               {"Classement", "Classement sur colonne active"},
-                               {"Impression", "Imprimer la liste"},
-                               {"Excel", "Export au format Excel"}};
-    for (int i = 0; i < 5; ++i) {
-        auto *b = forms::named<QPushButton>(page, QStringLiteral("Cmd_ToolBar"));
-        b->setText(QString::fromUtf8(outils[i][0]));
-        b->setToolTip(QString::fromUtf8(outils[i][1]));
-        b->setAutoDefault(false);
-        b->setProperty("Index", i);
-        barre->addWidget(b);
-        Cmd_ToolBar_Boutons << b;
-        connect(b, &QPushButton::clicked, this, [this, i] { Cmd_ToolBar_Click(i); });
-    }
+    Cmd_ToolBar_Boutons = ui::Boutons_Outils_Liste(
+        page, [barre](int, QPushButton *b) { barre->addWidget(b); }, [this](int i) { Cmd_ToolBar_Click(i); },
+        "Imprimer la liste", "Export au format Excel");
     barre->addStretch();
     CHK_EnCours = forms::named<forms::CheckBox>(page, QStringLiteral("CHK_EnCours"));
     CHK_EnCours->setText(QStringLiteral("En-cours"));

@@ -19,22 +19,9 @@ void FAFF::initOutilsListe()
 {
     auto *barre = findChild<forms::PictureBox *>(QStringLiteral("Pic_Boutons_Liste"));
     auto *h = static_cast<QHBoxLayout *>(barre->layout());
-    const char *outils[][2] = {{"Sélection", "Sélection sur colonne active"},
-                               {"Recherche", "Recherche sur colonne active"},
-                               {"Classement", "Classement sur colonne active"},
-                               {"Impression", "Impression liste courante"},
-                               {"Excel", "Export Excel liste courante"}};
-    for (int i = 0; i < 5; ++i) {
-        auto *b = named<QPushButton>(barre, QStringLiteral("Cmd_ToolBar"));
-        b->setText(QString::fromUtf8(outils[i][0]));
-        b->setToolTip(QString::fromUtf8(outils[i][1]));
-        b->setAutoDefault(false);
-        b->setProperty("Index", i);
-        m_outilsListe << b;
-        // After the restore button.
-        h->insertWidget(1 + i, b);
-        connect(b, &QPushButton::clicked, this, [this, i] { Cmd_ToolBar_Click(i); });
-    }
+    // After the restore button.
+    m_outilsListe = ui::Boutons_Outils_Liste(
+        barre, [h](int i, QPushButton *b) { h->insertWidget(1 + i, b); }, [this](int i) { Cmd_ToolBar_Click(i); });
     CTL_Infos = named<QLabel>(barre, QStringLiteral("CTL_Infos"));
     h->insertWidget(6, CTL_Infos);
     // The export is named after the list.

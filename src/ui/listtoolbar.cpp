@@ -161,4 +161,22 @@ QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, 
     return boutons;
 }
 
+QList<QPushButton *> Boutons_Outils_Liste(QWidget *parent, const std::function<void(int, QPushButton *)> &placer,
+                                          const std::function<void(int)> &clic, const char *bulleImpression,
+                                          const char *bulleExport)
+{
+    const char *textes[5] = {"Sélection", "Recherche", "Classement", "Impression", "Excel"};
+    const char *bulles[5] = {"Sélection sur colonne active", "Recherche sur colonne active",
+                             "Classement sur colonne active", bulleImpression, bulleExport};
+    QList<QPushButton *> boutons;
+    for (int i = 0; i < 5; ++i) {
+        QPushButton *b = forms::namedButton(parent, "Cmd_ToolBar", textes[i], bulles[i]);
+        b->setProperty("Index", i);
+        placer(i, b);
+        QObject::connect(b, &QPushButton::clicked, b, [clic, i] { clic(i); });
+        boutons.append(b);
+    }
+    return boutons;
+}
+
 } // namespace ui

@@ -57,4 +57,13 @@ void lancerOutilListe(int index, const BarreOutilsListe &barre);
 // `panel` and added to `row`.
 QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row);
 
+// The five tools of a list page, the control array Cmd_ToolBar (Index 0 to 4: selection, search,
+// sort, print, spreadsheet export), made on `parent` with their captions and tooltips (the print's
+// and the export's as the window words them); `placer` puts each in the page's row and a click
+// calls `clic` with its index.
+QList<QPushButton *> Boutons_Outils_Liste(QWidget *parent, const std::function<void(int, QPushButton *)> &placer,
+                                          const std::function<void(int)> &clic,
+                                          const char *bulleImpression = "Impression liste courante",
+                                          const char *bulleExport = "Export Excel liste courante");
+
 } // namespace ui
