@@ -889,24 +889,10 @@ void FAFF::Form_Load()
             DBD_SITE->setDatabase(nullptr);
             DBD_SITE->setDatabaseName(QString());
         }
-        // The statistics combos. The customers list is read when its panel is first shown, the
-        // vehicles and work types by the code that uses them (the vehicle file may be missing
-        // from a database made before it).
-        DBD_Stat1->refresh();
-        DBD_Stat2->refresh();
-        DBD_Stat3->refresh();
-        const auto remplir = [](forms::MultiColumnCombo *combo, forms::RecordControl *source,
-                                const QString &table, bool pere) {
-            combo->clearRows();
-            QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
-            if (pere)
-                fields << table + QStringLiteral("_PERE");
-            if (db::Recordset *rs = source->recordset())
-                combo->fill(*rs, fields);
-        };
-        remplir(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
-        remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
-        remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
+        // The statistics combos are filled when the record page is first shown, the customers
+        // list when its panel is, the vehicles and work types by the code that uses them (the
+        // vehicle file may be missing from a database made before it).
+        m_statsLues = false;
         // The list: the columns it shows and hides apply to the columns it has.
         DBD_AFF->refresh();
         for (int col = 24; col <= 26; ++col)
@@ -1276,6 +1262,8 @@ void FAFF::Focus_Onglet(int page)
 void FAFF::SST_Onglet_Click(int previousTab)
 {
     try {
+        if (SST_Onglet->tab() == 1 && m_loaded)
+            lireStats();
         // The guard's own turn back to the record shows it as it is.
         if (m_gardeOnglet)
             return;
@@ -1754,6 +1742,29 @@ void FAFF::CTX_TAFF_CodCli_LostFocus()
 }
 
 // --- Record display
+
+void FAFF::lireStats()
+{
+    if (m_statsLues)
+        return;
+    m_statsLues = true;
+    const std::tuple<forms::MultiColumnCombo *, forms::RecordControl *, QString, bool> stats[] = {
+        {DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false},
+        {DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true},
+        {DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true}};
+    for (const auto &[combo, source, table, pere] : stats) {
+        source->refresh();
+        combo->clearRows();
+        QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
+        if (pere)
+            fields << table + QStringLiteral("_PERE");
+        if (db::Recordset *rs = source->recordset())
+            combo->fill(*rs, fields);
+        // The job shown takes its code again, now that the combo has its rows.
+        if (DBD_AFF->hasRecord() && DBD_AFF->editMode() == db::EditMode::None)
+            combo->load(DBD_AFF->value(combo->dataField()), db::FieldType::Text);
+    }
+}
 
 void FAFF::INIT_DETAIL_FICHE()
 {

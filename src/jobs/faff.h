@@ -446,6 +446,9 @@ private:
     bool m_unloaded = false;
     bool m_dansFocus = false;
     bool m_gardeOnglet = false;
+    // The statistics combos of the record page: filled when it is first shown or a job saved.
+    void lireStats();
+    bool m_statsLues = false;
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
     QList<reference::ComboCode *> m_combos;
