@@ -992,13 +992,7 @@ void FCLIVSK::DBD_CLI_Reposition()
     forms::setScreenPointer(0);
     if (listeVide())
         return;
-    const auto etape = [this](auto f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-            piege("dbd_cli_reposition");
-        }
-    };
+    const auto etape = [this](const std::function<void()> &f) { etapeFiche(f); };
     // The count and the contacts are on the record page: read when it is shown.
     m_ficheAJour = false;
     if (SST_Onglet->tab() == 1)
@@ -1018,13 +1012,7 @@ void FCLIVSK::lireFiche()
     m_ficheAJour = true;
     if (!m_loaded || listeVide())
         return;
-    const auto etape = [this](auto f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-            piege("dbd_cli_reposition");
-        }
-    };
+    const auto etape = [this](const std::function<void()> &f) { etapeFiche(f); };
     etape([&] {
         // The customers table's count (a table record set counts without reading the list).
         db::Recordset *table = core::ctx().Rs_TCLI ? core::ctx().Rs_TCLI.get() : tableClients();
@@ -1045,6 +1033,16 @@ void FCLIVSK::lireFiche()
                                              QStringLiteral(" / ") + QString::number(n)
                                        : QString());
     });
+}
+
+// One step of the record's display: a failure is trapped and the next step runs.
+void FCLIVSK::etapeFiche(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+        piege("dbd_cli_reposition");
+    }
 }
 
 db::Recordset *FCLIVSK::tableClients()

@@ -11,6 +11,7 @@
 #include "ui/pageliste.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -281,6 +282,7 @@ private:
     db::Recordset *tableClients();
     // The record page's count and contacts, read for the customer shown when that page is.
     void lireFiche();
+    void etapeFiche(const std::function<void()> &f);
     bool m_ficheAJour = false;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -1753,13 +1753,7 @@ void FAFF::lireStats()
         {DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true},
         {DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true}};
     for (const auto &[combo, source, table, pere] : stats) {
-        source->refresh();
-        combo->clearRows();
-        QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
-        if (pere)
-            fields << table + QStringLiteral("_PERE");
-        if (db::Recordset *rs = source->recordset())
-            combo->fill(*rs, fields);
+        reference::remplir_stat(combo, source, table, pere);
         // The job shown takes its code again, now that the combo has its rows.
         if (DBD_AFF->hasRecord() && DBD_AFF->editMode() == db::EditMode::None)
             combo->load(DBD_AFF->value(combo->dataField()), db::FieldType::Text);
