@@ -990,8 +990,9 @@ void FAFF::Form_Activate()
     try {
         forms::setScreenPointer(0);
         Ouverture_Externe = false;
-        // A state colour changed by the code-table editor shows at the next activation.
-        if (c.Db_Appli) {
+        // A state colour changed by the code-table editor shows at the next activation (the
+        // first follows the load, which has just read them).
+        if (c.Db_Appli && !Premiere_Activation) {
             QHash<QString, QColor> couleurs = lireCouleursEtats(*c.Db_Appli);
             if (couleurs != Couleurs_Etats) {
                 Couleurs_Etats = std::move(couleurs);
