@@ -3,10 +3,12 @@
 //
 //   customers_benchmark [--benchmark_filter=...]
 #include "core/context.h"
+#include "core/menuvskr.h"
 #include "customers/fclivsk.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/datagrid.h"
+#include "reference/codetables.h"
 #include "schema/catalogue.h"
 
 #include "benchdb.h"
@@ -19,6 +21,16 @@ namespace {
 constexpr int kCustomers = 50000;
 constexpr int kFirstScreen = 40;
 const char *const kQuery = "select * from TCLI order by TCLI_Code;";
+
+// The code lists and the band as the start-up leaves them: the window's load fills its combos
+// from the one and lights its button on the other.
+void startupState()
+{
+    if (core::ctx().Tab_TCAT_Libelle.isEmpty())
+        reference::init_tables();
+    static const core::MENUVSKR *const band = new core::MENUVSKR;
+    benchmark::DoNotOptimize(band);
+}
 
 // A program database with the customers, open as the run's Db_Appli with Rs_TCLI as the start-up
 // opens it: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it). The
@@ -42,6 +54,7 @@ bool customersDatabase(benchmark::State &state)
         c.Rs_TCLI = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
         c.Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
     });
+    startupState();
     return true;
 }
 

@@ -4,10 +4,12 @@
 //
 //   jobs_benchmark [--benchmark_filter=...]
 #include "core/context.h"
+#include "core/menuvskr.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/datagrid.h"
 #include "jobs/faff.h"
+#include "reference/codetables.h"
 #include "schema/catalogue.h"
 
 #include "benchdb.h"
@@ -55,6 +57,16 @@ void fill(db::Database &d)
     transaction.commit();
 }
 
+// The code lists and the band as the start-up leaves them: the window's load fills its combos
+// from the one and lights its button on the other.
+void startupState()
+{
+    if (core::ctx().Tab_TCAT_Libelle.isEmpty())
+        reference::init_tables();
+    static const core::MENUVSKR *const band = new core::MENUVSKR;
+    benchmark::DoNotOptimize(band);
+}
+
 // A program database with the jobs in seven states, four of them coloured, open as the run's
 // Db_Appli: argument 0 on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
 bool jobsDatabase(benchmark::State &state)
@@ -63,6 +75,7 @@ bool jobsDatabase(benchmark::State &state)
     if (!place)
         return false;
     benchdb::useProgramDatabase(*place);
+    startupState();
     return true;
 }
 

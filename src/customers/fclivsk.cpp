@@ -741,7 +741,6 @@ void FCLIVSK::Form_Load()
         ui::Allumer_Menu(QStringLiteral("CMD_M_SAICLI"));
     });
     etape([&] { ui::Init_Data_Form(this, c.Db_Appli.get()); });
-    etape([&] { chargerPanneaux(); });
     etape([&] {
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Premiere_Activation = true;
@@ -780,10 +779,6 @@ void FCLIVSK::Form_Load()
                     DBG_Liste->setHeaderText(8 + n, libelles[n]);
             }
         }
-    });
-    etape([&] {
-        Rs_TCLI_Table = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
-        Rs_TCLI_Table->setIndex(QStringLiteral("PrimaryKey"));
     });
     etape([&] {
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAICLI"));
@@ -997,16 +992,30 @@ void FCLIVSK::DBD_CLI_Reposition()
     forms::setScreenPointer(0);
     if (listeVide())
         return;
-    const auto etape = [this](auto f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-            piege("dbd_cli_reposition");
-        }
-    };
+    const auto etape = [this](const std::function<void()> &f) { etapeFiche(f); };
+    // The count and the contacts are on the record page: read when it is shown.
+    m_ficheAJour = false;
+    if (SST_Onglet->tab() == 1)
+        lireFiche();
+    etape([&] {
+        const QVariant valide = DBD_CLI->value(QStringLiteral("TCLI_Valide"));
+        const bool ok = !valide.isNull() && valide.toBool();
+        QPalette p = SHP_ClientOK->palette();
+        p.setColor(QPalette::Window, forms::fromBgr(ok ? kVert : kRouge));
+        SHP_ClientOK->setPalette(p);
+    });
+    etape([&] { Synchro_Combos(); });
+}
+
+void FCLIVSK::lireFiche()
+{
+    m_ficheAJour = true;
+    if (!m_loaded || listeVide())
+        return;
+    const auto etape = [this](const std::function<void()> &f) { etapeFiche(f); };
     etape([&] {
         // The customers table's count (a table record set counts without reading the list).
-        db::Recordset *table = core::ctx().Rs_TCLI ? core::ctx().Rs_TCLI.get() : Rs_TCLI_Table.get();
+        db::Recordset *table = core::ctx().Rs_TCLI ? core::ctx().Rs_TCLI.get() : tableClients();
         const int total = table ? table->recordCount() : DBD_CLI->recordset()->recordCount();
         Nav_CLI->setCaption(QStringLiteral("Fiche : ") + QString::number(DBD_CLI->absolutePosition() + 1) +
                             QStringLiteral(" / ") + QString::number(total));
@@ -1024,14 +1033,25 @@ void FCLIVSK::DBD_CLI_Reposition()
                                              QStringLiteral(" / ") + QString::number(n)
                                        : QString());
     });
-    etape([&] {
-        const QVariant valide = DBD_CLI->value(QStringLiteral("TCLI_Valide"));
-        const bool ok = !valide.isNull() && valide.toBool();
-        QPalette p = SHP_ClientOK->palette();
-        p.setColor(QPalette::Window, forms::fromBgr(ok ? kVert : kRouge));
-        SHP_ClientOK->setPalette(p);
-    });
-    etape([&] { Synchro_Combos(); });
+}
+
+// One step of the record's display: a failure is trapped and the next step runs.
+void FCLIVSK::etapeFiche(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+        piege("dbd_cli_reposition");
+    }
+}
+
+db::Recordset *FCLIVSK::tableClients()
+{
+    if (!Rs_TCLI_Table && core::ctx().Db_Appli) {
+        Rs_TCLI_Table = core::ctx().Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
+        Rs_TCLI_Table->setIndex(QStringLiteral("PrimaryKey"));
+    }
+    return Rs_TCLI_Table.get();
 }
 
 void FCLIVSK::DBD_CLI_Validate(forms::RecordControl::Action *action, bool *)
@@ -1148,6 +1168,8 @@ void FCLIVSK::SST_Onglet_Click(int previousTab)
         Pic_Boutons_Memo->setVisible(fiche);
         Nav_CLI->setVisible(fiche);
         if (fiche) {
+            if (!m_ficheAJour)
+                lireFiche();
             SST_Infos->setTab(0);
         } else {
             Frm_Liste_Contacts->hide();
@@ -1549,7 +1571,7 @@ void FCLIVSK::CTX_CLI_Code_LostFocus()
 {
     if (Liste_En_Cours || CTX_CLI_Code->text().isEmpty() || !enAjout())
         return;
-    db::Recordset *rs = Rs_TCLI_Table.get();
+    db::Recordset *rs = tableClients();
     bool existe = false;
     if (rs)
         existe = rs->seek(QStringLiteral("="), {CTX_CLI_Code->text()});

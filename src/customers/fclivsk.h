@@ -11,6 +11,7 @@
 #include "ui/pageliste.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -194,6 +195,7 @@ public:
     ui::PageListe Page_Liste;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
+    // The customers by code, opened when a code is first checked or counted.
     std::unique_ptr<db::Recordset> Rs_TCLI_Table;
 
     // --- Controls
@@ -268,9 +270,8 @@ private:
     bool creationContact() const;
     void afficherPanneau(QWidget *panel, QWidget *field);
     // The side panels of the record page (fclivsk_panneaux.cpp): made by the constructor, their
-    // record sources opened by the load, hidden when the list page is shown.
+    // record sources opened when they are shown, hidden when the list page is shown.
     void construirePanneaux();
-    void chargerPanneaux();
     void masquerPanneaux();
     void montrer(QWidget *panel);
     void cacher(QWidget *panel);
@@ -278,6 +279,11 @@ private:
     void construireSorties();
     QList<QPushButton *> m_imprimer, m_mail, m_toolbar;
 
+    db::Recordset *tableClients();
+    // The record page's count and contacts, read for the customer shown when that page is.
+    void lireFiche();
+    void etapeFiche(const std::function<void()> &f);
+    bool m_ficheAJour = false;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_dansFocus = false;

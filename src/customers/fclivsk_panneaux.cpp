@@ -289,11 +289,6 @@ void FCLIVSK::construirePanneaux()
     construireSorties();
 }
 
-void FCLIVSK::chargerPanneaux()
-{
-    DBD_PAYS->refresh();
-}
-
 void FCLIVSK::montrer(QWidget *panel)
 {
     panel->raise();

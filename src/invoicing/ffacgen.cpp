@@ -821,19 +821,9 @@ void FFACGEN::INIT_DETAIL_FICHE()
 
 void FFACGEN::remplirStats()
 {
-    const auto remplir = [](forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table,
-                            bool pere) {
-        source->refresh();
-        combo->clearRows();
-        QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
-        if (pere)
-            fields << table + QStringLiteral("_PERE");
-        if (db::Recordset *rs = source->recordset())
-            combo->fill(*rs, fields);
-    };
-    remplir(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
-    remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
-    remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
+    reference::remplir_stat(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
+    reference::remplir_stat(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
+    reference::remplir_stat(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
 }
 
 void FFACGEN::positionnerStats(const QString codes[3])

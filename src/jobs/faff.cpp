@@ -858,7 +858,42 @@ void FAFF::Form_Load()
         // 7, 8
         ui::Init_Data_Form(this, c.Db_Appli.get());
         Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
-        // The list read first: the columns it shows and hides apply to the columns it has.
+        // What does not depend on the list is read before it opens: on a server, a statement run
+        // while the list's cursor is open takes a savepoint (two more round trips).
+        // 13: the free-field look-up database, when it is there: a file beside the program's
+        // database (a server folder holds none, and the file's name is no schema's).
+        Db_Velmoric.reset();
+        Velmoric_Present = false;
+        if (!c.Rep_Appli.isEmpty() && !db::Database::isServerFolder(c.Rep_Appli) &&
+            db::Database::exists(c.Rep_Appli, QStringLiteral("VELMORIC.db"))) {
+            Db_Velmoric = db::Database::open(c.Rep_Appli, QStringLiteral("VELMORIC.db"));
+            Velmoric_Present = true;
+        }
+        lire_user();
+        // 15: the sites of the stock module.
+        bool sites = false;
+        if (!c.Rep_Stock.isEmpty()) {
+            stock::ouvre_stock();
+            DBD_SITE->setDatabase(c.Db_Stock.get());
+            DBD_SITE->setDatabaseName(c.Rep_Stock + c.Nom_Stock);
+            DBD_SITE->setRecordSource(QStringLiteral("select * from TSITE where TSITE_Inactif = ? order by "
+                                                     "TSITE_CODE"),
+                                      {false});
+            if (c.Db_Stock) {
+                DBD_SITE->refresh();
+                DBC_SITE->refreshList();
+            }
+            sites = DBD_SITE->recordset() && !DBD_SITE->recordset()->eof();
+            c.MultiSites = sites;
+        } else {
+            DBD_SITE->setDatabase(nullptr);
+            DBD_SITE->setDatabaseName(QString());
+        }
+        // The statistics combos are filled when the record page is first shown, the customers
+        // list when its panel is, the vehicles and work types by the code that uses them (the
+        // vehicle file may be missing from a database made before it).
+        m_statsLues = false;
+        // The list: the columns it shows and hides apply to the columns it has.
         DBD_AFF->refresh();
         for (int col = 24; col <= 26; ++col)
             cacherColonne(col, true);
@@ -876,9 +911,6 @@ void FAFF::Form_Load()
         cacherColonne(24, c.ParamG_LibStat1.isEmpty());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Titre_Fenetre = windowTitle();
-        // 9: the invoices by job.
-        Rs_TFAC_Aff = c.Db_Appli->openTable(QStringLiteral("TFAC"), db::OpenMode::ReadOnly);
-        Rs_TFAC_Aff->setIndex(QStringLiteral("NTX_NUMAFF"));
         // 10
         if (c.Rep_Devis.isEmpty())
             Cmd_Devis->setEnabled(false);
@@ -904,43 +936,14 @@ void FAFF::Form_Load()
         for (reference::ComboCode *combo : std::as_const(m_combos))
             combo->fill();
         reference::init_combo(BXC_EtatAff, c.Tab_TETAT_Libelle);
-        // 13: the free-field look-up database, when it is there: a file beside the program's
-        // database (a server folder holds none, and the file's name is no schema's).
-        Db_Velmoric.reset();
-        Velmoric_Present = false;
-        if (!c.Rep_Appli.isEmpty() && !db::Database::isServerFolder(c.Rep_Appli) &&
-            db::Database::exists(c.Rep_Appli, QStringLiteral("VELMORIC.db"))) {
-            Db_Velmoric = db::Database::open(c.Rep_Appli, QStringLiteral("VELMORIC.db"));
-            Velmoric_Present = true;
+        // 15: the sites of the stock module (read before the list, shown after it).
+        if (!c.Rep_Stock.isEmpty() && !sites) {
+            CTL_Site->hide();
+            DBC_SITE->hide();
+            DBC_SITE->setCurrentIndex(-1);
+            cacherColonne(20, true);
         }
-        // 14: the states by code.
-        Rs_TETAT = c.Db_Appli->openTable(QStringLiteral("TETAT"), db::OpenMode::ReadOnly);
-        Rs_TETAT->setIndex(QStringLiteral("PrimaryKey"));
-        // 15: the sites of the stock module.
-        if (!c.Rep_Stock.isEmpty()) {
-            stock::ouvre_stock();
-            DBD_SITE->setDatabase(c.Db_Stock.get());
-            DBD_SITE->setDatabaseName(c.Rep_Stock + c.Nom_Stock);
-            DBD_SITE->setRecordSource(QStringLiteral("select * from TSITE where TSITE_Inactif = ? order by "
-                                                     "TSITE_CODE"),
-                                      {false});
-            if (c.Db_Stock) {
-                DBD_SITE->refresh();
-                DBC_SITE->refreshList();
-            }
-            const bool sites = DBD_SITE->recordset() && !DBD_SITE->recordset()->eof();
-            c.MultiSites = sites;
-            if (!sites) {
-                CTL_Site->hide();
-                DBC_SITE->hide();
-                DBC_SITE->setCurrentIndex(-1);
-                cacherColonne(20, true);
-            }
-        } else {
-            DBD_SITE->setDatabase(nullptr);
-            DBD_SITE->setDatabaseName(QString());
-        }
-        // 16, 17, 18
+        // 16, 17, 18: the free fields read before the list.
         init_user();
         ui::Sep_Decimal_Grilles(this);
         SST_Onglet->setTab(0);
@@ -957,25 +960,6 @@ void FAFF::Form_Load()
         // 23
         Focus_Stat = false;
         ui::contexteListe().Requete_Where.clear();
-        // The lists of the window.
-        DBD_CLI->refresh();
-        DBD_Stat1->refresh();
-        DBD_Stat2->refresh();
-        DBD_Stat3->refresh();
-        // The vehicles and work types are read by the code that uses them (the vehicle file
-        // may be missing from a database made before it).
-        const auto remplir = [](forms::MultiColumnCombo *combo, forms::RecordControl *source,
-                                const QString &table, bool pere) {
-            combo->clearRows();
-            QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
-            if (pere)
-                fields << table + QStringLiteral("_PERE");
-            if (db::Recordset *rs = source->recordset())
-                combo->fill(*rs, fields);
-        };
-        remplir(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
-        remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
-        remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
         DBD_AFF->updateControls();
         // 24
         Rcalibrage();
@@ -1006,8 +990,9 @@ void FAFF::Form_Activate()
     try {
         forms::setScreenPointer(0);
         Ouverture_Externe = false;
-        // A state colour changed by the code-table editor shows at the next activation.
-        if (c.Db_Appli) {
+        // A state colour changed by the code-table editor shows at the next activation (the
+        // first follows the load, which has just read them).
+        if (c.Db_Appli && !Premiere_Activation) {
             QHash<QString, QColor> couleurs = lireCouleursEtats(*c.Db_Appli);
             if (couleurs != Couleurs_Etats) {
                 Couleurs_Etats = std::move(couleurs);
@@ -1089,8 +1074,6 @@ void FAFF::Form_Unload()
         }
     };
     etape([this] { ui::Liberer_Combos(this); });
-    etape([this] { Rs_TFAC_Aff.reset(); });
-    etape([this] { Rs_TETAT.reset(); });
     etape([this] { Db_Velmoric.reset(); });
     etape([this] { Fin_Classeur_Excel(); });
     etape([] { ui::Eteindre_Menu(QStringLiteral("CMD_M_SAIAFF")); });
@@ -1280,6 +1263,8 @@ void FAFF::Focus_Onglet(int page)
 void FAFF::SST_Onglet_Click(int previousTab)
 {
     try {
+        if (SST_Onglet->tab() == 1 && m_loaded)
+            lireStats();
         // The guard's own turn back to the record shows it as it is.
         if (m_gardeOnglet)
             return;
@@ -1758,6 +1743,23 @@ void FAFF::CTX_TAFF_CodCli_LostFocus()
 }
 
 // --- Record display
+
+void FAFF::lireStats()
+{
+    if (m_statsLues)
+        return;
+    m_statsLues = true;
+    const std::tuple<forms::MultiColumnCombo *, forms::RecordControl *, QString, bool> stats[] = {
+        {DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false},
+        {DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true},
+        {DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true}};
+    for (const auto &[combo, source, table, pere] : stats) {
+        reference::remplir_stat(combo, source, table, pere);
+        // The job shown takes its code again, now that the combo has its rows.
+        if (DBD_AFF->hasRecord() && DBD_AFF->editMode() == db::EditMode::None)
+            combo->load(DBD_AFF->value(combo->dataField()), db::FieldType::Text);
+    }
+}
 
 void FAFF::INIT_DETAIL_FICHE()
 {

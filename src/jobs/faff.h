@@ -155,7 +155,8 @@ public:
     void DBG_Immat_DblClick(int row);
     void Cmd_Fermer_Immat_Click();
 
-    // --- Free fields (faffuser.cpp)
+    // --- Free fields (faffuser.cpp): their definitions read, then shown.
+    void lire_user();
     void init_user();
     void CTX_TAFF_USER_KeyDown(int index, int *keyCode);
     void CTX_TAFF_USER_KeyPress(int index, int *keyAscii);
@@ -196,8 +197,6 @@ public:
     QString Titre_Fenetre;
     int Etat_Dimension = 0;
     qint16 Niveau_Acces = 2;
-    std::unique_ptr<db::Recordset> Rs_TFAC_Aff;
-    std::unique_ptr<db::Recordset> Rs_TETAT;
     std::unique_ptr<db::Database> Db_Velmoric;
     bool Velmoric_Present = false;
     bool Devis_Importe = false;
@@ -447,6 +446,9 @@ private:
     bool m_unloaded = false;
     bool m_dansFocus = false;
     bool m_gardeOnglet = false;
+    // The statistics combos of the record page: filled when it is first shown or a job saved.
+    void lireStats();
+    bool m_statsLues = false;
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
     QList<reference::ComboCode *> m_combos;

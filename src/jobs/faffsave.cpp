@@ -354,6 +354,8 @@ bool FAFF::Cmd_Update_Click()
     Enreg_En_Cours = true;
     bool enregistree = false;
     try {
+        // The statistics written with the job are the combos' codes: they hold their rows.
+        lireStats();
         if (CTX_TAFF_QTE->text().isEmpty())
             CTX_TAFF_QTE->setText(QStringLiteral("1"));
         if (!CONTROL_SAISIE()) {

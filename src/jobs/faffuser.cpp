@@ -37,7 +37,7 @@ void largeur(QWidget *box, double twips)
 
 } // namespace
 
-void FAFF::init_user()
+void FAFF::lire_user()
 {
     core::Context &c = core::ctx();
     const auto signaler = [](const QString &texte) { core::showTrap(texte); };
@@ -50,6 +50,12 @@ void FAFF::init_user()
         Champs_Libres->champs.resize(22);
         Champs_Libres->libX = QStringList(10, QString());
     }
+}
+
+void FAFF::init_user()
+{
+    if (!Champs_Libres)
+        lire_user();
     QList<DefinitionChamp> &defs = Champs_Libres->champs;
     // Fields 1 and 2 on the record page, and their columns of the job list.
     for (int n = 0; n < 2; ++n) {

@@ -312,6 +312,17 @@ void refresh_stat3(QWidget *form, qint16 mode)
     refreshStat(form, mode, "DBC_Stat2", "DBC_Stat3", "DBD_Stat3", QStringLiteral("TSTAT3"));
 }
 
+void remplir_stat(forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table, bool pere)
+{
+    source->refresh();
+    combo->clearRows();
+    QStringList fields = {table + QStringLiteral("_CODE"), table + QStringLiteral("_LIBELLE")};
+    if (pere)
+        fields << table + QStringLiteral("_PERE");
+    if (db::Recordset *rs = source->recordset())
+        combo->fill(*rs, fields);
+}
+
 // --- ComboCode
 
 ComboCode::ComboCode(QComboBox *combo, forms::TextBox *code, Array codes, Array labels)

@@ -14,6 +14,8 @@ class QComboBox;
 class QWidget;
 
 namespace forms {
+class MultiColumnCombo;
+class RecordControl;
 class TextBox;
 }
 
@@ -46,6 +48,9 @@ void Select_Combo(QComboBox *combo, const QString &code, const QStringList &code
 // Throws core::AppError when the form lacks one of the controls.
 void refresh_stat2(QWidget *form, qint16 mode);
 void refresh_stat3(QWidget *form, qint16 mode);
+// Reads a statistics table (TSTAT1, TSTAT2, TSTAT3) through its record control and fills its
+// combo with every code, its label and, with `pere`, its parent code.
+void remplir_stat(forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table, bool pere);
 
 // A coded field of a record form: the hidden text box bound to the field holds the code, the
 // combo shows its label from a code array of the run. A new record shown in the text box selects

@@ -52,8 +52,8 @@ TEST(FCLIVSKPanneaux, CountriesListOpensOnUnlockedFieldsAndThePageShownDecidesTh
     f.open();
     FCLIVSK &w = *f.w;
     f.fiche("WAGNER");
-    ASSERT_EQ(w.DBG_PAYS->cellText(1, 1), "B");
-    ASSERT_EQ(w.DBG_PAYS->cellText(2, 2), "France");
+    // The countries are read when their list is first opened.
+    EXPECT_EQ(w.DBD_PAYS->recordset(), nullptr);
 
     // A locked field opens nothing, neither by F4 nor by its button.
     w.CTX_CLI_Pays->setReadOnly(true);
@@ -69,6 +69,8 @@ TEST(FCLIVSKPanneaux, CountriesListOpensOnUnlockedFieldsAndThePageShownDecidesTh
     QTest::keyClick(w.CTX_CLI_Pays, Qt::Key_F4);
     EXPECT_TRUE(w.Frm_pays->isVisible());
     EXPECT_TRUE(focusIn(w.DBG_PAYS));
+    ASSERT_EQ(w.DBG_PAYS->cellText(1, 1), "B");
+    ASSERT_EQ(w.DBG_PAYS->cellText(2, 2), "France");
     w.SST_Adresse->setTab(1);
     w.DBG_PAYS_DblClick(1, 2);
     EXPECT_TRUE(w.Frm_pays->isHidden());

@@ -1057,3 +1057,53 @@ TEST(FCLIVSK, NumberBoxesTakeTheCommaAndThePointAndRefuseLetters)
     }
     QLocale::setDefault(kept);
 }
+
+TEST(FCLIVSK, TheRecordPageReadsItsCountAndContactsWhenItIsShown)
+{
+    Fichier f;
+    f.open();
+    FCLIVSK &w = *f.w;
+    ASSERT_EQ(w.SST_Onglet->tab(), 0);
+    // The list page shows neither: nothing of them is read at the opening.
+    EXPECT_EQ(w.DBD_Contacts->recordset(), nullptr);
+    const QString avecContacts =
+        f.value("SELECT TCLI_Contact_Codcli FROM TCLI_Contact GROUP BY TCLI_Contact_Codcli "
+                "ORDER BY COUNT(*) DESC, TCLI_Contact_Codcli")
+            .toString();
+    ASSERT_FALSE(avecContacts.isEmpty());
+    const int contacts =
+        f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = ?", {avecContacts});
+    const QString premier = f.value("SELECT TCLI_Contact_Nom FROM TCLI_Contact WHERE TCLI_Contact_Codcli = ? "
+                                    "ORDER BY TCLI_Contact_Num",
+                                    {avecContacts})
+                                .toString();
+    const QString sansContact = f.value("SELECT TCLI_Code FROM TCLI WHERE TCLI_Code NOT IN "
+                                        "(SELECT TCLI_Contact_Codcli FROM TCLI_Contact) ORDER BY TCLI_Code")
+                                    .toString();
+    ASSERT_FALSE(sansContact.isEmpty());
+    const int clients = f.count("SELECT COUNT(*) FROM TCLI");
+    // Moved through the list, then the record page shown: the count and the contacts are the
+    // customer's now shown, whichever way the page is reached.
+    const auto allerSur = [&](const QString &code) {
+        ASSERT_TRUE(w.DBD_CLI->moveFirst());
+        while (nomLigne(w) != code)
+            ASSERT_TRUE(w.DBD_CLI->moveNext());
+    };
+    for (const QString &code : {avecContacts, sansContact, avecContacts}) {
+        SCOPED_TRACE(code.toStdString());
+        w.SST_Onglet->setTab(0);
+        allerSur(code);
+        w.SST_Onglet->setTab(1);
+        EXPECT_EQ(w.Nav_CLI->caption(),
+                  QString("Fiche : %1 / %2").arg(w.DBD_CLI->absolutePosition() + 1).arg(clients));
+        const bool aDesContacts = code == avecContacts;
+        EXPECT_EQ(w.Nav_Contacts->caption(), aDesContacts ? QString("1 / %1").arg(contacts) : QString());
+        EXPECT_EQ(w.CTX_CLI_NomC->text(), aDesContacts ? premier : QString());
+        EXPECT_EQ(w.Cmd_Update_Contact->isHidden(), !aDesContacts);
+    }
+    // On the record page, a move reads them at once.
+    allerSur(sansContact);
+    EXPECT_EQ(w.Nav_Contacts->caption(), QString());
+    allerSur(avecContacts);
+    EXPECT_EQ(w.Nav_Contacts->caption(), QString("1 / %1").arg(contacts));
+}

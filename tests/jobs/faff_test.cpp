@@ -652,6 +652,38 @@ TEST(FAFF, TheRecordDisplay)
     w.Cmd_Annul_Click();
 }
 
+TEST(FAFF, TheStatisticCombosAreReadWhenTheRecordPageIsFirstShown)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_Stat1 = 'CAR', TAFF_Stat2 = 'FRI', TAFF_Stat3 = 'NEUF' "
+                               "WHERE TAFF_Numaff = 'A0104'");
+    });
+    f.open();
+    FAFF &w = *f.w;
+    // The list page shows none of them.
+    ASSERT_EQ(w.SST_Onglet->tab(), 0);
+    for (forms::MultiColumnCombo *combo : {w.DBC_Stat1, w.DBC_Stat2, w.DBC_Stat3})
+        EXPECT_EQ(combo->rowCount(), 0);
+    const QString codes = "SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = 'A0104' AND TAFF_Stat1 = 'CAR' AND "
+                          "TAFF_Stat2 = 'FRI' AND TAFF_Stat3 = 'NEUF'";
+    // A save before the page was ever shown writes the job's codes, not empty combos.
+    ASSERT_TRUE(w.DBD_AFF->moveFirst());
+    while (w.DBD_AFF->value("TAFF_Numaff").toString() != "A0104")
+        ASSERT_TRUE(w.DBD_AFF->moveNext());
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(f.count(codes), 1);
+    // Shown with the job's codes once the page is; the whole tables in their rows.
+    f.fiche("A0104");
+    EXPECT_EQ(w.DBC_Stat1->currentText(), "CAR");
+    EXPECT_EQ(w.DBC_Stat2->currentText(), "FRI");
+    EXPECT_EQ(w.DBC_Stat3->currentText(), "NEUF");
+    EXPECT_EQ(w.DBC_Stat1->rowCount(), f.count("SELECT COUNT(*) FROM TSTAT1"));
+    EXPECT_EQ(w.DBC_Stat3->rowCount(), f.count("SELECT COUNT(*) FROM TSTAT3"));
+    EXPECT_FALSE(ui::Saisie_En_Cours(&w));
+    ASSERT_TRUE(w.Cmd_Update_Click()) << f.messages().join(" | ").toStdString();
+    EXPECT_EQ(f.count(codes), 1);
+}
+
 TEST(FAFF, TheStatisticCascade)
 {
     Fenetre f([](Family &fam) {
