@@ -82,8 +82,12 @@ struct Recordset::Private : detail::RecordsetLink {
     QString columnSql(int tableColumn) const;
     QVariantList keyOf(const QVariantList &row) const;
     QString keyWhere(const QVariantList &key, QVariantList *params) const;
+    // Every column of the table (and the row id), as a query reads a whole row; made once.
     QString returningSql() const;
+    mutable QString returningText;
     QVariantList readTableRow(const QSqlQuery &query, int first = 0) const;
+    // Sets the table columns `columns` of `row` from the first values of `query`'s row.
+    void readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const;
     QVariantList layoutRow(const QVariantList &tableRow, const QVariantList *previous) const;
     detail::Criterion &criterionFor(const QString &text, const QVariantList &params);
 
@@ -115,6 +119,12 @@ struct Recordset::Private : detail::RecordsetLink {
     virtual void inserted(const QVariantList &tableRow) = 0;
     virtual void updated(const QVariantList &tableRow) = 0;
     virtual void removed() = 0;
+    // Whether an added row is wanted whole (a dynaset shows it) or only its key, which is then
+    // all that the insert reads back (the other columns of the row given are left Null).
+    virtual bool wantsInsertedRow() const { return true; }
+    // The table row the edit started from, when it was read under a row lock still held: the
+    // update then reads back only the columns it sets and the key, and the rest is this row.
+    virtual const QVariantList *lockedRow() const { return nullptr; }
 };
 
 namespace detail {
@@ -169,6 +179,12 @@ struct TableCursor final : Recordset::Private {
     void edit() override;
     void inserted(const QVariantList &tableRow) override;
     void updated(const QVariantList &tableRow) override;
+    bool wantsInsertedRow() const override { return false; }
+    const QVariantList *lockedRow() const override;
+    // The edit's row was read with its lock (PostgreSQL), in the database's lock period
+    // `lockedIn` (see Database::Private::lockPeriod).
+    bool lockedEdit = false;
+    quint64 lockedIn = 0;
     void removed() override;
 };
 
