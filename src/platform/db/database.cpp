@@ -169,6 +169,13 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
 {
     requireOpen();
     beforeStatement(sql);
+    if (pg && pg->conn) {
+        // Straight on the connection: no driver's query made and read for a BEGIN or a COMMIT.
+        QSqlError failure;
+        if (!pgExec(*pg, sql, &failure))
+            throw errorOf(engine, failure);
+        return;
+    }
     LockRetry lock(*this, retry);
     for (;;) {
         QSqlQuery q(conn);

@@ -168,6 +168,32 @@ pg_conn *pgHandleOf(const QSqlDriver *driver)
     return *static_cast<PGconn *const *>(h.constData());
 }
 
+namespace {
+// The error of a failed statement as the driver says it: the connection's message, then the
+// SQLSTATE on a line of its own.
+QSqlError pgFailure(pg_conn *conn, const QString &what, PGresult *result)
+{
+    QString message = QString::fromUtf8(PQerrorMessage(conn));
+    QString code;
+    if (result) {
+        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        message += QStringLiteral("(%1)").arg(code);
+    }
+    return QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code);
+}
+} // namespace
+
+bool pgExec(const PgSession &session, const QString &sql, QSqlError *failure)
+{
+    PGresult *r = PQexec(session.conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(r);
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok)
+        *failure = pgFailure(session.conn, QStringLiteral("Unable to execute statement"), r);
+    PQclear(r);
+    return ok;
+}
+
 PgStatement::PgStatement(const QSqlDriver *driver, std::shared_ptr<PgSession> session)
     : QSqlResult(driver)
     , m_session(std::move(session))
@@ -191,14 +217,7 @@ void PgStatement::clearResult()
 
 void PgStatement::setFailure(const QString &what, PGresult *result)
 {
-    // As the driver says it: the connection's message, then the SQLSTATE on a line of its own.
-    QString message = QString::fromUtf8(PQerrorMessage(m_session->conn));
-    QString code;
-    if (result) {
-        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-        message += QStringLiteral("(%1)").arg(code);
-    }
-    setLastError(QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code));
+    setLastError(pgFailure(m_session->conn, what, result));
 }
 
 bool PgStatement::prepareText(const QString &sql)

@@ -25,6 +25,10 @@ struct PgSession {
 // The driver's libpq handle of an open QPSQL connection, null when it gives none.
 pg_conn *pgHandleOf(const QSqlDriver *driver);
 
+// Runs a statement without values or rows (transaction control) on the connection itself;
+// false with the error as the driver would give it in `failure`.
+bool pgExec(const PgSession &session, const QString &sql, QSqlError *failure);
+
 // One prepared statement, used through a QSqlQuery like the driver's own: bindValue by position,
 // exec(), next(), value(), numRowsAffected(), finish(). Values read are typed as the driver
 // types them (by the column's server type), so callers see the same values either way.
