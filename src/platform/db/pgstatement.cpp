@@ -279,6 +279,15 @@ bool PgStatement::reset(const QString &sql)
     return prepareText(sql) && exec();
 }
 
+void PgStatement::bindValue(int pos, const QVariant &value, QSql::ParamType)
+{
+    if (pos < 0)
+        return;
+    if (pos >= m_values.size())
+        m_values.resize(pos + 1);
+    m_values[pos] = value;
+}
+
 bool PgStatement::exec()
 {
     clearResult();
@@ -291,7 +300,7 @@ bool PgStatement::exec()
                                QSqlError::StatementError));
         return false;
     }
-    const QVariantList &values = boundValues();
+    const QVariantList &values = m_values;
     const qsizetype n = m_paramTypes.size();
     std::vector<QByteArray> texts(static_cast<size_t>(n));
     std::vector<const char *> pointers(static_cast<size_t>(n), nullptr);

@@ -42,6 +42,10 @@ public:
     bool prepareText(const QString &sql);
 
 protected:
+    // Values bound by position are kept here as given, without the base class's bookkeeping of
+    // placeholder names.
+    using QSqlResult::bindValue;
+    void bindValue(int pos, const QVariant &value, QSql::ParamType type) override;
     QVariant data(int i) override;
     bool isNull(int i) override;
     bool reset(const QString &sql) override;
@@ -66,6 +70,7 @@ private:
     QByteArray m_text; // the statement with $1, $2... for libpq
     QByteArray m_name;
     QList<unsigned int> m_paramTypes; // as the server inferred them
+    QVariantList m_values;
     pg_result *m_result = nullptr;
     int m_rows = 0;
 };

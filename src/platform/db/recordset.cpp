@@ -38,12 +38,19 @@ void Recordset::Private::databaseClosing()
 void Recordset::Private::indexFields()
 {
     byName.clear();
+    byExact.clear();
     for (int i = visibleCount - 1; i >= 0; --i) // the first of two equal names wins
         byName.insert(fields.at(i).name.toLower(), i);
+    for (int i = 0; i < visibleCount; ++i)
+        byExact.insert(fields.at(i).name, byName.value(fields.at(i).name.toLower()));
 }
 
 int Recordset::Private::fieldIndex(const QString &name) const
 {
+    // Most callers spell the name as the field does: no lower-case copy made for them.
+    auto exact = byExact.constFind(name);
+    if (exact != byExact.constEnd())
+        return exact.value();
     auto it = byName.constFind(name.toLower());
     if (it != byName.constEnd())
         return it.value();
@@ -57,7 +64,19 @@ QString Recordset::Private::columnSql(int tableColumn) const
 {
     if (tableColumn == rowIdColumn())
         return rowIdExpr;
-    return db->ident(table.columns.at(tableColumn).name);
+    if (columnIdents.size() != table.columns.size()) {
+        columnIdents.clear();
+        for (const ColumnDef &c : table.columns)
+            columnIdents.append(db->ident(c.name));
+    }
+    return columnIdents.at(tableColumn);
+}
+
+QString Recordset::Private::tableSql() const
+{
+    if (tableIdent.isEmpty())
+        tableIdent = db->ident(table.name);
+    return tableIdent;
 }
 
 QVariantList Recordset::Private::keyOf(const QVariantList &r) const
@@ -200,12 +219,12 @@ QVariantList Recordset::Private::insertRow()
         if (set)
             checkLength(table, col, v);
         if (set) {
-            cols.append(d->ident(col.name));
+            cols.append(columnSql(c));
             marks.append(QStringLiteral("?"));
             params.append(v);
         }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + d->ident(table.name);
+    QString sql = QStringLiteral("INSERT INTO ") + tableSql();
     if (cols.isEmpty())
         sql += QStringLiteral(" DEFAULT VALUES");
     else
@@ -247,14 +266,14 @@ QVariantList Recordset::Private::updateRow()
         if (col.required && isNullValue(buffer.at(i)))
             throw DbError(ErrRequired, requiredText(table.name, col.name));
         checkLength(table, col, buffer.at(i));
-        sets.append(d->ident(col.name) + QStringLiteral(" = ?"));
+        sets.append(columnSql(fields.at(i).tableColumn) + QStringLiteral(" = ?"));
         params.append(buffer.at(i));
     }
     const QString where = keyWhere(keyOf(original), &params);
     // A row read under the lock held since is the rest of the row: only what is set comes back.
     const QVariantList *locked = lockedRow();
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                            .arg(d->ident(table.name), sets.join(QStringLiteral(", ")), where,
+                            .arg(tableSql(), sets.join(QStringLiteral(", ")), where,
                                  locked ? readBackSql(*this, &back) : returningSql());
     d->beforeWrite();
     QSqlQuery &q = d->runKept(sql, params, true, &table);
@@ -282,7 +301,7 @@ void Recordset::Private::deleteRow(const QVariantList &key)
     QVariantList params;
     const QString where = keyWhere(key, &params);
     d->beforeWrite();
-    d->run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d->ident(table.name), where), params).finish();
+    d->run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableSql(), where), params).finish();
 }
 
 // ---- Recordset ----

@@ -53,7 +53,8 @@ struct Recordset::Private : detail::RecordsetLink {
     bool writable = false;
     QList<Field> fields;
     int visibleCount = 0;
-    QHash<QString, int> byName; // lower-case field name -> index
+    QHash<QString, int> byName;  // lower-case field name -> index
+    QHash<QString, int> byExact; // each field's name as spelt -> the index byName gives it
 
     // The table written to; a table without primary key is keyed by the engine's row id.
     TableDef table;
@@ -80,6 +81,10 @@ struct Recordset::Private : detail::RecordsetLink {
     int fieldIndex(const QString &name) const;
     int rowIdColumn() const { return int(table.columns.size()); }
     QString columnSql(int tableColumn) const;
+    // The table's name as it goes into SQL text; made once, as the columns' names.
+    QString tableSql() const;
+    mutable QStringList columnIdents;
+    mutable QString tableIdent;
     QVariantList keyOf(const QVariantList &row) const;
     QString keyWhere(const QVariantList &key, QVariantList *params) const;
     // Every column of the table (and the row id), as a query reads a whole row; made once.

@@ -16,7 +16,7 @@ void TableCursor::close()
 
 QString TableCursor::selectSql() const
 {
-    return QStringLiteral("SELECT ") + returningSql() + QStringLiteral(" FROM ") + db->ident(table.name);
+    return QStringLiteral("SELECT ") + returningSql() + QStringLiteral(" FROM ") + tableSql();
 }
 
 QString TableCursor::orderSql(bool descending) const
@@ -156,7 +156,7 @@ std::vector<QVariantList> TableCursor::fetch(const QString &where, const QVarian
 int TableCursor::count(const QString &where, const QVariantList &params)
 {
     Database::Private *d = requireDb();
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + d->ident(table.name);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + tableSql();
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QSqlQuery &q = d->statement(sql);
