@@ -3,8 +3,10 @@
 // eight processes issuing the same article at once beside eight processes taking a bare locked
 // increment of one counter row; an exit spread over 10 batches and places beside its raw
 // statements (the candidate rows read, then in one transaction the locked article, per batch
-// its movement row, batch and place, and the article's update). SQLite always; PostgreSQL too
-// when VOLSKAR_TEST_PG names a server database. Argument 0 is SQLite, 1 PostgreSQL.
+// its movement row, batch and place, and the article's update). On PostgreSQL the exit is also
+// set beside the same round trips sent through libpq on a connection of its own: each statement
+// prepared once, then run with its values bound as text. SQLite always; PostgreSQL too when
+// VOLSKAR_TEST_PG names a server database. Argument 0 is SQLite, 1 PostgreSQL.
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -17,9 +19,11 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -257,6 +261,107 @@ void exitRawStatements(benchmark::State &state)
     }
 }
 
+// The exit's round trips through libpq: the article read (the checks before the lock), then in
+// one transaction its locked read, the movement row and the article's update, each statement
+// prepared once on the connection and run with text values. `asTheExit`: the very statements the
+// exit sends (the article's whole row read twice, the writes reading back the movement's key and
+// the columns set); otherwise the seven columns the exit reads and no read-back.
+void exitLibpq(benchmark::State &state, bool asTheExit)
+{
+    FIXTURE_OR_SKIP(state)
+    if (!f->pg) {
+        state.SkipWithError("PostgreSQL only");
+        return;
+    }
+    QString uri = f->folder;
+    while (uri.endsWith(QLatin1Char('/')))
+        uri.chop(1);
+    PGconn *conn = PQconnectdb(uri.toUtf8().constData());
+    const auto cleanup = qScopeGuard([conn] { PQfinish(conn); });
+    const auto ok = [&](PGresult *r) {
+        const ExecStatusType s = PQresultStatus(r);
+        const bool good = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+        if (!good)
+            state.SkipWithError(PQresultErrorMessage(r));
+        return good;
+    };
+    if (PQstatus(conn) != CONNECTION_OK) {
+        state.SkipWithError(PQerrorMessage(conn));
+        return;
+    }
+    const QByteArray path = "SET search_path TO " + f->file.toLower().toUtf8() + ", public";
+    QByteArray columns =
+        "tarti_qtedisp, tarti_qteres, tarti_pmp, tarti_coeffrg, tarti_stkneg, tarti_stktamp, "
+        "tarti_gestlots";
+    QByteArray seek = " WHERE tarti_codart = $1", insertBack, updateBack;
+    if (asTheExit) {
+        QStringList all;
+        for (const db::ColumnDef &c :
+             core::ctx().Db_Stock->tableDefs().table(QStringLiteral("TARTI")).columns)
+            all.append(QLatin1Char('"') + c.name.toLower() + QLatin1Char('"'));
+        columns = all.join(QStringLiteral(", ")).toUtf8();
+        seek += " ORDER BY tarti_codart LIMIT 1";
+        insertBack = " RETURNING tmvts_num";
+        updateBack = " RETURNING tarti_qtedisp, tarti_stktamp, tarti_codart";
+    }
+    const QByteArray lecture = "SELECT " + columns + " FROM tarti WHERE tarti_codart = $1";
+    const std::pair<const char *, QByteArray> statements[] = {
+        {"lire", "SELECT " + columns + " FROM tarti" + seek},
+        {"verrouiller", lecture + " FOR UPDATE"},
+        {"mouvement",
+         "INSERT INTO tmvts (tmvts_codart, tmvts_codmvt, tmvts_pu, tmvts_date, tmvts_qte, "
+         "tmvts_imp1, tmvts_imp2, tmvts_nature, tmvts_mag1, tmvts_site1) VALUES ($1, 'S', $2, $3, "
+         "$4, $5, $6, '', '      ', '')" +
+             insertBack},
+        {"article",
+         "UPDATE tarti SET tarti_qtedisp = $1, tarti_stktamp = $2 WHERE tarti_codart = $3" + updateBack}};
+    const auto once = [&](PGresult *r) {
+        const bool good = ok(r);
+        PQclear(r);
+        return good;
+    };
+    bool prepared = once(PQexec(conn, path.constData()));
+    for (const auto &[name, sql] : statements)
+        prepared = prepared && once(PQprepare(conn, name, sql.constData(), 0, nullptr));
+    if (!prepared)
+        return;
+    const auto run = [&](const char *name, std::initializer_list<const char *> values) {
+        return PQexecPrepared(conn, name, int(values.size()), std::data(values), nullptr, nullptr, 0);
+    };
+    const auto number = [](PGresult *r, const char *column) {
+        return std::strtod(PQgetvalue(r, 0, PQfnumber(r, column)), nullptr);
+    };
+    for (auto _ : state) {
+        PGresult *r = run("lire", {"ART"});
+        bool good = ok(r) && PQntuples(r) == 1;
+        PQclear(r);
+        good = good && once(PQexec(conn, "BEGIN"));
+        r = run("verrouiller", {"ART"});
+        good = good && ok(r) && PQntuples(r) == 1;
+        const double disp = good ? number(r, "tarti_qtedisp") : 0;
+        const double prix = good ? number(r, "tarti_pmp") * (1 + number(r, "tarti_coeffrg") / 100) : 0;
+        PQclear(r);
+        const QByteArray pu = QByteArray::number(prix, 'g', 17);
+        good = good && once(run("mouvement",
+                                {"ART", pu.constData(), "2024-05-14 00:00:00", "0.001", "A0101", "CARRO01"}));
+        const QByteArray nouvelle = QByteArray::number(disp - 0.001, 'g', 17);
+        good = good && once(run("article", {nouvelle.constData(), "0", "ART"}));
+        once(PQexec(conn, good ? "COMMIT" : "ROLLBACK"));
+        if (!good)
+            break;
+    }
+}
+
+void exitLibpqAsTheExit(benchmark::State &state)
+{
+    exitLibpq(state, true);
+}
+
+void exitLibpqSevenColumns(benchmark::State &state)
+{
+    exitLibpq(state, false);
+}
+
 // Eight processes, each doing ParProcessus operations of `mode`, started together.
 void eightProcesses(benchmark::State &state, const QString &mode)
 {
@@ -292,6 +397,8 @@ void eightProcessesLockedIncrement(benchmark::State &state)
 
 BENCHMARK(exitOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(exitRawStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exitLibpqAsTheExit)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(exitLibpqSevenColumns)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(exitOverBatches)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(exitOverBatchesRawStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(eightProcessesExit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

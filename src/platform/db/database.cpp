@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <libpq-fe.h>
 
 namespace db {
 
@@ -168,6 +169,13 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
 {
     requireOpen();
     beforeStatement(sql);
+    if (pg && pg->conn) {
+        // Straight on the connection: no driver's query made and read for a BEGIN or a COMMIT.
+        QSqlError failure;
+        if (!pgExec(*pg, sql, &failure))
+            throw errorOf(engine, failure);
+        return;
+    }
     LockRetry lock(*this, retry);
     for (;;) {
         QSqlQuery q(conn);
@@ -240,11 +248,9 @@ QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &pa
     const auto once = [&](QSqlError *failure) {
         auto it = statements.find(sql);
         if (it == statements.end()) {
-            QSqlQuery fresh = newQuery();
-            if (!fresh.prepare(sql)) {
-                *failure = fresh.lastError();
+            QSqlQuery fresh;
+            if (!prepareKept(sql, &fresh, failure))
                 return false;
-            }
             if (statements.size() >= 200)
                 statements.clear();
             it = statements.insert(sql, std::move(fresh));
@@ -405,10 +411,28 @@ QSqlQuery &Database::Private::prepared(const QString &sql)
         return it.value();
     if (statements.size() >= 200)
         statements.clear();
-    QSqlQuery q = newQuery();
-    if (!q.prepare(sql))
-        throw errorOf(engine, q.lastError());
+    QSqlQuery q;
+    QSqlError failure;
+    if (!prepareKept(sql, &q, &failure))
+        throw errorOf(engine, failure);
     return statements.insert(sql, q).value();
+}
+
+bool Database::Private::prepareKept(const QString &sql, QSqlQuery *query, QSqlError *failure)
+{
+    if (pg && pg->conn) {
+        auto *prepared = new PgStatement(conn.driver(), pg);
+        *query = QSqlQuery(prepared);
+        if (prepared->prepareText(sql))
+            return true;
+    } else {
+        *query = newQuery();
+        if (query->prepare(sql))
+            return true;
+    }
+    *failure = query->lastError();
+    *query = QSqlQuery();
+    return false;
 }
 
 void Database::Private::invalidate()
@@ -535,6 +559,10 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         if (!schemaExists(d->conn, a.schema)) {
             db->close();
             throw DbError(ErrFileNotFound, QStringLiteral("Schema %1 not found in %2").arg(a.schema, folder));
+        }
+        if (PGconn *handle = pgHandleOf(d->conn.driver())) {
+            d->pg = std::make_shared<PgSession>();
+            d->pg->conn = handle;
         }
         // The schema name is a checked identifier.
         d->exec(QStringLiteral("SET search_path TO %1, public").arg(a.schema));
@@ -680,6 +708,9 @@ void Database::close()
     d->readingTx = false;
     d->statements.clear(); // released outside a failed transaction
     d->cursors.clear();    // finalized while the connection stands
+    if (d->pg)
+        d->pg->conn = nullptr; // its statements end with the connection
+    d->pg.reset();
     d->depth = 0;
     d->conn.close();
     d->conn = QSqlDatabase();
@@ -804,6 +835,7 @@ void Database::beginTrans()
 {
     d->requireOpen();
     if (d->depth == 0) {
+        ++d->lockPeriod;
         d->beforeWrite();
         const bool immediate = d->engine == Engine::SQLite && d->mode == OpenMode::ReadWrite;
         d->exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -821,6 +853,7 @@ void Database::commitTrans()
     if (d->depth == 0)
         throw DbError(ErrTransaction, QStringLiteral("Commit without a transaction"));
     if (d->depth == 1) {
+        ++d->lockPeriod;
         d->finishServerReading(); // the cursors declared in the transaction end with it
         try {
             d->execRetrying(QStringLiteral("COMMIT"), true);
@@ -857,6 +890,7 @@ void Database::rollback()
     }
     if (!statementsAfter)
         d->invalidate();
+    ++d->lockPeriod;
     if (d->depth == 1) {
         d->depth = 0;
         d->exec(QStringLiteral("ROLLBACK"));

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/engine_p.h"
+#include "db/pgstatement_p.h"
 #include "db/sqlitecursor_p.h"
 #include "db/tabledefs.h"
 
@@ -55,6 +56,9 @@ struct Database::Private {
     QString connectionName;
     QSqlDatabase conn;
     int depth = 0;
+    // Changes whenever row locks taken may have been let go: a transaction begun or ended, a
+    // savepoint rolled back to.
+    quint64 lockPeriod = 0;
     // The transaction level whose statements run without a savepoint each (Transaction::Whole).
     int wholeLevel = 0;
     // SQLite: how long a statement may wait for another connection's lock in all, and the
@@ -84,6 +88,13 @@ struct Database::Private {
     QHash<QString, std::shared_ptr<detail::SqliteCursor>> cursors;
     // The connection's handle for them, null on PostgreSQL or when the driver gives none.
     sqlite3 *sqliteHandle() const;
+    // PostgreSQL: what the kept statements share (the driver's libpq handle), null on SQLite or
+    // when the driver gives no handle, where the driver's own statements are kept instead.
+    std::shared_ptr<detail::PgSession> pg;
+    // A statement prepared to be kept: on PostgreSQL one of the connection's own, run through
+    // the extended protocol with its values bound (see PgStatement). False with the engine's
+    // error in `failure`.
+    bool prepareKept(const QString &sql, QSqlQuery *query, QSqlError *failure);
     QSqlQuery &statement(const QString &sql);
     // Runs a statement of statement() once; in the reading transaction under a savepoint, so
     // that its failure leaves the transaction (and the cursors in it) usable.

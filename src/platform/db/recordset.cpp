@@ -38,12 +38,19 @@ void Recordset::Private::databaseClosing()
 void Recordset::Private::indexFields()
 {
     byName.clear();
+    byExact.clear();
     for (int i = visibleCount - 1; i >= 0; --i) // the first of two equal names wins
         byName.insert(fields.at(i).name.toLower(), i);
+    for (int i = 0; i < visibleCount; ++i)
+        byExact.insert(fields.at(i).name, byName.value(fields.at(i).name.toLower()));
 }
 
 int Recordset::Private::fieldIndex(const QString &name) const
 {
+    // Most callers spell the name as the field does: no lower-case copy made for them.
+    auto exact = byExact.constFind(name);
+    if (exact != byExact.constEnd())
+        return exact.value();
     auto it = byName.constFind(name.toLower());
     if (it != byName.constEnd())
         return it.value();
@@ -57,7 +64,19 @@ QString Recordset::Private::columnSql(int tableColumn) const
 {
     if (tableColumn == rowIdColumn())
         return rowIdExpr;
-    return db->ident(table.columns.at(tableColumn).name);
+    if (columnIdents.size() != table.columns.size()) {
+        columnIdents.clear();
+        for (const ColumnDef &c : table.columns)
+            columnIdents.append(db->ident(c.name));
+    }
+    return columnIdents.at(tableColumn);
+}
+
+QString Recordset::Private::tableSql() const
+{
+    if (tableIdent.isEmpty())
+        tableIdent = db->ident(table.name);
+    return tableIdent;
 }
 
 QVariantList Recordset::Private::keyOf(const QVariantList &r) const
@@ -80,12 +99,41 @@ QString Recordset::Private::keyWhere(const QVariantList &key, QVariantList *para
 
 QString Recordset::Private::returningSql() const
 {
-    QStringList cols;
-    for (int c = 0; c < table.columns.size(); ++c)
-        cols.append(columnSql(c));
-    if (!rowIdExpr.isEmpty())
-        cols.append(rowIdExpr);
-    return cols.join(QStringLiteral(", "));
+    if (returningText.isEmpty()) {
+        QStringList cols;
+        for (int c = 0; c < table.columns.size(); ++c)
+            cols.append(columnSql(c));
+        if (!rowIdExpr.isEmpty())
+            cols.append(rowIdExpr);
+        returningText = cols.join(QStringLiteral(", "));
+    }
+    return returningText;
+}
+
+namespace {
+// The columns read back by a write that needs only some of the row: `columns` then the key's.
+QString readBackSql(const Recordset::Private &p, QList<int> *columns)
+{
+    for (int c : p.keyColumns)
+        if (!columns->contains(c))
+            columns->append(c);
+    QStringList parts;
+    for (int c : std::as_const(*columns))
+        parts.append(p.columnSql(c));
+    return parts.join(QStringLiteral(", "));
+}
+} // namespace
+
+void Recordset::Private::readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        const int c = columns.at(i);
+        QVariant v;
+        if (!query.isNull(i))
+            v = c == rowIdColumn() ? normalizeRaw(query.value(i))
+                                   : fromEngineDeferred(table.columns.at(c).type, query.value(i));
+        (*row)[c] = v;
+    }
 }
 
 QVariantList Recordset::Private::readTableRow(const QSqlQuery &query, int first) const
@@ -171,18 +219,21 @@ QVariantList Recordset::Private::insertRow()
         if (set)
             checkLength(table, col, v);
         if (set) {
-            cols.append(d->ident(col.name));
+            cols.append(columnSql(c));
             marks.append(QStringLiteral("?"));
             params.append(v);
         }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + d->ident(table.name);
+    QString sql = QStringLiteral("INSERT INTO ") + tableSql();
     if (cols.isEmpty())
         sql += QStringLiteral(" DEFAULT VALUES");
     else
         sql += QStringLiteral(" (%1) VALUES (%2)")
                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    sql += QStringLiteral(" RETURNING ") + returningSql();
+    // Only the key when only the key is wanted of the row added.
+    QList<int> back;
+    const bool whole = wantsInsertedRow();
+    sql += QStringLiteral(" RETURNING ") + (whole ? returningSql() : readBackSql(*this, &back));
     d->beforeWrite();
     QSqlQuery &q = d->runKept(sql, params, true, &table);
     if (!q.next()) {
@@ -190,7 +241,13 @@ QVariantList Recordset::Private::insertRow()
         q.finish();
         throw writeErrorOf(d->engine, error, table);
     }
-    const QVariantList r = readTableRow(q);
+    QVariantList r;
+    if (whole) {
+        r = readTableRow(q);
+    } else {
+        r = QVariantList(rowIdColumn() + (rowIdExpr.isEmpty() ? 0 : 1));
+        readBack(q, back, &r);
+    }
     q.finish();
     return r;
 }
@@ -200,20 +257,24 @@ QVariantList Recordset::Private::updateRow()
     Database::Private *d = requireDb();
     QStringList sets;
     QVariantList params;
+    QList<int> back; // the columns set, read back as stored
     for (int i = 0; i < visibleCount; ++i) {
         if (!changed.at(i))
             continue;
+        back.append(fields.at(i).tableColumn);
         const ColumnDef &col = table.columns.at(fields.at(i).tableColumn);
         if (col.required && isNullValue(buffer.at(i)))
             throw DbError(ErrRequired, requiredText(table.name, col.name));
         checkLength(table, col, buffer.at(i));
-        sets.append(d->ident(col.name) + QStringLiteral(" = ?"));
+        sets.append(columnSql(fields.at(i).tableColumn) + QStringLiteral(" = ?"));
         params.append(buffer.at(i));
     }
     const QString where = keyWhere(keyOf(original), &params);
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-            .arg(d->ident(table.name), sets.join(QStringLiteral(", ")), where, returningSql());
+    // A row read under the lock held since is the rest of the row: only what is set comes back.
+    const QVariantList *locked = lockedRow();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                            .arg(tableSql(), sets.join(QStringLiteral(", ")), where,
+                                 locked ? readBackSql(*this, &back) : returningSql());
     d->beforeWrite();
     QSqlQuery &q = d->runKept(sql, params, true, &table);
     if (!q.next()) {
@@ -223,7 +284,13 @@ QVariantList Recordset::Private::updateRow()
             throw writeErrorOf(d->engine, error, table);
         throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     }
-    const QVariantList r = readTableRow(q);
+    QVariantList r;
+    if (locked) {
+        r = *locked;
+        readBack(q, back, &r);
+    } else {
+        r = readTableRow(q);
+    }
     q.finish();
     return r;
 }
@@ -234,7 +301,7 @@ void Recordset::Private::deleteRow(const QVariantList &key)
     QVariantList params;
     const QString where = keyWhere(key, &params);
     d->beforeWrite();
-    d->run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d->ident(table.name), where), params).finish();
+    d->run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableSql(), where), params).finish();
 }
 
 // ---- Recordset ----

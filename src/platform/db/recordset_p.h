@@ -53,7 +53,8 @@ struct Recordset::Private : detail::RecordsetLink {
     bool writable = false;
     QList<Field> fields;
     int visibleCount = 0;
-    QHash<QString, int> byName; // lower-case field name -> index
+    QHash<QString, int> byName;  // lower-case field name -> index
+    QHash<QString, int> byExact; // each field's name as spelt -> the index byName gives it
 
     // The table written to; a table without primary key is keyed by the engine's row id.
     TableDef table;
@@ -80,10 +81,18 @@ struct Recordset::Private : detail::RecordsetLink {
     int fieldIndex(const QString &name) const;
     int rowIdColumn() const { return int(table.columns.size()); }
     QString columnSql(int tableColumn) const;
+    // The table's name as it goes into SQL text; made once, as the columns' names.
+    QString tableSql() const;
+    mutable QStringList columnIdents;
+    mutable QString tableIdent;
     QVariantList keyOf(const QVariantList &row) const;
     QString keyWhere(const QVariantList &key, QVariantList *params) const;
+    // Every column of the table (and the row id), as a query reads a whole row; made once.
     QString returningSql() const;
+    mutable QString returningText;
     QVariantList readTableRow(const QSqlQuery &query, int first = 0) const;
+    // Sets the table columns `columns` of `row` from the first values of `query`'s row.
+    void readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const;
     QVariantList layoutRow(const QVariantList &tableRow, const QVariantList *previous) const;
     detail::Criterion &criterionFor(const QString &text, const QVariantList &params);
 
@@ -115,6 +124,12 @@ struct Recordset::Private : detail::RecordsetLink {
     virtual void inserted(const QVariantList &tableRow) = 0;
     virtual void updated(const QVariantList &tableRow) = 0;
     virtual void removed() = 0;
+    // Whether an added row is wanted whole (a dynaset shows it) or only its key, which is then
+    // all that the insert reads back (the other columns of the row given are left Null).
+    virtual bool wantsInsertedRow() const { return true; }
+    // The table row the edit started from, when it was read under a row lock still held: the
+    // update then reads back only the columns it sets and the key, and the rest is this row.
+    virtual const QVariantList *lockedRow() const { return nullptr; }
 };
 
 namespace detail {
@@ -169,6 +184,12 @@ struct TableCursor final : Recordset::Private {
     void edit() override;
     void inserted(const QVariantList &tableRow) override;
     void updated(const QVariantList &tableRow) override;
+    bool wantsInsertedRow() const override { return false; }
+    const QVariantList *lockedRow() const override;
+    // The edit's row was read with its lock (PostgreSQL), in the database's lock period
+    // `lockedIn` (see Database::Private::lockPeriod).
+    bool lockedEdit = false;
+    quint64 lockedIn = 0;
     void removed() override;
 };
 

@@ -16,7 +16,7 @@ void TableCursor::close()
 
 QString TableCursor::selectSql() const
 {
-    return QStringLiteral("SELECT ") + returningSql() + QStringLiteral(" FROM ") + db->ident(table.name);
+    return QStringLiteral("SELECT ") + returningSql() + QStringLiteral(" FROM ") + tableSql();
 }
 
 QString TableCursor::orderSql(bool descending) const
@@ -129,13 +129,19 @@ std::vector<QVariantList> TableCursor::fetch(const QString &where, const QVarian
     QString sql = selectSql();
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += orderSql(descending) + QStringLiteral(" LIMIT ? OFFSET ?");
+    // A single row's limit is written in the text: PostgreSQL would plan a statement with an
+    // unknown limit again at every run rather than keep one plan for it.
+    sql += orderSql(descending) + (limit == 1 ? QStringLiteral(" LIMIT 1") : QStringLiteral(" LIMIT ?"));
+    if (offset != 0)
+        sql += QStringLiteral(" OFFSET ?");
     QSqlQuery &q = d->statement(sql);
     int i = 0;
     for (const QVariant &p : params)
         q.bindValue(i++, toParam(d->engine, p));
-    q.bindValue(i++, limit);
-    q.bindValue(i, offset);
+    if (limit != 1)
+        q.bindValue(i++, limit);
+    if (offset != 0)
+        q.bindValue(i, offset);
     std::vector<QVariantList> result;
     const bool ok = d->execStatement(q);
     while (ok && q.next())
@@ -150,7 +156,7 @@ std::vector<QVariantList> TableCursor::fetch(const QString &where, const QVarian
 int TableCursor::count(const QString &where, const QVariantList &params)
 {
     Database::Private *d = requireDb();
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + d->ident(table.name);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + tableSql();
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     QSqlQuery &q = d->statement(sql);
@@ -175,6 +181,7 @@ QVariantList TableCursor::orderKeyOf(const QVariantList &r) const
 
 void TableCursor::place(const QVariantList &r)
 {
+    lockedEdit = false;
     row = r;
     orderKey = orderKeyOf(r);
     pos = Pos::Row;
@@ -418,12 +425,21 @@ void TableCursor::edit()
             place(r);
         else
             pos = Pos::Deleted;
+        lockedEdit = found;
+        lockedIn = d->lockPeriod;
     } else {
         requery();
     }
     if (pos != Pos::Row)
         throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     beginEdit(EditMode::Edit, row);
+}
+
+const QVariantList *TableCursor::lockedRow() const
+{
+    if (!lockedEdit || pos != Pos::Row || !db || db->depth == 0 || db->lockPeriod != lockedIn)
+        return nullptr;
+    return &row;
 }
 
 void TableCursor::inserted(const QVariantList &tableRow)
