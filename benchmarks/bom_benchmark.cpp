@@ -29,6 +29,14 @@ namespace {
 
 constexpr int kLargeJob = 20000;
 
+// The server's statistics of the tables filled, as its autovacuum has them soon after such a fill.
+void analyze(db::Database &d, const QStringList &tables)
+{
+    if (d.engine() == db::Engine::PostgreSQL)
+        for (const QString &table : tables)
+            d.execute(QStringLiteral("ANALYZE ") + table);
+}
+
 void fillStock(db::Database &stock)
 {
     schema::createMissingTables(stock, schema::Base::Stock);
@@ -49,6 +57,7 @@ void fillStock(db::Database &stock)
                                      "TMVTS_IMP1) VALUES (?, 'S', 1, 'A0101')"),
                       {QStringLiteral("ART%1").arg(i % 500, 4, 10, QLatin1Char('0'))});
     t.commit();
+    analyze(stock, {QStringLiteral("TARTI"), QStringLiteral("TMVTS")});
 }
 
 void fillAppli(db::Database &appli)
@@ -68,6 +77,7 @@ void fillAppli(db::Database &appli)
                       {i + 1, i / 100, i % 5 ? QStringLiteral("S") : QStringLiteral("A"),
                        QStringLiteral("ART%1").arg(i % 500, 4, 10, QLatin1Char('0')), 1 + i % 7});
     t.commit();
+    analyze(appli, {QStringLiteral("TNOM")});
 }
 
 // The custom-job window's fields the bill of materials reads, and the band it lights.

@@ -54,6 +54,9 @@ void fillAppli(db::Database &appli)
                                      "VALUES (?, ?, ?, ?)"),
                       {article(1 + i % (kArticles - 1)), 5.0 * (1 + i / (kArticles - 1)), 500.0, 490.0});
     t.commit();
+    // The server's statistics, as its autovacuum has them soon after such a fill.
+    if (appli.engine() == db::Engine::PostgreSQL)
+        appli.execute(QStringLiteral("ANALYZE TPRIX"));
 }
 
 // The program and stock databases on the benchmark's engine as the run's context, the stock

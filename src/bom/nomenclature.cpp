@@ -54,13 +54,20 @@ QHash<QString, double> Deja_Destocke_Affaire(db::Database &stock, const QString 
     return sommes;
 }
 
+namespace {
+double poidsArticle(const ArticleStock &a, double qte)
+{
+    return ui::Arrondi(qte * a.poids.toDouble(), 3);
+}
+} // namespace
+
 double poidsLigne(const QHash<QString, ArticleStock> &articles, const QString &type, const QString &code,
                   double qte)
 {
     if (type != u"S" || code.isEmpty())
         return 0;
     const auto a = articles.constFind(code.toCaseFolded());
-    return a == articles.constEnd() ? 0 : ui::Arrondi(qte * a->poids.toDouble(), 3);
+    return a == articles.constEnd() ? 0 : poidsArticle(*a, qte);
 }
 
 ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff, int decimales)
@@ -120,8 +127,18 @@ ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const 
             out.articles.insert(rs->value(0).toString().toCaseFolded(), a);
         }
     }
-    for (const Groupe &g : std::as_const(groupes))
-        out.poidsStocke += double(g.lignes) * poidsLigne(out.articles, QStringLiteral("S"), g.code, g.qte);
+    // The groups of an article follow each other: its unit weight is looked up once.
+    QString code;
+    const ArticleStock *article = nullptr;
+    for (const Groupe &g : std::as_const(groupes)) {
+        if (g.code != code || g.code.isEmpty()) {
+            code = g.code;
+            const auto a = out.articles.constFind(code.toCaseFolded());
+            article = code.isEmpty() || a == out.articles.constEnd() ? nullptr : &*a;
+        }
+        if (article)
+            out.poidsStocke += double(g.lignes) * poidsArticle(*article, g.qte);
+    }
     return out;
 }
 
