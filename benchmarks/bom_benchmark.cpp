@@ -95,21 +95,13 @@ struct Job {
     core::MENUVSKR band;
 };
 
-// The two databases on the benchmark's engine, open as the run's program and stock databases (the
+// The two databases on the benchmark's engine as the run's program and stock databases (the
 // context made again when the engine changes); nullptr when the engine is not there.
 Job *bomDatabases(benchmark::State &state)
 {
-    const auto stock = benchdb::database(state, QStringLiteral("bomstock"), fillStock);
-    const auto appli = stock ? benchdb::database(state, QStringLiteral("bomappli"), fillAppli) : std::nullopt;
-    if (!appli)
+    if (!benchdb::useProgramAndStockDatabases(state, QStringLiteral("bomappli"), fillAppli,
+                                              QStringLiteral("bomstock"), fillStock))
         return nullptr;
-    benchdb::useProgramDatabase(*appli, [&](core::Context &c) {
-        c.Rep_Appli = appli->folder;
-        c.Nom_Appli = appli->file;
-        c.Rep_Stock = stock->folder;
-        c.Nom_Stock = stock->file;
-        c.Db_Stock = db::Database::open(stock->folder, stock->file);
-    });
     static Job *job = new Job;
     return job;
 }

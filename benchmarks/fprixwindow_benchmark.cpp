@@ -63,16 +63,9 @@ void fillAppli(db::Database &appli)
 // module open; false when the engine is not there.
 bool priceDatabases(benchmark::State &state)
 {
-    const auto stock = benchdb::database(state, QStringLiteral("prixstock"), fillStock);
-    const auto appli = stock ? benchdb::database(state, QStringLiteral("prixappli"), fillAppli) : std::nullopt;
-    if (!appli)
+    if (!benchdb::useProgramAndStockDatabases(state, QStringLiteral("prixappli"), fillAppli,
+                                              QStringLiteral("prixstock"), fillStock))
         return false;
-    benchdb::useProgramDatabase(*appli, [&](core::Context &c) {
-        c.Rep_Appli = appli->folder;
-        c.Nom_Appli = appli->file;
-        c.Rep_Stock = stock->folder;
-        c.Nom_Stock = stock->file;
-    });
     static const bool installed = (stock::installStockServices(), true);
     (void)installed;
     if (!stock::ouvre_stock()) {
