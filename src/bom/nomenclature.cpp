@@ -82,9 +82,14 @@ ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const 
     QList<Groupe> groupes;
     QStringList codes;
     {
-        auto rs = appli.openRecordset(QStringLiteral("SELECT TNOM_CodArt, TNOM_Qte, COUNT(*) FROM TNOM WHERE "
-                                                     "TNOM_NumAff = ? AND TNOM_TypArt = 'S' GROUP BY TNOM_CodArt, "
-                                                     "TNOM_Qte"),
+        // On PostgreSQL the article is grouped as plain text: hashing the case-blind type folds
+        // each value, and codes differing only by case weigh alike (their article is looked up
+        // folded) and find the same article.
+        const QString code = appli.engine() == db::Engine::PostgreSQL ? QStringLiteral("CAST(TNOM_CodArt AS TEXT)")
+                                                                       : QStringLiteral("TNOM_CodArt");
+        auto rs = appli.openRecordset(QStringLiteral("SELECT %1, TNOM_Qte, COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? "
+                                                     "AND TNOM_TypArt = 'S' GROUP BY %1, TNOM_Qte")
+                                          .arg(code),
                                       {numAff}, db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext()) {
             const QVariant code = rs->value(0);

@@ -150,8 +150,9 @@ TEST_P(Regles, IssuedQuantityAndTheClosingRule)
 }
 
 // The window's articles and the weight of the job's stored stock lines: each line as the grid
-// shows it (its quantity to the stock module's decimals, its weight to the gram), bought lines,
-// lines without an article or of an unknown one weighing nothing, another job's lines left out.
+// shows it (its quantity to the stock module's decimals, its weight to the gram, its code in any
+// case), bought lines, lines without an article or of an unknown one weighing nothing, another
+// job's lines left out.
 TEST_P(Regles, JobArticlesAndStoredWeight)
 {
     base->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS, TARTI_DestockManu, TARTI_QTEDISP, TARTI_QTERES, "
@@ -163,11 +164,12 @@ TEST_P(Regles, JobArticlesAndStoredWeight)
         {"A0101", "S", "ART1", 1.0004}, {"A0101", "S", "ART1", 0.9996}, {"A0101", "S", "ART1", 3.0},
         {"A0101", "S", "ART1", 3.0},    {"A0101", "S", "ART2", 1.5},    {"A0101", "A", "ART2", 10.0},
         {"A0101", "A", "ART3", 1.0},    {"A0101", "S", QVariant(), 4.0}, {"A0101", "S", "INCONNU", 2.0},
-        {"A0102", "S", "ART1", 100.0}};
+        {"A0101", "S", "art1", 1.0},    {"A0102", "S", "ART1", 100.0}};
     for (const QVariantList &l : lines)
         base->execute("INSERT INTO TNOM (TNOM_NumAff, TNOM_TypArt, TNOM_CodArt, TNOM_Qte) VALUES (?, ?, ?, ?)", l);
     const ArticlesAffaire a = articlesAffaire(*base, *base, "A0101", 3);
-    EXPECT_NEAR(a.poidsStocke, 0.333 + 0.333 + 2 * 0.999 + 3.0, 1e-9);
+    // The code typed in another case is the same article.
+    EXPECT_NEAR(a.poidsStocke, 0.333 + 0.333 + 2 * 0.999 + 3.0 + 0.333, 1e-9);
     EXPECT_EQ(QStringList(a.articles.keys()).size(), 2); // the stock lines' known articles
     ASSERT_TRUE(a.articles.contains("art1"));
     const ArticleStock &art1 = a.articles.value("art1");
