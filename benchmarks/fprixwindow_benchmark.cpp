@@ -46,13 +46,15 @@ void fillAppli(db::Database &appli)
     schema::createMissingTables(appli, schema::Base::Appli);
     db::Transaction t(appli);
     for (int i = 0; i < kBandsOfOne; ++i)
-        appli.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      {article(0), 10.0 * (i + 1), 1000.0 - i * 0.01, 990.0 - i * 0.01});
+        appli.execute(
+            QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
+                           "VALUES (?, ?, ?, ?)"),
+            {article(0), 10.0 * (i + 1), 1000.0 - i * 0.01, 990.0 - i * 0.01});
     for (int i = 0; i < kPrices - kBandsOfOne; ++i)
-        appli.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      {article(1 + i % (kArticles - 1)), 5.0 * (1 + i / (kArticles - 1)), 500.0, 490.0});
+        appli.execute(
+            QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
+                           "VALUES (?, ?, ?, ?)"),
+            {article(1 + i % (kArticles - 1)), 5.0 * (1 + i / (kArticles - 1)), 500.0, 490.0});
     t.commit();
     // The server's statistics, as its autovacuum has them soon after such a fill.
     if (appli.engine() == db::Engine::PostgreSQL)

@@ -50,7 +50,8 @@ QHash<QString, double> Deja_Destocke_Affaire(db::Database &stock, const QString 
                             {numAff}, db::OpenMode::ReadOnly);
     QHash<QString, double> sommes;
     for (; !rs->eof(); rs->moveNext())
-        sommes[rs->value(0).toString().toCaseFolded()] += ui::Arrondi(rs->value(1).toDouble(), qint16(decimales));
+        sommes[rs->value(0).toString().toCaseFolded()] +=
+            ui::Arrondi(rs->value(1).toDouble(), qint16(decimales));
     return sommes;
 }
 
@@ -70,10 +71,11 @@ double poidsLigne(const QHash<QString, ArticleStock> &articles, const QString &t
     return a == articles.constEnd() ? 0 : poidsArticle(*a, qte);
 }
 
-ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff, int decimales)
+ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff,
+                                int decimales)
 {
-    // The job's stock lines by article and quantity (an index gives them in that order): the
-    // articles to read, then the weight of each group.
+    // The job's stock lines by article and quantity (on SQLite an index gives them in that
+    // order): the articles to read, then the weight of each group.
     struct Groupe {
         QString code;
         double qte;
@@ -85,12 +87,14 @@ ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const 
         // On PostgreSQL the article is grouped as plain text: hashing the case-blind type folds
         // each value, and codes differing only by case weigh alike (their article is looked up
         // folded) and find the same article.
-        const QString code = appli.engine() == db::Engine::PostgreSQL ? QStringLiteral("CAST(TNOM_CodArt AS TEXT)")
-                                                                       : QStringLiteral("TNOM_CodArt");
-        auto rs = appli.openRecordset(QStringLiteral("SELECT %1, TNOM_Qte, COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? "
-                                                     "AND TNOM_TypArt = 'S' GROUP BY %1, TNOM_Qte")
-                                          .arg(code),
-                                      {numAff}, db::OpenMode::ReadOnly);
+        const QString article = appli.engine() == db::Engine::PostgreSQL
+                                    ? QStringLiteral("CAST(TNOM_CodArt AS TEXT)")
+                                    : QStringLiteral("TNOM_CodArt");
+        auto rs = appli.openRecordset(
+            QStringLiteral("SELECT %1, TNOM_Qte, COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? "
+                           "AND TNOM_TypArt = 'S' GROUP BY %1, TNOM_Qte")
+                .arg(article),
+            {numAff}, db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext()) {
             const QVariant code = rs->value(0);
             if (code.isNull())
@@ -132,7 +136,7 @@ ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const 
             out.articles.insert(rs->value(0).toString().toCaseFolded(), a);
         }
     }
-    // The groups of an article follow each other: its unit weight is looked up once.
+    // The groups of an article mostly follow each other: its unit weight is looked up once for them.
     QString code;
     const ArticleStock *article = nullptr;
     for (const Groupe &g : std::as_const(groupes)) {

@@ -49,7 +49,8 @@ struct ArticlesAffaire {
     QHash<QString, ArticleStock> articles;
     double poidsStocke = 0;
 };
-ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff, int decimales);
+ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff,
+                                int decimales);
 // The weight of a line of `type` (only stock lines weigh), rounded to the gram.
 double poidsLigne(const QHash<QString, ArticleStock> &articles, const QString &type, const QString &code,
                   double qte);

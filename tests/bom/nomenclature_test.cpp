@@ -155,18 +155,20 @@ TEST_P(Regles, IssuedQuantityAndTheClosingRule)
 // job's lines left out.
 TEST_P(Regles, JobArticlesAndStoredWeight)
 {
-    base->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS, TARTI_DestockManu, TARTI_QTEDISP, TARTI_QTERES, "
-                  "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste) VALUES ('ART1', 0.333, ?, 5, 1.5, 'KG', 'B', '02')",
-                  {true});
+    base->execute(
+        "INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS, TARTI_DestockManu, TARTI_QTEDISP, TARTI_QTERES, "
+        "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste) VALUES ('ART1', 0.333, ?, 5, 1.5, 'KG', 'B', '02')",
+        {true});
     base->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS) VALUES ('ART2', 2)");
     base->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS) VALUES ('ART3', 9)");
     const QVariantList lines[] = {
-        {"A0101", "S", "ART1", 1.0004}, {"A0101", "S", "ART1", 0.9996}, {"A0101", "S", "ART1", 3.0},
-        {"A0101", "S", "ART1", 3.0},    {"A0101", "S", "ART2", 1.5},    {"A0101", "A", "ART2", 10.0},
+        {"A0101", "S", "ART1", 1.0004}, {"A0101", "S", "ART1", 0.9996},  {"A0101", "S", "ART1", 3.0},
+        {"A0101", "S", "ART1", 3.0},    {"A0101", "S", "ART2", 1.5},     {"A0101", "A", "ART2", 10.0},
         {"A0101", "A", "ART3", 1.0},    {"A0101", "S", QVariant(), 4.0}, {"A0101", "S", "INCONNU", 2.0},
         {"A0101", "S", "art1", 1.0},    {"A0102", "S", "ART1", 100.0}};
     for (const QVariantList &l : lines)
-        base->execute("INSERT INTO TNOM (TNOM_NumAff, TNOM_TypArt, TNOM_CodArt, TNOM_Qte) VALUES (?, ?, ?, ?)", l);
+        base->execute(
+            "INSERT INTO TNOM (TNOM_NumAff, TNOM_TypArt, TNOM_CodArt, TNOM_Qte) VALUES (?, ?, ?, ?)", l);
     const ArticlesAffaire a = articlesAffaire(*base, *base, "A0101", 3);
     // The code typed in another case is the same article.
     EXPECT_NEAR(a.poidsStocke, 0.333 + 0.333 + 2 * 0.999 + 3.0 + 0.333, 1e-9);
