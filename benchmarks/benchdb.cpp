@@ -50,4 +50,21 @@ void useProgramDatabase(const Place &place, const std::function<void(core::Conte
     core::setContext(std::move(fresh));
 }
 
+bool useProgramAndStockDatabases(benchmark::State &state, const QString &appli,
+                                 const std::function<void(db::Database &)> &fillAppli, const QString &stock,
+                                 const std::function<void(db::Database &)> &fillStock)
+{
+    const auto stockPlace = database(state, stock, fillStock);
+    const auto appliPlace = stockPlace ? database(state, appli, fillAppli) : std::nullopt;
+    if (!appliPlace)
+        return false;
+    useProgramDatabase(*appliPlace, [&](core::Context &c) {
+        c.Rep_Appli = appliPlace->folder;
+        c.Nom_Appli = appliPlace->file;
+        c.Rep_Stock = stockPlace->folder;
+        c.Nom_Stock = stockPlace->file;
+    });
+    return true;
+}
+
 } // namespace benchdb

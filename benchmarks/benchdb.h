@@ -31,6 +31,13 @@ std::optional<Place> database(benchmark::State &state, const QString &name,
 // it is that already; `open` adds what the benchmark's window needs of it.
 void useProgramDatabase(const Place &place, const std::function<void(core::Context &)> &open = {});
 
+// Makes the run's context one whose program database is `appli` and whose stock database is
+// `stock`, both on the benchmark's engine (made and filled once), their folders and names given for
+// the modules that open them; false (the benchmark skipped) without the engine.
+bool useProgramAndStockDatabases(benchmark::State &state, const QString &appli,
+                                 const std::function<void(db::Database &)> &fillAppli, const QString &stock,
+                                 const std::function<void(db::Database &)> &fillStock);
+
 // The engine's name for the report's label.
 inline const char *engineName(const benchmark::State &state)
 {

@@ -160,6 +160,12 @@ QList<Table> jobTables()
                 {QStringLiteral("NTX_LISTE"),
                  {QStringLiteral("TNOM_NumAff"), QStringLiteral("TNOM_NumTab"), QStringLiteral("TNOM_NUMORD"),
                   QStringLiteral("TNOM_CodFourn"), QStringLiteral("TNOM_CodArt")},
+                 false},
+                // A job's stock lines by article and quantity, read from the index alone: the
+                // articles and the total weight the window shows.
+                {QStringLiteral("NTX_POIDS"),
+                 {QStringLiteral("TNOM_NumAff"), QStringLiteral("TNOM_TypArt"), QStringLiteral("TNOM_CodArt"),
+                  QStringLiteral("TNOM_Qte")},
                  false}}}});
 
     // Standard jobs: the number, the customer and the operation's wording.

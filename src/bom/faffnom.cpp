@@ -696,7 +696,9 @@ void FAFFNOM::DBG_NOM_RowFetch(int row)
         m_poidsStocke.reset();
         if (c.Db_Stock && c.Db_Appli) {
             m_destocke = Deja_Destocke_Affaire(*c.Db_Stock, m_numAff, c.Stock_NBRDEC);
-            m_articles = articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff);
+            ArticlesAffaire lus = articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff, c.Stock_NBRDEC);
+            m_articles = std::move(lus.articles);
+            m_poidsStocke = lus.poidsStocke;
         }
     }
     // A line reserved or issued (stock), or ordered (bought), keeps its article and quantity.
@@ -848,10 +850,7 @@ void FAFFNOM::Calcul_Poids_Total()
 
 double FAFFNOM::poidsLigne(const QString &type, const QString &code, double qte) const
 {
-    if (type != u"S" || code.isEmpty())
-        return 0;
-    const auto a = m_articles.constFind(code.toCaseFolded());
-    return a == m_articles.constEnd() ? 0 : ui::Arrondi(qte * a->poids.toDouble(), 3);
+    return bom::poidsLigne(m_articles, type, code, qte);
 }
 
 double FAFFNOM::poidsLu(int row) const
@@ -864,24 +863,14 @@ double FAFFNOM::poidsLu(int row) const
 
 double FAFFNOM::poidsStocke()
 {
-    if (m_poidsStocke)
-        return *m_poidsStocke;
-    double total = 0;
-    if (db::Database *d = DBD_TNOM->database()) {
-        // One aggregate over the job's stock lines; each distinct quantity of an article weighs
-        // as a line of the grid shows it.
-        auto rs = d->openRecordset(QStringLiteral("SELECT TNOM_CodArt, TNOM_Qte, COUNT(*) AS N FROM TNOM WHERE "
-                                                  "TNOM_NumAff = ? AND TNOM_TypArt = 'S' GROUP BY TNOM_CodArt, "
-                                                  "TNOM_Qte"),
-                                   {m_numAff}, db::OpenMode::ReadOnly);
-        const qint16 decimales = qint16(core::ctx().Stock_NBRDEC);
-        for (; !rs->eof(); rs->moveNext())
-            total += double(rs->toInt(QStringLiteral("N"))) *
-                     poidsLigne(QStringLiteral("S"), rs->text(QStringLiteral("TNOM_CodArt")),
-                                ui::Arrondi(rs->toDouble(QStringLiteral("TNOM_Qte")), decimales));
+    // Read with the articles by the load's first line; read again only if no line was read.
+    if (!m_poidsStocke) {
+        core::Context &c = core::ctx();
+        m_poidsStocke = c.Db_Stock && c.Db_Appli
+                            ? articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff, c.Stock_NBRDEC).poidsStocke
+                            : 0.0;
     }
-    m_poidsStocke = total;
-    return total;
+    return *m_poidsStocke;
 }
 
 qint16 FAFFNOM::Saisie_Nbr_Produits(const QString &prompt, const QString &title)

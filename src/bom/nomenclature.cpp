@@ -50,23 +50,63 @@ QHash<QString, double> Deja_Destocke_Affaire(db::Database &stock, const QString 
                             {numAff}, db::OpenMode::ReadOnly);
     QHash<QString, double> sommes;
     for (; !rs->eof(); rs->moveNext())
-        sommes[rs->text(QStringLiteral("TMVTS_CODART")).toCaseFolded()] +=
-            ui::Arrondi(rs->toDouble(QStringLiteral("TMVTS_QTE")), qint16(decimales));
+        sommes[rs->value(0).toString().toCaseFolded()] +=
+            ui::Arrondi(rs->value(1).toDouble(), qint16(decimales));
     return sommes;
 }
 
-QHash<QString, ArticleStock> articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff)
+namespace {
+double poidsArticle(const ArticleStock &a, double qte)
 {
+    return ui::Arrondi(qte * a.poids.toDouble(), 3);
+}
+} // namespace
+
+double poidsLigne(const QHash<QString, ArticleStock> &articles, const QString &type, const QString &code,
+                  double qte)
+{
+    if (type != u"S" || code.isEmpty())
+        return 0;
+    const auto a = articles.constFind(code.toCaseFolded());
+    return a == articles.constEnd() ? 0 : poidsArticle(*a, qte);
+}
+
+ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff,
+                                int decimales)
+{
+    // The job's stock lines by article and quantity (on SQLite an index gives them in that
+    // order): the articles to read, then the weight of each group.
+    struct Groupe {
+        QString code;
+        double qte;
+        qint64 lignes;
+    };
+    QList<Groupe> groupes;
     QStringList codes;
     {
-        auto rs =
-            appli.openRecordset(QStringLiteral("SELECT DISTINCT TNOM_CodArt FROM TNOM WHERE TNOM_NumAff = ? "
-                                               "AND TNOM_TypArt = 'S' AND TNOM_CodArt IS NOT NULL"),
-                                {numAff}, db::OpenMode::ReadOnly);
-        for (; !rs->eof(); rs->moveNext())
-            codes.append(rs->text(QStringLiteral("TNOM_CodArt")));
+        // On PostgreSQL the article is grouped as plain text: hashing the case-blind type folds
+        // each value, and codes differing only by case weigh alike (their article is looked up
+        // folded) and find the same article.
+        const QString article = appli.engine() == db::Engine::PostgreSQL
+                                    ? QStringLiteral("CAST(TNOM_CodArt AS TEXT)")
+                                    : QStringLiteral("TNOM_CodArt");
+        auto rs = appli.openRecordset(
+            QStringLiteral("SELECT %1, TNOM_Qte, COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? "
+                           "AND TNOM_TypArt = 'S' GROUP BY %1, TNOM_Qte")
+                .arg(article),
+            {numAff}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QVariant code = rs->value(0);
+            if (code.isNull())
+                continue; // a line without article weighs nothing
+            groupes.append({code.toString(), ui::Arrondi(rs->value(1).toDouble(), qint16(decimales)),
+                            rs->value(2).toLongLong()});
+            if (codes.isEmpty() || codes.constLast() != groupes.constLast().code)
+                codes.append(groupes.constLast().code);
+        }
     }
-    QHash<QString, ArticleStock> articles;
+    codes.removeDuplicates();
+    ArticlesAffaire out;
     constexpr int paquet = 200;
     for (int debut = 0; debut < codes.size(); debut += paquet) {
         const QStringList part = codes.mid(debut, paquet);
@@ -82,19 +122,33 @@ QHash<QString, ArticleStock> articlesAffaire(db::Database &appli, db::Database &
                                                "TARTI_Poste FROM TARTI WHERE TARTI_CODART IN (") +
                                     marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
                                 valeurs, db::OpenMode::ReadOnly);
+        // The fields by their place in the statement: a lookup by name per value cost more than
+        // the read.
         for (; !rs->eof(); rs->moveNext()) {
             ArticleStock a;
             a.manu = rs->toBool(QStringLiteral("TARTI_DestockManu"));
-            a.dispo = rs->toDouble(QStringLiteral("TARTI_QTEDISP"));
-            a.reserve = rs->toDouble(QStringLiteral("TARTI_QTERES"));
-            a.poids = rs->value(QStringLiteral("TARTI_POIDS"));
-            a.unite = rs->text(QStringLiteral("TARTI_UNST_LIB"));
-            a.allee = rs->text(QStringLiteral("TARTI_Allee"));
-            a.poste = rs->text(QStringLiteral("TARTI_Poste"));
-            articles.insert(rs->text(QStringLiteral("TARTI_CODART")).toCaseFolded(), a);
+            a.dispo = rs->value(2).toDouble();
+            a.reserve = rs->value(3).toDouble();
+            a.poids = rs->value(4);
+            a.unite = rs->value(5).toString();
+            a.allee = rs->value(6).toString();
+            a.poste = rs->value(7).toString();
+            out.articles.insert(rs->value(0).toString().toCaseFolded(), a);
         }
     }
-    return articles;
+    // The groups of an article mostly follow each other: its unit weight is looked up once for them.
+    QString code;
+    const ArticleStock *article = nullptr;
+    for (const Groupe &g : std::as_const(groupes)) {
+        if (g.code != code || g.code.isEmpty()) {
+            code = g.code;
+            const auto a = out.articles.constFind(code.toCaseFolded());
+            article = code.isEmpty() || a == out.articles.constEnd() ? nullptr : &*a;
+        }
+        if (article)
+            out.poidsStocke += double(g.lignes) * poidsArticle(*article, g.qte);
+    }
+    return out;
 }
 
 std::optional<bool> quantiteBloquee(db::Database &appli, const QString &numAff, double unites)

@@ -42,8 +42,18 @@ struct ArticleStock {
     QString unite, allee, poste;
 };
 // The stock articles of a job's lines, by code folded to one case, read in a few queries (the
-// grid's row display would otherwise seek each line's article in turn).
-QHash<QString, ArticleStock> articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff);
+// grid's row display would otherwise seek each line's article in turn), and what the job's stored
+// stock lines weigh, each as a line of the grid shows it: both from one aggregate of the lines by
+// article and quantity (quantities rounded to the stock module's `decimales`).
+struct ArticlesAffaire {
+    QHash<QString, ArticleStock> articles;
+    double poidsStocke = 0;
+};
+ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff,
+                                int decimales);
+// The weight of a line of `type` (only stock lines weigh), rounded to the gram.
+double poidsLigne(const QHash<QString, ArticleStock> &articles, const QString &type, const QString &code,
+                  double qte);
 
 // Whether the job's quantity field is to be locked when the window closes: nullopt when the job
 // has no line (the field keeps its state), true as soon as one line is reserved or issued (on a

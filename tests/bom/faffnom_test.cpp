@@ -640,4 +640,14 @@ TEST_F(BomTest, WeightAndLocksOfLinesNotReadYet)
     g->removeRows(101, 101);
     f.Calcul_Poids_Total();
     EXPECT_EQ(f.CTX_TOTPOIDS->text(), expected(1, 10, 100));
+    // Each load weighs the stored lines again: one stored meanwhile counts after the cancel.
+    appli().execute("INSERT INTO TNOM (TNOM_NumAff, TNOM_NUMORD, TNOM_NumTab, TNOM_TypArt, TNOM_CodArt, "
+                    "TNOM_LibArt, TNOM_Qte) VALUES ('A0103', 200, 1, 'S', 'VIS-M8', 'L', 7)");
+    f.Cmd_Annul_Click();
+    ASSERT_EQ(g->maxRows(), 152);
+    double total = 0;
+    for (int i = 0; i < 150; ++i)
+        if (i % 3)
+            total += std::round((1 + i % 4) * (i % 2 ? tole : vis) * 1000) / 1000;
+    EXPECT_EQ(f.CTX_TOTPOIDS->text(), textePoids(total + std::round(7 * vis * 1000) / 1000));
 }

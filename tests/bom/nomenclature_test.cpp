@@ -80,7 +80,7 @@ protected:
         // One database holds the three modules' tables used here.
         for (schema::Base b : {schema::Base::Achats, schema::Base::Stock})
             for (const db::TableDef &t : schema::tablesOf(b))
-                if (t.name == "TTRF" || t.name == "TMVTS")
+                if (t.name == "TTRF" || t.name == "TMVTS" || t.name == "TARTI")
                     base->tableDefs().createTable(t);
         base->tableDefs().createTable(*schema::find(schema::Base::Appli, "TNOM"));
     }
@@ -147,6 +147,47 @@ TEST_P(Regles, IssuedQuantityAndTheClosingRule)
     EXPECT_EQ(quantiteBloquee(*base, "A0101", 2), std::optional<bool>(false)); // Null counts do not lock
     base->execute("UPDATE TNOM SET TNOM_MultS = 1 WHERE TNOM_CodArt = 'ART'");
     EXPECT_EQ(quantiteBloquee(*base, "A0101", 0), std::optional<bool>(true));
+}
+
+// The window's articles and the weight of the job's stored stock lines: each line as the grid
+// shows it (its quantity to the stock module's decimals, its weight to the gram, its code in any
+// case), bought lines, lines without an article or of an unknown one weighing nothing, another
+// job's lines left out.
+TEST_P(Regles, JobArticlesAndStoredWeight)
+{
+    base->execute(
+        "INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS, TARTI_DestockManu, TARTI_QTEDISP, TARTI_QTERES, "
+        "TARTI_UNST_LIB, TARTI_Allee, TARTI_Poste) VALUES ('ART1', 0.333, ?, 5, 1.5, 'KG', 'B', '02')",
+        {true});
+    base->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS) VALUES ('ART2', 2)");
+    base->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_POIDS) VALUES ('ART3', 9)");
+    const QVariantList lines[] = {
+        {"A0101", "S", "ART1", 1.0004}, {"A0101", "S", "ART1", 0.9996},  {"A0101", "S", "ART1", 3.0},
+        {"A0101", "S", "ART1", 3.0},    {"A0101", "S", "ART2", 1.5},     {"A0101", "A", "ART2", 10.0},
+        {"A0101", "A", "ART3", 1.0},    {"A0101", "S", QVariant(), 4.0}, {"A0101", "S", "INCONNU", 2.0},
+        {"A0101", "S", "art1", 1.0},    {"A0102", "S", "ART1", 100.0}};
+    for (const QVariantList &l : lines)
+        base->execute(
+            "INSERT INTO TNOM (TNOM_NumAff, TNOM_TypArt, TNOM_CodArt, TNOM_Qte) VALUES (?, ?, ?, ?)", l);
+    const ArticlesAffaire a = articlesAffaire(*base, *base, "A0101", 3);
+    // The code typed in another case is the same article.
+    EXPECT_NEAR(a.poidsStocke, 0.333 + 0.333 + 2 * 0.999 + 3.0 + 0.333, 1e-9);
+    EXPECT_EQ(QStringList(a.articles.keys()).size(), 2); // the stock lines' known articles
+    ASSERT_TRUE(a.articles.contains("art1"));
+    const ArticleStock &art1 = a.articles.value("art1");
+    EXPECT_TRUE(art1.manu);
+    EXPECT_EQ(art1.dispo, 5.0);
+    EXPECT_EQ(art1.reserve, 1.5);
+    EXPECT_DOUBLE_EQ(art1.poids.toDouble(), 0.333);
+    EXPECT_EQ(art1.unite, "KG");
+    EXPECT_EQ(art1.allee, "B");
+    EXPECT_EQ(art1.poste, "02");
+    EXPECT_TRUE(a.articles.contains("art2"));
+    EXPECT_EQ(poidsLigne(a.articles, "S", "art1", 2.0), 0.666);
+    EXPECT_EQ(poidsLigne(a.articles, "A", "ART1", 2.0), 0.0);
+    const ArticlesAffaire vide = articlesAffaire(*base, *base, "C0303", 3);
+    EXPECT_TRUE(vide.articles.isEmpty());
+    EXPECT_EQ(vide.poidsStocke, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Regles, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),

@@ -1,0 +1,126 @@
+// The price-band editor over 100,000 price rows: opened and an article of 20,000 bands confirmed
+// (its bands shown), beside the first screen of the bands' own query. The stock file holds 1,000
+// finished articles. Argument 0 runs on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped
+// without it).
+//
+//   fprixwindow_benchmark [--benchmark_filter=...]
+#include "core/context.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "forms/boundgrid.h"
+#include "forms/boundwidgets.h"
+#include "reference/fprix.h"
+#include "schema/catalogue.h"
+#include "stock/ouvrestock.h"
+
+#include "benchdb.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kArticles = 1000;
+constexpr int kPrices = 100000;
+constexpr int kBandsOfOne = 20000; // the article shown; the others share the rest
+constexpr int kFirstScreen = 64;
+
+QString article(int i)
+{
+    return QStringLiteral("F%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+void fillStock(db::Database &stock)
+{
+    schema::createMissingTables(stock, schema::Base::Stock);
+    db::Transaction t(stock);
+    stock.execute(QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC) VALUES (3)"));
+    for (int i = 0; i < kArticles; ++i)
+        stock.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, "
+                                     "TARTI_UNST_LIB) VALUES (?, ?, 'F', 'U')"),
+                      {article(i), QStringLiteral("Caisse %1").arg(i)});
+    t.commit();
+}
+
+void fillAppli(db::Database &appli)
+{
+    schema::createMissingTables(appli, schema::Base::Appli);
+    db::Transaction t(appli);
+    for (int i = 0; i < kBandsOfOne; ++i)
+        appli.execute(
+            QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
+                           "VALUES (?, ?, ?, ?)"),
+            {article(0), 10.0 * (i + 1), 1000.0 - i * 0.01, 990.0 - i * 0.01});
+    for (int i = 0; i < kPrices - kBandsOfOne; ++i)
+        appli.execute(
+            QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
+                           "VALUES (?, ?, ?, ?)"),
+            {article(1 + i % (kArticles - 1)), 5.0 * (1 + i / (kArticles - 1)), 500.0, 490.0});
+    t.commit();
+    // The server's statistics, as its autovacuum has them soon after such a fill.
+    if (appli.engine() == db::Engine::PostgreSQL)
+        appli.execute(QStringLiteral("ANALYZE TPRIX"));
+}
+
+// The program and stock databases on the benchmark's engine as the run's context, the stock
+// module open; false when the engine is not there.
+bool priceDatabases(benchmark::State &state)
+{
+    if (!benchdb::useProgramAndStockDatabases(state, QStringLiteral("prixappli"), fillAppli,
+                                              QStringLiteral("prixstock"), fillStock))
+        return false;
+    static const bool installed = (stock::installStockServices(), true);
+    (void)installed;
+    if (!stock::ouvre_stock()) {
+        state.SkipWithError("the stock module did not open");
+        return false;
+    }
+    return true;
+}
+
+// The window loaded, the article typed and confirmed, its bands read into the grid. Making the
+// controls, which reads nothing, is left out.
+void WindowOpens(benchmark::State &state)
+{
+    if (!priceDatabases(state))
+        return;
+    int rows = 0;
+    double ceiling = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<reference::FPRIX>();
+        state.ResumeTiming();
+        w->Form_Load();
+        w->CTX_Codart->setText(article(0));
+        w->CTX_Codart_KeyPress_Enter();
+        w->CTX_Codart_LostFocus();
+        rows = w->DBG_PRIX->maxRows();
+        ceiling = w->DBG_PRIX->cellValue(kFirstScreen, 1).toDouble();
+        state.PauseTiming();
+        w->Form_Unload();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    if (rows < kBandsOfOne || ceiling != 10.0 * kFirstScreen)
+        state.SkipWithError("the article's bands are not shown");
+}
+BENCHMARK(WindowOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The bands' query of the article, one screen of rows, every column.
+void FirstScreenQuery(benchmark::State &state)
+{
+    if (!priceDatabases(state))
+        return;
+    db::Database &d = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        auto rs = d.openRecordset(reference::sourceTranches(), {article(0)}, db::OpenMode::ReadWrite);
+        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
