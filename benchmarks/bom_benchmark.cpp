@@ -22,6 +22,7 @@
 
 #include "benchdb.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -143,9 +144,10 @@ void LoadWithoutComputedCells(benchmark::State &state)
 }
 
 // The window over a job of 20,000 lines (or over a job without lines: the window's own cost),
-// loaded and activated: grid, locks, total weight. Making its controls, which reads nothing, is
-// left out.
-void opens(benchmark::State &state, const QString &numAff)
+// loaded and activated: its first screen shown, grid and locks; with `poidsMontre`, until its
+// total weight, read from the event loop, is shown too. Making its controls, which reads nothing,
+// is left out.
+void opens(benchmark::State &state, const QString &numAff, bool poidsMontre)
 {
     Job *job = bomDatabases(state);
     if (!job)
@@ -158,9 +160,14 @@ void opens(benchmark::State &state, const QString &numAff)
         state.ResumeTiming();
         w->Form_Load(&job->window);
         w->Form_Activate();
+        if (!poidsMontre)
+            state.PauseTiming();
+        while (w->poidsEnAttente())
+            QCoreApplication::processEvents();
+        if (poidsMontre)
+            state.PauseTiming();
         poids = w->CTX_TOTPOIDS->text();
         state.counters["rows"] = w->DBG_NOM->maxRows();
-        state.PauseTiming();
         w.reset();
         state.ResumeTiming();
     }
@@ -175,13 +182,19 @@ void opens(benchmark::State &state, const QString &numAff)
 
 void WindowOpens(benchmark::State &state)
 {
-    opens(state, QStringLiteral("B0202"));
+    opens(state, QStringLiteral("B0202"), false);
 }
 BENCHMARK(WindowOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+void WindowShowsWeight(benchmark::State &state)
+{
+    opens(state, QStringLiteral("B0202"), true);
+}
+BENCHMARK(WindowShowsWeight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void WindowOpensEmptyJob(benchmark::State &state)
 {
-    opens(state, QStringLiteral("C0303"));
+    opens(state, QStringLiteral("C0303"), false);
 }
 BENCHMARK(WindowOpensEmptyJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

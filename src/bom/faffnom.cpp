@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -570,7 +571,10 @@ void FAFFNOM::Form_Activate()
             DBG_NOM->setActiveCell(1, COL_TYPE);
         }
         m_retourFenetre = false;
-        Calcul_Poids_Total();
+        if (premiere)
+            differerPoids();
+        else if (!m_poidsEnAttente)
+            Calcul_Poids_Total();
         ui::Activation_Form(this, c.Rep_Appli + c.Nom_Appli);
     });
 }
@@ -586,6 +590,7 @@ void FAFFNOM::Form_Unload()
     if (m_decharge)
         return;
     m_decharge = true;
+    m_poidsEnAttente = false;
     piege("form_unload", [&] { regleQuantite(); });
     piege("form_unload", [&] { ui::Liberer_Combos(this); });
     piege("form_unload", [&] { ui::Eteindre_Menu(QStringLiteral("CMD_M_AFFNOM")); });
@@ -689,16 +694,17 @@ void FAFFNOM::ajouterLigneVide()
 void FAFFNOM::DBG_NOM_RowFetch(int row)
 {
     core::Context &c = core::ctx();
-    // The first line of a load reads what was issued to the job since the last load.
+    // The first line of a load reads what was issued to the job since the last load, and the
+    // articles of the first screen's lines only: the whole job's are read with its weight, after
+    // the first screen is shown or as soon as a line needs them.
     if (row == 1) {
         m_destocke.clear();
         m_articles.clear();
         m_poidsStocke.reset();
+        m_affaireLue = false;
         if (c.Db_Stock && c.Db_Appli) {
             m_destocke = Deja_Destocke_Affaire(*c.Db_Stock, m_numAff, c.Stock_NBRDEC);
-            ArticlesAffaire lus = articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff, c.Stock_NBRDEC);
-            m_articles = std::move(lus.articles);
-            m_poidsStocke = lus.poidsStocke;
+            m_articles = articlesStock(*c.Db_Stock, codesPremieresLignes());
         }
     }
     // A line reserved or issued (stock), or ordered (bought), keeps its article and quantity.
@@ -737,7 +743,7 @@ void FAFFNOM::DBG_NOM_RowFetch(int row)
     if (code.isEmpty()) {
         DBG_NOM->clearCell(row, COL_ALLEE);
         DBG_NOM->clearCell(row, COL_POSTE);
-    } else if (const auto a = m_articles.constFind(code.toCaseFolded()); a != m_articles.constEnd()) {
+    } else if (const auto a = articleLigne(code); a != m_articles.constEnd()) {
         setCell(row, COL_MANU, a->manu ? QStringLiteral("Vrai") : QStringLiteral("Faux"));
         setCell(row, COL_QTEDISP, a->dispo);
         setCell(row, COL_QTERES, a->reserve);
@@ -826,17 +832,20 @@ void FAFFNOM::Cmd_Annul_Click()
 
 void FAFFNOM::Calcul_Poids_Total()
 {
+    m_poidsEnAttente = false;
     // The lines read count as they stand. Those not read yet are as stored: they weigh the
-    // stored lines' total less what the stored lines read weighed when they were read.
+    // stored lines' total less what the stored lines read weighed when they were read. The whole
+    // job is read first, so that both weigh with the same articles.
+    bool nonLues = false;
+    for (int r = 1; r <= DBG_NOM->maxRows() && !nonLues; ++r)
+        nonLues = !DBG_NOM->rowRead(r) && !DBG_NOM->rowHidden(r);
+    const double stocke = nonLues ? poidsStocke() : 0;
     double total = 0;
     double luStocke = 0;
-    bool nonLues = false;
     for (int r = 1; r <= DBG_NOM->maxRows(); ++r) {
         if (!DBG_NOM->rowRead(r)) {
-            if (!DBG_NOM->rowHidden(r)) {
-                nonLues = true;
+            if (!DBG_NOM->rowHidden(r))
                 continue;
-            }
             DBG_NOM->isNewRow(r); // a removed line is read, to be counted out
         }
         luStocke += poidsLu(r);
@@ -844,7 +853,7 @@ void FAFFNOM::Calcul_Poids_Total()
             total += DBG_NOM->cellValue(r, COL_POIDS).toDouble();
     }
     if (nonLues)
-        total += poidsStocke() - luStocke;
+        total += stocke - luStocke;
     CTX_TOTPOIDS->setText(textePoids(total));
 }
 
@@ -863,14 +872,65 @@ double FAFFNOM::poidsLu(int row) const
 
 double FAFFNOM::poidsStocke()
 {
-    // Read with the articles by the load's first line; read again only if no line was read.
-    if (!m_poidsStocke) {
-        core::Context &c = core::ctx();
-        m_poidsStocke = c.Db_Stock && c.Db_Appli
-                            ? articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff, c.Stock_NBRDEC).poidsStocke
-                            : 0.0;
+    if (!m_affaireLue)
+        lireAffaire();
+    return m_poidsStocke.value_or(0);
+}
+
+void FAFFNOM::lireAffaire()
+{
+    core::Context &c = core::ctx();
+    m_affaireLue = true;
+    m_poidsStocke.reset();
+    if (!c.Db_Stock || !c.Db_Appli)
+        return;
+    ArticlesAffaire lus = articlesAffaire(*c.Db_Appli, *c.Db_Stock, m_numAff, c.Stock_NBRDEC);
+    m_articles = std::move(lus.articles);
+    m_poidsStocke = lus.poidsStocke;
+}
+
+QHash<QString, ArticleStock>::const_iterator FAFFNOM::articleLigne(const QString &code)
+{
+    auto a = m_articles.constFind(code.toCaseFolded());
+    if (a == m_articles.constEnd() && !m_affaireLue) {
+        lireAffaire();
+        a = m_articles.constFind(code.toCaseFolded());
     }
-    return *m_poidsStocke;
+    return a;
+}
+
+QStringList FAFFNOM::codesPremieresLignes() const
+{
+    QStringList codes;
+    const db::Recordset *rs = DBD_TNOM->recordset();
+    const int type = rs ? rs->fieldIndex(QStringLiteral("TNOM_TypArt")) : -1;
+    const int code = rs ? rs->fieldIndex(QStringLiteral("TNOM_CodArt")) : -1;
+    std::vector<QVariantList> lignes;
+    bool fin = false;
+    if (type < 0 || code < 0 || !DBD_TNOM->readRows(0, kPremierEcran, {type, code}, &lignes, &fin))
+        return codes;
+    for (const QVariantList &l : lignes)
+        if (l.at(0).toString() == u"S" && !l.at(1).isNull())
+            codes.append(l.at(1).toString());
+    return codes;
+}
+
+void FAFFNOM::differerPoids()
+{
+    // Over a job whose lines are all read the weight costs nothing more: it is shown at once.
+    bool nonLues = false;
+    for (int r = 1; r <= DBG_NOM->maxRows() && !nonLues; ++r)
+        nonLues = !DBG_NOM->rowRead(r);
+    if (m_affaireLue || !nonLues) {
+        Calcul_Poids_Total();
+        return;
+    }
+    CTX_TOTPOIDS->clear();
+    m_poidsEnAttente = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_poidsEnAttente && !m_decharge)
+            piege("calcul_poids_total", [&] { Calcul_Poids_Total(); });
+    });
 }
 
 qint16 FAFFNOM::Saisie_Nbr_Produits(const QString &prompt, const QString &title)

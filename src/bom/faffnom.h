@@ -184,6 +184,9 @@ public:
     void Init_Grille_Nom();
     void Charger_Nomenclature(const QString &source);
     void Calcul_Poids_Total();
+    // The total weight is still to be shown: the first activation shows the first lines, then
+    // reads the whole job's weight from the event loop.
+    bool poidsEnAttente() const { return m_poidsEnAttente; }
     // Asks a number of products made, at most the job's quantity; 0 when none is given.
     qint16 Saisie_Nbr_Produits(const QString &prompt, const QString &title);
     // The tariff look-up of the active line (a bought line being typed).
@@ -254,6 +257,15 @@ private:
     double poidsLu(int row) const;
     // The job's stored stock lines' weight, read once per load of the grid.
     double poidsStocke();
+    // Reads the whole job's articles and stored weight.
+    void lireAffaire();
+    // The article of a line's code; the whole job is read when it is not among those read.
+    QHash<QString, ArticleStock>::const_iterator articleLigne(const QString &code);
+    // The article codes of the stock lines among the grid's first rows.
+    QStringList codesPremieresLignes() const;
+    // Shows the total weight at once when the lines are all read, else from the event loop.
+    void differerPoids();
+    static constexpr int kPremierEcran = 64;
     void montrer(forms::PictureBox *panel, QWidget *focus);
     void cacher(forms::PictureBox *panel);
     bool panneauVisible(const forms::PictureBox *panel) const;
@@ -314,6 +326,8 @@ private:
     // The stock data of the job's articles, read once per load of the grid.
     QHash<QString, ArticleStock> m_articles;
     std::optional<double> m_poidsStocke;
+    bool m_affaireLue = false;
+    bool m_poidsEnAttente = false;
     QList<QCheckBox *> m_tri;
     QList<QPushButton *> m_opArti, m_opFou, m_opTarif;
     QList<QPushButton *> m_imprimer;

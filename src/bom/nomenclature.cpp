@@ -71,6 +71,42 @@ double poidsLigne(const QHash<QString, ArticleStock> &articles, const QString &t
     return a == articles.constEnd() ? 0 : poidsArticle(*a, qte);
 }
 
+QHash<QString, ArticleStock> articlesStock(db::Database &stock, QStringList codes)
+{
+    codes.removeDuplicates();
+    QHash<QString, ArticleStock> articles;
+    constexpr int paquet = 200;
+    for (int debut = 0; debut < codes.size(); debut += paquet) {
+        const QStringList part = codes.mid(debut, paquet);
+        QStringList marques;
+        QVariantList valeurs;
+        for (const QString &code : part) {
+            marques.append(QStringLiteral("?"));
+            valeurs.append(code);
+        }
+        auto rs =
+            stock.openRecordset(QStringLiteral("SELECT TARTI_CODART, TARTI_DestockManu, TARTI_QTEDISP, "
+                                               "TARTI_QTERES, TARTI_POIDS, TARTI_UNST_LIB, TARTI_Allee, "
+                                               "TARTI_Poste FROM TARTI WHERE TARTI_CODART IN (") +
+                                    marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                valeurs, db::OpenMode::ReadOnly);
+        // The fields by their place in the statement: a lookup by name per value cost more than
+        // the read.
+        for (; !rs->eof(); rs->moveNext()) {
+            ArticleStock a;
+            a.manu = rs->toBool(QStringLiteral("TARTI_DestockManu"));
+            a.dispo = rs->value(2).toDouble();
+            a.reserve = rs->value(3).toDouble();
+            a.poids = rs->value(4);
+            a.unite = rs->value(5).toString();
+            a.allee = rs->value(6).toString();
+            a.poste = rs->value(7).toString();
+            articles.insert(rs->value(0).toString().toCaseFolded(), a);
+        }
+    }
+    return articles;
+}
+
 ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const QString &numAff,
                                 int decimales)
 {
@@ -105,37 +141,8 @@ ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const 
                 codes.append(groupes.constLast().code);
         }
     }
-    codes.removeDuplicates();
     ArticlesAffaire out;
-    constexpr int paquet = 200;
-    for (int debut = 0; debut < codes.size(); debut += paquet) {
-        const QStringList part = codes.mid(debut, paquet);
-        QStringList marques;
-        QVariantList valeurs;
-        for (const QString &code : part) {
-            marques.append(QStringLiteral("?"));
-            valeurs.append(code);
-        }
-        auto rs =
-            stock.openRecordset(QStringLiteral("SELECT TARTI_CODART, TARTI_DestockManu, TARTI_QTEDISP, "
-                                               "TARTI_QTERES, TARTI_POIDS, TARTI_UNST_LIB, TARTI_Allee, "
-                                               "TARTI_Poste FROM TARTI WHERE TARTI_CODART IN (") +
-                                    marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                                valeurs, db::OpenMode::ReadOnly);
-        // The fields by their place in the statement: a lookup by name per value cost more than
-        // the read.
-        for (; !rs->eof(); rs->moveNext()) {
-            ArticleStock a;
-            a.manu = rs->toBool(QStringLiteral("TARTI_DestockManu"));
-            a.dispo = rs->value(2).toDouble();
-            a.reserve = rs->value(3).toDouble();
-            a.poids = rs->value(4);
-            a.unite = rs->value(5).toString();
-            a.allee = rs->value(6).toString();
-            a.poste = rs->value(7).toString();
-            out.articles.insert(rs->value(0).toString().toCaseFolded(), a);
-        }
-    }
+    out.articles = articlesStock(stock, codes);
     // The groups of an article mostly follow each other: its unit weight is looked up once for them.
     QString code;
     const ArticleStock *article = nullptr;

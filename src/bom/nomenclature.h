@@ -41,6 +41,8 @@ struct ArticleStock {
     QVariant poids;
     QString unite, allee, poste;
 };
+// The stock articles of `codes`, by code folded to one case (codes not in the stock file left out).
+QHash<QString, ArticleStock> articlesStock(db::Database &stock, QStringList codes);
 // The stock articles of a job's lines, by code folded to one case, read in a few queries (the
 // grid's row display would otherwise seek each line's article in turn), and what the job's stored
 // stock lines weigh, each as a line of the grid shows it: both from one aggregate of the lines by

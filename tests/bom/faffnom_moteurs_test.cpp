@@ -163,4 +163,63 @@ TEST_P(StockMoteurs, AFailureWritingTheLineUndoesItsStock)
     EXPECT_EQ(ctx().Db_Stock->transactionDepth(), 0);
 }
 
+// Over a job of more lines than the first screen the total weight is read from the event loop
+// after the first lines are shown: exact once the events ran, exact at once for a save made
+// before them, and a window closed or destroyed before them is left alone.
+TEST_P(StockMoteurs, TheWeightOfALargeJobFollowsTheFirstScreen)
+{
+    fam->run(1, "UPDATE TARTI SET TARTI_POIDS = 0.25 WHERE TARTI_CODART = 'ART-A'");
+    for (int i = 0; i < 150; ++i)
+        fam->run(2,
+                 "INSERT INTO TNOM (TNOM_NumAff, TNOM_NUMORD, TNOM_NumTab, TNOM_TypArt, TNOM_CodArt, "
+                 "TNOM_LibArt, TNOM_Qte, TNOM_TauxTVA) VALUES (?, ?, 1, ?, 'ART-A', 'Article A', ?, 20)",
+                 {Job, i + 2, i % 3 ? "S" : "A", 1 + i % 4});
+    double total = 4 * 0.25; // the fixture's line
+    for (int i = 0; i < 150; ++i)
+        if (i % 3)
+            total += (1 + i % 4) * 0.25;
+    enum class Ensuite { Evenements, Enregistrement, Fermeture, Destruction };
+    for (Ensuite ensuite : {Ensuite::Evenements, Ensuite::Enregistrement, Ensuite::Fermeture, Ensuite::Destruction}) {
+        SCOPED_TRACE(int(ensuite));
+        job = std::make_unique<JobWindow>(Job, "1");
+        w = new FAFFNOM;
+        w->Form_Load(job.get());
+        w->Form_Activate();
+        ASSERT_EQ(w->DBG_NOM->maxRows(), 152);
+        EXPECT_FALSE(w->DBG_NOM->rowRead(100));
+        EXPECT_TRUE(w->poidsEnAttente());
+        EXPECT_EQ(w->CTX_TOTPOIDS->text(), "");
+        // The first screen's stock lines show their article.
+        EXPECT_EQ(w->DBG_NOM->cellValue(1, COL_POIDS).toDouble(), 1.0);
+        switch (ensuite) {
+        case Ensuite::Evenements:
+            QApplication::processEvents();
+            break;
+        case Ensuite::Enregistrement:
+            w->Cmd_Update_Click();
+            break;
+        case Ensuite::Fermeture:
+            w->close();
+            QApplication::processEvents();
+            EXPECT_FALSE(w->poidsEnAttente());
+            EXPECT_EQ(w->CTX_TOTPOIDS->text(), "");
+            break;
+        case Ensuite::Destruction:
+            delete w;
+            w = nullptr;
+            QApplication::processEvents();
+            break;
+        }
+        if (ensuite == Ensuite::Evenements || ensuite == Ensuite::Enregistrement) {
+            EXPECT_FALSE(w->poidsEnAttente());
+            EXPECT_EQ(w->CTX_TOTPOIDS->text(), textePoids(total));
+            EXPECT_FALSE(w->DBG_NOM->rowRead(100)); // the weight read no line
+        }
+        delete w;
+        w = nullptr;
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{});
+}
+
 INSTANTIER_MOTEURS(StockMoteurs);

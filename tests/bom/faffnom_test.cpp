@@ -628,6 +628,7 @@ TEST_F(BomTest, WeightAndLocksOfLinesNotReadYet)
     BoundGrid *g = f.DBG_NOM;
     ASSERT_EQ(g->maxRows(), 151);
     EXPECT_FALSE(g->rowRead(141));
+    QApplication::processEvents(); // the weight is read after the first screen
     EXPECT_EQ(f.CTX_TOTPOIDS->text(), expected(-1, 0, -1));
     EXPECT_FALSE(g->rowRead(141)); // the total read no line
     // Line 141 is reserved: read when asked, locked then.
