@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "forms/gridbase_p.h"
 #include "forms/keys.h"
 #include "forms/recordcontrol.h"
 
@@ -13,13 +14,12 @@
 namespace forms {
 
 // The column heading of a grid in one or two rows.
-class SpanHeader : public QHeaderView
+class SpanHeader : public HeadingView
 {
 public:
     explicit SpanHeader(QWidget *parent)
-        : QHeaderView(Qt::Horizontal, parent)
+        : HeadingView(parent)
     {
-        setSectionsClickable(true);
         setHighlightSections(false);
     }
 
@@ -45,7 +45,7 @@ public:
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
-        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        QSize size = HeadingView::sectionSizeFromContents(logicalIndex);
         if (!spans.isEmpty())
             size.setHeight(size.height() * 2);
         return size;

@@ -4,9 +4,11 @@
 #include "forms/gridbase_p.h"
 #include "forms/keys.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,12 +103,46 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return QVariant();
 }
 
+// --- HeadingView
+
+HeadingView::HeadingView(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    // As the table view's own heading.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
+{
+    const QAbstractItemModel *headings = model();
+    if (!headings || style() != QApplication::style() || !qApp->styleSheet().isEmpty() ||
+        headings->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+        headings->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QVariant font = headings->headerData(logicalIndex, orientation(), Qt::FontRole);
+    const QChar separator(0);
+    const QString key = headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + separator +
+                        (font.canConvert<QFont>() ? font.value<QFont>() : this->font()).key() + separator +
+                        style()->name() + separator + (isSortIndicatorShown() ? u'1' : u'0');
+    static QHash<QString, QSize> sizes;
+    const auto kept = sizes.constFind(key);
+    if (kept != sizes.cend())
+        return *kept;
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (sizes.size() >= 4096)
+        sizes.clear();
+    sizes.insert(key, size);
+    return size;
+}
+
 // --- GridView
 
 GridView::GridView(GridBase *grid)
     : QTableView(grid)
     , m_grid(grid)
 {
+    setHorizontalHeader(new HeadingView(this));
 }
 
 QWidget *GridView::currentEditor() const

@@ -2,11 +2,25 @@
 
 #include "forms/gridbase.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QTableView>
 
 namespace forms {
+
+// The column heading of a grid. Each reset of the model (a list read again) and each window
+// opened has the view ask the size of every heading, and the style's measure of a text is
+// costly: the size of a heading is kept, for every grid, by its text, font and style (not
+// under a style sheet).
+class HeadingView : public QHeaderView
+{
+public:
+    explicit HeadingView(QWidget *parent);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+};
 
 // The table view inside a grid: hands keys, mouse presses and editor events to the grid.
 class GridView : public QTableView

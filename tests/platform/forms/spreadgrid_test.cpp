@@ -3,6 +3,7 @@
 #include "forms/spreadgrid.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +11,8 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using forms::CellType;
 using forms::SpreadGrid;
@@ -296,4 +299,48 @@ TEST(SpreadGrid, ColumnsAreNoNarrowerThanTheirHeadingAndKeepTheUsersWidth)
     grid.setColWidthTwips(2, 3000);
     EXPECT_EQ(g.view()->columnWidth(1), widened);
     EXPECT_FALSE(grid.colSizedByUser(1));
+}
+
+// The grid keeps the size of each heading between measures: what it gives must stay what the
+// style measures for the heading as it stands (text, font of the heading or of the grid, style
+// sheet), after any change of them.
+TEST(SpreadGrid, KeptHeadingSizesFollowTheTextFontAndStyleSheet)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    QHeaderView *header = g.view()->horizontalHeader();
+    QHeaderView plain(Qt::Horizontal);
+    plain.setModel(g.view()->model());
+    const QString longText = QStringLiteral("Quantité F5 : Débit prévu par poste");
+    const struct {
+        const char *step;
+        std::function<void()> change;
+    } steps[] = {
+        {"as made", [] {}},
+        {"longer text", [&] { grid.setHeaderText(1, longText); }},
+        {"same text elsewhere", [&] { grid.setHeaderText(2, longText); }},
+        {"italic heading", [&] { grid.setFontItalic(0, 2, true); }},
+        {"larger font",
+         [&] {
+             QFont font = header->font();
+             font.setPointSize(font.pointSize() + 6);
+             header->setFont(font);
+             plain.setFont(font);
+         }},
+        {"style sheet",
+         [&] {
+             const QString sheet = QStringLiteral("QHeaderView::section { padding: 0 30px; }");
+             header->setStyleSheet(sheet);
+             plain.setStyleSheet(sheet);
+         }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        for (int section = 0; section < 3; ++section) {
+            EXPECT_EQ(header->sectionSizeHint(section), plain.sectionSizeHint(section)) << section;
+            // Measured again (from what was kept), the same.
+            EXPECT_EQ(header->sectionSizeHint(section), plain.sectionSizeHint(section)) << section;
+        }
+    }
 }
