@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -541,6 +542,19 @@ void FAFFNOM::changeEvent(QEvent *event)
     QWidget *autre = QApplication::activeWindow();
     m_retourFenetre =
         autre && autre != this && !qobject_cast<QMessageBox *>(autre) && !qobject_cast<QInputDialog *>(autre);
+}
+
+void FAFFNOM::showEvent(QShowEvent *event)
+{
+    forms::Form::showEvent(event);
+    // The grid is filled at the first showing even when the window is not made active (without a
+    // window manager a new window stays inactive until clicked). From the event loop, so that a
+    // load that failed closes the window once it is shown.
+    if (m_charge && m_aRemplir)
+        QTimer::singleShot(0, this, [this] {
+            if (m_aRemplir && !m_decharge && isVisible())
+                Form_Activate();
+        });
 }
 
 void FAFFNOM::Form_Activate()

@@ -57,6 +57,34 @@ TEST_F(BomTest, LoadReadsTheJobPresetsTheExitAndShowsTheBlocks)
     EXPECT_EQ(f.CTX_TOTPOIDS->text(), QString("70") + forms::decimalMark() + "800");
 }
 
+// Shown and never made active (no window manager hands a new window the focus): the grid is
+// filled and painted all the same, with its weight.
+TEST_F(BomTest, TheFirstShowingFillsTheGridWithoutActivation)
+{
+    job = std::make_unique<JobWindow>("A0101", "1");
+    w = new FAFFNOM;
+    w->setAttribute(Qt::WA_DontShowOnScreen); // shown without the platform activating it
+    w->Form_Load(job.get());
+    w->show();
+    QApplication::processEvents();
+    FAFFNOM &f = *w;
+    ASSERT_FALSE(f.isActiveWindow());
+    QTableView *view = f.DBG_NOM->view();
+    ASSERT_EQ(view->model()->rowCount(), 7);
+    const QModelIndex first = view->model()->index(0, COL_CODE - 1);
+    EXPECT_EQ(first.data().toString(), kDemo[0]);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(first)));
+    // The painted viewport shows something besides its background.
+    const QImage painted = view->viewport()->grab().toImage();
+    const QRgb background = painted.pixel(painted.width() - 1, painted.height() - 1);
+    bool drawn = false;
+    for (int y = 0; y < std::min(painted.height(), 40) && !drawn; ++y)
+        for (int x = 0; x < painted.width() && !drawn; ++x)
+            drawn = painted.pixel(x, y) != background;
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(f.CTX_TOTPOIDS->text(), QString("70") + forms::decimalMark() + "800");
+}
+
 TEST_F(BomTest, UnitsOtherThanOneShowTheUnitCounts)
 {
     for (const char *qte : {"2", "0", "1,5"}) {
