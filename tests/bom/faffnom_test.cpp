@@ -83,6 +83,18 @@ TEST_F(BomTest, TheFirstShowingFillsTheGridWithoutActivation)
             drawn = painted.pixel(x, y) != background;
     EXPECT_TRUE(drawn);
     EXPECT_EQ(f.CTX_TOTPOIDS->text(), QString("70") + forms::decimalMark() + "800");
+    delete w;
+    w = nullptr;
+
+    // A load that failed (no site) closes the window once shown, active or not.
+    ctx().Appel_Site.clear();
+    w = new FAFFNOM;
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->Form_Load(job.get());
+    EXPECT_EQ(messages(), QStringList{"Le site doit être saisi pour cette opération"});
+    w->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(BomTest, UnitsOtherThanOneShowTheUnitCounts)
