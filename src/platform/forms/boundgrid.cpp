@@ -5,6 +5,7 @@
 #include "forms/gridbase_p.h"
 #include "forms/keys.h"
 #include "forms/recordcontrol.h"
+#include "forms/spreadgrid_p.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -127,7 +128,9 @@ BoundGrid::BoundGrid(QWidget *parent)
     // Each row's identity and marks follow it through insertions, removals and moves.
     QAbstractItemModel *model = view()->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        m_rows.insert(m_rows.begin() + first, size_t(last - first + 1), RowState{});
+        const size_t count = size_t(last - first + 1);
+        reserveRows(m_rows, count);
+        m_rows.insert(m_rows.begin() + first, count, RowState{});
     });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,6 +17,14 @@ namespace forms {
 inline bool isNumberCell(CellType type)
 {
     return type == CellType::Float || type == CellType::Number || type == CellType::Integer;
+}
+
+// Makes room for `count` more rows, with some to spare once the rows are many: the entry line
+// added after a large load then moves none of them, and growth stays geometric.
+template <typename T> void reserveRows(std::vector<T> &rows, size_t count)
+{
+    if (rows.size() + count > rows.capacity())
+        rows.reserve(std::max(rows.size() + count + 16, 2 * rows.capacity()));
 }
 
 struct SpreadCell {

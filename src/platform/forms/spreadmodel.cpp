@@ -53,6 +53,7 @@ void SpreadModel::addPlaces(int count)
         return;
     const int now = int(rows.size());
     beginInsertRows({}, now, now + count - 1);
+    reserveRows(rows, size_t(count));
     rows.resize(rows.size() + size_t(count));
     endInsertRows();
 }
