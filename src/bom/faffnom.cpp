@@ -437,8 +437,7 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
             DBD_ARTI->setDatabase(c.Db_Stock.get());
             DBD_ARTI->setRecordSource(
                 QStringLiteral("SELECT * FROM TARTI WHERE TARTI_Desactive = ? ORDER BY TARTI_CODART"),
-                {false});
-            DBD_ARTI->refresh();
+                {false}); // read when the list is first shown
         } else {
             DBD_ARTI->setDatabase(nullptr);
             DBD_ARTI->setRecordSource(QString());
@@ -487,8 +486,8 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
                 m_prefixeStock.clear();
             }
         }
+        // Read when the grid is first filled.
         DBD_TNOM->setRecordSource(sourceNomenclature(OrdreNomenclature::Blocs), {m_numAff});
-        DBD_TNOM->refresh();
         // The job state's gates.
         if (!m_etat.isEmpty()) {
             auto etat =
@@ -1155,6 +1154,7 @@ void FAFFNOM::DBG_NOM_KeyDown(int *keyCode, Qt::KeyboardModifiers)
             *keyCode = 0;
             m_ligneMemo = row;
             if (col == COL_CODE && type == u"S" && !c.Rep_Stock.isEmpty()) {
+                lireListeArti();
                 montrer(FRM1_ListeArti, DBG_ListeArti);
             } else if (col == COL_CODE && type == u"A" && !c.Rep_Achats.isEmpty()) {
                 const QString code = cell(row, COL_CODE);
@@ -1525,10 +1525,17 @@ void FAFFNOM::placerListe(forms::RecordControl *data, forms::DataGrid *grid, con
     ui::allerAuTrouve(grid, data, avant, trouve);
 }
 
+void FAFFNOM::lireListeArti()
+{
+    if (!DBD_ARTI->recordset() && DBD_ARTI->database())
+        DBD_ARTI->refresh();
+}
+
 void FAFFNOM::ouvrirListeArti(const QString &position)
 {
     if (core::ctx().Rep_Stock.isEmpty())
         return;
+    lireListeArti();
     placerListe(DBD_ARTI, DBG_ListeArti, QStringLiteral("TARTI_CODART"), position, false);
     montrer(FRM1_ListeArti, DBG_ListeArti);
 }

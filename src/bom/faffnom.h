@@ -270,6 +270,8 @@ private:
     void montrer(forms::PictureBox *panel, QWidget *focus);
     void cacher(forms::PictureBox *panel);
     bool panneauVisible(const forms::PictureBox *panel) const;
+    // The stock articles' list, read at its first showing.
+    void lireListeArti();
     void ouvrirListeArti(const QString &position);
     void ouvrirFournisseurs(const QString &position);
     void ouvrirTarifs(const QString &fournisseur, const QString &reference, bool partiel);
