@@ -93,9 +93,9 @@ void WindowOpens(benchmark::State &state)
         w->CTX_Codart->setText(article(0));
         w->CTX_Codart_KeyPress_Enter();
         w->CTX_Codart_LostFocus();
-        rows = w->DBG_PRIX->maxRows();
         ceiling = w->DBG_PRIX->cellValue(kFirstScreen, 1).toDouble();
         state.PauseTiming();
+        rows = w->DBG_PRIX->maxRows(); // counts the bands if the grid has not yet
         w->Form_Unload();
         w.reset();
         state.ResumeTiming();

@@ -82,8 +82,8 @@ void ListOpens(benchmark::State &state)
         auto window = std::make_unique<customers::FVISIT>();
         state.ResumeTiming();
         window->Form_Load();
-        state.counters["rows_shown"] = window->DBG_VISIT->maxRows();
         state.PauseTiming();
+        state.counters["rows_shown"] = window->DBG_VISIT->maxRows(); // counts them if not yet
         window.reset();
         state.ResumeTiming();
     }

@@ -374,7 +374,7 @@ void FVISIT::Form_Activate()
         if (Premiere_Activation) {
             Premiere_Activation = false;
             ui::Donner_Focus(DBG_VISIT);
-            if (DBG_VISIT->maxRows() > 0)
+            if (DBG_VISIT->knownRows() > 0)
                 DBG_VISIT->setActiveCell(1, CodCli);
         }
         // The hand-off is read at every activation and left for the window that set it.
@@ -487,7 +487,7 @@ void FVISIT::CTX_DATEREL_KeyDown(int *keyCode)
 
 void FVISIT::DBG_VISIT_GotFocus()
 {
-    if (DBG_VISIT->maxRows() == 0 && !DBG_VISIT->isReadOnly())
+    if (DBG_VISIT->knownRows() == 0 && !DBG_VISIT->isReadOnly())
         DBG_VISIT->addRow();
 }
 

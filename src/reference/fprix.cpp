@@ -528,7 +528,7 @@ void FPRIX::DBG_PRIX_GotFocus()
         CTX_Codart->setFocus();
         return;
     }
-    if (DBG_PRIX->maxRows() == 1 && ligneVide(1))
+    if (DBG_PRIX->knownRows() == 1 && ligneVide(1))
         nouvelle_tranche();
 }
 

@@ -381,6 +381,11 @@ int Recordset::countRecords()
     return d->countRecords();
 }
 
+bool Recordset::allRead() const
+{
+    return d->allRead();
+}
+
 int Recordset::absolutePosition()
 {
     d->requireDb();

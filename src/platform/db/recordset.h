@@ -54,6 +54,9 @@ public:
     // Number of records without reading them: a dynaset still reading its query has the engine
     // count the query's rows (as its own reading sees them); otherwise as recordCount().
     int countRecords();
+    // Whether every record is read already (a dynaset read to the end of its query; a table
+    // always): counting them then asks nothing of the engine.
+    bool allRead() const;
     // Zero-based position of the current record, -1 without one.
     int absolutePosition();
     void setAbsolutePosition(int position);

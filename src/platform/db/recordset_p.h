@@ -111,6 +111,7 @@ struct Recordset::Private : detail::RecordsetLink {
     virtual void movePrevious() = 0;
     virtual int recordCount() = 0;
     virtual int countRecords() { return recordCount(); }
+    virtual bool allRead() const { return true; }
     virtual int absolutePosition() = 0;
     virtual void setAbsolutePosition(int position) = 0;
     virtual Bookmark bookmark() const = 0;
@@ -312,6 +313,7 @@ struct Dynaset final : Recordset::Private {
     void movePrevious() override;
     int recordCount() override;
     int countRecords() override;
+    bool allRead() const override { return complete; }
     int absolutePosition() override;
     void setAbsolutePosition(int position) override;
     Bookmark bookmark() const override;

@@ -7,9 +7,11 @@
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid_p.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace forms {
@@ -151,12 +153,21 @@ BoundGrid::~BoundGrid()
 
 BoundGrid::RowState *BoundGrid::state(int row)
 {
+    if (row > int(m_rows.size()))
+        completeRows(); // a row beyond those known
     return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
 }
 
 const BoundGrid::RowState *BoundGrid::state(int row) const
 {
-    return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
+    return const_cast<BoundGrid *>(this)->state(row);
+}
+
+int BoundGrid::maxRows() const
+{
+    if (m_countPending)
+        const_cast<BoundGrid *>(this)->completeRows();
+    return SpreadGrid::maxRows();
 }
 
 void BoundGrid::setDataSource(RecordControl *source)
@@ -169,6 +180,8 @@ void BoundGrid::setDataSource(RecordControl *source)
     if (source) {
         connect(source, &RecordControl::reposition, this, [this] { view()->viewport()->update(); });
         connect(source, &RecordControl::refreshed, this, [this] { m_fieldsOf = nullptr; });
+        // The rows are counted as the record set stands before it is written.
+        connect(source, &RecordControl::writing, this, &BoundGrid::completeRows);
     }
 }
 
@@ -239,27 +252,81 @@ void BoundGrid::reload()
         return;
     if (editMode())
         setEditMode(false);
+    ++m_reloads;
+    m_countPending = false; // the rows read again are counted again
     m_source->refresh();
     db::Recordset *rs = m_source->recordset();
     setMaxRows(0);
     m_deleted.clear();
     if (rs && !(rs->bof() && rs->eof())) {
         // Every row of the source has its place; the first block is read now, the others when
-        // they are shown or asked for.
-        addPlaces(rs->countRecords());
-        for (int r = 1; r <= maxRows(); ++r)
+        // they are shown or asked for. A source still reading its query beyond the first block
+        // is counted from the event loop: meanwhile the block and the row after it have theirs.
+        const bool later = !rs->allRead() && QCoreApplication::instance() && beyondFirstBlock(*rs);
+        addPlaces(later ? m_blockSize + 1 : rs->countRecords());
+        for (int r = 1; r <= knownRows(); ++r)
             m_rows[size_t(r - 1)].ordinal = r - 1;
         ensureRead(1);
+        if (later) {
+            m_countPending = true;
+            QTimer::singleShot(0, this, [this, reload = m_reloads] {
+                if (reload == m_reloads)
+                    completeRows();
+            });
+        }
     }
-    if (maxRows() == 0 && !m_batch) {
+    if (knownRows() == 0 && !m_batch) {
         setMaxRows(1);
         applyLocks();
     }
     setChangeMade(false);
 }
 
+bool BoundGrid::beyondFirstBlock(db::Recordset &rs) const
+{
+    const db::Bookmark first = rs.bookmark();
+    bool beyond = false;
+    try {
+        rs.setAbsolutePosition(m_blockSize);
+        beyond = !rs.eof();
+    } catch (const db::DbError &) {
+        // No record there.
+    }
+    rs.setBookmark(first);
+    return beyond;
+}
+
+void BoundGrid::completeRows()
+{
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    db::Recordset *rs = m_source ? m_source->recordset() : nullptr;
+    int count = 0;
+    try {
+        count = rs ? rs->countRecords() : 0;
+    } catch (const db::DbError &) {
+        return; // not counted: the rows known stay
+    }
+    // No row of the grid's own, no deletion and no move yet (each counts first): the rows known
+    // are the source's first ones, and the others follow them.
+    const int known = knownRows();
+    if (count <= known)
+        return;
+    addPlaces(count - known);
+    for (int r = known + 1; r <= knownRows(); ++r)
+        m_rows[size_t(r - 1)].ordinal = r - 1;
+}
+
+void BoundGrid::editorOpened(int row, int col)
+{
+    completeRows(); // an edit: the row may be written, others added after it
+    SpreadGrid::editorOpened(row, col);
+}
+
 int BoundGrid::rowOfPosition(int position) const
 {
+    const_cast<BoundGrid *>(this)->completeRows();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const RowState &s = m_rows[i];
         if (s.ordinal >= 0 && !s.removed && positionOf(s.ordinal) == position)
@@ -275,7 +342,7 @@ int BoundGrid::positionOf(int ordinal) const
 
 bool BoundGrid::rowRead(int row) const
 {
-    return row >= 1 && row <= maxRows() && !isPlace(row);
+    return row >= 1 && row <= knownRows() && !isPlace(row);
 }
 
 QVariant BoundGrid::readValue(int row, int col) const
@@ -286,6 +353,8 @@ QVariant BoundGrid::readValue(int row, int col) const
 
 void BoundGrid::ensureRead(int row)
 {
+    if (row > knownRows())
+        completeRows();
     if (isPlace(row))
         readPlace(row);
 }
@@ -320,7 +389,7 @@ void BoundGrid::readPlace(int row)
     } catch (const db::DbError &) {
     }
     const int first = row - (row - 1) % m_blockSize;
-    const int last = std::min(maxRows(), first + m_blockSize - 1);
+    const int last = std::min(knownRows(), first + m_blockSize - 1);
     int previous = -1; // the ordinal of the record the record set is on
     try {
         for (int r = first; r <= last; ++r) {
@@ -550,6 +619,7 @@ bool BoundGrid::commitRow()
 
 bool BoundGrid::writeRow(int row)
 {
+    completeRows();
     if (row < 1 || row > int(m_rows.size()) || !m_source || !m_source->recordset())
         return true;
     ensureRead(row);
@@ -680,8 +750,8 @@ void BoundGrid::setReadOnly(bool readOnly)
         return;
     if (editMode())
         setEditMode(false);
-    for (int r = 1; r <= maxRows(); ++r)
-        if (!isPlace(r)) // a place is locked when it is read
+    for (int r = 1; r <= knownRows(); ++r)
+        if (!isPlace(r)) // a place, or a row still to count, is locked when it is read
             for (int c = 1; c <= maxCols(); ++c)
                 setCellLocked(r, c, true);
 }

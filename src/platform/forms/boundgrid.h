@@ -19,6 +19,12 @@ class SpanHeader;
 // (places counted in maxRows) when any of their cells is shown or asked for, or when they are
 // written, marked or removed.
 //
+// When the record source has not read all its rows at reload, the grid shows its first block at
+// once with a place for each row known (the block and the row after it); the engine counts the
+// rows from the event loop afterwards and the others get their places then. Whatever needs every
+// row counts them at once first: maxRows(), a row written, added, inserted, deleted, marked,
+// removed or moved, a cell or row beyond those known, an editor opened, a write of the record set.
+//
 // A row is written into the table when the user leaves it for another row, or when the form
 // asks (commitRow, before it changes tab or closes); only the cells changed since the row was
 // read are written, all filled cells for a new row. An empty new row left untouched is not
@@ -63,6 +69,12 @@ public:
 
     explicit BoundGrid(QWidget *parent = nullptr);
     ~BoundGrid() override;
+
+    // Every row, those of the record source counted first if they are not yet.
+    int maxRows() const override;
+    // The rows the grid has now, without counting those of the record source (at most maxRows(),
+    // equal to it once counted; with fewer than two, both are always equal).
+    int knownRows() const { return SpreadGrid::maxRows(); }
 
     void setDataSource(RecordControl *source);
     RecordControl *dataSource() const;
@@ -142,6 +154,9 @@ Q_SIGNALS:
 
 protected:
     void readPlace(int row) override;
+    // Counts the record source's rows left to count at reload and gives each its place.
+    void completeRows() override;
+    void editorOpened(int row, int col) override;
     void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers) override;
     bool allowMove(int row, int col, int newRow, int newCol) override;
 
@@ -161,6 +176,8 @@ private:
     void applyLocks();
     // A place read now (no-op for a row read already).
     void ensureRead(int row);
+    // Whether the record set has a record after the first block; it stays on its record.
+    bool beyondFirstBlock(db::Recordset &rs) const;
     // The record set's position of the row of the record source at `ordinal`.
     int positionOf(int ordinal) const;
     int lastDataCol() const;
@@ -179,6 +196,10 @@ private:
     int m_blockSize = 64;
     // Ordinals of the rows deleted from the record set since reload, in order.
     std::vector<int> m_deleted;
+    // The record source's rows are still to be counted (reload left it to the event loop); the
+    // reload that did (a count queued by an earlier reload does nothing).
+    bool m_countPending = false;
+    unsigned m_reloads = 0;
     SpanHeader *m_header;
 };
 

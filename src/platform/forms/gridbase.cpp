@@ -322,12 +322,18 @@ void GridBase::setModel(GridModel *model)
     delete old;
 }
 
+bool GridBase::hasCells() const
+{
+    // The view's rows: a grid whose rows are counted late has some whenever it has any.
+    return m_model && m_model->rowCount() > 0 && maxCols() > 0;
+}
+
 int GridBase::activeRow() const
 {
     const QModelIndex current = m_view->currentIndex();
     if (current.isValid())
         return current.row() + 1;
-    return maxRows() > 0 && maxCols() > 0 ? 1 : -1;
+    return hasCells() ? 1 : -1;
 }
 
 int GridBase::activeCol() const
@@ -335,12 +341,13 @@ int GridBase::activeCol() const
     const QModelIndex current = m_view->currentIndex();
     if (current.isValid())
         return current.column() + 1;
-    return maxRows() > 0 && maxCols() > 0 ? 1 : -1;
+    return hasCells() ? 1 : -1;
 }
 
 void GridBase::setActiveCell(int row, int col)
 {
-    if (!m_model || row < 1 || row > maxRows() || maxCols() < 1)
+    // A row among those the view has needs no count of the grid's rows.
+    if (!m_model || row < 1 || (row > m_model->rowCount() && row > maxRows()) || maxCols() < 1)
         return;
     col = std::clamp(col, 1, maxCols());
     m_codeMove = true;

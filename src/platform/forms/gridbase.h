@@ -132,6 +132,8 @@ protected:
     virtual void editorClosed(int row, int col);
     // Whether the cursor is being moved by the code (no user events then).
     bool movingByCode() const { return m_codeMove; }
+    // Whether the grid has a row and a column.
+    bool hasCells() const;
 
 private:
     friend class GridView;

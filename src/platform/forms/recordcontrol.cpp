@@ -89,7 +89,10 @@ void RecordControl::refresh()
     } else {
         opened = m_database->openRecordset(source, m_parameters, mode);
     }
-    opened->setWriteGuard([this] { requireWrite(); });
+    opened->setWriteGuard([this] {
+        requireWrite();
+        Q_EMIT writing();
+    });
     m_recordset = std::move(opened);
     Q_EMIT refreshed();
     show();

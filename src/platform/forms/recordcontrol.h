@@ -142,6 +142,9 @@ Q_SIGNALS:
     void refreshed();
     // A record was written or deleted through this control.
     void recordsChanged();
+    // The record set is about to be written (edit, addition, update, deletion), through this
+    // control or by code on the record set itself.
+    void writing();
 
 private:
     bool leaveCurrent(Action action);

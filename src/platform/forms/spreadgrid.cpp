@@ -28,6 +28,7 @@ SpreadGrid::SpreadGrid(QWidget *parent)
     v->verticalHeader()->setSectionsClickable(true);
     connect(m_model, &SpreadModel::userEdited, this, &SpreadGrid::userChanged);
     m_model->readPlace = [this](int row) { readPlace(row); };
+    m_model->moreRows = [this] { completeRows(); };
     connect(this, &GridBase::cellClicked, this, [this](int row, int col) {
         if (row >= 1 && col >= 1 && cellType(row, col) == CellType::Button && !cellLocked(row, col))
             Q_EMIT buttonClicked(row, col);
@@ -49,6 +50,7 @@ SpreadGrid::~SpreadGrid()
     // An editor closing while the widget goes must not call back into the grid.
     disconnect(m_model, nullptr, this, nullptr);
     m_model->readPlace = nullptr;
+    m_model->moreRows = nullptr;
     gridView()->detach();
 }
 
@@ -59,6 +61,7 @@ int SpreadGrid::maxRows() const
 
 void SpreadGrid::setMaxRows(int rows)
 {
+    completeRows();
     m_model->setRowCount(rows);
 }
 
@@ -147,12 +150,13 @@ void SpreadGrid::setColumnCellType(int col, CellType type)
     if (col < 1 || col > maxCols())
         return;
     // The cells keep what they show, read again as the new type.
-    // Places are read as the new type.
+    // Places, and rows still to be counted, are read as the new type.
     QStringList texts;
-    for (int r = 1; r <= maxRows(); ++r)
+    const int rows = m_model->rowCount();
+    for (int r = 1; r <= rows; ++r)
         texts.append(m_model->isPlace(r) ? QString() : m_model->textOf(r, col));
     m_model->columns[col - 1].type = type;
-    for (int r = 1; r <= maxRows(); ++r) {
+    for (int r = 1; r <= rows; ++r) {
         if (m_model->isPlace(r))
             continue;
         SpreadCell *c = m_model->cell(r, col);
@@ -162,7 +166,7 @@ void SpreadGrid::setColumnCellType(int col, CellType type)
         const QVariant value = m_model->parse(r, col, texts.at(r - 1), &ok);
         c->value = ok ? value : QVariant();
     }
-    m_model->changedCells(1, col, maxRows(), col);
+    m_model->changedCells(1, col, m_model->rowCount(), col);
 }
 
 CellType SpreadGrid::cellType(int row, int col) const
@@ -190,7 +194,7 @@ void SpreadGrid::setColumnNumber(int col, int decimals, double min, double max)
     column.decimals = std::max(0, decimals);
     column.min = min;
     column.max = max;
-    m_model->changedCells(1, col, maxRows(), col);
+    m_model->changedCells(1, col, m_model->rowCount(), col);
 }
 
 int SpreadGrid::columnDecimals(int col) const
@@ -208,7 +212,7 @@ void SpreadGrid::setColumnDecimalChar(int col, QChar mark)
     if (col < 1 || col > maxCols())
         return;
     m_model->columns[col - 1].decimalChar = mark;
-    m_model->changedCells(1, col, maxRows(), col);
+    m_model->changedCells(1, col, m_model->rowCount(), col);
 }
 
 void SpreadGrid::setColumnComboItems(int col, const QStringList &items, bool editable)
@@ -271,7 +275,7 @@ void SpreadGrid::setColumnLocked(int col, bool locked)
     for (QVector<SpreadCell> &r : m_model->rows)
         if (!r.isEmpty()) // a place takes the column's when it is read
             r[col - 1].locked.reset();
-    m_model->changedCells(1, col, maxRows(), col);
+    m_model->changedCells(1, col, m_model->rowCount(), col);
 }
 
 QColor SpreadGrid::cellBackColor(int row, int col) const
@@ -302,7 +306,7 @@ void SpreadGrid::setColumnBackColor(int col, const QColor &color)
     for (QVector<SpreadCell> &r : m_model->rows)
         if (!r.isEmpty()) // a place takes the column's when it is read
             r[col - 1].back = QColor();
-    m_model->changedCells(1, col, maxRows(), col);
+    m_model->changedCells(1, col, m_model->rowCount(), col);
 }
 
 QColor SpreadGrid::cellForeColor(int row, int col) const
@@ -370,7 +374,7 @@ void SpreadGrid::setCellBorder(int row, int col, const QColor &color)
         for (QVector<SpreadCell> &r : m_model->rows)
             if (!r.isEmpty())
                 r[col - 1].border = QColor();
-        m_model->changedCells(1, col, maxRows(), col);
+        m_model->changedCells(1, col, m_model->rowCount(), col);
         return;
     }
     if (SpreadCell *c = m_model->cell(row, col)) {

@@ -191,6 +191,9 @@ protected:
     bool isPlace(int row) const;
     void fillPlace(int row);
     virtual void readPlace(int row);
+    // Rows counted late (a grid shown before it knows how many rows it has) get their places
+    // now: before the rows are set, or a cell beyond those known is addressed. Nothing here.
+    virtual void completeRows() {}
 
     void handleKey(QKeyEvent *event) override;
     void cellPressed(int row, int col, Qt::KeyboardModifiers modifiers) override;

@@ -72,6 +72,9 @@ public:
     std::vector<QVector<SpreadCell>> rows;
     QVector<SpreadColumn> columns;
     std::function<void(int row)> readPlace;
+    // Asked for when a cell of a row beyond `rows` is addressed: the grid's rows still to be
+    // counted get their places first.
+    std::function<void()> moreRows;
 
     bool isPlace(int row) const
     {

@@ -25,6 +25,8 @@ int SpreadModel::columnCount(const QModelIndex &parent) const
 
 bool SpreadModel::valid(int row, int col) const
 {
+    if (row > int(rows.size()) && moreRows)
+        moreRows();
     return row >= 1 && col >= 1 && row <= int(rows.size()) && col <= int(columns.size());
 }
 

@@ -12,7 +12,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using forms::BoundGrid;
 using forms::CellType;
@@ -196,7 +198,189 @@ void onDemandScenario(DemoDb &demo)
     EXPECT_EQ(grid.cellText(147, 1), QStringLiteral("C150"));
 }
 
+// A grid reading 20 rows at a time over TDEMO, not loaded yet.
+struct LateCount {
+    explicit LateCount(db::Database &database)
+        : control(std::make_unique<forms::RecordControl>())
+        , grid(std::make_unique<BoundGrid>())
+    {
+        control->setDatabase(&database);
+        setSource();
+        grid->setDataSource(control.get());
+        grid->setBlockSize(20);
+        grid->setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+                          {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50}});
+    }
+    void setSource(const QString &where = {})
+    {
+        control->setRecordSource(QStringLiteral("SELECT * FROM TDEMO ") + where + QStringLiteral("ORDER BY DEM_CODE"));
+    }
+    // The rows the view has.
+    int shown() const { return grid->view()->model()->rowCount(); }
+    std::unique_ptr<forms::RecordControl> control;
+    std::unique_ptr<BoundGrid> grid;
+};
+
+// 150 rows: the first block shown at once, the others counted from the event loop or when the
+// code asks; a reload, the grid or its record control gone before that count.
+void lateCountScenario(DemoDb &demo)
+{
+    LateCount l(demo.database());
+    QSignalSpy loaded(l.grid.get(), &BoundGrid::rowLoaded);
+    l.grid->reload();
+    EXPECT_EQ(l.shown(), 21); // the block and the row after it
+    EXPECT_EQ(loaded.count(), 20);
+    EXPECT_EQ(l.grid->cellText(21, 1), QStringLiteral("C021"));
+    EXPECT_EQ(l.control->value(QStringLiteral("DEM_CODE")).toString(), QStringLiteral("C001"));
+    QApplication::processEvents();
+    EXPECT_EQ(l.shown(), 150);
+    EXPECT_EQ(l.grid->cellText(150, 1), QStringLiteral("C150"));
+    EXPECT_FALSE(l.grid->isNewRow(150));
+
+    // Whatever asks for every row, or for one not known yet, has them counted at once; the
+    // queued count adds nothing then.
+    const std::pair<const char *, std::function<bool(BoundGrid &)>> askers[] = {
+        {"maxRows", [](BoundGrid &g) { return g.maxRows() == 150; }},
+        {"isNewRow", [](BoundGrid &g) { return !g.isNewRow(140); }},
+        {"cellText", [](BoundGrid &g) { return g.cellText(140, 1) == QStringLiteral("C140"); }},
+        {"rowOfPosition", [](BoundGrid &g) { return g.rowOfPosition(139) == 140; }},
+        {"markRow",
+         [](BoundGrid &g) {
+             g.markRow(140);
+             return g.rowMarked(140);
+         }},
+    };
+    for (const auto &[what, asks] : askers) {
+        SCOPED_TRACE(what);
+        l.grid->reload();
+        ASSERT_EQ(l.shown(), 21);
+        EXPECT_TRUE(asks(*l.grid));
+        EXPECT_EQ(l.shown(), 150);
+        QApplication::processEvents();
+        EXPECT_EQ(l.shown(), 150);
+    }
+
+    // Reloaded before the count: each reload's rows once; a small source counted at once.
+    l.grid->reload();
+    l.grid->reload();
+    QApplication::processEvents();
+    EXPECT_EQ(l.shown(), 150);
+    l.grid->reload();
+    l.setSource(QStringLiteral("WHERE DEM_CODE <= 'C010' "));
+    l.grid->reload();
+    EXPECT_EQ(l.shown(), 10);
+    QApplication::processEvents();
+    EXPECT_EQ(l.shown(), 10);
+    EXPECT_EQ(l.grid->cellText(10, 1), QStringLiteral("C010"));
+
+    // The record control, then the grid, gone before the count.
+    l.setSource();
+    l.grid->reload();
+    l.control.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(l.grid->maxRows(), 21);
+    LateCount other(demo.database());
+    other.grid->reload();
+    other.grid.reset();
+    QApplication::processEvents();
+}
+
+// Right after a reload, before any event: each write lands on its row and the grid keeps
+// exactly the rows of the table as they were read.
+void writesBeforeTheCountScenario(DemoDb &demo)
+{
+    LateCount l(demo.database());
+    const auto count = [&] { return demo.scalar(QStringLiteral("SELECT COUNT(*) FROM TDEMO")).toInt(); };
+    const auto nameOf = [&](const QString &code) {
+        return demo.scalar(QStringLiteral("SELECT DEM_NOM FROM TDEMO WHERE DEM_CODE = ?"), {code}).toString();
+    };
+    struct Case {
+        const char *what;
+        std::function<void(BoundGrid &, int rows)> act;
+    };
+    const Case cases[] = {
+        {"a change far down",
+         [&](BoundGrid &g, int) {
+             ASSERT_TRUE(g.typeCellText(100, 2, QStringLiteral("Loin")));
+             ASSERT_TRUE(g.writeRow(100));
+             EXPECT_EQ(nameOf(QStringLiteral("C100")), QStringLiteral("Loin"));
+         }},
+        {"a change in the first block",
+         [&](BoundGrid &g, int rows) {
+             ASSERT_TRUE(g.typeCellText(5, 2, QStringLiteral("Près")));
+             ASSERT_TRUE(g.writeRow(5));
+             EXPECT_EQ(nameOf(QStringLiteral("C005")), QStringLiteral("Près"));
+             EXPECT_EQ(g.maxRows(), rows);
+         }},
+        {"rows deleted far down",
+         [&](BoundGrid &g, int rows) {
+             ASSERT_TRUE(g.deleteRows(120, 121));
+             EXPECT_EQ(count(), rows - 2);
+             EXPECT_TRUE(nameOf(QStringLiteral("C120")).isEmpty());
+             EXPECT_EQ(g.cellText(120, 1), QStringLiteral("C122"));
+             EXPECT_EQ(g.maxRows(), rows - 2);
+         }},
+        {"a new row at the end",
+         [&](BoundGrid &g, int rows) {
+             g.insertNewRow(g.maxRows() + 1);
+             ASSERT_EQ(g.maxRows(), rows + 1);
+             EXPECT_TRUE(g.isNewRow(rows + 1));
+             EXPECT_FALSE(g.isNewRow(rows));
+             g.setCellText(rows + 1, 1, QStringLiteral("C900"));
+             ASSERT_TRUE(g.typeCellText(rows + 1, 2, QStringLiteral("Nouveau")));
+             ASSERT_TRUE(g.writeRow(rows + 1));
+             EXPECT_EQ(nameOf(QStringLiteral("C900")), QStringLiteral("Nouveau"));
+         }},
+        {"a record added by code on the record set",
+         [&](BoundGrid &g, int rows) {
+             db::Recordset &rs = *g.dataSource()->recordset();
+             rs.addNew();
+             rs.setValue(QStringLiteral("DEM_CODE"), QStringLiteral("C901"));
+             rs.update();
+             EXPECT_EQ(g.maxRows(), rows); // the rows as the grid read them
+         }},
+    };
+    const auto codes = [&] {
+        QStringList all;
+        for (const QString &row : table(demo))
+            all << row.section(u'|', 0, 0);
+        return all;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        l.grid->reload();
+        const QStringList before = codes();
+        ASSERT_LT(l.shown(), before.size());
+        c.act(*l.grid, int(before.size()));
+        // The grid shows the table's rows as they were read, in order, each once, less those
+        // deleted; rows added since are the grid's own or not shown.
+        QStringList shown, kept;
+        for (int r = 1; r <= l.grid->maxRows(); ++r)
+            if (before.contains(l.grid->cellText(r, 1)))
+                shown << l.grid->cellText(r, 1);
+        for (const QString &code : codes())
+            if (before.contains(code))
+                kept << code;
+        EXPECT_EQ(shown, kept);
+    }
+}
+
 } // namespace
+
+TEST(BoundGridLateCount, ShowsTheFirstBlockBeforeCountingOnSqlite)
+{
+    auto demo = DemoDb::sqlite(150);
+    lateCountScenario(*demo);
+    writesBeforeTheCountScenario(*demo);
+}
+
+TEST(BoundGridLateCount, ShowsTheFirstBlockBeforeCountingOnPostgres)
+{
+    REQUIRE_PG();
+    auto demo = DemoDb::postgres(150);
+    lateCountScenario(*demo);
+    writesBeforeTheCountScenario(*demo);
+}
 
 TEST(BoundGridOnDemand, ReadsRowsAsTheyAreAskedForOnSqlite)
 {
