@@ -1,4 +1,5 @@
 // The rules of the units of a job: quantity changes, date cells, the unit designation.
+#include "baseappli.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -331,36 +332,14 @@ TEST_F(Definitions, ANullLengthIsReportedAndStaysZero)
 namespace {
 
 // The definitions on each engine, read from the free fields' columns of the parameters' row.
-class DefinitionsMoteurs : public ::testing::TestWithParam<db::Engine>
+class DefinitionsMoteurs : public BaseAppliMoteurs
 {
 protected:
-    void SetUp() override
-    {
-        core::setContext(std::make_unique<core::Context>());
-        if (GetParam() == db::Engine::PostgreSQL) {
-            REQUIRE_PG();
-            schemaPg = testsupport::uniqueSchemaName(QStringLiteral("defs"));
-            d = db::Database::create(testsupport::pgFolder(), schemaPg);
-        } else {
-            d = db::Database::create(dir.path(), "APPLI.db");
-        }
-        schema::createMissingTables(*d, schema::Base::Appli);
-    }
-    void TearDown() override
-    {
-        d.reset();
-        if (!schemaPg.isEmpty())
-            testsupport::dropSchema(schemaPg);
-        core::setContext(nullptr);
-    }
     DefinitionsChampsLibres lire()
     {
         erreurs.clear();
         return lireDefinitionsChampsLibres(*d, nullptr, [this](const QString &e) { erreurs << e; });
     }
-    testsupport::TempDir dir;
-    QString schemaPg;
-    std::unique_ptr<db::Database> d;
     QStringList erreurs;
 };
 
@@ -408,11 +387,7 @@ TEST_P(DefinitionsMoteurs, TheFieldsOfTheRowAndThoseOfAnOlderFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DefinitionsMoteurs,
-                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
-                         [](const ::testing::TestParamInfo<db::Engine> &info) {
-                             return std::string(info.param == db::Engine::PostgreSQL ? "PostgreSQL"
-                                                                                     : "SQLite");
-                         });
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
 
 // --- Certificate hand-off
 

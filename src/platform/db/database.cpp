@@ -891,52 +891,42 @@ ResultRows Database::readRows(const QString &sql, const QVariantList &params)
             if (!result.m_byName.contains(result.m_columns.at(c)))
                 result.m_byName.insert(result.m_columns.at(c), c);
     };
+    // The current row of `q`, each value typed by its column by `typed`.
+    const auto row = [&](const auto &q, const auto &typed) {
+        QVariantList values;
+        values.reserve(types.size());
+        for (int c = 0; c < types.size(); ++c) {
+            if (q.isNull(c))
+                values.append(QVariant());
+            else if (types.at(c))
+                values.append(typed(c, *types.at(c)));
+            else
+                values.append(normalizeRaw(q.value(c)));
+        }
+        result.m_rows.append(std::move(values));
+    };
     if (d->sqliteHandle()) {
         SqliteCursor &cursor = d->runCursor(sql, params);
         columns(cursor.columnCount(), [&](int c) { return cursor.columnName(c); });
         QSqlError error;
-        while (cursor.next(&error)) {
-            QVariantList values;
-            values.reserve(types.size());
-            for (int c = 0; c < types.size(); ++c) {
-                if (cursor.isNull(c))
-                    values.append(QVariant());
-                else if (types.at(c))
-                    values.append(typedField(*types.at(c), cursor.typedValue(c, *types.at(c))));
-                else
-                    values.append(normalizeRaw(cursor.value(c)));
-            }
-            result.m_rows.append(std::move(values));
-        }
+        while (cursor.next(&error))
+            row(cursor, [&](int c, FieldType type) { return typedField(type, cursor.typedValue(c, type)); });
         cursor.finish();
         if (error.isValid())
             throw errorOf(d->engine, error);
         return result;
     }
-    const auto read = [&](QSqlQuery &q) {
-        const QSqlRecord record = q.record();
-        columns(record.count(), [&](int c) { return record.fieldName(c); });
-        while (q.next()) {
-            QVariantList values;
-            values.reserve(types.size());
-            for (int c = 0; c < types.size(); ++c) {
-                if (q.isNull(c))
-                    values.append(QVariant());
-                else if (types.at(c))
-                    values.append(fromEngine(*types.at(c), q.value(c)));
-                else
-                    values.append(normalizeRaw(q.value(c)));
-            }
-            result.m_rows.append(std::move(values));
-        }
-        const QSqlError error = q.lastError();
-        q.finish();
-        if (error.isValid())
-            throw errorOf(d->engine, error);
-    };
     // Kept even without values: the server then neither parses nor plans it again (a kept
     // statement whose table changed is prepared again).
-    read(d->runKept(sql, params));
+    QSqlQuery &q = d->runKept(sql, params);
+    const QSqlRecord record = q.record();
+    columns(record.count(), [&](int c) { return record.fieldName(c); });
+    while (q.next())
+        row(q, [&](int c, FieldType type) { return fromEngine(type, q.value(c)); });
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
     return result;
 }
 
