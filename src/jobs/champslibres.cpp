@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "core/trad.h"
 #include "db/database.h"
-#include "db/recordset.h"
 #include "db/sqlquote.h"
 #include "db/tabledefs.h"
 #include "forms/values.h"
@@ -11,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace jobs {
 
@@ -54,6 +54,33 @@ TableReference tableReference(db::Database &recherche, const QString &nom)
     return r;
 }
 
+QString colonneChamp(int n, const char *suffixe)
+{
+    return QStringLiteral("TPAR_AFFUSER%1_").arg(n) + QLatin1String(suffixe);
+}
+
+QString colonneCase(int k)
+{
+    return QStringLiteral("TPAR_AffUserX%1_LIB").arg(k);
+}
+
+// The parameters' row has some 170 columns, most of them for other windows: only the free fields'
+// ones are read, those the table has, in its order. A column missing from an older folder is then
+// missing from the result, and said when it is read, as when the whole row was.
+QString requeteDefinitions(db::Database &appli)
+{
+    const QString tout = QStringLiteral("SELECT * FROM TPAR");
+    if (!appli.tableDefs().exists(QStringLiteral("TPAR")))
+        return tout; // the engine's own refusal, as ever
+    QStringList colonnes;
+    for (const db::ColumnDef &c : appli.tableDefs().table(QStringLiteral("TPAR")).columns)
+        if (c.name.startsWith(QLatin1String("TPAR_AFFUSER"), Qt::CaseInsensitive))
+            colonnes.append(db::checkedName(c.name));
+    if (colonnes.isEmpty())
+        return tout;
+    return QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(" FROM TPAR");
+}
+
 } // namespace
 
 DefinitionsChampsLibres lireDefinitionsChampsLibres(db::Database &appli, db::Database *recherche,
@@ -71,33 +98,31 @@ DefinitionsChampsLibres lireDefinitionsChampsLibres(db::Database &appli, db::Dat
                 erreur(texteErreur(e));
         }
     };
-    std::unique_ptr<db::Recordset> tpar;
-    etape([&] {
-        tpar = appli.openRecordset(QStringLiteral("SELECT * FROM TPAR"), {}, db::OpenMode::ReadOnly);
-    });
-    if (!tpar || tpar->eof())
+    // Its first row, read whole in one statement.
+    std::optional<db::ResultRows> tpar;
+    etape([&] { tpar = appli.readRows(requeteDefinitions(appli)); });
+    if (!tpar || tpar->isEmpty())
         return d;
-    const auto champ = [&tpar](const QString &nom) { return tpar->value(nom); };
+    const auto champ = [&tpar](const QString &nom) { return tpar->value(0, nom); };
     for (int n = 1; n <= 22; ++n) {
         DefinitionChamp &c = d.champs[n - 1];
-        const QString base = QStringLiteral("TPAR_AFFUSER%1_").arg(n);
-        etape([&] { c.lib = champ(base + QStringLiteral("LIB")).toString(); });
-        etape([&] { c.typ = champ(base + QStringLiteral("TYP")).toString(); });
+        etape([&] { c.lib = champ(colonneChamp(n, "LIB")).toString(); });
+        etape([&] { c.typ = champ(colonneChamp(n, "TYP")).toString(); });
         // A field not in use has no length to give: its Null is 0 without a message.
-        const auto court = [&](const QString &nom) {
-            const QVariant v = champ(base + nom);
+        const auto court = [&](const char *suffixe) {
+            const QVariant v = champ(colonneChamp(n, suffixe));
             return v.isNull() && c.lib.isEmpty() ? qint16(0) : entierCourt(v);
         };
-        etape([&] { c.lng = court(QStringLiteral("LNG")); });
-        etape([&] { c.dec = court(QStringLiteral("DEC")); });
+        etape([&] { c.lng = court("LNG"); });
+        etape([&] { c.dec = court("DEC"); });
         if (recherche) {
-            etape([&] { c.tab = champ(base + QStringLiteral("TAB")).toString().trimmed(); });
+            etape([&] { c.tab = champ(colonneChamp(n, "TAB")).toString().trimmed(); });
             if (!c.tab.isEmpty())
                 etape([&] { c.reference = tableReference(*recherche, c.tab); });
         }
     }
     for (int k = 1; k <= 10; ++k)
-        etape([&] { d.libX[k - 1] = champ(QStringLiteral("TPAR_AffUserX%1_LIB").arg(k)).toString(); });
+        etape([&] { d.libX[k - 1] = champ(colonneCase(k)).toString(); });
     for (int n = 3; n <= 22; ++n)
         if (!d.champs.at(n - 1).lib.isEmpty())
             d.panneau = true;

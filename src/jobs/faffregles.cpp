@@ -29,12 +29,13 @@ QColor couleurEtat(const QVariant &couleur)
 QHash<QString, QColor> lireCouleursEtats(db::Database &appli)
 {
     QHash<QString, QColor> couleurs;
-    auto rs = appli.openRecordset(
+    // A few rows, read whole in one statement.
+    const db::ResultRows etats = appli.readRows(
         QStringLiteral("SELECT TETAT_CODE, TETAT_Couleur FROM TETAT WHERE TETAT_Couleur IS NOT NULL"));
-    for (; !rs->eof(); rs->moveNext()) {
-        const QColor c = couleurEtat(rs->value(QStringLiteral("TETAT_Couleur")));
+    for (int r = 0; r < etats.size(); ++r) {
+        const QColor c = couleurEtat(etats.value(r, 1));
         if (c.isValid())
-            couleurs.insert(rs->text(QStringLiteral("TETAT_CODE")).toUpper(), c);
+            couleurs.insert(etats.value(r, 0).toString().toUpper(), c);
     }
     return couleurs;
 }

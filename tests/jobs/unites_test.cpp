@@ -1,4 +1,5 @@
 // The rules of the units of a job: quantity changes, date cells, the unit designation.
+#include "baseappli.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -327,6 +328,66 @@ TEST_F(Definitions, ANullLengthIsReportedAndStaysZero)
     EXPECT_EQ(d.champs.at(0).lib, "Code");
     EXPECT_EQ(d.champs.at(0).lng, 0);
 }
+
+namespace {
+
+// The definitions on each engine, read from the free fields' columns of the parameters' row.
+class DefinitionsMoteurs : public BaseAppliMoteurs
+{
+protected:
+    DefinitionsChampsLibres lire()
+    {
+        erreurs.clear();
+        return lireDefinitionsChampsLibres(*d, nullptr, [this](const QString &e) { erreurs << e; });
+    }
+    QStringList erreurs;
+};
+
+} // namespace
+
+// The labels, types and sizes as the row holds them; in an older folder lacking some of the
+// columns, one message for each missing column read and the rest read all the same; without the
+// table, one message and every field unused.
+TEST_P(DefinitionsMoteurs, TheFieldsOfTheRowAndThoseOfAnOlderFolder)
+{
+    d->execute(
+        "INSERT INTO TPAR (TPAR_AFFUSER1_LIB, TPAR_AFFUSER1_TYP, TPAR_AFFUSER1_LNG, TPAR_AFFUSER1_DEC, "
+        "TPAR_AFFUSER3_LIB, TPAR_AFFUSER3_TYP, TPAR_AFFUSER3_LNG, TPAR_AFFUSER3_DEC, TPAR_AffUserX2_LIB, "
+        "TPAR_TITRESOC) VALUES ('Code', 'C', 12, 0, 'Poids', 'N', 8, 2, 'Attelage', 'Carrosserie')");
+    DefinitionsChampsLibres def = lire();
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join('\n').toStdString();
+    const auto champ = [&def](int n) {
+        const DefinitionChamp &c = def.champs.at(n - 1);
+        return QStringLiteral("%1/%2/%3/%4").arg(c.lib, c.typ).arg(c.lng).arg(c.dec);
+    };
+    EXPECT_EQ(champ(1), "Code/C/12/0");
+    EXPECT_EQ(champ(2), "//0/0");
+    EXPECT_EQ(champ(3), "Poids/N/8/2");
+    EXPECT_EQ(def.libX.at(1), "Attelage");
+    EXPECT_TRUE(def.panneau);
+
+    d->execute("ALTER TABLE TPAR DROP COLUMN TPAR_AFFUSER3_DEC");
+    d->execute("ALTER TABLE TPAR DROP COLUMN TPAR_AffUserX2_LIB");
+    def = lire();
+    ASSERT_EQ(erreurs.size(), 2) << erreurs.join('\n').toStdString();
+    EXPECT_TRUE(erreurs.at(0).startsWith("Proc. FAFF/init_user : "));
+    EXPECT_TRUE(erreurs.at(0).contains("TPAR_AFFUSER3_DEC", Qt::CaseInsensitive))
+        << erreurs.at(0).toStdString();
+    EXPECT_TRUE(erreurs.at(0).endsWith("(3265)")) << erreurs.at(0).toStdString();
+    EXPECT_TRUE(erreurs.at(1).contains("TPAR_AffUserX2_LIB", Qt::CaseInsensitive));
+    EXPECT_EQ(champ(1), "Code/C/12/0");
+    EXPECT_EQ(champ(3), "Poids/N/8/0");
+    EXPECT_TRUE(def.libX.at(1).isEmpty());
+
+    d->execute("DROP TABLE TPAR");
+    def = lire();
+    EXPECT_EQ(erreurs.size(), 1);
+    EXPECT_EQ(champ(1), "//0/0");
+    EXPECT_FALSE(def.panneau);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DefinitionsMoteurs,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
 
 // --- Certificate hand-off
 

@@ -1,6 +1,7 @@
 // The vehicle file on a fresh program database: filing a job's vehicles (keys, chassis numbers,
 // the guard on later jobs, the one question of a run, the refresh setting, periodic work) and
 // the look-up by chassis number or registration.
+#include "baseappli.h"
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -302,31 +303,8 @@ namespace {
 
 // The refresh of an existing vehicle on each engine: a row that already holds the values is left
 // as it is, and one that differs from them only by case or by Null is written all the same.
-class VehiculesMoteurs : public ::testing::TestWithParam<db::Engine>
+class VehiculesMoteurs : public BaseAppliMoteurs
 {
-protected:
-    void SetUp() override
-    {
-        core::setContext(std::make_unique<core::Context>());
-        if (GetParam() == db::Engine::PostgreSQL) {
-            REQUIRE_PG();
-            schemaPg = testsupport::uniqueSchemaName(QStringLiteral("veh"));
-            d = db::Database::create(testsupport::pgFolder(), schemaPg);
-        } else {
-            d = db::Database::create(dir.path(), "APPLI.db");
-        }
-        schema::createMissingTables(*d, schema::Base::Appli);
-    }
-    void TearDown() override
-    {
-        d.reset();
-        if (!schemaPg.isEmpty())
-            testsupport::dropSchema(schemaPg);
-        core::setContext(nullptr);
-    }
-    testsupport::TempDir dir;
-    QString schemaPg;
-    std::unique_ptr<db::Database> d;
 };
 
 } // namespace
@@ -425,8 +403,4 @@ TEST_P(VehiculesMoteurs, AQuickPassKeepsTheGuardAndThePeriodicRowOfEachUnit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VehiculesMoteurs,
-                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
-                         [](const ::testing::TestParamInfo<db::Engine> &info) {
-                             return std::string(info.param == db::Engine::PostgreSQL ? "PostgreSQL"
-                                                                                     : "SQLite");
-                         });
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);

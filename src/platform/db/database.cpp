@@ -493,7 +493,7 @@ QVariant Database::Private::typedValue(const QSqlQuery &query, int index, const 
     return query.isNull(index) ? QVariant() : typedRaw(query.value(index), name);
 }
 
-QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name, const QString &sql)
+QString Database::Private::queryTable(const QString &sql)
 {
     auto it = queryTables.constFind(sql);
     if (it == queryTables.constEnd()) {
@@ -509,12 +509,50 @@ QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name, c
             queryTables.clear();
         it = queryTables.insert(sql, table);
     }
-    if (!it->isEmpty()) {
-        const TableDef def = tableDefs->table(*it);
+    return *it;
+}
+
+QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name, const QString &sql)
+{
+    const QString table = queryTable(sql);
+    if (!table.isEmpty()) {
+        const TableDef def = tableDefs->table(table);
         if (const ColumnDef *c = def.column(name))
             return fromEngine(c->type, raw);
     }
     return typedRaw(raw, name);
+}
+
+QList<std::optional<FieldType>> Database::Private::resultTypes(const QString &sql, QStringList *names)
+{
+    // The query's own table first. Its columns are looked for from the one after the last found:
+    // a result in the table's order finds each at once.
+    TableDef own;
+    if (const QString table = queryTable(sql); !table.isEmpty())
+        own = tableDefs->table(table);
+    const qsizetype count = own.columns.size();
+    qsizetype from = 0;
+    QList<std::optional<FieldType>> types;
+    types.reserve(names->size());
+    for (QString &name : *names) {
+        qsizetype found = -1;
+        for (qsizetype k = 0; k < count && found < 0; ++k) {
+            const qsizetype j = (from + k) % count;
+            if (own.columns.at(j).name.compare(name, Qt::CaseInsensitive) == 0)
+                found = j;
+        }
+        if (found >= 0) {
+            name = own.columns.at(found).name;
+            types.append(own.columns.at(found).type);
+            from = found + 1;
+        } else if (const ColumnInfo *c = findColumn(name)) {
+            name = c->name;
+            types.append(c->type);
+        } else {
+            types.append(std::nullopt);
+        }
+    }
+    return types;
 }
 
 QVariant Database::Private::typedRaw(const QVariant &raw, const QString &name)
@@ -818,6 +856,78 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
         return v;
     }
     return first(d->runKept(sql, params));
+}
+
+QVariant ResultRows::value(int row, const QString &name) const
+{
+    // Most callers spell the name as the column's definition does.
+    int column = m_byName.value(name, -1);
+    for (int c = 0; c < m_columns.size() && column < 0; ++c)
+        if (m_columns.at(c).compare(name, Qt::CaseInsensitive) == 0)
+            column = c;
+    if (column < 0)
+        throw noSuchField(name);
+    return value(row, column);
+}
+
+QVariant ResultRows::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("No row %1").arg(row));
+    if (column < 0 || column >= m_columns.size())
+        throw DbError(ErrItemNotFound, QStringLiteral("No field %1").arg(column));
+    return m_rows.at(row).at(column);
+}
+
+ResultRows Database::readRows(const QString &sql, const QVariantList &params)
+{
+    ResultRows result;
+    QList<std::optional<FieldType>> types;
+    const auto columns = [&](int count, const auto &nameOf) {
+        for (int c = 0; c < count; ++c)
+            result.m_columns.append(nameOf(c));
+        types = d->resultTypes(sql, &result.m_columns);
+        for (int c = 0; c < count; ++c) // the first of a repeated name
+            if (!result.m_byName.contains(result.m_columns.at(c)))
+                result.m_byName.insert(result.m_columns.at(c), c);
+    };
+    // The current row of `q`, each value typed by its column by `typed`.
+    const auto row = [&](const auto &q, const auto &typed) {
+        QVariantList values;
+        values.reserve(types.size());
+        for (int c = 0; c < types.size(); ++c) {
+            if (q.isNull(c))
+                values.append(QVariant());
+            else if (types.at(c))
+                values.append(typed(c, *types.at(c)));
+            else
+                values.append(normalizeRaw(q.value(c)));
+        }
+        result.m_rows.append(std::move(values));
+    };
+    if (d->sqliteHandle()) {
+        SqliteCursor &cursor = d->runCursor(sql, params);
+        columns(cursor.columnCount(), [&](int c) { return cursor.columnName(c); });
+        QSqlError error;
+        while (cursor.next(&error))
+            row(cursor, [&](int c, FieldType type) { return typedField(type, cursor.typedValue(c, type)); });
+        cursor.finish();
+        if (error.isValid())
+            throw errorOf(d->engine, error);
+        return result;
+    }
+    // Kept even without values: the server then neither parses nor plans it again (a kept
+    // statement whose table changed is prepared again).
+    QSqlQuery &q = d->runKept(sql, params);
+    const QSqlRecord record = q.record();
+    columns(record.count(), [&](int c) { return record.fieldName(c); });
+    while (q.next())
+        row(q, [&](int c, FieldType type) { return fromEngine(type, q.value(c)); });
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
+    return result;
 }
 
 std::unique_ptr<Recordset> Database::openTable(const QString &table, OpenMode mode)

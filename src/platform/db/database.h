@@ -3,7 +3,10 @@
 #include "db/dberror.h"
 #include "db/tabledef.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -16,6 +19,26 @@ class TableDefs;
 
 enum class Engine { SQLite, PostgreSQL };
 enum class OpenMode { ReadWrite, ReadOnly };
+
+// The rows of a small result read whole (Database::readRows), typed as a record set types its
+// fields.
+class ResultRows
+{
+public:
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    const QStringList &columns() const { return m_columns; }
+    // Row `row`'s value of the column named `name`, found without regard to case. Throws
+    // DbError(ErrItemNotFound) for a column the result lacks, as a record set's field does.
+    QVariant value(int row, const QString &name) const;
+    QVariant value(int row, int column) const;
+
+private:
+    friend class Database;
+    QStringList m_columns;
+    QHash<QString, int> m_byName; // as spelt
+    QList<QVariantList> m_rows;
+};
 
 // One open module database.
 //
@@ -65,6 +88,10 @@ public:
     int execute(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or QVariant() when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Every row of the result, read at once in one statement (kept prepared as scalar's): for
+    // small reads (a parameters' row, a code table), where a record set's cursor and bookkeeping
+    // would cost more than the rows. A list to scroll through is a record set's.
+    ResultRows readRows(const QString &sql, const QVariantList &params = {});
 
     // Table-type record set on a table, on its "PrimaryKey" index until setIndex is called.
     std::unique_ptr<Recordset> openTable(const QString &table, OpenMode mode = OpenMode::ReadWrite);

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -24,6 +25,12 @@ struct ColumnInfo {
     QString name; // as the definition spells it
     FieldType type = FieldType::Memo;
 };
+
+// The failure of a field looked for by a name the record set or result lacks.
+inline DbError noSuchField(const QString &name)
+{
+    return DbError(ErrItemNotFound, QStringLiteral("No field %1 in this record set").arg(name));
+}
 
 // What the database tells its open record sets.
 class RecordsetLink
@@ -163,6 +170,11 @@ struct Database::Private {
     // The same for a value of query `sql`: a query of one table types it by that table's
     // column, reading that table's definition only (not the whole structure).
     QVariant typedRaw(const QVariant &raw, const QString &name, const QString &sql);
+    // The types typedRaw gives the result columns `names` of query `sql` (none: untyped); each
+    // name found is spelt as its column's definition spells it.
+    QList<std::optional<FieldType>> resultTypes(const QString &sql, QStringList *names);
+    // The one table query `sql` reads, empty when none or several (see queryTables).
+    QString queryTable(const QString &sql);
     // The one table each query given to typedRaw reads (empty: none, or several).
     QHash<QString, QString> queryTables;
 };

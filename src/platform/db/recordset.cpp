@@ -529,7 +529,7 @@ QVariant Recordset::value(const QString &name) const
 {
     const int i = d->fieldIndex(name);
     if (i < 0)
-        throw DbError(ErrItemNotFound, QStringLiteral("No field %1 in this record set").arg(name));
+        throw noSuchField(name);
     return value(i);
 }
 
@@ -611,7 +611,7 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 {
     const int i = d->fieldIndex(name);
     if (i < 0)
-        throw DbError(ErrItemNotFound, QStringLiteral("No field %1 in this record set").arg(name));
+        throw noSuchField(name);
     setValue(i, value);
 }
 

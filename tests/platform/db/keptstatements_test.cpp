@@ -240,4 +240,55 @@ TEST_P(KeptStatementTest, TableWritesReadBackTheRowAsStored)
     EXPECT_EQ(orders->toInt(QStringLiteral("O_Qty")), 8);
 }
 
+// A small result read whole gives the values a record set's fields give (types included), finds
+// its columns without regard to case under the definition's spelling, refuses a column it lacks
+// as a field would, and is read again after the table changed under its kept statement, also
+// while a dynaset holds the connection's reading cursor.
+TEST_P(KeptStatementTest, ASmallResultReadWholeIsTypedAsARecordSet)
+{
+    makePeople();
+    const QString sql = QStringLiteral("SELECT * FROM People WHERE P_Id <> ? ORDER BY P_Id");
+    const ResultRows rows = database->readRows(sql, {3});
+    auto rs = database->openRecordset(sql, {3}, OpenMode::ReadOnly);
+    ASSERT_EQ(rows.columns().size(), rs->fieldCount());
+    int n = 0;
+    for (; !rs->eof(); rs->moveNext(), ++n) {
+        ASSERT_LT(n, rows.size());
+        for (int c = 0; c < rs->fieldCount(); ++c) {
+            EXPECT_EQ(rows.columns().at(c), rs->fieldName(c));
+            expectSame(rows.value(n, c), rs->value(c), rs->fieldName(c).toUtf8().constData());
+        }
+    }
+    EXPECT_EQ(rows.size(), 5);
+    rs.reset();
+
+    EXPECT_EQ(rows.value(1, QStringLiteral("p_name")).toString(), QStringLiteral("bob"));
+    EXPECT_TRUE(rows.value(1, QStringLiteral("P_CITY")).isNull());
+    expectDbError(
+        ErrItemNotFound, [&] { rows.value(0, QStringLiteral("P_Missing")); }, "no such column");
+    expectDbError(
+        ErrNoCurrentRecord, [&] { rows.value(5, 0); }, "past the last row");
+
+    // An expression's column, untyped; no row at all.
+    const ResultRows count = database->readRows(QStringLiteral("SELECT COUNT(*) AS N FROM People"));
+    ASSERT_EQ(count.size(), 1);
+    EXPECT_EQ(count.value(0, QStringLiteral("n")), QVariant(qlonglong(6)));
+    const ResultRows none =
+        database->readRows(QStringLiteral("SELECT P_Name FROM People WHERE P_Id > ?"), {9});
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(none.columns(), QStringList{QStringLiteral("P_Name")});
+
+    // Another connection adds a column: the next read has it. A dynaset's cursor stays usable.
+    const QString whole = QStringLiteral("SELECT * FROM People ORDER BY P_Id");
+    EXPECT_EQ(database->readRows(whole).columns().size(), 6);
+    auto other = openAgain();
+    other->execute(QStringLiteral("ALTER TABLE People ADD COLUMN P_Extra INTEGER"));
+    other->execute(QStringLiteral("UPDATE People SET P_Extra = P_Id * 10"));
+    auto reading = database->openRecordset(whole, {}, OpenMode::ReadOnly);
+    const ResultRows wider = database->readRows(whole);
+    ASSERT_EQ(wider.columns().size(), 7);
+    EXPECT_EQ(wider.value(5, QStringLiteral("P_Extra")).toInt(), 60);
+    EXPECT_EQ(idsToEnd(*reading, QStringLiteral("P_Id")), QList<int>({1, 2, 3, 4, 5, 6}));
+}
+
 INSTANTIATE_ENGINES(KeptStatementTest);
