@@ -2,12 +2,6 @@
 // loading a bill of materials of 2,000 lines into FAFFNOM's grid: with the computed cells of
 // each line (the article's stock data, weight, place, and the quantity already issued to the job
 // summed over the stock movements) beside the same load with the row fetch switched off. The
-// stock file holds 500 articles and 40,000 movements of other jobs besides the job's 3,000;
-// SQLite.
-// The window's opening over a job of 20,000 lines beside the first screen of its list's query;
-// loading a bill of materials of 2,000 lines into FAFFNOM's grid: with the computed cells of
-// each line (the article's stock data, weight, place, and the quantity already issued to the job
-// summed over the stock movements) beside the same load with the row fetch switched off. The
 // stock file holds 500 articles and 40,000 movements of other jobs besides the job's 3,000.
 // Argument 0 runs on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
 #include "bom/faffnom.h"
