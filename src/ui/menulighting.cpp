@@ -47,7 +47,14 @@ int Dimensionner_Form(QWidget *form, int etat)
         return -1;
     if (screenH / screenW < 0.75)
         factor = screenH * factor * 4 / (screenW * 3);
-    form->setGeometry(band->x(), band->y() + bandH + 1, bandW, qRound(form->height() * factor));
+    const int top = band->y() + bandH + 1;
+    int height = qRound(form->height() * factor);
+    // A form designed taller than the screen's proportions would reach below the screen, its
+    // buttons out of reach: it is never taller than the work area left under the band.
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isValid())
+        height = std::max(1, std::min(height, area.bottom() + 1 - top));
+    form->setGeometry(band->x(), top, bandW, height);
     return form->windowState() & Qt::WindowMaximized ? 2 : 0;
 }
 

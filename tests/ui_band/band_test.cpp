@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +95,13 @@ TEST(Band, FormFittedUnderTheBand)
     EXPECT_EQ(ui::Dimensionner_Form(&form), 0);
     EXPECT_EQ(form.width(), band.frameGeometry().width());
     EXPECT_EQ(form.y(), band.y() + band.frameGeometry().height() + 1);
+    // A form taller than the screen's proportions stops at the bottom of the work area.
+    QWidget tall;
+    tall.resize(400, 900);
+    EXPECT_EQ(ui::Dimensionner_Form(&tall), 0);
+    const QRect area = tall.screen()->availableGeometry();
+    EXPECT_EQ(tall.width(), band.frameGeometry().width());
+    EXPECT_EQ(tall.geometry().bottom(), area.bottom());
     QWidget wide;
     wide.resize(band.frameGeometry().width() + 100, 300);
     EXPECT_EQ(ui::Dimensionner_Form(&wide), -1);
