@@ -539,8 +539,7 @@ void FAFFNOM::changeEvent(QEvent *event)
     // Coming back from another window of the program places the cursor again; coming back from
     // one of this window's messages or from another program leaves it where it was.
     QWidget *autre = QApplication::activeWindow();
-    m_retourFenetre =
-        autre && autre != this && !qobject_cast<QMessageBox *>(autre) && !qobject_cast<QInputDialog *>(autre);
+    m_retourFenetre = autre && autre != this && !forms::isMessageWindow(autre);
 }
 
 void FAFFNOM::showEvent(QShowEvent *event)

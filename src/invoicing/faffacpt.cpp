@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace invoicing {
 
@@ -206,8 +207,17 @@ void FAFFACPT::Form_Activate()
 void FAFFACPT::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_charge)
-        Form_Activate();
+    if (event->type() != QEvent::ActivationChange || !m_charge)
+        return;
+    if (!isActiveWindow()) {
+        // Left for one of the program's messages ("Date incorrecte."): coming back from it is no
+        // activation, so the focus stays where the refusal put it, not on the list.
+        m_versMessage = forms::isMessageWindow(QApplication::activeWindow());
+        return;
+    }
+    if (std::exchange(m_versMessage, false))
+        return;
+    Form_Activate();
 }
 
 void FAFFACPT::allerEnTete()

@@ -75,6 +75,7 @@ private:
 
     QPointer<QWidget> m_affaire;
     bool m_charge = false;
+    bool m_versMessage = false;
 };
 
 // Shows the down payments of the job shown in `jobWindow`, modal, the job window underneath.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -364,6 +365,33 @@ TEST_P(Faffacpt, UnProfilEnLectureSeuleNEcritRien)
     forms::testing::queueAnswer(QMessageBox::Ok);
     w->enregistrer();
     EXPECT_EQ(fam->etat(2, {"TAFF_ACPTE", "TFAC", "TFAC_DETAIL"}), avant);
+}
+
+// A message shown over the window (a date refused) and answered is no activation of the window:
+// the focus stays on the box the refusal gave it, not on the list, where what the user types next
+// would change a down payment.
+TEST_P(Faffacpt, UnMessageReponduLaisseLeFocusOuIlEst)
+{
+    open("A0107");
+    enregistrer("01/03/2024", "100");
+    w->CTX_DateAcpte->setFocus();
+    QMessageBox message(QMessageBox::NoIcon, QString(), "Date incorrecte.", QMessageBox::Ok, w);
+    message.show();
+    QApplication::setActiveWindow(&message);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+    message.close();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    EXPECT_EQ(w->focusWidget(), w->CTX_DateAcpte);
+    // Coming back from another window of the program is an activation: the list has the focus.
+    faff->activateWindow();
+    QApplication::setActiveWindow(faff);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(faff));
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    EXPECT_NE(w->focusWidget(), w->CTX_DateAcpte);
 }
 
 TEST_P(Faffacpt, SOuvreDepuisLaFenetreDesAffaires)

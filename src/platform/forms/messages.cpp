@@ -2,12 +2,19 @@
 
 #include "desktop/msgbox.h"
 
+#include <QInputDialog>
+
 namespace forms {
 
 QMessageBox::StandardButton messageBox(const QString &text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton)
 {
     return desktop::msgBox(text, buttons, icon, defaultButton);
+}
+
+bool isMessageWindow(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) || qobject_cast<const QInputDialog *>(window);
 }
 
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)

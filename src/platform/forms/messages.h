@@ -13,6 +13,10 @@ QMessageBox::StandardButton messageBox(const QString &text,
                                        QMessageBox::Icon icon = QMessageBox::NoIcon,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// Whether `window` is one of the program's message or input boxes: a window the user comes back
+// to from one of them only had it answered, and is not activated anew.
+bool isMessageWindow(const QWidget *window);
+
 // Asks for a text (desktop::inputBox); the empty text when the user cancels. Headless runs answer
 // with the default.
 QString inputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
