@@ -83,9 +83,17 @@ QByteArray fileNameParameters(const char *param, const QString &name)
 QString sanitizeHeaderValue(const QString &value)
 {
     QString out = value;
-    for (QChar &c : out)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        if (c == u'\t') {
+            out[i] = QLatin1Char(' ');
+        } else if (c < 0x20 || c == 0x7F) {
+            // What follows a line break or a NUL was never part of the value (an import glued a
+            // second line to it); kept, it could be read as a header of its own.
+            out.truncate(i);
+            break;
+        }
+    }
     return out;
 }
 

@@ -15,8 +15,8 @@ struct Attachment
 
 // A new mail message for the user to complete and send from the desktop mail client. It is
 // written as an RFC 5322 message (an .eml file) marked "X-Unsent: 1", which mail clients open
-// as a draft. Header values are cleaned of line breaks and control characters, so that no
-// address or subject can add a header; texts beyond ASCII are written as RFC 2047 encoded
+// as a draft. Every header value (each address, the subject, the attachment names) is cut at
+// its first control character, so that no address or subject can add a header; texts beyond ASCII are written as RFC 2047 encoded
 // words (header values and attachment names).
 class Message
 {
@@ -36,7 +36,8 @@ public:
 };
 
 // Helpers, public for the tests and for whoever needs the same rules.
-// Control characters (CR and LF among them) become blanks.
+// The value up to its first control character (CR, LF, NUL and the others); a tab becomes a
+// blank.
 QString sanitizeHeaderValue(const QString &value);
 // The value as it stands when it is ASCII, else as encoded words, folded to lines of at most
 // 76 characters; `used` is the length already taken on the first line by the header's name.

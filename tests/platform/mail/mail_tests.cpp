@@ -222,7 +222,79 @@ TEST(Mail, LineBreaksInValuesCannotAddHeaders)
             EXPECT_FALSE(part.names().contains(QStringLiteral("bcc")) ||
                          part.names().contains(QStringLiteral("x-evil")));
     }
-    EXPECT_EQ(mail::sanitizeHeaderValue(QStringLiteral("a\r\nb\tc")), QStringLiteral("a  b c"));
+    EXPECT_EQ(mail::sanitizeHeaderValue(QStringLiteral("a\tb\r\nc")), QStringLiteral("a b"));
+}
+
+// An address or a subject that holds a line break or a NUL (as an import can leave it in a
+// customer's mail address) is cut there: the draft read back from its file has one recipient per
+// header, the one before the break, and nothing of what followed.
+TEST(Mail, ValuesAreCutAtTheirFirstControlCharacter)
+{
+    testsupport::TempDir dir;
+    const QString attachment = writeFile(dir, QStringLiteral("a.pdf"), QByteArray("%PDF"));
+    const struct
+    {
+        const char *nom;
+        QString coupure;
+    } breaks[] = {{"CR LF", QStringLiteral("\r\n")}, {"CR", QStringLiteral("\r")},
+                  {"LF", QStringLiteral("\n")}, {"NUL", QString(QChar(0))}};
+    const QString suite = QStringLiteral("Bcc: spy@example.org");
+    for (const auto &b : breaks) {
+        const QString tail = b.coupure + suite;
+        const struct
+        {
+            const char *field;
+            std::function<void(mail::Message &)> poison;
+            const char *header;
+            QString expected;
+        } cases[] = {
+            {"to", [&](mail::Message &m) { m.to = {QStringLiteral("compta@example.org") + tail}; }, "to",
+             QStringLiteral("compta@example.org")},
+            {"second to of an entry",
+             [&](mail::Message &m) { m.to = {QStringLiteral("a@example.org;compta@example.org") + tail}; }, "to",
+             QStringLiteral("a@example.org, compta@example.org")},
+            {"to with a name",
+             [&](mail::Message &m) { m.to = {QStringLiteral("Compta <compta@example.org>") + tail}; }, "to",
+             QStringLiteral("\"Compta\" <compta@example.org>")},
+            {"cc", [&](mail::Message &m) { m.cc = {QStringLiteral("x@example.org") + tail}; }, "cc",
+             QStringLiteral("x@example.org")},
+            {"subject", [&](mail::Message &m) { m.subject = QStringLiteral("Facture F0001") + tail; }, "subject",
+             QStringLiteral("Facture F0001")},
+            {"subject beyond ASCII", [&](mail::Message &m) { m.subject = QStringLiteral("Échéance") + tail; },
+             "subject", QStringLiteral("Échéance")},
+            {"attachment name",
+             [&](mail::Message &m) { m.attachments = {{attachment, QStringLiteral("f.pdf") + tail}}; }, nullptr,
+             QStringLiteral("f.pdf")},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(b.nom) + " in " + c.field);
+            mail::Message m;
+            m.to = {QStringLiteral("client@example.org")};
+            m.cc = {QStringLiteral("copie@example.org")};
+            m.subject = QStringLiteral("Facture");
+            m.attachments = {{attachment, {}}};
+            c.poison(m);
+            const QString path = dir.file(QStringLiteral("brouillon.eml"));
+            QString error;
+            ASSERT_TRUE(m.writeTo(path, &error)) << error.toStdString();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray raw = f.readAll();
+            EXPECT_FALSE(raw.contains("spy@example.org"));
+            EXPECT_FALSE(raw.contains('\0'));
+            const Entity e = parse(raw);
+            EXPECT_EQ(e.names().count(QStringLiteral("to")), 1);
+            EXPECT_FALSE(e.names().contains(QStringLiteral("bcc")));
+            if (c.header)
+                EXPECT_EQ(decodeWords(e.header(QString::fromLatin1(c.header))), c.expected);
+            else
+                EXPECT_EQ(fileName(parts(e).at(1)), c.expected);
+            // Every header line is a header or the fold of one.
+            for (const QString &line : e.headerLines)
+                EXPECT_TRUE(line.startsWith(' ') || line.indexOf(QRegularExpression("^[A-Za-z-]+: ")) == 0)
+                    << line.toStdString();
+        }
+    }
 }
 
 TEST(Mail, PlainMessageWithoutRecipient)
