@@ -242,10 +242,11 @@ void FDEPENSE::Form_Load()
             m_devMO = rs->toDouble(QStringLiteral("TAFF_MtDevMO"));
         }
         core::Trad_Form(this);
-        // The profile's field rights, once, as every window applies them at its load.
-        core::Appliquer_Droits(c.Db_Appli.get(), this, QString());
         setWindowTitle(QStringLiteral("Détail des dépenses pour l'affaire [") + m_numAff + QLatin1Char(']')
                        + QString(31, QLatin1Char(' ')) + c.Rep_Donnees);
+        // The profile's rights, once, as every window of the job applies them at its load: the
+        // job item's level (its caption then marked read-only) and the field rights.
+        core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIAFF"));
         Frm_DetCmde->lower();
     });
 }

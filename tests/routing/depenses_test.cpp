@@ -319,6 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, Depenses, ::testing::Values(db::Engine::SQLite
 #include "forms/widgets.h"
 #include "routing/faffgam.h"
 #include "routing/fdepense.h"
+#include "core/rights.h"
 #include "fenetrefaff.h"
 
 #include <QApplication>
@@ -425,6 +426,33 @@ TEST_P(Depenses, TheProfileRightsApplyFromTheLoad)
         w->Form_Activate();
     }
     EXPECT_EQ(w->DBG_FOU->maxRows(), 2);
+}
+
+// The window takes the level of the job's menu item, as the other windows of the job do: a
+// read-only item makes it read-only and says so in its caption; the profile "*" is never limited.
+TEST_P(Depenses, TheJobItemsReadOnlyMarkGivesLevelOne)
+{
+    fam->run(2, "INSERT INTO TAFF (TAFF_NUMAFF) VALUES ('Q7777')");
+    core::Context &c = ctx();
+    const struct {
+        const char *profil;
+        bool marque;
+        qint16 niveau;
+    } cas[] = {{"ADMIN", true, 1}, {"ADMIN", false, 2}, {"*", true, 2}};
+    for (const auto &k : cas) {
+        SCOPED_TRACE(std::string(k.profil) + (k.marque ? " read-only item" : " full item"));
+        core::MENUVSKR band;
+        band.menuItem("M_SAIAFF")->setProperty("Tag", k.marque ? core::marqueLectureSeule() : QString());
+        c.Profil_Courant = k.profil;
+        c.Appel_NumAff = "Q7777";
+        c.Appel_QteAff = 1;
+        auto w = std::make_unique<routing::FDEPENSE>();
+        w->Form_Load();
+        EXPECT_EQ(core::niveauForm(w.get()), k.niveau);
+        EXPECT_EQ(w->windowTitle().contains("(Lecture seule)"), k.niveau == 1) << w->windowTitle().toStdString();
+        EXPECT_TRUE(w->windowTitle().contains("[Q7777]"));
+    }
+    c.Profil_Courant = "*";
 }
 
 TEST_P(Depenses, AnUnknownJobClosesTheWindow)
