@@ -30,6 +30,9 @@ struct StructureUpgrade {
     bool changed = false;
     bool failed = false;
     QString changes;
+    // Why nothing could be tried, in French for whoever runs the server (an extension the
+    // account may not create); empty otherwise.
+    QString refusal;
 };
 // Points where a test makes the upgrade fail: before each addition (given its line) and in a
 // rebuild once the rows are copied (given the table). A throw there fails that addition.

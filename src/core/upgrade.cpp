@@ -202,6 +202,17 @@ StructureUpgrade upgradeStructure(db::Database &database, schema::Base base, con
         return result;
     dry = false;
 
+    // A server database its administrator prepared may lack the extension of the text type the
+    // tables are made with; without it no table can be made.
+    try {
+        database.ensureServerExtensions();
+    } catch (...) {
+        abandon();
+        result.changed = true;
+        result.refusal = currentErrorInfo().description;
+        return result;
+    }
+
     std::optional<db::Transaction> whole;
     try {
         whole.emplace(database);
@@ -316,6 +327,8 @@ bool Maj_Structure()
         const StructureUpgrade u = upgradeStructure(database, base);
         all.changed |= u.changed;
         all.failed |= u.failed;
+        if (!u.refusal.isEmpty() && !all.refusal.contains(u.refusal))
+            all.refusal += (all.refusal.isEmpty() ? QString() : QStringLiteral("\r\n")) + u.refusal;
         if (base == schema::Base::Appli)
             all.changes = u.changes + all.changes;
         else
@@ -352,7 +365,10 @@ bool Maj_Structure()
 
     if (!all.changed)
         return false;
-    if (all.failed)
+    if (!all.refusal.isEmpty())
+        desktop::msgBox(QStringLiteral("La mise à jour de structure des données ne peut pas être effectuée.\r\n") +
+                        all.refusal);
+    else if (all.failed)
         desktop::msgBox(QStringLiteral("Une mise à jour de structure doit être effectuée.\r\n") +
                         all.changes +
                         QStringLiteral("\r\nCela impose que tous les utilisateurs quittent MAVRILEK..."));

@@ -14,6 +14,11 @@
 
 #include <QFile>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <functional>
 
 using core::ctx;
 
@@ -265,4 +270,143 @@ TEST(StructureUpgrade, ACompleteFamilyPassesSilently)
     EXPECT_FALSE(core::Maj_Structure());
     EXPECT_TRUE(fam.takeMessages().isEmpty());
     EXPECT_FALSE(runLog().contains("[structure]"));
+}
+
+namespace {
+
+// A database of the test server prepared by its administrator for the stock module: made
+// without the citext extension, with an empty schema of the module's name. With `compte`, that
+// role may log in and make tables in the schema, and nothing more.
+class BaseDeLAdministrateur
+{
+public:
+    explicit BaseDeLAdministrateur(const QString &compte = {})
+        : m_base(testsupport::uniqueSchemaName("admin"))
+        , m_schema("stk")
+        , m_compte(compte)
+    {
+        const QUrl url(testsupport::pgFolder());
+        serveur("postgres", {"CREATE DATABASE " + m_base});
+        QStringList dans = {"CREATE SCHEMA " + m_schema};
+        if (!m_compte.isEmpty()) {
+            serveur("postgres", {"DROP ROLE IF EXISTS " + m_compte, "CREATE ROLE " + m_compte + " LOGIN"});
+            dans << "REVOKE CREATE ON DATABASE " + m_base + " FROM PUBLIC"
+                 << "GRANT CONNECT ON DATABASE " + m_base + " TO " + m_compte
+                 << "GRANT USAGE, CREATE ON SCHEMA " + m_schema + " TO " + m_compte;
+        }
+        serveur(m_base, dans);
+        m_dossier = QString("postgresql://%1:%2/%3/").arg(url.host()).arg(url.port()).arg(m_base);
+    }
+    ~BaseDeLAdministrateur()
+    {
+        serveur("postgres", {"DROP DATABASE IF EXISTS " + m_base + " WITH (FORCE)"});
+        if (!m_compte.isEmpty())
+            serveur("postgres", {"DROP ROLE IF EXISTS " + m_compte});
+    }
+    QString dossier() const { return m_dossier; }
+    QString base() const { return m_base; }
+    QString schema() const { return m_schema; }
+    // The answer of one query in that database, as the server's own account reads it.
+    QString lire(const QString &sql) const
+    {
+        QString out;
+        serveur(m_base, {}, [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                out = q.value(0).toString();
+        });
+        return out;
+    }
+
+private:
+    static void serveur(const QString &base, const QStringList &sql,
+                        const std::function<void(QSqlDatabase &)> &ensuite = {})
+    {
+        const QUrl url(testsupport::pgFolder());
+        const QString nom = "admin_" + base;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", nom);
+            db.setHostName(url.host());
+            db.setPort(url.port());
+            db.setDatabaseName(base);
+            db.setUserName("postgres");
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            for (const QString &s : sql) {
+                QSqlQuery q(db);
+                EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+            }
+            if (ensuite)
+                ensuite(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nom);
+    }
+
+    QString m_base, m_schema, m_compte, m_dossier;
+};
+
+// The program's start as the band runs it, up to the structure upgrade; its answer.
+bool demarrer()
+{
+    core::Init_Path();
+    EXPECT_TRUE(core::Ouverture_Bases());
+    const bool fin = core::Maj_Structure();
+    ctx().closeAllDatabases();
+    return fin;
+}
+
+} // namespace
+
+// A stock module routed to an empty schema of a database made without the extension: the first
+// start makes the extension and every table, and ends as after any upgrade; the next one starts.
+TEST(ServerDatabasePreparedByItsAdministrator, TheFirstStartMakesTheExtensionAndTheTables)
+{
+    REQUIRE_PG();
+    BaseDeLAdministrateur admin;
+    ASSERT_EQ(admin.lire("SELECT COUNT(*) FROM pg_extension WHERE extname = 'citext'"), "0");
+    Family fam;
+    fam.setRoute(1, admin.schema(), admin.dossier(), "LURIMBAS");
+    EXPECT_TRUE(demarrer());
+    const QStringList messages = fam.takeMessages();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.front().startsWith("Une mise à jour de structure des données a été effectuée."))
+        << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("- Ajout Table TARTI")) << messages.front().toStdString();
+    EXPECT_EQ(admin.lire("SELECT COUNT(*) FROM pg_extension WHERE extname = 'citext'"), "1");
+    EXPECT_EQ(admin.lire("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'stk' AND "
+                         "lower(table_name) IN ('tarti', 'tmvts')"),
+              "2");
+    {
+        auto stock = db::Database::open(admin.dossier(), admin.schema());
+        EXPECT_EQ(manques(*stock, schema::Base::Stock), QStringList());
+    }
+    EXPECT_FALSE(demarrer());
+    EXPECT_TRUE(fam.takeMessages().isEmpty());
+}
+
+// The same database reached by an account that may make tables in the schema but not the
+// extension: the start ends with the French message naming the database and what its
+// administrator must run, and nothing of the engine's own text; the schema stays empty.
+TEST(ServerDatabasePreparedByItsAdministrator, AnAccountThatMayNotMakeTheExtensionIsToldWhatToRun)
+{
+    REQUIRE_PG();
+    const QString compte = testsupport::uniqueSchemaName("sansext");
+    BaseDeLAdministrateur admin(compte);
+    Family fam;
+    fam.setRoute(1, admin.schema(), admin.dossier(), "LURIMBAS");
+    const QByteArray avant = qgetenv("PGUSER");
+    qputenv("PGUSER", compte.toUtf8());
+    const bool fin = demarrer();
+    qputenv("PGUSER", avant);
+    EXPECT_TRUE(fin);
+    const QStringList messages = fam.takeMessages();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    const QString &m = messages.front();
+    EXPECT_TRUE(m.startsWith("La mise à jour de structure des données ne peut pas être effectuée.")) << m.toStdString();
+    EXPECT_TRUE(m.contains("CREATE EXTENSION citext;")) << m.toStdString();
+    EXPECT_TRUE(m.contains("dans la base " + admin.base())) << m.toStdString();
+    for (const char *anglais : {"does not exist", "permission denied", "ERROR"})
+        EXPECT_FALSE(m.contains(anglais)) << m.toStdString();
+    EXPECT_EQ(admin.lire("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'stk'"), "0");
+    EXPECT_EQ(admin.lire("SELECT COUNT(*) FROM pg_extension WHERE extname = 'citext'"), "0");
 }

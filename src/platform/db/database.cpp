@@ -79,6 +79,26 @@ QSqlDatabase connectServer(const QString &name, const ServerAddress &a)
     return db;
 }
 
+// The text columns of the server tables are of the citext type, an extension of the server
+// database: made where it is missing, or a refusal that tells the administrator what to run.
+void makeExtensions(const QSqlDatabase &db, const QString &database)
+{
+    const auto present = [&] {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")) && q.next();
+    };
+    if (present())
+        return;
+    // Two workstations may race here; what matters is that it exists afterwards.
+    QSqlQuery(db).exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
+    if (!present())
+        throw DbError(ErrCannotOpen,
+                      QStringLiteral("L'extension citext du serveur manque dans la base %1 et ce compte "
+                                     "ne peut pas la créer.\r\nL'administrateur du serveur doit exécuter "
+                                     "dans la base %1 : CREATE EXTENSION citext;")
+                          .arg(database));
+}
+
 bool schemaExists(const QSqlDatabase &db, const QString &schema)
 {
     QSqlQuery q(db);
@@ -654,17 +674,7 @@ std::unique_ptr<Database> Database::create(const QString &folder, const QString 
                 if (schemaExists(conn, a.schema))
                     throw DbError(ErrDatabaseExists,
                                   QStringLiteral("Schema %1 exists already").arg(a.schema));
-                QSqlQuery q(conn);
-                q.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'"));
-                if (!q.next()) {
-                    // Two workstations may race here; what matters is that it exists afterwards.
-                    QSqlQuery(conn).exec(
-                        QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
-                    q.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'"));
-                    if (!q.next())
-                        throw DbError(ErrCannotOpen,
-                                      QStringLiteral("The citext extension is missing on the server"));
-                }
+                makeExtensions(conn, a.database);
                 run(QStringLiteral("CREATE SCHEMA %1").arg(a.schema));
             } catch (...) {
                 conn.close();
@@ -768,6 +778,12 @@ void Database::setDurable(bool durable)
 bool Database::isOpen() const
 {
     return d->conn.isValid() && d->conn.isOpen();
+}
+
+void Database::ensureServerExtensions()
+{
+    if (d->engine == Engine::PostgreSQL)
+        makeExtensions(d->conn, d->serverDatabase);
 }
 
 Engine Database::engine() const

@@ -73,6 +73,12 @@ public:
     static bool exists(const QString &folder, const QString &file);
     static bool isServerFolder(const QString &folder);
 
+    // PostgreSQL: makes the extension of the text type the tables use (citext) in the server
+    // database when it is missing, as the creation of a schema does; a server that refuses it
+    // (the account may not create extensions there) gives DbError(ErrCannotOpen) saying in
+    // French what its administrator must run. Nothing on SQLite.
+    void ensureServerExtensions();
+
     void close();
     bool isOpen() const;
     Engine engine() const;
