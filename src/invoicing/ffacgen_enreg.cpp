@@ -142,8 +142,9 @@ bool FFACGEN::Afficher_Numero(const QString &numero)
         // A narrowed list does not hold the new invoice: the list comes back to its first query.
         const QString initiale = Page_Liste.Pile_Requetes.initiale();
         if (!initiale.isEmpty() && DBD_FAC->recordSource() != initiale) {
-            Page_Liste.Pile_Requetes.init(initiale);
-            DBD_FAC->setRecordSource(initiale);
+            const QVariantList parametres = Page_Liste.Pile_Requetes.parametresInitiaux();
+            Page_Liste.Pile_Requetes.init(initiale, parametres);
+            DBD_FAC->setRecordSource(initiale, parametres);
             return chercher();
         }
     } catch (const std::exception &) {

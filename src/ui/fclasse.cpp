@@ -111,6 +111,8 @@ void FCLASSE::Cmd_GoClasser_Click()
     {
         forms::WaitCursor wait;
         const QString previousSource = data->recordSource();
+        // A new order keeps the condition and the values bound to it.
+        const QVariantList parameters = data->recordSourceParameters();
         const QString previousOrder = c.Requete_OrderBy;
         try {
             bool changer = false;
@@ -119,7 +121,7 @@ void FCLASSE::Cmd_GoClasser_Click()
                                   FND3_OPTClasser[1]->isChecked(), CHK_TYPTRI->isChecked(), &changer);
             if (changer) {
                 ListeFigee frozen(grid);
-                data->setRecordSource(source);
+                data->setRecordSource(source, parameters);
                 relireListe(grid, data);
                 grid->setActiveCell(1, c.Liste_Col);
             }
@@ -130,7 +132,7 @@ void FCLASSE::Cmd_GoClasser_Click()
                               QMessageBox::Ok, QMessageBox::Warning);
             // The engine refused the new order: the list keeps the one it had.
             if (data->recordSource() != previousSource) {
-                data->setRecordSource(previousSource);
+                data->setRecordSource(previousSource, parameters);
                 c.Requete_OrderBy = previousOrder;
                 try {
                     relireListe(grid, data);

@@ -213,11 +213,14 @@ void FSELECT::Cmd_GoSelection_Click()
                           QMessageBox::Ok, QMessageBox::Warning);
     };
 
+    // A term is added to the condition as a text, so the values bound to the condition stay.
     QString where = c.Requete_Where;
+    QVariantList parameters = c.Requete_Parametres;
     if (CTX3_SELECTION->text().isEmpty()) {
         // Back to the condition the list had before any list operation.
         const QString initial = forms::tag(c.Liste_Forme.data());
         where = initial == QLatin1String("***") ? QString() : initial;
+        parameters = c.Requete_ParametresInitiaux;
     } else {
         try {
             verifierCritere(CTX3_SELECTION->text());
@@ -263,14 +266,16 @@ void FSELECT::Cmd_GoSelection_Click()
     {
         ListeFigee frozen(grid);
         const QString previous = data->recordSource();
-        data->setRecordSource(sourceListe(c.Requete_Select, where, c.Requete_OrderBy));
+        const QVariantList previousParameters = data->recordSourceParameters();
+        data->setRecordSource(sourceListe(c.Requete_Select, where, c.Requete_OrderBy), parameters);
         try {
             relireListe(grid, data);
             c.Requete_Where = where;
+            c.Requete_Parametres = parameters;
         } catch (...) {
             // The engine refused the new source: the list keeps the one it had.
             failure(core::currentErrorInfo());
-            data->setRecordSource(previous);
+            data->setRecordSource(previous, previousParameters);
             try {
                 relireListe(grid, data);
             } catch (...) {

@@ -162,13 +162,20 @@ bool operationListe(int operation, forms::GridBase *grid, forms::RecordControl *
             return true;
 
         ContexteListe &c = contexteListe();
-        if (data)
+        if (data) {
             decouperRequete(data->recordSource(), c.Requete_Select, c.Requete_Where, c.Requete_OrderBy);
-        // The condition the list had before any list operation, kept by the grid's own window.
+            c.Requete_Parametres = data->recordSourceParameters();
+        }
+        // The condition the list had before any list operation, and the values bound to it,
+        // kept by the grid's own window.
+        static const char *const parametresInitiaux = "volskarParametresInitiaux";
         QWidget *form = grid->window();
-        if (data && forms::tag(form).trimmed().isEmpty())
+        if (data && forms::tag(form).trimmed().isEmpty()) {
             forms::setTag(form,
                           c.Requete_Where.trimmed().isEmpty() ? QStringLiteral("***") : c.Requete_Where);
+            form->setProperty(parametresInitiaux, c.Requete_Parametres);
+        }
+        c.Requete_ParametresInitiaux = form->property(parametresInitiaux).toList();
 
         if (operation == OpListeImprimer) {
             imprimerListe(grid, form);

@@ -29,6 +29,9 @@ struct ContexteListe {
     forms::CellType Liste_TypeCellule = forms::CellType::Edit;
     // The record source split by decouperRequete: capitals outside texts, trimmed, no keywords.
     QString Requete_Select, Requete_Where, Requete_OrderBy;
+    // The values bound to the record source's '?' (its condition keeps them through a selection
+    // and a sort), and those of the window's initial condition.
+    QVariantList Requete_Parametres, Requete_ParametresInitiaux;
     // Where the find dialog opens after a right-click (screen pixels); 0 otherwise.
     int Liste_ClicX = 0;
     int Liste_ClicY = 0;

@@ -17,20 +17,24 @@ namespace ui {
 
 // --- Query stack
 
-void PileRequetes::init(const QString &source)
+void PileRequetes::init(const QString &source, const QVariantList &parametres)
 {
     m_nombre = 0;
     m_pile[0] = source;
-    for (int i = 1; i < 6; ++i)
+    m_parametres[0] = parametres;
+    for (int i = 1; i < 6; ++i) {
         m_pile[i].clear();
+        m_parametres[i].clear();
+    }
 }
 
-void PileRequetes::empiler(const QString &source)
+void PileRequetes::empiler(const QString &source, const QVariantList &parametres)
 {
     if (m_nombre >= 4)
         return;
     ++m_nombre;
     m_pile[m_nombre] = source;
+    m_parametres[m_nombre] = parametres;
 }
 
 QString PileRequetes::depiler()
@@ -71,12 +75,14 @@ bool PageListe::listeVide() const
 
 void PageListe::init_pile_requetes(forms::RecordControl *control)
 {
-    Pile_Requetes.init((control ? control : m_data)->recordSource());
+    const forms::RecordControl *c = control ? control : m_data;
+    Pile_Requetes.init(c->recordSource(), c->recordSourceParameters());
 }
 
 void PageListe::empiler_requete(forms::RecordControl *control)
 {
-    Pile_Requetes.empiler((control ? control : m_data)->recordSource());
+    const forms::RecordControl *c = control ? control : m_data;
+    Pile_Requetes.empiler(c->recordSource(), c->recordSourceParameters());
 }
 
 QString PageListe::depiler_requete()
@@ -89,9 +95,10 @@ void PageListe::restaurer(QPushButton *bouton)
     if (bouton)
         bouton->setEnabled(false);
     try {
-        // The list tools write their selections as whole texts (their values quoted by the SQL
-        // quoting helper), so the stack keeps texts.
-        m_data->setRecordSource(depiler_requete());
+        // The list tools write their terms as texts (their values quoted by the SQL quoting
+        // helper); the values bound to the window's own query come back with it.
+        const QString source = depiler_requete();
+        m_data->setRecordSource(source, Pile_Requetes.parametres());
         {
             ListeFigee figee(m_grille);
             m_data->refresh();

@@ -7,6 +7,7 @@
 // the page.
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QPoint;
@@ -22,17 +23,22 @@ namespace ui {
 
 // The list's initial query at the bottom, then up to four selections; a fifth is applied but
 // not recorded. Going back one selection at a time ends on the initial query, and stays there.
+// Each query is kept with the values bound to its '?', which go back with it.
 class PileRequetes
 {
 public:
-    void init(const QString &source);
-    void empiler(const QString &source);
+    void init(const QString &source, const QVariantList &parametres = {});
+    void empiler(const QString &source, const QVariantList &parametres = {});
     QString depiler();
+    // The values bound to the query depiler() gave back last (or recorded last).
+    QVariantList parametres() const { return m_parametres[m_nombre]; }
     QString initiale() const { return m_pile[0]; }
+    QVariantList parametresInitiaux() const { return m_parametres[0]; }
     int nombre() const { return m_nombre; }
 
 private:
     QString m_pile[6];
+    QVariantList m_parametres[6];
     int m_nombre = 0;
 };
 
@@ -52,13 +58,15 @@ public:
     // Whether the list holds no record (a record being added does not count).
     bool listeVide() const;
 
-    // The list's record source (or that control's) becomes the stack's initial query.
+    // The list's record source (or that control's), with its bound values, becomes the stack's
+    // initial query.
     void init_pile_requetes(forms::RecordControl *control = nullptr);
-    // The list's record source (or that control's) is recorded as one more selection.
+    // The list's record source (or that control's) and its values are recorded as one more
+    // selection.
     void empiler_requete(forms::RecordControl *control = nullptr);
     QString depiler_requete();
-    // Back to the query before the last selection, read again, the focus on the list; the
-    // button, when given, is disabled meanwhile.
+    // Back to the query before the last selection and its bound values, read again, the focus
+    // on the list; the button, when given, is disabled meanwhile.
     void restaurer(QPushButton *bouton = nullptr);
 
     // A click on a cell or a header: its column becomes the active one, and is marked.
