@@ -358,13 +358,14 @@ bool FPREFACT::controle_saisie()
 
 bool FPREFACT::positionnerPrefacture(const QString &numFact)
 {
+    // Found by its key in the engine, whatever the length of the list; the control then shows it.
     db::Recordset *rs = DBD_FAC->recordset();
-    if (!rs)
+    if (!rs || !DBD_FAC->hasRecord())
         return false;
-    const int n = rs->recordCount();
-    for (int i = 0; i < n; ++i)
-        if (DBD_FAC->moveTo(i) && DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() == numFact)
-            return true;
+    const db::Bookmark avant = DBD_FAC->bookmark();
+    if (rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numFact}))
+        return DBD_FAC->setBookmark(rs->bookmark());
+    DBD_FAC->setBookmark(avant);
     return false;
 }
 
