@@ -68,7 +68,7 @@ void FirstScreenQuery(benchmark::State &state)
     famille();
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state) {
-        auto rs = database.openRecordset(preinvoice::requetePrefactures(), {preinvoice::prefixePrefacture()},
+        auto rs = database.openRecordset(preinvoice::requetePrefactures(database.engine()), preinvoice::parametresPrefixe(database.engine()),
                                          db::OpenMode::ReadWrite);
         for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
             for (int f = 0; f < rs->fieldCount(); ++f)

@@ -174,8 +174,10 @@ const QList<ServerIndex> &serverIndexes()
     // The texts of these columns ignore case and follow the server's collation, under which
     // the values that begin with a job number need not lie together: the stock check reads the
     // job's imputations as a range of their bytes, the hours of a job are found by their
-    // trimmed number.
+    // trimmed number, the pre-invoices by the range of their numbers' bytes.
     static const QList<ServerIndex> all = {
+        {Base::Appli, QStringLiteral("TFAC"), QStringLiteral("TFAC_NUMFACT_OCTETS"),
+         QStringLiteral("(CAST(TFAC_NumFact AS TEXT) COLLATE \"C\")")},
         {Base::Stock, QStringLiteral("TMVTS"), QStringLiteral("TMVTS_IMP1_OCTETS"),
          QStringLiteral("(CAST(TMVTS_IMP1 AS TEXT) COLLATE \"C\")")},
         {Base::Planning, QStringLiteral("THEU"), QStringLiteral("THEU_NUMAFF_NET"),

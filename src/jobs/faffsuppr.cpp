@@ -1,6 +1,7 @@
 #include "jobs/faffsuppr.h"
 
 #include "core/rights.h"
+#include "db/sqlquote.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/keys.h"
@@ -90,23 +91,6 @@ struct Controle {
     RefusSuppression refus;
 };
 
-// The texts from `debut` up to `fin` (excluded) hold every text that begins with `debut`
-// under SQLite's comparison of the imputations, which folds the ASCII capitals to small
-// letters and then compares bytes; folded, the last character raised by one closes the range.
-// Empty when the number holds more than ASCII, which the range would not bound.
-QString finPlage(const QString &debut, bool plier)
-{
-    QString fin = debut;
-    for (QChar &ch : fin) {
-        if (ch.unicode() >= 0x7F)
-            return QString();
-        if (plier && ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(char16_t(ch.unicode() + 32));
-    }
-    fin.back() = QChar(char16_t(fin.back().unicode() + 1));
-    return fin;
-}
-
 // The checks of the modules present, in the order of their refusals.
 QList<Controle> controles(const QString &numAff)
 {
@@ -124,7 +108,7 @@ QList<Controle> controles(const QString &numAff)
         // (blanks after it) and those that begin with a blank. The server has an index on the
         // trimmed number itself.
         const QString fin =
-            c.Db_Planning->engine() == db::Engine::SQLite ? finPlage(numero, true) : QString();
+            c.Db_Planning->engine() == db::Engine::SQLite ? db::prefixRangeEnd(numero, true) : QString();
         Controle heures{c.Db_Planning.get(),
                         QStringLiteral("THEU"),
                         QStringLiteral("UPPER(TRIM(THEU_NumAff)) = ? AND THEU_NbrHRea <> 0"),
@@ -144,7 +128,7 @@ QList<Controle> controles(const QString &numAff)
         // compares their bytes, as the index the catalogue makes there does (under the server's
         // collation they need not lie together). The prefix itself decides.
         const bool sqlite = c.Db_Stock->engine() == db::Engine::SQLite;
-        const QString fin = finPlage(numero, sqlite);
+        const QString fin = db::prefixRangeEnd(numero, sqlite);
         const QString imp =
             sqlite ? QStringLiteral("TMVTS_IMP1") : QStringLiteral("CAST(TMVTS_IMP1 AS TEXT) COLLATE \"C\"");
         QString sous = QStringLiteral("SUBSTR(TMVTS_IMP1, 1, ?) = ?");

@@ -135,7 +135,6 @@ FPREFACT::FPREFACT(QWidget *parent)
     DBD_FAC_DETAIL = source("DBD_FAC_DETAIL");
     DBD_ARTI = source("DBD_ARTI");
     DBD_TSEC = source("DBD_TSEC");
-    DBD_FAC->setRecordSource(requetePrefactures(), {prefixePrefacture()});
 
     auto *layout = new QVBoxLayout(this);
     SST_Onglet = named<forms::TabControl>(this, "SST_Onglet");
@@ -455,6 +454,9 @@ void FPREFACT::Form_Load()
         SST_DETAIL->setTab(0);
         ui::Init_Data_Form(this, c.Db_Appli.get());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
+        if (c.Db_Appli)
+            DBD_FAC->setRecordSource(requetePrefactures(c.Db_Appli->engine()),
+                                     parametresPrefixe(c.Db_Appli->engine()));
         DBD_AFF->setRecordSource(requeteAffairesEligibles());
         m_affairesALire = true;
         DBD_AFF_DETAIL->setRecordSource(QString());

@@ -24,6 +24,7 @@
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/gridrows.h"
+#include "ui/listops.h"
 #include "ui/steplog.h"
 
 #include <QApplication>
@@ -358,14 +359,17 @@ bool FPREFACT::controle_saisie()
 
 bool FPREFACT::positionnerPrefacture(const QString &numFact)
 {
+    // Found by its key in the engine, whatever the length of the list; the control then shows it
+    // and the list goes to it without reading the rows before it.
     db::Recordset *rs = DBD_FAC->recordset();
-    if (!rs)
+    if (!rs || !DBD_FAC->hasRecord())
         return false;
-    const int n = rs->recordCount();
-    for (int i = 0; i < n; ++i)
-        if (DBD_FAC->moveTo(i) && DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() == numFact)
-            return true;
-    return false;
+    const db::Bookmark avant = rs->bookmark();
+    if (!rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numFact})) {
+        rs->setBookmark(avant);
+        return false;
+    }
+    return ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark());
 }
 
 bool FPREFACT::enregistrer()

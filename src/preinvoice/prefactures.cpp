@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/sqlquote.h"
 #include "forms/values.h"
 #include "reference/regles.h"
 
@@ -12,13 +13,32 @@ QString prefixePrefacture()
     return QStringLiteral("PF-");
 }
 
-QString requetePrefactures()
+QString conditionPrefixe(db::Engine engine, const QString &colonne)
+{
+    // The number's own test, then the range of the index that holds its rows: on SQLite the key
+    // itself (its texts ignore case, so the range holds the prefix in any case); on the server
+    // the index of its bytes (under the server's collation the numbers that begin alike need not
+    // lie together).
+    const QString plage = engine == db::Engine::SQLite
+                              ? colonne
+                              : QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\"").arg(colonne);
+    return QStringLiteral("%1 >= ? AND %1 < ? AND substr(%2, 1, 3) = ?").arg(plage, colonne);
+}
+
+QVariantList parametresPrefixe(db::Engine engine)
+{
+    const QString prefixe = prefixePrefacture();
+    return {prefixe, db::prefixRangeEnd(prefixe, engine == db::Engine::SQLite), prefixe};
+}
+
+QString requetePrefactures(db::Engine engine)
 {
     return QStringLiteral(
-        "SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS FAC_AFFTROUVEE, "
-        "NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC "
-        "FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
-        "WHERE substr(TFAC.TFAC_NumFact, 1, 3) = ? ORDER BY TFAC.TFAC_NumFact DESC");
+               "SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS FAC_AFFTROUVEE, "
+               "NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC "
+               "FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
+               "WHERE %1 ORDER BY TFAC.TFAC_NumFact DESC")
+        .arg(conditionPrefixe(engine, QStringLiteral("TFAC.TFAC_NumFact")));
 }
 
 namespace {
@@ -79,11 +99,12 @@ void Calcul_Ligne_Liste(QVariantList &v, reference::TauxTVA &tva)
 double totalListe(db::Database &database, const QString &requete, const QVariantList &parametres)
 {
     // The whole list: its job is looked up on its key, at most one row each, so the sum needs
-    // only the pre-invoices themselves.
-    if (requete == requetePrefactures())
+    // only the pre-invoices themselves, read by the range of their numbers.
+    if (requete == requetePrefactures(database.engine()))
         return database
             .scalar(QStringLiteral("SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
-                                   "WHERE substr(TFAC_NumFact, 1, 3) = ?"),
+                                   "WHERE ") +
+                        conditionPrefixe(database.engine(), QStringLiteral("TFAC_NumFact")),
                     parametres)
             .toDouble();
     QString liste = requete.trimmed();

@@ -11,6 +11,7 @@
 
 namespace db {
 class Database;
+enum class Engine;
 }
 namespace reference {
 class TauxTVA;
@@ -21,11 +22,16 @@ namespace preinvoice {
 // The number of a pre-invoice starts with this prefix, followed by its job number.
 QString prefixePrefacture();
 
+// The test that a number `colonne` (a column of TFAC) is a pre-invoice's, as `engine` answers it
+// by an index of the numbers; its bound values are parametresPrefixe(). The prefix is tested on
+// the first three characters as they are written.
+QString conditionPrefixe(db::Engine engine, const QString &colonne);
+QVariantList parametresPrefixe(db::Engine engine);
+
 // The pre-invoices with their job's state and whether the job exists (FAC_ETATAFF, FAC_AFFTROUVEE
 // from the job), and room for the list's computed amounts (FAC_TOTHT, FAC_TOTTVA, FAC_TTC); highest
-// number first. One bound parameter: prefixePrefacture(). The prefix is tested on the first three
-// characters, so the collation of the number plays no part.
-QString requetePrefactures();
+// number first. Its bound values: parametresPrefixe(engine).
+QString requetePrefactures(db::Engine engine);
 
 // The jobs that may be pre-invoiced, newest first: a job of one unit whose state is none of "P",
 // "S" and "V" (a missing state is not listed), or a job of several units with at least one unit not

@@ -566,6 +566,51 @@ TEST_P(Enreg, TheFirstSaveAndTheNextOne)
     EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'Z0020'"), 1);
 }
 
+// The list is read a screen at a time: the pre-invoice saved lies beyond its first screen, with
+// rows before and after it in the list's order (descending numbers).
+TEST_P(Enreg, TheSavedPreInvoiceIsTheOneShownAmongItsNeighbours)
+{
+    for (int i = 0; i < 100; ++i)
+        prefacture(QStringLiteral("PF-Z%1").arg(1000 + i), QStringLiteral("Z%1").arg(1000 + i));
+    prefacture("PF-Z0019", "Z0019");
+    job("Z0020", " ", 1);
+    open();
+    choisir("Z0020");
+    completer();
+    ligne("F", "SUPP", "Fourniture", "1", "80", "100");
+    const auto attendu = [&](const char *comment) {
+        SCOPED_TRACE(comment);
+        EXPECT_FALSE(w->Mode_Creation) << messages().join('|').toStdString();
+        EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-Z0020");
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), "PF-Z0020");
+        EXPECT_EQ(w->CTX_FAC_Numaff->text(), "Z0020");
+        EXPECT_EQ(w->DBD_FAC->absolutePosition(), 100);
+        EXPECT_EQ(w->DBG_Detail->maxRows(), 1);
+    };
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F10);
+    QApplication::processEvents();
+    ASSERT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'PF-Z0020'"), 1)
+        << messages().join('|').toStdString();
+    attendu("created by F10");
+
+    // Saved again by its button: the same row, wherever the list was left.
+    w->CTX_FAC_MtHT->setText("120");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(valeur("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = 'PF-Z0020'").toDouble(), 120.0);
+    attendu("saved by the button");
+    // Its neighbours in the list's order.
+    w->DBD_FAC->moveNext();
+    EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-Z0019");
+    w->DBD_FAC->movePrevious();
+    w->DBD_FAC->movePrevious();
+    EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-Z1000");
+}
+
 TEST_P(Enreg, AJobAlreadyPreInvoicedGetsNoHistoryRow)
 {
     job("Z0021", "P", 2, {"", ""});

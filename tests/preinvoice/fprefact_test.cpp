@@ -4,6 +4,7 @@
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "db/database.h"
+#include "db/sqlquote.h"
 #include "forms/boundwidgets.h"
 #include "forms/datagrid.h"
 #include "forms/keys.h"
@@ -194,14 +195,75 @@ TEST_P(Prefact, TheListsTotalFollowsItsSelection)
     EXPECT_GT(tout, 0.0);
     EXPECT_DOUBLE_EQ(tout, lignesTout);
     // A selection of the list tools: the customer's pre-invoices only.
-    QString selection = preinvoice::requetePrefactures();
+    const db::Engine moteur = ctx().Db_Appli->engine();
+    QString selection = preinvoice::requetePrefactures(moteur);
     selection.replace(QStringLiteral("WHERE "), QStringLiteral("WHERE TFAC.TFAC_CodCli = 'CARRO01' AND "));
-    w->DBD_FAC->setRecordSource(selection + QStringLiteral(";"), {preinvoice::prefixePrefacture()});
+    w->DBD_FAC->setRecordSource(selection + QStringLiteral(";"), preinvoice::parametresPrefixe(moteur));
     w->DBD_FAC->refresh();
     const auto [client, lignesClient] = totaux();
     EXPECT_DOUBLE_EQ(client, lignesClient);
     EXPECT_GT(client, 0.0);
     EXPECT_LT(client, tout);
+}
+
+// The list's total read by the range of the numbers is the plain sum of the rows whose number
+// begins with the prefix as written: numbers about the range's ends, in other cases, or that
+// begin like it are not pre-invoices.
+TEST_P(Prefact, TheListsTotalIsThePlainSumOfItsRows)
+{
+    const QString ins = QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, "
+                                       "TFAC_FRAISTRANSP) VALUES (?, 'A0101', 'CARRO01', ?, ?)");
+    const struct {
+        const char *numero;
+        double ht, port;
+    } lignes[] = {
+        {"PF-", 1.0, 0.5},         {"PF-~", 2.0, 0.0}, {"PF-Z9999", 4.0, 8.0},
+        {"PF-é01", 16.0, 0.0},     {"pf-Z0098", 32.0, 0.0},              {"Pf-Z0097", 64.0, 0.0},
+        {"PF", 128.0, 0.0},        {"PF.", 256.0, 0.0},                  {"PF,Z", 512.0, 0.0},
+        {"PF_Z", 1024.0, 0.0},     {"PG-Z0096", 2048.0, 0.0},            {"PE-Z0095", 4096.0, 0.0},
+        {" PF-Z0094", 8192.0, 0.0}};
+    for (const auto &l : lignes)
+        fam->run(2, ins, {QString::fromUtf8(l.numero), l.ht, l.port});
+    open();
+    w->calcul_total_liste();
+    double attendu = 0;
+    auto rs = ctx().Db_Appli->openRecordset(
+        QStringLiteral("SELECT TFAC_NumFact, TFAC_MtHT, TFAC_FRAISTRANSP FROM TFAC"), {}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext())
+        if (rs->text(QStringLiteral("TFAC_NumFact")).startsWith(QStringLiteral("PF-")))
+            attendu += rs->toDouble(QStringLiteral("TFAC_MtHT")) + rs->toDouble(QStringLiteral("TFAC_FRAISTRANSP"));
+    EXPECT_GT(attendu, 23.5);
+    EXPECT_DOUBLE_EQ(w->ZCTX_TotalPrefact->text().toDouble(), attendu);
+    // The list holds those rows and no other.
+    w->DBG_Liste->fetchAll();
+    double liste = 0;
+    for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row) {
+        EXPECT_TRUE(w->DBG_Liste->cellText(row, 1).startsWith(QStringLiteral("PF-"))) << row;
+        liste += w->DBG_Liste->cellValue(row, 7).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(liste, attendu);
+
+    // The total reads the range of an index of the numbers, not every document.
+    db::Database &base = *ctx().Db_Appli;
+    const bool serveur = base.engine() == db::Engine::PostgreSQL;
+    // The server explains no statement with parameters: its values written in.
+    QString somme = QStringLiteral("SELECT SUM(TFAC_MtHT) FROM TFAC WHERE ") +
+                    preinvoice::conditionPrefixe(base.engine(), QStringLiteral("TFAC_NumFact"));
+    for (const QVariant &v : preinvoice::parametresPrefixe(base.engine()))
+        somme.replace(somme.indexOf(QLatin1Char('?')), 1, db::sqlQuote(v.toString()));
+    if (serveur)
+        base.execute(QStringLiteral("SET enable_seqscan = off"));
+    QString plan;
+    auto explique = base.openRecordset((serveur ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                                           somme,
+                                       {}, db::OpenMode::ReadOnly);
+    for (; !explique->eof(); explique->moveNext())
+        plan += explique->value(explique->fieldCount() - 1).toString() + QLatin1Char('\n');
+    if (serveur)
+        EXPECT_TRUE(plan.contains(QLatin1String("tfac_numfact_octets"), Qt::CaseInsensitive)) << plan.toStdString();
+    else
+        EXPECT_TRUE(plan.contains(QLatin1String("SEARCH")) && plan.contains(QLatin1String("TFAC_NumFact>")))
+            << plan.toStdString();
 }
 
 TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)

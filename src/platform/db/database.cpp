@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -173,11 +174,34 @@ private:
 
 void Database::Private::setBusy(int ms)
 {
-    if (engine != Engine::SQLite || ms == busyMs || !conn.isOpen())
-        return;
-    QSqlQuery q(conn);
-    if (q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)))
-        busyMs = ms;
+    busyMs = std::max(ms, 0);
+}
+
+namespace {
+
+// Called by SQLite while another connection holds the lock it needs, `count` times before for
+// this wait: it sleeps a little, a few milliseconds at most so that a long wait still polls
+// often, and gives up (0) once the connection's busyMs is spent.
+int waitWhileBusy(void *data, int count)
+{
+    thread_local QElapsedTimer clock; // one wait at a time on a thread
+    const auto *d = static_cast<const Database::Private *>(data);
+    if (count == 0)
+        clock.start();
+    const qint64 left = d->busyMs - clock.elapsed();
+    if (left <= 0)
+        return 0;
+    const int step = count < 4 ? 1 : count < 16 ? 2 : 5;
+    sqlite3_sleep(int(std::min<qint64>(step, left)));
+    return 1;
+}
+
+} // namespace
+
+void Database::Private::installBusy()
+{
+    if (sqlite3 *handle = sqliteHandle())
+        sqlite3_busy_handler(handle, &waitWhileBusy, this);
 }
 
 void Database::Private::exec(const QString &sql)
@@ -647,6 +671,7 @@ std::unique_ptr<Database> Database::open(const QString &folder, const QString &f
         db->close();
         throw DbError(ErrCannotOpen, QStringLiteral("Cannot open %1: %2").arg(d->path, text));
     }
+    d->installBusy();
     // Reading the catalogue tells a database from another file.
     QSqlQuery check(d->conn);
     if (!check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

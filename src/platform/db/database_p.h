@@ -68,8 +68,9 @@ struct Database::Private {
     quint64 lockPeriod = 0;
     // The transaction level whose statements run without a savepoint each (Transaction::Whole).
     int wholeLevel = 0;
-    // SQLite: how long a statement may wait for another connection's lock in all, and the
-    // engine's busy timeout as last set on the connection.
+    // SQLite: how long a statement may wait for another connection's lock in all, and how long
+    // the engine waits for a lock now: its busy handler, set once per connection (installBusy),
+    // reads this value, so that changing it sends nothing to the engine.
     int lockTimeoutMs = DefaultLockTimeoutMs;
     int busyMs = DefaultLockTimeoutMs;
     std::unique_ptr<TableDefs> tableDefs;
@@ -131,8 +132,10 @@ struct Database::Private {
     // The same, tried again while SQLite finds the file busy even inside a transaction: for a
     // COMMIT, which leaves the transaction as it was when it fails so.
     void execRetrying(const QString &sql, bool retry);
-    // SQLite: the engine's busy timeout of the connection.
+    // SQLite: how long the engine waits for a lock from now on.
     void setBusy(int ms);
+    // SQLite: the connection's busy handler, which waits as long as busyMs says.
+    void installBusy();
     // Before a write: see RecordsetLink::finishReading. On PostgreSQL the readers holding a
     // cursor read their rows to the end, and the reading transaction ends.
     void beforeWrite();

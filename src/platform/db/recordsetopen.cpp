@@ -100,15 +100,33 @@ bool orderIsTotal(const TableDef &table, const QStringList &columns)
 void prepareEngineFind(TableDefs &defs, Dynaset &p)
 {
     const SelectShape shape = analyzeSelect(p.sql);
-    if (!shape.singleTable || shape.hasLimit || !shape.orderPlain || shape.orderPos < shape.fromPos ||
+    // A left join on the other table's primary key gives each row of the first table once: its
+    // rows are those of the first table too, found by that table's order.
+    bool joined = false;
+    if (!shape.singleTable && shape.leftJoin && !shape.joinedColumn.isEmpty() && defs.exists(shape.joinedTable)) {
+        const QStringList key = defs.table(shape.joinedTable).primaryKey;
+        joined = key.size() == 1 && key.front().compare(shape.joinedColumn, Qt::CaseInsensitive) == 0;
+    }
+    if ((!shape.singleTable && !joined) || shape.hasLimit || !shape.orderPlain || shape.orderPos < shape.fromPos ||
         !defs.exists(shape.table))
         return;
     const TableDef table = defs.table(shape.table);
+    const TableDef other = joined ? defs.table(shape.joinedTable) : TableDef();
+    if (joined) {
+        // The criterion names the fields of the result: each name must be one column only.
+        QStringList names;
+        for (int i = 0; i < p.visibleCount; ++i) {
+            if (namedIn(names, p.fields.at(i).name))
+                return;
+            names.append(p.fields.at(i).name);
+        }
+    }
     for (const QString &c : shape.orderColumns) {
         bool column = false;
         for (const ColumnDef &def : table.columns)
             column = column || def.name.compare(c, Qt::CaseInsensitive) == 0;
-        if (!column)
+        // A name both tables hold may be the other table's column.
+        if (!column || other.column(c))
             return;
         // An alias of the same name would order the query by something else than the column.
         for (const SelectItem &item : shape.items) {

@@ -29,4 +29,19 @@ QString checkedName(const QString &name)
     return name;
 }
 
+QString prefixRangeEnd(const QString &prefix, bool foldCase)
+{
+    QString end = prefix;
+    for (QChar &ch : end) {
+        if (ch.unicode() >= 0x7F)
+            return QString();
+        if (foldCase && ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(char16_t(ch.unicode() + 32));
+    }
+    if (end.isEmpty())
+        return QString();
+    end.back() = QChar(char16_t(end.back().unicode() + 1));
+    return end;
+}
+
 } // namespace db

@@ -13,4 +13,11 @@ QString sqlQuote(const QString &text);
 // Names reach SQL text only after this check.
 QString checkedName(const QString &name);
 
+// The end (excluded) of the range of texts that begin with `prefix`, so that a prefix test can
+// be answered by an index: `column >= prefix AND column < end`. With `foldCase` for SQLite's
+// case-blind texts, which fold the ASCII capitals to small letters before comparing bytes; without,
+// for bytes compared as they are. Empty for an empty prefix or one holding more than ASCII,
+// which such a range does not bound.
+QString prefixRangeEnd(const QString &prefix, bool foldCase);
+
 } // namespace db

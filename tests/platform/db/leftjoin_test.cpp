@@ -123,3 +123,62 @@ TEST_P(LeftJoinTest, CountsTheRowsWithoutReadingThem)
         EXPECT_EQ(counted->recordCount(), count) << sql.toStdString();
     }
 }
+
+// A find over a left join: on the other table's key the engine finds the row without the rows
+// before it being read; a join that may repeat a row is searched row by row. Either way the
+// row found and its neighbours are those of the list's order.
+TEST_P(LeftJoinTest, FindsARowFarDownTheJoinedList)
+{
+    {
+        Transaction t(*database);
+        for (int i = 0; i < 1000; ++i)
+            database->execute(QStringLiteral("INSERT INTO Visits (V_Person, V_Note) VALUES (?, ?)"),
+                              {i % 7, i % 2 ? QStringLiteral("Lyon") : QStringLiteral("Paris")});
+        t.commit();
+    }
+    const int last = scalar("SELECT MAX(V_Id) FROM Visits").toInt();
+    // The last row of a descending list: a search row by row reads every row to reach it.
+    const int target = scalar("SELECT MIN(V_Id) FROM Visits").toInt();
+    const struct {
+        const char *sql;
+        bool byTheEngine;
+    } cases[] = {
+        {"SELECT V.*, P.P_Name FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person "
+         "WHERE V.V_Note <> 'x' ORDER BY V.V_Id DESC",
+         true},
+        {"SELECT Visits.*, People.P_Name FROM Visits LEFT JOIN People ON Visits.V_Person = People.P_Id "
+         "ORDER BY Visits.V_Id DESC",
+         true},
+        // The join's column is no key of People: a visit may come twice, the rows are searched.
+        {"SELECT V.*, P.P_Name FROM Visits V LEFT JOIN People P ON P.P_City = V.V_Note ORDER BY V.V_Id DESC",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto rs = database->openRecordset(QString::fromLatin1(c.sql));
+        auto all = database->openRecordset(QString::fromLatin1(c.sql), {}, OpenMode::ReadOnly);
+        int expected = -1;
+        QString name;
+        for (int i = 0; !all->eof() && expected < 0; all->moveNext(), ++i) {
+            if (all->toInt("V_Id") == target) {
+                expected = i;
+                name = all->text("P_Name");
+            }
+        }
+        ASSERT_GE(expected, 0);
+        ASSERT_TRUE(rs->findFirst(QStringLiteral("V_Id = ?"), {target}));
+        EXPECT_EQ(rs->toInt("V_Id"), target);
+        EXPECT_EQ(rs->text("P_Name"), name);
+        EXPECT_EQ(rs->absolutePosition(), expected);
+        if (c.byTheEngine) {
+            EXPECT_FALSE(rs->allRead()) << "found without reading every row";
+        }
+        rs->moveNext();
+        EXPECT_TRUE(rs->eof());
+        rs->movePrevious();
+        rs->movePrevious();
+        EXPECT_GT(rs->toInt("V_Id"), target);
+        EXPECT_FALSE(rs->findFirst(QStringLiteral("V_Id = ?"), {last + 1}));
+        EXPECT_EQ(rs->countRecords(), all->recordCount());
+    }
+}

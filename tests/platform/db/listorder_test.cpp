@@ -96,3 +96,27 @@ TEST_P(ListOrderTest, EachListsFirstScreenReadsAnIndexInItsOrder)
 }
 
 INSTANTIATE_ENGINES(ListOrderTest);
+
+// The stock exits of a month, as the compared expenses read them, are a range of the index of
+// the movements by kind and date: the movements of other months are not read.
+TEST_P(ListOrderTest, TheExitsOfAMonthAreARangeOfAnIndex)
+{
+    schema::createMissingTables(*database, schema::Base::Stock);
+    const QString sql = QStringLiteral(
+        "SELECT SUBSTR(TMVTS_IMP1, 1, 5) AS numaff, SUM(COALESCE(TMVTS_QTE, 0) * COALESCE(TMVTS_PU, 0)) AS total "
+        "FROM TMVTS WHERE TMVTS_CODMVT = 'S' AND TMVTS_DATE >= '2030-03-01' AND TMVTS_DATE < '2030-04-01' "
+        "GROUP BY SUBSTR(TMVTS_IMP1, 1, 5)");
+    QString plan;
+    if (isPg()) {
+        database->execute(QStringLiteral("SET enable_seqscan = off"));
+        auto rs = database->openRecordset(QStringLiteral("EXPLAIN ") + sql, {}, OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            plan += rs->value(0).toString() + QLatin1Char('\n');
+    } else {
+        auto rs = database->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}, OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            plan += rs->value(rs->fieldCount() - 1).toString() + QLatin1Char('\n');
+    }
+    EXPECT_TRUE(plan.contains(QLatin1String("ntx_mvtdate"), Qt::CaseInsensitive)) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QLatin1String("TMVTS_DATE"), Qt::CaseInsensitive)) << plan.toStdString();
+}

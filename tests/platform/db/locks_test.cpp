@@ -3,9 +3,12 @@
 // released while a connection waits is had, and what waited runs once.
 #include "dbfixture.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
 #include <future>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace db;
@@ -184,4 +187,39 @@ TEST_F(LockTest, ReadersWaitForAnExclusiveLock)
     EXPECT_EQ(rs->recordCount(), 200);
     rs->moveLast();
     EXPECT_EQ(rs->toInt(QStringLiteral("R_Id")), 200);
+}
+
+// A number taken in its own transaction sends the engine its three statements and nothing else:
+// the wait for another connection's lock is set once for the connection, not per transaction.
+// The lock is still waited for as long as the lock timeout says (the cases above).
+TEST_F(LockTest, ATransactionSendsItsStatementsOnly)
+{
+    QStringList sent;
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(waiter->connection().driver()->handle().data());
+    ASSERT_NE(handle, nullptr);
+    next(); // the statement prepared and kept
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void *list, void *stmt, void *) {
+            char *text = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+            static_cast<QStringList *>(list)->append(QString::fromUtf8(text).simplified());
+            sqlite3_free(text);
+            return 0;
+        },
+        &sent);
+    EXPECT_EQ(next(), 2);
+    {
+        Transaction t(*waiter);
+        waiter->execute(QStringLiteral("INSERT INTO Rows (R_Id) VALUES (?)"), {1000});
+        t.commit();
+    }
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_EQ(sent.size(), 6) << sent.join(" | ").toStdString();
+    for (int i : {0, 3})
+        EXPECT_TRUE(sent.at(i).startsWith("BEGIN", Qt::CaseInsensitive)) << sent.at(i).toStdString();
+    for (int i : {2, 5})
+        EXPECT_TRUE(sent.at(i).startsWith("COMMIT", Qt::CaseInsensitive)) << sent.at(i).toStdString();
+    EXPECT_TRUE(sent.at(1).contains("TSEQ")) << sent.at(1).toStdString();
+    EXPECT_TRUE(sent.at(4).startsWith("INSERT INTO Rows")) << sent.at(4).toStdString();
+    EXPECT_EQ(rowCount(), 201);
 }
