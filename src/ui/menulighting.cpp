@@ -30,14 +30,15 @@ void Eteindre_Menu(const QString &name)
 
 int Dimensionner_Form(QWidget *form, int etat)
 {
-    const QScreen *screen = form->screen();
+    core::MENUVSKR *band = core::bandeau();
+    // The band's screen: a window not shown yet knows no screen of its own.
+    const QScreen *screen = band ? band->screen() : form->screen();
     const double screenW = desktop::screenWidthTwips(screen);
     const double screenH = desktop::screenHeightTwips(screen);
     if (qRound(screenH) == 9000)
         return 0;
     if (form->windowState() & Qt::WindowMinimized)
         return -2;
-    core::MENUVSKR *band = core::bandeau();
     if (!band || etat != -1)
         return form->windowState() & Qt::WindowMaximized ? 2 : 0;
     const int bandW = band->frameGeometry().width();
