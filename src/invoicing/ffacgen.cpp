@@ -475,6 +475,7 @@ void FFACGEN::Form_Load()
         // 1, 2
         Premiere_Activation = true;
         ui::Dimensionner_Form(this);
+        ui::Etendre_Sous_Bandeau(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_FACGEN"));
         // 3, 4
         ui::Init_Data_Form(this, c.Db_Appli.get());

@@ -455,6 +455,7 @@ void FPREFACT::Form_Load()
     try {
         Premier_Affichage = true;
         Etat_Dimension = ui::Dimensionner_Form(this);
+        ui::Etendre_Sous_Bandeau(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_PREFACGEN"));
         SST_Onglet->setTab(0);
         SST_DETAIL->setTab(0);

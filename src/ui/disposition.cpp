@@ -82,27 +82,41 @@ public:
 
 private:
     int espace() const { return spacing() >= 0 ? spacing() : 6; }
-    // Places the items (or only measures); returns the height used.
+    // Places the items, each centred in the height of its row (or only measures); returns the
+    // height used.
     int placer(const QRect &rect, bool poser) const
     {
         const QRect zone = rect.marginsRemoved(contentsMargins());
-        int x = zone.x(), y = zone.y(), hauteurLigne = 0;
+        QList<QList<QLayoutItem *>> lignes(1);
+        int x = zone.x();
         for (QLayoutItem *item : m_items) {
             if (item->isEmpty())
                 continue;
-            const QSize s = item->sizeHint();
-            if (x > zone.x() && x + s.width() > zone.right() + 1) {
+            const int w = item->sizeHint().width();
+            if (x > zone.x() && x + w > zone.right() + 1) {
+                lignes.append(QList<QLayoutItem *>());
                 x = zone.x();
-                y += hauteurLigne + espace();
-                hauteurLigne = 0;
             }
-            if (poser)
-                item->setGeometry(QRect(QPoint(x, y), QSize(std::min(s.width(), zone.width()), s.height())));
-            x += s.width() + espace();
-            hauteurLigne = std::max(hauteurLigne, s.height());
+            lignes.last().append(item);
+            x += w + espace();
+        }
+        int y = zone.y();
+        for (const QList<QLayoutItem *> &ligne : std::as_const(lignes)) {
+            int hauteur = 0;
+            for (const QLayoutItem *item : ligne)
+                hauteur = std::max(hauteur, item->sizeHint().height());
+            x = zone.x();
+            for (QLayoutItem *item : ligne) {
+                const QSize s = item->sizeHint();
+                if (poser)
+                    item->setGeometry(QRect(QPoint(x, y + (hauteur - s.height()) / 2),
+                                            QSize(std::min(s.width(), zone.width()), s.height())));
+                x += s.width() + espace();
+            }
+            y += hauteur + espace();
         }
         const QMargins m = contentsMargins();
-        return y + hauteurLigne - zone.y() + m.top() + m.bottom();
+        return y - espace() - zone.y() + m.top() + m.bottom();
     }
 
     QList<QLayoutItem *> m_items;

@@ -59,6 +59,18 @@ int Dimensionner_Form(QWidget *form, int etat)
     return form->windowState() & Qt::WindowMaximized ? 2 : 0;
 }
 
+void Etendre_Sous_Bandeau(QWidget *form)
+{
+    const core::MENUVSKR *band = core::bandeau();
+    if (!band || form->y() <= band->frameGeometry().bottom())
+        return;
+    const QScreen *screen = band->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int height = area.bottom() + 1 - form->frameGeometry().top() - (form->frameGeometry().height() - form->height());
+    if (area.isValid() && height > form->height())
+        form->resize(form->width(), height);
+}
+
 void Centrer_Sous_Bandeau(QWidget *window)
 {
     const core::Context &c = core::ctx();

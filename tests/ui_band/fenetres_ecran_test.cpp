@@ -104,7 +104,8 @@ QString nom(const QWidget *c)
 
 // Whether the control can be brought into sight: each widget lies inside its parent, except the
 // content of a scroll area, which its scroll bars reach.
-bool atteignable(const QWidget *c, const QWidget *fenetre, QString *ou)
+// On a screen where the window shows whole, a scroll area scrolls nothing.
+bool atteignable(const QWidget *c, const QWidget *fenetre, bool entier, QString *ou)
 {
     const QWidget *cur = c;
     while (cur != fenetre) {
@@ -113,6 +114,15 @@ bool atteignable(const QWidget *c, const QWidget *fenetre, QString *ou)
             return false;
         if (auto *zone = qobject_cast<const QScrollArea *>(p->parentWidget()); zone && zone->viewport() == p) {
             const QSize contenu = cur->size(), vue = p->size();
+            if (entier && (contenu.width() > vue.width() || contenu.height() > vue.height())) {
+                *ou = QStringLiteral("%1 %2x%3 scrolls in %4x%5")
+                          .arg(nom(zone))
+                          .arg(contenu.width())
+                          .arg(contenu.height())
+                          .arg(vue.width())
+                          .arg(vue.height());
+                return false;
+            }
             if ((contenu.width() > vue.width() && zone->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) ||
                 (contenu.height() > vue.height() && zone->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
                 return false;
@@ -138,7 +148,7 @@ bool atteignable(const QWidget *c, const QWidget *fenetre, QString *ou)
 }
 
 // The faults of what the window shows now.
-QStringList defauts(QWidget *fenetre, const QRect &ecran)
+QStringList defauts(QWidget *fenetre, const QRect &ecran, bool entier)
 {
     QStringList d;
     if (!ecran.contains(fenetre->frameGeometry()))
@@ -153,8 +163,13 @@ QStringList defauts(QWidget *fenetre, const QRect &ecran)
         if (!c->isVisible() || c->window() != fenetre || !controle(c) || interne(c, fenetre))
             continue;
         QString ou;
-        if (!atteignable(c, fenetre, &ou)) {
-            d << nom(c) + QStringLiteral(" cannot be reached: ") + ou;
+        if (!atteignable(c, fenetre, entier, &ou)) {
+            // A scroll area that scrolls is said once.
+            const QString m = ou.contains(QLatin1String(" scrolls in "))
+                                  ? ou
+                                  : nom(c) + QStringLiteral(" cannot be reached: ") + ou;
+            if (!d.contains(m))
+                d << m;
             continue;
         }
         const QFontMetrics fm = c->fontMetrics();
@@ -226,11 +241,11 @@ QStringList cellulesCoupees(forms::GridBase *liste)
     return d;
 }
 
-// The same over every list shown.
+// The same over every grid shown.
 QStringList listesCoupees(QWidget *fenetre)
 {
     QStringList d;
-    for (forms::DataGrid *l : fenetre->findChildren<forms::DataGrid *>())
+    for (forms::GridBase *l : fenetre->findChildren<forms::GridBase *>())
         if (l->isVisible())
             d << cellulesCoupees(l);
     return d;
@@ -247,7 +262,8 @@ struct Fenetre {
 
 struct Ecran {
     const char *nom;
-    int index; // in ecrans.json
+    int index;   // in ecrans.json
+    bool entier; // every control in sight without scrolling
 };
 
 void PrintTo(const Ecran &ecran, std::ostream *os)
@@ -357,7 +373,7 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
             QApplication::processEvents();
         }
         SCOPED_TRACE(onglets ? onglets->tabText(page).toStdString() : std::string("window"));
-        EXPECT_EQ(defauts(w, ecran->geometry()), QStringList());
+        EXPECT_EQ(defauts(w, ecran->geometry(), std::get<1>(GetParam()).entier), QStringList());
         const auto voirGrille = [&] {
             if (auto *g = w->findChild<forms::GridBase *>(QString::fromLatin1(f.grille)); g && g->isVisible()) {
                 grilleVue = true;
@@ -382,7 +398,7 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
                 p->raise();
             }
             QApplication::processEvents();
-            EXPECT_EQ(defauts(w, ecran->geometry()), QStringList());
+            EXPECT_EQ(defauts(w, ecran->geometry(), std::get<1>(GetParam()).entier), QStringList());
             EXPECT_EQ(listesCoupees(w), QStringList());
             voirGrille();
             p->hide();
@@ -398,7 +414,7 @@ std::string nomCas(const ::testing::TestParamInfo<std::tuple<int, Ecran>> &info)
 
 INSTANTIATE_TEST_SUITE_P(Windows, FenetresEcran,
                          ::testing::Combine(::testing::Range(0, int(std::size(Fenetres))),
-                                            ::testing::Values(Ecran{"1280x1024", 0}, Ecran{"1366x768", 1})),
+                                            ::testing::Values(Ecran{"1280x1024", 0, true}, Ecran{"1366x768", 1, false})),
                          nomCas);
 
 } // namespace
