@@ -1,6 +1,8 @@
 #include "ui/disposition.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QScrollArea>
@@ -30,6 +32,13 @@ public:
     {
         const QSize contenu = widget() ? widget()->sizeHint() : QSize();
         return {contenu.width(), contenu.height() + horizontalScrollBar()->sizeHint().height()};
+    }
+    // Rows shown or hidden in the content change the height the band asks for.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
     QSize minimumSizeHint() const override
     {
@@ -226,29 +235,35 @@ void Disposer_Fiche(QWidget *page, QWidget *grille, int colonnes)
         }
     }
 
-    // The band: the rows shown at first spread evenly over the columns.
+    // The band: the rows spread evenly over the columns, a row hidden at first weighing half a
+    // row shown (the window shows some of them later).
     auto *bandeau = new Bandeau(page);
     auto *contenu = new QWidget;
     auto *lignes = new QHBoxLayout(contenu);
     lignes->setContentsMargins(0, 0, 0, 0);
-    const auto montrees = int(std::count_if(rangees.cbegin(), rangees.cend(), [](const Rangee &r) { return r.montree; }));
-    const int parColonne = std::max(1, int(std::ceil(double(montrees) / colonnes)));
+    const auto poids = [](const Rangee &r) { return r.montree ? 2 : 1; };
+    int total = 0;
+    for (const Rangee &r : std::as_const(rangees))
+        total += poids(r);
+    const double parColonne = std::max(1.0, double(total) / colonnes);
     QList<QFormLayout *> forms;
-    int dansColonne = parColonne;
+    double dansColonne = parColonne;
     for (const Rangee &r : std::as_const(rangees)) {
-        if (r.montree && dansColonne >= parColonne && forms.size() < colonnes) {
+        if (dansColonne + poids(r) / 2.0 > parColonne && forms.size() < colonnes) {
             forms.append(new QFormLayout);
             forms.last()->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            // Rows close together: the band leaves the grid as much height as it can.
+            forms.last()->setVerticalSpacing(2);
             lignes->addLayout(forms.last(), 1);
             dansColonne = 0;
         }
-        if (forms.isEmpty()) {
-            forms.append(new QFormLayout);
-            lignes->addLayout(forms.last(), 1);
+        // A combo is as wide as its column gives, not as its longest item: its list shows them.
+        if (auto *combo = qobject_cast<QComboBox *>(r.champ ? r.champ->widget() : nullptr)) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(5);
         }
         ajouter(forms.last(), r);
-        if (r.montree)
-            ++dansColonne;
+        dansColonne += poids(r);
     }
     bandeau->setWidget(contenu);
 

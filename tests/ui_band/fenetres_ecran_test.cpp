@@ -12,6 +12,7 @@
 #include "forms/datagrid.h"
 #include "forms/gridbase.h"
 #include "forms/messages.h"
+#include "forms/recordcontrol.h"
 #include "forms/widgets.h"
 #include "invoicing/faffacpt.h"
 #include "invoicing/favoir.h"
@@ -255,7 +256,8 @@ struct Fenetre {
     const char *nom;
     // Makes and loads the window on the family; returns the window and the grids it checks.
     std::function<QWidget *(QWidget *&parent)> ouvrir;
-    const char *grille;                 // the line grid, on the record page
+    const char *grille; // the line grid, on the record page
+    const char *fiche;  // the record shown on the record page, by its number (nullptr: the first)
     // Floating panels shown one by one: by their button when it is given, else as they stand.
     std::vector<std::pair<const char *, const char *>> panneaux;
 };
@@ -311,9 +313,9 @@ QWidget *ouvrirSimple(QWidget *&)
 }
 
 const Fenetre Fenetres[] = {
-    {"FPREFACT", ouvrirSimple<preinvoice::FPREFACT>, "DBG_Detail",
+    {"FPREFACT", ouvrirSimple<preinvoice::FPREFACT>, "DBG_Detail", "PF-A0130",
      {{"Frm_AjustDevis", nullptr}, {"FRM_RecalcTVA", nullptr}, {"Frm_Alerte", nullptr}}},
-    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail",
+    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail", "F24003",
      {{"FRM_PREFAC", nullptr},
       {"Frm_regl", nullptr},
       {"FRM_ListeFactAcpte", nullptr},
@@ -321,7 +323,7 @@ const Fenetre Fenetres[] = {
       {"FRM_AdrFact", "Cmd_AdrFact"},
       {"Frm_Mult", nullptr},
       {"FRM_CLI", nullptr}}},
-    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail",
+    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail", "A24002",
      {{"FRM_RECHFAC", nullptr}, {"FRM_DetailFactRef", nullptr}, {"Frm_Alerte", nullptr}}},
     {"FAFFACPT",
      [](QWidget *&parent) -> QWidget * {
@@ -333,7 +335,7 @@ const Fenetre Fenetres[] = {
          f->Form_Load();
          return f;
      },
-     "DBG_Detail", {}},
+     "DBG_Detail", nullptr, {}},
     {"FAFFGAM",
      [](QWidget *&parent) -> QWidget * {
          parent = new Affaire;
@@ -341,7 +343,7 @@ const Fenetre Fenetres[] = {
          f->Form_Load(parent);
          return f;
      },
-     "DBG_GAM", {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
+     "DBG_GAM", nullptr, {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
@@ -364,13 +366,28 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
     w->show();
     QApplication::processEvents();
 
+    if (f.fiche) {
+        // A record with its job, its customer and its lines.
+        auto *liste = w->findChild<forms::GridBase *>(QStringLiteral("DBG_Liste"));
+        auto *source = w->findChild<forms::RecordControl *>(QStringLiteral("DBD_FAC"));
+        ASSERT_TRUE(liste && source);
+        int ligne = 0;
+        for (int row = 1; row <= liste->maxRows() && !ligne; ++row)
+            if (liste->cellText(row, 1) == QLatin1String(f.fiche))
+                ligne = row;
+        ASSERT_GT(ligne, 0) << f.fiche;
+        source->moveTo(ligne - 1);
+        QApplication::processEvents();
+    }
     auto *onglets = w->findChild<forms::TabControl *>(QStringLiteral("SST_Onglet"));
     const int pages = onglets ? onglets->count() : 1;
     bool grilleVue = false;
     for (int page = 0; page < pages; ++page) {
         if (onglets) {
             onglets->setTab(page);
-            QApplication::processEvents();
+            // The page is laid out, then again as its shown rows ask, until it settles.
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
         }
         SCOPED_TRACE(onglets ? onglets->tabText(page).toStdString() : std::string("window"));
         EXPECT_EQ(defauts(w, ecran->geometry(), std::get<1>(GetParam()).entier), QStringList());
