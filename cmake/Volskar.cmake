@@ -36,17 +36,19 @@ endfunction()
 
 # volskar_add_test(NAME SOURCES ... LIBS ... [TIMEOUT s] [LABELS ...]
 #                  [GUI] [POSTGRESQL] [LIBREOFFICE]
-#                  [GUI_TESTS ...] [POSTGRESQL_TESTS ...] [LIBREOFFICE_TESTS ...])
+#                  [GUI_TESTS ...] [POSTGRESQL_TESTS ...] [LIBREOFFICE_TESTS ...]
+#                  [ENVIRONMENT VAR=value ...])
 # LABELS name the area of every test of the executable. The labels gui (makes widgets),
 # postgresql (needs the VOLSKAR_TEST_PG server) and libreoffice (runs soffice) are given per
 # test, so that `ctest -L postgresql` runs only what needs the server: the option gives the
 # label to every test of the executable, the *_TESTS list to the tests it names. Each entry of a list is a regular expression matching a whole test suite
 # ("Demo") or a whole test name ("Demo.TheSameFormOnPostgres", "Engines/.*/PostgreSQL").
+# ENVIRONMENT adds to the tests' environment, after the defaults (it may replace one).
 set(VOLSKAR_NEED_LABELS gui postgresql libreoffice)
 
 function(volskar_add_test name)
     cmake_parse_arguments(ARG "GUI;POSTGRESQL;LIBREOFFICE" "TIMEOUT"
-        "SOURCES;LIBS;LABELS;GUI_TESTS;POSTGRESQL_TESTS;LIBREOFFICE_TESTS" ${ARGN})
+        "SOURCES;LIBS;LABELS;GUI_TESTS;POSTGRESQL_TESTS;LIBREOFFICE_TESTS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock volskar_testsupport)
     volskar_precompiled_headers(${name})
@@ -65,7 +67,7 @@ function(volskar_add_test name)
         endif()
     endforeach()
     # Every test runs headless on the offscreen platform (plus the sanitizers' settings).
-    set(env "VOLSKAR_HEADLESS=1" "QT_QPA_PLATFORM=offscreen" ${VOLSKAR_TEST_ENVIRONMENT})
+    set(env "VOLSKAR_HEADLESS=1" "QT_QPA_PLATFORM=offscreen" ${VOLSKAR_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
     # Discovery keeps only the first value of a list property, so labels and environment are
     # set on the discovered tests by a file of our own, read after the discovery's.
     gtest_discover_tests(${name}

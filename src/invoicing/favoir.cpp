@@ -27,6 +27,7 @@
 #include "reference/entetefac.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
+#include "ui/disposition.h"
 #include "ui/calendar.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
@@ -265,6 +266,8 @@ FAVOIR::FAVOIR(QWidget *parent)
     // The amounts take digits, a leading sign and one decimal mark.
     for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA})
         forms::installCharFilter(b, [b](int code) { return ui::Filtre_Touche_Num(code, 1, b); });
+    // The buttons wrap onto a second row on a narrow screen.
+    ui::Replier_Barre(pied);
     ui::Garder_Fermeture(this, [this] { return peutFermer(); });
 }
 
@@ -276,9 +279,9 @@ void FAVOIR::construireListe(QWidget *page)
     v->addWidget(DBG_Liste);
     DBG_Liste->setDataSource(DBD_FAC);
     DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° avoir"), 1100, -1},
-                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1000, -1},
+                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
                            {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° aff."), 800, -1},
-                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 1000, -1},
+                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 1400, -1},
                            {QStringLiteral("TFAC_MtHT"), QStringLiteral("Mt H.T."), 1100, 2},
                            {QStringLiteral("TFAC_MtTVA"), QStringLiteral("Mt TVA"), 1000, 2},
                            {QStringLiteral("TFAC_CodTVA"), QString(), 400, -1},
@@ -415,7 +418,7 @@ void FAVOIR::construirePanneaux(QWidget *page)
     DBG_RECHFAC = named<forms::DataGrid>(FRM_RECHFAC, "DBG_RECHFAC");
     DBG_RECHFAC->setDataSource(DBD_RECHFAC);
     DBG_RECHFAC->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° Fact."), 1100, -1},
-                             {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1000, -1},
+                             {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
                              {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° Aff."), 800, -1},
                              {QStringLiteral("TFAC_MtHT"), QStringLiteral("Mt H.T."), 1100, 2}});
     FRM_RECHFAC->layout()->addWidget(DBG_RECHFAC);

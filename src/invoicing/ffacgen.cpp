@@ -27,6 +27,7 @@
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
+#include "ui/disposition.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
@@ -243,6 +244,10 @@ FFACGEN::FFACGEN(QWidget *parent)
     brancherDocument();
     brancherOptions();
     brancherReglement();
+    // The header fields in a band over the line grid, which gets the page's width; the
+    // buttons wrap onto a second row on a narrow screen.
+    ui::Disposer_Fiche(fiche, FRM1_Detail, 3);
+    ui::Replier_Barre(pied);
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
 }
 
@@ -254,9 +259,9 @@ void FFACGEN::construireListe(QWidget *page)
     DBG_Liste->setDataSource(DBD_FAC);
     // The stored columns, and the computed ones that the list's row computation fills.
     DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° fact."), 1000, -1},
-                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1000, -1},
+                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
                            {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° aff."), 800, -1},
-                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 900, -1},
+                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 1400, -1},
                            {QStringLiteral("FAC_CM"), QStringLiteral("Contre marque"), 1200, -1},
                            {QStringLiteral("TFAC_MtHT"), QStringLiteral("HT Produits "), 1100, 2},
                            {QStringLiteral("FAC_HTFRAIS"), QStringLiteral("HT frais"), 900, 2},
@@ -267,12 +272,12 @@ void FFACGEN::construireListe(QWidget *page)
                            {QStringLiteral("FAC_TOTTVA"), QStringLiteral("Total TVA"), 1000, 2},
                            {QStringLiteral("FAC_TTC"), QStringLiteral("Mt TTC"), 1100, 2},
                            {QStringLiteral("FAC_DU"), QStringLiteral("Reste dû"), 1100, 2},
-                           {QStringLiteral("TFAC_DatRegl"), QStringLiteral("Dern. regl."), 1000, -1},
+                           {QStringLiteral("TFAC_DatRegl"), QStringLiteral("Dern. regl."), 1200, -1},
                            {QStringLiteral("TFAC_CodTVAFraisFac"), QStringLiteral("CodTVAFrFac"), 600, -1},
                            {QStringLiteral("TFAC_FraisFac"), QStringLiteral("FrFacHT"), 900, 2},
                            {QStringLiteral("TFAC_Regle"), QStringLiteral("Réglé"), 1000, 2},
                            {QStringLiteral("TFAC_Site"), QStringLiteral("Site"), 600, -1},
-                           {QStringLiteral("FAC_IMMAT"), QStringLiteral("Immat."), 1000, -1},
+                           {QStringLiteral("FAC_IMMAT"), QStringLiteral("Immat."), 1200, -1},
                            {QStringLiteral("FAC_COMPLIDENT"), QStringLiteral("Compl. Ident"), 1000, -1},
                            {QStringLiteral("TFAC_Acompte"), QStringLiteral("Acpte"), 500, -1}});
     // The totals of each row, by the documents' computation.
@@ -470,6 +475,7 @@ void FFACGEN::Form_Load()
         // 1, 2
         Premiere_Activation = true;
         ui::Dimensionner_Form(this);
+        ui::Etendre_Sous_Bandeau(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_FACGEN"));
         // 3, 4
         ui::Init_Data_Form(this, c.Db_Appli.get());

@@ -22,6 +22,7 @@
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
+#include "ui/disposition.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/gridrows.h"
@@ -340,9 +341,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     // The list: the stored columns, then the computed ones written in as each row is read.
     DBG_Liste->setDataSource(DBD_FAC);
     DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° fact."), 1100, -1},
-                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1000, -1},
+                           {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
                            {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° aff."), 800, -1},
-                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 900, -1},
+                           {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 1400, -1},
                            {QStringLiteral("TFAC_MtHT"), QStringLiteral("MtHT"), 1100, 2},
                            {QStringLiteral("TFAC_FRAISTRANSP"), QStringLiteral("HTPort"), 900, 2},
                            {QStringLiteral("FAC_TOTHT"), QStringLiteral("Total H.T."), 1100, 2},
@@ -394,6 +395,10 @@ FPREFACT::FPREFACT(QWidget *parent)
     installerEnregistrement();
     brancherVerification();
     brancherApercu();
+    // The header fields in a band over the line grid, which gets the page's width.
+    ui::Disposer_Fiche(SST_DETAIL->parentWidget(), SST_DETAIL, 4);
+    ui::Replier_Barre(static_cast<QBoxLayout *>(Pic_Boutons_3->layout()));
+    Frm_Alerte->setGeometry(20, 90, 520, 80);
 }
 
 FPREFACT::~FPREFACT()
@@ -449,6 +454,7 @@ void FPREFACT::Form_Load()
     try {
         Premier_Affichage = true;
         Etat_Dimension = ui::Dimensionner_Form(this);
+        ui::Etendre_Sous_Bandeau(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_PREFACGEN"));
         SST_Onglet->setTab(0);
         SST_DETAIL->setTab(0);

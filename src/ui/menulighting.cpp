@@ -30,14 +30,15 @@ void Eteindre_Menu(const QString &name)
 
 int Dimensionner_Form(QWidget *form, int etat)
 {
-    const QScreen *screen = form->screen();
+    core::MENUVSKR *band = core::bandeau();
+    // The band's screen: a window not shown yet knows no screen of its own.
+    const QScreen *screen = band ? band->screen() : form->screen();
     const double screenW = desktop::screenWidthTwips(screen);
     const double screenH = desktop::screenHeightTwips(screen);
     if (qRound(screenH) == 9000)
         return 0;
     if (form->windowState() & Qt::WindowMinimized)
         return -2;
-    core::MENUVSKR *band = core::bandeau();
     if (!band || etat != -1)
         return form->windowState() & Qt::WindowMaximized ? 2 : 0;
     const int bandW = band->frameGeometry().width();
@@ -56,6 +57,18 @@ int Dimensionner_Form(QWidget *form, int etat)
         height = std::max(1, std::min(height, area.bottom() + 1 - top));
     form->setGeometry(band->x(), top, bandW, height);
     return form->windowState() & Qt::WindowMaximized ? 2 : 0;
+}
+
+void Etendre_Sous_Bandeau(QWidget *form)
+{
+    const core::MENUVSKR *band = core::bandeau();
+    if (!band || form->y() <= band->frameGeometry().bottom())
+        return;
+    const QScreen *screen = band->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int height = area.bottom() + 1 - form->frameGeometry().top() - (form->frameGeometry().height() - form->height());
+    if (area.isValid() && height > form->height())
+        form->resize(form->width(), height);
 }
 
 void Centrer_Sous_Bandeau(QWidget *window)

@@ -18,6 +18,11 @@ void Eteindre_Menu(const QString &name);
 // one wider than the band, else the window state after the fit (0 normal, 2 maximised).
 int Dimensionner_Form(QWidget *form, int etat = -1);
 
+// Makes a window fitted under the band reach down to the bottom of the work area, for the
+// windows whose line grid takes the room left; a window that is not under the band, or reaches
+// lower already, is left as it is.
+void Etendre_Sous_Bandeau(QWidget *form);
+
 // Centres a window in the work area under the band (top = (Zone_Hauteur - height) / 2 +
 // Zone_Top, centred on the band's width), never higher than the work area's top, so that a tall
 // window does not cover the band's menu bar. Without a band: centred on the screen.
