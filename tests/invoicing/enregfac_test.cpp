@@ -421,7 +421,8 @@ TEST_P(FfacgenEnreg, AHeldLockAsksRetryOrCancelAndWritesNothing)
     reprendre("PF-A0129");
     const QString vus = forms::testing::shownMessages().join("\n");
     EXPECT_EQ(vus.count("Une facture est en train d'être numérotée sur un autre poste"), 2) << vus.toStdString();
-    EXPECT_TRUE(w->Mode_Creation);
+    // Given up: the window is left as before the take-over.
+    EXPECT_FALSE(w->Mode_Creation);
     autre->rollback();
     EXPECT_EQ(etat(), avant);
 }
