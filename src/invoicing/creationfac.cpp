@@ -23,6 +23,7 @@
 #include "reference/acomptes.h"
 #include "ui/focus.h"
 #include "ui/gridrows.h"
+#include "ui/valuehelpers.h"
 
 #include <QApplication>
 #include <QDate>
@@ -191,6 +192,7 @@ void FFACGEN::Cmd_ADD_Click()
     } catch (const std::exception &) {
         piege("cmd_add_click");
     }
+    Etat_Enreg();
 }
 
 bool FFACGEN::nouvelleFiche(const QDate &date)
@@ -216,7 +218,7 @@ bool FFACGEN::nouvelleFiche(const QDate &date)
         double total = 0;
         reference::DateAcomptes derniere;
         reference::Calcul_Acptes_Recus(CTX_FAC_Numaff->text(), codCli, total, derniere);
-        CTX_FAC_Regle->setText(QString::number(total));
+        CTX_FAC_Regle->setText(ui::Format_Montant(total));
         if (derniere.etat == reference::DateAcomptes::Etat::Date)
             CTX_FAC_DatRegl->setDate(derniere.date);
     }
@@ -253,6 +255,7 @@ void FFACGEN::Init_Fact_Prefac(int row)
         piege("init_fact_prefac");
     }
     QApplication::restoreOverrideCursor();
+    Etat_Enreg();
 }
 
 void FFACGEN::Init_Fact_Affaire()
@@ -269,6 +272,7 @@ void FFACGEN::Init_Fact_Affaire()
         piege("init_fact_affaire");
     }
     QApplication::restoreOverrideCursor();
+    Etat_Enreg();
 }
 
 void FFACGEN::DBG_PREFAC_DblClick(int row, int)
@@ -363,6 +367,7 @@ void FFACGEN::Cmd_Annul_Click()
     }
     // 9
     Focus_Onglet(SST_Onglet->tab());
+    Etat_Enreg();
 }
 
 void FFACGEN::CMD_REFRESH_Click()

@@ -234,10 +234,11 @@ void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creati
     }
     switch (c.voie) {
     case Creation::Voie::Prefacture: {
-        if (!Renumeroter_Facture(appli, c.numPrefac, numero,
-                                 QList<QPair<QString, QVariant>>{{QStringLiteral("TFAC_DATFACT"), c.date},
-                                                                 {QStringLiteral("TFAC_CodCli"), c.codCli}} +
-                                     fin))
+        QList<QPair<QString, QVariant>> champs{{QStringLiteral("TFAC_DATFACT"), c.date},
+                                               {QStringLiteral("TFAC_CodCli"), c.codCli}};
+        if (!c.numCmdCli.isEmpty())
+            champs.append({QStringLiteral("TFAC_NumCmdCli"), c.numCmdCli});
+        if (!Renumeroter_Facture(appli, c.numPrefac, numero, champs + fin))
             prefactureDisparue(c.numPrefac);
         break;
     }
@@ -276,8 +277,10 @@ void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creati
         for (const char *champ : {"TFAC_CodTVA", "TFAC_condpaie", "TFAC_ModRegl", "TFAC_TypTrait"})
             champs.append({QString::fromLatin1(champ), de(champ)});
         champs.append({QStringLiteral("TFAC_MtHT"), c.ht});
-        for (const char *champ : {"TFAC_OptCompo1", "TFAC_OptCompo2", "TFAC_OptCompo3", "TFAC_NumCmdCli"})
+        for (const char *champ : {"TFAC_OptCompo1", "TFAC_OptCompo2", "TFAC_OptCompo3"})
             champs.append({QString::fromLatin1(champ), de(champ)});
+        champs.append({QStringLiteral("TFAC_NumCmdCli"),
+                       c.numCmdCli.isEmpty() ? de("TFAC_NumCmdCli") : QVariant(c.numCmdCli)});
         champs.append({QStringLiteral("TFAC_TypAff"), typeAffaireSurMesure()});
         champs.append({QStringLiteral("TFAC_FRAISTRANSP"), c.port});
         for (const char *champ : {"TFAC_CodTVAport", "TFAC_TxESC"})

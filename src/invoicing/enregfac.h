@@ -118,6 +118,8 @@ struct Creation {
     QString numPrefac; // the pre-invoice (empty for a job)
     QDate date;
     QString numAff, codCli;
+    // The customer's order number typed on the sheet; empty keeps the pre-invoice's.
+    QString numCmdCli;
     bool unites = false; // the job's units are linked (its quantity's whole part is not 1)
     // A new row: its fields after the number, the date, the job and the customer, in order (the
     // fields read from the previous invoice, TFAC_OptCompo1 and TFAC_CodTVAPort, are read in the

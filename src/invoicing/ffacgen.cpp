@@ -19,6 +19,7 @@
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
+#include "forms/values.h"
 #include "forms/widgets.h"
 #include "invoicing/creationfac.h"
 #include "invoicing/factures.h"
@@ -118,6 +119,43 @@ QPushButton *bouton(forms::PictureBox *box, const char *name, const char *captio
     return b;
 }
 
+// Input reaching the window (keys and mouse buttons, before they are handled) sets the save
+// button again: a change typed or clicked is offered for saving at once.
+class SuiviSaisie : public QObject
+{
+public:
+    explicit SuiviSaisie(FFACGEN *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QLatin1String(Nom_Filtre_Fenetre));
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == m_window)
+                m_window->Etat_Enreg();
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+            // Once handled too: a box ticked by the release is offered for saving at once.
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == m_window) {
+                m_window->Etat_Enreg();
+                QMetaObject::invokeMethod(m_window, &FFACGEN::Etat_Enreg, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    FFACGEN *m_window;
+};
+
 } // namespace
 
 QString requeteFactures()
@@ -202,12 +240,6 @@ FFACGEN::FFACGEN(QWidget *parent)
     Cmd_Editer_Mult = bouton(Pic_boutons_Quitter, "Cmd_Editer_Mult", "Edition multiple");
     Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quitter");
 
-    // The commands built with the invoice procedures stay disabled until then: the save, the
-    // documents, the mails, the payments and the grouped edition.
-    for (QPushButton *b :
-         {Cmd_Update, Cmd_AdrFact, Cmd_Editer, Cmd_Voir, Cmd_Options, Cmd_Mail, Cmd_Editer_Mult})
-        b->setEnabled(false);
-
     Page_Liste.installer(this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"), [this] {
         SST_Onglet->setTab(1);
         Focus_Onglet(1);
@@ -249,6 +281,10 @@ FFACGEN::FFACGEN(QWidget *parent)
     ui::Disposer_Fiche(fiche, FRM1_Detail, 3);
     ui::Replier_Barre(pied);
     ui::Garder_Fermeture(this, [this] { return ui::Fermer_Sans_Saisie(this); });
+    // Nothing waits to be saved until a record is shown; then each input the window receives
+    // may change that, and "&Enreg." is set again before the input is handled.
+    Cmd_Update->setEnabled(false);
+    qApp->installEventFilter(new SuiviSaisie(this));
 }
 
 void FFACGEN::construireListe(QWidget *page)
@@ -363,22 +399,22 @@ void FFACGEN::construireFiche(QWidget *page)
 
     CTX_FAC_MtHT = texte(page, totaux, "CTX_FAC_MtHT", "HT produits", DBD_FAC, "TFAC_MtHT");
     CTX_FAC_MtTVA = texte(page, totaux, "CTX_FAC_MtTVA", "TVA produits", DBD_FAC, "TFAC_MtTVA");
-    CTX_FAC_TxESC = texte(page, totaux, "CTX_FAC_TxESC", "Taux escompte", DBD_FAC, "TFAC_TxESC");
+    CTX_FAC_TxESC = texte(page, totaux, "CTX_FAC_TxESC", "Escompte sur produits (%)", DBD_FAC, "TFAC_TxESC");
     CTX_FAC_FraisTransp = texte(page, totaux, "CTX_FAC_FraisTransp", "Port HT", DBD_FAC, "TFAC_FRAISTRANSP");
     CTX_MtPortHT = texte(page, totaux, "CTX_MtPortHT", "Port HT", DBD_FAC, "TFAC_FRAISTRANSP");
     CTX_FAC_CodTVAPort = texte(page, nullptr, "CTX_FAC_CodTVAPort", "", DBD_FAC, "TFAC_CodTVAPort");
     CTX_FAC_CodTVAPort->hide();
     BXC_TVAPort = named<QComboBox>(page, "BXC_TVAPort");
-    totaux->addRow(QStringLiteral("TVA port"), BXC_TVAPort);
+    totaux->addRow(QStringLiteral("TVA. sur port :"), BXC_TVAPort);
     Pic_FraisFac = named<forms::PictureBox>(page, "Pic_FraisFac");
     auto *frais = new QFormLayout(Pic_FraisFac);
-    CTX_FAC_FraisFac = texte(Pic_FraisFac, frais, "CTX_FAC_FraisFac", "Frais de facturation", DBD_FAC, "TFAC_FraisFac");
+    CTX_FAC_FraisFac = texte(Pic_FraisFac, frais, "CTX_FAC_FraisFac", "Frais fact.", DBD_FAC, "TFAC_FraisFac");
     CTX_FAC_CodTVAFraisFac = texte(Pic_FraisFac, nullptr, "CTX_FAC_CodTVAFraisFac", "", DBD_FAC, "TFAC_CodTVAFraisFac");
     CTX_FAC_CodTVAFraisFac->hide();
     CTX_ImputFraisFac = texte(Pic_FraisFac, nullptr, "CTX_ImputFraisFac", "", DBD_FAC, "TFAC_ImputFraisFac");
     CTX_ImputFraisFac->hide();
     BXC_TVAFraisFac = named<QComboBox>(Pic_FraisFac, "BXC_TVAFraisFac");
-    frais->addRow(QStringLiteral("TVA frais"), BXC_TVAFraisFac);
+    frais->addRow(QStringLiteral("TVA / frais fact."), BXC_TVAFraisFac);
     totaux->addRow(Pic_FraisFac);
     CTX_TotHT = texte(page, totaux, "CTX_TotHT", "Total HT");
     CTX_TotTVA = texte(page, totaux, "CTX_TotTVA", "Total TVA");
@@ -391,7 +427,7 @@ void FFACGEN::construireFiche(QWidget *page)
     totaux->addRow(QStringLiteral("Date règlement"), CTX_FAC_DatRegl);
     CTX_DU = texte(page, totaux, "CTX_DU", "Reste dû");
     CTL_DEVISE = named<QLabel>(page, "CTL_DEVISE");
-    CTL_DEVISE->setText(QStringLiteral("Contre-valeur"));
+    CTL_DEVISE->setText(QStringLiteral("Soit"));
     CTX_DEVISE = named<forms::TextBox>(page, "CTX_DEVISE");
     totaux->addRow(CTL_DEVISE, CTX_DEVISE);
     for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_DU, CTX_DEVISE})
@@ -443,8 +479,9 @@ void FFACGEN::construirePanneaux(QWidget *page)
     CTX_AdrFact1 = texte(FRM_AdrFact, adr, "CTX_AdrFact1", "Adresse", DBD_FAC, "TFAC_AdrFact1");
     CTX_AdrFact2 = texte(FRM_AdrFact, adr, "CTX_AdrFact2", "", DBD_FAC, "TFAC_AdrFact2");
     CTX_AdrFact3 = texte(FRM_AdrFact, adr, "CTX_AdrFact3", "", DBD_FAC, "TFAC_AdrFact3");
-    CTX_CodPFact = texte(FRM_AdrFact, adr, "CTX_CodPFact", "Code postal", DBD_FAC, "TFAC_CodpFact");
-    CTX_VilleFact = texte(FRM_AdrFact, adr, "CTX_VilleFact", "Ville", DBD_FAC, "TFAC_VilleFact");
+    // One label for the postcode and the town.
+    CTX_CodPFact = texte(FRM_AdrFact, adr, "CTX_CodPFact", "CP/Ville", DBD_FAC, "TFAC_CodpFact");
+    CTX_VilleFact = texte(FRM_AdrFact, adr, "CTX_VilleFact", "", DBD_FAC, "TFAC_VilleFact");
 }
 
 FFACGEN::~FFACGEN()
@@ -527,8 +564,9 @@ void FFACGEN::Form_Load()
         }
         // 16
         QStringList taux;
+        // The rates in the program's number form ("5,5"), from their float as stored.
         for (float t : c.Tab_TTVA_Taux)
-            taux.append(QString::number(double(t)));
+            taux.append(forms::numberText(QString::number(double(t)).toDouble()));
         reference::init_combo(BXC_TVAPort, taux);
         reference::init_combo(BXC_TVAFraisFac, taux);
         reference::init_combo(BXC_CAL, c.Tab_TCAL_NOM);
@@ -536,7 +574,9 @@ void FFACGEN::Form_Load()
         SST_Onglet->setTab(0);
         Pic_NewRegl->setVisible(c.Rep_Encaissement.isEmpty());
         // 19
+        Cmd_Update->setEnabled(true);
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_FACGEN"));
+        Enreg_Permis = Niveau_Acces >= 2 && Cmd_Update->isEnabled() && !Cmd_Update->isHidden();
         for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir}) {
             b->setVisible(true);
             b->setEnabled(true);
@@ -565,6 +605,7 @@ void FFACGEN::Form_Load()
     } catch (const std::exception &) {
         piege("form_load");
     }
+    Etat_Enreg();
 }
 
 void FFACGEN::Form_Activate()
@@ -638,6 +679,7 @@ void FFACGEN::Form_KeyDown(int *keyCode)
         if (*keyCode == forms::KeyF10) {
             *keyCode = 0;
             // Through the button: a save it does not offer does not run.
+            Etat_Enreg();
             if (Cmd_Update->isVisible() && Cmd_Update->isEnabled())
                 Cmd_Update_Click();
         } else if (*keyCode == forms::KeyF8) {
@@ -652,6 +694,15 @@ void FFACGEN::Form_KeyDown(int *keyCode)
     } catch (const std::exception &) {
         piege("form_keydown");
     }
+}
+
+void FFACGEN::Etat_Enreg()
+{
+    // A new invoice waits once its pre-invoice or job is chosen (its lines are shown); an
+    // invoice shown waits while a change of the sheet is not saved.
+    const bool creation = Mode_Creation && !DBG_Detail->isHidden();
+    const bool changement = !Mode_Creation && DBD_FAC->hasRecord() && (Saisie_Modifiee || ui::Saisie_En_Cours(this));
+    Cmd_Update->setEnabled(Enreg_Permis && (creation || changement));
 }
 
 void FFACGEN::Cmd_Quitter_Click()
@@ -823,6 +874,7 @@ void FFACGEN::INIT_DETAIL_FICHE()
         QApplication::restoreOverrideCursor();
         piege("init_detail_fiche");
     }
+    Etat_Enreg();
 }
 
 void FFACGEN::remplirStats()
@@ -962,10 +1014,12 @@ void FFACGEN::afficherSite(const QString &site)
 
 void FFACGEN::afficherRegle()
 {
-    if (CTX_FAC_Regle->text().trimmed().isEmpty())
-        return;
-    CTX_FAC_Regle->setText(ui::Format_Montant(ui::Val_Decimal(CTX_FAC_Regle->text())));
-    CTX_FAC_Regle->setDataChanged(false);
+    // Nothing paid (a down-payment invoice stores no paid amount) leaves the whole total due:
+    // the amount due is always this invoice's, never the one shown before.
+    if (!CTX_FAC_Regle->text().trimmed().isEmpty()) {
+        CTX_FAC_Regle->setText(ui::Format_Montant(ui::Val_Decimal(CTX_FAC_Regle->text())));
+        CTX_FAC_Regle->setDataChanged(false);
+    }
     CTX_DU->setText(ui::Format_Montant(ui::Val_Decimal(CTX_MtTTC->text()) - ui::Val_Decimal(CTX_FAC_Regle->text())));
 }
 

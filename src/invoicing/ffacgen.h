@@ -98,6 +98,11 @@ public:
     // The save (also F10): a new invoice numbered and made, or the changes of the one shown;
     // false when nothing was written.
     bool Cmd_Update_Click();
+    // "&Enreg." follows the record: offered while a new invoice is built or a change of the
+    // sheet waits, to a profile that may write.
+    void Etat_Enreg();
+    // A date after today is confirmed before a number is taken; false when the user says No.
+    static bool Confirmer_Date_Facture(const QDate &date);
 
     // --- Tabs and panels
     void SST_Onglet_Click(int previousTab);
@@ -215,6 +220,8 @@ public:
     bool Enreg_En_Cours = false;
     bool Depuis_Affaire = false;
     int Niveau_Acces = 2;
+    // The profile may save here: the window's level and the field rights on "&Enreg.".
+    bool Enreg_Permis = true;
     // Set when the load could not open what the window needs: the opener does not show it.
     bool Fermeture_Demandee = false;
     QString Code_CondPaie;

@@ -42,7 +42,6 @@ std::optional<QString> libelleStat(forms::RecordControl *liste, int niveau, cons
 void FFACGEN::brancherDocument()
 {
     Cmd_Editer->setToolTip(QStringLiteral("Créer le document"));
-    Cmd_Editer->setEnabled(true);
     connect(Cmd_Editer, &QPushButton::clicked, this, &FFACGEN::Cmd_Editer_Click);
 }
 

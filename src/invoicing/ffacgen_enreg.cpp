@@ -174,12 +174,22 @@ void FFACGEN::Reprise_Prefacture()
         INIT_DETAIL_FICHE();
         return;
     }
-    // 4, 5
-    Mode_Creation = true;
-    if (!Choisir_Sequence()) {
+    // A take-over that ends without its invoice leaves the window as it was: out of creation,
+    // the invoice shown before, every command as before.
+    const auto renoncer = [this] {
         Mode_Creation = false;
         Frm_SeqFac->Init_SeqFac(false, Fiche_Modifiable, CTX_FAC_NumFact->text());
         INIT_DETAIL_FICHE();
+        Etat_Enreg();
+    };
+    // 4, 5
+    Mode_Creation = true;
+    if (!Choisir_Sequence()) {
+        renoncer();
+        return;
+    }
+    if (!Confirmer_Date_Facture(pf->date)) {
+        renoncer();
         return;
     }
     // Everything that may ask or warn comes before the transaction.
@@ -207,7 +217,7 @@ void FFACGEN::Reprise_Prefacture()
         }
     } catch (const std::exception &) {
         piege("form_activate");
-        Mode_Creation = false;
+        renoncer();
         return;
     }
     // 6 to 10 in one transaction.
@@ -232,16 +242,16 @@ void FFACGEN::Reprise_Prefacture()
     switch (resultat.issue) {
     case IssueNumFact::Refusee:
     case IssueNumFact::Annulee:
-        // No number: the form stays in creation mode until the cancel button.
+        // No number (the refusal said by the numbering): nothing taken over.
+        renoncer();
         return;
     case IssueNumFact::Echec:
-        Mode_Creation = false;
         if (resultat.erreur.number == ErrPrefactureDisparue)
             forms::messageBox(
                 TRAD(QStringLiteral("Erreur interne : La préfacture n'a pas pu être transformée en facture")));
         else
             core::showTrap(core::trapText(QStringLiteral("Proc. FFACGEN/form_activate"), resultat.erreur));
-        INIT_DETAIL_FICHE();
+        renoncer();
         return;
     case IssueNumFact::Enregistree:
         break;
@@ -253,6 +263,16 @@ void FFACGEN::Reprise_Prefacture()
         INIT_DETAIL_FICHE();
         Focus_Onglet(1);
     }
+    Etat_Enreg();
+}
+
+bool FFACGEN::Confirmer_Date_Facture(const QDate &date)
+{
+    // A date typed in the future would hold back every later invoice of its series.
+    if (!date.isValid() || date <= QDate::currentDate())
+        return true;
+    return forms::messageBox(TRAD(QStringLiteral("Date postérieure à la date du jour : confirmez-vous ?")),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
 }
 
 bool FFACGEN::Cmd_Update_Click()
@@ -325,12 +345,18 @@ bool FFACGEN::Enregistrer_Creation()
             Cmd_Annul_Click();
             return false;
         }
+        // Before the number: a date in the future is confirmed, or corrected on the sheet.
+        if (!Confirmer_Date_Facture(CTX_FAC_DatFact->date())) {
+            ui::Donner_Focus(CTX_FAC_DatFact);
+            return false;
+        }
         cr.voie = partielle ? Creation::Voie::Partielle
                   : Depuis_Affaire ? Creation::Voie::Affaire
                                    : Creation::Voie::Prefacture;
         cr.date = CTX_FAC_DatFact->date();
         cr.numAff = CTX_FAC_Numaff->text();
         cr.codCli = CTX_FAC_CodCli->text();
+        cr.numCmdCli = CTX_FAC_NumCmdCli->text().trimmed();
         cr.encaissements = !c.Rep_Encaissement.isEmpty() && c.Db_Encaissement;
         double total = ui::Val_Decimal(CTX_MtTTC->text());
         double base = ui::Val_Decimal(CTX_FAC_MtHT->text()) +
@@ -545,6 +571,7 @@ void FFACGEN::Fin_Enregistrement(const QString &numero)
     Frm_SeqFac->Init_SeqFac(false, Fiche_Modifiable, CTX_FAC_NumFact->text());
     DBG_Detail->setChangeMade(false);
     Focus_Onglet(SST_Onglet->tab());
+    Etat_Enreg();
 }
 
 } // namespace invoicing

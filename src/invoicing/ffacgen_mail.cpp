@@ -127,8 +127,6 @@ void FFACGEN::brancherMult()
         DBG_ImprMult->setColumnLocked(c, true);
     DBG_ImprMult->setColHidden(7, true);
 
-    Cmd_Mail->setEnabled(true);
-    Cmd_Editer_Mult->setEnabled(true);
     connect(Cmd_Mail, &QPushButton::clicked, this, &FFACGEN::Cmd_Mail_click);
     connect(Cmd_Editer_Mult, &QPushButton::clicked, this, &FFACGEN::Cmd_Editer_Mult_Click);
     connect(OPT_ChoixFact[0], &QRadioButton::clicked, this, [this] { OPT_ChoixFact_Click(0); });

@@ -171,8 +171,6 @@ void FFACGEN::brancherOptions()
     Cmd_Options->setToolTip(QStringLiteral("Options d'édition"));
     forms::setTag(Cmd_Options, QStringLiteral("Options d'édition"));
     forms::setTag(Cmd_Voir, QStringLiteral("Revoir"));
-    Cmd_Options->setEnabled(true);
-    Cmd_Voir->setEnabled(true);
     connect(Cmd_Options, &QPushButton::clicked, this, &FFACGEN::Cmd_Options_Click);
     connect(Cmd_FermerOption, &QPushButton::clicked, this, &FFACGEN::Cmd_FermerOption_Click);
     connect(Cmd_Voir, &QPushButton::clicked, this, &FFACGEN::Cmd_Voir_Click);

@@ -53,7 +53,6 @@ void FFACGEN::brancherPanneaux()
     static_cast<QVBoxLayout *>(FRM_AdrFact->layout())->setContentsMargins(6, 6, 6, 40);
     FRM_AdrFact->setGeometry(100, 60, 420, 260);
     Cmd_AdrFact->setToolTip(QStringLiteral("Saisie de l'adresse de livraison"));
-    Cmd_AdrFact->setEnabled(true);
 
     connect(Cmd_AdrFact, &QPushButton::clicked, this, &FFACGEN::Cmd_AdrFact_Click);
     connect(Cmd_FermerAdrFact, &QPushButton::clicked, this, &FFACGEN::Cmd_FermerAdrFact_Click);

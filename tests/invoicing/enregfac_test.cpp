@@ -19,9 +19,15 @@
 #include "reference/codetables.h"
 #include "reference/regles.h"
 #include "ui/documents.h"
+#include "ui/formdata.h"
 #include "ventes.h"
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QMessageBox>
 #include <QDate>
 #include <QTest>
@@ -107,6 +113,43 @@ protected:
         w->DBG_AffSM_DblClick(row, 1);
     }
     QVariant lu(const QString &sql, const QVariantList &p = {}) const { return ctx().Db_Appli->scalar(sql, p); }
+    // A waiting pre-invoice chosen as the user does: "&Nouveau", then Enter on its row.
+    void choisirPrefacture(const QString &numero)
+    {
+        QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+        ASSERT_TRUE(w->Mode_Creation);
+        ASSERT_TRUE(w->FRM_PREFAC->isVisible());
+        const int row = int(colonne(w->DBG_PREFAC, 1).indexOf(numero)) + 1;
+        ASSERT_GE(row, 1) << numero.toStdString();
+        w->DBG_PREFAC->setActiveCell(row, 1);
+        touche(w->DBG_PREFAC->view(), Qt::Key_Return);
+        ASSERT_FALSE(w->FRM_PREFAC->isVisible());
+        ASSERT_FALSE(w->DBG_Detail->isHidden());
+        ASSERT_EQ(w->CTX_FAC_Numaff->text(), numero.mid(3));
+    }
+    // An invoice of the list shown on the sheet.
+    void fiche(const QString &numero)
+    {
+        const int row = int(colonne(w->DBG_Liste, 1).indexOf(numero));
+        ASSERT_GE(row, 0) << numero.toStdString();
+        w->SST_Onglet->setTab(0);
+        w->DBD_FAC->moveTo(row);
+        w->SST_Onglet->setTab(1);
+        QApplication::processEvents();
+    }
+    // A key as the user gives it: to the control that has the focus.
+    static void touche(QWidget *champ, Qt::Key key)
+    {
+        champ->setFocus();
+        QTest::keyClick(champ, key);
+    }
+    // Types into a field as the user does: focus, the old text selected, the keys.
+    static void taper(QWidget *champ, const QString &texte)
+    {
+        champ->setFocus();
+        QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(champ, texte);
+    }
     // Every row the save may write, as one text (its differences print readably).
     std::string etat() const
     {
@@ -178,7 +221,7 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
         {"Cancel in the box", 0, "", "", false, "PF-A0129", {""}, QString(), false},
         {"a vanished pre-invoice", 0, "", "", false, "PF-A0999", {},
          "Erreur interne : La préfacture n'a pas pu être transformée en facture", false},
-        {"a date before the sequence's last invoice", 0, "", "", true, "PF-A0129", {"1"}, "Date antérieure", true},
+        {"a date before the sequence's last invoice", 0, "", "", true, "PF-A0129", {"1"}, "Date antérieure", false},
         {"the rename refused", 2, "TFAC", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate", false},
         {"the lines refused", 2, "TFAC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
          false},
@@ -207,6 +250,9 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
         reprendre(c.numPrefac);
         EXPECT_EQ(etat(), avant);
         EXPECT_EQ(w->Mode_Creation, c.creation);
+        // Nothing taken over: the window is as before, the list usable, nothing to save.
+        EXPECT_EQ(w->SST_Onglet->tab(), 0);
+        EXPECT_FALSE(w->Cmd_Update->isEnabled());
         if (!c.message.isEmpty()) {
             EXPECT_TRUE(forms::testing::shownMessages().join("\n").contains(c.message))
                 << forms::testing::shownMessages().join("\n").toStdString();
@@ -221,6 +267,7 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
     forms::testing::queueInput("1");
     reprendre("PF-A0129");
     EXPECT_EQ(w->CTX_FAC_NumFact->text(), annee + "00003");
+    EXPECT_FALSE(w->Mode_Creation);
 }
 
 TEST_P(FfacgenEnreg, TheDownPaymentsOfATakeOver)
@@ -270,6 +317,12 @@ TEST_P(FfacgenEnreg, AReadOnlyProfileTakesNothingOverAndSavesNothing)
     forms::testing::queueInput("1");
     reprendre("PF-A0129");
     EXPECT_FALSE(w->Cmd_Update_Click());
+    EXPECT_EQ(etat(), avant);
+    // A change typed is never offered for saving, and F10 saves nothing.
+    fiche("F24004");
+    taper(w->CTX_FAC_NumCmdCli, "CDE-1");
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+    touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
     EXPECT_EQ(etat(), avant);
 }
 
@@ -368,7 +421,8 @@ TEST_P(FfacgenEnreg, AHeldLockAsksRetryOrCancelAndWritesNothing)
     reprendre("PF-A0129");
     const QString vus = forms::testing::shownMessages().join("\n");
     EXPECT_EQ(vus.count("Une facture est en train d'être numérotée sur un autre poste"), 2) << vus.toStdString();
-    EXPECT_TRUE(w->Mode_Creation);
+    // Given up: the window is left as before the take-over.
+    EXPECT_FALSE(w->Mode_Creation);
     autre->rollback();
     EXPECT_EQ(etat(), avant);
 }
@@ -607,6 +661,262 @@ TEST(FraisNouvelleFacture, ThresholdZeroGivesTheSecondCode)
     EXPECT_EQ(b.codTva, "1");
     EXPECT_DOUBLE_EQ(invoicing::Frais_Nouvelle_Facture(150, false, 100, 8.5, "", "1", "708", codes).frais, 0);
     EXPECT_DOUBLE_EQ(invoicing::Frais_Nouvelle_Facture(150, true, 200, 8.5, "", "1", "708", codes).frais, 0);
+}
+
+// --- The record commands as the user gives them
+
+TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
+{
+    const struct {
+        const char *cas;
+        bool touche;
+        const char *prefacture;
+        const char *numero;
+        int lignes;
+    } cas[] = {{"F10", true, "PF-A0130", "00003", 3}, {"the button", false, "PF-A0129", "00004", 2}};
+    open();
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        // Nothing to save on an invoice shown unchanged, nor while the choice panel is open.
+        fiche("F24004");
+        EXPECT_FALSE(w->Cmd_Update->isEnabled());
+        QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+        EXPECT_FALSE(w->Cmd_Update->isEnabled());
+        touche(w->DBG_PREFAC->view(), Qt::Key_F10);
+        EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+        touche(w->DBG_PREFAC->view(), Qt::Key_Escape);
+        EXPECT_FALSE(w->Mode_Creation);
+
+        choisirPrefacture(c.prefacture);
+        EXPECT_TRUE(w->Cmd_Update->isEnabled());
+        // F8 during a creation beeps and keeps the sheet.
+        touche(w->CTX_FAC_NumCmdCli, Qt::Key_F8);
+        EXPECT_EQ(w->SST_Onglet->tab(), 1);
+        taper(w->CTX_FAC_NumCmdCli, "CDE-77");
+        QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        if (c.touche)
+            touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+        else
+            QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+
+        const QString numero = annee + c.numero;
+        const QString prefacture = c.prefacture;
+        EXPECT_TRUE(forms::testing::shownMessages().contains("Confirmez vous la création de la facture (Vérifiez la date)"));
+        EXPECT_FALSE(w->Mode_Creation);
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+        auto rs = ctx().Db_Appli->openRecordset("SELECT * FROM TFAC WHERE TFAC_NumFact = ?", {numero},
+                                                db::OpenMode::ReadOnly);
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->text("TFAC_NumAff"), prefacture.mid(3));
+        EXPECT_EQ(rs->text("TFAC_NumCmdCli"), "CDE-77");
+        EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {numero}).toInt(), c.lignes);
+        // The pre-invoice is no longer waiting: gone, its job invoiced, out of the choice list.
+        EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {prefacture}).toInt(), 0);
+        EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {prefacture.mid(3)}).toString(), "F");
+        // Saved: nothing left to save, "Quitter" is not refused, F8 goes back to the list.
+        EXPECT_FALSE(w->Cmd_Update->isEnabled());
+        EXPECT_FALSE(ui::Saisie_En_Cours(w));
+        touche(w->CTX_FAC_NumCmdCli, Qt::Key_F8);
+        EXPECT_EQ(w->SST_Onglet->tab(), 0);
+        QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+        EXPECT_EQ(colonne(w->DBG_PREFAC, 1).indexOf(prefacture), -1);
+        touche(w->DBG_PREFAC->view(), Qt::Key_Escape);
+        forms::testing::reset();
+    }
+}
+
+TEST_P(FfacgenEnreg, APartialInvoiceSavedByTheButton)
+{
+    open();
+    choisirPrefacture("PF-A0130");
+    QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+    w->DBG_Detail->setRowSelected(1, true);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    const QString partielle = annee + "00003";
+    EXPECT_TRUE(forms::testing::shownMessages().contains("Il s'agit d'une facturation partielle de la pré-facture"));
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {partielle}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {partielle}).toDouble(), 1500.0);
+    // The pre-invoice keeps the rest and still waits.
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0130'").toInt(), 2);
+    EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0130'").toString(), "V");
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+}
+
+TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
+{
+    // Each change typed or clicked as the user does, then saved by the button or by F10.
+    const struct {
+        const char *cas;
+        std::function<void(FFACGEN &)> changer;
+        const char *sql; // what the save stores
+        QVariant attendu;
+        bool touche;
+    } cas[] = {
+        {"a composition option",
+         [](FFACGEN &f) {
+             QTest::mouseClick(f.Cmd_Options, Qt::LeftButton);
+             f.CTX_Option1->setFocus();
+             taper(f.CTX_Option1, f.CTX_Option1->text() == "OUI" ? "NON" : "OUI");
+             QTest::keyClick(f.CTX_Option1, Qt::Key_Tab);
+         },
+         "SELECT TFAC_OptCompo1 FROM TFAC WHERE TFAC_NumFact = 'F24004'", QVariant(), false},
+        {"the billing address",
+         [](FFACGEN &f) {
+             QTest::mouseClick(f.Cmd_AdrFact, Qt::LeftButton);
+             taper(f.CTX_RSFact, "Carrosserie du Nord");
+         },
+         "SELECT TFAC_RSFact FROM TFAC WHERE TFAC_NumFact = 'F24004'", "Carrosserie du Nord", true},
+        {"the customer's order number",
+         [](FFACGEN &f) { taper(f.CTX_FAC_NumCmdCli, "BC 2024-118"); },
+         "SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = 'F24004'", "BC 2024-118", false},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        open();
+        fiche("F24004");
+        const QVariant avant = lu(c.sql);
+        ASSERT_FALSE(w->Cmd_Update->isEnabled());
+        c.changer(*w);
+        EXPECT_TRUE(w->Cmd_Update->isEnabled());
+        // Unsaved: "Quitter" refuses, as it says.
+        forms::testing::reset();
+        QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(forms::testing::shownMessages().isEmpty());
+        forms::testing::reset();
+        // The fee's question of a save of an invoice shown.
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        if (c.touche)
+            touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+        else
+            QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+        const QVariant apres = lu(c.sql);
+        if (c.attendu.isValid())
+            EXPECT_EQ(apres.toString(), c.attendu.toString());
+        else
+            EXPECT_NE(apres.toBool(), avant.toBool());
+        EXPECT_FALSE(w->Cmd_Update->isEnabled());
+        // Saved: the document may be made and the window closed.
+        EXPECT_FALSE(ui::Saisie_En_Cours(w));
+        EXPECT_FALSE(w->Saisie_Modifiee);
+    }
+    // The last window closes by its button.
+    QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
+{
+    // A later invoice of the sequence: the pre-invoice's date is refused.
+    const QString tardive = annee + "00010";
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
+             {tardive, QDate(QDate::currentDate().year(), 12, 31)});
+    open();
+    const int onglet = w->SST_Onglet->tab();
+    forms::testing::queueInput("1");
+    reprendre("PF-A0129");
+    EXPECT_TRUE(forms::testing::shownMessages().join("\n").contains("Date antérieure"));
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(w->SST_Onglet->tab(), onglet);
+    // "&Nouveau" works again, Escape leaves its choice, and "A&nnul" leaves a creation.
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    EXPECT_TRUE(w->Mode_Creation);
+    EXPECT_TRUE(w->FRM_PREFAC->isVisible());
+    touche(w->DBG_PREFAC->view(), Qt::Key_Escape);
+    EXPECT_FALSE(w->Mode_Creation);
+    choisirPrefacture("PF-A0130");
+    QTest::mouseClick(w->Cmd_Annul, Qt::LeftButton);
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+    EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact IN ('PF-A0129', 'PF-A0130')").toInt(), 2);
+}
+
+TEST_P(FfacgenEnreg, AnInvoiceDatedAfterTodayIsConfirmedFirst)
+{
+    const QDate demain = QDate::currentDate().addDays(1);
+    const QString question = "Date postérieure à la date du jour : confirmez-vous ?";
+    const std::string avant = etat();
+    open();
+    // A new invoice dated tomorrow, No: nothing written, no number taken, the date to correct.
+    choisirPrefacture("PF-A0130");
+    w->CTX_FAC_DatFact->setDate(demain);
+    QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::No);
+    touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+    EXPECT_TRUE(forms::testing::shownMessages().contains(question));
+    EXPECT_EQ(etat(), avant);
+    EXPECT_TRUE(w->Mode_Creation);
+    EXPECT_EQ(QApplication::focusWidget(), w->CTX_FAC_DatFact);
+    // Dated today, the same invoice takes the number left free, without the question.
+    forms::testing::reset();
+    w->CTX_FAC_DatFact->setDate(QDate::currentDate());
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_FALSE(forms::testing::shownMessages().contains(question));
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), annee + "00003");
+
+    // A pre-invoice dated tomorrow handed over, No: nothing taken over.
+    fam->run(2, "UPDATE TFAC SET TFAC_DatFact = ? WHERE TFAC_NumFact = 'PF-A0129'", {demain});
+    const std::string avantReprise = etat();
+    forms::testing::reset();
+    forms::testing::queueInput("1");
+    forms::testing::queueAnswer(QMessageBox::No);
+    reprendre("PF-A0129");
+    EXPECT_TRUE(forms::testing::shownMessages().contains(question));
+    EXPECT_EQ(etat(), avantReprise);
+    EXPECT_FALSE(w->Mode_Creation);
+}
+
+TEST_P(FfacgenEnreg, EachInvoiceShowsItsOwnAmountDueInTheFrenchForm)
+{
+    forms::setDecimalMarkSetting(',');
+    // A down-payment invoice, which stores no paid amount, after an invoice partly paid.
+    fam->run(2, "UPDATE TFAC SET TFAC_Regle = 650 WHERE TFAC_NumFact = 'F24001'");
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_TypAff, TFAC_MtHT, "
+                "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES ('F24009', ?, 'A0129', 'CARRO01', "
+                "'SPE', 1234.56, 246.91, 0, 0, ?)",
+             {QDate(2024, 3, 1), true});
+    open();
+    fiche("F24001");
+    EXPECT_EQ(w->CTX_FAC_Regle->text(), "650,00");
+    EXPECT_EQ(w->CTX_DU->text(), "2 326,00");
+    fiche("F24009");
+    EXPECT_TRUE(w->CTX_FAC_Regle->text().isEmpty());
+    EXPECT_EQ(w->CTX_MtTTC->text(), "1 481,47");
+    EXPECT_EQ(w->CTX_DU->text(), "1 481,47");
+    fiche("F24001");
+    EXPECT_EQ(w->CTX_DU->text(), "2 326,00");
+    // The down payments a new invoice starts with, and the VAT rates of its lists.
+    choisirPrefacture("PF-A0129");
+    EXPECT_EQ(w->CTX_FAC_Regle->text(), "250,00");
+    QStringList taux;
+    for (int i = 0; i < w->BXC_TVAPort->count(); ++i)
+        taux << w->BXC_TVAPort->itemText(i);
+    EXPECT_EQ(taux, QStringList({"20", "5,5", "10"}));
+}
+
+TEST_P(FfacgenEnreg, TheLabelsOfTheSheet)
+{
+    open();
+    const auto etiquette = [](QWidget *champ) {
+        auto *form = qobject_cast<QFormLayout *>(champ->parentWidget()->layout());
+        for (QFormLayout *f : champ->parentWidget()->findChildren<QFormLayout *>())
+            if (f->labelForField(champ))
+                form = f;
+        auto *l = form ? qobject_cast<QLabel *>(form->labelForField(champ)) : nullptr;
+        return l ? l->text() : QString();
+    };
+    EXPECT_EQ(etiquette(w->CTX_FAC_TxESC), "Escompte sur produits (%)");
+    EXPECT_EQ(etiquette(w->BXC_TVAPort), "TVA. sur port :");
+    EXPECT_EQ(etiquette(w->CTX_FAC_FraisFac), "Frais fact.");
+    EXPECT_EQ(etiquette(w->BXC_TVAFraisFac), "TVA / frais fact.");
+    EXPECT_EQ(w->CTL_DEVISE->text(), "Soit");
+    EXPECT_EQ(etiquette(w->CTX_CodPFact), "CP/Ville");
+    EXPECT_EQ(etiquette(w->CTX_VilleFact), "");
 }
 
 INSTANTIER_MOTEURS(FfacgenEnreg);
