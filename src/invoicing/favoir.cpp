@@ -1106,6 +1106,9 @@ void FAVOIR::init_detail_fiche()
             calcul_ttc();
             m_affichage = false;
             CTX_FAC_CodCli->show();
+            // The combo serves the choice of a new credit note's customer only: a stored one
+            // keeps nothing in it, so that no choice is left pending once it is saved.
+            viderClient();
             DBC_CLI->hide();
             BXC_TVA->setEnabled(false);
             CTX_FAC_MtHT->setEnabled(false);

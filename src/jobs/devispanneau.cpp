@@ -347,7 +347,7 @@ void FRM_DEVIS::DBG_DEVIS_KeyDown(int *keyCode)
             FRM_OptDevis->raise();
             ui::Donner_Focus(DBG_OptDevis);
         } else {
-            DBG_OptDevis->setMaxRows(0);
+            viderOptions();
         }
     }
     montrerOnglet(QStringLiteral("SST_DetailOpe"), OPT_ChoixTypeDescr(1)->isChecked() ? 1 : 0);
@@ -555,14 +555,21 @@ void FRM_DEVIS::Cmd_ImportOption_Click()
         core::showTrap(
             core::trapText(QStringLiteral("Proc. FAFF/Cmd_ImportOption_Click"), core::currentErrorInfo()));
     }
-    FRM_OptDevis->hide();
-    DBG_OptDevis->setMaxRows(0);
+    viderOptions();
 }
 
 void FRM_DEVIS::Cmd_AnnulImportOption_Click()
 {
+    viderOptions();
+}
+
+void FRM_DEVIS::viderOptions()
+{
+    // The options ticked are taken into the job's fields or given up: the grid holds nothing
+    // of the job's entry any more, and its ticks are no change left to save.
     FRM_OptDevis->hide();
     DBG_OptDevis->setMaxRows(0);
+    DBG_OptDevis->setChangeMade(false);
 }
 
 FRM_DEVIS::Import FRM_DEVIS::preparerImport(const QString &numAff)

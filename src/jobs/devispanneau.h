@@ -99,6 +99,8 @@ private:
     void montrerOnglet(const QString &tabs, int index);
     void Import_Liens_Devis(const QString &cle);
     void ajouterDescription(const QString &lignes);
+    // Hides the options panel and empties its grid.
+    void viderOptions();
 
     QWidget *m_host;
     QRadioButton *m_opt[2];

@@ -650,7 +650,7 @@ void FAFF::construireBoutons()
     CMD_Facture =
         ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "CMD_Facture", "Fac&tures", "Factures"));
     CMD_Acompte =
-        ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "CMD_Acompte", "Ac&omptes", "Acomptes"));
+        ajouter(Pic_Boutons_11, forms::namedButton(Pic_Boutons_11, "CMD_Acompte", "Acompte(s)", "Acomptes"));
     CMD_ACCR = ajouter(Pic_Boutons_11,
                        forms::namedButton(Pic_Boutons_11, "CMD_ACCR", "Accusé", "Accusé de réception"));
     CMD_DEPENSES =
@@ -1391,6 +1391,9 @@ void FAFF::Cmd_Annul_Click()
         DBD_AFF->cancelUpdate();
         DBG_Detail->setChangeMade(false);
         DBC_Contact->setDataChanged(false);
+        // A quote's options still to be chosen go with the entry they were for.
+        if (auto *devis = qobject_cast<jobs::FRM_DEVIS *>(FRM_DEVIS))
+            devis->Cmd_AnnulImportOption_Click();
         if (!listeVide()) {
             DBD_AFF->updateControls();
             Mode_Ajout = false;

@@ -275,6 +275,8 @@ public:
     bool CONTROL_SAISIE();
     FinEnregistrement enregistrer();
     SaisieAffaire saisieAffaire() const;
+    // The name of a field as the record shows it, for the checks' refusals; empty when unknown.
+    QString nomChamp(const QWidget *controle) const;
     QList<LigneUnite> lignesUnites() const;
     forms::DateField *champDate(ChampDate champ) const;
     void Champ_Date_KeyDown(ChampDate champ, int *keyCode);

@@ -39,6 +39,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -293,11 +294,51 @@ QList<LigneUnite> FAFF::lignesUnites() const
     return unites;
 }
 
+namespace {
+// The label in front of a control on its row of the record's grid.
+QString etiquetteDevant(const QWidget *controle)
+{
+    const QWidget *parent = controle ? controle->parentWidget() : nullptr;
+    auto *grille = parent ? qobject_cast<QGridLayout *>(parent->layout()) : nullptr;
+    const int index = grille ? grille->indexOf(controle) : -1;
+    if (index < 0)
+        return {};
+    int row = 0, col = 0, rows = 1, cols = 1;
+    grille->getItemPosition(index, &row, &col, &rows, &cols);
+    for (int c = col - 1; c >= 0; --c) {
+        QLayoutItem *item = grille->itemAtPosition(row, c);
+        if (auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr)
+            return label->text();
+    }
+    return {};
+}
+} // namespace
+
+QString FAFF::nomChamp(const QWidget *controle) const
+{
+    // Where one label heads two fields, the field's own name.
+    if (controle == CTX_AFF_DatLivrSouh)
+        return TRAD(QStringLiteral("Livraison souhaitée"));
+    if (controle == CTX_AFF_DatLivrPrev)
+        return TRAD(QStringLiteral("Livraison prévue"));
+    if (controle == CTX_AFF_TmpsPrev)
+        return TRAD(QStringLiteral("Temps prévu"));
+    if (controle == CTX_AFF_DetailOpe)
+        return SST_DetailOpe->tabCaption(0) + QStringLiteral(" / ") + SST_DetailOpe->tabCaption(1);
+    const std::pair<const QWidget *, QLabel *> etiquettes[] = {
+        {CTX_AFF_NatVeh, CTL_NatVeh}, {CTX_AFF_Immatr, CTL_Immatr}, {DBC_Stat1, CTL_Stat1},
+        {DBC_Stat2, CTL_Stat2},       {DBC_Stat3, CTL_Stat3},       {DBC_SITE, CTL_Site}};
+    for (const auto &[champ, etiquette] : etiquettes)
+        if (controle == champ)
+            return etiquette->text();
+    return etiquetteDevant(controle);
+}
+
 bool FAFF::CONTROL_SAISIE()
 {
     try {
         SaisieAffaire s = saisieAffaire();
-        const std::optional<RefusSaisie> refus = jobs::CONTROL_SAISIE(s, parametresSaisie());
+        std::optional<RefusSaisie> refus = jobs::CONTROL_SAISIE(s, parametresSaisie());
         // What the checks wrote is shown, whatever their outcome.
         const auto remettre = [](QLineEdit *champ, const QString &valeur) {
             if (champ->text() != valeur)
@@ -313,6 +354,14 @@ bool FAFF::CONTROL_SAISIE()
         if (!refus)
             return true;
         QWidget *controle = refus->controle.isEmpty() ? nullptr : findChild<QWidget *>(refus->controle);
+        // A mandatory field is named as the user sees it.
+        if (refus->message == TRAD(QStringLiteral("Saisie obligatoire"))) {
+            const QString nom = refus->forme == RefusSaisie::Forme::Cellule
+                                    ? DBG_Detail->headerText(Col_Detail[refus->colonne])
+                                    : nomChamp(controle);
+            if (!nom.trimmed().isEmpty())
+                refus->message += QStringLiteral(" : ") + nom.trimmed();
+        }
         switch (refus->forme) {
         case RefusSaisie::Forme::Alerte:
             ui::Donner_Focus(controle);
@@ -419,6 +468,17 @@ void FAFF::ecrireAffaire(db::Database &appli, const QString &numero, bool nouvel
     rs->update();
 }
 
+namespace {
+// The forecast time a quote's labour gives the job, written with the job in the save's
+// transaction, so that the saved job holds what it shows.
+void ecrireTempsDevis(db::Database &appli, const QString &numero, std::optional<double> heures)
+{
+    if (heures)
+        appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_TmpsPrev = ? WHERE TAFF_Numaff = ?"),
+                      {*heures, numero});
+}
+} // namespace
+
 FAFF::FinEnregistrement FAFF::enregistrer()
 {
     core::Context &c = core::ctx();
@@ -473,6 +533,7 @@ FAFF::FinEnregistrement FAFF::enregistrer()
                     Enregistrer_Unites(n);
                     if (import)
                         heuresDevis = devis->ecrireImport(*import, n);
+                    ecrireTempsDevis(*c.Db_Appli, n, heuresDevis);
                 });
             issue = r.issue;
             if (issue == IssueEnregistrement::Enregistree) {
@@ -491,6 +552,7 @@ FAFF::FinEnregistrement FAFF::enregistrer()
                     Cloture_Heures(*c.Db_Appli, pa.prefixe(), numero, sortieRemplie);
                 if (import)
                     heuresDevis = devis->ecrireImport(*import, numero);
+                ecrireTempsDevis(*c.Db_Appli, numero, heuresDevis);
             });
         }
     } catch (const std::exception &) {
@@ -528,7 +590,8 @@ FAFF::FinEnregistrement FAFF::enregistrer()
     }
     if (import) {
         Devis_Importe = false;
-        devis->finirImport(*import, numero, heuresDevis);
+        // The hours are stored with the job already and shown by its re-read.
+        devis->finirImport(*import, numero, std::nullopt);
     }
     Cmd_DetPiece->show();
     Cmd_DetMDO->show();

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace reference {
@@ -531,6 +532,15 @@ void FTABVSKR::Grille_Click(BoundGrid *grid, int row, int col)
 
 void FTABVSKR::Grille_KeyDown(BoundGrid *grid, int *keyCode, Qt::KeyboardModifiers modifiers)
 {
+    // Escape gives up the changes of the active row, a row the table refused first of all.
+    if (*keyCode == forms::KeyEscape) {
+        const int row = grid->activeRow();
+        if (row >= 1 && grid->rowChanged(row)) {
+            *keyCode = 0;
+            Abandonner_Ligne(grid);
+        }
+        return;
+    }
     if (*keyCode != forms::KeyDelete)
         return;
     const bool shift = modifiers & Qt::ShiftModifier;
@@ -591,6 +601,26 @@ void FTABVSKR::Supprimer_Lignes(BoundGrid *grid)
     finish();
 }
 
+namespace {
+QString motifRefus(const BoundGrid *grid, const QString &description)
+{
+    // The engine names a column by its field, alone or after its table: the user knows it by
+    // its heading.
+    QString motif = description.trimmed();
+    for (int col = 1; col <= grid->maxCols(); ++col) {
+        const QString field = grid->fieldOf(col);
+        const QString heading = grid->headerText(col).trimmed();
+        if (field.isEmpty() || heading.isEmpty())
+            continue;
+        const QRegularExpression nom(QStringLiteral("\\b(?:\\w+\\.)?") + QRegularExpression::escape(field) +
+                                         QStringLiteral("\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+        motif.replace(nom, QStringLiteral("« ") + heading + QStringLiteral(" »"));
+    }
+    return motif;
+}
+} // namespace
+
 void FTABVSKR::Grille_Refus(BoundGrid *grid, int row, BoundGrid::Refusal refusal, const QString &description)
 {
     const QString lineEnd = QStringLiteral("\n\r");
@@ -599,13 +629,29 @@ void FTABVSKR::Grille_Refus(BoundGrid *grid, int row, BoundGrid::Refusal refusal
         forms::messageBox(head + core::TRAD(QStringLiteral(": Ce code est utilisé.")) + lineEnd +
                           core::TRAD(QStringLiteral("La suppression n'a pu être effectuée.")));
     } else {
+        // One message: the row, why the table refused it with the column as its heading names
+        // it, and that nothing was written.
         forms::beep();
-        forms::messageBox(
-            head + core::TRAD(QStringLiteral(": Les données saisies sont incorrectes ou incompletes.")) +
-            lineEnd + core::TRAD(QStringLiteral("Votre saisie n'a pu être enregistrée.")));
-        forms::messageBox(description);
+        const QString motif = motifRefus(grid, description);
+        forms::messageBox(head +
+                          (motif.isEmpty() ? core::TRAD(QStringLiteral(
+                                                 ": Les données saisies sont incorrectes ou incompletes."))
+                                           : QStringLiteral(" : ") + motif) +
+                          lineEnd + core::TRAD(QStringLiteral("Votre saisie n'a pu être enregistrée.")));
     }
     grid->setActiveCell(row, 1);
+}
+
+void FTABVSKR::Abandonner_Ligne(BoundGrid *grid)
+{
+    // The row read again as the table holds it; a row not in the table goes.
+    const int row = grid->activeRow();
+    const int col = std::max(1, grid->activeCol());
+    if (grid->editMode())
+        grid->setEditMode(false);
+    grid->reload();
+    grid->setActiveCell(std::max(1, std::min(row, grid->maxRows())), col);
+    grid->setEditModePermanent(true);
 }
 
 void FTABVSKR::leaveCell(BoundGrid *grid, int row, int col, int newRow, int, bool *cancel)

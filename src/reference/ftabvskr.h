@@ -94,6 +94,8 @@ public:
     void Supprimer_Lignes(forms::BoundGrid *grid);
     void Grille_Refus(forms::BoundGrid *grid, int row, forms::BoundGrid::Refusal refusal,
                       const QString &description);
+    // Gives up what the active row holds unwritten (Escape): it shows again what the table holds.
+    void Abandonner_Ligne(forms::BoundGrid *grid);
     // The colour of a job state (a click on its swatch).
     void DBG_ETAT_Couleur(int row);
 

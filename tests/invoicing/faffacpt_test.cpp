@@ -413,6 +413,60 @@ TEST_P(Faffacpt, SOuvreDepuisLaFenetreDesAffaires)
     core::services().Ouvrir_FAFFACPT = nullptr;
 }
 
+// The window's commands as the user gives them: "Enregistrer", "Créer une facture" and "&Fermer"
+// clicked, Escape pressed in a box; the amount and the date typed.
+TEST_P(Faffacpt, LesCommandesParLeursBoutonsEtParLaTouche)
+{
+    open("A0107");
+    const auto cliquer = [](QPushButton *b) {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    w->CTX_DateAcpte->setFocus();
+    w->CTX_DateAcpte->selectAll();
+    QTest::keyClicks(w->CTX_DateAcpte, "05/03/2024");
+    w->CTX_MTHT->setFocus();
+    w->CTX_MTHT->selectAll();
+    QTest::keyClicks(w->CTX_MTHT, "1234.5");
+    cliquer(w->CMD_OKAcpt);
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join('|').toStdString();
+    EXPECT_EQ(lignes(), QStringList{"05/03/2024|1234.5|"});
+    EXPECT_EQ(w->CTX_TotAcpte->text(), "1234.5");
+    EXPECT_EQ(w->CTX_MTHT->text(), "0");
+
+    // Its invoice, confirmed.
+    w->DBG_Detail->setActiveCell(1, FAFFACPT::ColDate);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    cliquer(w->Cmd_Editer);
+    ASSERT_EQ(forms::testing::shownMessages().size(), 1);
+    const QString numero = ctx()
+                               .Db_Appli
+                               ->scalar("SELECT TAFF_ACPTE_NumFact FROM TAFF_ACPTE WHERE "
+                                        "TAFF_ACPTE_NumAff = 'A0107'")
+                               .toString();
+    EXPECT_EQ(numero.size(), 9);
+    EXPECT_EQ(lignes(), QStringList{"05/03/2024|1234.5|" + numero});
+
+    // Escape in the amount box closes the window, as "&Fermer" does.
+    w->CTX_MTHT->setFocus();
+    QTest::keyClick(w->CTX_MTHT, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    delete w;
+    w = new FAFFACPT(faff);
+    w->setWindowFlag(Qt::Window);
+    w->Form_Load();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(lignes(), QStringList{"05/03/2024|1234.5|" + numero});
+    cliquer(w->Cmd_Close);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(faff->isVisible());
+}
+
 INSTANTIER_MOTEURS(Faffacpt);
 
 } // namespace

@@ -14,10 +14,12 @@
 #include "forms/containers.h"
 #include "forms/datagrid.h"
 #include "forms/messages.h"
+#include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 #include "invoicing/favoir.h"
 #include "invoicing/favoirdoc.h"
+#include "invoicing/mailfac.h"
 #include "office/gword.h"
 #include "office/pdfmail.h"
 #include "reference/codetables.h"
@@ -31,6 +33,7 @@
 #include "wordtestutil.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -414,6 +417,56 @@ TEST_P(FavoirDocument, VoirAtBothAccessLevels)
     EXPECT_EQ(forms::testing::shownMessages().size(), 1);
     EXPECT_NE(forms::testing::shownMessages().value(0),
               "Ce document existe déjà, souhaitez vous continuer ?");
+}
+
+// A new credit note saved by its button is composed by "E&diter" at once, with nothing refused,
+// and F8 then reaches the list.
+TEST_P(FavoirDocument, ACreditNoteSavedIsComposedAtOnce)
+{
+    ouvrir();
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    ASSERT_TRUE(w->Mode_Ajout);
+    int row = -1;
+    for (int i = 0; i < w->DBC_CLI->rowCount(); ++i)
+        if (w->DBC_CLI->columnText(i, 0) == "VOLTRANS")
+            row = i;
+    ASSERT_GE(row, 0);
+    w->DBC_CLI->setListIndex(row);
+    w->DBC_CLI->setEditText("VOLTRANS");
+    w->DBC_CLI_LostFocus();
+    w->DBG_RECHFAC->fetchAll();
+    int facture = -1;
+    for (int r = 1; r <= w->DBG_RECHFAC->maxRows(); ++r)
+        if (w->DBG_RECHFAC->cellText(r, 1) == "F24151")
+            facture = r;
+    ASSERT_GT(facture, 0);
+    w->DBG_RECHFAC_DblClick(facture, 1);
+    w->BXC_TVA->setCurrentIndex(int(ctx().Tab_TTVA_Code.indexOf("1")));
+    w->BXC_TVA_Click();
+    w->CTX_FAC_MtHT->setText("-100");
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->Mode_Ajout) << forms::testing::shownMessages().join("|").toStdString();
+    const QString numero = w->CTX_FAC_NumFact->text();
+    ASSERT_EQ(numero.size(), 9);
+    ASSERT_FALSE(I::Facture_Editee(numero));
+
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Editer, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
+    const QString chemin = I::Document_Facture(numero);
+    ASSERT_TRUE(QFile::exists(chemin)) << chemin.toStdString();
+    EXPECT_EQ(signet(chemin, "NUMFACTREF"), "F24151");
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join("|").toStdString();
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+    QFile::remove(chemin);
 }
 
 TEST_P(FavoirDocument, MailRefusals)

@@ -1162,6 +1162,114 @@ TEST_P(FavoirSave, F10CompletesTheFieldBeingTyped)
         -1000.0);
 }
 
+// The record commands as the user gives them: each button clicked, F10 and F8 pressed in the
+// field that has the focus. A credit note saved leaves the window clean: the list, the document
+// and the close are reached at once, after a first and after a second save.
+TEST_P(FavoirSave, TheRecordCommandsByTheirButtonsAndKeys)
+{
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    const auto touche = [](Qt::Key k) {
+        QWidget *f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        QTest::keyClick(f, k);
+        QApplication::processEvents();
+    };
+    const auto cliquer = [](QPushButton *b) {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const int avant = avoirsDeLAffaire();
+    const auto refus = [&] {
+        return messages().filter(QStringLiteral("d'abord votre saisie"), Qt::CaseInsensitive);
+    };
+
+    // "&Créer" then "A&nnul": nothing written, back on the credit note shown before.
+    cliquer(w->Cmd_ADD);
+    EXPECT_TRUE(w->Mode_Ajout);
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    cliquer(w->Cmd_Annul);
+    EXPECT_FALSE(w->Mode_Ajout);
+    EXPECT_EQ(avoirsDeLAffaire(), avant);
+
+    // A new credit note saved by "&Enreg.": every record button is there for the next step.
+    saisir("-100");
+    forms::testing::reset();
+    cliquer(w->Cmd_Update);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_FALSE(w->Mode_Ajout);
+    EXPECT_EQ(avoirsDeLAffaire(), avant + 1);
+    const QString numero = w->CTX_FAC_NumFact->text();
+    EXPECT_EQ(courante(), numero);
+    EXPECT_FALSE(ui::Saisie_En_Cours(w));
+    for (QPushButton *b : {w->Cmd_ADD, w->CMD_REFRESH, w->Cmd_Delete, w->Cmd_Annul, w->Cmd_Update,
+                           w->Cmd_Editer, w->Cmd_Voir, w->CMD_Mail, w->Cmd_Quitter})
+        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+
+    // F8 at once: the list, no refusal.
+    touche(Qt::Key_F8);
+    EXPECT_TRUE(refus().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+
+    // Back on it, a date changed and saved by F10, then F8 again.
+    w->SST_Onglet->setTab(1);
+    QApplication::processEvents();
+    w->CTX_FAC_DatRegl->setFocus();
+    w->CTX_FAC_DatRegl->setText(forms::dateText(QDate::currentDate()));
+    forms::testing::reset();
+    touche(Qt::Key_F10);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(
+        ctx().Db_Appli->scalar("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(),
+        QDate::currentDate());
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    EXPECT_FALSE(ui::Saisie_En_Cours(w));
+    touche(Qt::Key_F8);
+    EXPECT_TRUE(refus().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+
+    // "&Quit" closes the window with nothing refused.
+    w->SST_Onglet->setTab(1);
+    QApplication::processEvents();
+    forms::testing::reset();
+    cliquer(w->Cmd_Quitter);
+    EXPECT_TRUE(refus().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_FALSE(w->isVisible());
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+}
+
+// A change left on a stored credit note is still refused by F8 and by "&Quit" until "A&nnul".
+TEST_P(FavoirSave, AChangeLeftPendingIsRefusedUntilCancelled)
+{
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("-100");
+    ASSERT_TRUE(w->Cmd_Update_Click());
+    const QString numero = w->CTX_FAC_NumFact->text();
+    w->CTX_FAC_DatRegl->setFocus();
+    w->CTX_FAC_DatRegl->setText("02/05/2024");
+    forms::testing::reset();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList{"Enregistrez ou Annulez d'abord votre saisie."});
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->Cmd_Annul, Qt::LeftButton);
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(
+        ctx().Db_Appli->scalar("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = ?", {numero}).isNull());
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+}
+
 } // namespace
 
 INSTANTIER_MOTEURS(Favoir);

@@ -17,14 +17,18 @@
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datacombo.h"
+#include "forms/datagrid.h"
 #include "forms/memobox.h"
 #include "forms/messages.h"
+#include "forms/spreadgrid.h"
+#include "forms/values.h"
 #include "jobs/devis.h"
 #include "jobs/devispanneau.h"
 #include "jobs/faff.h"
 #include "jobs/numerotation.h"
 #include "reference/calendrier.h"
 #include "reference/codetables.h"
+#include "ui/focus.h"
 #include "ui/formdata.h"
 
 #include <QApplication>
@@ -154,20 +158,24 @@ TEST(FAFFSave, TheChecksRefuseInTheirOrderAndWriteNothing)
              w.CTX_TAFF_CodCli->clear();
          },
          "Saisie du client obligatoire   ", "CTX_TAFF_CodCli"},
-        {"neither new nor repair", [](FAFF &w) { w.CTX_AFF_LieuN->clear(); }, "Saisie obligatoire",
-         "CTX_AFF_LieuN"},
-        {"nature", [](FAFF &w) { w.CTX_AFF_NatVeh->clear(); }, "Saisie obligatoire", "CTX_AFF_NatVeh"},
+        {"neither new nor repair", [](FAFF &w) { w.CTX_AFF_LieuN->clear(); },
+         "Saisie obligatoire : Neuf / Réparation", "CTX_AFF_LieuN"},
+        {"nature", [](FAFF &w) { w.CTX_AFF_NatVeh->clear(); }, "Saisie obligatoire : Véhicule",
+         "CTX_AFF_NatVeh"},
         {"site", [](FAFF &w) { w.DBC_SITE->setCurrentIndex(-1); }, "Saisie du site obligatoire   ",
          "DBC_SITE"},
-        {"registration", [](FAFF &w) { w.CTX_AFF_Immatr->clear(); }, "Saisie obligatoire", "CTX_AFF_Immatr"},
-        {"summary", [](FAFF &w) { w.CTX_AFF_LibOpe->clear(); }, "Saisie obligatoire", "CTX_AFF_LibOpe"},
-        {"details", [](FAFF &w) { w.CTX_AFF_DetailOpe->clear(); }, "Saisie obligatoire", "CTX_AFF_DetailOpe"},
-        {"wished date", [](FAFF &w) { w.CTX_AFF_DatLivrSouh->clear(); }, "Saisie obligatoire",
-         "CTX_AFF_DatLivrSouh"},
-        {"planned time", [](FAFF &w) { w.CTX_AFF_TmpsPrev->clear(); }, "Saisie obligatoire",
+        {"registration", [](FAFF &w) { w.CTX_AFF_Immatr->clear(); }, "Saisie obligatoire : Immatriculé",
+         "CTX_AFF_Immatr"},
+        {"summary", [](FAFF &w) { w.CTX_AFF_LibOpe->clear(); }, "Saisie obligatoire : Libellé",
+         "CTX_AFF_LibOpe"},
+        {"details", [](FAFF &w) { w.CTX_AFF_DetailOpe->clear(); },
+         "Saisie obligatoire : Infos Techniques / Infos commerciales", "CTX_AFF_DetailOpe"},
+        {"wished date", [](FAFF &w) { w.CTX_AFF_DatLivrSouh->clear(); },
+         "Saisie obligatoire : Livraison souhaitée", "CTX_AFF_DatLivrSouh"},
+        {"planned time", [](FAFF &w) { w.CTX_AFF_TmpsPrev->clear(); }, "Saisie obligatoire : Temps prévu",
          "CTX_AFF_TmpsPrev"},
-        {"planned date", [](FAFF &w) { w.CTX_AFF_DatLivrPrev->clear(); }, "Saisie obligatoire",
-         "CTX_AFF_DatLivrPrev"},
+        {"planned date", [](FAFF &w) { w.CTX_AFF_DatLivrPrev->clear(); },
+         "Saisie obligatoire : Livraison prévue", "CTX_AFF_DatLivrPrev"},
     };
     Sauvegarde f;
     FAFF &w = *f.w;
@@ -374,6 +382,127 @@ TEST(FAFFSave, AQuoteImportedIntoANewJobWaitsForTheSaveThatSucceedsAndMovesOnce)
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ?", {numero}), 6);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFFGAM WHERE TGAM_NUMAFF = ?", {numero}), 4);
     EXPECT_FALSE(QFile::exists(ctx().Rep_Appli + "CALC" + numero + ".xls"));
+}
+
+// A new job taken from a quote with one of its options, as the user does it: the quote chosen
+// with Enter, its options asked for and one ticked, "Importer" clicked, the job saved by its
+// button. The saved job is clean: saved again by F10 and by the button, left for the list by F8,
+// closed by "&Quitter", nothing refused.
+TEST(FAFFSave, AJobFromAQuoteWithItsOptionsSavesAgainAndQuits)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    f.nouvelle();
+    w.CTX_TAFF_CodCli->setText("CARRO01");
+    jobs::FRM_DEVIS *devis = jobs::FRM_DEVIS::of(&w);
+    QTest::mouseClick(w.Cmd_Devis, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(devis->isVisible()) << f.messages().join(" | ").toStdString();
+    // The quote of folder 1, version 2, which has four options.
+    int ligne = 0;
+    for (int r = 1; r <= devis->DBG_DEVIS->maxRows(); ++r)
+        if (devis->DBG_DEVIS->cellText(r, 1) == "1" && devis->DBG_DEVIS->cellText(r, 3) == "2")
+            ligne = r;
+    ASSERT_GT(ligne, 0);
+    devis->DBG_DEVIS->setActiveCell(ligne, 1);
+    forms::testing::queueAnswer(QMessageBox::Yes); // the options
+    int entree = Qt::Key_Return;
+    devis->DBG_DEVIS_KeyDown(&entree);
+    ASSERT_TRUE(devis->FRM_OptDevis->isVisible()) << f.messages().join(" | ").toStdString();
+    ASSERT_EQ(devis->DBG_OptDevis->maxRows(), 4);
+    // The option ticked as the user ticks it: a change of the grid.
+    ASSERT_TRUE(devis->DBG_OptDevis->typeCellText(4, 1, "1"));
+    ASSERT_TRUE(devis->DBG_OptDevis->cellValue(4, 1).toBool());
+    ASSERT_TRUE(devis->DBG_OptDevis->changeMade());
+    QTest::mouseClick(devis->Cmd_ImportOption, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(devis->FRM_OptDevis->isVisible());
+    f.messages();
+
+    const auto refus = [&](const QStringList &dits) {
+        return dits.filter(QStringLiteral("d'abord votre saisie"), Qt::CaseInsensitive);
+    };
+    const auto enregistrer = [&](bool parLaTouche) {
+        forms::testing::queueAnswer(QMessageBox::No); // the vehicle file, when it is asked
+        if (parLaTouche) {
+            ui::Donner_Focus(w.CTX_AFF_LibOpe);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        } else {
+            QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        return f.messages();
+    };
+    QStringList dits = enregistrer(false);
+    EXPECT_TRUE(refus(dits).isEmpty()) << dits.join(" | ").toStdString();
+    const QString numero = w.CTX_AFF_Numaff->text();
+    ASSERT_FALSE(numero.isEmpty()) << dits.join(" | ").toStdString();
+    EXPECT_FALSE(w.Mode_Ajout);
+    EXPECT_EQ(
+        f.count("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = ? AND TAFF_NumDev = '0100001_02'", {numero}),
+        1);
+    EXPECT_GT(f.count("SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ?", {numero}), 0);
+    EXPECT_FALSE(ui::Saisie_En_Cours(&w));
+    // The forecast time the quote's labour gave is the stored one.
+    EXPECT_DOUBLE_EQ(f.valeur("SELECT TAFF_TmpsPrev FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toDouble(),
+                     forms::parseNumber(w.CTX_AFF_TmpsPrev->text()).value_or(-1));
+
+    // Saved again, by its key and by its button, a change typed in between.
+    w.CTX_AFF_LibOpe->setText("Caisse frigorifique renforcée");
+    dits = enregistrer(true);
+    EXPECT_TRUE(refus(dits).isEmpty()) << dits.join(" | ").toStdString();
+    EXPECT_EQ(f.valeur("SELECT TAFF_LibOpe FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toString(),
+              "Caisse frigorifique renforcée");
+    dits = enregistrer(false);
+    EXPECT_TRUE(refus(dits).isEmpty()) << dits.join(" | ").toStdString();
+    EXPECT_EQ(w.CTX_AFF_Numaff->text(), numero);
+    EXPECT_FALSE(ui::Saisie_En_Cours(&w));
+
+    // F8 reaches the list; "&Quitter", after "A&nnul" as before it, closes the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QApplication::processEvents();
+    EXPECT_TRUE(refus(f.messages()).isEmpty());
+    EXPECT_EQ(w.SST_Onglet->tab(), 0);
+    w.SST_Onglet->setTab(1);
+    QApplication::processEvents();
+    QTest::mouseClick(w.Cmd_Annul, Qt::LeftButton);
+    QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+    QApplication::processEvents();
+    dits = f.messages();
+    EXPECT_TRUE(refus(dits).isEmpty()) << dits.join(" | ").toStdString();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Options asked for and ticked, then the entry cancelled: the options go with it, and the
+// window closes.
+TEST(FAFFSave, OptionsLeftTickedGoWithTheCancelledEntry)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    f.nouvelle();
+    w.CTX_TAFF_CodCli->setText("CARRO01");
+    jobs::FRM_DEVIS *devis = jobs::FRM_DEVIS::of(&w);
+    devis->Cmd_Devis_Click();
+    ASSERT_TRUE(devis->isVisible());
+    int ligne = 0;
+    for (int r = 1; r <= devis->DBG_DEVIS->maxRows(); ++r)
+        if (devis->DBG_DEVIS->cellText(r, 1) == "1" && devis->DBG_DEVIS->cellText(r, 3) == "2")
+            ligne = r;
+    ASSERT_GT(ligne, 0);
+    devis->DBG_DEVIS->setActiveCell(ligne, 1);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    int entree = Qt::Key_Return;
+    devis->DBG_DEVIS_KeyDown(&entree);
+    ASSERT_TRUE(devis->FRM_OptDevis->isVisible());
+    ASSERT_TRUE(devis->DBG_OptDevis->typeCellText(1, 1, "1"));
+    f.messages();
+    QTest::mouseClick(w.Cmd_Annul, Qt::LeftButton);
+    EXPECT_FALSE(devis->FRM_OptDevis->isVisible());
+    EXPECT_FALSE(ui::Saisie_En_Cours(&w));
+    QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.messages().isEmpty());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(FAFFSave, ACounterHeldByAnotherWorkstationAsksRetryOrCancel)

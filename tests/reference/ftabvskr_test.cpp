@@ -30,8 +30,6 @@ using reference::FTABVSKR;
 
 namespace {
 
-const QString kRefusal = "Les données saisies sont incorrectes ou incompletes.";
-
 using testsupport::whenModal;
 
 struct Editor {
@@ -235,8 +233,12 @@ void vatRules(db::Engine engine)
     EXPECT_TRUE(e.messages().isEmpty());
 }
 
-// A code typed a second time is refused by the table's key: a refused addition, with the
-// engine's description, and the cursor back on the row.
+// A code typed a second time is refused by the table's key: a refused addition said in one
+// message that names the column by its heading, and the cursor back on the row.
+const QString kDoublonCode =
+    "Erreur ligne 3 : Doublon : la valeur de « Code » existe déjà.\n\rVotre saisie n'a "
+    "pu être enregistrée.";
+
 void duplicateCode(db::Engine engine)
 {
     Editor e(engine);
@@ -249,9 +251,9 @@ void duplicateCode(db::Engine engine)
     ASSERT_TRUE(e.type(g, row, 2, "Encore A"));
     e.leaveRow(g);
     const QStringList shown = forms::testing::shownMessages();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.at(0), "Erreur ligne 3: " + kRefusal + "\n\rVotre saisie n'a pu être enregistrée.");
-    EXPECT_FALSE(shown.at(1).isEmpty()); // the engine's own description
+    EXPECT_EQ(shown, QStringList{kDoublonCode});
+    for (const QString &m : shown)
+        EXPECT_FALSE(m.contains("TFIA_", Qt::CaseInsensitive)) << m.toStdString();
     EXPECT_GT(forms::beepCount(), beeps);
     EXPECT_EQ(g->activeRow(), 3);
     EXPECT_EQ(g->activeCol(), 1);
@@ -262,7 +264,39 @@ void duplicateCode(db::Engine engine)
     ASSERT_TRUE(e.type(g, row, 1, "B"));
     e.leaveRow(g);
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM TFIA WHERE TFIA_Code = 'B'"), 1);
-    EXPECT_EQ(forms::testing::shownMessages().size(), 2);
+    EXPECT_EQ(forms::testing::shownMessages().size(), 1);
+}
+
+// The refused row given up by Escape, pressed where the user is (the cell editor open or not):
+// the table's rows shown again, nothing written, and "&Quit" then closes the editor.
+void duplicateGivenUp(db::Engine engine, bool editeur)
+{
+    Editor e(engine);
+    e.open();
+    BoundGrid *g = e.w->DBG_TFIA;
+    const int row = e.newRow(g);
+    ASSERT_TRUE(e.type(g, row, 1, "A"));
+    e.leaveRow(g);
+    ASSERT_EQ(forms::testing::shownMessages(), QStringList{kDoublonCode});
+    forms::testing::reset();
+    ASSERT_EQ(g->activeRow(), row);
+    g->view()->setFocus();
+    if (editeur)
+        g->setEditMode(true);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    EXPECT_TRUE(e.w->isVisible());
+    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(g->cellText(1, 1), "A");
+    EXPECT_FALSE(g->rowChanged(g->activeRow()));
+    QTest::mouseClick(e.w->Cmd_Quitter, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    EXPECT_FALSE(e.w->isVisible());
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TFIA"), 2);
 }
 
 void deletionWithQuestion(db::Engine engine)
@@ -309,6 +343,20 @@ TEST(CodeTableEditor, DuplicateCodeIsARefusedAdditionOnPostgreSQL)
 {
     REQUIRE_PG();
     duplicateCode(db::Engine::PostgreSQL);
+}
+
+TEST(CodeTableEditor, EscapeGivesUpTheRefusedRow)
+{
+    for (bool editeur : {false, true}) {
+        SCOPED_TRACE(editeur ? "in the cell editor" : "on the grid");
+        duplicateGivenUp(db::Engine::SQLite, editeur);
+    }
+}
+
+TEST(CodeTableEditor, EscapeGivesUpTheRefusedRowOnPostgreSQL)
+{
+    REQUIRE_PG();
+    duplicateGivenUp(db::Engine::PostgreSQL, true);
 }
 
 TEST(CodeTableEditor, DeletionAfterTheQuestion)
@@ -517,7 +565,7 @@ TEST(CodeTableEditor, QuitStaysOpenOnARefusedRow)
     ASSERT_TRUE(e.type(g, row, 1, "A")); // exists already
     e.w->Cmd_Quitter_Click();
     EXPECT_TRUE(e.w->isVisible());
-    EXPECT_EQ(forms::testing::shownMessages().size(), 2);
+    EXPECT_EQ(forms::testing::shownMessages().size(), 1);
     EXPECT_EQ(e.w->SST_Onglet->currentIndex(), 0);
     EXPECT_EQ(g->activeRow(), row);
 }
