@@ -163,8 +163,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{Cmd_ADD, CMD_REFRESH, Cmd_RestaureSQL, Cmd_Total, Cmd_Quitter,
                                                         titreTotal, ZCTX_TotalPrefact})
         pied->addWidget(w);
-    pied->addWidget(office::creerBoiteMacro(this));
-    TLB_MACRO = findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
+    forms::PictureBox *macro = office::creerBoiteMacro(this);
+    pied->addWidget(macro);
+    TLB_MACRO = macro->findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
     SST_Onglet->addTab(liste, QStringLiteral("Liste des préfactures (F8)"));
 
     // The record page.

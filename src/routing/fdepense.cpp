@@ -183,8 +183,9 @@ FDEPENSE::FDEPENSE(QWidget *parent)
         bas->addWidget(Cmd_Imprimer[i]);
         connect(Cmd_Imprimer[i], &QPushButton::clicked, this, [this, i] { Cmd_Imprimer_Click(i); });
     }
-    bas->addWidget(office::creerBoiteMacro(this));
-    TLB_MACRO = findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
+    forms::PictureBox *macro = office::creerBoiteMacro(this);
+    bas->addWidget(macro);
+    TLB_MACRO = macro->findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
     Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
     bas->addWidget(Cmd_Quitter);
     layout->addLayout(bas);
