@@ -18,6 +18,7 @@
 #include "forms/values.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
+#include "office/macros.h"
 #include "preinvoice/prefactures.h"
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
@@ -79,13 +80,15 @@ forms::TextBox *texte(QWidget *parent, QFormLayout *form, const char *name, cons
 }
 
 forms::CheckBox *option(QWidget *parent, QFormLayout *form, const char *name, const char *caption,
-                        forms::RecordControl *source)
+                        forms::RecordControl *source, const char *tip)
 {
     auto *box = named<forms::CheckBox>(parent, QString::fromLatin1(name));
     box->setText(QString::fromUtf8(caption));
+    box->setToolTip(QString::fromUtf8(tip));
     box->setDataField(QString::fromLatin1(name).replace(QStringLiteral("CHK_"), QStringLiteral("T")));
     box->setDataSource(source);
-    form->addRow(box);
+    if (form)
+        form->addRow(box);
     return box;
 }
 
@@ -111,9 +114,10 @@ private:
     std::function<void()> m_f;
 };
 
-QComboBox *combo(QWidget *parent, QFormLayout *form, const char *name, const char *caption)
+QComboBox *combo(QWidget *parent, QFormLayout *form, const char *name, const char *caption, const char *tip)
 {
     auto *box = named<QComboBox>(parent, QString::fromLatin1(name));
+    box->setToolTip(QString::fromUtf8(tip));
     form->addRow(QString::fromUtf8(caption), box);
     return box;
 }
@@ -148,17 +152,20 @@ FPREFACT::FPREFACT(QWidget *parent)
     listeLayout->addWidget(DBG_Liste);
     auto *pied = new QHBoxLayout;
     listeLayout->addLayout(pied);
-    Cmd_ADD = forms::namedButton(liste, "Cmd_ADD", "&Nouveau");
-    CMD_REFRESH = forms::namedButton(liste, "CMD_REFRESH", "&Rafraîchir");
+    Cmd_ADD = forms::namedButton(liste, "Cmd_ADD", "&Nouveau", "Créer une nouvelle préfacture");
+    CMD_REFRESH = forms::namedButton(liste, "CMD_REFRESH", "&Rafraîchir", "Actualiser l'affichage");
     Cmd_RestaureSQL = forms::namedButton(liste, "Cmd_RestaureSQL", "Restaurer");
-    Cmd_Total = forms::namedButton(liste, "Cmd_Total", "Total");
-    Cmd_Quitter = forms::namedButton(liste, "Cmd_Quitter", "&Quitter");
+    Cmd_Total = forms::namedButton(liste, "Cmd_Total", "T&otal");
+    Cmd_Quitter = forms::namedButton(liste, "Cmd_Quitter", "&Quit");
     auto *titreTotal = new QLabel(QStringLiteral("Total Pré-factures (HT):"), liste);
     ZCTX_TotalPrefact = named<forms::TextBox>(liste, "ZCTX_TotalPrefact");
     ZCTX_TotalPrefact->setReadOnly(true);
     for (QWidget *w : std::initializer_list<QWidget *>{Cmd_ADD, CMD_REFRESH, Cmd_RestaureSQL, Cmd_Total, Cmd_Quitter,
                                                         titreTotal, ZCTX_TotalPrefact})
         pied->addWidget(w);
+    forms::PictureBox *macro = office::creerBoiteMacro(this);
+    pied->addWidget(macro);
+    TLB_MACRO = macro->findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
     SST_Onglet->addTab(liste, QStringLiteral("Liste des préfactures (F8)"));
 
     // The record page.
@@ -202,14 +209,15 @@ FPREFACT::FPREFACT(QWidget *parent)
                                                         CTX_FAC_CODTVADef, CTX_FAC_ModPaie, CTX_FAC_CondPaie,
                                                         CTX_FAC_TypTrait})
         w->hide();
-    BXC_CodTVAPort = combo(fiche, entete, "BXC_CodTVAPort", "TVA port");
-    BXC_ImputPort = combo(fiche, entete, "BXC_ImputPort", "Imputation port");
-    BXC_Imputdef = combo(fiche, entete, "BXC_Imputdef", "Imputation");
-    BXC_CODTVADef = combo(fiche, entete, "BXC_CODTVADef", "TVA");
-    BXC_ModPaie = combo(fiche, entete, "BXC_ModPaie", "Mode de paiement");
-    BXC_CondPaie = combo(fiche, entete, "BXC_CondPaie", "Conditions de paiement");
-    BXC_TYPTRAIT = combo(fiche, entete, "BXC_TYPTRAIT", "Traites");
-    CTX_FAC_TxESC = texte(fiche, entete, "CTX_FAC_TxESC", "Taux escompte", DBD_FAC, "TFAC_TxESC");
+    BXC_CodTVAPort = combo(fiche, entete, "BXC_CodTVAPort", "Taux de TVA sur port", "Taux de TVA sur port");
+    BXC_ImputPort = combo(fiche, entete, "BXC_ImputPort", "Imputation du port", "Imputation du port");
+    BXC_Imputdef = combo(fiche, entete, "BXC_Imputdef", "Imput par défaut", "Imput par défaut");
+    BXC_CODTVADef = combo(fiche, entete, "BXC_CODTVADef", "TVA (par défaut)", "TVA par défaut du détail");
+    BXC_ModPaie = combo(fiche, entete, "BXC_ModPaie", "Mode de paiement", "Mode de paiement");
+    BXC_CondPaie = combo(fiche, entete, "BXC_CondPaie", "Conditions de paiement", "Conditions de paiement");
+    // Its label, "Type de traite", is shown with it (installerTotaux).
+    BXC_TYPTRAIT = combo(fiche, entete, "BXC_TYPTRAIT", "Type de traite", "Type de traite");
+    CTX_FAC_TxESC = texte(fiche, entete, "CTX_FAC_TxESC", "% Escompte sur produits", DBD_FAC, "TFAC_TxESC");
     CTX_CAL = texte(fiche, entete, "CTX_CAL", "Commercial", DBD_FAC, "TFAC_Cal");
     CTX_Stat1 = texte(fiche, entete, "CTX_Stat1", "Stat 1", DBD_FAC, "TFAC_Stat1");
     CTX_Stat2 = texte(fiche, entete, "CTX_Stat2", "Stat 2", DBD_FAC, "TFAC_Stat2");
@@ -243,12 +251,13 @@ FPREFACT::FPREFACT(QWidget *parent)
     CTX_TotHT = texte(fiche, infos, "CTX_TotHT", "Total HT");
     CTX_QTEFAB = texte(fiche, infos, "CTX_QTEFAB", "Quantité de véhicules fabriqués");
     CTX_QTEDISP = texte(fiche, infos, "CTX_QTEDISP", "");
-    CTX_TotRevMAG = texte(fiche, infos, "CTX_TotRevMAG", "Revient magasin");
-    CTX_TotRevFOU = texte(fiche, infos, "CTX_TotRevFOU", "Revient fournitures");
-    CTX_TotRevMDO = texte(fiche, infos, "CTX_TotRevMDO", "Revient main d'oeuvre");
-    CTX_TotRev = texte(fiche, infos, "CTX_TotRev", "Revient total");
-    CTX_Marge = texte(fiche, infos, "CTX_Marge", "Marge");
-    CTX_PCMarge = texte(fiche, infos, "CTX_PCMarge", "% Marge");
+    // The costs and the theoretical margin go in the lines' totals frame (installerTotaux).
+    CTX_TotRevMAG = texte(fiche, nullptr, "CTX_TotRevMAG", "");
+    CTX_TotRevFOU = texte(fiche, nullptr, "CTX_TotRevFOU", "");
+    CTX_TotRevMDO = texte(fiche, nullptr, "CTX_TotRevMDO", "");
+    CTX_TotRev = texte(fiche, nullptr, "CTX_TotRev", "");
+    CTX_Marge = texte(fiche, nullptr, "CTX_Marge", "");
+    CTX_PCMarge = texte(fiche, nullptr, "CTX_PCMarge", "");
     for (forms::TextBox *b : {CTX_DatAff, CTX_NomClient, CTX_Resume, CTX_DETAIL, CTX_DetailComm, CTX_Etat,
                               CTX_QTEAFF, CTX_NUMDEV, CTX_DateArrete, CTX_LibSite, CTX_QTEFAB, CTX_QTEDISP,
                               CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotRev, CTX_Marge, CTX_PCMarge})
@@ -256,13 +265,23 @@ FPREFACT::FPREFACT(QWidget *parent)
     CTX_QTEFAB->hide();
     CTX_QTEDISP->hide();
 
-    CHK_FAC_OptCompo1 = option(fiche, options, "CHK_FAC_OptCompo1", "Editer le détail technique", DBD_FAC);
-    CHK_FAC_OptCompo4 = option(fiche, options, "CHK_FAC_OptCompo4", "Editer le détail commercial", DBD_FAC);
-    CHK_FAC_OptCompo2 =
-        option(fiche, options, "CHK_FAC_OptCompo2", "Imprimer les lignes détail de la facture", DBD_FAC);
-    CHK_FAC_OptCompo3 =
-        option(fiche, options, "CHK_FAC_OptCompo3", "Valoriser les lignes détail de la facture", DBD_FAC);
-    CHK_FAC_OptTextDevis = option(fiche, options, "CHK_FAC_OptTextDevis", "Editer le texte devis", DBD_FAC);
+    // The print options in their two groups; made in the focus order the header keeps.
+    CHK_FAC_OptCompo1 = option(fiche, nullptr, "CHK_FAC_OptCompo1", "Editer le détail technique", DBD_FAC,
+                               "A éditer (Détail affaire)");
+    CHK_FAC_OptCompo4 = option(fiche, nullptr, "CHK_FAC_OptCompo4", "Editer le détail commercial", DBD_FAC,
+                               "A éditer (Détail affaire)");
+    CHK_FAC_OptCompo2 = option(fiche, nullptr, "CHK_FAC_OptCompo2", "Imprimer les lignes détail de la facture",
+                               DBD_FAC, "A éditer (Ligne produits)");
+    CHK_FAC_OptCompo3 = option(fiche, nullptr, "CHK_FAC_OptCompo3", "Valoriser les lignes détail de la facture",
+                               DBD_FAC, "Valorisées (Détail affaire)");
+    CHK_FAC_OptTextDevis = option(fiche, nullptr, "CHK_FAC_OptTextDevis", "Editer le texte devis", DBD_FAC,
+                                  "A éditer (Détail affaire)");
+    options->addRow(new QLabel(QStringLiteral("Dans la partie texte de la facture :"), fiche));
+    for (QWidget *w : {CHK_FAC_OptTextDevis, CHK_FAC_OptCompo1, CHK_FAC_OptCompo4})
+        options->addRow(w);
+    options->addRow(new QLabel(QStringLiteral("Dans le tableau détail de la facture :"), fiche));
+    for (QWidget *w : {CHK_FAC_OptCompo2, CHK_FAC_OptCompo3})
+        options->addRow(w);
 
     SST_DETAIL = named<forms::TabControl>(fiche, "SST_DETAIL");
     creerGrilleDetail(fiche);
@@ -298,27 +317,28 @@ FPREFACT::FPREFACT(QWidget *parent)
 
     auto *boutons = new QVBoxLayout;
     ficheLayout->addLayout(boutons);
-    Cmd_Delete = forms::namedButton(fiche, "Cmd_Delete", "Supprimer la préfacture");
-    Cmd_Verif = forms::namedButton(fiche, "Cmd_Verif", "Vérifier");
+    Cmd_Delete = forms::namedButton(fiche, "Cmd_Delete", "&Suppr.", "Supprimer la préfacture");
+    Cmd_Verif = forms::namedButton(fiche, "Cmd_Verif", "&Vérifier");
     cmd_calmt = forms::namedButton(fiche, "cmd_calmt", "Calcul montants");
-    Cmd_Mag = forms::namedButton(fiche, "Cmd_Mag", "Import des sorties magasin");
-    Cmd_MDO = forms::namedButton(fiche, "Cmd_MDO", "Import main d'oeuvre constatée");
-    Cmd_Fou = forms::namedButton(fiche, "Cmd_Fou", " &Import fournitures non stockées");
+    Cmd_Mag = forms::namedButton(fiche, "Cmd_Mag", "&Import magasin", "Import des sorties magasin");
+    Cmd_MDO = forms::namedButton(fiche, "Cmd_MDO", "&Import main d'oeuvre ", "Import main d'oeuvre constatée");
+    Cmd_Fou = forms::namedButton(fiche, "Cmd_Fou", "&Import fournitures", "&Import fournitures non stockées");
     Cmd_AjustMO = forms::namedButton(fiche, "Cmd_AjustMO", "Ajuster MO");
     CMD_SelQteFab = forms::namedButton(fiche, "CMD_SelQteFab", "Qté &Fabriquée ->");
     CMD_AFFAIRE = forms::namedButton(fiche, "CMD_AFFAIRE", "Affaire");
     CMD_SelQteFab->hide();
     Pic_boutons_2 = named<forms::PictureBox>(fiche, "Pic_boutons_2");
     auto *save = new QHBoxLayout(Pic_boutons_2);
-    Cmd_Annul = forms::namedButton(Pic_boutons_2, "Cmd_Annul", "A&nnul");
-    Cmd_Update = forms::namedButton(Pic_boutons_2, "Cmd_Update", "&Enreg.");
+    Cmd_Annul = forms::namedButton(Pic_boutons_2, "Cmd_Annul", "A&nnul", "Annuler les modifications");
+    Cmd_Update = forms::namedButton(Pic_boutons_2, "Cmd_Update", "&Enreg.", "Enregistrer la saisie (F10)");
     save->addWidget(Cmd_Annul);
     save->addWidget(Cmd_Update);
     Pic_Boutons_3 = named<forms::PictureBox>(fiche, "Pic_Boutons_3");
     auto *print = new QHBoxLayout(Pic_Boutons_3);
     const char *const imprimer[] = {"&Aperçu", "&Impr", "I&mpr/chx"};
+    const char *const bulles[] = {"Aperçu", "Impression fiche de travaux", "Impression avec choix"};
     for (int i = 0; i < 3; ++i) {
-        m_imprimer[i] = forms::namedButton(Pic_Boutons_3, "Cmd_Imprimer", imprimer[i]);
+        m_imprimer[i] = forms::namedButton(Pic_Boutons_3, "Cmd_Imprimer", imprimer[i], bulles[i]);
         m_imprimer[i]->setProperty("Index", i);
         print->addWidget(m_imprimer[i]);
     }
@@ -435,9 +455,11 @@ void FPREFACT::remplirCombos()
     reference::init_combo(BXC_ModPaie, c.Tab_ModeRegl_Lib);
     reference::init_combo(BXC_TYPTRAIT, c.Tab_ModeFact_Lib);
     reference::init_combo(BXC_CondPaie, c.Tab_TCDP_libelle);
+    // The rates as the workstation writes numbers ("5,5"); kept in single precision, they are
+    // rounded to four decimals first so that 19.6 shows as "19,6".
     QStringList taux;
     for (float t : c.Tab_TTVA_Taux)
-        taux.append(QString::number(double(t)));
+        taux.append(forms::numberText(ui::Arrondi(double(t), 4)));
     reference::init_combo(BXC_CODTVADef, taux);
     reference::init_combo(BXC_CodTVAPort, taux);
     for (QComboBox *box : {BXC_Imputdef, BXC_ImputPort}) {
@@ -760,7 +782,12 @@ void FPREFACT::refresh_infos()
         return;
     }
     if (job->eof()) {
-        forms::messageBox(core::TRAD(QStringLiteral("N° d'affaire inconnu.")));
+        // No figure of the job shown before stays beside a record whose job is gone.
+        for (forms::TextBox *b : {CTX_DatAff, CTX_NomClient, CTX_Resume, CTX_DETAIL, CTX_DetailComm, CTX_Etat,
+                                  CTX_QTEAFF, CTX_NUMDEV, CTX_MtDevis, CTX_DateArrete})
+            b->clear();
+        if (!m_sansMessageAffaire)
+            forms::messageBox(core::TRAD(QStringLiteral("N° d'affaire inconnu.")));
         return;
     }
     const auto champ = [&](const char *name) { return job->value(QString::fromLatin1(name)); };

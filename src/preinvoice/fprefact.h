@@ -135,6 +135,8 @@ public:
     QPushButton *Cmd_ADD, *Cmd_Annul, *Cmd_Update, *Cmd_Delete, *Cmd_Verif, *cmd_calmt, *Cmd_Mag, *Cmd_MDO, *Cmd_Fou,
         *Cmd_AjustMO, *Cmd_Total, *CMD_REFRESH, *Cmd_Quitter, *Cmd_RestaureSQL, *CMD_SelQteFab, *CMD_AFFAIRE;
     QPushButton *Cmd_Imprimer(int index) const { return m_imprimer[index]; }
+    // The macro button of the work windows, in its box under the list.
+    QWidget *TLB_MACRO = nullptr;
 
     // --- The line grid (fprefact_lignes.cpp)
     void DBG_Detail_RowFetch(int row);
@@ -317,9 +319,9 @@ public:
     void activerImports();
     // Whether a pre-invoice and its job are there to import into; false: the focus placed.
     bool importPossible();
-    // The chosen units' suffixes and the period; false when the period is needed and the
-    // pre-invoice date is no date (its message shown).
-    bool filtreImport(QStringList &suffixes, PeriodeImport &periode, bool toutesUnites);
+    // The chosen units' suffixes, the period and the suffixes of the units billed elsewhere;
+    // false when the period is needed and the pre-invoice date is no date (its message shown).
+    bool filtreImport(QStringList &suffixes, PeriodeImport &periode, bool toutesUnites, QStringList &exclus);
     // A row appended for an import; its end: the empty row, totals, the creation's freeze.
     int ligneImport();
     void finImport(QPushButton *bouton, int ajoutees, int actif, int colonne);
@@ -333,10 +335,14 @@ public:
     void Cmd_SelFabFermer_Click();
     // Frozen by the first import of a creation, until every line is deleted.
     bool choixFige() const;
+    // The panel floats over the sheet: sized to show its units and buttons, inside the sheet.
+    void placerChoixUnites();
     // A refusal of the line write-back met inside the save's transaction, shown after it.
     std::optional<std::pair<int, QString>> m_refusLignes;
     bool m_dansEnregistrement = false;
     bool m_choixEnCours = false;
+    // Set while a cancel shows the stored record again: a job gone is not said again then.
+    bool m_sansMessageAffaire = false;
     // --- Verification, list total and toolbar, print (fprefact_verification.cpp, fprefact_impression.cpp)
     void brancherVerification();
     void Cmd_Verif_Click();

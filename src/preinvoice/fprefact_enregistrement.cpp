@@ -146,9 +146,10 @@ void ecrireEntete(db::Database &appli, forms::RecordControl &source, const QStri
 
 void FPREFACT::installerEnregistrement()
 {
-    // The record commands are built: their buttons follow the rights and the job's state.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Cmd_ADD, Cmd_Annul, Cmd_Update, Cmd_Delete, CMD_REFRESH}) {
+    // The record commands and the units button are built: their buttons follow the rights and
+    // the job's state (the units button is shown only while a creation may choose units).
+    for (QWidget *w : std::initializer_list<QWidget *>{Cmd_ADD, Cmd_Annul, Cmd_Update, Cmd_Delete, CMD_REFRESH,
+                                                        CMD_SelQteFab}) {
         m_aVenir.remove(w);
         w->setEnabled(true);
     }
@@ -318,6 +319,7 @@ void FPREFACT::CMD_SelQteFab_Click()
             DBD_AFF_DETAIL->refresh();
         }
         if (DBD_AFF_DETAIL->hasRecord()) {
+            placerChoixUnites();
             FRM_DetailAff->raise();
             FRM_DetailAff->show();
             ui::Donner_Focus(DBG_DetailAff);
@@ -648,6 +650,12 @@ void FPREFACT::Cmd_Annul_Click()
         Frm_Alerte->hide();
         if (DBD_FAC->hasRecord()) {
             DBD_FAC->updateControls();
+            // The record comes back as stored, without the warnings of a job being chosen.
+            m_sansMessageAffaire = true;
+            const struct Fin {
+                bool &drapeau;
+                ~Fin() { drapeau = false; }
+            } fin{m_sansMessageAffaire};
             init_detail_fiche();
             ui::Donner_Focus(CTX_FAC_Numaff);
         } else {

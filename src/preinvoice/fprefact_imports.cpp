@@ -95,10 +95,15 @@ bool FPREFACT::importPossible()
     return true;
 }
 
-bool FPREFACT::filtreImport(QStringList &suffixes, PeriodeImport &periode, bool toutesUnites)
+bool FPREFACT::filtreImport(QStringList &suffixes, PeriodeImport &periode, bool toutesUnites,
+                            QStringList &exclus)
 {
     suffixes.clear();
+    exclus.clear();
     if (Qte_Affaire != 1) {
+        // A unit billed by another pre-invoice or invoice is never billed again, whatever is chosen.
+        exclus = Suffixes_Unites(Unites_Facturees(*core::ctx().Db_Appli, CTX_FAC_Numaff->text().trimmed(),
+                                                  Mode_Creation ? QString() : CTX_FAC_NumFact->text()));
         suffixes = Suffixes_Unites(Unites_Cochees);
         // Every unit of the job chosen: the whole job, whatever the dates.
         if (toutesUnites && !suffixes.isEmpty()) {
@@ -160,12 +165,12 @@ void FPREFACT::Cmd_Mag_Click()
         }
         if (!stock::ouvre_stock() || !importPossible())
             return;
-        QStringList suffixes;
+        QStringList suffixes, exclus;
         PeriodeImport periode;
-        if (!filtreImport(suffixes, periode, false))
+        if (!filtreImport(suffixes, periode, false, exclus))
             return;
         const QString numAff = CTX_FAC_Numaff->text().trimmed();
-        const std::vector<SortieStock> sorties = Selection_Stock(*c.Db_Stock, numAff, suffixes, periode);
+        const std::vector<SortieStock> sorties = Selection_Stock(*c.Db_Stock, numAff, suffixes, periode, exclus);
         BoundGrid *g = DBG_Detail;
         int ajoutees = 0, actif = 0;
         // The discount of each article class, looked up once per run.
@@ -286,9 +291,9 @@ void FPREFACT::Cmd_MDO_Click()
     try {
         if (Niveau_Droits < 2 || !importPossible())
             return;
-        QStringList suffixes;
+        QStringList suffixes, exclus;
         PeriodeImport periode;
-        if (!filtreImport(suffixes, periode, true))
+        if (!filtreImport(suffixes, periode, true, exclus))
             return;
         if (Taux_MO_Client == 0) {
             const QVariant taux =
@@ -302,7 +307,7 @@ void FPREFACT::Cmd_MDO_Click()
         if (!c.Db_Planning)
             throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
         const std::vector<HeuresSection> heures =
-            Selection_Heures(*c.Db_Planning, CTX_FAC_Numaff->text().trimmed(), suffixes, periode);
+            Selection_Heures(*c.Db_Planning, CTX_FAC_Numaff->text().trimmed(), suffixes, periode, exclus);
         BoundGrid *g = DBG_Detail;
         int ajoutees = 0;
         {

@@ -32,6 +32,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -126,20 +128,55 @@ void FPREFACT::installerTotaux(QWidget *fiche)
             colonne->addRow(QString::fromUtf8(caption), b);
         return b;
     };
-    CTX_TotVenMAG = champ("CTX_TotVenMAG", "Vente magasin");
-    CTX_TotVenFOU = champ("CTX_TotVenFOU", "Vente fournitures");
-    CTX_TotVenMDO = champ("CTX_TotVenMDO", "Vente main d'oeuvre");
-    CTX_TotVen = champ("CTX_TotVen", "Prix de vente");
-    CTX_MARGEMAG = champ("CTX_MARGEMAG", "Marge magasin");
-    CTX_MARGEFOU = champ("CTX_MARGEFOU", "Marge fournitures");
-    CTX_MARGEMO = champ("CTX_MARGEMO", "Marge main d'oeuvre");
-    CTX_PCMarge_Mag = champ("CTX_PCMarge_Mag", "% magasin");
-    CTX_PCMarge_FOU = champ("CTX_PCMarge_FOU", "% fournitures");
-    CTX_PCMarge_MO = champ("CTX_PCMarge_MO", "% main d'oeuvre");
+    CTX_TotVenMAG = champ("CTX_TotVenMAG", nullptr);
+    CTX_TotVenFOU = champ("CTX_TotVenFOU", nullptr);
+    CTX_TotVenMDO = champ("CTX_TotVenMDO", nullptr);
+    CTX_TotVen = champ("CTX_TotVen", nullptr);
+    CTX_MARGEMAG = champ("CTX_MARGEMAG", nullptr);
+    CTX_MARGEFOU = champ("CTX_MARGEFOU", nullptr);
+    CTX_MARGEMO = champ("CTX_MARGEMO", nullptr);
+    CTX_PCMarge_Mag = champ("CTX_PCMarge_Mag", nullptr);
+    CTX_PCMarge_FOU = champ("CTX_PCMarge_FOU", nullptr);
+    CTX_PCMarge_MO = champ("CTX_PCMarge_MO", nullptr);
     CTX_MTTVACalcul = champ("CTX_MTTVACalcul", nullptr);
     CTX_MTTVACalcul->hide();
-    CTX_MarCom_TOT = champ("CTX_MarCom_TOT", "Marge réalisée");
-    CTX_PC_MarCom = champ("CTX_PC_MarCom", "% du facturé");
+    // The lines' totals: a row per kind of priced line and their total, a column per figure.
+    const auto tableau = [&](const char *titre, const QStringList &colonnes) {
+        auto *cadre = new QGroupBox(QString::fromUtf8(titre), fiche);
+        auto *grille = new QGridLayout(cadre);
+        for (int c = 0; c < colonnes.size(); ++c)
+            grille->addWidget(new QLabel(colonnes.at(c), cadre), 0, c + 1);
+        colonne->addRow(cadre);
+        return grille;
+    };
+    const auto rangee = [](QGridLayout *grille, QWidget *titre, const QList<QWidget *> &champs) {
+        const int r = grille->rowCount();
+        if (titre)
+            grille->addWidget(titre, r, 0);
+        for (int c = 0; c < champs.size(); ++c)
+            grille->addWidget(champs.at(c), r, c + 1);
+    };
+    QGridLayout *lignes = tableau("TOTAUX DES LIGNES DETAIL",
+                                  {QStringLiteral("Prix de revient"), QStringLiteral("Prix de vente"),
+                                   QStringLiteral("Marge (théorique)"), QStringLiteral("% (du PDV)")});
+    QWidget *cadreLignes = lignes->parentWidget();
+    rangee(lignes, new QLabel(QStringLiteral("Magasin"), cadreLignes),
+           {CTX_TotRevMAG, CTX_TotVenMAG, CTX_MARGEMAG, CTX_PCMarge_Mag});
+    rangee(lignes, new QLabel(QStringLiteral("Fournitures"), cadreLignes),
+           {CTX_TotRevFOU, CTX_TotVenFOU, CTX_MARGEFOU, CTX_PCMarge_FOU});
+    rangee(lignes, new QLabel(QStringLiteral("M. d'oeuvre"), cadreLignes),
+           {CTX_TotRevMDO, CTX_TotVenMDO, CTX_MARGEMO, CTX_PCMarge_MO});
+    rangee(lignes, new QLabel(QStringLiteral("TOTAL"), cadreLignes), {CTX_TotRev, CTX_TotVen, CTX_Marge, CTX_PCMarge});
+
+    // The realised margin: the amount invoiced against the job's real expenses.
+    QGridLayout *reelle =
+        tableau("MARGE REELLE", {QStringLiteral("Marge réalisée"), QStringLiteral("% du facturé")});
+    QWidget *cadreReel = reelle->parentWidget();
+    reelle->addWidget(new QLabel(QStringLiteral("(Evaluée entre les dépenses réelles et le montant facturé)"),
+                                 cadreReel),
+                      reelle->rowCount(), 0, 1, 3);
+    CTX_MarCom_TOT = champ("CTX_MarCom_TOT", nullptr);
+    CTX_PC_MarCom = champ("CTX_PC_MarCom", nullptr);
     const auto libelle = [&](const char *name, const char *caption) {
         auto *l = named<QLabel>(fiche, QString::fromLatin1(name));
         l->setText(QString::fromUtf8(caption));
@@ -159,22 +196,27 @@ void FPREFACT::installerTotaux(QWidget *fiche)
         {CTL_MarCom_FOU, {CTX_MarCom_Fou, CTX_PC_MarCom_Fou}},
         {CTL_MarCom_MO, {CTX_MarCom_MO, CTX_PC_MarCom_MO}}};
     for (const auto &[l, boites] : categories) {
-        auto *ligne = new QHBoxLayout;
-        ligne->addWidget(boites.first);
-        ligne->addWidget(boites.second);
-        colonne->addRow(l, ligne);
+        rangee(reelle, l, {boites.first, boites.second});
         l->hide();
         boites.first->hide();
         boites.second->hide();
     }
+    rangee(reelle, nullptr, {CTX_MarCom_TOT, CTX_PC_MarCom});
     Frm_cadreDevis = named<forms::PictureBox>(fiche, "Frm_cadreDevis");
     auto *cadre = new QVBoxLayout(Frm_cadreDevis);
     cadre->addWidget(new QLabel(QStringLiteral("Facturation alignée sur le devis"), Frm_cadreDevis));
     colonne->addRow(Frm_cadreDevis);
     Frm_cadreDevis->hide();
-    CTL_TYPTRAIT = named<QLabel>(fiche, "CTL_TYPTRAIT");
+    // The bill type's label is its row's, shown and hidden with it.
+    for (QFormLayout *f : fiche->findChildren<QFormLayout *>())
+        if (auto *label = qobject_cast<QLabel *>(f->labelForField(BXC_TYPTRAIT)))
+            CTL_TYPTRAIT = label;
+    if (!CTL_TYPTRAIT) {
+        CTL_TYPTRAIT = new QLabel(fiche);
+        colonne->addRow(CTL_TYPTRAIT);
+    }
+    CTL_TYPTRAIT->setObjectName(QStringLiteral("CTL_TYPTRAIT"));
     CTL_TYPTRAIT->setText(QStringLiteral("Type de traite"));
-    colonne->addRow(CTL_TYPTRAIT);
     CTL_TYPTRAIT->hide();
     BXC_TYPTRAIT->hide();
     // The two focus stops framing the header.

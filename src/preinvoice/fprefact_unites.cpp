@@ -15,10 +15,14 @@
 #include "ui/focus.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace preinvoice {
 
@@ -65,6 +69,22 @@ void FPREFACT::creerChoixUnites()
     connect(DBG_DetailAff, &forms::GridBase::cellClicked, this, &FPREFACT::DBG_DetailAff_Click);
     connect(CMD_SelFabTout, &QPushButton::clicked, this, &FPREFACT::CMD_SelFabTout_Click);
     connect(Cmd_SelFabFermer, &QPushButton::clicked, this, &FPREFACT::Cmd_SelFabFermer_Click);
+}
+
+void FPREFACT::placerChoixUnites()
+{
+    // No layout places the panel: it takes the room its grid's columns and a few units need,
+    // within the sheet, below the header's first fields.
+    QWidget *fiche = FRM_DetailAff->parentWidget();
+    int largeur = 2 * FRM_DetailAff->frameWidth() + 24 + DBG_DetailAff->view()->verticalHeader()->width();
+    for (int col = 0; col < DBG_DetailAff->view()->model()->columnCount(); ++col)
+        if (!DBG_DetailAff->view()->isColumnHidden(col))
+            largeur += DBG_DetailAff->view()->columnWidth(col);
+    QSize taille = FRM_DetailAff->sizeHint().expandedTo(QSize(largeur, 240));
+    taille = taille.boundedTo(fiche->size());
+    FRM_DetailAff->resize(taille);
+    FRM_DetailAff->move(std::max(0, (fiche->width() - taille.width()) / 2),
+                        std::max(0, std::min(40, fiche->height() - taille.height())));
 }
 
 void FPREFACT::DBG_DetailAff_Click(int row, int col)

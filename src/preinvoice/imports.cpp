@@ -26,20 +26,30 @@ QString texte(const db::Recordset &rs, const QString &champ)
 }
 
 // The unit and period condition on an imputation and a date: with suffixes, the chosen units'
-// costs at any date and the job's own within the period; without, every cost of the job.
+// costs at any date and the job's own within the period; without, every cost of the job. The
+// units already billed elsewhere are left out either way.
 QString filtreUnites(const QString &imput, const QString &date, const QString &numAff,
-                     const QStringList &suffixes, const PeriodeImport &periode, QVariantList &params)
+                     const QStringList &suffixes, const PeriodeImport &periode, const QStringList &exclus,
+                     QVariantList &params)
 {
-    if (suffixes.isEmpty())
-        return {};
-    QString marques;
-    for (const QString &s : suffixes) {
-        marques += marques.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        params << s;
+    const auto marques = [&params](const QStringList &valeurs) {
+        QString m;
+        for (const QString &v : valeurs) {
+            m += m.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            params << v;
+        }
+        return m;
+    };
+    const QString suffixe = QStringLiteral("SUBSTR(%1, LENGTH(%1) - 2, 3)").arg(imput);
+    QString filtre;
+    if (!suffixes.isEmpty()) {
+        filtre = QStringLiteral(" AND (%1 IN (%2)").arg(suffixe, marques(suffixes));
+        params << numAff << periode.debut << periode.fin;
+        filtre += QStringLiteral(" OR (%1 = ? AND %2 > ? AND %2 <= ?))").arg(imput, date);
     }
-    params << numAff << periode.debut << periode.fin;
-    return QStringLiteral(" AND (SUBSTR(%1, LENGTH(%1) - 2, 3) IN (%3) OR (%1 = ? AND %2 > ? AND %2 <= ?))")
-        .arg(imput, date, marques);
+    if (!exclus.isEmpty())
+        filtre += QStringLiteral(" AND %1 NOT IN (%2)").arg(suffixe, marques(exclus));
+    return filtre;
 }
 
 } // namespace
@@ -54,6 +64,21 @@ std::optional<PeriodeImport> Periode_Import(const QString &dateArrete, const QSt
     return p;
 }
 
+QList<int> Unites_Facturees(db::Database &appli, const QString &numAff, const QString &numFact)
+{
+    QList<int> unites;
+    auto rs = appli.openRecordset(
+        QStringLiteral("SELECT TAFF_DETAIL_NumSeq, TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? "
+                       "ORDER BY TAFF_DETAIL_NumSeq"),
+        {numAff}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString lien = texte(*rs, QStringLiteral("TAFF_DETAIL_NumFact")).trimmed();
+        if (!lien.isEmpty() && lien != numFact.trimmed())
+            unites << rs->value(QStringLiteral("TAFF_DETAIL_NumSeq")).toInt();
+    }
+    return unites;
+}
+
 QStringList Suffixes_Unites(const QList<int> &unites)
 {
     QStringList s;
@@ -63,11 +88,12 @@ QStringList Suffixes_Unites(const QList<int> &unites)
 }
 
 std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &numAff,
-                                         const QStringList &suffixes, const PeriodeImport &periode)
+                                         const QStringList &suffixes, const PeriodeImport &periode,
+                                         const QStringList &exclus)
 {
     QVariantList params{numAff};
     const QString filtre = filtreUnites(QStringLiteral("m.TMVTS_IMP1"), QStringLiteral("m.TMVTS_DATE"),
-                                        numAff, suffixes, periode, params);
+                                        numAff, suffixes, periode, exclus, params);
     auto rs = stock.openRecordset(
         QStringLiteral(
             "SELECT m.TMVTS_CODART AS CODART, SUM(m.TMVTS_QTE) AS SommeDeTMVTS_QTE, a.TARTI_LIBART, "
@@ -136,7 +162,8 @@ double Cout_Fourniture(double prixUnit, double remise, double coefFraisAffaire)
 }
 
 std::vector<HeuresSection> Selection_Heures(db::Database &planning, const QString &numAff,
-                                            const QStringList &suffixes, const PeriodeImport &periode)
+                                            const QStringList &suffixes, const PeriodeImport &periode,
+                                            const QStringList &exclus)
 {
     const QString revient =
         QStringLiteral("CASE WHEN COALESCE(o.TOPE_CoutHRevient, 0) <> 0 THEN o.TOPE_CoutHRevient "
@@ -146,7 +173,7 @@ std::vector<HeuresSection> Selection_Heures(db::Database &planning, const QStrin
                        "ELSE s.TSEC_CoutHVente END");
     QVariantList params{numAff};
     const QString filtre = filtreUnites(QStringLiteral("h.THEU_NumAff"), QStringLiteral("h.THEU_DATE"),
-                                        numAff, suffixes, periode, params);
+                                        numAff, suffixes, periode, exclus, params);
     auto rs = planning.openRecordset(
         QStringLiteral(
             "SELECT h.THEU_NumAff AS IMPUT, h.THEU_CODSEC AS CODSEC, MIN(s.TSEC_LIBSEC) AS LIBSEC, "

@@ -30,6 +30,10 @@ std::optional<PeriodeImport> Periode_Import(const QString &dateArrete, const QSt
 // The unit suffixes of the chosen units ("-" and the unit number on two digits), in their order.
 QStringList Suffixes_Unites(const QList<int> &unites);
 
+// The units of a multi-unit job already linked to another pre-invoice or invoice than `numFact`
+// (empty for a pre-invoice being created): their costs were billed with that document.
+QList<int> Unites_Facturees(db::Database &appli, const QString &numAff, const QString &numFact);
+
 // One article issued from stock for the job, its issues summed (returns netted).
 struct SortieStock {
     QString codArt, libArt, libArt2, unite, classeRemise, sousType;
@@ -43,9 +47,10 @@ struct SortieStock {
 };
 // The job's issues, by article code; with suffixes, those of the chosen units at any date and
 // the job's own within the period only. Articles missing from the file are ignored, articles
-// whose issues sum to 0 dropped.
+// whose issues sum to 0 dropped. Costs of the units of `exclus` (their suffixes) are never taken.
 std::vector<SortieStock> Selection_Stock(db::Database &stock, const QString &numAff,
-                                         const QStringList &suffixes, const PeriodeImport &periode);
+                                         const QStringList &suffixes, const PeriodeImport &periode,
+                                         const QStringList &exclus = {});
 
 // One line of a supplier order placed for the job (empty numbers read as 0).
 struct LigneCommande {
@@ -72,9 +77,10 @@ struct HeuresSection {
 };
 // The job's hours (the chosen units' at any date, the job's own within the period), with the
 // rates of their operation when not 0, else of their section; sections or operations missing
-// from their tables count too. Ordered by section.
+// from their tables count too; the hours of the units of `exclus` never. Ordered by section.
 std::vector<HeuresSection> Selection_Heures(db::Database &planning, const QString &numAff,
-                                            const QStringList &suffixes, const PeriodeImport &periode);
+                                            const QStringList &suffixes, const PeriodeImport &periode,
+                                            const QStringList &exclus = {});
 // The account of a labour line: its section's, else the default labour account.
 QString Imputation_MO(const HeuresSection &h, const QString &imputDefautMO);
 // The label of a labour line: the section's, or "SECTION INCONNUE".

@@ -15,6 +15,7 @@
 #include "forms/widgets.h"
 #include "office/f_rpt.h"
 #include "office/fchxrpt.h"
+#include "office/macros.h"
 #include "office/rpt_rapport.h"
 #include "ui/documents.h"
 #include "ui/menulighting.h"
@@ -182,6 +183,9 @@ FDEPENSE::FDEPENSE(QWidget *parent)
         bas->addWidget(Cmd_Imprimer[i]);
         connect(Cmd_Imprimer[i], &QPushButton::clicked, this, [this, i] { Cmd_Imprimer_Click(i); });
     }
+    forms::PictureBox *macro = office::creerBoiteMacro(this);
+    bas->addWidget(macro);
+    TLB_MACRO = macro->findChild<QWidget *>(QStringLiteral("TLB_MACRO"));
     Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", QStringLiteral("&Quit"));
     bas->addWidget(Cmd_Quitter);
     layout->addLayout(bas);

@@ -38,6 +38,8 @@ public:
     QLabel *CTL_TotMAG, *CTL_TotFOU, *CTL_TOTmdoF, *CTL_TOTmdoH, *CTL_MAG, *CTL_FOU, *CTL_MDO;
     QCheckBox *Chk_LignesAZero, *Chk_Detail_MO, *CHK_SEPARE;
     QPushButton *Cmd_Quitter, *Cmd_Images, *Cmd_CloseDetCmde, *Cmd_Imprimer[3];
+    // The macro button of the work windows, in its box.
+    QWidget *TLB_MACRO = nullptr;
     forms::PictureBox *Frm_DetCmde;
     forms::TextBox *CTX_NumCmde, *CTX_DatCmde, *CTX_INITOPER, *CTX_CodFourn, *CTX_RefFourn, *CTX_Qte, *CTX_PrixUnit,
         *CTX_DatLivrSouh;

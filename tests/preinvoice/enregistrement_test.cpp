@@ -934,6 +934,98 @@ TEST_P(Enreg, ADemoJobPreInvoicedAndDeletedAgain)
               2);
 }
 
+// The record commands as the user gives them: each button clicked, F10 and F8 pressed.
+TEST_P(Enreg, TheRecordCommandsByTheirButtonsAndKeys)
+{
+    job("Z0030", " ", 1);
+    open();
+    // "&Nouveau" on the list, the job chosen, the header completed, saved by F10.
+    w->SST_Onglet->setTab(0);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    ASSERT_TRUE(w->Mode_Creation);
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    choisir("Z0030", false);
+    w->CTX_FAC_NumCmdCli->setFocus();
+    QApplication::processEvents();
+    completer();
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok); // the amount differs from the lines' total
+    QTest::keyClick(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+    EXPECT_FALSE(w->Mode_Creation) << messages().join('|').toStdString();
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'PF-Z0030'"), 1);
+
+    // A change saved by "&Enreg.".
+    w->CTX_FAC_NumCmdCli->setText("CDE-30");
+    w->CTX_FAC_NumCmdCli->setDataChanged(true);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(w->Cmd_Update->isEnabled());
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(valeur("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = 'PF-Z0030'").toString(), "CDE-30");
+
+    // F8 goes to the list, "&Rafraîchir" keeps the pre-invoice current.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F8);
+    EXPECT_EQ(w->SST_Onglet->tab(), 0);
+    ASSERT_TRUE(w->CMD_REFRESH->isEnabled());
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-Z0030");
+
+    // "&Suppr." on the sheet, confirmed.
+    ASSERT_TRUE(positionner("PF-Z0030"));
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    ASSERT_TRUE(w->Cmd_Delete->isEnabled());
+    QTest::mouseClick(w->Cmd_Delete, Qt::LeftButton);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().first(), "Confirmer la suppression");
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'PF-Z0030'"), 0);
+
+    // "&Quit" closes the window with nothing pending.
+    w->SST_Onglet->setTab(0);
+    QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// "A&nnul" of a new pre-invoice shows the pre-invoice shown before it as stored: its own job's
+// figures, not the cancelled job's, and no message.
+TEST_P(Enreg, AnnulOfANewPreInvoiceShowsTheStoredRecord)
+{
+    job("Z0040", " ", 1);
+    job("Z0041", "P", 1);
+    fam->run(2, "UPDATE TAFF SET TAFF_LibOpe = 'Plateau', TAFF_DatCrea = ? WHERE TAFF_Numaff = 'Z0041'",
+             {QDate(2029, 6, 3)});
+    prefacture("PF-Z0041", "Z0041");
+    open();
+    ASSERT_TRUE(positionner("PF-Z0041"));
+    const QStringList avant{w->CTX_FAC_Numaff->text(), w->CTX_DatAff->text(), w->CTX_Resume->text(),
+                            w->CTX_QTEAFF->text(), w->CTX_FAC_MtHT->text()};
+    ASSERT_EQ(avant.at(2), "Plateau");
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    choisir("Z0040", false);
+    ASSERT_EQ(w->CTX_Resume->text(), "Travaux Z0040");
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Annul, Qt::LeftButton);
+    EXPECT_FALSE(w->Mode_Creation);
+    EXPECT_EQ(messages(), QStringList{});
+    EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-Z0041");
+    EXPECT_EQ((QStringList{w->CTX_FAC_Numaff->text(), w->CTX_DatAff->text(), w->CTX_Resume->text(),
+                           w->CTX_QTEAFF->text(), w->CTX_FAC_MtHT->text()}),
+              avant);
+    EXPECT_FALSE(w->DBC_FAC_NumAff->isVisibleTo(w));
+    EXPECT_EQ(w->windowTitle(), w->Titre_Fenetre);
+
+    // The demo's first pre-invoice, whose job is gone: none of the cancelled job's figures stay.
+    ASSERT_TRUE(positionner("PF-A0204"));
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    choisir("Z0040", false);
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Annul, Qt::LeftButton);
+    EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-A0204");
+    EXPECT_EQ(w->CTX_FAC_Numaff->text(), "A0204");
+    for (forms::TextBox *b : {w->CTX_DatAff, w->CTX_NomClient, w->CTX_Resume, w->CTX_QTEAFF, w->CTX_Etat})
+        EXPECT_EQ(b->text(), QString()) << b->objectName().toStdString();
+    EXPECT_EQ(messages(), QStringList{});
+}
+
 INSTANTIER_MOTEURS(Enreg);
 
 } // namespace

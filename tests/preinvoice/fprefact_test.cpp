@@ -486,6 +486,51 @@ TEST_P(Prefact, TheMenuItemOpensOneWindow)
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("VOLSKAR: Pré-facturation")));
 }
 
+// The VAT combos list the rates as the workstation writes numbers, single-precision rates
+// included.
+TEST_P(Prefact, TheVatCombosListTheRatesInTheFrenchForm)
+{
+    fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('8', 19.6, '445713')");
+    reference::init_tables();
+    open();
+    const QStringList &codes = ctx().Tab_TTVA_Code;
+    const std::pair<const char *, const char *> cas[] = {{"1", "20"}, {"2", "5,5"}, {"8", "19,6"}};
+    for (const auto &[code, texte] : cas)
+        for (QComboBox *box : {w->BXC_CODTVADef, w->BXC_CodTVAPort}) {
+            const int i = int(codes.indexOf(QString::fromLatin1(code)));
+            ASSERT_GE(i, 0) << code;
+            EXPECT_EQ(box->itemText(i), QString::fromUtf8(texte)) << box->objectName().toStdString();
+        }
+}
+
+// Every command of an editable pre-invoice is there to be clicked once the window is open, and
+// the units button once a multi-unit job is chosen: none stays greyed for good.
+TEST_P(Prefact, NoCommandStaysGreyed)
+{
+    open();
+    for (QPushButton *b : {w->Cmd_ADD, w->CMD_REFRESH, w->Cmd_Total, w->Cmd_Quitter, w->Cmd_RestaureSQL})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    ASSERT_TRUE(w->TLB_MACRO);
+    EXPECT_TRUE(w->TLB_MACRO->isEnabled());
+    fiche(QStringLiteral("PF-A0114"));
+    for (QPushButton *b : {w->Cmd_Annul, w->Cmd_Update, w->Cmd_Delete, w->Cmd_Verif, w->cmd_calmt, w->Cmd_Mag,
+                           w->Cmd_Fou, w->Cmd_MDO, w->CMD_AFFAIRE, w->Cmd_Imprimer(0), w->Cmd_Imprimer(1),
+                           w->Cmd_Imprimer(2)})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    job("Z0050", " ", 3, {"", "", ""});
+    forms::testing::reset();
+    w->SST_Onglet->setTab(0);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    ASSERT_TRUE(w->Mode_Creation);
+    w->DBC_FAC_NumAff_GotFocus();
+    for (int r = 0; r < w->DBC_FAC_NumAff->rowCount(); ++r)
+        if (w->DBC_FAC_NumAff->columnText(r, 0) == u"Z0050")
+            w->DBC_FAC_NumAff->setCurrentIndex(r);
+    w->DBC_FAC_NumAff_LostFocus();
+    EXPECT_TRUE(w->CMD_SelQteFab->isVisible());
+    EXPECT_TRUE(w->CMD_SelQteFab->isEnabled());
+}
+
 INSTANTIER_MOTEURS(Prefact);
 
 } // namespace

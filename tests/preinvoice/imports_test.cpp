@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -311,6 +312,49 @@ TEST_P(Imports, JobDeDemonstration)
     for (const LigneCommande &x : Selection_Fournitures(*ctx().Db_Achats, "A0122"))
         t << x.refFourn;
     EXPECT_EQ(t, (QStringList{"HYD-P12", "FLEX-08"}));
+}
+
+// The units already billed by another document: their costs are left out of every selection,
+// with or without a unit list; a pre-invoice's own units are not "another document".
+TEST_P(Imports, UnitesDejaFacturees)
+{
+    fam->run(2, "INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_NumFact) VALUES "
+                "('T9001', 1, NULL), ('T9001', 2, 'F29001'), ('T9001', 3, 'PF-T9001'), ('T9001', 4, ' '), "
+                "('T9002', 1, 'F29002')");
+    EXPECT_EQ(Unites_Facturees(*ctx().Db_Appli, "T9001", QString()), (QList<int>{2, 3}));
+    EXPECT_EQ(Unites_Facturees(*ctx().Db_Appli, "T9001", "PF-T9001"), (QList<int>{2}));
+
+    article("ART-A", 1, 0, 1);
+    const QDate dans(2026, 2, 1);
+    for (const char *imput : {"T9001", "T9001-01", "T9001-02", "T9001-03"})
+        sortie("ART-A", imput, dans, 1, 1);
+    fam->run(3, "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES "
+                "(?, 'O90', 'T9001-01', 'S91', 1), (?, 'O90', 'T9001-02', 'S91', 2), "
+                "(?, 'O90', 'T9001-02', 'S92', 4)",
+                {dans, dans, dans});
+    const PeriodeImport p{QDate(1900, 1, 1), QDate(2026, 3, 31)};
+    const QStringList exclus = Suffixes_Unites({2, 3});
+    const struct {
+        QList<int> unites;
+        double qte;
+        double heures;
+    } cas[] = {
+        {{}, 2, 1},  // no unit chosen: the job's and unit 1's, not units 2 and 3
+        {{1}, 2, 1}, // unit 1 and the job's own in the period
+        {{1, 2}, 2, 1},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.unites.size());
+        const std::vector<SortieStock> s =
+            Selection_Stock(*ctx().Db_Stock, "T9001", Suffixes_Unites(c.unites), p, exclus);
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_DOUBLE_EQ(s[0].qte, c.qte);
+        double heures = 0;
+        for (const HeuresSection &h :
+             Selection_Heures(*ctx().Db_Planning, "T9001", Suffixes_Unites(c.unites), p, exclus))
+            heures += h.heures;
+        EXPECT_DOUBLE_EQ(heures, c.heures);
+    }
 }
 
 INSTANTIER_MOTEURS(Imports);
@@ -707,6 +751,126 @@ TEST_P(ImportsFenetre, HeuresDesUnitesAuTauxDuClient)
         w->Qte_Fab = int(c.unites.size());
         w->Cmd_MDO_Click();
         EXPECT_EQ(lignes(), c.attendu) << lignes().join('\n').toStdString();
+    }
+}
+
+// A job of four units, unit 2 invoiced on an earlier invoice: the units are chosen in the panel
+// with the mouse, reopened by their button, and no import takes the invoiced unit.
+TEST_P(ImportsFenetre, UnitesChoisiesALaSouris)
+{
+    fam->run(2, "UPDATE TAFF_DETAIL SET TAFF_DETAIL_NumFact = 'F29001' WHERE TAFF_DETAIL_Numaff = 'T9101' AND "
+                "TAFF_DETAIL_NumSeq = 2");
+    fam->run(3,
+             "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) "
+             "VALUES (?, 'O90', 'T9101-01', 'S91', 2), (?, 'O90', 'T9101-02', 'S91', 5)",
+             {QDate(2026, 2, 1), QDate(2026, 2, 1)});
+    w->SST_Onglet->setTab(0);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    ASSERT_TRUE(w->Mode_Creation);
+    int ligne = -1;
+    for (int r = 0; r < w->DBC_FAC_NumAff->rowCount(); ++r)
+        if (w->DBC_FAC_NumAff->columnText(r, 0) == u"T9101")
+            ligne = r;
+    ASSERT_GE(ligne, 0);
+    w->DBC_FAC_NumAff->setCurrentIndex(ligne);
+    w->DBC_FAC_NumAff_LostFocus();
+    w->CTX_FAC_DatFact->setText(QStringLiteral("31/03/2026"));
+    w->CTX_FAC_CODTVADef->setText(QStringLiteral("1"));
+    w->CTX_FAC_IMPUTDef->setText(QStringLiteral("706000"));
+    QApplication::processEvents();
+
+    // The panel opened by itself, whole inside the sheet, its units readable.
+    forms::DataGrid *u = w->DBG_DetailAff;
+    ASSERT_TRUE(w->FRM_DetailAff->isVisible());
+    ASSERT_EQ(u->maxRows(), 4);
+    EXPECT_TRUE(w->FRM_DetailAff->parentWidget()->rect().contains(w->FRM_DetailAff->geometry()));
+    EXPECT_GE(w->FRM_DetailAff->height(), 150);
+    QTableView *v = u->view();
+    const auto coche = [&](int row) {
+        const QRect r = v->visualRect(v->model()->index(row - 1, 0));
+        ASSERT_TRUE(v->viewport()->rect().contains(r)) << row;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    };
+    const auto coches = [&] {
+        QString t;
+        for (int r = 1; r <= u->maxRows(); ++r)
+            t += u->cellText(r, 1) == u"X" ? QLatin1Char('X') : QLatin1Char('.');
+        return t;
+    };
+    coche(1);
+    coche(2); // invoiced: no tick
+    EXPECT_EQ(coches(), QStringLiteral("X..."));
+    QTest::mouseClick(w->Cmd_SelFabFermer, Qt::LeftButton);
+    EXPECT_FALSE(w->FRM_DetailAff->isVisible());
+    EXPECT_EQ(w->Qte_Fab, 1);
+    EXPECT_EQ(w->CTX_QTEFAB->text(), QStringLiteral("1"));
+
+    // The button reopens the panel with the same ticks.
+    ASSERT_TRUE(w->CMD_SelQteFab->isVisible());
+    ASSERT_TRUE(w->CMD_SelQteFab->isEnabled());
+    QTest::mouseClick(w->CMD_SelQteFab, Qt::LeftButton);
+    ASSERT_TRUE(w->FRM_DetailAff->isVisible());
+    EXPECT_EQ(coches(), QStringLiteral("X..."));
+    QTest::mouseClick(w->Cmd_Fermer_DetailAff, Qt::LeftButton);
+    EXPECT_FALSE(w->FRM_DetailAff->isVisible());
+
+    // Unit 1's issue and hours; the supplies for one unit of four.
+    QTest::mouseClick(w->Cmd_Mag, Qt::LeftButton);
+    QTest::mouseClick(w->Cmd_MDO, Qt::LeftButton);
+    QTest::mouseClick(w->Cmd_Fou, Qt::LeftButton);
+    EXPECT_EQ(lignes(), (QStringList{"M|ART-A|1|10|30|30|1|706000", "T|MO*S91|2|30|45|90|1|706200",
+                                     "F|R-1|2.5|18.9|30|75|1|706000"}))
+        << lignes().join('\n').toStdString();
+
+    // No unit chosen at all: still nothing of the invoiced unit.
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Annul, Qt::LeftButton);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    w->DBC_FAC_NumAff->setCurrentIndex(ligne);
+    w->DBC_FAC_NumAff_LostFocus();
+    w->CTX_FAC_DatFact->setText(QStringLiteral("31/03/2026"));
+    w->CTX_FAC_CODTVADef->setText(QStringLiteral("1"));
+    w->CTX_FAC_IMPUTDef->setText(QStringLiteral("706000"));
+    ASSERT_TRUE(w->FRM_DetailAff->isVisible());
+    forms::testing::queueAnswer(QMessageBox::Yes); // no unit: "Est-ce normal ?"
+    QTest::mouseClick(w->Cmd_SelFabFermer, Qt::LeftButton);
+    EXPECT_EQ(w->Qte_Fab, 0);
+    QTest::mouseClick(w->Cmd_Mag, Qt::LeftButton);
+    QTest::mouseClick(w->Cmd_MDO, Qt::LeftButton);
+    EXPECT_EQ(lignes(), (QStringList{"M|ART-A|1|10|30|30|1|706000", "T|MO*S91|2|30|45|90|1|706200"}))
+        << lignes().join('\n').toStdString();
+}
+
+// A key typed on a locked cell of the line grid changes no row and moves to none: the grid's
+// search by first letters would take the active cell to another row, where the next keys land.
+TEST_P(ImportsFenetre, ToucheSurCelluleVerrouillee)
+{
+    choisir("T9102");
+    w->Cmd_Mag_Click(); // ART-A (5, 150) and ART-Z (1, 0), each locked in type, code, quantity, unit, total
+    const QStringList avant = lignes();
+    ASSERT_EQ(avant.size(), 2);
+    QTableView *v = g->view();
+    const struct {
+        int col;
+        int ligne;
+        Qt::Key touche; // the first letter of the other row's cell
+    } cas[] = {
+        {COL_TYPE, 1, Qt::Key_M},  {COL_CODE, 2, Qt::Key_A},   {COL_QTE, 1, Qt::Key_1},
+        {COL_UNITE, 1, Qt::Key_U}, {COL_TOTVEN, 2, Qt::Key_1},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.col);
+        ASSERT_TRUE(g->cellLocked(c.ligne, c.col));
+        v->setFocus();
+        g->setActiveCell(c.ligne, c.col);
+        QApplication::processEvents();
+        QTest::keyClick(v, c.touche);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(g->activeRow(), c.ligne);
+        EXPECT_EQ(g->activeCol(), c.col);
+        EXPECT_EQ(lignes(), avant) << lignes().join('\n').toStdString();
+        g->setEditMode(false);
     }
 }
 

@@ -408,6 +408,18 @@ TEST_P(Depenses, WindowFramesTotalsAndAbsentModules)
     }
 }
 
+// The window carries the macro box of the work windows, its button ready.
+TEST_P(Depenses, TheMacroButton)
+{
+    fam->run(2, "INSERT INTO TAFF (TAFF_NUMAFF) VALUES ('Q7778')");
+    routing::FDEPENSE *w = ouvrir("Q7778", 1);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->TLB_MACRO);
+    EXPECT_EQ(w->TLB_MACRO->objectName(), QStringLiteral("TLB_MACRO"));
+    EXPECT_TRUE(w->TLB_MACRO->isVisibleTo(w));
+    EXPECT_TRUE(w->TLB_MACRO->isEnabled());
+}
+
 TEST_P(Depenses, TheProfileRightsApplyFromTheLoad)
 {
     fam->run(2, "INSERT INTO TAFF (TAFF_NUMAFF) VALUES ('Q7777')");

@@ -660,6 +660,14 @@ void SpreadGrid::handleKey(QKeyEvent *event)
         return;
     }
     default:
+        // A character typed on a locked cell is taken by nothing: the view would otherwise
+        // search the rows by their first letters and move the active cell to another row.
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            cellLocked(activeRow(), activeCol())) {
+            event->accept();
+            return;
+        }
         GridBase::handleKey(event);
     }
 }
