@@ -235,7 +235,19 @@ FAFFGAM::FAFFGAM(QWidget *parent)
         core::showTrap(core::trapText(QStringLiteral("Proc. FAFFGAM/cmd_update_click"),
                                       core::ErrInfo{int(refusal), text}));
     });
-    DBG_GAM->view()->installEventFilter(this);
+    // The grid gets and loses the focus as a whole: its cell editors are part of it, so that
+    // the key that opens one does not leave the line being typed.
+    m_focus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *avant, QWidget *apres) {
+        const auto dedans = [this](QWidget *w) { return w && (w == DBG_GAM || DBG_GAM->isAncestorOf(w)); };
+        if (dedans(avant) == dedans(apres))
+            return;
+        if (dedans(apres)) {
+            DBG_GAM_GotFocus();
+        } else if (!FRM1_ListeSec->isVisible() && !m_decharge) {
+            bool cancel = false;
+            DBG_GAM_LeaveCell(DBG_GAM->activeRow(), DBG_GAM->activeCol(), 0, 0, &cancel);
+        }
+    });
     DBG_ListeSec->view()->installEventFilter(this);
     connect(DBG_ListeSec, &forms::GridBase::keyDown, this,
             [this](int *k, Qt::KeyboardModifiers) { DBG_ListeSec_KeyDown(k); });
@@ -251,6 +263,7 @@ FAFFGAM::FAFFGAM(QWidget *parent)
 
 FAFFGAM::~FAFFGAM()
 {
+    disconnect(m_focus);
     forms::silenceGrids(this);
     core::Context &c = core::ctx();
     if (!m_prefixePlanning.isEmpty() && c.Db_Stock) {
@@ -416,6 +429,9 @@ void FAFFGAM::Calcul_Total()
 
 void FAFFGAM::closeEvent(QCloseEvent *event)
 {
+    forms::commitEdits(this);
+    if (!aEnregistrer())
+        DBG_GAM->setChangeMade(false); // an empty entry line only: nothing to lose
     if (DBG_GAM->changeMade()) {
         forms::beep();
         forms::messageBox(TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie")));
@@ -455,6 +471,31 @@ void FAFFGAM::marquer(int row)
         return;
     DBG_GAM->markRow(row);
     DBG_GAM->setChangeMade(true);
+}
+
+bool FAFFGAM::ligneVide(int row) const
+{
+    if (!DBG_GAM->isNewRow(row))
+        return false;
+    for (int c : {COL_SECTION, COL_LIBELLE, COL_STT, COL_PRIX, COL_JOURS, COL_ORDRE})
+        if (!cell(row, c).trimmed().isEmpty())
+            return false;
+    return DBG_GAM->cellValue(row, COL_HEURES).toDouble() == 0;
+}
+
+bool FAFFGAM::aEnregistrer() const
+{
+    if (!DBG_GAM->changeMade())
+        return false;
+    for (int r = 1; r <= DBG_GAM->maxRows(); ++r) {
+        if (DBG_GAM->rowRemoved(r)) {
+            if (!DBG_GAM->isNewRow(r))
+                return true;
+        } else if ((DBG_GAM->rowMarked(r) || DBG_GAM->rowChanged(r)) && !ligneVide(r)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FAFFGAM::recharger()
@@ -520,6 +561,8 @@ void FAFFGAM::DBG_GAM_LeaveCell(int row, int col, int newRow, int newCol, bool *
                 return;
             if (DBG_GAM->isNewRow(row)) {
                 DBG_GAM->setMaxRows(row - 1);
+                if (!aEnregistrer())
+                    DBG_GAM->setChangeMade(false); // the entry line wiped was all there was
             } else {
                 DBG_GAM->removeRows(row, row);
                 DBG_GAM->setChangeMade(true);
@@ -664,14 +707,7 @@ void FAFFGAM::cacher(forms::PictureBox *panel)
 
 bool FAFFGAM::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBG_GAM->view()) {
-        if (event->type() == QEvent::FocusIn) {
-            DBG_GAM_GotFocus();
-        } else if (event->type() == QEvent::FocusOut && !FRM1_ListeSec->isVisible()) {
-            bool cancel = false;
-            DBG_GAM_LeaveCell(DBG_GAM->activeRow(), DBG_GAM->activeCol(), 0, 0, &cancel);
-        }
-    } else if (watched == DBG_ListeSec->view() && event->type() == QEvent::FocusOut) {
+    if (watched == DBG_ListeSec->view() && event->type() == QEvent::FocusOut) {
         cacher(FRM1_ListeSec);
     } else if (!filtreImport(watched, event)) {
         return true;

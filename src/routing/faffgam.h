@@ -147,6 +147,11 @@ private:
     bool planning() const;
     QString cell(int row, int col) const;
     void marquer(int row);
+    // A line not in the table that holds nothing the user typed (its hours 0 at most).
+    bool ligneVide(int row) const;
+    // Whether the grid holds something to write: a stored line removed, or a line changed that is
+    // not an empty new one. An entry line clicked or typed into and wiped is nothing to write.
+    bool aEnregistrer() const;
     void recharger();
     void ajouterLigneVide();
     void montrer(forms::PictureBox *panel, QWidget *focus);
@@ -177,6 +182,7 @@ private:
     QList<LignePlanif> m_planif; // the panel's rows: day and section
     QList<LignePlanifGamme> m_gammePlanif; // the routing lines the rows belong to
     std::function<void()> m_apresSuppression;
+    QMetaObject::Connection m_focus;
 };
 
 // Fills the planning grid with its rows (one per day and routing line, the date on the first
