@@ -274,6 +274,13 @@ TEST_P(RestaurationListe, TheFirstQueryComesBackWithItsBoundValueAndTheToolsWork
         std::sort(decroissant.begin(), decroissant.end(), std::greater<QString>());
         EXPECT_EQ(premiereColonne(grille), decroissant);
         restaurer();
+
+        // An empty selection goes back to the condition the list had first, its value with it.
+        selectionner(attendu.first());
+        selectionner(QString());
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(data->recordSourceParameters(), parametres);
+        EXPECT_EQ(premiereColonne(grille), attendu);
         w->close();
         QApplication::processEvents();
     }

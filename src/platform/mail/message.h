@@ -16,8 +16,8 @@ struct Attachment
 // A new mail message for the user to complete and send from the desktop mail client. It is
 // written as an RFC 5322 message (an .eml file) marked "X-Unsent: 1", which mail clients open
 // as a draft. Every header value (each address, the subject, the attachment names) is cut at
-// its first control character, so that no address or subject can add a header; texts beyond ASCII are written as RFC 2047 encoded
-// words (header values and attachment names).
+// its first control character, so that no address or subject can add a header; texts beyond
+// ASCII are written as RFC 2047 encoded words (header values and attachment names).
 class Message
 {
 public:
