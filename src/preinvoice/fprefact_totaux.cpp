@@ -208,6 +208,7 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     colonne->addRow(Frm_cadreDevis);
     Frm_cadreDevis->hide();
     // The bill type's label is its row's, shown and hidden with it.
+    CTL_TYPTRAIT = nullptr;
     for (QFormLayout *f : fiche->findChildren<QFormLayout *>())
         if (auto *label = qobject_cast<QLabel *>(f->labelForField(BXC_TYPTRAIT)))
             CTL_TYPTRAIT = label;

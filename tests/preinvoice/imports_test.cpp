@@ -862,6 +862,8 @@ TEST_P(ImportsFenetre, ToucheSurCelluleVerrouillee)
     for (const auto &c : cas) {
         SCOPED_TRACE(c.col);
         ASSERT_TRUE(g->cellLocked(c.ligne, c.col));
+        // Each case a search of its own: the view joins keys typed within its input interval.
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
         v->setFocus();
         g->setActiveCell(c.ligne, c.col);
         QApplication::processEvents();
