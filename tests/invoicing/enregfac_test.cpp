@@ -717,6 +717,9 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
         // Saved: nothing left to save, "Quitter" is not refused, F8 goes back to the list.
         EXPECT_FALSE(w->Cmd_Update->isEnabled());
         EXPECT_FALSE(ui::Saisie_En_Cours(w));
+        // Refreshed, the new invoice stays shown.
+        QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
         touche(w->CTX_FAC_NumCmdCli, Qt::Key_F8);
         EXPECT_EQ(w->SST_Onglet->tab(), 0);
         QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
@@ -781,11 +784,15 @@ TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
         ASSERT_FALSE(w->Cmd_Update->isEnabled());
         c.changer(*w);
         EXPECT_TRUE(w->Cmd_Update->isEnabled());
-        // Unsaved: "Quitter" refuses, as it says.
+        // Unsaved: "Quitter" and "E&diter" refuse, as they say.
         forms::testing::reset();
         QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(forms::testing::shownMessages().isEmpty());
+        forms::testing::reset();
+        QTest::mouseClick(w->Cmd_Editer, Qt::LeftButton);
+        EXPECT_TRUE(forms::testing::shownMessages().contains("Enregistrez ou annulez d'abord votre saisie"))
+            << forms::testing::shownMessages().join("|").toStdString();
         forms::testing::reset();
         // The fee's question of a save of an invoice shown.
         forms::testing::queueAnswer(QMessageBox::Yes);
