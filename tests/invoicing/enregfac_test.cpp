@@ -815,6 +815,28 @@ TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_P(FfacgenEnreg, APaymentTypedIsSavedWithTheInvoice)
+{
+    // Payments are typed when the receipts module does not bring them.
+    ctx().Rep_Encaissement.clear();
+    forms::setDecimalMarkSetting(',');
+    open();
+    fiche("F24004");
+    const double avant = lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble();
+    QTest::mouseClick(w->Cmd_Reglement, Qt::LeftButton);
+    ASSERT_TRUE(w->Frm_regl->isVisible());
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+    taper(w->CTX_NEWREGL, "120,5");
+    taper(w->CTX_NEWDATREGL, "05/03/2024");
+    EXPECT_TRUE(w->Cmd_Update->isEnabled());
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    touche(w->CTX_NEWDATREGL, Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(), avant + 120.5);
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
+    EXPECT_FALSE(w->Frm_regl->isVisible());
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+}
+
 TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
 {
     // A later invoice of the sequence: the pre-invoice's date is refused.
