@@ -861,6 +861,22 @@ TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
     EXPECT_FALSE(w->Mode_Creation);
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
     EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact IN ('PF-A0129', 'PF-A0130')").toInt(), 2);
+
+    // The pre-invoice chosen is taken by another workstation before the save: said plainly,
+    // nothing written, the creation ended and "&Nouveau" offered again.
+    fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = ?", {tardive});
+    choisirPrefacture("PF-A0130");
+    QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+    fam->autreConnexion(2)->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'");
+    const std::string avant = etat();
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(forms::testing::shownMessages().last(), "La préfacture vient de disparaître !!!");
+    EXPECT_EQ(etat(), avant);
+    EXPECT_FALSE(w->Mode_Creation);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    EXPECT_TRUE(w->FRM_PREFAC->isVisible());
 }
 
 TEST_P(FfacgenEnreg, AnInvoiceDatedAfterTodayIsConfirmedFirst)
