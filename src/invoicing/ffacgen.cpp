@@ -699,9 +699,12 @@ void FFACGEN::Form_KeyDown(int *keyCode)
 void FFACGEN::Etat_Enreg()
 {
     // A new invoice waits once its pre-invoice or job is chosen (its lines are shown); an
-    // invoice shown waits while a change of the sheet is not saved.
+    // invoice shown waits while a change of the sheet, or a payment typed in its panel (the
+    // save takes it), is not saved.
     const bool creation = Mode_Creation && !DBG_Detail->isHidden();
-    const bool changement = !Mode_Creation && DBD_FAC->hasRecord() && (Saisie_Modifiee || ui::Saisie_En_Cours(this));
+    const bool paiement = Frm_regl->isVisible() && !CTX_NEWREGL->text().trimmed().isEmpty();
+    const bool changement =
+        !Mode_Creation && DBD_FAC->hasRecord() && (Saisie_Modifiee || paiement || ui::Saisie_En_Cours(this));
     Cmd_Update->setEnabled(Enreg_Permis && (creation || changement));
 }
 

@@ -474,7 +474,8 @@ bool FFACGEN::Enregistrer_Creation()
     case IssueNumFact::Annulee:
         return false;
     case IssueNumFact::Echec:
-        if (cr.voie == Creation::Voie::Partielle && resultat.erreur.number == ErrPrefactureDisparue) {
+        // The pre-invoice taken by another workstation meanwhile: said, and the creation ends.
+        if (cr.voie != Creation::Voie::Affaire && resultat.erreur.number == ErrPrefactureDisparue) {
             forms::messageBox(TRAD(QStringLiteral("La préfacture vient de disparaître !!!")));
             Cmd_Annul_Click();
         } else {

@@ -717,6 +717,9 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
         // Saved: nothing left to save, "Quitter" is not refused, F8 goes back to the list.
         EXPECT_FALSE(w->Cmd_Update->isEnabled());
         EXPECT_FALSE(ui::Saisie_En_Cours(w));
+        // Refreshed, the new invoice stays shown.
+        QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
         touche(w->CTX_FAC_NumCmdCli, Qt::Key_F8);
         EXPECT_EQ(w->SST_Onglet->tab(), 0);
         QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
@@ -781,11 +784,15 @@ TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
         ASSERT_FALSE(w->Cmd_Update->isEnabled());
         c.changer(*w);
         EXPECT_TRUE(w->Cmd_Update->isEnabled());
-        // Unsaved: "Quitter" refuses, as it says.
+        // Unsaved: "Quitter" and "E&diter" refuse, as they say.
         forms::testing::reset();
         QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(forms::testing::shownMessages().isEmpty());
+        forms::testing::reset();
+        QTest::mouseClick(w->Cmd_Editer, Qt::LeftButton);
+        EXPECT_TRUE(forms::testing::shownMessages().contains("Enregistrez ou annulez d'abord votre saisie"))
+            << forms::testing::shownMessages().join("|").toStdString();
         forms::testing::reset();
         // The fee's question of a save of an invoice shown.
         forms::testing::queueAnswer(QMessageBox::Yes);
@@ -806,6 +813,28 @@ TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
     // The last window closes by its button.
     QTest::mouseClick(w->Cmd_Quitter, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_P(FfacgenEnreg, APaymentTypedIsSavedWithTheInvoice)
+{
+    // Payments are typed when the receipts module does not bring them.
+    ctx().Rep_Encaissement.clear();
+    forms::setDecimalMarkSetting(',');
+    open();
+    fiche("F24004");
+    const double avant = lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble();
+    QTest::mouseClick(w->Cmd_Reglement, Qt::LeftButton);
+    ASSERT_TRUE(w->Frm_regl->isVisible());
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
+    taper(w->CTX_NEWREGL, "120,5");
+    taper(w->CTX_NEWDATREGL, "05/03/2024");
+    EXPECT_TRUE(w->Cmd_Update->isEnabled());
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    touche(w->CTX_NEWDATREGL, Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(), avant + 120.5);
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
+    EXPECT_FALSE(w->Frm_regl->isVisible());
+    EXPECT_FALSE(w->Cmd_Update->isEnabled());
 }
 
 TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
@@ -832,6 +861,22 @@ TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
     EXPECT_FALSE(w->Mode_Creation);
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
     EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact IN ('PF-A0129', 'PF-A0130')").toInt(), 2);
+
+    // The pre-invoice chosen is taken by another workstation before the save: said plainly,
+    // nothing written, the creation ended and "&Nouveau" offered again.
+    fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = ?", {tardive});
+    choisirPrefacture("PF-A0130");
+    QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+    fam->autreConnexion(2)->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'PF-A0130'");
+    const std::string avant = etat();
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(forms::testing::shownMessages().last(), "La préfacture vient de disparaître !!!");
+    EXPECT_EQ(etat(), avant);
+    EXPECT_FALSE(w->Mode_Creation);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    EXPECT_TRUE(w->FRM_PREFAC->isVisible());
 }
 
 TEST_P(FfacgenEnreg, AnInvoiceDatedAfterTodayIsConfirmedFirst)
