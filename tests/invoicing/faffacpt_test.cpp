@@ -400,6 +400,7 @@ TEST_P(Faffacpt, SOuvreDepuisLaFenetreDesAffaires)
     ASSERT_TRUE(core::services().Ouvrir_FAFFACPT);
     ouvrirAffaire("A0108");
     EXPECT_TRUE(faff->CMD_Acompte->isEnabled());
+    EXPECT_EQ(faff->CMD_Acompte->text(), "Acompte(s)");
     faff->CMD_Acompte->click();
     QApplication::processEvents();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Cette affaire est déjà facturée ..."});
