@@ -404,9 +404,10 @@ TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
             EXPECT_EQ(t.signet(QStringLiteral("DATREGL")), QStringLiteral("15/06/2025"));
         }
         if (c.numeros == QStringList{QStringLiteral("F25002")}) {
-            // Without carriage or fee those bookmarks keep the template's text.
-            EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("XXXX"));
-            EXPECT_EQ(t.signet(QStringLiteral("MTTVAFRAISFAC")), QStringLiteral("XXXX"));
+            // Without carriage or fee those bookmarks keep the template's text, none in the
+            // shipped template.
+            EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QString());
+            EXPECT_EQ(t.signet(QStringLiteral("MTTVAFRAISFAC")), QString());
             EXPECT_EQ(t.signet(QStringLiteral("STTC")), QStringLiteral("  120.00"));
         }
     }

@@ -301,13 +301,18 @@ DocxBuilder facgenSimpleLivre()
     return sansReperes(modeleFacgenSimple());
 }
 
+DocxBuilder facgenMultLivre()
+{
+    return sansReperes(modeleFacgenMult());
+}
+
 } // namespace
 
 QList<Modele> modeles()
 {
     return {{QStringLiteral("FACGEN.dotx"), &facgenLivre},
             {QStringLiteral("FACGENSimple.dotx"), &facgenSimpleLivre},
-            {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult},
+            {QStringLiteral("FACGENMult.dotx"), &facgenMultLivre},
             {QStringLiteral("AVOIR.dotx"), &modeleAvoir}};
 }
 

@@ -33,7 +33,7 @@ DocxBuilder modeleAvoir();
 // formatting kept), so that a place the composition leaves alone prints nothing.
 DocxBuilder sansReperes(DocxBuilder b);
 
-// Names and builders of every template of templates/word, the invoice's without placeholders.
+// Names and builders of every template of templates/word, the invoices' without placeholders.
 struct Modele {
     QString fichier;
     DocxBuilder (*construire)();
