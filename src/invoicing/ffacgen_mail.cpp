@@ -325,7 +325,8 @@ void FFACGEN::Cmd_OK_Mult_Click()
         factures->moveLast();
         positionner(QStringLiteral("TFAC_NumFact"), factures->text(QStringLiteral("TFAC_NumFact")));
         SommesMult sommes;
-        if (!Remplir_Tableau_Mult(Word_Mult, *factures, sommes)) {
+        const QString modeClient = c.Rs_TCLI->text(QStringLiteral("TCLI_ModPaie"));
+        if (!Remplir_Tableau_Mult(Word_Mult, *factures, sommes, modeClient)) {
             sablier.fin();
             raise();
             forms::messageBox(core::TRAD(QStringLiteral("Votre modèle de facture est incomplet.")) +
@@ -334,15 +335,10 @@ void FFACGEN::Cmd_OK_Mult_Click()
             Word_Mult->activateWord();
             return;
         }
-        // 19 to 25
-        const QString condition =
-            c.Tab_TCDP_libelle.value(
-                ui::Index_Tableau(c.Rs_TCLI->text(QStringLiteral("TCLI_Condpaie")), c.Tab_TCDP_CODE)) +
-            QStringLiteral(" par ") +
-            c.Tab_ModeRegl_Lib.value(
-                ui::Index_Tableau(c.Rs_TCLI->text(QStringLiteral("TCLI_ModPaie")), c.Tab_ModeRegl_Code));
-        const QDate echeance = Calcul_Echeance(DBD_FAC->value(QStringLiteral("TFAC_CondPaie")).toString(),
-                                               CTX_FAC_DatFact->date());
+        // 19 to 25: the terms and the due date of one invoice, the one the header shows.
+        factures->moveLast();
+        const QString condition = Conditions_Mult(*factures, modeClient);
+        const QDate echeance = Echeance_Mult(*factures);
         Remplir_Totaux_Mult(Word_Mult, *c.Rs_TCLI, sommes, condition, echeance);
         // 26, 27
         w.W_Signet_SUPPRIME(Word_Mult, QStringLiteral("NUMAFF"));

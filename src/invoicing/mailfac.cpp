@@ -1,5 +1,8 @@
 #include "invoicing/mailfac.h"
 
+#include "invoicing/compofac.h"
+#include "invoicing/echeance.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/routing.h"
@@ -202,8 +205,20 @@ const QStringList &Signets_Colonnes_Mult()
                                         QStringLiteral("DATFACTDET"), QStringLiteral("RESUME"),
                                         QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
                                         QStringLiteral("IMMAT"),      QStringLiteral("MTHT"),
-                                        QStringLiteral("MTTVA"),      QStringLiteral("MTTTC")};
+                                        QStringLiteral("MTTVA"),      QStringLiteral("MTTTC"),
+                                        QStringLiteral("CONDREGL"),   QStringLiteral("DATREGLDET")};
     return signets;
+}
+
+QString Conditions_Mult(const db::Recordset &facture, const QString &modeClient)
+{
+    const QString mode = texte(facture, "TFAC_ModRegl");
+    return Texte_Conditions(texte(facture, "TFAC_CondPaie"), mode.trimmed().isEmpty() ? modeClient : mode);
+}
+
+QDate Echeance_Mult(const db::Recordset &facture)
+{
+    return Calcul_Echeance(texte(facture, "TFAC_CondPaie"), facture.value(QStringLiteral("TFAC_DatFact")).toDate());
 }
 
 double MtHT_Mult(const db::Recordset &row)
@@ -212,7 +227,7 @@ double MtHT_Mult(const db::Recordset &row)
     return nombre(row, "TFAC_MtHT");
 }
 
-QString Cellule_Mult(const db::Recordset &row, const QString &signet)
+QString Cellule_Mult(const db::Recordset &row, const QString &signet, const QString &modeClient)
 {
     if (signet == QLatin1String("NUMAFF"))
         return texte(row, "TFAC_NumAff");
@@ -235,6 +250,11 @@ QString Cellule_Mult(const db::Recordset &row, const QString &signet)
         return ui::Format_Nombre(ui::Arrondi(nombre(row, "TFAC_MtTVA"), 2), motifMontant);
     if (signet == QLatin1String("MTTTC"))
         return ui::Format_Nombre(MtHT_Mult(row) + ui::Arrondi(nombre(row, "TFAC_MtTVA"), 2), motifMontant);
+    // Each invoice's own terms and the due date they give.
+    if (signet == QLatin1String("CONDREGL"))
+        return Conditions_Mult(row, modeClient);
+    if (signet == QLatin1String("DATREGLDET"))
+        return Echeance_Mult(row).toString(QStringLiteral("dd/MM/yyyy"));
     return {};
 }
 
@@ -260,7 +280,8 @@ QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand)
     return nom + QStringLiteral(".docx");
 }
 
-bool Remplir_Tableau_Mult(office::WordObject &objWord, db::Recordset &factures, SommesMult &sommes)
+bool Remplir_Tableau_Mult(office::WordObject &objWord, db::Recordset &factures, SommesMult &sommes,
+                          const QString &modeClient)
 {
     word::Document *doc = objWord->activeDocument();
     // The detail table is the table of the first column bookmark found (normally "NUMAFF");
@@ -299,7 +320,7 @@ bool Remplir_Tableau_Mult(office::WordObject &objWord, db::Recordset &factures, 
     for (factures.moveFirst(); !factures.eof(); factures.moveNext()) {
         for (int c = 1; c <= colonnes.size(); ++c)
             if (!colonnes.at(c - 1).isEmpty() && c <= tableau->cellCount(ligne))
-                tableau->cell(ligne, c).range().setText(Cellule_Mult(factures, colonnes.at(c - 1)));
+                tableau->cell(ligne, c).range().setText(Cellule_Mult(factures, colonnes.at(c - 1), modeClient));
         ++ligne;
         sommes.ajouter(factures);
     }

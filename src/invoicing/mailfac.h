@@ -68,12 +68,20 @@ std::unique_ptr<db::Recordset> Factures_Regroupees(db::Database &db, const QStri
                                                    const QDate &debut, const QDate &fin,
                                                    const QStringList *retenues);
 
-// The ten column bookmarks of the grouped document's detail table, in their fixed order.
+// The column bookmarks of the grouped document's detail table, in their fixed order: the ten of
+// every template, then the invoice's own terms and due date, which a template may carry.
 const QStringList &Signets_Colonnes_Mult();
+
+// An invoice's payment terms as its document prints them: its condition's label, " par " and its
+// payment mode's label (the customer's mode `modeClient` when the invoice has none). The
+// condition is the invoice's own, the one its due date comes from.
+QString Conditions_Mult(const db::Recordset &facture, const QString &modeClient);
+// The due date of an invoice row: its own condition applied to its own date.
+QDate Echeance_Mult(const db::Recordset &facture);
 
 // A detail cell of the grouped document for the invoice row (TFAC joined with TAFF) and column
 // bookmark; the amounts through "## ### ##0.00" with their leading blanks.
-QString Cellule_Mult(const db::Recordset &row, const QString &signet);
+QString Cellule_Mult(const db::Recordset &row, const QString &signet, const QString &modeClient = {});
 // The invoice's amount excluding VAT as stored (the cash discount is taken off in it).
 double MtHT_Mult(const db::Recordset &row);
 
@@ -91,7 +99,8 @@ QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand);
 // Fills the detail table of the grouped document open in `objWord`: the column map from the
 // bookmarks, room made for the invoices, one row each. False when the template holds none of
 // the column bookmarks (nothing written).
-bool Remplir_Tableau_Mult(office::WordObject &objWord, db::Recordset &factures, SommesMult &sommes);
+bool Remplir_Tableau_Mult(office::WordObject &objWord, db::Recordset &factures, SommesMult &sommes,
+                          const QString &modeClient = {});
 // The bookmarks after the table: customer's free fields and notes, VAT number, the sums, the
 // payment condition text and the due date.
 void Remplir_Totaux_Mult(office::WordObject &objWord, db::Recordset &client, const SommesMult &sommes,

@@ -32,12 +32,14 @@
 #include "word/bookmarks.h"
 #include "word/document.h"
 #include "word/libreoffice.h"
+#include "wordtemplates.h"
 #include "wordtestutil.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -391,8 +393,8 @@ protected:
         for (const char *nom : {"F24001.FAC", "PF-A0101.PREFAC"})
             while (QFile::exists(ui::Rech_Doc(dossier, nom)))
                 QFile::remove(ui::Rech_Doc(dossier, nom));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGEN.dotx"),
-                                dossier + "FACGEN.dotx"));
+        // With its placeholders, which tell a place left alone from one written empty.
+        wordtest::modeleFacgen().write(dossier + "FACGEN.dotx");
         core::Context &c = ctx();
         c.Tab_TTVA_Code = {"1", "2", "3", ""};
         c.Tab_TTVA_Taux = {19.6f, 5.5f, 2.1f, 0};
@@ -1127,6 +1129,81 @@ TEST_P(CompoFenetre, TheDemoInvoicesCompose)
     EXPECT_TRUE(entetes(adresse).contains("Lease Trucks Benelux SA")) << entetes(adresse).toStdString();
 }
 
+// The demo invoices composed from the template the program ships: no placeholder is left in
+// the body, the headers or the footers, and the customer's billing name is printed when it has
+// one; the detail table on a landscape page.
+TEST_P(CompoFenetre, TheShippedTemplateLeavesNoPlaceholder)
+{
+    QFile::remove(dossier + "FACGEN.dotx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGEN.dotx"),
+                            dossier + "FACGEN.dotx"));
+    ouvrir();
+    const QRegularExpression repere(
+        QStringLiteral("XXXX|RAISON SOCIALE|Description des travaux|adresse \\d|livraison \\d"));
+    QStringList numeros;
+    auto rs = ctx().Db_Appli->openRecordset("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumFact LIKE 'F%' "
+                                            "AND TFAC_TypAff = 'SPE' ORDER BY TFAC_NumFact");
+    for (; !rs->eof(); rs->moveNext())
+        numeros << rs->text("TFAC_NumFact");
+    ASSERT_GE(numeros.size(), 5);
+    int avecNom = 0;
+    for (const QString &numero : numeros) {
+        SCOPED_TRACE(numero.toStdString());
+        while (QFile::exists(ui::Rech_Doc(dossier, numero.right(7) + ".FAC")))
+            QFile::remove(ui::Rech_Doc(dossier, numero.right(7) + ".FAC"));
+        fiche(numero);
+        forms::testing::reset();
+        QTest::mouseClick(fen->Cmd_Editer, Qt::LeftButton);
+        const QString chemin = ui::Rech_Doc(dossier, numero.right(7) + ".FAC");
+        ASSERT_TRUE(QFile::exists(chemin)) << forms::testing::shownMessages().join("|").toStdString();
+        QString texte;
+        for (const QString &part : wt::partNames(chemin))
+            if (part.startsWith("word/header") || part.startsWith("word/footer") || part == "word/document.xml")
+                texte += wt::Xml(chemin, part).text() + '\n';
+        const QRegularExpressionMatch m = repere.match(texte);
+        EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString() << "\n" << texte.toStdString();
+        // The billing name: the invoice's own, else the customer's.
+        const QString nom = ctx()
+                                .Db_Appli
+                                ->scalar("SELECT CASE WHEN TFAC_RSFact IS NOT NULL AND TFAC_RSFact <> '' "
+                                         "THEN TFAC_RSFact ELSE TCLI_RSFact END FROM TFAC "
+                                         "JOIN TCLI ON TCLI_Code = TFAC_CodCli WHERE TFAC_NumFact = ?",
+                                         {numero})
+                                .toString()
+                                .trimmed();
+        if (!nom.isEmpty()) {
+            // On a line of its own, the billing block's first, apart from the "Livré à" line.
+            ++avecNom;
+            EXPECT_TRUE(entetes(chemin).split('\n').contains(nom))
+                << nom.toStdString() << "\n" << entetes(chemin).toStdString();
+        }
+    }
+    EXPECT_GE(avecNom, 1);
+
+    // The detail table on a landscape page: each amount of the invoice with packages on one
+    // line of the PDF, whole.
+    EXPECT_EQ(wt::Xml(ui::Rech_Doc(dossier, "F24160.FAC"), QStringLiteral("word/document.xml"))
+                  .count("//w:sectPr/w:pgSz[@w:orient='landscape']"),
+              1);
+    if (!word::LibreOffice().isAvailable() || !wt::haveProgram("pdftotext"))
+        return;
+    const QString fac = ui::Rech_Doc(dossier, "F24160.FAC");
+    office::WordObject pdfWord;
+    office::Generer_PDF(pdfWord, fac);
+    QProcess p;
+    p.start("pdftotext", {"-layout", QFileInfo(fac).path() + "/F24160.PDF", "-"});
+    p.waitForFinished(60000);
+    const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList montants;
+    for (const QString &r : rangsDetail(fac))
+        for (int col : {4, 6, 7, 8})
+            if (!r.section('|', col, col).trimmed().isEmpty())
+                montants << r.section('|', col, col).trimmed();
+    ASSERT_GE(montants.size(), 8);
+    for (const QString &m : montants)
+        EXPECT_TRUE(pdf.contains(m)) << m.toStdString() << "\n" << pdf.toStdString();
+}
+
 TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
 {
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
@@ -1432,8 +1509,7 @@ TEST_P(CompoDetail, IncompleteTemplatesAndColumnsSharingACell)
 TEST_P(CompoDetail, TheFiveColumnTemplate)
 {
     ctx().Stock_NBRDEC = 0;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGENSimple.dotx"),
-                            dossier + "FACGENSimple.dotx"));
+    wordtest::modeleFacgenSimple().write(dossier + "FACGENSimple.dotx");
     lignes({{"M", "A1", "Tôle", "2", "10", "", "1", "u"}, {"T", "MO", "Pose", "1", "40", "", "1", "h"}}, true,
            true);
     const Lu lu = detail("FACGENSimple");

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -381,16 +382,17 @@ TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
         for (int i = 0; i < c.numeros.size(); ++i)
             EXPECT_EQ(t.lignes.at(i).section(QLatin1Char('|'), 1, 1), c.numeros.at(i));
         for (int i = int(c.numeros.size()); i < c.lignes; ++i)
-            EXPECT_EQ(t.lignes.at(i), QStringLiteral("|||||||||")) << "an empty row";
+            EXPECT_EQ(t.lignes.at(i), QStringLiteral("|||||||||||")) << "an empty row";
         EXPECT_EQ(w->CTX_FAC_NumFact->text(), QString::fromLatin1(c.entete));
         EXPECT_EQ(t.signet(QStringLiteral("SCOND")), QStringLiteral("45 jours net par Virement"));
         EXPECT_EQ(t.signet(QStringLiteral("TVAINTRA")), QStringLiteral("FR12345678901 "));
         // The fourth case's cells and sums: carriage and fee of F25001, T9999 gone.
         if (!c.periode && c.numeros.size() == 5) {
             EXPECT_EQ(t.lignes.at(0), QStringLiteral("T9001|F25001|05/03/2025|Caisse isotherme|D-77|BLT9001|"
-                                                     "ZZ-001-ZZ|  200.00|  40.00|  240.00"));
-            EXPECT_EQ(t.lignes.at(2),
-                      QStringLiteral("T9999|F25003|02/04/2025|||BL||  300.00|  60.00|  360.00"));
+                                                     "ZZ-001-ZZ|  200.00|  40.00|  240.00|"
+                                                     "45 jours net par Virement|19/04/2025"));
+            EXPECT_EQ(t.lignes.at(2), QStringLiteral("T9999|F25003|02/04/2025|||BL||  300.00|  60.00|  360.00|"
+                                                     "45 jours net par Virement|17/05/2025"));
             EXPECT_EQ(t.signet(QStringLiteral("SMTHT")), QStringLiteral(" 1 500.00"));
             EXPECT_EQ(t.signet(QStringLiteral("SMTTVA")), QStringLiteral("  300.00"));
             EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("50.00"));
@@ -402,12 +404,43 @@ TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
             EXPECT_EQ(t.signet(QStringLiteral("DATREGL")), QStringLiteral("15/06/2025"));
         }
         if (c.numeros == QStringList{QStringLiteral("F25002")}) {
-            // Without carriage or fee those bookmarks keep the template's text.
-            EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("XXXX"));
-            EXPECT_EQ(t.signet(QStringLiteral("MTTVAFRAISFAC")), QStringLiteral("XXXX"));
+            // Without carriage or fee those bookmarks keep the template's text, none in the
+            // shipped template.
+            EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QString());
+            EXPECT_EQ(t.signet(QStringLiteral("MTTVAFRAISFAC")), QString());
             EXPECT_EQ(t.signet(QStringLiteral("STTC")), QStringLiteral("  120.00"));
         }
     }
+}
+
+// Two invoices of one customer under different payment terms: each row prints its own terms and
+// the due date they give, and the terms at the foot are those of the invoice whose due date is
+// printed beside them (the header's), not the customer's.
+TEST_P(FfacgenMail, TheGroupedDocumentsDueDatesFollowTheirOwnInvoices)
+{
+    fam->run(2, "UPDATE TFAC SET TFAC_condpaie = '30F', TFAC_ModRegl = 'CHQ' WHERE TFAC_NumFact = 'F25002'");
+    open();
+    panneau(QStringLiteral("F25002"));
+    w->Ctx_Mult_Datdeb->setText(QString());
+    w->Ctx_Mult_Datfin->setText(QString());
+    w->Liste_Mult();
+    cocher({QStringLiteral("F25001"), QStringLiteral("F25002")});
+    for (const QString &f : documentsMult())
+        QFile::remove(ui::Rep_Doc() + QLatin1Char('/') + f);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_OK_Mult, Qt::LeftButton);
+    const QStringList docs = documentsMult();
+    ASSERT_EQ(docs.size(), 1) << fam->takeMessages().join(QLatin1Char('|')).toStdString();
+    const Tableau t = relire(ui::Rep_Doc() + QLatin1Char('/') + docs.first());
+    ASSERT_EQ(t.lignes.size(), 2);
+    // F25001 of 05/03/2025, 45 days net; F25002 of 20/03/2025, 30 days end of month then the 10th.
+    EXPECT_TRUE(t.lignes.at(0).endsWith(QStringLiteral("|45 jours net par Virement|19/04/2025")))
+        << t.lignes.at(0).toStdString();
+    EXPECT_TRUE(t.lignes.at(1).endsWith(QStringLiteral("|30 jours FDM le 10 par Chèque|10/05/2025")))
+        << t.lignes.at(1).toStdString();
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), QStringLiteral("F25002"));
+    EXPECT_EQ(t.signet(QStringLiteral("SCOND")), QStringLiteral("30 jours FDM le 10 par Chèque"));
+    EXPECT_EQ(t.signet(QStringLiteral("DATREGL")), QStringLiteral("10/05/2025"));
 }
 
 TEST_P(FfacgenMail, TheGroupedDocumentsRefusalsComeInTheirOrder)

@@ -263,7 +263,7 @@ TEST(Modeles, TemplateFilesAreThoseTheirBuildersMake)
         testsupport::TempDir dir;
         const QString made = dir.file(m.fichier);
         m.construire().write(made);
-        const QString kept = WordFamily::modeles() + m.fichier;
+        const QString kept = QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/") + m.fichier;
         ASSERT_TRUE(QFileInfo::exists(kept));
         EXPECT_EQ(partNames(kept), partNames(made));
         for (const QString &part : partNames(made)) {

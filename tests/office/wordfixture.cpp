@@ -1,5 +1,7 @@
 #include "wordfixture.h"
 
+#include "wordtemplates.h"
+
 #include "core/context.h"
 #include "core/reglages.h"
 #include "db/database.h"
@@ -10,6 +12,7 @@
 #include "word/application.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -47,7 +50,10 @@ WordFamily::~WordFamily()
 
 QString WordFamily::modeles()
 {
-    return QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/");
+    // Written once for the run: the project's templates with their placeholders.
+    static QTemporaryDir dossier;
+    static const bool ecrits = wordtest::ecrireModeles(dossier.path() + QLatin1Char('/'), nullptr, true);
+    return ecrits ? dossier.path() + QLatin1Char('/') : QString();
 }
 
 void WordFamily::montrer()

@@ -22,7 +22,8 @@ public:
     explicit WordFamily(bool catalogue = false);
     ~WordFamily();
 
-    // The project's template folder (templates/word of the sources), with its final "/".
+    // A folder of the project's templates with their placeholders (those of templates/word keep
+    // none in the invoice's), with its final "/".
     static QString modeles();
     // A scratch folder of this test, with its final "/".
     QString dossier() const { return m_scratch.path(); }

@@ -1,6 +1,7 @@
 #include "wordtemplates.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace wordtest {
 
@@ -159,7 +160,7 @@ QString caseACocher(const QString &tag, bool checked)
              checked ? QString(QChar(0x2612)) : QString(QChar(0x2610)));
 }
 
-DocxBuilder modeleFacgen()
+DocxBuilder modeleFacgen(bool paysage)
 {
     DocxBuilder b;
     b.kind = DocxBuilder::Dotx;
@@ -180,8 +181,12 @@ DocxBuilder modeleFacgen()
                                  QStringLiteral("MTREM"),  QStringLiteral("CODTVA"), QStringLiteral("TXTVA"),
                                  QStringLiteral("IMPUT")};
     // Widths that fit the 13 columns in the page, the net amount's the widest; the lines typed
-    // over a blank in 8 points.
-    const QList<int> largeurs = {1000, 1500, 600, 400, 750, 450, 750, 1150, 750, 650, 350, 450, 450};
+    // over a blank in 8 points. On a landscape page the figures keep to one line, headings and
+    // package titles too.
+    b.landscape = paysage;
+    const QList<int> largeurs =
+        paysage ? QList<int>{1500, 2600, 800, 650, 1100, 700, 1100, 1250, 1100, 1000, 550, 800, 850}
+                : QList<int>{1000, 1500, 600, 400, 750, 450, 750, 1150, 750, 650, 350, 450, 450};
     QStringList headCells, lineCells;
     for (int i = 0; i < columns.size(); ++i) {
         const QString largeur = QStringLiteral("w:w=\"%1\"").arg(largeurs.at(i));
@@ -203,11 +208,11 @@ DocxBuilder modeleFacgenMult()
     const QStringList heads = {QStringLiteral("Affaire"), QStringLiteral("Facture"), QStringLiteral("Date"),
                                QStringLiteral("Objet"),   QStringLiteral("Devis"),   QStringLiteral("BL"),
                                QStringLiteral("Immat."),  QStringLiteral("HT"),      QStringLiteral("TVA"),
-                               QStringLiteral("TTC")};
+                               QStringLiteral("TTC"),     QStringLiteral("Règlement"), QStringLiteral("Échéance")};
     const QStringList columns = {QStringLiteral("NUMAFF"), QStringLiteral("NUMFACTDET"), QStringLiteral("DATFACTDET"),
                                  QStringLiteral("RESUME"), QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
                                  QStringLiteral("IMMAT"),  QStringLiteral("MTHT"),       QStringLiteral("MTTVA"),
-                                 QStringLiteral("MTTTC")};
+                                 QStringLiteral("MTTTC"),  QStringLiteral("CONDREGL"),   QStringLiteral("DATREGLDET")};
     QStringList headCells, lineCells;
     for (int i = 0; i < columns.size(); ++i) {
         headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
@@ -272,17 +277,56 @@ DocxBuilder modeleAvoir()
     return b;
 }
 
+DocxBuilder sansReperes(DocxBuilder b)
+{
+    // A bookmark's run keeps its formatting and loses its text, blanks left alone.
+    static const QRegularExpression repere(
+        QStringLiteral("(<w:bookmarkStart [^>]*/><w:r>(?:<w:rPr>(?:(?!</w:rPr>).)*</w:rPr>)?"
+                       "<w:t xml:space=\"preserve\">)[^<]*[^<\\s][^<]*(</w:t></w:r><w:bookmarkEnd )"));
+    for (QString *part : {&b.body, &b.firstHeader, &b.defaultHeader, &b.evenHeader, &b.firstFooter,
+                          &b.defaultFooter, &b.evenFooter})
+        part->replace(repere, QStringLiteral("\\1\\2"));
+    return b;
+}
+
+namespace {
+
+DocxBuilder facgenLivre()
+{
+    return sansReperes(modeleFacgen(true));
+}
+
+DocxBuilder facgenSimpleLivre()
+{
+    return sansReperes(modeleFacgenSimple());
+}
+
+DocxBuilder facgenMultLivre()
+{
+    return sansReperes(modeleFacgenMult());
+}
+
+} // namespace
+
 QList<Modele> modeles()
 {
-    return {{QStringLiteral("FACGEN.dotx"), &modeleFacgen},
+    return {{QStringLiteral("FACGEN.dotx"), &facgenLivre},
+            {QStringLiteral("FACGENSimple.dotx"), &facgenSimpleLivre},
+            {QStringLiteral("FACGENMult.dotx"), &facgenMultLivre},
+            {QStringLiteral("AVOIR.dotx"), &modeleAvoir}};
+}
+
+QList<Modele> modelesReperes()
+{
+    return {{QStringLiteral("FACGEN.dotx"), [] { return modeleFacgen(); }},
             {QStringLiteral("FACGENSimple.dotx"), &modeleFacgenSimple},
             {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult},
             {QStringLiteral("AVOIR.dotx"), &modeleAvoir}};
 }
 
-bool ecrireModeles(const QString &folder, QString *error)
+bool ecrireModeles(const QString &folder, QString *error, bool reperes)
 {
-    for (const Modele &m : modeles()) {
+    for (const Modele &m : reperes ? modelesReperes() : modeles()) {
         const QByteArray bytes = m.construire().build();
         QFile f(folder + m.fichier);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {

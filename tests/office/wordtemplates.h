@@ -16,8 +16,9 @@ QString caseACocher(const QString &tag, bool checked = false);
 // The invoice of a custom job: first-page header with the "_P1" bookmarks, following pages'
 // header without suffix (identity, billing and delivery names), the body's job bookmarks, a detail table
 // whose last row carries the column bookmarks, totals, customer and job free fields, two check boxes, and a
-// footer whose first 20 characters ("Document provisoire ") the header fill removes.
-DocxBuilder modeleFacgen();
+// footer whose first 20 characters ("Document provisoire ") the header fill removes. `paysage`:
+// on a landscape page, its detail columns the wider (the one the program ships).
+DocxBuilder modeleFacgen(bool paysage = false);
 // The short invoice of the template chooser: the job, the lines, the totals and the terms.
 DocxBuilder modeleFacgenSimple();
 // The grouped invoice: the same header, a table of one invoice a row under a heading row whose
@@ -28,13 +29,21 @@ DocxBuilder modeleFacgenMult();
 // fields, the totals, the second currency, and the customer's and job's free fields.
 DocxBuilder modeleAvoir();
 
-// Names and builders of every template of templates/word.
+// The template as the program ships it: every bookmark's placeholder text taken out (its
+// formatting kept), so that a place the composition leaves alone prints nothing.
+DocxBuilder sansReperes(DocxBuilder b);
+
+// Names and builders of every template of templates/word, the invoices' without placeholders.
 struct Modele {
     QString fichier;
     DocxBuilder (*construire)();
 };
 QList<Modele> modeles();
-// Writes them all into `folder` (with its final "/"); false with the file that failed.
-bool ecrireModeles(const QString &folder, QString *error = nullptr);
+// The same templates with their placeholders ("XXXX", "adresse 1" ...), which tell a place left
+// alone from one written empty.
+QList<Modele> modelesReperes();
+// Writes them all into `folder` (with its final "/"), with their placeholders when `reperes`;
+// false with the file that failed.
+bool ecrireModeles(const QString &folder, QString *error = nullptr, bool reperes = false);
 
 } // namespace wordtest

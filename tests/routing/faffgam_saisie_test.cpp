@@ -229,3 +229,25 @@ TEST_P(Gamme, ThePanelsCloseByEscapeAndByTheirButtons)
     QTest::mouseClick(f.Cmd_Quitter, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
 }
+
+// The other commands by their buttons: the planning refuses a routing not saved and opens once
+// it is, its "Annul" closes it; the subcontract orders are placed from the saved routing.
+TEST_P(Gamme, TheOtherCommandsByTheirButtons)
+{
+    FAFFGAM &f = open();
+    QTest::mouseClick(f.Cmd_Planifier, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"Enregistrer ou annuler d'abord votre saisie"});
+    EXPECT_FALSE(f.FRM_Planif->isVisible());
+    QTest::mouseClick(f.Cmd_Update, Qt::LeftButton);
+    QTest::mouseClick(f.Cmd_Planifier, Qt::LeftButton);
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_TRUE(f.FRM_Planif->isVisible());
+    QTest::mouseClick(f.Cmd_AnnulPlanif, Qt::LeftButton);
+    EXPECT_FALSE(f.FRM_Planif->isVisible());
+    EXPECT_TRUE(f.Pic_Boutons_3->isVisible());
+    QTest::mouseClick(f.CMD_CdesSTT, Qt::LeftButton);
+    const QStringList shown = messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.at(0), "1 commandes créées");
+    EXPECT_EQ(stored().at(3), "PEINT|Traitement anticorrosion|0|ALUMAX|180|4|O");
+}

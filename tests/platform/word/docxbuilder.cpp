@@ -252,8 +252,11 @@ QByteArray DocxBuilder::build() const
         decl + QStringLiteral("<w:document") + namespaces() + QStringLiteral("><w:body>") + body +
         QStringLiteral("<w:sectPr>") + refs +
         QStringLiteral(
-            "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1417\" w:right=\"1417\" w:bottom=\"1417\" "
-            "w:left=\"1417\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/>") +
+            "<w:pgSz w:w=\"%1\" w:h=\"%2\"%3/><w:pgMar w:top=\"1417\" w:right=\"1417\" w:bottom=\"1417\" "
+            "w:left=\"1417\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/>")
+            .arg(landscape ? 16838 : 11906)
+            .arg(landscape ? 11906 : 16838)
+            .arg(landscape ? QStringLiteral(" w:orient=\"landscape\"") : QString()) +
         (titlePage ? QStringLiteral("<w:titlePg/>") : QString()) +
         QStringLiteral("</w:sectPr></w:body></w:document>");
     parts << Entry{QStringLiteral("word/document.xml"), document.toUtf8()};

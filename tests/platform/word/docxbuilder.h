@@ -31,6 +31,7 @@ struct DocxBuilder {
     QString firstHeader, defaultHeader, evenHeader; // content of each w:hdr; empty: none
     QString firstFooter, defaultFooter, evenFooter;
     bool titlePage = false;
+    bool landscape = false; // an A4 page turned sideways
     bool evenAndOddHeaders = false;
     QString footnotes; // w:footnote elements (ids from 1)
     struct Media {
