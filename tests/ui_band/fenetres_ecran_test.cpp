@@ -258,6 +258,7 @@ struct Fenetre {
     std::function<QWidget *(QWidget *&parent)> ouvrir;
     const char *grille; // the line grid, on the record page
     const char *fiche;  // the record shown on the record page, by its number (nullptr: the first)
+    const char *rempli; // a text box that record fills, on the record page (nullptr: none)
     // Floating panels shown one by one: by their button when it is given, else as they stand.
     std::vector<std::pair<const char *, const char *>> panneaux;
 };
@@ -313,9 +314,9 @@ QWidget *ouvrirSimple(QWidget *&)
 }
 
 const Fenetre Fenetres[] = {
-    {"FPREFACT", ouvrirSimple<preinvoice::FPREFACT>, "DBG_Detail", "PF-A0130",
+    {"FPREFACT", ouvrirSimple<preinvoice::FPREFACT>, "DBG_Detail", "PF-A0130", "CTX_NomClient",
      {{"Frm_AjustDevis", nullptr}, {"FRM_RecalcTVA", nullptr}, {"Frm_Alerte", nullptr}}},
-    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail", "F24003",
+    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail", "F24003", "CTX_LibOpe",
      {{"FRM_PREFAC", nullptr},
       {"Frm_regl", nullptr},
       {"FRM_ListeFactAcpte", nullptr},
@@ -323,7 +324,7 @@ const Fenetre Fenetres[] = {
       {"FRM_AdrFact", "Cmd_AdrFact"},
       {"Frm_Mult", nullptr},
       {"FRM_CLI", nullptr}}},
-    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail", "A24002",
+    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail", "A24002", "CTX_RS",
      {{"FRM_RECHFAC", nullptr}, {"FRM_DetailFactRef", nullptr}, {"Frm_Alerte", nullptr}}},
     {"FAFFACPT",
      [](QWidget *&parent) -> QWidget * {
@@ -335,7 +336,7 @@ const Fenetre Fenetres[] = {
          f->Form_Load();
          return f;
      },
-     "DBG_Detail", nullptr, {}},
+     "DBG_Detail", nullptr, nullptr, {}},
     {"FAFFGAM",
      [](QWidget *&parent) -> QWidget * {
          parent = new Affaire;
@@ -343,7 +344,7 @@ const Fenetre Fenetres[] = {
          f->Form_Load(parent);
          return f;
      },
-     "DBG_GAM", nullptr, {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
+     "DBG_GAM", nullptr, nullptr, {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
@@ -398,6 +399,8 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
             }
         };
         voirGrille();
+        if (auto *b = f.rempli ? w->findChild<QLineEdit *>(QString::fromLatin1(f.rempli)) : nullptr; b && b->isVisible())
+            EXPECT_FALSE(b->text().isEmpty()) << f.rempli;
         EXPECT_EQ(listesCoupees(w), QStringList());
         for (const auto &[nomPanneau, nomBouton] : f.panneaux) {
             auto *p = w->findChild<QWidget *>(QString::fromLatin1(nomPanneau));
