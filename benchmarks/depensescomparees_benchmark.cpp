@@ -35,17 +35,20 @@ struct Fixture {
         schema::createMissingTables(*stock, schema::Base::Stock);
         db::Transaction ta(*appli), ts(*stock);
         for (int a = 0; a < 2000; ++a)
-            appli->execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_QTE, TAFF_LieuN) VALUES (?, 1, ?)"),
-                           {QStringLiteral("A%1").arg(a, 4, 10, QLatin1Char('0')),
-                            a % 3 == 0 ? QStringLiteral("Atelier") : QString()});
+            appli->execute(
+                QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_QTE, TAFF_LieuN) VALUES (?, 1, ?)"),
+                {QStringLiteral("A%1").arg(a, 4, 10, QLatin1Char('0')),
+                 a % 3 == 0 ? QStringLiteral("Atelier") : QString()});
         const QDateTime debut(QDate(2020, 1, 1), QTime(0, 0));
         for (int i = 0; i < kMouvements; ++i)
-            stock->execute(QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, "
-                                          "TMVTS_PU, TMVTS_IMP1) VALUES (?, ?, ?, ?, ?, ?)"),
-                           {QStringLiteral("ART%1").arg(i % 5000), i % 10 == 0 ? QStringLiteral("E") : QStringLiteral("S"),
-                            debut.addDays(i % kJours), 1 + i % 5, 2.5 + i % 17,
-                            QString(QStringLiteral("A%1").arg(i % 2000, 4, 10, QLatin1Char('0')) +
-                                    (i % 4 == 0 ? QStringLiteral("-2") : QString()))});
+            stock->execute(
+                QStringLiteral("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, "
+                               "TMVTS_PU, TMVTS_IMP1) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("ART%1").arg(i % 5000),
+                 i % 10 == 0 ? QStringLiteral("E") : QStringLiteral("S"), debut.addDays(i % kJours),
+                 1 + i % 5, 2.5 + i % 17,
+                 QString(QStringLiteral("A%1").arg(i % 2000, 4, 10, QLatin1Char('0')) +
+                         (i % 4 == 0 ? QStringLiteral("-2") : QString()))});
         ta.commit();
         ts.commit();
     }

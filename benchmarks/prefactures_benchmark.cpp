@@ -69,8 +69,9 @@ void FirstScreenQuery(benchmark::State &state)
     famille();
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state) {
-        auto rs = database.openRecordset(preinvoice::requetePrefactures(database.engine()),
-                                         preinvoice::parametresPrefixe(database.engine()), db::OpenMode::ReadWrite);
+        auto rs =
+            database.openRecordset(preinvoice::requetePrefactures(database.engine()),
+                                   preinvoice::parametresPrefixe(database.engine()), db::OpenMode::ReadWrite);
         for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
             for (int f = 0; f < rs->fieldCount(); ++f)
                 benchmark::DoNotOptimize(rs->value(f));
@@ -86,7 +87,8 @@ void ListTotal(benchmark::State &state)
     famille();
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state)
-        benchmark::DoNotOptimize(preinvoice::totalListe(database, preinvoice::requetePrefactures(database.engine()),
+        benchmark::DoNotOptimize(preinvoice::totalListe(database,
+                                                        preinvoice::requetePrefactures(database.engine()),
                                                         preinvoice::parametresPrefixe(database.engine())));
 }
 BENCHMARK(ListTotal)->Unit(benchmark::kMillisecond);
@@ -100,8 +102,9 @@ void ListTotalEveryNumberTested(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             database
-                .scalar(QStringLiteral("SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
-                                       "WHERE substr(TFAC_NumFact, 1, 3) = ?"),
+                .scalar(QStringLiteral(
+                            "SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
+                            "WHERE substr(TFAC_NumFact, 1, 3) = ?"),
                         {preinvoice::prefixePrefacture()})
                 .toDouble());
 }
