@@ -1,5 +1,7 @@
 # VOLSKAR: `make run` starts the program on the demo family folder, `make test` runs every test,
-# `make test-sanitize` runs them again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make test-sanitize` runs them again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# but for those whose time is LibreOffice's or the server's: the server's tests of the database
+# layer, where our code talks to the server, run there too.
 BUILD   ?= build
 SANITIZE_BUILD ?= build-sanitize
 DEMO    ?= demo
@@ -37,8 +39,12 @@ $(SANITIZE_BUILD)/build.ninja: CMakeLists.txt | deps
 build-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
+# The sanitizer pass: our code's memory and undefined behaviour, not a second wait on LibreOffice
+# or the server (their tests run in `make test`).
+SANITIZE_SKIP ?= libreoffice|postgresql
 test-sanitize: build-sanitize
-	scripts/run-tests.sh $(SANITIZE_BUILD) $(CTEST_FLAGS)
+	scripts/run-tests.sh $(SANITIZE_BUILD) $(CTEST_FLAGS) -LE '$(SANITIZE_SKIP)'
+	scripts/run-tests.sh $(SANITIZE_BUILD) $(CTEST_FLAGS) -L '^db$$' -R '/PostgreSQL'
 
 # Every fuzz target for FUZZ_SECONDS seconds each, built with clang in build-fuzz/.
 FUZZ_SECONDS ?= 8

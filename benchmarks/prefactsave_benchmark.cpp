@@ -46,11 +46,13 @@ struct Fixture {
         db::Database &appli = *ctx.Db_Appli;
         {
             db::Transaction t(appli);
-            const QString job = QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_CodCli) "
-                                               "VALUES (?, 'P', 1, 'TRANS02')");
-            const QString fac = QStringLiteral(
-                "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_MtTVA, "
-                "TFAC_CodTVA, TFAC_ModRegl, TFAC_CondPaie) VALUES (?, ?, 'TRANS02', ?, 0, 0, '1', 'CHQ', 'CPT')");
+            const QString job =
+                QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_QTE, TAFF_CodCli) "
+                               "VALUES (?, 'P', 1, 'TRANS02')");
+            const QString fac = QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, "
+                                               "TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_MtTVA, "
+                                               "TFAC_CodTVA, TFAC_ModRegl, TFAC_CondPaie) VALUES (?, ?, "
+                                               "'TRANS02', ?, 0, 0, '1', 'CHQ', 'CPT')");
             appli.execute(job, {QStringLiteral("A00001")});
             appli.execute(fac, {kNumero, QStringLiteral("A00001"), double(kLignes) * 10});
             for (int i = 0; i < autres; ++i) {
@@ -59,12 +61,13 @@ struct Fixture {
                 appli.execute(fac, {QString(QStringLiteral("PF-") + num), num, 1000.0 + i % 700});
             }
             for (int i = 0; i < kLignes; ++i)
-                appli.execute(QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
-                                             "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, "
-                                             "TFAC_DETAIL_Qte, TFAC_DETAIL_PrixRevUnitHT, "
-                                             "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA) "
-                                             "VALUES (?, ?, 'F', ?, 'Fourniture', 1, 8, 10, '1')"),
-                              {kNumero, i + 1, QStringLiteral("C%1").arg(i)});
+                appli.execute(
+                    QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                                   "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, "
+                                   "TFAC_DETAIL_Qte, TFAC_DETAIL_PrixRevUnitHT, "
+                                   "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA) "
+                                   "VALUES (?, ?, 'F', ?, 'Fourniture', 1, 8, 10, '1')"),
+                    {kNumero, i + 1, QStringLiteral("C%1").arg(i)});
             t.commit();
         }
         ctx.Rs_TTVA = appli.openTable(QStringLiteral("TTVA"));
@@ -115,19 +118,23 @@ void SaveBesideOthers(benchmark::State &state)
 {
     Fixture &f = fixtureFor(int(state.range(0)));
     preinvoice::FPREFACT &w = *f.w;
-    if (w.DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() != kNumero || w.DBG_Detail->maxRows() != kLignes) {
+    if (w.DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() != kNumero ||
+        w.DBG_Detail->maxRows() != kLignes) {
         state.SkipWithError("the pre-invoice is not shown");
         return;
     }
     for (auto _ : state) {
         w.DBG_Detail->setChangeMade(true);
         if (!w.enregistrer()) {
-            state.SkipWithError(QString(QStringLiteral("not saved: ") + forms::testing::shownMessages().join(QStringLiteral(" | ")))
-                                    .toStdString().c_str());
+            state.SkipWithError(QString(QStringLiteral("not saved: ") +
+                                        forms::testing::shownMessages().join(QStringLiteral(" | ")))
+                                    .toStdString()
+                                    .c_str());
             return;
         }
     }
-    if (w.DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() != kNumero || w.DBG_Detail->maxRows() != kLignes)
+    if (w.DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() != kNumero ||
+        w.DBG_Detail->maxRows() != kLignes)
         state.SkipWithError("another row shown after the save");
     state.counters["rows"] = double(w.DBD_FAC->recordset()->countRecords());
 }

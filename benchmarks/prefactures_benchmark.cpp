@@ -1,7 +1,8 @@
 // The pre-invoice window over 20,000 pre-invoices (and as many invoices), each row looking its
 // job up, opens within about twice the time of the query that feeds its list's first screen:
 // ListOpens (the window's load and first activation, the list with its total; making the
-// controls left out) against FirstScreenQuery (the list's query, one screen of rows read).
+// controls left out) against FirstScreenQuery (the list's query, one screen of rows read); the
+// list's total (ListTotal) against the same sum testing every number (ListTotalEveryNumberTested).
 //
 //   prefactures_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -68,8 +69,9 @@ void FirstScreenQuery(benchmark::State &state)
     famille();
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state) {
-        auto rs = database.openRecordset(preinvoice::requetePrefactures(database.engine()), preinvoice::parametresPrefixe(database.engine()),
-                                         db::OpenMode::ReadWrite);
+        auto rs =
+            database.openRecordset(preinvoice::requetePrefactures(database.engine()),
+                                   preinvoice::parametresPrefixe(database.engine()), db::OpenMode::ReadWrite);
         for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
             for (int f = 0; f < rs->fieldCount(); ++f)
                 benchmark::DoNotOptimize(rs->value(f));
@@ -78,6 +80,35 @@ void FirstScreenQuery(benchmark::State &state)
     }
 }
 BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+// The list's total as the window takes it: the pre-invoices read by the range of their numbers.
+void ListTotal(benchmark::State &state)
+{
+    famille();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(preinvoice::totalListe(database,
+                                                        preinvoice::requetePrefactures(database.engine()),
+                                                        preinvoice::parametresPrefixe(database.engine())));
+}
+BENCHMARK(ListTotal)->Unit(benchmark::kMillisecond);
+
+// The same sum with the prefix tested on every number's first three characters, as the total
+// was taken before: every document read.
+void ListTotalEveryNumberTested(benchmark::State &state)
+{
+    famille();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            database
+                .scalar(QStringLiteral(
+                            "SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
+                            "WHERE substr(TFAC_NumFact, 1, 3) = ?"),
+                        {preinvoice::prefixePrefacture()})
+                .toDouble());
+}
+BENCHMARK(ListTotalEveryNumberTested)->Unit(benchmark::kMillisecond);
 
 // The window's load and first activation: the list read, its computed cells and its total.
 void ListOpens(benchmark::State &state)

@@ -174,10 +174,11 @@ const QList<ServerIndex> &serverIndexes()
     // The texts of these columns ignore case and follow the server's collation, under which
     // the values that begin with a job number need not lie together: the stock check reads the
     // job's imputations as a range of their bytes, the hours of a job are found by their
-    // trimmed number, the pre-invoices by the range of their numbers' bytes.
+    // trimmed number, the pre-invoices by the range of their numbers' bytes (the list's total
+    // from the index alone).
     static const QList<ServerIndex> all = {
         {Base::Appli, QStringLiteral("TFAC"), QStringLiteral("TFAC_NUMFACT_OCTETS"),
-         QStringLiteral("(CAST(TFAC_NumFact AS TEXT) COLLATE \"C\")")},
+         QStringLiteral("(CAST(TFAC_NumFact AS TEXT) COLLATE \"C\"), TFAC_MtHT, TFAC_FRAISTRANSP")},
         {Base::Stock, QStringLiteral("TMVTS"), QStringLiteral("TMVTS_IMP1_OCTETS"),
          QStringLiteral("(CAST(TMVTS_IMP1 AS TEXT) COLLATE \"C\")")},
         {Base::Planning, QStringLiteral("THEU"), QStringLiteral("THEU_NUMAFF_NET"),

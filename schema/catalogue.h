@@ -95,7 +95,7 @@ struct ServerIndex {
     Base base;
     QString table;
     QString name;       // the physical name: the table's, "_" and the index's
-    QString expression; // the indexed expression, as the statements served spell it
+    QString expression; // what is indexed, as the statements served spell it
 };
 const QList<ServerIndex> &serverIndexes();
 

@@ -43,7 +43,11 @@ QList<Table> invoiceTables()
          text(QStringLiteral("TFAC_CodpFact"), 10), text(QStringLiteral("TFAC_VilleFact"), 50)},
         {QStringLiteral("TFAC_NumFact")},
         {{QStringLiteral("TFAC_CodCli"), {QStringLiteral("TFAC_CodCli")}, false},
-         {QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TFAC_NumAff")}, false}}};
+         {QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TFAC_NumAff")}, false},
+         // The pre-invoice list's total, a range of the numbers read from the index alone.
+         {QStringLiteral("NTX_TOTAL"),
+          {QStringLiteral("TFAC_NumFact"), QStringLiteral("TFAC_MtHT"), QStringLiteral("TFAC_FRAISTRANSP")},
+          false}}};
     t.append({Base::Appli, tfac});
 
     // The lines of a document, numbered within it. TFAC_DETAIL_Destocke: a stock-article line

@@ -77,7 +77,9 @@ QList<Table> stockTables()
     // Movements: "S" exits and returns written by the program, "E" entries of the stock module.
     // The exits of a month are read by their kind, then their date.
     db::TableDef tmvts = mouvements(QStringLiteral("TMVTS"));
-    tmvts.indexes.append({QStringLiteral("NTX_MVTDATE"), {QStringLiteral("TMVTS_CODMVT"), QStringLiteral("TMVTS_DATE")}, false});
+    tmvts.indexes.append({QStringLiteral("NTX_MVTDATE"),
+                          {QStringLiteral("TMVTS_CODMVT"), QStringLiteral("TMVTS_DATE")},
+                          false});
     t.append({Base::Stock, tmvts});
     // Reservation rows, one per article and imputation; made from here when missing.
     t.append({Base::Stock, mouvements(QStringLiteral("TMVTS_RESERVE"))});

@@ -33,11 +33,10 @@ QVariantList parametresPrefixe(db::Engine engine)
 
 QString requetePrefactures(db::Engine engine)
 {
-    return QStringLiteral(
-               "SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS FAC_AFFTROUVEE, "
-               "NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC "
-               "FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
-               "WHERE %1 ORDER BY TFAC.TFAC_NumFact DESC")
+    return QStringLiteral("SELECT TFAC.*, TAFF.TAFF_ETAT AS FAC_ETATAFF, TAFF.TAFF_Numaff AS FAC_AFFTROUVEE, "
+                          "NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, NULL AS FAC_TTC "
+                          "FROM TFAC LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
+                          "WHERE %1 ORDER BY TFAC.TFAC_NumFact DESC")
         .arg(conditionPrefixe(engine, QStringLiteral("TFAC.TFAC_NumFact")));
 }
 
@@ -102,10 +101,11 @@ double totalListe(db::Database &database, const QString &requete, const QVariant
     // only the pre-invoices themselves, read by the range of their numbers.
     if (requete == requetePrefactures(database.engine()))
         return database
-            .scalar(QStringLiteral("SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
-                                   "WHERE ") +
-                        conditionPrefixe(database.engine(), QStringLiteral("TFAC_NumFact")),
-                    parametres)
+            .scalar(
+                QStringLiteral("SELECT SUM(COALESCE(TFAC_MtHT, 0) + COALESCE(TFAC_FRAISTRANSP, 0)) FROM TFAC "
+                               "WHERE ") +
+                    conditionPrefixe(database.engine(), QStringLiteral("TFAC_NumFact")),
+                parametres)
             .toDouble();
     QString liste = requete.trimmed();
     while (liste.endsWith(QLatin1Char(';')))

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -25,45 +27,66 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-// The demo family is made once per test program, in a folder of its own, and kept as it came;
-// each case gets a copy in that same folder (the family's databases name their folders), so
-// that no case sees another's changes. A second family alive at once is made afresh.
+// The demo family is made once per test program for each name, in a folder of its own, and
+// kept as it came; each user gets a copy in that same folder (the family's databases name their
+// folders), so that no case sees another's changes.
 struct SharedFamily {
     testsupport::TempDir dir;
     bool made = false;
     bool inUse = false;
-    QString root() const { return dir.path() + "fam"; }
-    QString pristine() const { return dir.path() + "pristine"; }
 };
 
-SharedFamily &shared()
+SharedFamily &shared(const QString &name)
 {
-    static SharedFamily family;
-    return family;
+    static std::map<QString, std::unique_ptr<SharedFamily>> families;
+    std::unique_ptr<SharedFamily> &family = families[name];
+    if (!family)
+        family = std::make_unique<SharedFamily>();
+    return *family;
 }
 
 } // namespace
 
+QString sharedDemoFamily(const QString &name)
+{
+    SharedFamily &s = shared(name);
+    if (s.inUse)
+        return QString();
+    const QString root = s.dir.path() + name, pristine = s.dir.path() + "pristine";
+    QDir(root).removeRecursively();
+    QString error;
+    if (!s.made) {
+        if (!core::creerFamilleDemo(root, &error)) {
+            ADD_FAILURE() << "demo family: " << error.toStdString();
+            return QString();
+        }
+        if (!copyTree(root, pristine)) {
+            ADD_FAILURE() << "demo family: cannot keep a copy";
+            return QString();
+        }
+        s.made = true;
+    } else if (!copyTree(pristine, root)) {
+        ADD_FAILURE() << "demo family: cannot copy";
+        return QString();
+    }
+    s.inUse = true;
+    return root + "/";
+}
+
+void releaseDemoFamily(const QString &name)
+{
+    SharedFamily &s = shared(name);
+    QDir(s.dir.path() + name).removeRecursively();
+    s.inUse = false;
+}
+
 Family::Family()
 {
-    QString error;
-    SharedFamily &s = shared();
-    if (!s.inUse) {
-        s.inUse = true;
-        m_shared = true;
-        m_root = s.root() + "/";
-        QDir(s.root()).removeRecursively();
-        if (!s.made) {
-            if (!core::creerFamilleDemo(s.root(), &error))
-                ADD_FAILURE() << "demo family: " << error.toStdString();
-            else if (!copyTree(s.root(), s.pristine()))
-                ADD_FAILURE() << "demo family: cannot keep a copy";
-            else
-                s.made = true;
-        } else if (!copyTree(s.pristine(), s.root())) {
-            ADD_FAILURE() << "demo family: cannot copy";
-        }
-    } else {
+    m_root = sharedDemoFamily("fam");
+    m_shared = !m_root.isEmpty();
+    if (!m_shared) {
+        // A second family alive at once is made afresh.
+        QString error;
         m_root = m_tmp.path() + "fam/";
         if (!core::creerFamilleDemo(m_tmp.path() + "fam", &error))
             ADD_FAILURE() << "demo family: " << error.toStdString();
@@ -84,10 +107,8 @@ Family::~Family()
     core::setContext(nullptr);
     core::resetReglages();
     desktop::RunLog::setFolder(QString());
-    if (m_shared) {
-        QDir(shared().root()).removeRecursively();
-        shared().inUse = false;
-    }
+    if (m_shared)
+        releaseDemoFamily("fam");
 }
 
 void Family::setRoute(int code, const QVariant &file, const QVariant &folder, const QString &product)

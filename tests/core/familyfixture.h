@@ -9,6 +9,14 @@
 // The messages shown (and logged) in the run log from `*from` on; moves `*from` past them.
 QStringList takeLoggedMessages(qint64 *from);
 
+// A demo family made once per test program for each `name` and copied afresh for each user into
+// the same folder of the program's own, `name` its last part (the family's databases name their
+// folders, so the copy always lies there): its path, with its final "/". One user at a time: empty
+// while the copy is in use (or, with a test failure, when it cannot be made). The copy goes at
+// releaseDemoFamily.
+QString sharedDemoFamily(const QString &name);
+void releaseDemoFamily(const QString &name);
+
 // A demo family folder in a temporary folder, with a fresh run context whose working folder is
 // the family's VOLSKAR folder and whose run log lies in the temporary folder. Headless logins
 // answer with the demo's administrator (VOLSKAR_PROFIL=ADMIN, VOLSKAR_MDP=DEMO).

@@ -6,12 +6,12 @@
 #include "db/database.h"
 #include "db/sqlquote.h"
 #include "forms/boundwidgets.h"
+#include "forms/containers.h"
 #include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
-#include "forms/containers.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/prefactures.h"
 #include "reference/codetables.h"
@@ -216,22 +216,23 @@ TEST_P(Prefact, TheListsTotalIsThePlainSumOfItsRows)
     const struct {
         const char *numero;
         double ht, port;
-    } lignes[] = {
-        {"PF-", 1.0, 0.5},         {"PF-~", 2.0, 0.0}, {"PF-Z9999", 4.0, 8.0},
-        {"PF-é01", 16.0, 0.0},     {"pf-Z0098", 32.0, 0.0},              {"Pf-Z0097", 64.0, 0.0},
-        {"PF", 128.0, 0.0},        {"PF.", 256.0, 0.0},                  {"PF,Z", 512.0, 0.0},
-        {"PF_Z", 1024.0, 0.0},     {"PG-Z0096", 2048.0, 0.0},            {"PE-Z0095", 4096.0, 0.0},
-        {" PF-Z0094", 8192.0, 0.0}};
+    } lignes[] = {{"PF-", 1.0, 0.5},         {"PF-~", 2.0, 0.0},        {"PF-Z9999", 4.0, 8.0},
+                  {"PF-é01", 16.0, 0.0},     {"pf-Z0098", 32.0, 0.0},   {"Pf-Z0097", 64.0, 0.0},
+                  {"PF", 128.0, 0.0},        {"PF.", 256.0, 0.0},       {"PF,Z", 512.0, 0.0},
+                  {"PF_Z", 1024.0, 0.0},     {"PG-Z0096", 2048.0, 0.0}, {"PE-Z0095", 4096.0, 0.0},
+                  {" PF-Z0094", 8192.0, 0.0}};
     for (const auto &l : lignes)
         fam->run(2, ins, {QString::fromUtf8(l.numero), l.ht, l.port});
     open();
     w->calcul_total_liste();
     double attendu = 0;
     auto rs = ctx().Db_Appli->openRecordset(
-        QStringLiteral("SELECT TFAC_NumFact, TFAC_MtHT, TFAC_FRAISTRANSP FROM TFAC"), {}, db::OpenMode::ReadOnly);
+        QStringLiteral("SELECT TFAC_NumFact, TFAC_MtHT, TFAC_FRAISTRANSP FROM TFAC"), {},
+        db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         if (rs->text(QStringLiteral("TFAC_NumFact")).startsWith(QStringLiteral("PF-")))
-            attendu += rs->toDouble(QStringLiteral("TFAC_MtHT")) + rs->toDouble(QStringLiteral("TFAC_FRAISTRANSP"));
+            attendu +=
+                rs->toDouble(QStringLiteral("TFAC_MtHT")) + rs->toDouble(QStringLiteral("TFAC_FRAISTRANSP"));
     EXPECT_GT(attendu, 23.5);
     EXPECT_DOUBLE_EQ(w->ZCTX_TotalPrefact->text().toDouble(), attendu);
     // The list holds those rows and no other.
@@ -254,13 +255,14 @@ TEST_P(Prefact, TheListsTotalIsThePlainSumOfItsRows)
     if (serveur)
         base.execute(QStringLiteral("SET enable_seqscan = off"));
     QString plan;
-    auto explique = base.openRecordset((serveur ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
-                                           somme,
-                                       {}, db::OpenMode::ReadOnly);
+    auto explique = base.openRecordset(
+        (serveur ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + somme, {},
+        db::OpenMode::ReadOnly);
     for (; !explique->eof(); explique->moveNext())
         plan += explique->value(explique->fieldCount() - 1).toString() + QLatin1Char('\n');
     if (serveur)
-        EXPECT_TRUE(plan.contains(QLatin1String("tfac_numfact_octets"), Qt::CaseInsensitive)) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QLatin1String("tfac_numfact_octets"), Qt::CaseInsensitive))
+            << plan.toStdString();
     else
         EXPECT_TRUE(plan.contains(QLatin1String("SEARCH")) && plan.contains(QLatin1String("TFAC_NumFact>")))
             << plan.toStdString();

@@ -1,9 +1,9 @@
 // The demo family's stock: batches and places that add up to each article's stock, and exits
 // and returns that keep them so.
+#include "familyfixture.h"
 #include "stockfixture.h"
 
 #include "core/context.h"
-#include "core/demo.h"
 #include "forms/messages.h"
 #include "stock/mvtlots.h"
 #include "stock/ouvrestock.h"
@@ -18,16 +18,22 @@ class DemoStock : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(core::creerFamilleDemo(tmp.path() + "fam", &error)) << error.toStdString();
+        // The demo family made once for the program, copied afresh for each case.
+        root = sharedDemoFamily("fam");
+        ASSERT_FALSE(root.isEmpty());
         forms::testing::reset();
         auto c = std::make_unique<core::Context>();
-        c->Rep_Stock = tmp.path() + "fam/data/";
+        c->Rep_Stock = root + "data/";
         c->Nom_Stock = "LURIMBAS.db";
         core::setContext(std::move(c));
         ASSERT_TRUE(stock::ouvre_stock());
     }
-    void TearDown() override { core::setContext(nullptr); }
+    void TearDown() override
+    {
+        core::setContext(nullptr);
+        if (!root.isEmpty())
+            releaseDemoFamily("fam");
+    }
 
     double scalar(const QString &sql, const QVariantList &params = {})
     {
@@ -55,7 +61,7 @@ protected:
         c.Sortie_Site = site;
     }
 
-    testsupport::TempDir tmp;
+    QString root;
 };
 
 TEST_F(DemoStock, BatchesAndPlacesFollowTheExitsAndReturns)

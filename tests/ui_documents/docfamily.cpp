@@ -4,6 +4,7 @@
 #include "core/demo.h"
 #include "core/reglages.h"
 #include "desktop/runlog.h"
+#include "familyfixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,10 +14,16 @@
 
 DocFamily::DocFamily()
 {
-    m_root = m_tmp.path() + "fam ily,1/";
-    QString error;
-    if (!core::creerFamilleDemo(m_tmp.path() + "fam ily,1", &error))
-        ADD_FAILURE() << "demo family: " << error.toStdString();
+    // The demo family made once for the program, copied afresh; a second one alive at once is
+    // made in this fixture's own folder.
+    m_root = sharedDemoFamily("fam ily,1");
+    m_shared = !m_root.isEmpty();
+    if (!m_shared) {
+        m_root = m_tmp.path() + "fam ily,1/";
+        QString error;
+        if (!core::creerFamilleDemo(m_tmp.path() + "fam ily,1", &error))
+            ADD_FAILURE() << "demo family: " << error.toStdString();
+    }
     // The tests make the document base and the revision history they need themselves.
     QFile::remove(m_root + "data/GRESSAL.db");
     QFile::remove(m_root + "EvolutionV95.db");
@@ -36,6 +43,8 @@ DocFamily::~DocFamily()
     core::setContext(nullptr);
     core::resetReglages();
     desktop::RunLog::setFolder(QString());
+    if (m_shared)
+        releaseDemoFamily("fam ily,1");
 }
 
 QStringList DocFamily::takeLog(const QString &mark)

@@ -30,6 +30,7 @@ public:
 private:
     testsupport::TempDir m_tmp;
     QString m_root;
+    bool m_shared = false; // the program's copy of the demo family
     qint64 m_logRead = 0;
 };
 

@@ -103,12 +103,13 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
     // A left join on the other table's primary key gives each row of the first table once: its
     // rows are those of the first table too, found by that table's order.
     bool joined = false;
-    if (!shape.singleTable && shape.leftJoin && !shape.joinedColumn.isEmpty() && defs.exists(shape.joinedTable)) {
+    if (!shape.singleTable && shape.leftJoin && !shape.joinedColumn.isEmpty() &&
+        defs.exists(shape.joinedTable)) {
         const QStringList key = defs.table(shape.joinedTable).primaryKey;
         joined = key.size() == 1 && key.front().compare(shape.joinedColumn, Qt::CaseInsensitive) == 0;
     }
-    if ((!shape.singleTable && !joined) || shape.hasLimit || !shape.orderPlain || shape.orderPos < shape.fromPos ||
-        !defs.exists(shape.table))
+    if ((!shape.singleTable && !joined) || shape.hasLimit || !shape.orderPlain ||
+        shape.orderPos < shape.fromPos || !defs.exists(shape.table))
         return;
     const TableDef table = defs.table(shape.table);
     const TableDef other = joined ? defs.table(shape.joinedTable) : TableDef();

@@ -103,7 +103,8 @@ TEST_P(ListOrderTest, TheExitsOfAMonthAreARangeOfAnIndex)
 {
     schema::createMissingTables(*database, schema::Base::Stock);
     const QString sql = QStringLiteral(
-        "SELECT SUBSTR(TMVTS_IMP1, 1, 5) AS numaff, SUM(COALESCE(TMVTS_QTE, 0) * COALESCE(TMVTS_PU, 0)) AS total "
+        "SELECT SUBSTR(TMVTS_IMP1, 1, 5) AS numaff, SUM(COALESCE(TMVTS_QTE, 0) * COALESCE(TMVTS_PU, 0)) AS "
+        "total "
         "FROM TMVTS WHERE TMVTS_CODMVT = 'S' AND TMVTS_DATE >= '2030-03-01' AND TMVTS_DATE < '2030-04-01' "
         "GROUP BY SUBSTR(TMVTS_IMP1, 1, 5)");
     QString plan;
@@ -113,7 +114,8 @@ TEST_P(ListOrderTest, TheExitsOfAMonthAreARangeOfAnIndex)
         for (; !rs->eof(); rs->moveNext())
             plan += rs->value(0).toString() + QLatin1Char('\n');
     } else {
-        auto rs = database->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}, OpenMode::ReadOnly);
+        auto rs =
+            database->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}, OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext())
             plan += rs->value(rs->fieldCount() - 1).toString() + QLatin1Char('\n');
     }
