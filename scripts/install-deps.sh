@@ -10,8 +10,10 @@ packages=(
     libquazip1-qt6-dev libpugixml-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fonts-dejavu-core
     postgresql postgresql-contrib python3
-    # Documents are printed and turned into PDF through LibreOffice; its tests need it too.
-    libreoffice-writer-nogui libreoffice-calc-nogui
+    # Documents are printed and turned into PDF through LibreOffice (its tests need it too), and
+    # the program shows the user its documents in LibreOffice Writer, its workbooks in Calc and
+    # its PDF files in Draw: the packages with the desktop interface (they replace the -nogui ones).
+    libreoffice-writer libreoffice-calc libreoffice-draw
     # The fuzz targets are built with clang and its libFuzzer (scripts/fuzz.sh).
     clang libclang-rt-14-dev
 )

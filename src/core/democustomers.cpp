@@ -16,7 +16,7 @@ void remplir(const QString &data, const QString &templates)
     auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
     // Invoices of a customer paying by bill of exchange: 100.00 of products with 20.00 of VAT,
     // 10.00 of transport and 5.00 of fees at 20 %, unpaid and overdue; one paid in full, one
-    // paid within 0.004, one of today not due yet; a credit note and a pre-invoice.
+    // paid within 0.004, one of today not due yet; a credit note.
     const QDate today = QDate::currentDate();
     const QVariantList factures[] = {
         {QStringLiteral("F24101"), QDate(2024, 5, 6), QStringLiteral("A0201"), 100.0, 20.0, 10.0, 5.0, 0.0},
@@ -24,8 +24,6 @@ void remplir(const QString &data, const QString &templates)
         {QStringLiteral("F24103"), QDate(2024, 7, 1), QStringLiteral("A0203"), 200.0, 40.0, 0.0, 0.0,
          239.996},
         {QStringLiteral("A24101"), QDate(2024, 7, 8), QStringLiteral("A0202"), -50.0, -10.0, 0.0, 0.0, 0.0},
-        {QStringLiteral("PF-A0204"), QDate(2024, 8, 26), QStringLiteral("A0204"), 750.0, 150.0, 0.0, 0.0,
-         0.0},
         {QStringLiteral("F24104"), today, QStringLiteral("A0205"), 1200.0, 240.0, 0.0, 0.0, 0.0},
     };
     for (const QVariantList &f : factures)

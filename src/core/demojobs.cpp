@@ -12,13 +12,13 @@ namespace core {
 
 void demoAffaires(db::Database &appli)
 {
-    // More jobs of the demo customers: verified, under warranty and invoiced, two units, invoiced
-    // with a credit note and a down payment.
+    // More jobs of the demo customers: verified, under warranty and out of the workshop, two units,
+    // invoiced with a credit note and a down payment.
     const QVariantList affaires[] = {
         {QStringLiteral("A0105"), QStringLiteral("V"), QStringLiteral("N"), QStringLiteral("ULTRAFROID"),
          QDate(2024, 4, 8), QStringLiteral("Rehausse de ridelles"), 1, QStringLiteral("Semi-remorque"),
          QStringLiteral("QR-345-ST")},
-        {QStringLiteral("A0106"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("CARRO01"),
+        {QStringLiteral("A0106"), QStringLiteral(" "), QStringLiteral("G"), QStringLiteral("CARRO01"),
          QDate(2024, 4, 15), QStringLiteral("Reprise sous garantie du hayon"), 1,
          QStringLiteral("Fourgon 3,5 t"), QStringLiteral("IJ-789-KL")},
         {QStringLiteral("A0107"), QStringLiteral(" "), QStringLiteral("N"), QStringLiteral("TRANS02"),
@@ -61,7 +61,6 @@ void demoAffaires(db::Database &appli)
         {QStringLiteral("A0105"), QStringLiteral("V"), QDate(2024, 4, 12)},
         {QStringLiteral("A0106"), QStringLiteral(" "), QDate(2024, 4, 15)},
         {QStringLiteral("A0107"), QStringLiteral(" "), QDate(2024, 4, 22)},
-        {QStringLiteral("A0106"), QStringLiteral("F"), QDate(2024, 4, 30)},
     };
     for (const QVariantList &h : historique)
         appli.execute(

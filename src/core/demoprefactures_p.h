@@ -8,7 +8,7 @@ class Database;
 
 namespace core {
 
-// Demo rows of the pre-invoices beside PF-A0101 (and PF-A0204, whose job is gone): those of a
+// Demo rows of the pre-invoices beside PF-A0101: those of a
 // job pre-invoiced (A0114), of a verified job (A0115) and of a foreign customer's job (A0116);
 // and the jobs of several units the choice of a new pre-invoice tells apart: A0117 of three units,
 // the first already invoiced, and A0118 of two units without unit rows.

@@ -146,7 +146,7 @@ bool Classeur_Libere_Par_Utilisateur();
 void Terminer_Remise(bool conserverCalcul);
 
 // The command that opens a workbook in the spreadsheet program: the setting Excel/Tableur (an
-// argument vector), xdg-open by default.
+// argument vector), LibreOffice Calc by default.
 QStringList commandeTableur();
 
 } // namespace jobs

@@ -24,7 +24,7 @@ class Database;
 namespace office {
 
 // Installation settings of the documents (core::reglage keys).
-inline constexpr auto cleTraitementTexte = "Word/TraitementTexte"; // shows a saved document; default xdg-open
+inline constexpr auto cleTraitementTexte = "Word/TraitementTexte"; // shows a saved document; default soffice --writer
 inline constexpr auto cleLibreOffice = "Word/LibreOffice";         // soffice command; default soffice
 inline constexpr auto cleMiseEnPage =
     "Word/MiseEnPage"; // page answers from LibreOffice's layout; default true

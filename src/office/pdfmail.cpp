@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/reglages.h"
 #include "core/trad.h"
+#include "desktop/documentprograms.h"
 #include "desktop/msgbox.h"
 #include "desktop/programs.h"
 #include "mail/mailclient.h"
@@ -36,6 +37,27 @@ QString cheminPdf(const QString &document)
     return folder + name;
 }
 
+QStringList commandeVisionneusePdf()
+{
+    const QVariant reglage = core::reglage(QString::fromLatin1(cleVisionneusePdf));
+    if (!reglage.isValid() || reglage.isNull())
+        return desktop::defaultPdfViewer();
+    QStringList command = reglage.typeId() == QMetaType::QStringList ? reglage.toStringList()
+                                                                     : QProcess::splitCommand(reglage.toString());
+    command.removeAll(QString());
+    return command;
+}
+
+bool ouvrirPdf(const QString &pdf, QString *error)
+{
+    QStringList command = commandeVisionneusePdf();
+    if (command.isEmpty())
+        return true;
+    const QString program = command.takeFirst();
+    return desktop::startProgram(program, command << pdf, QStringLiteral("PDF ") + QFileInfo(pdf).fileName(),
+                                 error);
+}
+
 bool Generer_PDF(WordObject &objWord, const QString &document, bool ouvrir)
 {
     GWORD &w = Obj_Word();
@@ -50,15 +72,8 @@ bool Generer_PDF(WordObject &objWord, const QString &document, bool ouvrir)
         if (!word::LibreOffice(objWord->settings()).exportPdf(doc->fullName(), pdf, &error))
             throw word::WordError(word::ErrConversion, error);
         ecrit = true;
-        const QString viewer =
-            core::reglage(QString::fromLatin1(cleVisionneusePdf), QStringLiteral("xdg-open")).toString();
-        QStringList command = ouvrir ? QProcess::splitCommand(viewer) : QStringList();
-        if (!command.isEmpty()) {
-            const QString program = command.takeFirst();
-            if (!desktop::startProgram(program, command << pdf,
-                                       QStringLiteral("PDF ") + QFileInfo(pdf).fileName(), &error))
-                desktop::msgBox(QStringLiteral("Generer PDF : ") + error);
-        }
+        if (ouvrir && !ouvrirPdf(pdf, &error))
+            desktop::msgBox(QStringLiteral("Generer PDF : ") + error);
     } catch (...) {
         const core::ErrInfo e = erreurCourante();
         desktop::msgBox(QStringLiteral("Generer PDF : ") + e.description + QStringLiteral(" (") +

@@ -12,7 +12,7 @@ struct Settings;
 namespace office {
 
 // Installation settings (core::reglage keys).
-inline constexpr auto cleVisionneusePdf = "Pdf/Visionneuse"; // opens a PDF after its export; default xdg-open
+inline constexpr auto cleVisionneusePdf = "Pdf/Visionneuse"; // opens a PDF after its export; default soffice --draw
 inline constexpr auto cleClientMail = "Mail/Client";         // opens a new message (.eml); default xdg-open
 inline constexpr auto cleBrouillonsMail =
     "Mail/Brouillons"; // folder of the messages made; default: temporary
@@ -28,6 +28,12 @@ QString cheminPdf(const QString &document);
 // workstation's viewer. A failure shows "Generer PDF : <description> (<number>)". True when the
 // PDF was written (a viewer that cannot start is reported and does not change that).
 bool Generer_PDF(WordObject &objWord, const QString &document, bool ouvrir = true);
+// The command that opens a PDF (the setting Pdf/Visionneuse: a list is the argument vector, a
+// text is split into words; LibreOffice Draw when it is missing). Empty when the installation opens no PDF (the setting empty).
+QStringList commandeVisionneusePdf();
+// Opens the PDF with that command, started without a shell; true when nothing is to be opened.
+// False with the reason when the viewer cannot be started.
+bool ouvrirPdf(const QString &pdf, QString *error = nullptr);
 
 // A new message for the user to complete and send: addressed, titled, with the file attached,
 // opened in the desktop's mail client. A failure shows "Envoi mail: <description>".

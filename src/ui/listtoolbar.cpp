@@ -27,7 +27,7 @@ namespace ui {
 
 namespace {
 
-// The spreadsheet program that opens an exported list: a command setting, xdg-open by default.
+// The spreadsheet program that opens an exported list: a command setting, LibreOffice Calc by default.
 inline constexpr auto cleTableur = "Excel/Tableur";
 
 // Keeps a window's "list at work" flag set for the length of a scope.

@@ -48,7 +48,7 @@ struct BarreOutilsListe {
 // A selection records the list's query. After a print or an export the list is back on its first
 // record with the focus. After an export that wrote its file, "Désirez-vous ouvrir ce fichier ???"
 // offers to open "<the grid's tooltip>.xlsx" of the current folder in the spreadsheet program (the
-// setting Excel/Tableur, xdg-open by default); a failure to open shows "Fichier Excel : " and its
+// setting Excel/Tableur, LibreOffice Calc by default); a failure to open shows "Fichier Excel : " and its
 // description. Other failures are shown with the window's trap label.
 void lancerOutilListe(int index, const BarreOutilsListe &barre);
 

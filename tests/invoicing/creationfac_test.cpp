@@ -172,6 +172,12 @@ TEST_P(FfacgenCreation, TheTwoListsOfThePanel)
                 "VALUES ('RX0001', 'VANDAMME', 'A0119', 'SPE')");
     fam->run(2, "UPDATE TAFF SET TAFF_Etat = 'S' WHERE TAFF_Numaff = 'A0107'");
     fam->run(2, "UPDATE TAFF SET TAFF_Etat = 'ATT' WHERE TAFF_Numaff = 'A0103'");
+    // A job under warranty closed as invoiced without an invoice.
+    fam->run(2, "UPDATE TAFF SET TAFF_Etat = 'F' WHERE TAFF_Numaff = 'A0106'");
+    // A pre-invoice whose job was deleted.
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA) "
+                "VALUES ('PF-A0204', ?, 'A0204', 'VOLTRANS', 750, 150)",
+             {QDate(2024, 8, 26)});
     open();
     w->Cmd_ADD_Click();
     const QStringList prefactures = colonne(w->DBG_PREFAC, 1);

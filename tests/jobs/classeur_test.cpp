@@ -527,7 +527,7 @@ TEST_F(ClasseurRemplissage, TheDemoWorkbookThroughLibreOffice)
 TEST(ClasseurReglages, SpreadsheetCommandSetting)
 {
     Family family;
-    EXPECT_EQ(commandeTableur(), QStringList{S("xdg-open")});
+    EXPECT_EQ(commandeTableur(), (QStringList{S("soffice"), S("--calc")}));
     touch(family.root() + S("VOLSKAR.ini"), "[Excel]\nTableur=\"/opt/mon tableur/calc\", --vue\n");
     EXPECT_EQ(commandeTableur(), (QStringList{S("/opt/mon tableur/calc"), S("--vue")}));
     core::setReglage(S("Excel/Tableur"), QStringList{S("localc"), S("--norestore")});

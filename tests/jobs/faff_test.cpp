@@ -404,7 +404,8 @@ TEST(FAFF, TheStateComboRule)
 TEST(FAFF, TheInvoicedJobGuardCancelsTheEdit)
 {
     Fenetre f([](Family &fam) {
-        // A0106 keeps only a down-payment invoice.
+        // A0106, closed as invoiced, keeps only a down-payment invoice.
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_Etat = 'F' WHERE TAFF_Numaff = 'A0106'");
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_MtHT, TFAC_NumAff, TFAC_Acompte) "
                  "VALUES ('F24090', 'CARRO01', 100, 'A0106', 1)");
@@ -594,6 +595,8 @@ TEST(FAFF, TheCustomerOfAJob)
 TEST(FAFF, TheRecordDisplay)
 {
     Fenetre f([](Family &fam) {
+        // A job under warranty closed as invoiced without an invoice.
+        fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_Etat = 'F' WHERE TAFF_Numaff = 'A0106'");
         fam.exec("VOLSKAR.db", "INSERT INTO TNOM (TNOM_NumAff, TNOM_CodArt, TNOM_Destocke) VALUES "
                                "('A0104', 'TOLE-ALU2', 'O'), ('A0103', 'VIS-M8', ' ')");
         fam.exec("VOLSKAR.db",

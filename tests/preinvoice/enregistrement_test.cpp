@@ -174,7 +174,7 @@ protected:
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         QApplication::processEvents();
-        forms::testing::reset(); // the demo's pre-invoice of a job gone
+        forms::testing::reset(); // a pre-invoice of a job gone is said at the opening
         return *w;
     }
 
@@ -786,8 +786,6 @@ TEST_P(Enreg, TheDeleteFreesTheUnitsAndPutsTheStateBack)
         if (c.autre)
             prefacture(c.autre, c.num);
     }
-    // The demo's pre-invoice of a job gone would be shown next and said so.
-    fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = 'PF-A0204'");
     open();
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.num);
@@ -994,6 +992,7 @@ TEST_P(Enreg, AnnulOfANewPreInvoiceShowsTheStoredRecord)
     fam->run(2, "UPDATE TAFF SET TAFF_LibOpe = 'Plateau', TAFF_DatCrea = ? WHERE TAFF_Numaff = 'Z0041'",
              {QDate(2029, 6, 3)});
     prefacture("PF-Z0041", "Z0041");
+    prefacture("PF-A0204", "A0204"); // its job was deleted
     open();
     ASSERT_TRUE(positionner("PF-Z0041"));
     const QStringList avant{w->CTX_FAC_Numaff->text(), w->CTX_DatAff->text(), w->CTX_Resume->text(),
@@ -1013,7 +1012,7 @@ TEST_P(Enreg, AnnulOfANewPreInvoiceShowsTheStoredRecord)
     EXPECT_FALSE(w->DBC_FAC_NumAff->isVisibleTo(w));
     EXPECT_EQ(w->windowTitle(), w->Titre_Fenetre);
 
-    // The demo's first pre-invoice, whose job is gone: none of the cancelled job's figures stay.
+    // A pre-invoice whose job is gone: none of the cancelled job's figures stay.
     ASSERT_TRUE(positionner("PF-A0204"));
     QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
     choisir("Z0040", false);

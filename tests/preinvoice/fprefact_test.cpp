@@ -77,6 +77,16 @@ protected:
                      {num, i + 1, unites.at(i).isEmpty() ? QVariant() : QVariant(unites.at(i))});
     }
 
+    // A pre-invoice whose job was deleted: PF-A0204, of 750.00 and 150.00 of VAT.
+    void prefactureSansAffaire()
+    {
+        fam->run(2,
+                 QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, "
+                                "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE) "
+                                "VALUES ('PF-A0204', ?, 'A0204', 'VOLTRANS', 750, 150, 0, 0, 0)"),
+                 {QDate(2024, 8, 26)});
+    }
+
     // The row of the list whose number is given (0 when none).
     int ligne(const QString &numFact) const
     {
@@ -158,6 +168,7 @@ TEST_P(Prefact, TheDemosPreInvoicesAndEligibleJobs)
         EXPECT_TRUE(eligibles.contains(QString::fromLatin1(n))) << n;
     for (const char *n : {"A0101", "A0105", "A0112", "A0114", "A0115", "A0116"})
         EXPECT_FALSE(eligibles.contains(QString::fromLatin1(n))) << n;
+    prefactureSansAffaire();
     open();
     const std::pair<const char *, const char *> etats[] = {
         {"PF-A0114", "P"}, {"PF-A0115", "V"}, {"PF-A0116", "P"}, {"PF-A0204", ""}};
@@ -278,8 +289,9 @@ TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)
     // Lower case and other documents are not pre-invoices, whatever the collation.
     fam->run(2, ins, {QStringLiteral("pf-Z0098"), QStringLiteral("Z0004"), 1.0, 0.0, 0.0, QString()});
     fam->run(2, ins, {QStringLiteral("PG-Z0097"), QStringLiteral("Z0004"), 1.0, 0.0, 0.0, QString()});
+    prefactureSansAffaire();
     open();
-    // The demo's own pre-invoice of a job gone, and this one.
+    // Both pre-invoices of a job gone.
     const QStringList supprimees{"L'affaire <Z0099> a été supprimée !", "L'affaire <A0204> a été supprimée !"};
     EXPECT_EQ(forms::testing::shownMessages(), supprimees);
     EXPECT_EQ(ligne(QStringLiteral("pf-Z0098")), 0);

@@ -1,5 +1,6 @@
 #include "spreadsheetprogram.h"
 
+#include "desktop/documentprograms.h"
 #include "excelerror.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@ namespace excel {
 
 QStringList defaultSpreadsheetCommand()
 {
-    return {QStringLiteral("xdg-open")};
+    return desktop::defaultSpreadsheetProgram();
 }
 
 QStringList spreadsheetCommand(const QVariant &setting)

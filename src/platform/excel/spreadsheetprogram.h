@@ -8,7 +8,7 @@ namespace excel {
 
 // The command that opens a workbook in the desktop's spreadsheet program, as the setting
 // gives it: a program and its first arguments; the workbook's path is added last.
-QStringList defaultSpreadsheetCommand(); // {"xdg-open"}
+QStringList defaultSpreadsheetCommand(); // desktop::defaultSpreadsheetProgram()
 // The command held by a setting: a list is the argument vector as it stands; a text is split
 // into words (double quotes group words). A missing or empty setting gives the default.
 QStringList spreadsheetCommand(const QVariant &setting);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/documentprograms.h"
+
 #include <QString>
 
 class QSettings;
@@ -10,7 +12,8 @@ namespace word {
 // (quotes group words) and started directly, never through a shell.
 struct Settings
 {
-    QString wordProcessor = QStringLiteral("xdg-open"); // opens a saved document for the user
+    // Opens a saved document for the user; empty: no document is shown.
+    QString wordProcessor = desktop::defaultWordProcessor().join(QLatin1Char(' '));
     QString soffice = QStringLiteral("soffice");        // LibreOffice, for PDF and .doc/.dot
     int officeTimeoutMs = 180000;                       // one LibreOffice run at most
     QString conversionCache; // where converted .doc/.dot files are kept; empty: the cache folder
