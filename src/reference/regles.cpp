@@ -44,7 +44,7 @@ QString libelle(const QString &table, const QString &field, const QString &code)
 
 double montantAuTaux(double base, double taux)
 {
-    return ui::Arrondi((taux / 100) * base, 2);
+    return ui::Arrondi(ui::Decimal(taux).pourcent() * base, 2);
 }
 
 bool dateSupportee(const QDate &d)

@@ -216,4 +216,19 @@ QDateTime parseDateTime(const QString &text)
     return time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
+QString withoutControls(const QString &text)
+{
+    const auto stray = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), stray))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!stray(c))
+            kept.append(c);
+    return kept;
+}
+
 } // namespace forms

@@ -42,4 +42,9 @@ QDate parseDate(const QString &text);
 // As parseDate, optionally followed by a time HH:mm[:ss].
 QDateTime parseDateTime(const QString &text);
 
+// A text as a field stores it: control characters dropped (NUL, the other C0 codes, DEL and the
+// C1 codes), tab, line feed and carriage return kept. A NUL would end the text in the documents
+// and the engines, and no control character can be typed on purpose.
+QString withoutControls(const QString &text);
+
 } // namespace forms
