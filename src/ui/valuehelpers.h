@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "forms/values.h"
+
 namespace ui {
 
 // Error numbers these helpers raise (as core::AppError).
@@ -18,32 +20,8 @@ enum : int {
 // is no number raises ErrTypeMismatch.
 double Val_Decimal(const QString &text);
 
-// A number held as its decimal digits, so that amounts are computed exactly before they are
-// rounded: a double enters by its shortest decimal text (6.18 is 6.18, not the binary value
-// nearest to it), and sums, differences and products are exact. Past about 38 significant
-// digits a product or sum drops the last digits of its longer operand, half away from zero.
-class Decimal
-{
-public:
-    Decimal(double x = 0); // NOLINT: a double is a decimal of its shortest text
-    // The number divided by 100: a rate in percent as a factor.
-    Decimal pourcent() const;
-    // The number lowered by pc percent: x × (1 − pc / 100).
-    Decimal remise(const Decimal &pc) const;
-    // The nearest double.
-    double valeur() const;
-
-    friend Decimal operator+(const Decimal &a, const Decimal &b);
-    friend Decimal operator-(const Decimal &a, const Decimal &b);
-    friend Decimal operator*(const Decimal &a, const Decimal &b);
-    friend double Arrondi(const Decimal &x, qint16 n);
-
-private:
-    __int128 m_chiffres = 0; // the value is m_chiffres × 10^m_exposant
-    int m_exposant = 0;
-    double m_nonFini = 0; // an infinity or NaN entered, kept as such
-    bool m_fini = true;
-};
+// Amounts computed exactly on their decimal values before they are rounded.
+using Decimal = forms::Decimal;
 
 // x rounded half up to n decimals on its decimal value: a last digit of 5 goes up, away from zero
 // for a negative number (1.005 gives 1.01, -1.005 gives -1.01, -2.5 gives -3), so that a

@@ -6,10 +6,10 @@
 namespace forms {
 
 namespace {
+// Rounded half away from zero on the decimal value: a typed 1.005 is 1.01 at 2 decimals.
 double roundTo(double value, int decimals)
 {
-    const double p = std::pow(10.0, decimals);
-    return std::round(value * p) / p;
+    return Decimal(value).arrondi(decimals);
 }
 } // namespace
 

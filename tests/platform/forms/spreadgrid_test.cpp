@@ -379,6 +379,8 @@ TEST(SpreadGrid, NumberCellsRefuseWhatTheyCannotHoldTypedOrSetByCode)
         {2, "1e400", nullptr},        {2, "-100000000", nullptr},  {1, "99999999", "99999999.000"},
         {2, "-99999999.99", "-99999999.99"}, {2, "12.5", "12.50"}, {3, "100", "100"},
         {1, "", ""},
+        // Rounded to the column's decimals on the decimal value typed.
+        {2, "1.005", "1.01"},         {1, "2.0005", "2.001"},     {2, "-1.005", "-1.01"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.col) + " " + c.text);
