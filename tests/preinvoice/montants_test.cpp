@@ -97,11 +97,13 @@ TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfUp)
         EXPECT_EQ(invoicing::Montant_Ligne(c.q, c.p, c.r), c.total) << c.q << " x " << c.p;
         EXPECT_EQ(preinvoice::Total_Ligne(c.q, c.p, c.r), c.total) << c.q << " x " << c.p;
     }
-    // VAT on a half cent: 1.05 at 10 % is 0.105, 10.90 at 5.5 % is 0.5995; 0.25 at 2.1 % is 0.00525.
+    // VAT on a half cent: 1.05 at 10 % is 0.105, 10.90 at 5.5 % is 0.5995, 5 at 2.1 % is 0.105 (the
+    // rate stored in single precision reads 2.0999999046325684 as a double).
     EXPECT_EQ(reference::Montant_TVA(1.05, QStringLiteral("Q4")), 0.11);
     EXPECT_EQ(reference::Montant_TVA(-1.05, QStringLiteral("Q4")), -0.11);
     EXPECT_EQ(reference::Montant_TVA(10.90, QStringLiteral("Q2")), 0.60);
-    EXPECT_EQ(reference::Montant_TVA(0.25, QStringLiteral("Q3")), 0.01);
+    EXPECT_EQ(reference::Montant_TVA(5, QStringLiteral("Q3")), 0.11);
+    EXPECT_EQ(reference::Montant_TVA(-5, QStringLiteral("Q3")), -0.11);
 }
 
 TEST_F(Montants, AFiveHundredLineInvoiceEqualsTheDecimalComputation)
@@ -129,7 +131,7 @@ TEST_F(Montants, AFiveHundredLineInvoiceEqualsTheDecimalComputation)
             bases[l.code] += net;
         }
         for (auto it = bases.cbegin(); it != bases.cend(); ++it)
-            tva += divise(it.value() * taux.value(it.key()), 10000000);
+            tva += divise(it.value() * taux.value(it.key()), 100000);
 
         // The invoice: each line's total, then the products and their VAT.
         QList<invoicing::LigneTotal> facture;

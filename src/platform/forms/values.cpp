@@ -282,14 +282,29 @@ bool multiplie(Entier a, Entier b, Entier &r)
 
 Decimal::Decimal(double x)
 {
+    char texte[64];
+    const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
+    Q_UNUSED(erreur);
+    lire(x, texte, fin);
+}
+
+Decimal Decimal::simple(float x)
+{
+    char texte[64];
+    const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
+    Q_UNUSED(erreur);
+    Decimal d;
+    d.lire(x, texte, fin);
+    return d;
+}
+
+void Decimal::lire(double x, const char *texte, const char *fin)
+{
     if (!std::isfinite(x)) {
         m_fini = false;
         m_nonFini = x;
         return;
     }
-    char texte[64];
-    const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
-    Q_UNUSED(erreur);
     // "-d.ddde±xx": the digits, then the exponent of the first one.
     const char *c = texte;
     const bool negatif = *c == '-';

@@ -50,6 +50,9 @@ class Decimal
 {
 public:
     Decimal(double x = 0); // NOLINT: a double is a decimal of its shortest text
+    // A single-precision number (a VAT rate of the tables) by its own shortest text: 2.1 is 2.1,
+    // not the 2.0999999046325684 its double reads.
+    static Decimal simple(float x);
     // The number divided by 100: a rate in percent as a factor.
     Decimal pourcent() const;
     // The number lowered by pc percent: x × (1 − pc / 100).
@@ -64,6 +67,8 @@ public:
     double arrondi(int n) const;
 
 private:
+    void lire(double x, const char *texte, const char *fin);
+
     __int128 m_chiffres = 0; // the value is m_chiffres × 10^m_exposant
     int m_exposant = 0;
     double m_nonFini = 0; // an infinity or NaN entered, kept as such
