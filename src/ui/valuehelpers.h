@@ -23,10 +23,9 @@ double Val_Decimal(const QString &text);
 // Amounts computed exactly on their decimal values before they are rounded.
 using Decimal = forms::Decimal;
 
-// x rounded half up to n decimals on its decimal value: a last digit of 5 goes up, away from zero
-// for a negative number (1.005 gives 1.01, -1.005 gives -1.01, -2.5 gives -3), so that a
-// credit note's amounts are those of its invoice with the sign changed. n may be 0 or negative
-// (n = -2 rounds to hundreds). The double form takes x by its shortest decimal text: a product
+// x rounded half up to n decimals on its decimal value: an exact half goes up for both signs
+// (1.005 gives 1.01, -1.005 gives -1.00, 2.5 gives 3, -2.5 gives -2), whatever its binary value.
+// n may be 0 or negative (n = -2 rounds to hundreds). The double form takes x by its shortest decimal text: a product
 // computed in binary (6.18 * 184.75 gives 1141.7549999999999) must be computed as a Decimal.
 double Arrondi(double x, qint16 n);
 double Arrondi(const Decimal &x, qint16 n);

@@ -1,5 +1,5 @@
 // Amounts to the cent: line totals, discounts, VAT per code and header totals of a pre-invoice
-// and of an invoice, against an exact decimal computation of the same rules.
+// and of an invoice, against an exact decimal computation of the same rules (halves up).
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -20,14 +20,16 @@ using core::ctx;
 namespace {
 using Entier = __int128;
 
-// n / d rounded half away from zero (d > 0).
+// n / d rounded half up, an exact half upwards for both signs (d > 0).
 Entier divise(Entier n, Entier d)
 {
-    const Entier q = n / d;
-    const Entier r = n % d;
-    if ((r < 0 ? -r : r) * 2 >= d)
-        return q + (n < 0 ? -1 : 1);
-    return q;
+    Entier q = n / d;
+    Entier r = n % d;
+    if (r < 0) {
+        --q;
+        r += d;
+    }
+    return r * 2 >= d ? q + 1 : q;
 }
 
 double euros(Entier cents)
@@ -88,7 +90,7 @@ TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfUp)
         {6.18, 184.75, 0, 1141.76},
         {3609.49, 36.50, 0, 131746.39},
         {1, 1.005, 0, 1.01},
-        {-6.18, 184.75, 0, -1141.76},
+        {-6.18, 184.75, 0, -1141.75},
         {1, 184.75, 12.5, 161.66}, // 161.65625
         {0.5, 0.01, 0, 0.01},
         {0.499, 0.01, 0, 0},
@@ -100,10 +102,10 @@ TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfUp)
     // VAT on a half cent: 1.05 at 10 % is 0.105, 10.90 at 5.5 % is 0.5995, 5 at 2.1 % is 0.105 (the
     // rate stored in single precision reads 2.0999999046325684 as a double).
     EXPECT_EQ(reference::Montant_TVA(1.05, QStringLiteral("Q4")), 0.11);
-    EXPECT_EQ(reference::Montant_TVA(-1.05, QStringLiteral("Q4")), -0.11);
+    EXPECT_EQ(reference::Montant_TVA(-1.05, QStringLiteral("Q4")), -0.10);
     EXPECT_EQ(reference::Montant_TVA(10.90, QStringLiteral("Q2")), 0.60);
     EXPECT_EQ(reference::Montant_TVA(5, QStringLiteral("Q3")), 0.11);
-    EXPECT_EQ(reference::Montant_TVA(-5, QStringLiteral("Q3")), -0.11);
+    EXPECT_EQ(reference::Montant_TVA(-5, QStringLiteral("Q3")), -0.10);
 }
 
 TEST_F(Montants, AFiveHundredLineInvoiceEqualsTheDecimalComputation)

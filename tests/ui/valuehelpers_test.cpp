@@ -52,7 +52,7 @@ TEST_F(ValueHelpers, ValDecimalTakesEitherMark)
     }
 }
 
-TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfAwayFromZero)
+TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfUp)
 {
     struct Case {
         double x;
@@ -61,9 +61,10 @@ TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfAwayFromZero)
     };
     const Case cases[] = {
         {2.5, 0, 3},
-        {-2.5, 0, -3},
+        {-2.5, 0, -2},
+        {-2.6, 0, -3},
         {0.125, 2, 0.13},
-        {-0.125, 2, -0.13},
+        {-0.125, 2, -0.12},
         {1234.5678, -2, 1200},
         {1250, -2, 1300},
         {1234.5678, 2, 1234.57},
@@ -71,7 +72,8 @@ TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfAwayFromZero)
         {-0.001, 2, 0},
         // Halves whose binary value lies a little under the half.
         {1.005, 2, 1.01},
-        {-1.005, 2, -1.01},
+        {-1.005, 2, -1},
+        {-1.0051, 2, -1.01},
         {0.285, 2, 0.29},
         {2.675, 2, 2.68},
         {1141.755, 2, 1141.76},
@@ -82,6 +84,7 @@ TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfAwayFromZero)
         {1.0049999, 2, 1},
         {1141.7549999999999, 2, 1141.75},
         {-1.0049999, 2, -1},
+        {-1141.7549999999999, 2, -1141.75},
         {2.6749, 2, 2.67},
         // Already at the decimals asked, huge or tiny.
         {1e15, 2, 1e15},
@@ -106,7 +109,8 @@ TEST_F(ValueHelpers, DecimalProductsAreExactBeforeRounding)
     const Case cases[] = {
         {Decimal(6.18) * Decimal(184.75), 2, 1141.76},
         {Decimal(3609.49) * Decimal(36.50), 2, 131746.39},
-        {Decimal(-6.18) * Decimal(184.75), 2, -1141.76},
+        {Decimal(-6.18) * Decimal(184.75), 2, -1141.75},
+        {Decimal(-6.18) * Decimal(184.751), 2, -1141.76},
         {Decimal(0.1) + Decimal(0.2), 17, 0.3},
         {Decimal(1.05) - Decimal(0.1) * Decimal(3), 2, 0.75},
         {Decimal(20).pourcent() * Decimal(0.125), 2, 0.03},
@@ -120,6 +124,11 @@ TEST_F(ValueHelpers, DecimalProductsAreExactBeforeRounding)
     for (const Case &c : cases)
         EXPECT_EQ(Arrondi(c.x, c.n), c.expected) << std::setprecision(17) << c.x.valeur();
     EXPECT_EQ((Decimal(6.18) * Decimal(184.75)).valeur(), 1141.755);
+    // Away from zero, as the grid's number cells round.
+    EXPECT_EQ((Decimal(-6.18) * Decimal(184.75)).arrondi(2, Decimal::Moitie::LoinDeZero), -1141.76);
+    EXPECT_EQ(Decimal(-2.5).arrondi(0, Decimal::Moitie::LoinDeZero), -3);
+    // A single-precision rate by its own text.
+    EXPECT_EQ(Arrondi(Decimal::simple(2.1f) * Decimal(5).pourcent(), 3), 0.105);
 }
 
 TEST_F(ValueHelpers, MaxiAndMiniOnTiesAndNull)

@@ -9,7 +9,7 @@ namespace {
 // Rounded half away from zero on the decimal value: a typed 1.005 is 1.01 at 2 decimals.
 double roundTo(double value, int decimals)
 {
-    return Decimal(value).arrondi(decimals);
+    return Decimal(value).arrondi(decimals, Decimal::Moitie::LoinDeZero);
 }
 } // namespace
 

@@ -418,13 +418,28 @@ Decimal operator-(const Decimal &a, const Decimal &b)
     return a + oppose;
 }
 
-double Decimal::arrondi(int n) const
+double Decimal::arrondi(int n, Moitie moitie) const
 {
     if (!m_fini)
         return m_nonFini;
     if (m_exposant >= -n)
         return valeur();
-    return versDouble(diviseArrondi(m_chiffres, -n - m_exposant), -n);
+    const int k = -n - m_exposant;
+    if (moitie == Moitie::LoinDeZero)
+        return versDouble(diviseArrondi(m_chiffres, k), -n);
+    // Towards plus infinity: the quotient rounded down, plus one from half the divisor on.
+    if (k > 38)
+        return 0; // far less than half the last place
+    const Entier p = puissanceDix(k);
+    Entier q = m_chiffres / p;
+    Entier r = m_chiffres % p;
+    if (r < 0) {
+        --q;
+        r += p;
+    }
+    if (r * 2 >= p)
+        ++q;
+    return versDouble(q, -n);
 }
 
 QString withoutControls(const QString &text)

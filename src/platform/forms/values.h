@@ -63,8 +63,10 @@ public:
     friend Decimal operator+(const Decimal &a, const Decimal &b);
     friend Decimal operator-(const Decimal &a, const Decimal &b);
     friend Decimal operator*(const Decimal &a, const Decimal &b);
-    // Rounded half away from zero to n decimals (n may be negative: -2 rounds to hundreds).
-    double arrondi(int n) const;
+    // Rounded to n decimals (n may be negative: -2 rounds to hundreds), a half upwards (-2.5
+    // gives -2) or away from zero (-2.5 gives -3).
+    enum class Moitie { VersLeHaut, LoinDeZero };
+    double arrondi(int n, Moitie moitie = Moitie::VersLeHaut) const;
 
 private:
     void lire(double x, const char *texte, const char *fin);
