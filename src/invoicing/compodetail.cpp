@@ -136,9 +136,9 @@ private:
         m_v.pcRemise = l.pcRemise;
         m_v.puBrut = l.prixUnit;
         m_v.qte = l.qte;
-        m_v.mtBrut = ui::Arrondi(m_v.qte * m_v.puBrut, 2);
-        m_v.puNet = ui::Arrondi((1 - m_v.pcRemise / 100) * m_v.puBrut, 2);
-        m_v.mtNet = ui::Arrondi(m_v.qte * m_v.puNet, 2);
+        m_v.mtBrut = ui::Arrondi(ui::Decimal(m_v.qte) * m_v.puBrut, 2);
+        m_v.puNet = ui::Arrondi(ui::Decimal(m_v.puBrut).remise(m_v.pcRemise), 2);
+        m_v.mtNet = ui::Arrondi(ui::Decimal(m_v.qte) * m_v.puNet, 2);
         m_v.mtRemise = m_v.mtBrut - m_v.mtNet;
         m_sousTotal += m_v.mtNet;
         if (m_groupe == u"P")
@@ -147,12 +147,12 @@ private:
             m_r.totalMO += m_v.mtNet;
         double apres = m_v.mtNet;
         if (m_p.tauxEscompte != 0) {
-            apres = ui::Arrondi((1 - m_p.tauxEscompte / 100) * m_v.mtNet, 2);
+            apres = ui::Arrondi(ui::Decimal(m_v.mtNet).remise(m_p.tauxEscompte), 2);
             m_r.totalEscompte += m_v.mtNet - apres;
         }
         const qsizetype k = m_p.tvaCode.indexOf(m_v.codeTVA);
         if (k >= 0)
-            m_r.bases[k] += apres;
+            m_r.bases[k] = (ui::Decimal(m_r.bases[k]) + apres).valeur();
         if (m_p.valorise)
             m_r.totalBrut += m_v.mtBrut;
     }

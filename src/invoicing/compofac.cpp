@@ -128,9 +128,9 @@ bool Unite_Unique(const QString &quantite)
 TotauxDocument Calcul_Totaux_Document(const EntreesTotaux &e)
 {
     TotauxDocument t;
-    t.tvaPort = e.port != 0 ? ui::Arrondi(e.tauxPort / 100 * e.port, 2) : 0;
+    t.tvaPort = e.port != 0 ? ui::Arrondi(ui::Decimal(e.tauxPort).pourcent() * e.port, 2) : 0;
     const double frais = e.apercu ? 0 : e.frais;
-    t.tvaFrais = frais != 0 ? ui::Arrondi(e.tauxFrais / 100 * frais, 2) : 0;
+    t.tvaFrais = frais != 0 ? ui::Arrondi(ui::Decimal(e.tauxFrais).pourcent() * frais, 2) : 0;
     t.totalHT = e.produitsHT + e.port + frais;
     t.remise = e.totalBrut - e.produitsHT;
     t.totalTVA = e.produitsTVA + t.tvaPort + t.tvaFrais;
@@ -143,7 +143,7 @@ TotauxDocument Calcul_Totaux_Document(const EntreesTotaux &e)
         t.resteHT = t.resteDu - t.resteTVA;
     }
     if (e.assure) {
-        t.vetuste = ui::Arrondi((e.tauxVetuste * e.produitsHT) / 100, 2);
+        t.vetuste = ui::Arrondi((ui::Decimal(e.tauxVetuste) * e.produitsHT).pourcent(), 2);
         t.franchise = e.franchise;
         t.tvaClient = e.tvaClient ? e.produitsTVA : 0;
         t.partClient = t.tvaClient + ui::Mini(t.vetuste + t.franchise, e.produitsHT);
@@ -156,7 +156,7 @@ TotauxDocument Calcul_Totaux_Document(const EntreesTotaux &e)
 
 double Montant_Devise(double coefficient, double montant)
 {
-    return ui::Arrondi(coefficient * montant, 2);
+    return ui::Arrondi(ui::Decimal(coefficient) * montant, 2);
 }
 
 QString Texte_Conditions(const QString &condition, const QString &mode)

@@ -318,7 +318,7 @@ MontantsPartiels Montants_Partiels(const QList<LignePartielle> &lignes, double t
     for (const LignePartielle &l : lignes) {
         double a = l.montant;
         if (tauxEscompte != 0)
-            a = ui::Arrondi((1 - tauxEscompte / 100) * a, 2);
+            a = ui::Arrondi(ui::Decimal(a).remise(tauxEscompte), 2);
         if (!l.codTva.isEmpty())
             m.tva += taux.montant(a, l.codTva);
         m.ht += a;

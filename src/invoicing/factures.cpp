@@ -99,7 +99,8 @@ bool Ligne_SousTotal(const QString &typLig, const QString &codArt)
 
 double Montant_Ligne(double qte, double prixVenUnitHT, double pcRemise)
 {
-    return ui::Arrondi(qte * ui::Arrondi(prixVenUnitHT * (1 - pcRemise / 100), 2), 2);
+    // Computed on the decimal values: in binary 6.18 x 184.75 falls under its half cent.
+    return ui::Arrondi(ui::Decimal(qte) * ui::Arrondi(ui::Decimal(prixVenUnitHT).remise(pcRemise), 2), 2);
 }
 
 MontantsDocument Montants_Document(double mtHT, double mtTVA, double port, const QString &codTvaPort,

@@ -49,8 +49,8 @@ QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &t
     };
     if (coeffDevise != 0) {
         s.append({QStringLiteral("DEVISE"), montant(ttc * coeffDevise) + QLatin1Char(' ') + libDev2});
-        s.append({QStringLiteral("DEVISEHT"), montant(ui::Arrondi(ht * coeffDevise, 2))});
-        s.append({QStringLiteral("DEVISETVA"), montant(ui::Arrondi(tva * coeffDevise, 2))});
+        s.append({QStringLiteral("DEVISEHT"), montant(ui::Arrondi(ui::Decimal(ht) * coeffDevise, 2))});
+        s.append({QStringLiteral("DEVISETVA"), montant(ui::Arrondi(ui::Decimal(tva) * coeffDevise, 2))});
     }
     return s;
 }

@@ -13,14 +13,14 @@ ProduitsFacture Produits_Lignes(const QList<LigneTotal> &lignes, double tauxEsco
     for (const LigneTotal &l : lignes) {
         if (l.cachee || l.type.trimmed().compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
             continue;
-        const double net = ui::Arrondi(l.montant * (1 - tauxEscompte / 100), 2);
-        r.produits += net;
+        const double net = ui::Arrondi(ui::Decimal(l.montant).remise(tauxEscompte), 2);
+        r.produits = (ui::Decimal(r.produits) + net).valeur();
         const qsizetype i = codes.indexOf(l.codeTVA);
         if (i < 0) {
             codes.append(l.codeTVA);
             bases.append(net);
         } else {
-            bases[i] += net;
+            bases[i] = (ui::Decimal(bases[i]) + net).valeur();
         }
     }
     for (qsizetype i = 0; i < codes.size(); ++i)

@@ -158,7 +158,7 @@ double Qte_Fourniture(double qteCommandee, int qteAffaire, int qteFab, qint16 de
 
 double Cout_Fourniture(double prixUnit, double remise, double coefFraisAffaire)
 {
-    return ui::Arrondi(prixUnit * (1 - remise / 100) * (1 + coefFraisAffaire / 100), 2);
+    return ui::Arrondi(ui::Decimal(prixUnit).remise(remise).remise(-coefFraisAffaire), 2);
 }
 
 std::vector<HeuresSection> Selection_Heures(db::Database &planning, const QString &numAff,

@@ -57,8 +57,9 @@ bool Ligne_Incomplete(const QString &type, const QString &code)
 
 double Total_Ligne(double quantite, double prixVente, double remise)
 {
-    const double net = ui::Arrondi((1 - remise / 100) * prixVente, 2);
-    return ui::Arrondi(net * quantite, 2);
+    // Computed on the decimal values: in binary 6.18 x 184.75 falls under its half cent.
+    const double net = ui::Arrondi(ui::Decimal(prixVente).remise(remise), 2);
+    return ui::Arrondi(ui::Decimal(net) * quantite, 2);
 }
 
 TotauxEntete Totaux_Entete(double montantHT, double montantTVA, double port, const QString &codeTVAPort)
@@ -71,7 +72,7 @@ std::optional<double> Prix_Coefficient(double coutUnitaire, double coefficient)
 {
     if (coefficient == 0)
         return std::nullopt;
-    const double prix = ui::Arrondi(coutUnitaire * (1 + coefficient / 100), 2);
+    const double prix = ui::Arrondi(ui::Decimal(coutUnitaire).remise(-coefficient), 2);
     if (prix == 0)
         return std::nullopt;
     return prix;

@@ -111,13 +111,13 @@ double TotauxLignes::ajouter(int categorie, double quantite, double coutUnitaire
 {
     m_cout[size_t(categorie)] += quatreDecimales(coutUnitaire * quantite);
     if (m_escompte != 0)
-        venteLigne = ui::Arrondi((1 - m_escompte / 100) * venteLigne, 2);
+        venteLigne = ui::Arrondi(ui::Decimal(venteLigne).remise(m_escompte), 2);
     if (!codeTVA.isEmpty()) {
         const qsizetype i = m_codes.indexOf(codeTVA);
         if (i >= 0)
-            m_bases[i] += venteLigne;
+            m_bases[i] = (ui::Decimal(m_bases[i]) + venteLigne).valeur();
     }
-    m_sousTotal += venteLigne;
+    m_sousTotal = (ui::Decimal(m_sousTotal) + venteLigne).valeur();
     m_vente[size_t(categorie)] += quatreDecimales(venteLigne);
     return venteLigne;
 }
@@ -142,7 +142,7 @@ double TotauxLignes::tva(reference::TauxTVA &taux) const
     double total = 0;
     for (qsizetype i = 0; i < m_codes.size(); ++i)
         if (m_bases.at(i) != 0)
-            total += taux.montant(m_bases.at(i), m_codes.at(i));
+            total = (ui::Decimal(total) + taux.montant(m_bases.at(i), m_codes.at(i))).valeur();
     return total;
 }
 

@@ -44,7 +44,8 @@ QString libelle(const QString &table, const QString &field, const QString &code)
 
 double montantAuTaux(double base, double taux)
 {
-    return ui::Arrondi((taux / 100) * base, 2);
+    // The rates are single-precision numbers in the tables: read by their own decimal text.
+    return ui::Arrondi(ui::Decimal::simple(float(taux)).pourcent() * base, 2);
 }
 
 bool dateSupportee(const QDate &d)

@@ -86,12 +86,14 @@ double Val_Decimal(const QString &text)
     return *value;
 }
 
+double Arrondi(const Decimal &x, qint16 n)
+{
+    return x.arrondi(n);
+}
+
 double Arrondi(double x, qint16 n)
 {
-    // The usual decimals from a table of the same exact powers of ten, which pow is slow to give.
-    static constexpr double puissances[] = {1, 10, 100, 1000, 10000};
-    const double p = n >= 0 && n < 5 ? puissances[n] : std::pow(10.0, double(n));
-    return std::floor(x * p + 0.5) / p;
+    return Decimal(x).arrondi(n);
 }
 
 QString Format_Nombre(double value, const QString &pattern)

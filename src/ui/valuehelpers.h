@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "forms/values.h"
+
 namespace ui {
 
 // Error numbers these helpers raise (as core::AppError).
@@ -18,10 +20,15 @@ enum : int {
 // is no number raises ErrTypeMismatch.
 double Val_Decimal(const QString &text);
 
-// x rounded half up to n decimals: floor(x * 10^n + 0.5) / 10^n in binary floating point, so
-// halves go up for negative numbers too (-2.5 gives -2). n may be 0 or negative. Stored amounts
-// depend on this exact computation.
+// Amounts computed exactly on their decimal values before they are rounded.
+using Decimal = forms::Decimal;
+
+// x rounded half up to n decimals on its decimal value: an exact half goes up for both signs
+// (1.005 gives 1.01, -1.005 gives -1.00, 2.5 gives 3, -2.5 gives -2), whatever its binary value.
+// n may be 0 or negative (n = -2 rounds to hundreds). The double form takes x by its shortest decimal text: a product
+// computed in binary (6.18 * 184.75 gives 1141.7549999999999) must be computed as a Decimal.
 double Arrondi(double x, qint16 n);
+double Arrondi(const Decimal &x, qint16 n);
 
 // The greater of two values, the second on a tie; the smaller, the first on a tie. Numbers
 // compare by value, texts as texts (case counts); a Null on either side makes the comparison

@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <iomanip>
+
 using namespace ui;
 
 namespace {
@@ -49,7 +52,7 @@ TEST_F(ValueHelpers, ValDecimalTakesEitherMark)
     }
 }
 
-TEST_F(ValueHelpers, ArrondiRoundsHalvesUpInBinaryFloatingPoint)
+TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfUp)
 {
     struct Case {
         double x;
@@ -59,18 +62,73 @@ TEST_F(ValueHelpers, ArrondiRoundsHalvesUpInBinaryFloatingPoint)
     const Case cases[] = {
         {2.5, 0, 3},
         {-2.5, 0, -2},
+        {-2.6, 0, -3},
         {0.125, 2, 0.13},
         {-0.125, 2, -0.12},
         {1234.5678, -2, 1200},
+        {1250, -2, 1300},
         {1234.5678, 2, 1234.57},
         {0, 2, 0},
-        // No decimal correction: 1.005 * 100 and 0.285 * 100 come out a little under the half.
-        {1.005, 2, 1.0},
-        {0.285, 2, 0.28},
+        {-0.001, 2, 0},
+        // Halves whose binary value lies a little under the half.
+        {1.005, 2, 1.01},
+        {-1.005, 2, -1},
+        {-1.0051, 2, -1.01},
+        {0.285, 2, 0.29},
         {2.675, 2, 2.68},
+        {1141.755, 2, 1141.76},
+        {131746.385, 2, 131746.39},
+        {1e9 + 0.005, 2, 1000000000.01},
+        {0.0005, 3, 0.001},
+        // Just below a half.
+        {1.0049999, 2, 1},
+        {1141.7549999999999, 2, 1141.75},
+        {-1.0049999, 2, -1},
+        {-1141.7549999999999, 2, -1141.75},
+        {2.6749, 2, 2.67},
+        // Already at the decimals asked, huge or tiny.
+        {1e15, 2, 1e15},
+        {123456789012.34, 2, 123456789012.34},
+        {1e-20, 2, 0},
+        {1e300, 2, 1e300},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(Arrondi(c.x, c.n), c.expected) << c.x << " " << c.n;
+        EXPECT_EQ(Arrondi(c.x, c.n), c.expected) << std::setprecision(17) << c.x << " " << c.n;
+    EXPECT_TRUE(std::isinf(Arrondi(HUGE_VAL, 2)));
+    EXPECT_TRUE(std::isnan(Arrondi(std::nan(""), 2)));
+}
+
+TEST_F(ValueHelpers, DecimalProductsAreExactBeforeRounding)
+{
+    struct Case {
+        Decimal x;
+        qint16 n;
+        double expected;
+    };
+    // In binary 6.18 * 184.75 is 1141.7549999999999 and 3609.49 * 36.5 is 131746.38499999998.
+    const Case cases[] = {
+        {Decimal(6.18) * Decimal(184.75), 2, 1141.76},
+        {Decimal(3609.49) * Decimal(36.50), 2, 131746.39},
+        {Decimal(-6.18) * Decimal(184.75), 2, -1141.75},
+        {Decimal(-6.18) * Decimal(184.751), 2, -1141.76},
+        {Decimal(0.1) + Decimal(0.2), 17, 0.3},
+        {Decimal(1.05) - Decimal(0.1) * Decimal(3), 2, 0.75},
+        {Decimal(20).pourcent() * Decimal(0.125), 2, 0.03},
+        {Decimal(10).pourcent() * Decimal(1.05), 2, 0.11},
+        {Decimal(184.75).remise(12.5), 2, 161.66},
+        {Decimal(0.285).remise(0), 2, 0.29},
+        {Decimal(1e15) * Decimal(1e15), 0, 1e30},
+        {Decimal(1.0 / 3) * Decimal(1.0 / 3) * Decimal(1.0 / 3), 4, 0.037},
+        {Decimal(1e300) + Decimal(1e-300), 0, 1e300},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Arrondi(c.x, c.n), c.expected) << std::setprecision(17) << c.x.valeur();
+    EXPECT_EQ((Decimal(6.18) * Decimal(184.75)).valeur(), 1141.755);
+    // Away from zero, as the grid's number cells round.
+    EXPECT_EQ((Decimal(-6.18) * Decimal(184.75)).arrondi(2, Decimal::Moitie::LoinDeZero), -1141.76);
+    EXPECT_EQ(Decimal(-2.5).arrondi(0, Decimal::Moitie::LoinDeZero), -3);
+    // A single-precision rate by its own text.
+    EXPECT_EQ(Arrondi(Decimal::simple(2.1f) * Decimal(5).pourcent(), 3), 0.105);
 }
 
 TEST_F(ValueHelpers, MaxiAndMiniOnTiesAndNull)

@@ -6,6 +6,7 @@
 #include "forms/boundfield.h"
 #include "forms/form.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 
 #include <QRegularExpression>
 
@@ -187,7 +188,11 @@ void RecordControl::writeFields()
             throw db::DbError(
                 db::ErrItemNotFound,
                 QStringLiteral("Élément non trouvé dans cette collection : %1").arg(field->dataField()));
-        rs.setValue(index, field->fieldValue(rs.fieldType(index)));
+        QVariant value = field->fieldValue(rs.fieldType(index));
+        // A text keeps no control character but tab and line breaks.
+        if (value.typeId() == QMetaType::QString)
+            value = withoutControls(value.toString());
+        rs.setValue(index, value);
     }
     const bool added = rs.editMode() == db::EditMode::Add;
     rs.update();

@@ -127,6 +127,14 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     }
 }
 
+bool SpreadDelegate::holdsNumber(const QModelIndex &index, const QString &text) const
+{
+    // Read as the cell reads it: a number within the column's range.
+    bool ok = false;
+    m_grid->m_model->parse(index.row() + 1, index.column() + 1, text, &ok);
+    return ok;
+}
+
 bool SpreadDelegate::refused(QWidget *editor) const
 {
     auto *edit = qobject_cast<QLineEdit *>(editor);
@@ -140,7 +148,7 @@ bool SpreadDelegate::refused(QWidget *editor) const
     QString message;
     if (type == CellType::Date && !parseDate(text).isValid())
         message = QStringLiteral("Date incorrecte.");
-    else if (isNumberCell(type) && !parseNumber(text))
+    else if (isNumberCell(type) && !holdsNumber(index, text))
         message = QStringLiteral("Valeur numérique incorrecte.");
     else
         return false;

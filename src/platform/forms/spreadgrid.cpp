@@ -2,6 +2,7 @@
 
 #include "forms/gridbase_p.h"
 #include "forms/keys.h"
+#include "forms/messages.h"
 #include "forms/spreadgrid_p.h"
 #include "forms/values.h"
 
@@ -14,6 +15,14 @@
 #include <QMouseEvent>
 
 namespace forms {
+
+namespace {
+// A number the code writes that the cell cannot hold: said as the cell says it to the user.
+void refuseNumber()
+{
+    messageBox(QStringLiteral("Valeur numérique incorrecte."));
+}
+} // namespace
 
 SpreadGrid::SpreadGrid(QWidget *parent)
     : GridBase(parent)
@@ -113,7 +122,12 @@ void SpreadGrid::setCellText(int row, int col, const QString &text)
     } else if (m_model->valid(row, col)) {
         bool ok = false;
         const QVariant value = m_model->parse(row, col, text, &ok);
-        m_model->store(row, col, ok ? value : QVariant());
+        if (ok)
+            m_model->store(row, col, value);
+        else if (isNumberCell(m_model->typeAt(row, col)))
+            refuseNumber(); // the cell keeps its value
+        else
+            m_model->store(row, col, QVariant());
     }
 }
 
@@ -125,8 +139,14 @@ QVariant SpreadGrid::cellValue(int row, int col) const
 
 void SpreadGrid::setCellValue(int row, int col, const QVariant &value)
 {
-    if (m_model->valid(row, col))
-        m_model->store(row, col, m_model->coerce(row, col, value));
+    if (!m_model->valid(row, col))
+        return;
+    bool ok = true;
+    const QVariant held = m_model->coerce(row, col, value, &ok);
+    if (ok)
+        m_model->store(row, col, held);
+    else
+        refuseNumber(); // the cell keeps its value
 }
 
 void SpreadGrid::clearCell(int row, int col)

@@ -100,7 +100,9 @@ public:
     // A text read as a value of the cell's type; `ok` false when it is none (or out of range).
     QVariant parse(int row, int col, const QString &text, bool *ok) const;
     // Any value converted to what a cell of that type holds.
-    QVariant coerce(int row, int col, const QVariant &value) const;
+    // A value set by the code as the cell holds it; *ok false for a number the cell cannot hold
+    // (no number, outside the column's range).
+    QVariant coerce(int row, int col, const QVariant &value, bool *ok) const;
     void store(int row, int col, const QVariant &value);
     void changedCells(int row, int col, int row2, int col2);
 
@@ -139,9 +141,11 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    // A date or number typed in a cell that cannot be read: refused with its message, the
-    // editor kept open on the cell with the text as typed. False when the text reads.
+    // A date or number typed in a cell that cannot be read, or a number out of the column's
+    // range: refused with its message, the editor kept open on the cell with the text as typed.
+    // False when the text reads.
     bool refused(QWidget *editor) const;
+    bool holdsNumber(const QModelIndex &index, const QString &text) const;
 
     SpreadGrid *m_grid;
     // While the refusal's message is up: the editor losing the focus to it stays open.

@@ -6,10 +6,10 @@
 namespace forms {
 
 namespace {
+// Rounded half away from zero on the decimal value: a typed 1.005 is 1.01 at 2 decimals.
 double roundTo(double value, int decimals)
 {
-    const double p = std::pow(10.0, decimals);
-    return std::round(value * p) / p;
+    return Decimal(value).arrondi(decimals, Decimal::Moitie::LoinDeZero);
 }
 } // namespace
 
@@ -142,36 +142,43 @@ QVariant SpreadModel::parse(int row, int col, const QString &text, bool *ok) con
             return QVariant();
         return t == u"1" || t == u"-1" || t == u"true" || t == u"vrai";
     }
-    default:
-        return column.maxLength > 0 ? text.left(column.maxLength) : text;
+    default: {
+        const QString kept = withoutControls(text);
+        return column.maxLength > 0 ? kept.left(column.maxLength) : kept;
+    }
     }
 }
 
-QVariant SpreadModel::coerce(int row, int col, const QVariant &value) const
+QVariant SpreadModel::coerce(int row, int col, const QVariant &value, bool *ok) const
 {
+    *ok = true;
     if (value.isNull())
         return QVariant();
-    bool ok = true;
-    switch (typeAt(row, col)) {
-    case CellType::Float:
-    case CellType::Number:
+    bool read = true;
+    const CellType type = typeAt(row, col);
+    if (isNumberCell(type)) {
         if (value.typeId() == QMetaType::QString)
-            return parse(row, col, value.toString(), &ok);
-        return roundTo(value.toDouble(), columns[col - 1].decimals);
-    case CellType::Integer:
-        if (value.typeId() == QMetaType::QString)
-            return parse(row, col, value.toString(), &ok);
-        return qlonglong(std::llround(value.toDouble()));
+            return parse(row, col, value.toString(), ok);
+        const double number = value.toDouble(&read);
+        const SpreadColumn &column = columns[col - 1];
+        if (!read || !std::isfinite(number) || number < column.min || number > column.max) {
+            *ok = false;
+            return QVariant();
+        }
+        return type == CellType::Integer ? QVariant(qlonglong(std::llround(number)))
+                                         : QVariant(roundTo(number, column.decimals));
+    }
+    switch (type) {
     case CellType::Date:
         if (value.typeId() == QMetaType::QString)
-            return parse(row, col, value.toString(), &ok);
+            return parse(row, col, value.toString(), &read);
         return value.toDate().isValid() ? QVariant(value.toDate()) : QVariant();
     case CellType::CheckBox:
         if (value.typeId() == QMetaType::QString)
-            return parse(row, col, value.toString(), &ok);
+            return parse(row, col, value.toString(), &read);
         return value.toBool();
     default:
-        return value.toString();
+        return withoutControls(value.toString());
     }
 }
 

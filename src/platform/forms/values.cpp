@@ -2,10 +2,13 @@
 
 #include "desktop/runstate.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -214,6 +217,244 @@ QDateTime parseDateTime(const QString &text)
         return QDateTime();
     const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+namespace {
+using Entier = __int128;
+
+// 10^k for 0 <= k <= 38, the powers an Entier holds.
+Entier puissanceDix(int k)
+{
+    Entier p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
+}
+
+// m divided by 10^k, half away from zero; 0 when 10^k is past what an Entier holds.
+Entier diviseArrondi(Entier m, int k)
+{
+    if (k <= 0)
+        return m;
+    if (k > 38)
+        return 0;
+    const Entier p = puissanceDix(k);
+    Entier q = m / p;
+    const Entier r = m % p;
+    if ((r < 0 ? -r : r) * 2 >= p)
+        q += m < 0 ? -1 : 1;
+    return q;
+}
+
+QByteArray texteEntier(Entier m)
+{
+    if (m == 0)
+        return QByteArrayLiteral("0");
+    const bool negatif = m < 0;
+    QByteArray t;
+    while (m != 0) {
+        const int chiffre = int(m % 10);
+        t.prepend(char('0' + (chiffre < 0 ? -chiffre : chiffre)));
+        m /= 10;
+    }
+    if (negatif)
+        t.prepend('-');
+    return t;
+}
+
+// m × 10^e as the nearest double.
+double versDouble(Entier m, int e)
+{
+    const QByteArray t = texteEntier(m) + 'e' + QByteArray::number(e);
+    double d = 0;
+    const auto [fin, erreur] = std::from_chars(t.constData(), t.constData() + t.size(), d);
+    Q_UNUSED(fin);
+    if (erreur == std::errc::result_out_of_range)
+        return e < 0 ? 0.0 : (m < 0 ? -HUGE_VAL : HUGE_VAL);
+    return d;
+}
+
+bool multiplie(Entier a, Entier b, Entier &r)
+{
+    return !__builtin_mul_overflow(a, b, &r);
+}
+} // namespace
+
+Decimal::Decimal(double x)
+{
+    char texte[64];
+    const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
+    Q_UNUSED(erreur);
+    lire(x, texte, fin);
+}
+
+Decimal Decimal::simple(float x)
+{
+    char texte[64];
+    const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
+    Q_UNUSED(erreur);
+    Decimal d;
+    d.lire(x, texte, fin);
+    return d;
+}
+
+void Decimal::lire(double x, const char *texte, const char *fin)
+{
+    if (!std::isfinite(x)) {
+        m_fini = false;
+        m_nonFini = x;
+        return;
+    }
+    // "-d.ddde±xx": the digits, then the exponent of the first one.
+    const char *c = texte;
+    const bool negatif = *c == '-';
+    if (negatif)
+        ++c;
+    int chiffres = 0;
+    for (; c < fin && *c != 'e'; ++c) {
+        if (*c == '.')
+            continue;
+        m_chiffres = m_chiffres * 10 + (*c - '0');
+        ++chiffres;
+    }
+    int exposant = 0;
+    if (c < fin)
+        std::from_chars(c[1] == '+' ? c + 2 : c + 1, fin, exposant);
+    m_exposant = exposant - (chiffres - 1);
+    while (m_chiffres != 0 && m_chiffres % 10 == 0) {
+        m_chiffres /= 10;
+        ++m_exposant;
+    }
+    if (m_chiffres == 0)
+        m_exposant = 0;
+    if (negatif)
+        m_chiffres = -m_chiffres;
+}
+
+Decimal Decimal::pourcent() const
+{
+    Decimal r = *this;
+    if (r.m_chiffres != 0)
+        r.m_exposant -= 2;
+    return r;
+}
+
+Decimal Decimal::remise(const Decimal &pc) const
+{
+    return *this * (Decimal(100) - pc).pourcent();
+}
+
+double Decimal::valeur() const
+{
+    return m_fini ? versDouble(m_chiffres, m_exposant) : m_nonFini;
+}
+
+Decimal operator*(const Decimal &a, const Decimal &b)
+{
+    if (!a.m_fini || !b.m_fini) {
+        Decimal r;
+        r.m_fini = false;
+        r.m_nonFini = a.valeur() * b.valeur();
+        return r;
+    }
+    Decimal x = a, y = b, r;
+    // Too many digits for one Entier: the longer operand loses its last digit until it fits.
+    while (!multiplie(x.m_chiffres, y.m_chiffres, r.m_chiffres)) {
+        Decimal &longue = (x.m_chiffres < 0 ? -x.m_chiffres : x.m_chiffres) >=
+                                  (y.m_chiffres < 0 ? -y.m_chiffres : y.m_chiffres)
+                              ? x
+                              : y;
+        longue.m_chiffres = diviseArrondi(longue.m_chiffres, 1);
+        ++longue.m_exposant;
+    }
+    r.m_exposant = r.m_chiffres == 0 ? 0 : x.m_exposant + y.m_exposant;
+    return r;
+}
+
+Decimal operator+(const Decimal &a, const Decimal &b)
+{
+    if (!a.m_fini || !b.m_fini) {
+        Decimal r;
+        r.m_fini = false;
+        r.m_nonFini = a.valeur() + b.valeur();
+        return r;
+    }
+    if (a.m_chiffres == 0)
+        return b;
+    if (b.m_chiffres == 0)
+        return a;
+    // The operand of the greater exponent is brought to the other's; when its digits would
+    // overflow, the other one loses digits instead.
+    Decimal haut = a.m_exposant >= b.m_exposant ? a : b;
+    Decimal bas = a.m_exposant >= b.m_exposant ? b : a;
+    Entier aligne = 0;
+    while (true) {
+        const int ecart = haut.m_exposant - bas.m_exposant;
+        if (bas.m_chiffres == 0)
+            return haut;
+        if (ecart < 0) {
+            std::swap(haut, bas);
+            continue;
+        }
+        if (ecart <= 38 && multiplie(haut.m_chiffres, puissanceDix(ecart), aligne) &&
+            !__builtin_add_overflow(aligne, bas.m_chiffres, &aligne))
+            break;
+        bas.m_chiffres = diviseArrondi(bas.m_chiffres, 1);
+        ++bas.m_exposant;
+    }
+    Decimal r;
+    r.m_chiffres = aligne;
+    r.m_exposant = aligne == 0 ? 0 : bas.m_exposant;
+    return r;
+}
+
+Decimal operator-(const Decimal &a, const Decimal &b)
+{
+    Decimal oppose = b;
+    if (oppose.m_fini)
+        oppose.m_chiffres = -oppose.m_chiffres;
+    else
+        oppose.m_nonFini = -oppose.m_nonFini;
+    return a + oppose;
+}
+
+double Decimal::arrondi(int n, Moitie moitie) const
+{
+    if (!m_fini)
+        return m_nonFini;
+    if (m_exposant >= -n)
+        return valeur();
+    const int k = -n - m_exposant;
+    if (moitie == Moitie::LoinDeZero)
+        return versDouble(diviseArrondi(m_chiffres, k), -n);
+    // Towards plus infinity: the quotient rounded down, plus one from half the divisor on.
+    if (k > 38)
+        return 0; // far less than half the last place
+    const Entier p = puissanceDix(k);
+    Entier q = m_chiffres / p;
+    Entier r = m_chiffres % p;
+    if (r < 0) {
+        --q;
+        r += p;
+    }
+    if (r * 2 >= p)
+        ++q;
+    return versDouble(q, -n);
+}
+
+QString withoutControls(const QString &text)
+{
+    const auto stray = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), stray))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!stray(c))
+            kept.append(c);
+    return kept;
 }
 
 } // namespace forms

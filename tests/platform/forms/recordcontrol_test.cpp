@@ -179,6 +179,45 @@ TEST(RecordControl, NullAndEmptyTextStayDistinct)
     EXPECT_TRUE(noteOf("C001").isNull());
 }
 
+// A text written to the record keeps no control character but tab and line breaks: a NUL would
+// end it in the documents and on PostgreSQL.
+void controlCharacters(DemoDb &demo)
+{
+    Bound b(demo.database());
+    const auto stored = [&] {
+        return demo.scalar(QStringLiteral("SELECT DEM_NOM FROM TDEMO WHERE DEM_CODE = ?"), {QStringLiteral("C001")})
+            .toString();
+    };
+    struct Case {
+        QString shown, held;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Vis") + QChar(0) + QStringLiteral("M8"), QStringLiteral("VisM8")},
+        {QString::fromUtf8("a\x01\x07\x08\x0b\x0c\x1b\x1f\x7f" "b"), QStringLiteral("ab")},
+        {QStringLiteral("a") + QChar(0x85) + QStringLiteral("b"), QStringLiteral("ab")},
+        {QStringLiteral("a\tb\r\nc\nd\re"), QStringLiteral("a\tb\r\nc\nd\re")},
+        {QString(QChar(0)), QString()},
+    };
+    for (const Case &c : cases) {
+        b.name.setText(c.shown);
+        ASSERT_TRUE(b.control.update());
+        EXPECT_EQ(stored(), c.held) << c.shown.toStdString();
+    }
+}
+
+TEST(RecordControl, StoredTextsKeepNoControlCharacterOnSqlite)
+{
+    auto demo = DemoDb::sqlite(1);
+    controlCharacters(*demo);
+}
+
+TEST(RecordControl, StoredTextsKeepNoControlCharacterOnPostgres)
+{
+    REQUIRE_PG();
+    auto demo = DemoDb::postgres(1);
+    controlCharacters(*demo);
+}
+
 TEST(RecordControl, ATextThatIsNoNumberIsRefusedAndKept)
 {
     auto demo = DemoDb::sqlite(1);

@@ -1,5 +1,6 @@
 // The Spread-like grid: typed cells, locks, blocks, rows, editing and the change mark.
 #include "forms/keys.h"
+#include "forms/messages.h"
 #include "forms/spreadgrid.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using forms::CellType;
@@ -343,4 +345,117 @@ TEST(SpreadGrid, KeptHeadingSizesFollowTheTextFontAndStyleSheet)
             EXPECT_EQ(header->sectionSizeHint(section), plain.sectionSizeHint(section)) << section;
         }
     }
+}
+
+TEST(SpreadGrid, NumberCellsRefuseWhatTheyCannotHoldTypedOrSetByCode)
+{
+    // Quantity (3 decimals), unit price (2 decimals) with the ranges of a line grid, and a whole
+    // number of 0 to 100; each cell holds 7 before the text is tried.
+    SpreadGrid grid;
+    grid.setMaxCols(3);
+    grid.setMaxRows(2);
+    grid.setColumnCellType(1, CellType::Float);
+    grid.setColumnNumber(1, 3, -99999999, 99999999);
+    grid.setColumnCellType(2, CellType::Float);
+    grid.setColumnNumber(2, 2, -99999999.99, 99999999.99);
+    grid.setColumnCellType(3, CellType::Integer);
+    grid.setColumnNumber(3, 0, 0, 100);
+    for (int col = 1; col <= 3; ++col)
+        grid.setColumnDecimalChar(col, QLatin1Char('.'));
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QString refusal = QStringLiteral("Valeur numérique incorrecte.");
+    struct Case {
+        int col;
+        const char *text;
+        const char *held; // nullptr: refused, the cell keeps 7
+    };
+    const Case cases[] = {
+        {1, "1e15", nullptr},         {2, "1e15", nullptr},        {1, "99999999999", nullptr},
+        {2, "99999999999", nullptr},  {1, "12abc", nullptr},       {2, "12abc", nullptr},
+        {3, "12abc", nullptr},        {3, "101", nullptr},         {3, "-1", nullptr},
+        {2, "1e400", nullptr},        {2, "-100000000", nullptr},  {1, "99999999", "99999999.000"},
+        {2, "-99999999.99", "-99999999.99"}, {2, "12.5", "12.50"}, {3, "100", "100"},
+        {1, "", ""},
+        // Rounded to the column's decimals on the decimal value typed.
+        {2, "1.005", "1.01"},         {1, "2.0005", "2.001"},     {2, "-1.005", "-1.01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + " " + c.text);
+        const QString text = QString::fromUtf8(c.text);
+        // Set by code.
+        grid.setCellValue(1, c.col, 7);
+        const QString before = grid.cellText(1, c.col);
+        forms::testing::reset();
+        grid.setCellText(1, c.col, text);
+        EXPECT_EQ(grid.cellText(1, c.col), c.held ? QString::fromUtf8(c.held) : before);
+        EXPECT_EQ(forms::testing::shownMessages(), c.held ? QStringList() : QStringList{refusal});
+
+        // Typed: the editor opened by F2, the text typed, Enter.
+        grid.setCellValue(1, c.col, 7);
+        grid.setActiveCell(1, c.col);
+        forms::testing::reset();
+        QTest::keyClick(grid.view(), Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(forms::testing::shownMessages(), c.held ? QStringList() : QStringList{refusal});
+        if (!c.held) {
+            // Refused: the editor stays on the text; Escape gives the old value back.
+            EXPECT_TRUE(grid.editMode());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        EXPECT_FALSE(grid.editMode());
+        EXPECT_EQ(grid.cellText(1, c.col), c.held ? QString::fromUtf8(c.held) : before);
+    }
+    // Values set by code out of the range or no number are refused the same way.
+    const std::pair<int, double> values[] = {{1, 1e15}, {2, -1e11}, {3, 101}, {2, HUGE_VAL}, {2, std::nan("")}};
+    for (const auto &[col, value] : values) {
+        grid.setCellValue(2, col, 7);
+        const QString before = grid.cellText(2, col);
+        forms::testing::reset();
+        grid.setCellValue(2, col, value);
+        EXPECT_EQ(grid.cellText(2, col), before) << col << " " << value;
+        EXPECT_EQ(forms::testing::shownMessages(), QStringList{refusal}) << col << " " << value;
+    }
+}
+
+TEST(SpreadGrid, TextCellsDropControlCharactersButTabAndLineBreaks)
+{
+    Grid g;
+    SpreadGrid &grid = g.grid;
+    struct Case {
+        QString text, held;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Vis") + QChar(0) + QStringLiteral("M8"), QStringLiteral("VisM8")},
+        {QString::fromUtf8("a\x01\x08\x0b\x0c\x1b\x1f\x7f" "b"), QStringLiteral("ab")},
+        {QStringLiteral("a") + QChar(0x85) + QChar(0x9f) + QStringLiteral("é"), QString::fromUtf8("aé")},
+        {QStringLiteral("a\tb\r\nc\nd"), QStringLiteral("a\tb\r\nc\nd")},
+        {QString(QChar(0)), QString()},
+    };
+    for (const Case &c : cases) {
+        grid.setCellText(1, 1, c.text);
+        EXPECT_EQ(grid.cellText(1, 1), c.held);
+        grid.setCellValue(2, 1, c.text);
+        EXPECT_EQ(grid.cellText(2, 1), c.held);
+        EXPECT_TRUE(grid.typeCellText(3, 1, c.text));
+        EXPECT_EQ(grid.cellText(3, 1), c.held);
+    }
+    // Typed into the cell's editor.
+    grid.setActiveCell(1, 1);
+    QTest::keyClick(g.view(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    editor->insert(QString(QChar(0)) + QStringLiteral("c")); // as a paste or an input method gives it
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("abc"));
 }
