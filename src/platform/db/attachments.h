@@ -43,6 +43,9 @@ public:
     // life. A detach that fails (the base's connection still in a transaction) is left to the
     // closing of the connection; the others go on.
     void release();
+    // Forgets the databases attached without detaching them, for a base closed meanwhile (its
+    // connection dropped them); this object must then not reach the base again.
+    void forget() { m_attached.clear(); }
 
     // Whether `a` and `b` can share a transaction: the same engine and, on PostgreSQL, the same
     // server and server database.
