@@ -297,18 +297,9 @@ ResultatCommandes CMD_CdeFourn(db::Database &appli, const QString &achats, const
 }
 
 AchatsJoints::AchatsJoints(db::Database &appli, db::Database &achats)
-    : m_appli(appli)
+    : m_attaches(appli)
+    , m_prefixe(m_attaches.attach(achats, QStringLiteral("nomach")))
 {
-    m_prefixe = appli.attach(achats, QStringLiteral("nomach"));
-}
-
-AchatsJoints::~AchatsJoints()
-{
-    try {
-        m_appli.detach(QStringLiteral("nomach"));
-    } catch (const std::exception &) {
-        core::logTrap(core::currentErrorInfo());
-    }
 }
 
 QString resumeCommandes(const ResultatCommandes &r)

@@ -6,6 +6,8 @@
 // one transaction of the program's database with the purchasing one attached: counter, header,
 // lines, the bill-of-materials marks and the tariffs land together or not at all.
 
+#include "db/attachments.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -24,14 +26,13 @@ class AchatsJoints
 {
 public:
     AchatsJoints(db::Database &appli, db::Database &achats);
-    ~AchatsJoints();
     AchatsJoints(const AchatsJoints &) = delete;
     AchatsJoints &operator=(const AchatsJoints &) = delete;
     // The prefix of the purchasing tables in statements of the program's database.
     QString prefixe() const { return m_prefixe; }
 
 private:
-    db::Database &m_appli;
+    db::Attachments m_attaches;
     QString m_prefixe;
 };
 

@@ -80,9 +80,10 @@ void DemandesAchat::Demande_achat(const QString &codart, const AffaireDemande &a
                 : 1.0;
         const bool enUnites = unAch == u"UN";
 
-        // The projected stock, to the stock's decimals: a sum that only misses 0 by the float's
-        // noise asks for nothing.
-        const double p = ui::Arrondi(reference::Calcul_Stock_Prev(codart), c.Stock_NBRDEC);
+        // The projected stock, read where the requests are written so that those the caller's
+        // transaction wrote count, to the stock's decimals: a sum that only misses 0 by the
+        // float's noise asks for nothing.
+        const double p = ui::Arrondi(reference::Calcul_Stock_Prev(codart, base, prefixe), c.Stock_NBRDEC);
         if (p == 0)
             return;
 

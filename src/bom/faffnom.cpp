@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "core/services.h"
 #include "core/trad.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
@@ -391,13 +392,11 @@ FAFFNOM::~FAFFNOM()
 {
     forms::silenceGrids(this);
     core::Context &c = core::ctx();
-    if (!m_prefixeStock.isEmpty() && c.Db_Appli) {
+    if (m_attaches) {
         DBD_TNOM->close();
-        try {
-            c.Db_Appli->detach(kAliasStock);
-        } catch (const std::exception &) {
-            core::logTrap(core::currentErrorInfo());
-        }
+        if (!c.Db_Appli || &m_attaches->base() != c.Db_Appli.get())
+            m_attaches->forget();
+        m_attaches.reset();
     }
 }
 
@@ -480,7 +479,9 @@ void FAFFNOM::Form_Load(QWidget *jobWindow)
         // The stock file is reached from the program's database for the order by place.
         if (c.Db_Stock && c.Db_Appli && c.Db_Appli->transactionDepth() == 0) {
             try {
-                m_prefixeStock = c.Db_Appli->attach(*c.Db_Stock, kAliasStock);
+                if (!m_attaches)
+                    m_attaches = std::make_unique<db::Attachments>(*c.Db_Appli);
+                m_prefixeStock = m_attaches->attach(*c.Db_Stock, kAliasStock);
             } catch (const db::DbError &) {
                 core::logTrap(core::currentErrorInfo());
                 m_prefixeStock.clear();

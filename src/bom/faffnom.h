@@ -35,6 +35,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace db {
+class Attachments;
 class Recordset;
 }
 
@@ -322,6 +323,7 @@ private:
     QString m_titreBloc0;
     QString m_numTabFocus, m_codPereFocus;
     OrdreNomenclature m_ordre = OrdreNomenclature::Blocs;
+    std::unique_ptr<db::Attachments> m_attaches; // the stock file reached from the program's database
     QString m_prefixeStock;
     std::unique_ptr<db::Recordset> m_curseurTarif;
     // The quantities issued to the job by article, read once per load of the grid.

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/rights.h"
 #include "core/trad.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
@@ -50,15 +51,14 @@ class Attaches
 {
 public:
     Attaches()
+        : m_attaches(*core::ctx().Db_Stock)
     {
         core::Context &c = core::ctx();
-        m_stock = c.Db_Stock.get();
-        appli = m_stock->attach(*c.Db_Appli, AliasAppli);
-        baseAchats = m_stock;
+        appli = m_attaches.attach(*c.Db_Appli, AliasAppli);
+        baseAchats = c.Db_Stock.get();
         if (!c.Rep_Achats.isEmpty() && c.Db_Achats) {
             try {
-                achats = m_stock->attach(*c.Db_Achats, AliasAchats);
-                m_achats = true;
+                achats = m_attaches.attach(*c.Db_Achats, AliasAchats);
             } catch (const db::DbError &) {
                 // A purchasing database the stock's connection cannot reach (another engine or
                 // server): its requests are written on their own.
@@ -66,12 +66,6 @@ public:
                 baseAchats = c.Db_Achats.get();
             }
         }
-    }
-    ~Attaches()
-    {
-        if (m_achats)
-            detacher(AliasAchats);
-        detacher(AliasAppli);
     }
     Attaches(const Attaches &) = delete;
     Attaches &operator=(const Attaches &) = delete;
@@ -81,16 +75,7 @@ public:
     db::Database *baseAchats = nullptr;
 
 private:
-    void detacher(const QString &alias)
-    {
-        try {
-            m_stock->detach(alias);
-        } catch (const std::exception &) {
-            core::logTrap(core::currentErrorInfo());
-        }
-    }
-    db::Database *m_stock = nullptr;
-    bool m_achats = false;
+    db::Attachments m_attaches;
 };
 
 // Runs one line's writes in one transaction on the stock database: committed when `f` returns

@@ -1,5 +1,6 @@
 #include "customers/clients.h"
 
+#include "db/attachments.h"
 #include "db/database.h"
 #include "forms/values.h"
 #include "ui/valuehelpers.h"
@@ -114,67 +115,29 @@ BaseModule::BaseModule(db::Database *ouverte, const QString &dossier, const QStr
 
 BaseModule::~BaseModule() = default;
 
-namespace {
-
-// The module databases reachable from the program's database while it lives.
-class Attaches
-{
-public:
-    explicit Attaches(db::Database &appli)
-        : m_appli(appli)
-    {
-    }
-    ~Attaches()
-    {
-        for (const QString &alias : m_alias) {
-            try {
-                m_appli.detach(alias);
-            } catch (const std::exception &) {
-                // Left attached: the connection drops it when it closes.
-            }
-        }
-    }
-    Attaches(const Attaches &) = delete;
-    Attaches &operator=(const Attaches &) = delete;
-
-    // The prefix of the module's tables ("alias."), empty without the module.
-    QString attacher(db::Database *module, const QString &alias)
-    {
-        if (!module)
-            return QString();
-        const QString prefix = m_appli.attach(*module, alias);
-        m_alias.append(alias);
-        return prefix;
-    }
-
-private:
-    db::Database &m_appli;
-    QStringList m_alias;
-};
-
-} // namespace
-
 bool enregistrerClient(db::Database &appli, db::Database *stock, db::Database *devis, const QString &ancien,
                        const QString &nouveau, const std::function<bool()> &ecrireFiche)
 {
     const bool changement = !ancien.isEmpty() && ancien != nouveau;
     // Attached before the transaction begins: SQLite attaches nothing inside one.
-    Attaches attaches(appli);
+    db::Attachments attaches(appli);
     QString prefixeStock, prefixeDevis;
     if (changement) {
-        prefixeStock = attaches.attacher(stock, QStringLiteral("vsk_stock"));
-        prefixeDevis = attaches.attacher(devis, QStringLiteral("vsk_devis"));
+        if (stock)
+            prefixeStock = attaches.attach(*stock, QStringLiteral("vsk_stock"));
+        if (devis)
+            prefixeDevis = attaches.attach(*devis, QStringLiteral("vsk_devis"));
     }
     db::Transaction transaction(appli);
     if (changement) {
         const QVariantList codes{nouveau, ancien};
-        if (!prefixeStock.isEmpty())
+        if (stock)
             appli.execute(
                 QStringLiteral("UPDATE %1TMVTS SET TMVTS_IMP2 = ? WHERE TMVTS_IMP2 = ?").arg(prefixeStock),
                 codes);
         appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_CodCli = ? WHERE TAFF_CodCli = ?"), codes);
         appli.execute(QStringLiteral("UPDATE TAFS SET TAFS_CodCli = ? WHERE TAFS_CodCli = ?"), codes);
-        if (!prefixeDevis.isEmpty() &&
+        if (devis &&
             appli.scalar(
                      QStringLiteral("SELECT COUNT(*) FROM %1TDOS WHERE TDOS_Client = ?").arg(prefixeDevis),
                      {ancien})

@@ -97,13 +97,13 @@ void allouer(EncaissementsJoints &enc, const QString &numAff, const QString &cod
 // --- Receipts reached from the program's connection
 
 EncaissementsJoints::EncaissementsJoints(db::Database &appli, db::Database *encaissement)
-    : m_appli(appli)
+    : m_attaches(appli)
 {
     if (!encaissement || !encaissement->isOpen())
         return;
     m_base = encaissement;
     try {
-        m_prefixe = appli.attach(*encaissement, AliasEncaissement);
+        m_prefixe = m_attaches.attach(*encaissement, AliasEncaissement);
         m_base = &appli;
     } catch (const db::DbError &) {
         // Another engine or server: the receipts are written on their own connection.
@@ -114,13 +114,6 @@ EncaissementsJoints::EncaissementsJoints(db::Database &appli, db::Database *enca
 EncaissementsJoints::~EncaissementsJoints()
 {
     abandonner();
-    if (!joint())
-        return;
-    try {
-        m_appli.detach(AliasEncaissement);
-    } catch (...) {
-        core::logTrap(core::currentErrorInfo());
-    }
 }
 
 void EncaissementsJoints::commencer()

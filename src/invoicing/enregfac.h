@@ -7,6 +7,7 @@
 // database attached to the program's connection when it can be.
 
 #include "core/errors.h"
+#include "db/attachments.h"
 
 #include <QDate>
 #include <QList>
@@ -57,7 +58,7 @@ public:
     void abandonner();
 
 private:
-    db::Database &m_appli;
+    db::Attachments m_attaches;
     db::Database *m_base = nullptr;
     QString m_prefixe;
     std::unique_ptr<db::Transaction> m_transaction;

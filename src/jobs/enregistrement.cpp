@@ -1,6 +1,5 @@
 #include "jobs/enregistrement.h"
 
-#include "core/errors.h"
 #include "db/database.h"
 #include "forms/values.h"
 #include "jobs/controlesaisie.h"
@@ -14,22 +13,13 @@ const QString Alias = QStringLiteral("PLANNING");
 } // namespace
 
 PlanningAttache::PlanningAttache(db::Database &appli, db::Database *planning)
-    : m_appli(appli)
+    : m_attaches(appli)
 {
     if (planning && planning->isOpen())
-        m_prefixe = appli.attach(*planning, Alias);
+        m_prefixe = m_attaches.attach(*planning, Alias);
 }
 
-PlanningAttache::~PlanningAttache()
-{
-    if (!present())
-        return;
-    try {
-        m_appli.detach(Alias);
-    } catch (...) {
-        core::logTrap(core::currentErrorInfo());
-    }
-}
+PlanningAttache::~PlanningAttache() = default;
 
 int Cloture_Heures(db::Database &base, const QString &prefixe, const QString &numAff, bool cloturer)
 {

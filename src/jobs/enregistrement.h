@@ -4,6 +4,8 @@
 // the save's transaction on the program's database, the closing of the job's hours when its
 // exit date changes, the unit rows kept, and the stored form of an emptied date.
 
+#include "db/attachments.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -34,7 +36,7 @@ public:
     QString prefixe() const { return m_prefixe; }
 
 private:
-    db::Database &m_appli;
+    db::Attachments m_attaches;
     QString m_prefixe;
 };
 

@@ -18,6 +18,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
@@ -42,41 +43,6 @@ bool tableExiste(db::Database &base, const QString &table)
 {
     return base.tableDefs().exists(table);
 }
-
-// The other databases reached from the one that runs the deletion, for its life.
-class Attaches
-{
-public:
-    explicit Attaches(db::Database &base)
-        : m_base(base)
-    {
-    }
-    ~Attaches()
-    {
-        for (const QString &alias : std::as_const(m_alias)) {
-            try {
-                m_base.detach(alias);
-            } catch (...) {
-                core::logTrap(core::currentErrorInfo());
-            }
-        }
-    }
-    Attaches(const Attaches &) = delete;
-    Attaches &operator=(const Attaches &) = delete;
-    // The prefix of the tables of `autre` in statements of the base (empty for the base itself).
-    QString prefixe(db::Database &autre, const QString &alias)
-    {
-        if (&autre == &m_base)
-            return QString();
-        const QString p = m_base.attach(autre, alias);
-        m_alias.append(alias);
-        return p;
-    }
-
-private:
-    db::Database &m_base;
-    QStringList m_alias;
-};
 
 } // namespace
 
@@ -174,12 +140,12 @@ RefusSuppression controleSuppression(const QString &numAff, const QString &numFa
     if (memeServeur(base, liste)) {
         // On the server, one round trip: the first check met gives its refusal (a CASE takes
         // its branches in order and runs no later one).
-        Attaches attaches(base);
+        db::Attachments attaches(base);
         QString cas;
         QVariantList valeurs;
         int n = 0;
         for (const Controle &k : liste) {
-            const QString prefixe = attaches.prefixe(*k.base, QStringLiteral("JOBCTL%1").arg(++n));
+            const QString prefixe = attaches.attach(*k.base, QStringLiteral("JOBCTL%1").arg(++n));
             cas += QStringLiteral(" WHEN EXISTS (SELECT 1 FROM %1%2 WHERE %3) THEN %4")
                        .arg(prefixe, k.table, k.condition)
                        .arg(int(k.refus));
@@ -234,10 +200,10 @@ void supprimerAffaire(const QString &numAff, int quantite)
         present(c.Rep_Achats, c.Db_Achats) && tableExiste(*c.Db_Achats, QStringLiteral("TDEM"));
     // The stock engine writes through the stock database: the deletion runs there when it can.
     db::Database &base = stock ? *c.Db_Stock : *c.Db_Appli;
-    Attaches attaches(base);
-    const QString appli = attaches.prefixe(*c.Db_Appli, QStringLiteral("JOBAPPLI"));
-    const QString plan = planning ? attaches.prefixe(*c.Db_Planning, QStringLiteral("JOBPLAN")) : QString();
-    const QString achat = achats ? attaches.prefixe(*c.Db_Achats, QStringLiteral("JOBACHAT")) : QString();
+    db::Attachments attaches(base);
+    const QString appli = attaches.attach(*c.Db_Appli, QStringLiteral("JOBAPPLI"));
+    const QString plan = planning ? attaches.attach(*c.Db_Planning, QStringLiteral("JOBPLAN")) : QString();
+    const QString achat = achats ? attaches.attach(*c.Db_Achats, QStringLiteral("JOBACHAT")) : QString();
 
     db::Transaction t(base);
     base.execute(QStringLiteral("DELETE FROM %1TAFF WHERE TAFF_Numaff = ?").arg(appli), {numAff});

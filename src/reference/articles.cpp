@@ -58,7 +58,10 @@ bool Cherche_Article(const QString &code)
     return arti.text(QStringLiteral("TARTI_CODART")) == code;
 }
 
-double Calcul_Stock_Prev(const QString &code)
+namespace {
+
+// The projected stock, the purchasing tables read through `achats` under `prefixe`.
+double stockPrevu(const QString &code, db::Database *achats, const QString &prefixe)
 {
     core::Context &c = core::ctx();
     if (!c.Rs_TARTI && !stockOuvert())
@@ -76,25 +79,37 @@ double Calcul_Stock_Prev(const QString &code)
         coefficient = float(coef.toDouble());
     if (c.Rep_Achats.isEmpty())
         return 0;
-    if (!c.Db_Achats)
+    if (!achats)
         throw core::AppError(core::ErrInvalidUseOfNull,
                              QStringLiteral("La base du module achats n'est pas ouverte"));
-    db::Database &achats = *c.Db_Achats;
     const double demande =
         achats
-            .scalar(
-                QStringLiteral("SELECT SUM(TDEM_Qte) FROM TDEM WHERE TDEM_Codart = ? GROUP BY TDEM_Codart"),
-                {code})
+            ->scalar(QStringLiteral("SELECT SUM(TDEM_Qte) FROM %1TDEM WHERE TDEM_Codart = ? GROUP BY TDEM_Codart")
+                         .arg(prefixe),
+                     {code})
             .toDouble();
     const double commande =
         achats
-            .scalar(QStringLiteral(
-                        "SELECT SUM(TCMD_DETAIL_Qte - COALESCE(TCMD_DETAIL_QteLivr, 0)) FROM TCMD_DETAIL "
-                        "WHERE TCMD_DETAIL_CodArt = ? AND TCMD_DETAIL_Solde = ? "
-                        "GROUP BY TCMD_DETAIL_CodArt"),
-                    {code, false})
+            ->scalar(QStringLiteral(
+                         "SELECT SUM(TCMD_DETAIL_Qte - COALESCE(TCMD_DETAIL_QteLivr, 0)) FROM %1TCMD_DETAIL "
+                         "WHERE TCMD_DETAIL_CodArt = ? AND TCMD_DETAIL_Solde = ? "
+                         "GROUP BY TCMD_DETAIL_CodArt")
+                         .arg(prefixe),
+                     {code, false})
             .toDouble();
     return Conv_Unite_Mult(demande, coefficient) + disponible + Conv_Unite_Mult(commande, coefficient);
+}
+
+} // namespace
+
+double Calcul_Stock_Prev(const QString &code)
+{
+    return stockPrevu(code, core::ctx().Db_Achats.get(), QString());
+}
+
+double Calcul_Stock_Prev(const QString &code, db::Database &base, const QString &prefixe)
+{
+    return stockPrevu(code, &base, prefixe);
 }
 
 } // namespace reference

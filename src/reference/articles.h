@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 namespace reference {
 
 // Checks a typed article code. True when the stock module is absent (any code goes) or when the
@@ -24,6 +28,10 @@ bool Cherche_Article(const QString &code);
 // its purchase unit differs from its stock unit. 0 for an article outside the stock file, and
 // 0 without the purchasing module. Leaves Rs_TARTI on the article. Failures go to the caller.
 double Calcul_Stock_Prev(const QString &code);
+// The same with the purchase requests and order lines read through `base`, their tables under
+// `prefixe` there (empty when `base` is the purchasing database itself): inside a transaction
+// on `base`, what that transaction wrote counts.
+double Calcul_Stock_Prev(const QString &code, db::Database &base, const QString &prefixe);
 
 // Opens the stock module's record sets through the core's service; false (the user told why)
 // when they cannot be opened or the program has no stock engine.

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
@@ -37,24 +38,14 @@ class AppliAttachee
 {
 public:
     AppliAttachee(db::Database &stock, const db::Database &appli)
-        : m_stock(stock)
-        , m_prefixe(stock.attach(appli, AliasAppli))
+        : m_attaches(stock)
+        , m_prefixe(m_attaches.attach(appli, AliasAppli))
     {
     }
-    ~AppliAttachee()
-    {
-        try {
-            m_stock.detach(AliasAppli);
-        } catch (const db::DbError &e) {
-            core::logTrap({e.number(), e.description()});
-        }
-    }
-    AppliAttachee(const AppliAttachee &) = delete;
-    AppliAttachee &operator=(const AppliAttachee &) = delete;
     QString table(const QString &nom) const { return m_prefixe + nom; }
 
 private:
-    db::Database &m_stock;
+    db::Attachments m_attaches;
     QString m_prefixe;
 };
 

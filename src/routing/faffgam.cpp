@@ -6,6 +6,7 @@
 #include "core/rights.h"
 #include "core/services.h"
 #include "core/trad.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
@@ -266,13 +267,11 @@ FAFFGAM::~FAFFGAM()
     disconnect(m_focus);
     forms::silenceGrids(this);
     core::Context &c = core::ctx();
-    if (!m_prefixePlanning.isEmpty() && c.Db_Stock) {
+    if (m_attaches) {
         DBD_TARTI_F->close();
-        try {
-            c.Db_Stock->detach(m_prefixePlanning.chopped(1));
-        } catch (const std::exception &) {
-            core::logTrap(core::currentErrorInfo());
-        }
+        if (!c.Db_Stock || &m_attaches->base() != c.Db_Stock.get())
+            m_attaches->forget();
+        m_attaches.reset();
     }
 }
 

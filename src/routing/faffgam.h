@@ -21,6 +21,7 @@ class QAbstractButton;
 class QLabel;
 
 namespace db {
+class Attachments;
 class Recordset;
 }
 
@@ -177,7 +178,9 @@ private:
     bool m_charge = false;
     bool m_decharge = false;
     std::unique_ptr<db::Recordset> m_rsTaff, m_rsTheu;
-    QString m_prefixePlanning; // the planning tables reached from the stock database
+    // The planning tables reached from the stock database for the window's life.
+    std::unique_ptr<db::Attachments> m_attaches;
+    QString m_prefixePlanning;
     int m_vue = 0;             // 1 while the panel shows a recorded planning
     QList<LignePlanif> m_planif; // the panel's rows: day and section
     QList<LignePlanifGamme> m_gammePlanif; // the routing lines the rows belong to

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/rights.h"
 #include "core/trad.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/boundgrid.h"
@@ -107,8 +108,10 @@ void FAFFGAM::Cmd_Import_Click()
         if (DBD_TARTI_F->recordSource().isEmpty()) {
             // The list joins the stock articles to the planning's routings: the planning file is
             // reached from the stock database for the window's life.
+            if (!m_attaches)
+                m_attaches = std::make_unique<db::Attachments>(*c.Db_Stock);
             if (m_prefixePlanning.isEmpty())
-                m_prefixePlanning = c.Db_Stock->attach(*c.Db_Planning, kAliasPlanning);
+                m_prefixePlanning = m_attaches->attach(*c.Db_Planning, kAliasPlanning);
             DBD_TARTI_F->setDatabase(c.Db_Stock.get());
             DBD_TARTI_F->setRecordSource(sourceArticlesGamme(m_prefixePlanning));
             DBD_TARTI_F->refresh();

@@ -1,14 +1,19 @@
 // The stock operations of the bill of materials on both engines: a line's stock, its purchase
-// request and its TNOM row land together or not at all.
+// request and its TNOM row land together or not at all, and the projected stock read inside
+// such a transaction counts what it wrote.
 #include "bomfixture.h"
 #include "ventes.h"
 
 #include "core/context.h"
 #include "core/menuvskr.h"
+#include "db/attachments.h"
+#include "db/database.h"
 #include "db/recordset.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/spreadgrid.h"
+#include "reference/articles.h"
+#include "stock/ouvrestock.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -220,6 +225,31 @@ TEST_P(StockMoteurs, TheWeightOfALargeJobFollowsTheFirstScreen)
         QApplication::processEvents();
     }
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{});
+}
+
+// Two lines of one article written in one transaction of the stock database, the purchasing
+// database attached to it: the projected stock of the second line counts the request the first
+// wrote, so that the request ends at what both lines lack.
+TEST_P(StockMoteurs, TheSecondLineOfAnArticleCountsTheRequestOfTheFirst)
+{
+    ASSERT_TRUE(stock::ouvre_stock());
+    core::Context &c = ctx();
+    db::Database &stock = *c.Db_Stock;
+    db::Attachments attaches(stock);
+    const QString achats = attaches.attach(*c.Db_Achats, "nomach");
+    DemandesAchat d;
+    {
+        db::Transaction t(stock);
+        // 1 available: the first line takes 4, the second 2 more.
+        for (double dispo : {-3.0, -5.0}) {
+            stock.execute("UPDATE TARTI SET TARTI_QTEDISP = ? WHERE TARTI_CODART = 'ART-A'", {dispo});
+            d.Demande_achat("ART-A", {Job, "", "ATL"}, stock, achats);
+        }
+        EXPECT_EQ(reference::Calcul_Stock_Prev("ART-A", stock, achats), 0);
+        t.commit();
+    }
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{});
+    EXPECT_EQ(demande(), 5);
 }
 
 INSTANTIER_MOTEURS(StockMoteurs);

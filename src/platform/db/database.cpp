@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/attachments.h"
 #include "db/database_p.h"
 #include "db/recordset_p.h"
 #include "db/sqlquote.h"
@@ -1140,18 +1141,14 @@ QString Database::attach(const Database &other, const QString &alias)
     d->requireOpen();
     const Private *o = other.d.get();
     const QString key = checkedName(alias).toLower();
-    if (d->engine != o->engine)
-        throw DbError(ErrCannotOpen, QStringLiteral("Databases of two engines cannot be joined"));
+    if (!Attachments::canShare(*this, other))
+        throw DbError(ErrCannotShare, Attachments::refusalText(*this, other));
     if (d->engine == Engine::SQLite) {
         QSqlQuery q = d->run(QStringLiteral("ATTACH DATABASE ? AS ") + alias, {o->path}, false);
         q.finish();
         d->attached.insert(key, const_cast<Private *>(o)->columnMap());
         return alias + QLatin1Char('.');
     }
-    if (o->host.compare(d->host, Qt::CaseInsensitive) != 0 || o->port != d->port ||
-        o->serverDatabase != d->serverDatabase)
-        throw DbError(ErrCannotOpen,
-                      QStringLiteral("%1 is not in the server database %2").arg(o->path, d->serverDatabase));
     d->attached.insert(key, const_cast<Private *>(o)->columnMap());
     return o->path + QLatin1Char('.');
 }
@@ -1162,6 +1159,11 @@ void Database::detach(const QString &alias)
     if (d->engine == Engine::SQLite)
         d->exec(QStringLiteral("DETACH DATABASE ") + alias);
     d->attached.remove(key);
+}
+
+bool Database::isAttached(const QString &alias) const
+{
+    return d->attached.contains(alias.toLower());
 }
 
 QSqlDatabase Database::connection() const

@@ -141,9 +141,13 @@ public:
 
     // Makes the tables of `other` reachable from statements of this database as alias.TABLE,
     // so that one transaction can span both: SQLite attaches the other file, PostgreSQL
-    // requires both to be schemas of one server database. Returns the prefix to use ("alias.").
+    // requires both to be schemas of one server database (DbError(ErrCannotShare) otherwise).
+    // Returns the prefix to use ("alias."). Work that spans databases goes through
+    // db::Attachments, which detaches on every path out.
     QString attach(const Database &other, const QString &alias);
     void detach(const QString &alias);
+    // Whether a database is attached under `alias` now.
+    bool isAttached(const QString &alias) const;
 
     // The underlying connection, for layers that build Qt models on it.
     QSqlDatabase connection() const;

@@ -28,6 +28,7 @@ enum ErrorNumber : int {
     ErrInvalidBookmark = 3159,  // a bookmark whose record is gone or that belongs elsewhere
     ErrTypeMismatch = 3421,     // a value that does not convert to the field's type or range
     ErrTooLong = 3163,          // a text longer than its field
+    ErrCannotShare = 3056,      // two databases that cannot share one transaction
 };
 
 // Every failure of the record-set layer is thrown as a DbError.
