@@ -623,7 +623,7 @@ void FFACGEN::Form_Activate()
             if (!ui::Donner_Focus(Cmd_ADD))
                 ui::Donner_Focus(Cmd_Quitter);
         }
-        // From here on the window has been activated once.
+        // The window's activation rules; from here on it has been activated once.
         Avant_Activation = false;
         ui::Activation_Form(this, c.Db_Appli->fileName());
         // An invoice asked for by the invoice lists.

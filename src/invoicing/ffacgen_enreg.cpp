@@ -516,7 +516,7 @@ bool FFACGEN::Enregistrer_Facture()
                                                        : QVariant(QMetaType(QMetaType::QDate)),
                      numero});
             } else {
-                // The job marked invoiced, then the lines written.
+                // The job marked invoiced (its state history only on a change), then the lines written.
                 const QString etat = texteDe(
                     c.Db_Appli->scalar(QStringLiteral("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?"), {numAff}));
                 Facturer_Affaire(*c.Db_Appli, numAff, etat != u"F", QDate::currentDate());
