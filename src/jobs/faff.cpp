@@ -961,7 +961,7 @@ void FAFF::Form_Load()
         Focus_Stat = false;
         ui::contexteListe().Requete_Where.clear();
         DBD_AFF->updateControls();
-        // The list sized to its visible columns, in the flat look.
+        // The list fitted to the window, in the flat look.
         Rcalibrage();
         ui::Aspect_Plat(this);
         // The typing limits of three fields are the sizes of their columns.
