@@ -113,12 +113,12 @@ bool MENUVSKR::load()
         QLocale::setDefault(forms::programLocale());
         // Qt's own buttons and dialogs in French from the first message on.
         installerTraductionsQt();
-        // 1-2. Help file and workstation settings trap their own errors.
+        // Help file and workstation settings trap their own errors.
         if (s.Init_Aide)
             s.Init_Aide(QStringLiteral("VOLSKAR"));
         Init_Params_Locaux();
 
-        // 3-5. Geometry, in twips of the screen.
+        // Geometry, in twips of the screen.
         const QScreen *scr = screen();
         const double screenW = desktop::screenWidthTwips(scr);
         const double screenH = desktop::screenHeightTwips(scr);
@@ -128,12 +128,12 @@ bool MENUVSKR::load()
         const double bandH = desktop::toTwipsY(frameGeometry().height(), scr);
         c.Zone_Top = qRound(screenH) == 9000 ? 0 : qRound(bandH + 1);
 
-        // 6-7. From here on every step is protected.
+        // From here on every step is protected.
         step([&] {
             c.Code_Appli = 2;
             c.Tab_Modules = {2, 1, 4, 5, 3, 7, 0};
         });
-        // 8-10. Routing, opening, structure upgrade.
+        // Routing, opening, structure upgrade.
         Init_Path();
         // A headless answer is checked on a worker thread from the moment the program's own
         // database is open, while the other modules open, the local database is made, the
@@ -149,7 +149,7 @@ bool MENUVSKR::load()
         if (decisive([] { return Maj_Structure(); }))
             throw EndProgram{1};
 
-        // 11-13. Translation of the band, its title, its place.
+        // Translation of the band, its title, its place.
         step([&] { Trad_Form(this); });
         step([&] {
             setWindowTitle(titreBandeau(TRAD(QStringLiteral("VOLSKAR")), VOLSKAR_VERSION_MAJOR,
@@ -190,11 +190,11 @@ bool MENUVSKR::load()
                 accueil->preparerAffichage();
         });
 
-        // 14. Login.
+        // Login.
         if (!decisive([&] { return Controle_Mdp(c.Db_Appli.get(), controle.get()); }))
             throw EndProgram{1};
 
-        // 15-17. Parameters, code lists, customers.
+        // Parameters, code lists, customers.
         init_paramg();
         step([&] {
             if (s.init_tables)
@@ -205,7 +205,7 @@ bool MENUVSKR::load()
         if (!customers)
             step([] { desktop::msgBox(TRAD(QStringLiteral("Fichier clients inaccessible"))); });
 
-        // 18-20. Global record sets, made ahead; this engine keeps no read locks to release.
+        // Global record sets, made ahead; this engine keeps no read locks to release.
         c.Rs_TPRIX = std::move(prix);
         signalerEnAvance(echecPrix);
         if (imp)
@@ -215,13 +215,13 @@ bool MENUVSKR::load()
             c.Rs_TTVA = std::move(tva);
         signalerEnAvance(echecTva);
 
-        // 21. The word-processor instance.
+        // The word-processor instance.
         step([&] {
             if (s.creerWord)
                 c.Obj_Word = s.creerWord();
         });
 
-        // 22. Receipts, when routed.
+        // Receipts, when routed.
         step([&] {
             if (c.Rep_Encaissement.isEmpty() || !c.Db_Encaissement)
                 return;
@@ -231,7 +231,7 @@ bool MENUVSKR::load()
             c.Rs_TENC_DETAIL->setIndex(QStringLiteral("PrimaryKey"));
         });
 
-        // 23. The home window under the band, made ahead.
+        // The home window under the band, made ahead.
         if (echecAccueil) {
             accueil.reset();
             signalerEnAvance(echecAccueil);
@@ -239,7 +239,7 @@ bool MENUVSKR::load()
             step([&] { accueil.release()->show(); });
         }
 
-        // 24-26. Hand-off values and the documents folders.
+        // Hand-off values and the documents folders.
         step([&] {
             c.Verrou_BLI_NumAff = false;
             c.Appel_NumAff.clear();

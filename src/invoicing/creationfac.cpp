@@ -154,7 +154,7 @@ void FFACGEN::viderFiche(bool tout)
 void FFACGEN::Cmd_ADD_Click()
 {
     try {
-        // 1, 2
+        // No second creation, and none for a user who may not write.
         Focus_Onglet(SST_Onglet->tab());
         if (Mode_Creation)
             return;
@@ -162,32 +162,32 @@ void FFACGEN::Cmd_ADD_Click()
             forms::beep();
             return;
         }
-        // 3, 4
+        // The pre-invoices waiting to be invoiced.
         Depuis_Affaire = false;
         Enreg_En_Cours = false;
         lirePrefactures();
-        // 5
+        // None waiting is said; the creation goes on all the same.
         const bool aucune = !DBD_PREFAC->hasRecord();
         CTL_AucunePrefact->setVisible(aucune);
         if (aucune) {
             forms::beep();
             forms::messageBox(core::TRAD(QStringLiteral("Aucune pré-facture en attente.")));
         }
-        // 6, 7
+        // On the record tab, in creation.
         if (SST_Onglet->tab() == 0)
             SST_Onglet->setTab(1);
         Mode_Creation = true;
-        // 8, 9
+        // An empty sheet whose customer code may be typed.
         viderFiche(true);
         CTX_FAC_CodCli->setReadOnly(false);
         forms::setBackColor(CTX_FAC_CodCli, QColor::fromRgb(Couleur_Modifiable));
-        // 10
+        // The pre-invoice panel in place of the lines.
         DBG_Detail->hide();
         FRM_PREFAC->show();
         FRM_PREFAC->raise();
         SST_CreaFact->setTab(0);
         DBG_PREFAC->setFocus();
-        // 11
+        // The sequence panel for a new invoice.
         Frm_SeqFac->Init_SeqFac(Mode_Creation, Fiche_Modifiable, CTX_FAC_NumFact->text());
     } catch (const std::exception &) {
         piege("cmd_add_click");
@@ -326,22 +326,22 @@ void FFACGEN::Cmd_Fermer_Click()
 void FFACGEN::Cmd_Annul_Click()
 {
     try {
-        // 1, 2
+        // Nothing to cancel on the list tab.
         Enreg_En_Cours = false;
         if (SST_Onglet->tab() != 0) {
-            // 3
+            // No record and no creation: the focus goes to the new button.
             if (!DBD_FAC->hasRecord() && !Mode_Creation) {
                 forms::beep();
                 ui::Donner_Focus(Cmd_ADD);
                 return;
             }
-            // 4
+            // The lines back, the payment panel closed.
             DBG_Detail->show();
             if (Frm_regl->isVisible()) {
                 Frm_regl->hide();
                 FRM_ListeFactAcpte->hide();
             }
-            // 5
+            // The record's stored values back, or an empty sheet without one.
             if (DBD_FAC->hasRecord()) {
                 DBD_FAC->cancelUpdate();
                 if (Mode_Creation)
@@ -350,13 +350,13 @@ void FFACGEN::Cmd_Annul_Click()
                 viderFiche(false);
                 DBG_Detail->hide();
             }
-            // 6, 7
+            // Out of creation, the sheet read-only.
             Mode_Creation = false;
             FRM_PREFAC->hide();
             CTX_FAC_CodCli->setReadOnly(true);
             forms::setBackColor(CTX_FAC_CodCli, forms::backColor(CTX_FAC_NumCmdCli));
             Fiche_Modifiable = false;
-            // 8: the stored invoice again, its lines as stored (what the grid held is dropped).
+            // The stored invoice again, its lines as stored (what the grid held is dropped).
             INIT_DETAIL_FICHE();
             if (!DBD_FAC->hasRecord())
                 DBG_Detail->setMaxRows(0);
@@ -365,7 +365,7 @@ void FFACGEN::Cmd_Annul_Click()
     } catch (const std::exception &) {
         piege("cmd_annul_click");
     }
-    // 9
+    // The focus back on the tab shown.
     Focus_Onglet(SST_Onglet->tab());
     Etat_Enreg();
 }

@@ -76,7 +76,7 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
     auto adr = [&Xsufx](int n) -> QString { return QStringLiteral("ADR%1").arg(n) + Xsufx; };
     auto adrLivr = [&Xsufx](int n) -> QString { return QStringLiteral("ADR%1LIVR").arg(n) + Xsufx; };
 
-    // 1. The countries, for this fill. When they cannot be read, a country line shows its code.
+    // The countries, for this fill. When they cannot be read, a country line shows its code.
     std::unique_ptr<db::Recordset> pays;
     etapeAdresse([&] {
         pays = core::ctx().Db_Appli->openRecordset(
@@ -87,7 +87,7 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
         return *found ? pays->text(QStringLiteral("TPAYS_LIBELLE")) : code;
     };
 
-    // 2, 3. The invoice's own billing name and block: a blank line takes no number, a line
+    // The invoice's own billing name and block: a blank line takes no number, a line
     // whose bookmark is missing takes its number all the same.
     etapeAdresse([&] { remplir(xDOC, QStringLiteral("RSFACT") + Xsufx, fac("TFAC_RSFact")); });
     int n = 1;
@@ -112,7 +112,7 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
         }
     });
 
-    // 4-6. Contact and phones.
+    // Contact and phones.
     etapeAdresse([&] {
         if (!XContact.trimmed().isEmpty())
             remplir(xDOC, QStringLiteral("CONTACT") + Xsufx, XContact);
@@ -127,7 +127,7 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
             remplir(xDOC, QStringLiteral("TEL") + Xsufx, client("TCLI_TEL"));
     });
 
-    // 7. The job's customer for the delivery block, when another one; an unknown code leaves the
+    // The job's customer for the delivery block, when another one; an unknown code leaves the
     // invoiced customer there.
     db::Bookmark invoiced;
     bool moved = false;
@@ -140,7 +140,7 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
         });
     }
 
-    // 8, 9. The delivery block: the billing name, then the customer's main address.
+    // The delivery block: the billing name, then the customer's main address.
     etapeAdresse([&] { remplir(xDOC, QStringLiteral("RS") + Xsufx, fac("TFAC_RSFact")); });
     n = 1;
     for (const char *field : {"TCLI_ADR1", "TCLI_ADR2", "TCLI_Adr3"}) {
@@ -166,11 +166,11 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
         }
     });
 
-    // 10. Back on the invoiced customer.
+    // Back on the invoiced customer.
     if (moved)
         etapeAdresse([&] { Xcli.setBookmark(invoiced); });
 
-    // 11. Free fields (a Null one leaves the template's text) and the VAT number.
+    // Free fields (a Null one leaves the template's text) and the VAT number.
     for (const char *name : {"1", "2"}) {
         etapeAdresse([&] {
             const QVariant value = Xcli.value(QStringLiteral("TCLI_USER") + QLatin1String(name));
@@ -180,7 +180,7 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
     }
     etapeAdresse([&] { remplir(xDOC, QStringLiteral("E_TVAINTRA") + Xsufx, client("TCLI_TVAINTRA")); });
 
-    // 12. The job's work type and sales representative, without suffix.
+    // The job's work type and sales representative, without suffix.
     if (affaire && !affaire->eof() && !affaire->bof()) {
         etapeAdresse([&] {
             remplir(xDOC, QStringLiteral("E_STYPTRAV"),

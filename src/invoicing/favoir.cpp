@@ -491,19 +491,19 @@ void FAVOIR::Form_Load()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2
+        // The window sized, with its menu entry lit.
         Premiere_Activation = true;
         ui::Dimensionner_Form(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_AVOIR"));
-        // 3
+        // The invoice and customer databases; without them the window closes.
         if (!reference::ouvre_fac() || !core::ouvre_cli()) {
             Fermeture_Demandee = true;
             return;
         }
-        // 4, 5
+        // The form's data sources, and the data folder in the title.
         ui::Init_Data_Form(this, c.Db_Appli.get());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
-        // 6
+        // The grids' decimal mark, the VAT rates and the default imputations.
         ui::Sep_Decimal_Grilles(this);
         QStringList taux;
         for (float t : c.Tab_TTVA_Taux)
@@ -513,7 +513,7 @@ void FAVOIR::Form_Load()
         for (int i = 0; i + 1 < c.Tab_TIMP_Code.size(); ++i)
             BXC_Imputdef->addItem(c.Tab_TIMP_Code.at(i).leftJustified(6, QLatin1Char(' '), true) +
                                   QStringLiteral(": ") + c.Tab_TIMP_libelle.value(i));
-        // 7: the active sites; without any, no site is asked for.
+        // The active sites; without any, no site is asked for.
         bool sites = false;
         if (!c.Rep_Stock.isEmpty()) {
             stock::ouvre_stock();
@@ -538,7 +538,7 @@ void FAVOIR::Form_Load()
             DBC_SITE->hide();
             DBC_SITE->setEditText(QString());
         }
-        // 8
+        // The invoice search starts hidden and empty.
         FRM_RECHFAC->hide();
         DBD_RECHFAC->setRecordSource(QString());
         // The customers of the combo.
@@ -552,19 +552,19 @@ void FAVOIR::Form_Load()
         DBG_Liste->setColHidden(7, true);
         DBG_Liste->setColHidden(L_Site, !sites);
         Page_Liste.init_pile_requetes(DBD_FAC);
-        // 9
+        // The list tab first, outside any entry.
         Caption_Form = windowTitle();
         Mode_Ajout = false;
         SST_Onglet->setTab(0);
         Pic_boutons_2->hide();
         Pic_Boutons_5->hide();
-        // 10, 11
+        // The user's rights, with the always-usable buttons shown and enabled.
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_AVOIR"));
         for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
-        // 12
+        // The statistics labels; the currency amount only with a currency coefficient.
         CTL_FAC_Stat1->setText(c.ParamG_LibStat1);
         CTL_FAC_Stat2->setText(c.ParamG_LibStat2);
         CTL_FAC_Stat3->setText(c.ParamG_LibStat3);
@@ -572,7 +572,7 @@ void FAVOIR::Form_Load()
             CTL_DEVISE->hide();
             CTX_DEVISE->hide();
         }
-        // 13
+        // The alert behind the other panels, and the flat look.
         Frm_Alerte->lower();
         ui::Aspect_Plat(this);
     } catch (const std::exception &) {
@@ -584,7 +584,7 @@ void FAVOIR::Form_Activate()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2
+        // An empty customer file closes the window: a credit note needs a customer.
         QApplication::restoreOverrideCursor();
         if (!DBD_CLI->hasRecord() && !DBD_CLI->moveFirst()) {
             forms::messageBox(core::TRAD(QStringLiteral("Le fichier clients est vide, vous devez d'abord le remplir")));
@@ -592,7 +592,7 @@ void FAVOIR::Form_Activate()
             close();
             return;
         }
-        // 3
+        // On the first activation an empty list opens a new entry for a user who may write.
         QCoreApplication::processEvents();
         if (Premiere_Activation) {
             Premiere_Activation = false;
@@ -603,7 +603,7 @@ void FAVOIR::Form_Activate()
             ui::Activation_Form(this, c.Db_Appli->fileName());
             ui::Couleurs_Boutons(this);
         }
-        // 4: a credit note handed over by the invoice lists; during an entry it waits for its end.
+        // A credit note handed over by the invoice lists; during an entry it waits for its end.
         if (c.Appel_Facture) {
             c.Appel_Facture = false;
             const QString numero = std::exchange(c.Appel_NumFact, QString());
@@ -899,13 +899,13 @@ void FAVOIR::Cmd_ADD_Click()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2
+        // A new entry already under way keeps its focus.
         Enreg_En_Cours = false;
         if (ajoutEnCours()) {
             Focus_Onglet(SST_Onglet->tab());
             return;
         }
-        // 3
+        // The reference invoice's detail hidden; an unsettled entry or a read-only user stops here.
         CMD_DetailFactRef->show();
         DBG_Detail->setChangeMade(false);
         FRM_DetailFactRef->hide();
@@ -916,27 +916,27 @@ void FAVOIR::Cmd_ADD_Click()
         }
         if (!core::Ecriture_Autorisee(this))
             return;
-        // 4
+        // A new row, marked in the title.
         CTX_RS->clear();
         CTX_MtTTC->clear();
         if (!DBD_FAC->addNew())
             return;
         setWindowTitle(Caption_Form + QStringLiteral("      (Création)"));
         Mode_Ajout = true;
-        // 5
+        // The default VAT codes and imputations of the general parameters.
         CTX_FAC_CodTVA->setText(c.ParamG_CODTVA);
         CTX_FAC_CodTVAPort->setText(c.ParamG_CODTVA);
         CTX_FAC_IMPUTDef->setText(c.ParamG_IMPUTCLI);
         CTX_FAC_ImputPort->setText(c.ParamG_IMPUTPORT);
-        // 6
+        // The fields laid out for an entry, without customer or alert.
         disposerAjout();
         viderClient();
         CTX_Alerte->clear();
-        // 7
+        // On the record tab.
         if (SST_Onglet->tab() == 0)
             SST_Onglet->setTab(1);
         Focus_Onglet(SST_Onglet->tab());
-        // 8
+        // Dated today, with its sequence shown.
         CTX_FAC_DatFact->setText(forms::dateText(QDate::currentDate()));
         Affiche_Sequence();
     } catch (const std::exception &) {
@@ -947,11 +947,11 @@ void FAVOIR::Cmd_ADD_Click()
 void FAVOIR::Cmd_Annul_Click()
 {
     try {
-        // 1
+        // The reference invoice's detail hidden.
         CMD_DetailFactRef->hide();
         DBG_Detail->setChangeMade(false);
         FRM_DetailFactRef->hide();
-        // 2, 3
+        // On the list, or with nothing to cancel, only the focus moves.
         if (SST_Onglet->tab() == 0) {
             Focus_Onglet(0);
             return;
@@ -960,7 +960,7 @@ void FAVOIR::Cmd_Annul_Click()
             ui::Donner_Focus(Cmd_ADD);
             return;
         }
-        // 4
+        // The entry dropped.
         Enreg_En_Cours = false;
         Annul_En_Cours = true;
         FRM_RECHFAC->hide();
@@ -968,7 +968,7 @@ void FAVOIR::Cmd_Annul_Click()
         viderClient();
         DBD_FAC->cancelUpdate();
         Mode_Ajout = false;
-        // 5
+        // Back on the current row; an emptied list opens a new entry.
         if (!listeVide()) {
             DBD_FAC->updateControls();
             setWindowTitle(Caption_Form);
@@ -976,14 +976,14 @@ void FAVOIR::Cmd_Annul_Click()
             Annul_En_Cours = false;
             Cmd_ADD_Click();
         }
-        // 6
+        // The customer and detail of the row shown again.
         Annul_En_Cours = true;
         init_cli();
         init_detail_fiche();
     } catch (const std::exception &) {
         piege("cmd_annul_click");
     }
-    // 7
+    // The focus back on the tab shown.
     Focus_Onglet(SST_Onglet->tab());
     QApplication::restoreOverrideCursor();
     Annul_En_Cours = false;
@@ -1002,7 +1002,7 @@ void FAVOIR::Cmd_Delete_Click()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2, 3
+        // Nothing to delete during a new entry or in an empty list.
         Enreg_En_Cours = false;
         Focus_Onglet(SST_Onglet->tab());
         if (Mode_Ajout) {
@@ -1011,7 +1011,7 @@ void FAVOIR::Cmd_Delete_Click()
         }
         if (listeVide())
             return;
-        // 4: its document made, exported, or not the last of its sequence.
+        // Refused with its document made, exported, or not the last of its sequence.
         const QString numero = DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString();
         const QString refus = Refus_Suppression_Avoir(*c.Db_Appli, numero, documentEdite(), c.ParamG_NumContinue,
                                                       c.ParamG_SeqFac2, c.ParamG_SeqFac3);
@@ -1021,7 +1021,7 @@ void FAVOIR::Cmd_Delete_Click()
         }
         if (!core::Ecriture_Autorisee(this))
             return;
-        // 5
+        // Deleted after confirmation; the list stays at the same position.
         if (forms::messageBox(core::TRAD(QStringLiteral("Confirmer la suppression")),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
@@ -1047,7 +1047,7 @@ void FAVOIR::Cmd_Delete_Click()
 void FAVOIR::CMD_REFRESH_Click()
 {
     try {
-        // 1, 2
+        // The detail hidden; no refresh during a new entry.
         DBG_Detail->setChangeMade(false);
         FRM_DetailFactRef->hide();
         Focus_Onglet(SST_Onglet->tab());
@@ -1056,7 +1056,7 @@ void FAVOIR::CMD_REFRESH_Click()
             forms::beep();
             return;
         }
-        // 3
+        // The list read again, on the same credit note.
         if (listeVide())
             return;
         const QString numero = CTX_FAC_NumFact->text();
@@ -1337,15 +1337,15 @@ void FAVOIR::DBC_CLI_LostFocus()
     } retour{m_dansFocus, avant};
     try {
         const QString code = DBC_CLI->currentText().trimmed();
-        // 1: the code taken over starts the search of the customer's invoices.
+        // The code taken over starts the search of the customer's invoices.
         if (Mode_Ajout && CTX_FAC_CodCli->text() != code)
             CTX_FAC_CodCli->setText(code);
-        // 2: no reference invoice yet: the search once more.
+        // No reference invoice yet: the search once more.
         if (CTX_FAC_Numaff->text().isEmpty()) {
             forms::beep();
             CTX_FAC_CodCli_Change();
         }
-        // 3: the customer's alert.
+        // The customer's alert.
         if (CTX_FAC_CodCli->text().isEmpty())
             return;
         int row = -1;
@@ -1406,23 +1406,23 @@ void FAVOIR::CMD_CLIENT_Click()
 void FAVOIR::CTX_FAC_CodCli_Change()
 {
     try {
-        // 1, 2
+        // Only a customer code typed during a new entry searches its invoices.
         if (Ecriture_En_Cours || Annul_En_Cours || CTX_FAC_CodCli->text().isEmpty())
             return;
         if (!init_cli() || !Mode_Ajout)
             return;
-        // 3
+        // The customer's custom-job invoices, to choose the reference from.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         DBD_RECHFAC->setRecordSource(requeteFacturesClient(), {CTX_FAC_CodCli->text()});
         DBD_RECHFAC->refresh();
         QApplication::restoreOverrideCursor();
         if (DBD_RECHFAC->hasRecord()) {
-            // 4
+            // Shown for a choice.
             FRM_RECHFAC->raise();
             FRM_RECHFAC->show();
             DBG_RECHFAC->setFocus();
         } else {
-            // 5
+            // None: the customer is refused.
             ui::Donner_Focus(DBC_CLI);
             forms::messageBox(core::TRAD(QStringLiteral("Client jamais facturé en sur mesure")));
             viderClient();
@@ -1479,7 +1479,7 @@ void FAVOIR::CMD_DetailFactRef_Click()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2, 3
+        // The reference invoice and its lines; without either, a message and nothing shown.
         const QString r = CTX_NumFact->text();
         if (r.isEmpty())
             return;
@@ -1492,10 +1492,10 @@ void FAVOIR::CMD_DetailFactRef_Click()
             forms::messageBox(QStringLiteral("Facture ") + r + QStringLiteral(": Aucune ligne détail trouvée !!!"));
             return;
         }
-        // 4
+        // The detail panel shown or hidden in turn.
         FRM_DetailFactRef->raise();
         FRM_DetailFactRef->setVisible(!FRM_DetailFactRef->isVisible());
-        // 5
+        // Its lines, none ticked.
         DBG_Detail->setMaxRows(0);
         DBG_Detail->setMaxRows(int(lignes.size()));
         int row = 0;
@@ -1511,7 +1511,7 @@ void FAVOIR::CMD_DetailFactRef_Click()
             DBG_Detail->setCellValue(row, Selection, false);
         }
         DBG_Detail->setChangeMade(false);
-        // 6
+        // Nothing selected yet.
         CHK_Selection->setChecked(false);
         CTX_MtSelection->setText(QStringLiteral("0"));
         if (FRM_DetailFactRef->isVisible())

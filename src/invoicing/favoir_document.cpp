@@ -51,7 +51,7 @@ void FAVOIR::brancherDocument()
 void FAVOIR::Cmd_Editer_Click()
 {
     try {
-        // 1 to 4
+        // Only a stored credit note, outside any entry.
         Focus_Onglet(SST_Onglet->tab());
         if (Mode_Ajout) {
             forms::beep();
@@ -70,7 +70,7 @@ void FAVOIR::Cmd_Editer_Click()
         // The document stops the credit note's deletion: a read-only profile makes none.
         if (!core::Ecriture_Autorisee(this))
             return;
-        // 5 to 16
+        // The document composed from the sheet as shown.
         SourceAvoir src;
         src.form = this;
         src.numFact = CTX_FAC_NumFact->text();
@@ -92,7 +92,7 @@ void FAVOIR::Cmd_Editer_Click()
 void FAVOIR::Cmd_Voir_Click()
 {
     try {
-        // 1 to 3
+        // Only a stored credit note, outside a new entry.
         Focus_Onglet(SST_Onglet->tab());
         if (Mode_Ajout) {
             forms::beep();
@@ -103,14 +103,14 @@ void FAVOIR::Cmd_Voir_Click()
             forms::beep();
             return;
         }
-        // 4
+        // The document must have been made.
         const QString fichier = Document_Facture(CTX_FAC_NumFact->text());
         const QString absent = QStringLiteral("L'édition de l'avoir n'a pas été effectuée.");
         if (fichier.isEmpty() || !QFile::exists(fichier)) {
             forms::messageBox(core::TRAD(absent));
             return;
         }
-        // 5 to 7: a read-only user is shown a write-protected copy.
+        // A read-only user is shown a write-protected copy.
         if (!Revoir_Document(App_Word, fichier, Niveau_Acces < 2))
             forms::messageBox(core::TRAD(absent));
     } catch (...) {
@@ -123,7 +123,7 @@ void FAVOIR::CMD_Mail_Click()
 {
     MessageAttente attente;
     try {
-        // 1 to 4
+        // Only from the record tab, on a stored credit note, outside a new entry.
         if (SST_Onglet->tab() == 0) {
             Focus_Onglet(0);
             return;
@@ -139,20 +139,20 @@ void FAVOIR::CMD_Mail_Click()
             return;
         }
         Focus_Onglet(SST_Onglet->tab());
-        // 5
+        // The document must have been made.
         const QString numero = CTX_FAC_NumFact->text();
         const QString document = Document_Facture(numero);
         if (document.isEmpty() || !QFile::exists(document)) {
             forms::messageBox(core::TRAD(QStringLiteral("L'édition de la facture n'a pas été effectuée.")));
             return;
         }
-        // 6, 7: the PDF beside the document, through a hidden Word of its own; nothing is mailed
+        // The PDF beside the document, through a hidden Word of its own; nothing is mailed
         // after a failed export (its message said why).
         attente.afficher(QStringLiteral("Génération du fichier PDF en cours ..."));
         if (!office::Generer_PDF(App_Word, document, false))
             return;
         QApplication::processEvents();
-        // 8 to 11
+        // The PDF attached to a mail to the customer's address.
         attente.afficher(QStringLiteral("Préparation du mail en cours ..."));
         const QString destinataire = Destinataire_Client(
             *core::ctx().Db_Appli, DBD_FAC->value(QStringLiteral("TFAC_CodCli")).toString());

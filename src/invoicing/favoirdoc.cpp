@@ -95,7 +95,7 @@ bool Composer_Avoir(office::WordObject &word, const SourceAvoir &src)
     office::GWORD &w = office::Obj_Word();
     office::GWORD::FormeActive forme(w, QStringLiteral("FAVOIR"));
 
-    // 5: the document's file; a name that is no plain file name is refused by Rech_Doc.
+    // The document's file; a name that is no plain file name is refused by Rech_Doc.
     const QString dossier = ui::Dossier_Fichiers_Appli();
     if (dossier.isEmpty())
         return false;
@@ -107,7 +107,7 @@ bool Composer_Avoir(office::WordObject &word, const SourceAvoir &src)
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return false;
 
-    // 6: the customer.
+    // The customer.
     if (!c.Rs_TCLI)
         throw core::AppError(91, QStringLiteral("Rs_TCLI"));
     db::Recordset &cli = *c.Rs_TCLI;
@@ -130,30 +130,30 @@ bool Composer_Avoir(office::WordObject &word, const SourceAvoir &src)
                                                            c.ParamG_LIBDEV1, c.ParamG_LIBDEV2);
     const QString contact = Contact_Avoir(*c.Db_Appli, src.numAff);
 
-    // 7: the template, then Word on it.
+    // The template, then Word on it.
     const QString modele = office::Choix_Modele_Word(dossier, QStringLiteral("AVOIR"));
     if (modele.isEmpty())
         return false;
     if (!office::appel_word(word, modele))
         return false;
 
-    // 8: the customer's free fields, notes and VAT number.
+    // The customer's free fields, notes and VAT number.
     office::compo_user_cli(word, cli);
     office::compo_notes_cli(word, cli);
     const QVariant tvaIntra = cli.value(QStringLiteral("TCLI_TVAINTRA"));
     if (!tvaIntra.isNull())
         w.Remplir_Signet(word, QStringLiteral("TVAINTRA"), office::texteChamp(tvaIntra) + QLatin1Char(' '));
-    // 9: the job block.
+    // The job block.
     if (job)
         for (const SignetAvoir &s : Signets_Affaire_Avoir(*job, src.numFactRef, src.datFactRef))
             w.Remplir_Signet(word, s.first, s.second);
-    // 10 to 12: the totals, in the footnote view.
+    // The totals, in the footnote view.
     w.W_AffichageNotesBasPg(word);
     for (const SignetAvoir &s : totaux)
         w.Remplir_Signet(word, s.first, s.second);
-    // 13, 14: the page headers.
+    // The page headers.
     reference::Trait_entete_fac(word, cli, cli.text(QStringLiteral("TCLI_CODE")), contact, src.form);
-    // 15, 16: saved, then shown; a failed save has said so and shows nothing.
+    // Saved, then shown; a failed save has said so and shows nothing.
     if (!w.W_FichierEnregistrerSous(word, chemin))
         return false;
     QString erreur;

@@ -151,23 +151,23 @@ bool FAVOIR::Cmd_Update_Click()
         return false;
     // The field being typed is completed first (its leaving rules run).
     forms::commitEdits(this);
-    // 1
+    // The reference invoice's detail and the invoice search hidden.
     CMD_DetailFactRef->hide();
     DBG_Detail->setChangeMade(false);
     FRM_DetailFactRef->hide();
     FRM_RECHFAC->hide();
-    // 2
+    // An empty list outside an entry has nothing to save.
     if (listeVide() && !Mode_Ajout) {
         ui::Donner_Focus(Cmd_ADD);
         return false;
     }
-    // 3, 4
+    // A zero amount, or no site where there are several, is refused.
     double ht = 0;
     if (!CTX_FAC_MtHT->text().trimmed().isEmpty() && Lire_Montant(CTX_FAC_MtHT->text(), &ht) && ht == 0)
         return refuser(CTX_FAC_MtHT, QStringLiteral("Votre montant est à 0 ???"));
     if (c.MultiSites && DBC_SITE->currentText().isEmpty())
         return refuser(DBC_SITE, QStringLiteral("Choix du site obligatoire"));
-    // 5
+    // The save under way until this function returns.
     Enreg_En_Cours = true;
     FinEnregistrement fin{*this};
     const bool nouveau = Mode_Ajout;
@@ -175,7 +175,7 @@ bool FAVOIR::Cmd_Update_Click()
     bool annuler = false;
     try {
         if (nouveau) {
-            // 6
+            // A new credit note needs its customer and the job it credits.
             if (DBC_CLI->currentText().isEmpty())
                 return refuser(DBC_CLI, QStringLiteral("Le code du client est obligatoire !"));
             if (numAff.isEmpty()) {
@@ -184,7 +184,7 @@ bool FAVOIR::Cmd_Update_Click()
                 QApplication::restoreOverrideCursor();
                 return refuser(DBG_RECHFAC, QStringLiteral("Le choix d'une affaire est obligatoire !"));
             }
-            // 7
+            // The date, the VAT rate and the amount must be entered.
             if (CTX_FAC_DatFact->text().trimmed().isEmpty() || BXC_TVA->currentText().isEmpty() ||
                 !Lire_Montant(CTX_FAC_MtHT->text(), &ht))
                 return refuser(nullptr, QStringLiteral("Saisie incomplète"));
@@ -204,7 +204,7 @@ bool FAVOIR::Cmd_Update_Click()
         return false;
     }
 
-    // 8: the write, one transaction with its number and the job's state.
+    // The write, one transaction with its number and the job's state.
     const QString ancien = CTX_FAC_NumFact->text();
     bool etatAnnuleFait = false;
     QString numero = ancien;
@@ -274,7 +274,7 @@ bool FAVOIR::Cmd_Update_Click()
         }
     }
 
-    // 9
+    // The list read again on the saved credit note, outside any entry.
     try {
         if (etatAnnuleFait)
             forms::messageBox(etatAnnule);

@@ -509,40 +509,39 @@ void FFACGEN::Form_Load()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2
+        // The window sized and stretched under the banner, with its menu entry lit.
         Premiere_Activation = true;
         ui::Dimensionner_Form(this);
         ui::Etendre_Sous_Bandeau(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_FACGEN"));
-        // 3, 4
+        // The form's data sources, and the data folder in the title.
         ui::Init_Data_Form(this, c.Db_Appli.get());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
-        // 5
+        // The stock database; without it the window closes.
         if (!stock::ouvre_stock()) {
             Fermeture_Demandee = true;
             return;
         }
-        // 6: the site column, once the list is read (below).
-        // 7
+        // The customer database; without it the window closes.
         if (!core::ouvre_cli()) {
             Fermeture_Demandee = true;
             return;
         }
-        // 8
+        // Outside any entry, the detail columns in their design order.
         Avant_Activation = true;
         Mode_Creation = false;
         Enreg_En_Cours = false;
         for (int col = 1; col <= D::Nombre; ++col)
             Col_Detail[col] = col;
-        // 9, 10
+        // Quantities to the stock's decimals (two at least); the cost price only if the parameters say so.
         ui::Sep_Decimal_Grilles(this);
         DBG_Detail->setColumnNumber(Col_Detail[D::Qte], c.Stock_NBRDEC >= 2 ? c.Stock_NBRDEC : 2, -1e12, 1e12);
         DBG_Detail->setColHidden(Col_Detail[D::PrixRev], !c.ParamG_PdrSurFact);
-        // 11
+        // The statistics labels.
         CTL_Stat1->setText(c.ParamG_LibStat1);
         CTL_Stat2->setText(c.ParamG_LibStat2);
         CTL_Stat3->setText(c.ParamG_LibStat3);
-        // 12, 13
+        // The job tables; without the jobs the window closes on its activation.
         try {
             Rs_TAFF = c.Db_Appli->openTable(QStringLiteral("TAFF"));
             Rs_TAFF->setIndex(QStringLiteral("PrimaryKey"));
@@ -553,16 +552,16 @@ void FFACGEN::Form_Load()
         Rs_TAFF_ETAT = c.Db_Appli->openTable(QStringLiteral("TAFF_ETAT"));
         Rs_TAFF_DETAIL = c.Db_Appli->openTable(QStringLiteral("TAFF_DETAIL"));
         Rs_TAFF_DETAIL->setIndex(QStringLiteral("PrimaryKey"));
-        // 14
+        // The pre-invoice panel behind and empty; the payment panel in front.
         FRM_PREFAC->lower();
         Frm_regl->raise();
         DBD_PREFAC->setRecordSource(QString());
-        // 15
+        // The currency amount only with a currency coefficient.
         if (c.ParamG_COEFFDEV == 0) {
             CTL_DEVISE->hide();
             CTX_DEVISE->hide();
         }
-        // 16
+        // The VAT-rate and sales-representative combos.
         QStringList taux;
         // The rates in the program's number form ("5,5"), from their float as stored.
         for (float t : c.Tab_TTVA_Taux)
@@ -570,10 +569,10 @@ void FFACGEN::Form_Load()
         reference::init_combo(BXC_TVAPort, taux);
         reference::init_combo(BXC_TVAFraisFac, taux);
         reference::init_combo(BXC_CAL, c.Tab_TCAL_NOM);
-        // 17, 18
+        // The list tab; a new payment only without a receipts folder.
         SST_Onglet->setTab(0);
         Pic_NewRegl->setVisible(c.Rep_Encaissement.isEmpty());
-        // 19
+        // The user's rights; a save is allowed to a writer whose button is shown.
         Cmd_Update->setEnabled(true);
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_FACGEN"));
         Enreg_Permis = Niveau_Acces >= 2 && Cmd_Update->isEnabled() && !Cmd_Update->isHidden();
@@ -581,14 +580,14 @@ void FFACGEN::Form_Load()
             b->setVisible(true);
             b->setEnabled(true);
         }
-        // 20
+        // The invoice-fee panel only with a fee threshold.
         if (c.ParamG_SeuilFraisFac != 0) {
             Pic_FraisFac->show();
             Pic_FraisFac->raise();
         } else {
             Pic_FraisFac->hide();
         }
-        // 21, 22
+        // The grouped-edition panel behind; the sheet read-only until an entry.
         Frm_Mult->lower();
         Fiche_Modifiable = false;
         ui::Aspect_Plat(this);
@@ -598,7 +597,7 @@ void FFACGEN::Form_Load()
         DBD_FAC->refresh();
         DBG_Liste->setColHidden(19, !c.MultiSites);
         DBD_AffSM->refresh();
-        // 23
+        // The list's query stack, from the list as first read.
         init_requete(DBD_FAC);
         // The list tab: the sheet's groups hidden.
         SST_Onglet_Click(1);
@@ -612,29 +611,29 @@ void FFACGEN::Form_Activate()
 {
     core::Context &c = core::ctx();
     try {
-        // 1, 2
+        // Without the job table the window closes.
         QApplication::restoreOverrideCursor();
         if (!Rs_TAFF) {
             Cmd_Quitter_Click();
             return;
         }
-        // 3
+        // Before the first activation an empty list goes to the record tab, on the new button.
         if (!DBD_FAC->hasRecord() && Avant_Activation) {
             SST_Onglet->setTab(1);
             if (!ui::Donner_Focus(Cmd_ADD))
                 ui::Donner_Focus(Cmd_Quitter);
         }
-        // 4
+        // The window's activation rules; from here on it has been activated once.
         Avant_Activation = false;
         ui::Activation_Form(this, c.Db_Appli->fileName());
-        // 5: an invoice asked for by the invoice lists.
+        // An invoice asked for by the invoice lists.
         if (c.Appel_Facture) {
             c.Appel_Facture = false;
             const QString numero = std::exchange(c.Appel_NumFact, QString());
             positionner(QStringLiteral("TFAC_NumFact"), numero);
             SST_Onglet->setTab(1);
         }
-        // 6: the job window's invoices, else a verified pre-invoice to invoice at once.
+        // The job window's invoices, else a verified pre-invoice to invoice at once.
         if (!c.Appel_NumAff.isEmpty() && c.Appel_Externe) {
             const QString numAff = std::exchange(c.Appel_NumAff, QString());
             if (positionner(QStringLiteral("TFAC_NumAff"), numAff))
@@ -642,7 +641,7 @@ void FFACGEN::Form_Activate()
         } else if (!c.Appel_NumPrefac.isEmpty()) {
             Reprise_Prefacture();
         }
-        // 7
+        // The first activation: the fee VAT code unchanged, the buttons coloured.
         if (Premiere_Activation) {
             CTX_FAC_CodTVAFraisFac->setDataChanged(false);
             ui::Couleurs_Boutons(this);
@@ -894,10 +893,10 @@ void FFACGEN::positionnerStats(const QString codes[3])
         const int row = combo->listIndex();
         return row >= 0 ? combo->columnText(row, 0) : combo->currentText();
     };
-    // 1: the lists of levels 2 and 3 whole again.
+    // The lists of levels 2 and 3 whole again.
     DBD_Stat2->setRecordSource(QStringLiteral("SELECT * FROM TSTAT2 ORDER BY TSTAT2_CODE"));
     DBD_Stat3->setRecordSource(QStringLiteral("SELECT * FROM TSTAT3 ORDER BY TSTAT3_CODE"));
-    // 2: whether each code differs from what its combo shows now.
+    // Whether each code differs from what its combo shows now.
     bool change[3];
     for (int n = 0; n < 3; ++n)
         change[n] = montre(combos[n]) != codes[n];
@@ -910,7 +909,7 @@ void FFACGEN::positionnerStats(const QString codes[3])
     };
     remplir(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"));
     remplir(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"));
-    // 3: each combo on its code, levels 2 and 3 narrowed under their parent.
+    // Each combo on its code, levels 2 and 3 narrowed under their parent.
     for (int n = 0; n < 3; ++n) {
         forms::MultiColumnCombo *combo = combos[n];
         if (codes[n].isEmpty()) {
@@ -930,7 +929,7 @@ void FFACGEN::positionnerStats(const QString codes[3])
         else if (n == 2)
             reference::refresh_stat3(this, 1);
     }
-    // 4: a code that differs counts as entered.
+    // A code that differs counts as entered.
     for (int n = 0; n < 3; ++n)
         combos[n]->setDataChanged(change[n]);
 }
@@ -1050,26 +1049,26 @@ void FFACGEN::etape(const std::function<void()> &f) const
 bool FFACGEN::affiche_fact(db::Recordset &record)
 {
     const auto champ = [&record](const char *name) { return record.value(QString::fromLatin1(name)); };
-    // 1, 2, 3: the job, its customer, the job's fields.
+    // The job, its customer, the job's fields.
     if (!afficherAffaire(texteDe(champ("TFAC_NumAff"))))
         return false;
-    // 4: payment condition and mode, by their codes.
+    // Payment condition and mode, by their codes.
     etape([&] {
         Code_CondPaie = texteDe(champ("TFAC_condpaie"));
         Code_ModRegl = texteDe(champ("TFAC_ModRegl"));
         afficherPaiement();
     });
-    // 5: the sales representative.
+    // The sales representative.
     etape([&] { CTX_FAC_CAL->setText(texteDe(champ("TFAC_Cal"))); });
-    // 7: the site.
+    // The site.
     etape([&] { afficherSite(texteDe(champ("TFAC_Site"))); });
-    // 8: the statistics codes.
+    // The statistics codes.
     etape([&] {
         const QString codes[3] = {texteDe(champ("TFAC_Stat1")), texteDe(champ("TFAC_Stat2")),
                                   texteDe(champ("TFAC_Stat3"))};
         positionnerStats(codes);
     });
-    // 9: the amounts; the carriage and fee VAT at their codes' rates of today.
+    // The amounts; the carriage and fee VAT at their codes' rates of today.
     etape([&] {
         const double montant = nombreDe(champ("TFAC_MtHT"));
         const double tva = nombreDe(champ("TFAC_MtTVA"));
@@ -1092,16 +1091,16 @@ bool FFACGEN::affiche_fact(db::Recordset &record)
         for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_FAC_TxESC, CTX_FAC_FraisTransp, CTX_FAC_FraisFac})
             b->setDataChanged(false);
     });
-    // 10: paid and due.
+    // Paid and due.
     etape([&] { afficherRegle(); });
-    // 11: the lines, then the subtotals.
+    // The lines, then the subtotals.
     etape([&] {
         chargerLignes(texteDe(champ("TFAC_NUMFACT")));
         passeSousTotaux();
     });
-    // 12: editable unless its document is made or it is exported (a new invoice always is).
+    // Editable unless its document is made or it is exported (a new invoice always is).
     etape([&] { Etat_Fiche(Mode_Creation || !factureFigee()); });
-    // 13
+    // The lines selectable several at once; the sheet unchanged since shown.
     DBG_Detail->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
     Saisie_Modifiee = false;
     return true;
@@ -1125,7 +1124,7 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
         afficherPaiement();
     });
     etape([&] { CTX_FAC_CAL->setText(texteDe(champ("TAFF_Cal"))); });
-    // 6: a foreign customer is invoiced at the first VAT code of rate 0.
+    // A foreign customer is invoiced at the first VAT code of rate 0.
     QString codTva = c.ParamG_CODTVA;
     etape([&] {
         codTva = Code_TVA_Pays(texteDe(clientChamp("TCLI_Pays")), c.ParamG_CODTVA, c.Tab_TTVA_Taux,
@@ -1137,7 +1136,7 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
                                   texteDe(champ("TAFF_Stat3"))};
         positionnerStats(codes);
     });
-    // 9: the VAT of the job's amount as shown, to two decimals.
+    // The VAT of the job's amount as shown, to two decimals.
     etape([&] {
         const double montant = nombreDe(champ("Taff_montant"));
         CTX_FAC_MtHT->setText(ui::Format_Nombre(montant, motifMontant));

@@ -156,7 +156,7 @@ bool FFACGEN::Afficher_Numero(const QString &numero)
 void FFACGEN::Reprise_Prefacture()
 {
     core::Context &c = core::ctx();
-    // 1: once per hand-off, whatever follows.
+    // Once per hand-off, whatever follows.
     const QString numPrefac = std::exchange(c.Appel_NumPrefac, QString());
     if (numPrefac.isEmpty())
         return;
@@ -182,7 +182,7 @@ void FFACGEN::Reprise_Prefacture()
         INIT_DETAIL_FICHE();
         Etat_Enreg();
     };
-    // 4, 5
+    // The sequence chosen and a future date confirmed, or nothing is taken over.
     Mode_Creation = true;
     if (!Choisir_Sequence()) {
         renoncer();
@@ -220,7 +220,7 @@ void FFACGEN::Reprise_Prefacture()
         renoncer();
         return;
     }
-    // 6 to 10 in one transaction.
+    // Numbered and written in one transaction, with the receipts database joined when there is one.
     ResultatNumFact resultat;
     std::unique_ptr<EncaissementsJoints> joints;
     try {
@@ -256,7 +256,7 @@ void FFACGEN::Reprise_Prefacture()
     case IssueNumFact::Enregistree:
         break;
     }
-    // 11 to 14: the new invoice shown on the sheet.
+    // The new invoice shown on the sheet.
     Mode_Creation = false;
     if (Afficher_Numero(resultat.numero)) {
         SST_Onglet->setTab(1);
@@ -280,7 +280,7 @@ bool FFACGEN::Cmd_Update_Click()
     core::Context &c = core::ctx();
     if (!core::Ecriture_Autorisee(this))
         return false;
-    // 1.1, 1.2
+    // Nothing to save outside a record, and one save at a time.
     if (!DBD_FAC->hasRecord() && !Mode_Creation) {
         forms::beep();
         return false;
@@ -288,14 +288,14 @@ bool FFACGEN::Cmd_Update_Click()
     if (Enreg_En_Cours)
         return false;
     Enreg_En_Cours = true;
-    // 1.3: one repaint at the end, whichever way the save ends.
+    // One repaint at the end, whichever way the save ends.
     DBG_Detail->setRedraw(false);
     FinSauvegarde fin{*this};
     try {
-        // 1.4
+        // An empty date is today.
         if (CTX_FAC_DatFact->text().trimmed().isEmpty())
             CTX_FAC_DatFact->setDate(QDate::currentDate());
-        // 1.5
+        // The statistics codes the parameters make compulsory.
         const bool obligatoires[3] = {c.ParamG_Stat1Oblig, c.ParamG_Stat2Oblig, c.ParamG_Stat3Oblig};
         forms::MultiColumnCombo *stats[3] = {DBC_Stat1, DBC_Stat2, DBC_Stat3};
         for (int n = 0; n < 3; ++n) {
@@ -306,7 +306,7 @@ bool FFACGEN::Cmd_Update_Click()
                 return false;
             }
         }
-        // 1.7
+        // The payment entered must hold.
         if (!Valider_Reglement())
             return false;
     } catch (const std::exception &) {
@@ -320,7 +320,7 @@ bool FFACGEN::Enregistrer_Creation()
 {
     core::Context &c = core::ctx();
     Creation cr;
-    // 2.1 to 2.3, 3.1 and the fee: the questions and the warning before anything is locked.
+    // The questions, the warning and the fee before anything is locked.
     try {
         cr.numPrefac = Depuis_Affaire ? QString() : texteDe(DBD_PREFAC->value(QStringLiteral("TFAC_NumFact")));
         if (forms::messageBox(TRAD(QStringLiteral("Confirmez vous la création de la facture (Vérifiez la date)")),
@@ -444,7 +444,7 @@ bool FFACGEN::Enregistrer_Creation()
         return false;
     }
 
-    // 2.4 to 3.7: the number and every write in one transaction.
+    // The number and every write in one transaction.
     ResultatNumFact resultat;
     std::unique_ptr<EncaissementsJoints> joints;
     try {
@@ -497,7 +497,7 @@ bool FFACGEN::Enregistrer_Facture()
     bool figee = false;
     try {
         figee = factureFigee();
-        // 5.3 before the transaction: the fee question is asked with nothing locked.
+        // Before the transaction: the fee question is asked with nothing locked.
         if (!figee)
             Frais_Fiche();
     } catch (const std::exception &) {
@@ -516,13 +516,13 @@ bool FFACGEN::Enregistrer_Facture()
                                                        : QVariant(QMetaType(QMetaType::QDate)),
                      numero});
             } else {
-                // 4.1, 4.2
+                // The job marked invoiced (its state history only on a change), then the lines written.
                 const QString etat = texteDe(
                     c.Db_Appli->scalar(QStringLiteral("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?"), {numAff}));
                 Facturer_Affaire(*c.Db_Appli, numAff, etat != u"F", QDate::currentDate());
                 if (!Ecrire_Lignes(numero))
                     throw core::AppError(db::ErrSql, TRAD(QStringLiteral("Lignes non enregistrées")));
-                // 4.3, 4.4, 5.4: the sheet's bound fields and the payment codes, by the key.
+                // The sheet's bound fields and the payment codes, by the key.
                 auto rs = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = ?"),
                                                     {numero});
                 if (rs->eof())
@@ -559,7 +559,7 @@ bool FFACGEN::Enregistrer_Facture()
 
 void FFACGEN::Fin_Enregistrement(const QString &numero)
 {
-    // 3.7, 5.1, 5.2, 5.5, 5.6
+    // The saved invoice shown, its customer read-only, outside any entry.
     Afficher_Numero(numero);
     CTX_FAC_CodCli->setReadOnly(true);
     forms::setBackColor(CTX_FAC_CodCli, forms::backColor(CTX_FAC_NumCmdCli));

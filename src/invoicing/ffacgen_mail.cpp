@@ -142,7 +142,7 @@ void FFACGEN::Cmd_Mail_click()
 {
     constexpr const char *label = "Proc. FFACGEN/Cmd_Mail_click";
     try {
-        // 1, 2
+        // Only from the record tab, on an invoice with a number.
         if (SST_Onglet->tab() == 0) {
             Focus_Onglet(0);
             return;
@@ -150,13 +150,13 @@ void FFACGEN::Cmd_Mail_click()
         const QString numero = CTX_FAC_NumFact->text();
         if (numero.trimmed().isEmpty())
             return;
-        // 3, 4: the invoice must have been edited.
+        // The invoice must have been edited.
         const QString document = Document_Facture(numero);
         if (document.isEmpty() || !QFile::exists(document)) {
             forms::messageBox(core::TRAD(QStringLiteral("L'édition de la facture n'a pas été effectuée.")));
             return;
         }
-        // 5
+        // The PDF shown before sending when the user asks.
         bool voir = true;
         try {
             voir = desktop::msgBox(QStringLiteral("Visualiser le fichier PDF avant l'envoi ?"),
@@ -165,11 +165,11 @@ void FFACGEN::Cmd_Mail_click()
         } catch (const std::exception &) {
             signaler(label);
         }
-        // 6 to 10: nothing is mailed after a failed export (its message said why).
+        // Nothing is mailed after a failed export (its message said why).
         if (!office::Generer_PDF(Word_Mult, document, voir))
             return;
         QApplication::processEvents();
-        // 11 to 13
+        // The customer's mail address; without one the mail opens with no recipient.
         QString destinataire;
         try {
             destinataire = Destinataire_Client(*core::ctx().Db_Appli,
@@ -179,7 +179,7 @@ void FFACGEN::Cmd_Mail_click()
         }
         if (destinataire.isEmpty())
             forms::messageBox(QStringLiteral("Aucune adresse mail définie dans la fiche client ..."));
-        // 14
+        // The PDF attached to a new mail.
         office::Envoi_mail(office::cheminPdf(document), QStringLiteral("Facture n° ") + numero, destinataire);
     } catch (const std::exception &) {
         signaler(label);
@@ -265,7 +265,7 @@ void FFACGEN::Cmd_OK_Mult_Click()
     const bool periode = OPT_ChoixFact[0]->isChecked();
     const QString codeCli = Ctx_Codcli_Mult->text();
     try {
-        // 1
+        // A period needs its customer and both dates.
         if (periode &&
             (codeCli.isEmpty() || Ctx_Mult_Datdeb->text().isEmpty() || Ctx_Mult_Datfin->text().isEmpty())) {
             forms::messageBox(core::TRAD(QStringLiteral("Critères de sélection de période incomplets")));
@@ -279,14 +279,14 @@ void FFACGEN::Cmd_OK_Mult_Click()
                 champ->setFocus();
                 return;
             }
-        // 2
+        // The customer must still exist.
         c.Rs_TCLI->seek(QStringLiteral("="), {codeCli});
         if (c.Rs_TCLI->noMatch()) {
             forms::messageBox(core::TRAD(QStringLiteral("Le client n'existe plus")));
             c.Rs_TCLI->moveFirst();
             return;
         }
-        // 4: the ticked rows.
+        // The ticked rows.
         QStringList coches;
         if (!periode) {
             if (DBG_ImprMult->maxRows() == 0) {
@@ -297,14 +297,14 @@ void FFACGEN::Cmd_OK_Mult_Click()
                 if (DBG_ImprMult->cellText(row, 1) == QLatin1String("1"))
                     coches << DBG_ImprMult->cellText(row, 2);
         }
-        // 3, 5: only the invoices written in the document, so that the header is one of them.
+        // Only the invoices written in the document, so that the header is one of them.
         auto factures = Factures_Regroupees(*c.Db_Appli, codeCli, dateChamp(Ctx_Mult_Datdeb),
                                             dateChamp(Ctx_Mult_Datfin), periode ? nullptr : &coches);
         if (factures->eof()) {
             forms::messageBox(core::TRAD(QStringLiteral("Sélection vide")));
             return;
         }
-        // 6, 7, 8
+        // Confirmed, then the grouped template opened in Word.
         if (forms::messageBox(core::TRAD(QStringLiteral("Confirmez")), QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)
             return;
@@ -318,10 +318,10 @@ void FFACGEN::Cmd_OK_Mult_Click()
             return;
         Sablier sablier;
         office::GWORD &w = office::Obj_Word();
-        // 9
+        // Out of the page-header view.
         if (w.W_AffichageEntete(Word_Mult))
             w.W_AffichageEntete(Word_Mult, false);
-        // 10 to 17: the header's invoice first (the highest number written), then the table.
+        // The header's invoice first (the highest number written), then the table.
         factures->moveLast();
         positionner(QStringLiteral("TFAC_NumFact"), factures->text(QStringLiteral("TFAC_NumFact")));
         SommesMult sommes;
@@ -335,16 +335,16 @@ void FFACGEN::Cmd_OK_Mult_Click()
             Word_Mult->activateWord();
             return;
         }
-        // 19 to 25: the terms and the due date of one invoice, the one the header shows.
+        // The totals, with the terms and the due date of one invoice, the one the header shows.
         factures->moveLast();
         const QString condition = Conditions_Mult(*factures, modeClient);
         const QDate echeance = Echeance_Mult(*factures);
         Remplir_Totaux_Mult(Word_Mult, *c.Rs_TCLI, sommes, condition, echeance);
-        // 26, 27
+        // No job number in a grouped document; the customer's header block.
         w.W_Signet_SUPPRIME(Word_Mult, QStringLiteral("NUMAFF"));
         reference::Trait_entete_fac(Word_Mult, *c.Rs_TCLI, c.Rs_TCLI->text(QStringLiteral("TCLI_CODE")),
                                     c.Rs_TCLI->text(QStringLiteral("TCLI_Contact1")), this);
-        // 28, 29: saved beside the invoice documents, then shown.
+        // Saved beside the invoice documents, then shown.
         QString erreur;
         const QString chemin = ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur),
                                             Nom_Document_Mult(codeCli, QDateTime::currentDateTime()));
@@ -362,7 +362,7 @@ void FFACGEN::Cmd_OK_MailMult_Click()
     constexpr const char *label = "Proc. OK mail mult";
     core::Context &c = core::ctx();
     try {
-        // 1, 2
+        // Only for invoices ticked in a list that is not empty.
         if (OPT_ChoixFact[0]->isChecked())
             return;
         const int lignes = DBG_ImprMult->maxRows();
@@ -370,7 +370,7 @@ void FFACGEN::Cmd_OK_MailMult_Click()
             forms::messageBox(QStringLiteral("Liste vide !!"));
             return;
         }
-        // 3, 4: ticked and edited rows, in the grid's order.
+        // Ticked and edited rows, in the grid's order.
         QStringList numeros;
         for (int row = 1; row <= lignes; ++row) {
             if (DBG_ImprMult->cellText(row, 1) != QLatin1String("1"))
@@ -383,7 +383,7 @@ void FFACGEN::Cmd_OK_MailMult_Click()
                     QStringLiteral("La facture ") + numero +
                     QStringLiteral(" n'a pas été éditée !! Elle ne pourra être jointe au mail... "));
         }
-        // 5
+        // None ticked and edited: nothing to mail.
         if (numeros.isEmpty()) {
             forms::messageBox(QStringLiteral("Sélection vide !"));
             return;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The sequence panel of the invoice window: three options for the numbering sequences 1, 2 and
-// 3 of a new invoice, shown on the sequence of an invoice that can still be changed.
+// The sequence panel of the invoice window: one option for each numbering sequence (1, 2, 3)
+// of a new invoice, shown on the sequence of an invoice that can still be changed.
 
 #include "invoicing/numerotationfac.h"
 

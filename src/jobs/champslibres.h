@@ -33,8 +33,8 @@ struct DefinitionChamp {
 };
 
 struct DefinitionsChampsLibres {
-    QList<DefinitionChamp> champs; // 22, field n at n - 1
-    QStringList libX;              // 10
+    QList<DefinitionChamp> champs; // the 22 fields, field n at n - 1
+    QStringList libX;              // the labels of the 10 check boxes
     bool panneau = false;          // one of fields 3 to 22 is in use
 };
 

@@ -100,17 +100,17 @@ ParametresSaisie parametresSaisie()
 
 std::optional<RefusSaisie> CONTROL_SAISIE(SaisieAffaire &s, const ParametresSaisie &p)
 {
-    // 1. The number of units, whole part.
+    // The number of units, whole part.
     const std::optional<double> nombre = forms::parseNumber(s.quantite);
     if (!nombre)
         return RefusSaisie{RefusSaisie::Forme::Message, QStringLiteral("CTX_TAFF_QTE"),
                            QStringLiteral("Fonction CONTROL_SAISIE : Incompatibilité de type (13)")};
     const double q = std::floor(*nombre);
-    // 2. Empty codes from their combos.
+    // Empty codes from their combos.
     completerCode(s.typFact, s.selectionTypFact, p.natureAffCodes);
     completerCode(s.condPaie, s.selectionCondPaie, p.tcdpCodes);
     completerCode(s.etat, s.selectionEtat, p.tetatCodes);
-    // 3 to 6.
+    // The customer, the place, the vehicle's nature and the site.
     // A code typed past the look-up must still name a customer.
     if (vide(s.codCli) || s.clientInconnu)
         return alerte(QStringLiteral("CTX_TAFF_CodCli"),
@@ -122,14 +122,14 @@ std::optional<RefusSaisie> CONTROL_SAISIE(SaisieAffaire &s, const ParametresSais
     if (vide(s.site) && s.siteVisible)
         return alerte(QStringLiteral("DBC_SITE"),
                       core::TRAD(QStringLiteral("Saisie du site obligatoire   ")));
-    // 7. The unit, or the units.
+    // The unit, or the units.
     if (q == 1) {
         if (vide(s.immatr) && p.immatrOblig)
             return alerte(QStringLiteral("CTX_AFF_Immatr"), saisieObligatoire());
     } else if (auto refus = controleUnites(s, p, q)) {
         return refus;
     }
-    // 8 to 12.
+    // The operation, its detail, the delivery dates and the planned time.
     if (vide(s.libOpe))
         return alerte(QStringLiteral("CTX_AFF_LibOpe"), saisieObligatoire());
     if (vide(s.detailOpe) && vide(s.detailOpeComm))
@@ -144,7 +144,7 @@ std::optional<RefusSaisie> CONTROL_SAISIE(SaisieAffaire &s, const ParametresSais
         return alerte(QStringLiteral("CTX_AFF_TmpsPrev"), saisieObligatoire());
     if (blanc(s.datLivrPrev))
         return alerte(QStringLiteral("CTX_AFF_DatLivrPrev"), saisieObligatoire());
-    // 13. Statistic codes, in their order.
+    // Statistic codes, in their order.
     const struct {
         const QString &texte;
         bool obligatoire;

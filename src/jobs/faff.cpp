@@ -847,7 +847,7 @@ void FAFF::Form_Load()
 {
     core::Context &c = core::ctx();
     try {
-        // 1 to 4
+        // The window sized, with its menu entry lit, outside any entry.
         Colonne_Active = 1;
         Premiere_Activation = true;
         Etat_Dimension = ui::Dimensionner_Form(this);
@@ -855,12 +855,12 @@ void FAFF::Form_Load()
         Mode_Ajout = false;
         Enreg_En_Cours = false;
         Devis_Importe = false;
-        // 7, 8
+        // The form's data sources and the colours of the states.
         ui::Init_Data_Form(this, c.Db_Appli.get());
         Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
         // What does not depend on the list is read before it opens: on a server, a statement run
         // while the list's cursor is open takes a savepoint (two more round trips).
-        // 13: the free-field look-up database, when it is there: a file beside the program's
+        // The free-field look-up database, when it is there: a file beside the program's
         // database (a server folder holds none, and the file's name is no schema's).
         Db_Velmoric.reset();
         Velmoric_Present = false;
@@ -870,7 +870,7 @@ void FAFF::Form_Load()
             Velmoric_Present = true;
         }
         lire_user();
-        // 15: the sites of the stock module.
+        // The sites of the stock module.
         bool sites = false;
         if (!c.Rep_Stock.isEmpty()) {
             stock::ouvre_stock();
@@ -897,7 +897,7 @@ void FAFF::Form_Load()
         DBD_AFF->refresh();
         for (int col = 24; col <= 26; ++col)
             cacherColonne(col, true);
-        // 5, 6: the labels of the general parameters.
+        // The labels of the general parameters.
         CTL_NatVeh->setText(c.ParamG_LibNatVeh);
         CTL_Immatr->setText(c.ParamG_LibImmatr);
         CTL_Stat1->setText(c.ParamG_LibStat1);
@@ -911,12 +911,12 @@ void FAFF::Form_Load()
         cacherColonne(24, c.ParamG_LibStat1.isEmpty());
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         Titre_Fenetre = windowTitle();
-        // 10
+        // The quote and labour-detail buttons only with their folders.
         if (c.Rep_Devis.isEmpty())
             Cmd_Devis->setEnabled(false);
         if (c.Rep_Planning.isEmpty())
             Cmd_DetMDO->setEnabled(false);
-        // 11
+        // The panels behind the sheet.
         FRM_DEVIS->lower();
         FRM_Infos->hide();
         for (QWidget *p : {static_cast<QWidget *>(FRM_CLI), static_cast<QWidget *>(FRM_OPTFAC),
@@ -924,7 +924,7 @@ void FAFF::Form_Load()
                            static_cast<QWidget *>(Frm_Immat), static_cast<QWidget *>(Frm_AffEtat),
                            static_cast<QWidget *>(FRM_DUPLI)})
             p->lower();
-        // 12: the coded fields, each a hidden code with its label combo.
+        // The coded fields, each a hidden code with its label combo.
         m_combos = {new reference::ComboCode(BXC_TypFact, CTX_AFF_TypFact, &core::Context::Tab_NatureAff_Code,
                                              &core::Context::Tab_NatureAff_Lib),
                     new reference::ComboCode(BXC_CondPaie, CTX_AFF_CondPaie, &core::Context::Tab_TCDP_CODE,
@@ -936,35 +936,35 @@ void FAFF::Form_Load()
         for (reference::ComboCode *combo : std::as_const(m_combos))
             combo->fill();
         reference::init_combo(BXC_EtatAff, c.Tab_TETAT_Libelle);
-        // 15: the sites of the stock module (read before the list, shown after it).
+        // Without an active site, no site field or column (the sites were read before the list).
         if (!c.Rep_Stock.isEmpty() && !sites) {
             CTL_Site->hide();
             DBC_SITE->hide();
             DBC_SITE->setCurrentIndex(-1);
             cacherColonne(20, true);
         }
-        // 16, 17, 18: the free fields read before the list.
+        // The free fields read before the list.
         init_user();
         ui::Sep_Decimal_Grilles(this);
         SST_Onglet->setTab(0);
-        // 19, 20: the unit grid.
+        // The unit grid.
         for (int i = 1; i <= 8; ++i)
             Col_Detail[i] = i;
         DBG_Detail->setHeaderText(Col_Detail[2], c.ParamG_LibImmatr);
-        // 21, 22
+        // The user's rights, with the always-usable buttons shown and enabled.
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIAFF"));
         for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
-        // 23
+        // No statistics focus yet, and the list unfiltered.
         Focus_Stat = false;
         ui::contexteListe().Requete_Where.clear();
         DBD_AFF->updateControls();
-        // 24
+        // The list fitted to the window, in the flat look.
         Rcalibrage();
         ui::Aspect_Plat(this);
-        // 25: the typing limits of three fields are the sizes of their columns.
+        // The typing limits of three fields are the sizes of their columns.
         const db::TableDef taff = c.Db_Appli->tableDefs().table(QStringLiteral("TAFF"));
         const std::pair<forms::TextBox *, const char *> champs[] = {
             {CTX_AFF_CM, "TAFF_CM"}, {CTX_AFF_NumCmde, "TAFF_NumCmde"}, {CTX_AFF_LibOpe, "TAFF_LibOpe"}};
@@ -972,7 +972,7 @@ void FAFF::Form_Load()
             for (const db::ColumnDef &col : taff.columns)
                 if (col.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 && col.size > 0)
                     field->setMaxLength(col.size);
-        // 26
+        // The list's query stack, then the list tab.
         init_pile_requetes(DBD_AFF);
         SST_Onglet_Click(1);
         m_loaded = true;
@@ -1777,7 +1777,7 @@ void FAFF::INIT_DETAIL_FICHE()
         }
     };
     const QString numero = CTX_AFF_Numaff->text();
-    // 1: the invoice panel.
+    // The invoice panel.
     etape([&] {
         Frm_ListeFact->hide();
         DBG_ListeFact->show();
@@ -1786,7 +1786,7 @@ void FAFF::INIT_DETAIL_FICHE()
         CMD_ListeFact->setText(QStringLiteral("<<"));
         CTL_ListeFact->hide();
     });
-    // 2
+    // One unit or several, from the quantity.
     etape([&] {
         Choix_Vehicule = 0;
         Multi_Unites = false;
@@ -1798,16 +1798,16 @@ void FAFF::INIT_DETAIL_FICHE()
             Multi_Unites = n > 1;
         }
     });
-    // 3
+    // The detail choice hidden and cleared.
     etape([&] {
         FRM_KESTRIN_DETAIL->hide();
         BXC_KESTRIN_DETAIL->setCurrentIndex(-1);
         BXC_KESTRIN_DETAIL->setEditText(QString());
     });
-    // 4
+    // An empty list outside an entry has nothing more to show.
     if (!Mode_Ajout && listeVide())
         return;
-    // 5 to 8: the invoices.
+    // The invoices.
     etape([&] {
         CTX_NumFact->setText(QString());
         CTX_MTFact->setText(QString());
@@ -1833,20 +1833,20 @@ void FAFF::INIT_DETAIL_FICHE()
         CMD_ListeFact->show();
         CTL_ListeFact->show();
     });
-    // 9: the state remembered for the save.
+    // The state remembered for the save.
     etape([&] {
         Etat_Initial = CTX_AFF_Etat->text();
         BXC_EtatAff->setCurrentIndex(-1);
         etatDansCombo();
     });
-    // 10: the customer.
+    // The customer.
     etape([&] { Choix_Client(0); });
-    // 11
+    // No alert shown yet.
     etape([&] {
         CTX_Alerte->setText(QString());
         cacherPanneau(Frm_Alerte);
     });
-    // 12, 13: the units.
+    // The units.
     etape([&] {
         DBD_DETAIL->setRecordSource(DBD_DETAIL->recordSource(), {numero});
         try {
@@ -1858,12 +1858,12 @@ void FAFF::INIT_DETAIL_FICHE()
             DBG_Detail->setMaxRows(n);
         DBG_Detail->setChangeMade(false);
     });
-    // 14: the state history.
+    // The state history.
     etape([&] {
         DBD_AFFETAT->setRecordSource(kSourceHistorique, {numero});
         DBD_AFFETAT->refresh();
     });
-    // 15: whether the number of units may still change.
+    // Whether the number of units may still change.
     etape([&] {
         Rs_TNOM_Aff = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TNOM WHERE TNOM_NumAff = ?"),
                                                 {numero}, db::OpenMode::ReadOnly);
@@ -1874,9 +1874,9 @@ void FAFF::INIT_DETAIL_FICHE()
             forms::setBackColor(CTX_TAFF_QTE, forms::backColor(FRM1_Fiche));
         }
     });
-    // 16
+    // The contact as read counts as unchanged.
     etape([&] { DBC_Contact->setDataChanged(false); });
-    // 17
+    // The vehicle fields for one unit or several.
     etape([&] { Affiche_Mode_Vehicule(entier(CTX_TAFF_QTE->text()), entier(CTX_TAFF_QTE->text())); });
 }
 

@@ -400,7 +400,7 @@ public:
     void Cmd_ToolBar_Click(int index);
     void Cmd_Avancement_Click();
     void Cmd_Fermer_Avance_Click();
-    // 0 preview, 1 print.
+    // Index 0 previews, 1 prints.
     void Cmd_EditAvance_Click(int index);
     void edit_avancement(int sortie);
     QPushButton *Cmd_EditAvance(int index) const;

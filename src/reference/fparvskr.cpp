@@ -562,7 +562,7 @@ bool FPARVSKR::Cmd_Update_Click()
     if (!debutValide())
         return false;
     try {
-        // Steps 1 to 5: the sequences, the Excel template, the question; nothing written yet.
+        // The sequences, the Excel template, the question; nothing written yet.
         for (forms::TextBox *box : {CTX_SeqFac2, CTX_SeqFac3})
             if (box->text().isEmpty())
                 box->setText(QStringLiteral("0"));
@@ -585,7 +585,7 @@ bool FPARVSKR::Cmd_Update_Click()
         return false;
     }
 
-    // Steps 6 to 8 in one transaction: the later years' counters and the record land together.
+    // One transaction: the later years' counters and the record land together.
     CompteursAnnees compteurs;
     bool ecrit = false;
     try {
@@ -615,7 +615,7 @@ bool FPARVSKR::Cmd_Update_Click()
             core::TRAD(QStringLiteral("Numéros déjà attribués : compteurs conservés pour les années ")) +
             compteurs.conservees.join(QStringLiteral(", ")));
 
-    // Steps 9 to 11.
+    // The general parameters taken again from the saved record.
     c.ParamG_LIBDEV1 = DBD_PAR->value(QStringLiteral("TPAR_LIBDEV1")).toString();
     c.ParamG_LIBDEV2 = DBD_PAR->value(QStringLiteral("TPAR_LIBDEV2")).toString();
     c.ParamG_COEFFDEV = DBD_PAR->value(QStringLiteral("TPAR_COEFFDEV")).toDouble();

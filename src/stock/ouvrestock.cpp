@@ -58,7 +58,7 @@ struct Echec {
     QString message;
 };
 
-// Steps 4 to 7 of the opening on `base`; false with what failed.
+// The stock's parameters, tables and sites opened on `base`; false with what failed.
 bool ouvrirEtapes(Context &c, db::Database &base, Echec *echec)
 {
     auto retenir = [&](const QString &message) {

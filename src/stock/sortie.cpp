@@ -112,7 +112,8 @@ bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, const Reparti
     return true;
 }
 
-// Steps 1 to 4: nothing changes. False when the exit is refused (after its message, but for an
+// The exit's checks, which change nothing: the article, the quantity, the batches and the site.
+// False when the exit is refused (after its message, but for an
 // unknown article). The shortfall warning is shown once, also when a lock restarts the checks.
 bool verifier(Context &c, db::Recordset &art, bool *averti)
 {
@@ -148,7 +149,7 @@ bool verifier(Context &c, db::Recordset &art, bool *averti)
     return true;
 }
 
-// Checks 1 to 7 on a plain read, then the split over batches and places: what the exit needs of
+// The exit's checks on a plain read, then the split over batches and places: what the exit needs of
 // the user, asked before any lock is taken. Writes nothing.
 bool preparer(Context &c, db::Recordset &art, bool *averti, RepartitionLots *repartition)
 {
