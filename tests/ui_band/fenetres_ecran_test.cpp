@@ -399,8 +399,9 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
             }
         };
         voirGrille();
-        if (auto *b = f.rempli ? w->findChild<QLineEdit *>(QString::fromLatin1(f.rempli)) : nullptr; b && b->isVisible())
+        if (auto *b = f.rempli ? w->findChild<QLineEdit *>(QString::fromLatin1(f.rempli)) : nullptr; b && b->isVisible()) {
             EXPECT_FALSE(b->text().isEmpty()) << f.rempli;
+        }
         EXPECT_EQ(listesCoupees(w), QStringList());
         for (const auto &[nomPanneau, nomBouton] : f.panneaux) {
             auto *p = w->findChild<QWidget *>(QString::fromLatin1(nomPanneau));
