@@ -262,7 +262,7 @@ FPREFACT::FPREFACT(QWidget *parent)
                               CTX_QTEAFF, CTX_NUMDEV, CTX_DateArrete, CTX_LibSite, CTX_QTEFAB, CTX_QTEDISP,
                               CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotRev, CTX_Marge, CTX_PCMarge})
         b->setReadOnly(true);
-    CTX_QTEFAB->hide();
+    forms::setRowVisible(CTX_QTEFAB, false);
     CTX_QTEDISP->hide();
 
     // The print options in their two groups; made in the focus order the header keeps.
@@ -415,8 +415,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     installerEnregistrement();
     brancherVerification();
     brancherApercu();
-    // The header fields in a band over the line grid, which gets the page's width.
-    ui::Disposer_Fiche(SST_DETAIL->parentWidget(), SST_DETAIL, 4);
+    // The header fields in a band over the line grid, which gets the page's width; the lines'
+    // totals and the realised margin under the grid.
+    ui::Disposer_Fiche(SST_DETAIL->parentWidget(), SST_DETAIL, 4, {FRM_TotLignes, FRM_MargeReelle});
     ui::Replier_Barre(static_cast<QBoxLayout *>(Pic_Boutons_3->layout()));
     Frm_Alerte->setGeometry(20, 90, 520, 80);
 }
@@ -887,7 +888,7 @@ void FPREFACT::init_detail_fiche()
         DBD_AFF_DETAIL->setRecordSource(QString());
         FRM_DetailAff->hide();
         CMD_SelQteFab->hide();
-        CTX_QTEFAB->hide();
+        forms::setRowVisible(CTX_QTEFAB, false);
         CHK_FAC_OptTextDevis->setDataChanged(false);
         Calcul_PDR_Reel();
         calcul_totaux();

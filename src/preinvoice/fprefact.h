@@ -233,6 +233,8 @@ public:
         *CTX_PC_MarCom_Mag, *CTX_PC_MarCom_Fou, *CTX_PC_MarCom_MO;
     QLabel *CTL_MarCom_MAG, *CTL_MarCom_FOU, *CTL_MarCom_MO, *CTL_TYPTRAIT;
     forms::PictureBox *Frm_cadreDevis;
+    // The frames of the lines' totals and of the realised margin, laid under the line grid.
+    QWidget *FRM_TotLignes = nullptr, *FRM_MargeReelle = nullptr;
     forms::TextBox *CTX_DEB1, *CTX_FIN1;
     QPushButton *CMD_CLIENT, *CMD_DEPENSES;
     void CTX_TotHT_LostFocus();

@@ -18,6 +18,7 @@
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
+#include "forms/widgets.h"
 #include "preinvoice/enregistrement.h"
 #include "preinvoice/prefactures.h"
 #include "reference/codetables.h"
@@ -529,7 +530,7 @@ bool FPREFACT::Cmd_Update_Click()
             DBD_AFF_DETAIL->close();
             FRM_DetailAff->hide();
             CMD_SelQteFab->hide();
-            CTX_QTEFAB->hide();
+            forms::setRowVisible(CTX_QTEFAB, false);
             CHK_FAC_OptCompo3->setDataChanged(false);
             CTX_FAC_TypTrait->setDataChanged(false);
             cacherNomme(this, "Frm_AjustDevis");
@@ -599,7 +600,7 @@ void FPREFACT::Cmd_ADD_Click()
         CMD_SelQteFab->show();
         CMD_SelFabTout->setEnabled(true);
         CMD_SelFabTout->setText(QStringLiteral("Sélectionner &Tout"));
-        CTX_QTEFAB->show();
+        forms::setRowVisible(CTX_QTEFAB, true);
         Qte_Affaire = 0;
 
         DBG_Detail->setMaxRows(0);

@@ -141,8 +141,9 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     CTX_MTTVACalcul = champ("CTX_MTTVACalcul", nullptr);
     CTX_MTTVACalcul->hide();
     // The lines' totals: a row per kind of priced line and their total, a column per figure.
-    const auto tableau = [&](const char *titre, const QStringList &colonnes) {
-        auto *cadre = new QGroupBox(QString::fromUtf8(titre), fiche);
+    const auto tableau = [&](const char *name, const char *titre, const QStringList &colonnes) {
+        auto *cadre = named<QGroupBox>(fiche, QString::fromLatin1(name));
+        cadre->setTitle(QString::fromUtf8(titre));
         auto *grille = new QGridLayout(cadre);
         for (int c = 0; c < colonnes.size(); ++c)
             grille->addWidget(new QLabel(colonnes.at(c), cadre), 0, c + 1);
@@ -156,10 +157,11 @@ void FPREFACT::installerTotaux(QWidget *fiche)
         for (int c = 0; c < champs.size(); ++c)
             grille->addWidget(champs.at(c), r, c + 1);
     };
-    QGridLayout *lignes = tableau("TOTAUX DES LIGNES DETAIL",
+    QGridLayout *lignes = tableau("FRM_TotLignes", "TOTAUX DES LIGNES DETAIL",
                                   {QStringLiteral("Prix de revient"), QStringLiteral("Prix de vente"),
                                    QStringLiteral("Marge (théorique)"), QStringLiteral("% (du PDV)")});
     QWidget *cadreLignes = lignes->parentWidget();
+    FRM_TotLignes = cadreLignes;
     rangee(lignes, new QLabel(QStringLiteral("Magasin"), cadreLignes),
            {CTX_TotRevMAG, CTX_TotVenMAG, CTX_MARGEMAG, CTX_PCMarge_Mag});
     rangee(lignes, new QLabel(QStringLiteral("Fournitures"), cadreLignes),
@@ -170,8 +172,9 @@ void FPREFACT::installerTotaux(QWidget *fiche)
 
     // The realised margin: the amount invoiced against the job's real expenses.
     QGridLayout *reelle =
-        tableau("MARGE REELLE", {QStringLiteral("Marge réalisée"), QStringLiteral("% du facturé")});
+        tableau("FRM_MargeReelle", "MARGE REELLE", {QStringLiteral("Marge réalisée"), QStringLiteral("% du facturé")});
     QWidget *cadreReel = reelle->parentWidget();
+    FRM_MargeReelle = cadreReel;
     reelle->addWidget(new QLabel(QStringLiteral("(Evaluée entre les dépenses réelles et le montant facturé)"),
                                  cadreReel),
                       reelle->rowCount(), 0, 1, 3);

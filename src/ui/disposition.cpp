@@ -1,5 +1,6 @@
 #include "ui/disposition.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
@@ -204,13 +205,15 @@ bool retirer(QLayout *layout, QWidget *widget)
 
 } // namespace
 
-void Disposer_Fiche(QWidget *page, QWidget *grille, int colonnes)
+void Disposer_Fiche(QWidget *page, QWidget *grille, int colonnes, const QList<QWidget *> &sousGrille)
 {
     auto *rangee = qobject_cast<QBoxLayout *>(page->layout());
     if (!rangee || colonnes < 1)
         return;
     if (grille)
         retirer(rangee, grille);
+    for (QWidget *cadre : sousGrille)
+        retirer(rangee, cadre);
 
     // The rows of the form columns, in order, and the other items (the button columns).
     QList<Rangee> rangees;
@@ -262,22 +265,44 @@ void Disposer_Fiche(QWidget *page, QWidget *grille, int colonnes)
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             combo->setMinimumContentsLength(5);
         }
+        // A check box or a radio button takes clicks on its box and caption only: it does not
+        // stretch over the column's empty width.
+        for (QLayoutItem *item : {r.libelle, r.champ})
+            if (auto *bouton = qobject_cast<QAbstractButton *>(item ? item->widget() : nullptr);
+                bouton && (bouton->inherits("QCheckBox") || bouton->inherits("QRadioButton")))
+                bouton->setSizePolicy(QSizePolicy::Maximum, bouton->sizePolicy().verticalPolicy());
         ajouter(forms.last(), r);
         dansColonne += poids(r);
     }
     bandeau->setWidget(contenu);
 
-    // The page: the band, and under it the grid with the button columns beside it.
+    // The page: the band, and under it the grid, the frames under the grid, the button columns
+    // beside them.
     auto *page2 = new QVBoxLayout;
     page2->addWidget(bandeau);
     auto *bas = new QHBoxLayout;
     auto *cote = new QVBoxLayout;
+    auto *centre = new QVBoxLayout;
     if (grille) {
         grille->setParent(page);
         grille->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grille->setMinimumHeight(std::max(grille->minimumHeight(), 8 * (grille->fontMetrics().height() + 8)));
-        bas->addWidget(grille, 1);
+        centre->addWidget(grille, 1);
     }
+    if (!sousGrille.isEmpty()) {
+        auto *cadres = new QHBoxLayout;
+        for (QWidget *cadre : sousGrille) {
+            if (cadre->parentWidget() != page)
+                cadre->setParent(page);
+            cadres->addWidget(cadre, 0, Qt::AlignTop);
+        }
+        cadres->addStretch();
+        centre->addLayout(cadres);
+    }
+    if (centre->count() > 0)
+        bas->addLayout(centre, 1);
+    else
+        delete centre;
     for (QLayoutItem *item : std::as_const(cotes)) {
         if (QWidget *w = item->widget()) {
             delete item;

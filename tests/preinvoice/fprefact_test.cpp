@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -543,6 +544,27 @@ TEST_P(Prefact, NoCommandStaysGreyed)
     w->DBC_FAC_NumAff_LostFocus();
     EXPECT_TRUE(w->CMD_SelQteFab->isVisible());
     EXPECT_TRUE(w->CMD_SelQteFab->isEnabled());
+}
+
+// The number of vehicles made is asked in a creation only: its caption shows and goes with its
+// field, and takes no room in the header of a stored pre-invoice.
+TEST_P(Prefact, TheMadeQuantityShowsWithItsCaption)
+{
+    open();
+    QWidget *libelle = nullptr;
+    for (QFormLayout *f : w->findChildren<QFormLayout *>())
+        if (QWidget *l = f->labelForField(w->CTX_QTEFAB))
+            libelle = l;
+    ASSERT_TRUE(libelle);
+    fiche(QStringLiteral("PF-A0114"));
+    EXPECT_FALSE(w->CTX_QTEFAB->isVisible());
+    EXPECT_FALSE(libelle->isVisible());
+    w->SST_Onglet->setTab(0);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    ASSERT_TRUE(w->Mode_Creation);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->CTX_QTEFAB->isVisible());
+    EXPECT_TRUE(libelle->isVisible());
 }
 
 INSTANTIER_MOTEURS(Prefact);

@@ -10,17 +10,23 @@
 #include "core/trad.h"
 #include "desktop/programs.h"
 #include "forms/spreadgrid.h"
+#include "ui/disposition.h"
 #include "ui/menulighting.h"
 #include "ui/windows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,6 +111,57 @@ TEST(Band, FormFittedUnderTheBand)
     QWidget wide;
     wide.resize(band.frameGeometry().width() + 100, 300);
     EXPECT_EQ(ui::Dimensionner_Form(&wide), -1);
+}
+
+// A record page laid out as a band of fields over its grid: the framed group handed goes under
+// the grid, in the page and out of the band's scrolling; a check box of the band is only as wide
+// as its caption, in a column made wide by a long heading, so that a click on its middle ticks it.
+TEST(Band, RecordPageFramesUnderTheGrid)
+{
+    QWidget page;
+    auto *rangee = new QHBoxLayout(&page);
+    auto *gauche = new QFormLayout;
+    auto *droite = new QFormLayout;
+    rangee->addLayout(gauche);
+    rangee->addLayout(droite);
+    for (int i = 0; i < 6; ++i)
+        gauche->addRow(QStringLiteral("Champ %1").arg(i), new QLineEdit(&page));
+    droite->addRow(new QLabel(QStringLiteral("Une longue légende au-dessus des options de la facture :"), &page));
+    auto *option = new QCheckBox(QStringLiteral("Option"), &page);
+    droite->addRow(option);
+    auto *grille = new QTableWidget(10, 4, &page);
+    droite->addRow(grille);
+    auto *cadre = new QGroupBox(QStringLiteral("TOTAUX"), &page);
+    auto *dansCadre = new QFormLayout(cadre);
+    dansCadre->addRow(QStringLiteral("Total"), new QLineEdit(cadre));
+    droite->addRow(cadre);
+    auto *boutons = new QVBoxLayout;
+    rangee->addLayout(boutons);
+    auto *enreg = new QPushButton(QStringLiteral("Enreg."), &page);
+    boutons->addWidget(enreg);
+    ui::Disposer_Fiche(&page, grille, 2, {cadre});
+    page.resize(800, 600);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(cadre->parentWidget(), &page);
+    EXPECT_TRUE(cadre->isVisible());
+    EXPECT_GT(cadre->y(), grille->geometry().bottom());
+    EXPECT_EQ(cadre->x(), grille->x());
+    EXPECT_TRUE(QRect(QPoint(0, 0), page.size()).contains(cadre->geometry()));
+    // The buttons stay beside the grid, which keeps the width they leave.
+    EXPECT_GT(enreg->x(), grille->geometry().right());
+    EXPECT_GT(grille->width(), page.width() / 2);
+    // The band holds the fields and the check box, not the frame.
+    auto *bandeau = page.findChild<QScrollArea *>();
+    ASSERT_TRUE(bandeau);
+    EXPECT_TRUE(bandeau->widget()->isAncestorOf(option));
+    EXPECT_FALSE(bandeau->isAncestorOf(cadre));
+    EXPECT_LT(bandeau->geometry().bottom(), grille->y());
+
+    EXPECT_EQ(option->width(), option->sizeHint().width());
+    QTest::mouseClick(option, Qt::LeftButton);
+    EXPECT_TRUE(option->isChecked());
 }
 
 TEST(Windows, KeystrokesGoToTheFocusedWidget)
