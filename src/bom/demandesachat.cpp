@@ -17,7 +17,6 @@ namespace bom {
 
 namespace {
 
-const QString CompteDefaut = QStringLiteral("607000");
 const QString Origine = QStringLiteral("C");
 
 bool entier(double q)
@@ -31,26 +30,6 @@ double demiHaut(double q)
 }
 
 } // namespace
-
-QString compteAchat(db::Database &achats, const QString &codart, const QString &prefixe)
-{
-    return [&] {
-        auto rs = achats.openRecordset(
-            QStringLiteral("SELECT TARTI_IMPUT_CODART, TARTI_IMPUT_COMPTE FROM %1TARTI_IMPUT ORDER BY "
-                           "TARTI_IMPUT_CODART")
-                .arg(prefixe),
-            {}, db::OpenMode::ReadOnly);
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString prefixe = rs->text(QStringLiteral("TARTI_IMPUT_CODART"));
-            const int ordre = prefixe.compare(codart.left(prefixe.size()), Qt::CaseInsensitive);
-            if (ordre == 0)
-                return rs->text(QStringLiteral("TARTI_IMPUT_COMPTE"));
-            if (ordre > 0)
-                break;
-        }
-        return CompteDefaut;
-    }();
-}
 
 DemandesAchat::DemandesAchat() = default;
 DemandesAchat::~DemandesAchat() = default;

@@ -4,6 +4,8 @@
 // module (TDEM, origin "C"): it follows the article's projected stock, so that the shortfall is
 // covered and no more.
 
+#include "reference/compteachat.h"
+
 #include <QDate>
 #include <QString>
 #include <memory>
@@ -28,9 +30,8 @@ inline QDate dateZero()
     return QDate(1899, 12, 30);
 }
 
-// The account of an article from the prefixes of TARTI_IMPUT (reached as `prefixe` + name) walked
-// in ascending order: the first prefix the code begins with; "607000" when none does.
-QString compteAchat(db::Database &achats, const QString &codart, const QString &prefixe = {});
+// The purchase account of an article (reference::compteAchat).
+using reference::compteAchat;
 
 // The requests of one window: the tariffs are opened on the purchasing database the first time
 // they are needed and kept until the window goes.

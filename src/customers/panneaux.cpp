@@ -107,19 +107,6 @@ QStringList Liste_Modeles_Client(const QString &folder)
                         {QStringLiteral(".dotx"), QStringLiteral(".dotm"), QStringLiteral(".dot")});
 }
 
-QString Refus_Nom_Document(const QString &name)
-{
-    const QString interdits = QStringLiteral("<>:\"/\\|?*");
-    bool refuse = name.contains(QLatin1String("..")) || name.trimmed().isEmpty() ||
-                  name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '));
-    for (const QChar c : name)
-        refuse = refuse || interdits.contains(c) || c.unicode() < 32 || c.category() == QChar::Other_Control;
-    if (!refuse)
-        return {};
-    return QStringLiteral("Nom de document incorrect : un nom de document ne contient ni \"..\" ni aucun des "
-                          "caractères < > : \" / \\ | ? * et ne finit ni par un point ni par un blanc.");
-}
-
 QString requeteClientPays()
 {
     return QStringLiteral("SELECT TCLI.*, TPAYS.TPAYS_CODE, TPAYS.TPAYS_LIBELLE, TPAYS.TPAYS_Zone FROM TCLI "

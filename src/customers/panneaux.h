@@ -4,6 +4,8 @@
 // amounts of an invoice row and their display, the customer documents and templates kept beside
 // the program's database, and the files handed to the map program.
 
+#include "office/documentsaffaire.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,9 +57,8 @@ bool Document_Client_Existe(const QString &folder, const QString &code, const QS
 // The customer templates of the folder: the names of the "CLIMOD_<name>" files with an
 // extension the template opening tries (.dotx, .dot, .dotm), once each, in name order.
 QStringList Liste_Modeles_Client(const QString &folder);
-// Why a typed document name cannot be a file name (a separator, "..", a character that file
-// names refuse, a control character); empty when it can.
-QString Refus_Nom_Document(const QString &name);
+// Why a typed document name cannot be a file name (office::Refus_Nom_Document).
+using office::Refus_Nom_Document;
 // The customer's row with its delivery country's (TCLI left joined to TPAYS), the code bound.
 QString requeteClientPays();
 

@@ -10,28 +10,9 @@
 
 namespace jobs {
 
-namespace {
-
-// Error numbers of the refusals, apart from the engine's.
-constexpr int ErrSequenceAbsente = 3021;
-constexpr int ErrDepassementTranche = 6;
-
-QString texteAnnee(const QDate &jour)
-{
-    return QString::number(jour.year()).rightJustified(4, QLatin1Char('0'));
-}
-
-} // namespace
-
 QString Numero_Affaire(const QString &lettre, qint64 compteur)
 {
-    return lettre + QString(QStringLiteral("0000") + QString::number(compteur)).right(4);
-}
-
-RefusNumerotation::RefusNumerotation(Motif motif, const QString &message)
-    : core::AppError(motif == SequenceAbsente ? ErrSequenceAbsente : ErrDepassementTranche, message)
-    , m_motif(motif)
-{
+    return reference::Numero_Annuel(lettre, compteur, 4);
 }
 
 qint64 finTrancheSurMesure(int numMinAffSTD)
@@ -41,52 +22,12 @@ qint64 finTrancheSurMesure(int numMinAffSTD)
 
 QString Prendre_Numero_Affaire(db::Database &appli, const QDate &jour, int numMinAffSTD)
 {
-    if (appli.transactionDepth() == 0)
-        throw db::DbError(db::ErrTransaction, QStringLiteral("Job number taken outside a transaction"));
-    const QString annee = texteAnnee(jour);
-    const auto absente = [&annee] {
-        return RefusNumerotation(RefusNumerotation::SequenceAbsente,
-                                 core::TRAD(QStringLiteral("N° de séquence non défini pour l'année ")) +
-                                     annee);
-    };
-    // One locked statement, in the caller's transaction without a level of its own: it moves
-    // the counter only when the year has a letter and the number stays within the custom
-    // jobs' range (a refusal leaves the counter as it was), and gives the letter and whether
-    // a job holds the number already (a counter set back by hand) with the new value.
-    const qint64 fin = finTrancheSurMesure(numMinAffSTD);
-    const bool pg = appli.engine() == db::Engine::PostgreSQL;
-    const QString numero = pg ? QStringLiteral("CAST(TRIM(TSEQ.TSEQ_LettreAnnee) || RIGHT('0000' || "
-                                               "(TSEQ.TSEQ_NumCourAffFAB - 1), 4) AS citext)")
-                              : QStringLiteral("TRIM(TSEQ.TSEQ_LettreAnnee) || SUBSTR('0000' || "
-                                               "(TSEQ.TSEQ_NumCourAffFAB - 1), -4)");
-    const QStringList rendus = {QStringLiteral("TRIM(TSEQ_LettreAnnee)"),
-                                QStringLiteral("(SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff = ") + numero +
-                                    QLatin1Char(')')};
-    const QString condition = QStringLiteral("TSEQ_Annee = ? AND TRIM(COALESCE(TSEQ_LettreAnnee, '')) <> '' "
-                                             "AND COALESCE(TSEQ_NumCourAffFAB, 0) >= 0 AND "
-                                             "COALESCE(TSEQ_NumCourAffFAB, 0) < ?");
-    for (;;) {
-        QVariantList rendu;
-        try {
-            rendu = appli.incrementCounter(QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffFAB"), condition,
-                                           {annee, qlonglong(fin)}, rendus);
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrNoCurrentRecord)
-                throw;
-            // Nothing moved: no year or no letter (without one the number would be four digits,
-            // the same every year), or the range is spent.
-            const QVariant lettre = appli.scalar(
-                QStringLiteral("SELECT TRIM(COALESCE(TSEQ_LettreAnnee, '')) FROM TSEQ WHERE TSEQ_Annee = ?"), {annee});
-            if (lettre.isNull() || lettre.toString().isEmpty())
-                throw absente();
-            throw RefusNumerotation(
-                RefusNumerotation::DepassementTranche,
-                core::TRAD(QStringLiteral("Numérotation impossible (dépassement de tranche)")));
-        }
-        if (rendu.at(2).toLongLong() == 0)
-            return Numero_Affaire(rendu.at(1).toString().trimmed(), rendu.at(0).toLongLong() - 1);
-        // A number some job holds already is passed over; the end of the range bounds the walk.
-    }
+    reference::SerieAnnuelle serie;
+    serie.compteur = QStringLiteral("TSEQ_NumCourAffFAB");
+    serie.fin = finTrancheSurMesure(numMinAffSTD);
+    serie.table = QStringLiteral("TAFF");
+    serie.colonne = QStringLiteral("TAFF_Numaff");
+    return reference::Prendre_Numero_Annuel(appli, jour, serie);
 }
 
 bool Repeter_Verrou(EtapeVerrou etape, const core::ErrInfo &erreur)

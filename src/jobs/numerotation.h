@@ -2,9 +2,10 @@
 
 // The yearly number of a custom job: the letter of the year in TSEQ followed by the last four
 // digits of the year's custom-job counter, taken under the lock of the year's row in the same
-// transaction as the job row that carries it.
+// transaction as the job row that carries it (the yearly-number rule of reference/numeroannuel.h).
 
 #include "core/errors.h"
+#include "reference/numeroannuel.h"
 
 #include <QDate>
 #include <QString>
@@ -20,20 +21,8 @@ namespace jobs {
 // B and 7 give B0007, 12345 gives B2345.
 QString Numero_Affaire(const QString &lettre, qint64 compteur);
 
-// Why no number can be given; the message is translated, ready to show.
-class RefusNumerotation : public core::AppError
-{
-public:
-    enum Motif {
-        SequenceAbsente,   // no TSEQ row (or no letter) for the year
-        DepassementTranche // the year's custom-job numbers are used up
-    };
-    RefusNumerotation(Motif motif, const QString &message);
-    Motif motif() const { return m_motif; }
-
-private:
-    Motif m_motif;
-};
+// Why no number can be given (reference::RefusNumerotation).
+using reference::RefusNumerotation;
 
 // The first counter value that is no longer a custom-job number: 10000 (four digits), or the
 // first number of the year's standard-job series when it is above 0.
