@@ -51,7 +51,7 @@ QStringList commandeVisionneusePdf()
 bool ouvrirPdf(const QString &pdf, QString *error)
 {
     QStringList command = commandeVisionneusePdf();
-    if (command.isEmpty())
+    if (command.isEmpty() || desktop::skipsDefaultProgram(command))
         return true;
     const QString program = command.takeFirst();
     return desktop::startProgram(program, command << pdf, QStringLiteral("PDF ") + QFileInfo(pdf).fileName(),

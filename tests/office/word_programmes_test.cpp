@@ -122,10 +122,26 @@ QString fichierDe(const testsupport::TempDir &dir, const char *name)
 
 } // namespace
 
+// A run with somebody at the screen: the tests run headless, where no default program starts.
+class SessionAvecEcran
+{
+public:
+    SessionAvecEcran()
+        : m_headless(qgetenv("VOLSKAR_HEADLESS"))
+    {
+        qunsetenv("VOLSKAR_HEADLESS");
+    }
+    ~SessionAvecEcran() { qputenv("VOLSKAR_HEADLESS", m_headless); }
+
+private:
+    QByteArray m_headless;
+};
+
 TEST(ProgrammesDuBureau, ParDefautLibreOfficeDansLeModuleDuFichier)
 {
     Family family; // its settings file sets none of the programs
     Lanceurs lanceurs;
+    SessionAvecEcran ecran;
     testsupport::TempDir dir;
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.fichier);
@@ -134,6 +150,22 @@ TEST(ProgrammesDuBureau, ParDefautLibreOfficeDansLeModuleDuFichier)
         ASSERT_TRUE(ouvrir(c.comment, fichier, &erreur)) << erreur.toStdString();
         EXPECT_EQ(lanceurs.lancement(QStringLiteral("soffice")), QStringList(c.parDefaut) << fichier);
     }
+    EXPECT_EQ(family.takeMessages(), QStringList());
+}
+
+TEST(ProgrammesDuBureau, UneSessionSansEcranNeLanceAucunProgrammeParDefaut)
+{
+    Family family;
+    Lanceurs lanceurs;
+    testsupport::TempDir dir;
+    ASSERT_EQ(qgetenv("VOLSKAR_HEADLESS"), QByteArray("1"));
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.fichier);
+        QString erreur;
+        EXPECT_TRUE(ouvrir(c.comment, fichierDe(dir, c.fichier), &erreur)) << erreur.toStdString();
+    }
+    QThread::msleep(500);
+    EXPECT_FALSE(lanceurs.unLancement());
     EXPECT_EQ(family.takeMessages(), QStringList());
 }
 

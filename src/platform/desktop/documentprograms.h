@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/runlog.h"
+
 #include <QStringList>
 
 namespace desktop {
@@ -20,6 +22,14 @@ inline QStringList defaultSpreadsheetProgram()
 inline QStringList defaultPdfViewer()
 {
     return {QStringLiteral("soffice"), QStringLiteral("--draw")};
+}
+
+// A headless run (a script, a test) has nobody to show a file to: there a default program is
+// not started and the showing counts as done. A program the settings name starts as usual.
+inline bool skipsDefaultProgram(const QStringList &command)
+{
+    return isHeadless() && (command == defaultWordProcessor() || command == defaultSpreadsheetProgram() ||
+                            command == defaultPdfViewer());
 }
 
 } // namespace desktop

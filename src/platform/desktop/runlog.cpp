@@ -49,9 +49,4 @@ void RunLog::appendError(int number, const QString &description)
     append(QStringLiteral("[error] ") + QString::number(number) + QStringLiteral(" : ") + description);
 }
 
-bool isHeadless()
-{
-    return qEnvironmentVariable("VOLSKAR_HEADLESS") == QLatin1String("1");
-}
-
 } // namespace desktop

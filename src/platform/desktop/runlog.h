@@ -21,6 +21,9 @@ public:
 
 // True when VOLSKAR_HEADLESS=1: message boxes are not shown and take their default button,
 // and the program ends once its start-up has finished.
-bool isHeadless();
+inline bool isHeadless()
+{
+    return qEnvironmentVariable("VOLSKAR_HEADLESS") == QLatin1String("1");
+}
 
 } // namespace desktop

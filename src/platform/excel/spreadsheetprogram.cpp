@@ -33,6 +33,8 @@ void openInSpreadsheetProgram(const QString &path, const QStringList &command)
     if (command.isEmpty() || command.first().trimmed().isEmpty())
         throw ExcelError(
             QStringLiteral("impossible d'ouvrir le classeur %1 : aucun tableur n'est réglé").arg(path));
+    if (desktop::skipsDefaultProgram(command))
+        return;
     const QStringList arguments = command.mid(1) << file.absoluteFilePath();
     if (!QProcess::startDetached(command.first(), arguments))
         throw ExcelError(

@@ -1,4 +1,5 @@
 #include "word/application.h"
+#include "desktop/documentprograms.h"
 
 #include "word/blank_p.h"
 #include "word/clipboard_p.h"
@@ -143,6 +144,8 @@ bool Application::showDocument(const QString &path, QString *error) const
             *error = QStringLiteral("Aucun traitement de texte n'est réglé pour afficher les documents.");
         return false;
     }
+    if (desktop::skipsDefaultProgram(cmd))
+        return true;
     const QString program = cmd.takeFirst();
     cmd << QFileInfo(path).absoluteFilePath();
     if (!QProcess::startDetached(program, cmd)) {
