@@ -4,7 +4,6 @@
 #include "reference/regles.h"
 #include "db/database.h"
 #include "db/sqlquote.h"
-#include "core/valeurs.h"
 
 #include <QRegularExpression>
 #include <QVariant>
