@@ -12,7 +12,7 @@
 #include "reference/articles.h"
 #include "reference/regles.h"
 #include "stock/ouvrestock.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "word/document.h"
 #include "word/selection.h"
 #include "word/table.h"
@@ -39,7 +39,7 @@ const QString IMPUT = QStringLiteral("IMPUT");
 
 QString nombre(double v, const char *motif)
 {
-    return ui::Format_Nombre(v, QString::fromLatin1(motif));
+    return core::Format_Nombre(v, QString::fromLatin1(motif));
 }
 
 // The values of the line being walked; inside a package its code and label stay those of the
@@ -136,9 +136,9 @@ private:
         m_v.pcRemise = l.pcRemise;
         m_v.puBrut = l.prixUnit;
         m_v.qte = l.qte;
-        m_v.mtBrut = ui::Arrondi(ui::Decimal(m_v.qte) * m_v.puBrut, 2);
-        m_v.puNet = ui::Arrondi(ui::Decimal(m_v.puBrut).remise(m_v.pcRemise), 2);
-        m_v.mtNet = ui::Arrondi(ui::Decimal(m_v.qte) * m_v.puNet, 2);
+        m_v.mtBrut = core::Arrondi(core::Decimal(m_v.qte) * m_v.puBrut, 2);
+        m_v.puNet = core::Arrondi(core::Decimal(m_v.puBrut).remise(m_v.pcRemise), 2);
+        m_v.mtNet = core::Arrondi(core::Decimal(m_v.qte) * m_v.puNet, 2);
         m_v.mtRemise = m_v.mtBrut - m_v.mtNet;
         m_sousTotal += m_v.mtNet;
         if (m_groupe == u"P")
@@ -147,12 +147,12 @@ private:
             m_r.totalMO += m_v.mtNet;
         double apres = m_v.mtNet;
         if (m_p.tauxEscompte != 0) {
-            apres = ui::Arrondi(ui::Decimal(m_v.mtNet).remise(m_p.tauxEscompte), 2);
+            apres = core::Arrondi(core::Decimal(m_v.mtNet).remise(m_p.tauxEscompte), 2);
             m_r.totalEscompte += m_v.mtNet - apres;
         }
         const qsizetype k = m_p.tvaCode.indexOf(m_v.codeTVA);
         if (k >= 0)
-            m_r.bases[k] = (ui::Decimal(m_r.bases[k]) + apres).valeur();
+            m_r.bases[k] = (core::Decimal(m_r.bases[k]) + apres).valeur();
         if (m_p.valorise)
             m_r.totalBrut += m_v.mtBrut;
     }
@@ -202,7 +202,7 @@ private:
         r.textes.insert(LIBART, v.libelle);
         r.textes.insert(IMPUT, v.imput);
         if (!forfait) {
-            r.textes.insert(QTE, ui::Format_Nombre(v.qte, m_motifQte));
+            r.textes.insert(QTE, core::Format_Nombre(v.qte, m_motifQte));
             r.textes.insert(UNITE, v.unite);
         }
         if (m_p.valorise) {

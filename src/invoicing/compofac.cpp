@@ -15,7 +15,7 @@
 #include "reference/entetefac.h"
 #include "reference/regles.h"
 #include "ui/documents.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -80,7 +80,7 @@ void insertion(office::WordObject &word, const QString &nom, const QString &vale
 
 QString montant(double v, const char *motif, bool rogne)
 {
-    const QString t = ui::Format_Nombre(v, QString::fromLatin1(motif));
+    const QString t = core::Format_Nombre(v, QString::fromLatin1(motif));
     return rogne ? t.trimmed() : t;
 }
 
@@ -121,33 +121,33 @@ QString Nom_Fichier_Devis(const QString &numDevis)
 
 bool Unite_Unique(const QString &quantite)
 {
-    const QVariant q = ui::Texte_Vers_Num(quantite.trimmed());
+    const QVariant q = core::Texte_Vers_Num(quantite.trimmed());
     return q.isValid() && !q.isNull() && q.toDouble() == 1.0;
 }
 
 TotauxDocument Calcul_Totaux_Document(const EntreesTotaux &e)
 {
     TotauxDocument t;
-    t.tvaPort = e.port != 0 ? ui::Arrondi(ui::Decimal(e.tauxPort).pourcent() * e.port, 2) : 0;
+    t.tvaPort = e.port != 0 ? core::Arrondi(core::Decimal(e.tauxPort).pourcent() * e.port, 2) : 0;
     const double frais = e.apercu ? 0 : e.frais;
-    t.tvaFrais = frais != 0 ? ui::Arrondi(ui::Decimal(e.tauxFrais).pourcent() * frais, 2) : 0;
+    t.tvaFrais = frais != 0 ? core::Arrondi(core::Decimal(e.tauxFrais).pourcent() * frais, 2) : 0;
     t.totalHT = e.produitsHT + e.port + frais;
     t.remise = e.totalBrut - e.produitsHT;
     t.totalTVA = e.produitsTVA + t.tvaPort + t.tvaFrais;
     t.totalTTC = t.totalHT + t.totalTVA;
     t.resteDu = t.totalTTC - e.regle;
     if (!e.apercu) {
-        t.regleHT = ui::Arrondi(e.regle / (e.tauxDefaut / 100 + 1), 2);
+        t.regleHT = core::Arrondi(e.regle / (e.tauxDefaut / 100 + 1), 2);
         t.regleTVA = e.regle - t.regleHT;
         t.resteTVA = t.totalTVA - t.regleTVA;
         t.resteHT = t.resteDu - t.resteTVA;
     }
     if (e.assure) {
-        t.vetuste = ui::Arrondi((ui::Decimal(e.tauxVetuste) * e.produitsHT).pourcent(), 2);
+        t.vetuste = core::Arrondi((core::Decimal(e.tauxVetuste) * e.produitsHT).pourcent(), 2);
         t.franchise = e.franchise;
         t.tvaClient = e.tvaClient ? e.produitsTVA : 0;
-        t.partClient = t.tvaClient + ui::Mini(t.vetuste + t.franchise, e.produitsHT);
-        t.partAssureur = ui::Maxi(t.totalTTC - t.partClient, 0.0);
+        t.partClient = t.tvaClient + core::Mini(t.vetuste + t.franchise, e.produitsHT);
+        t.partAssureur = core::Maxi(t.totalTTC - t.partClient, 0.0);
     } else {
         t.partClient = t.totalTTC;
     }
@@ -156,14 +156,14 @@ TotauxDocument Calcul_Totaux_Document(const EntreesTotaux &e)
 
 double Montant_Devise(double coefficient, double montant)
 {
-    return ui::Arrondi(ui::Decimal(coefficient) * montant, 2);
+    return core::Arrondi(core::Decimal(coefficient) * montant, 2);
 }
 
 QString Texte_Conditions(const QString &condition, const QString &mode)
 {
     const core::Context &c = core::ctx();
     const auto lib = [](const QStringList &codes, const QStringList &libs, const QString &code) {
-        const int i = ui::Index_Tableau(code, codes);
+        const int i = core::Index_Tableau(code, codes);
         return i >= 0 && i < libs.size() ? libs.at(i) : QString();
     };
     return lib(c.Tab_TCDP_CODE, c.Tab_TCDP_libelle, condition) + QStringLiteral(" par ") +
@@ -173,7 +173,7 @@ QString Texte_Conditions(const QString &condition, const QString &mode)
 double Taux_Code_TVA(const QString &code)
 {
     const core::Context &c = core::ctx();
-    const int i = ui::Index_Tableau(code, c.Tab_TTVA_Code);
+    const int i = core::Index_Tableau(code, c.Tab_TTVA_Code);
     if (i < 0 || i >= c.Tab_TTVA_Taux.size())
         return 0;
     return QString::number(c.Tab_TTVA_Taux.at(i)).toDouble();
@@ -364,14 +364,14 @@ void Compo_Totaux(CompositionFacture &co, const SourceComposition &src)
     // anything is saved.
     EntreesTotaux e;
     e.apercu = src.apercu;
-    e.port = ui::Val_Decimal(src.port);
-    e.tauxPort = e.port != 0 ? ui::Val_Decimal(src.tauxPort) : 0;
+    e.port = core::Val_Decimal(src.port);
+    e.tauxPort = e.port != 0 ? core::Val_Decimal(src.tauxPort) : 0;
     if (!src.apercu) {
-        e.frais = ui::Val_Decimal(src.frais);
-        e.tauxFrais = e.frais != 0 ? ui::Val_Decimal(src.tauxFrais) : 0;
+        e.frais = core::Val_Decimal(src.frais);
+        e.tauxFrais = e.frais != 0 ? core::Val_Decimal(src.tauxFrais) : 0;
     }
-    e.produitsHT = ui::Val_Decimal(src.produitsHT);
-    e.produitsTVA = ui::Val_Decimal(src.produitsTVA);
+    e.produitsHT = core::Val_Decimal(src.produitsHT);
+    e.produitsTVA = core::Val_Decimal(src.produitsTVA);
     e.regle = nombre(fac, "TFAC_Regle");
     e.tauxDefaut = Taux_Code_TVA(c.ParamG_CODTVA);
     e.totalBrut = co.totalBrut;

@@ -23,7 +23,7 @@
 #include "reference/acomptes.h"
 #include "ui/focus.h"
 #include "ui/gridrows.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 #include <QDate>
@@ -218,7 +218,7 @@ bool FFACGEN::nouvelleFiche(const QDate &date)
         double total = 0;
         reference::DateAcomptes derniere;
         reference::Calcul_Acptes_Recus(CTX_FAC_Numaff->text(), codCli, total, derniere);
-        CTX_FAC_Regle->setText(ui::Format_Montant(total));
+        CTX_FAC_Regle->setText(core::Format_Montant(total));
         if (derniere.etat == reference::DateAcomptes::Etat::Date)
             CTX_FAC_DatRegl->setDate(derniere.date);
     }

@@ -8,7 +8,7 @@
 #include "invoicing/factures.h"
 #include "reference/acomptes.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace invoicing {
 
@@ -179,7 +179,7 @@ ReglePlafonne Plafonner_Regle(double regle, double total)
         r.regle = total;
         r.plafonne = true;
     }
-    r.du = ui::Arrondi(total - r.regle, 2);
+    r.du = core::Arrondi(total - r.regle, 2);
     return r;
 }
 
@@ -311,15 +311,15 @@ MontantsPartiels Montants_Partiels(const QList<LignePartielle> &lignes, double t
     for (const LignePartielle &l : lignes) {
         double a = l.montant;
         if (tauxEscompte != 0)
-            a = ui::Arrondi(ui::Decimal(a).remise(tauxEscompte), 2);
+            a = core::Arrondi(core::Decimal(a).remise(tauxEscompte), 2);
         if (!l.codTva.isEmpty())
             m.tva += taux.montant(a, l.codTva);
         m.ht += a;
     }
     m.port = port;
-    m.resteHT = std::max(0.0, ui::Arrondi(mtHT - m.ht, 2));
-    m.restePort = std::max(0.0, ui::Arrondi(portPrefacture - port, 2));
-    m.resteTVA = std::max(0.0, ui::Arrondi(mtTVA - m.tva, 2));
+    m.resteHT = std::max(0.0, core::Arrondi(mtHT - m.ht, 2));
+    m.restePort = std::max(0.0, core::Arrondi(portPrefacture - port, 2));
+    m.resteTVA = std::max(0.0, core::Arrondi(mtTVA - m.tva, 2));
     m.ttc = m.ht + port + m.tva + taux.montant(port, codTvaPort);
     return m;
 }

@@ -4,7 +4,6 @@
 #include "reference/regles.h"
 #include "db/database.h"
 #include "db/sqlquote.h"
-#include "ui/valuehelpers.h"
 
 #include <QRegularExpression>
 #include <QVariant>
@@ -95,12 +94,6 @@ bool Ligne_Texte(const QString &typLig)
 bool Ligne_SousTotal(const QString &typLig, const QString &codArt)
 {
     return Ligne_Texte(typLig) && codArt.trimmed() == QLatin1String("=");
-}
-
-double Montant_Ligne(double qte, double prixVenUnitHT, double pcRemise)
-{
-    // Computed on the decimal values: in binary 6.18 x 184.75 falls under its half cent.
-    return ui::Arrondi(ui::Decimal(qte) * ui::Arrondi(ui::Decimal(prixVenUnitHT).remise(pcRemise), 2), 2);
 }
 
 MontantsDocument Montants_Document(double mtHT, double mtTVA, double port, const QString &codTvaPort,

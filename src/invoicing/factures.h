@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "reference/montantligne.h"
+
 namespace db {
 class Database;
 }
@@ -56,8 +58,9 @@ QStringList Types_Ligne();
 bool Ligne_Texte(const QString &typLig);
 // A subtotal line: a text line whose product code is "=".
 bool Ligne_SousTotal(const QString &typLig, const QString &codArt);
-// The sales total of a line: quantity x unit price after the discount, each rounded to 2.
-double Montant_Ligne(double qte, double prixVenUnitHT, double pcRemise);
+// The sales total of a line: quantity x unit price after the discount, each rounded to 2
+// (reference/montantligne.h, shared with the other sales documents).
+using reference::Montant_Ligne;
 
 // --- Amounts of a document
 

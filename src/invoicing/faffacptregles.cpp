@@ -6,7 +6,7 @@
 #include "forms/values.h"
 #include "invoicing/factures.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <limits>
 
@@ -44,10 +44,10 @@ bool Enregistrer_Acompte(db::Database &appli, const QString &numAff, const QStri
         return false;
     const QDate jour = forms::parseDate(date.trimmed());
     if (!jour.isValid())
-        throw core::AppError(ui::ErrTypeMismatch, TRAD(QStringLiteral("Date incorrecte.")));
+        throw core::AppError(core::ErrTypeMismatch, TRAD(QStringLiteral("Date incorrecte.")));
     const std::optional<double> valeur = forms::parseNumber(montant);
     if (!valeur)
-        throw core::AppError(ui::ErrTypeMismatch, TRAD(QStringLiteral("Valeur numérique incorrecte.")));
+        throw core::AppError(core::ErrTypeMismatch, TRAD(QStringLiteral("Valeur numérique incorrecte.")));
     appli.execute(QStringLiteral("INSERT INTO TAFF_ACPTE (TAFF_ACPTE_NumAff, TAFF_ACPTE_DateAcpte, "
                                  "TAFF_ACPTE_MontantHT, TAFF_ACPTE_CodeTva, TAFF_ACPTE_NumFact) "
                                  "VALUES (?, ?, ?, ?, ?)"),
@@ -62,7 +62,7 @@ QString Texte_Total_Acomptes(double total)
 
 QString Texte_Confirmation_Acompte(double montant, const QDate &date)
 {
-    return QStringLiteral("Acompte: ") + ui::Format_Nombre(montant, QStringLiteral("# ##0.00")) +
+    return QStringLiteral("Acompte: ") + core::Format_Nombre(montant, QStringLiteral("# ##0.00")) +
            QStringLiteral(" du ") + date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n") +
            QStringLiteral("Confirmer la création d'une facture pour cet acompte ?");
 }

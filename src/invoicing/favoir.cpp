@@ -36,7 +36,7 @@
 #include "ui/keyfilters.h"
 #include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "ui/windows.h"
 
 #include <QAbstractItemView>
@@ -1155,7 +1155,7 @@ void FAVOIR::calcul_ttc()
         ecrireMontant(CTX_MtTTC, -(std::abs(ht) + std::abs(affichee)));
         return;
     }
-    if (ui::Arrondi(affichee - m.tva, 2) != 0)
+    if (core::Arrondi(affichee - m.tva, 2) != 0)
         ecrireMontant(CTX_FAC_MtTVA, m.tva);
     ecrireMontant(CTX_MtTTC, m.ttc);
 }

@@ -12,7 +12,7 @@
 #include "office/remplirsignets.h"
 #include "reference/entetefac.h"
 #include "ui/documents.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ const QString motifMontant = QStringLiteral("## ### ##0.00");
 
 QString montant(double v, const QString &motif = motifMontant)
 {
-    return ui::Format_Nombre(v, motif);
+    return core::Format_Nombre(v, motif);
 }
 
 } // namespace
@@ -37,10 +37,10 @@ QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &t
                                         const QString &texteTaux, double coeffDevise, const QString &libDev1,
                                         const QString &libDev2)
 {
-    const double ht = std::fabs(ui::Val_Decimal(texteHT));
-    const double tva = std::fabs(ui::Val_Decimal(texteTVA));
-    const double ttc = std::fabs(ui::Val_Decimal(texteHT) + ui::Val_Decimal(texteTVA));
-    const double taux = ui::Val_Decimal(texteTaux);
+    const double ht = std::fabs(core::Val_Decimal(texteHT));
+    const double tva = std::fabs(core::Val_Decimal(texteTVA));
+    const double ttc = std::fabs(core::Val_Decimal(texteHT) + core::Val_Decimal(texteTVA));
+    const double taux = core::Val_Decimal(texteTaux);
     QList<SignetAvoir> s = {
         {QStringLiteral("SHTNET"), montant(ht)},
         {QStringLiteral("STXTVA"), montant(taux, QStringLiteral("#0.00")) + QLatin1Char('%')},
@@ -49,8 +49,8 @@ QList<SignetAvoir> Signets_Totaux_Avoir(const QString &texteHT, const QString &t
     };
     if (coeffDevise != 0) {
         s.append({QStringLiteral("DEVISE"), montant(ttc * coeffDevise) + QLatin1Char(' ') + libDev2});
-        s.append({QStringLiteral("DEVISEHT"), montant(ui::Arrondi(ui::Decimal(ht) * coeffDevise, 2))});
-        s.append({QStringLiteral("DEVISETVA"), montant(ui::Arrondi(ui::Decimal(tva) * coeffDevise, 2))});
+        s.append({QStringLiteral("DEVISEHT"), montant(core::Arrondi(core::Decimal(ht) * coeffDevise, 2))});
+        s.append({QStringLiteral("DEVISETVA"), montant(core::Arrondi(core::Decimal(tva) * coeffDevise, 2))});
     }
     return s;
 }

@@ -21,7 +21,7 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "ui/focus.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +45,7 @@ double Total_Facture_Affaire(db::Database &appli, const QString &numAff)
 
 bool Avoir_Solde_Affaire(double montantHT, double total)
 {
-    return ui::Arrondi(montantHT + total, 2) == 0;
+    return core::Arrondi(montantHT + total, 2) == 0;
 }
 
 QString Question_Annulation_Etat(const QString &numAff)

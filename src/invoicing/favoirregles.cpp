@@ -8,7 +8,7 @@
 #include "db/recordset.h"
 #include "forms/values.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <cmath>
 
@@ -70,7 +70,7 @@ QString Ligne_Devise(const QString &texteTTC, double coefficient, const QString 
     double ttc = 0;
     if (coefficient == 0 || !Lire_Montant(texteTTC, &ttc))
         return {};
-    return ui::Format_Nombre(coefficient * ttc, QStringLiteral("# ##0.00")).trimmed() + QLatin1Char(' ') + libelle;
+    return core::Format_Nombre(coefficient * ttc, QStringLiteral("# ##0.00")).trimmed() + QLatin1Char(' ') + libelle;
 }
 
 int Sequence_Numero(const QString &numFact, int seqFac2, int seqFac3)

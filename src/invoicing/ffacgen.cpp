@@ -33,7 +33,7 @@
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/menulighting.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -996,8 +996,8 @@ void FFACGEN::afficherPaiement()
 {
     // An empty code, or one the arrays lack, shows the first entry's label.
     const core::Context &c = core::ctx();
-    CTX_CondPaie->setText(c.Tab_TCDP_libelle.value(ui::Index_Tableau(Code_CondPaie, c.Tab_TCDP_CODE)));
-    CTX_ModRegl->setText(c.Tab_ModeRegl_Lib.value(ui::Index_Tableau(Code_ModRegl, c.Tab_ModeRegl_Code)));
+    CTX_CondPaie->setText(c.Tab_TCDP_libelle.value(core::Index_Tableau(Code_CondPaie, c.Tab_TCDP_CODE)));
+    CTX_ModRegl->setText(c.Tab_ModeRegl_Lib.value(core::Index_Tableau(Code_ModRegl, c.Tab_ModeRegl_Code)));
 }
 
 void FFACGEN::afficherSite(const QString &site)
@@ -1019,10 +1019,10 @@ void FFACGEN::afficherRegle()
     // Nothing paid (a down-payment invoice stores no paid amount) leaves the whole total due:
     // the amount due is always this invoice's, never the one shown before.
     if (!CTX_FAC_Regle->text().trimmed().isEmpty()) {
-        CTX_FAC_Regle->setText(ui::Format_Montant(ui::Val_Decimal(CTX_FAC_Regle->text())));
+        CTX_FAC_Regle->setText(core::Format_Montant(core::Val_Decimal(CTX_FAC_Regle->text())));
         CTX_FAC_Regle->setDataChanged(false);
     }
-    CTX_DU->setText(ui::Format_Montant(ui::Val_Decimal(CTX_MtTTC->text()) - ui::Val_Decimal(CTX_FAC_Regle->text())));
+    CTX_DU->setText(core::Format_Montant(core::Val_Decimal(CTX_MtTTC->text()) - core::Val_Decimal(CTX_FAC_Regle->text())));
 }
 
 bool FFACGEN::factureFigee() const
@@ -1080,14 +1080,14 @@ bool FFACGEN::affiche_fact(db::Recordset &record)
         const MontantsDocument m =
             Montants_Document(montant, tva, port, codPort.isNull() ? QStringLiteral(" ") : codPort.toString(), frais,
                               codFrais.isNull() ? QStringLiteral(" ") : codFrais.toString(), 0, taux);
-        CTX_FAC_MtHT->setText(ui::Format_Nombre(montant, motifMontant));
-        CTX_FAC_MtTVA->setText(ui::Format_Montant(tva));
+        CTX_FAC_MtHT->setText(core::Format_Nombre(montant, motifMontant));
+        CTX_FAC_MtTVA->setText(core::Format_Montant(tva));
         CTX_FAC_TxESC->setText(texteDe(champ("TFAC_TxEsc")));
-        CTX_FAC_FraisTransp->setText(ui::Format_Montant(port));
-        CTX_FAC_FraisFac->setText(ui::Format_Montant(frais));
-        CTX_TotHT->setText(ui::Format_Montant(m.totalHT));
-        CTX_TotTVA->setText(ui::Format_Montant(m.totalTVA));
-        CTX_MtTTC->setText(ui::Format_Montant(m.ttc));
+        CTX_FAC_FraisTransp->setText(core::Format_Montant(port));
+        CTX_FAC_FraisFac->setText(core::Format_Montant(frais));
+        CTX_TotHT->setText(core::Format_Montant(m.totalHT));
+        CTX_TotTVA->setText(core::Format_Montant(m.totalTVA));
+        CTX_MtTTC->setText(core::Format_Montant(m.ttc));
         for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_FAC_TxESC, CTX_FAC_FraisTransp, CTX_FAC_FraisFac})
             b->setDataChanged(false);
     });
@@ -1139,11 +1139,11 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
     // The VAT of the job's amount as shown, to two decimals.
     etape([&] {
         const double montant = nombreDe(champ("Taff_montant"));
-        CTX_FAC_MtHT->setText(ui::Format_Nombre(montant, motifMontant));
-        const double tva = reference::Montant_TVA(ui::Val_Decimal(CTX_FAC_MtHT->text()), codTva);
-        CTX_FAC_MtTVA->setText(ui::Format_Montant(tva));
-        CTX_TotHT->setText(ui::Format_Montant(montant));
-        CTX_TotTVA->setText(ui::Format_Montant(tva));
+        CTX_FAC_MtHT->setText(core::Format_Nombre(montant, motifMontant));
+        const double tva = reference::Montant_TVA(core::Val_Decimal(CTX_FAC_MtHT->text()), codTva);
+        CTX_FAC_MtTVA->setText(core::Format_Montant(tva));
+        CTX_TotHT->setText(core::Format_Montant(montant));
+        CTX_TotTVA->setText(core::Format_Montant(tva));
     });
     etape([&] { afficherRegle(); });
     // No line yet: they come from the job at the save.
@@ -1181,7 +1181,7 @@ void FFACGEN::CTX_MtTTC_Change()
         if (total.trimmed().isEmpty() || Avant_Activation)
             return;
         if (!CTX_FAC_Regle->text().trimmed().isEmpty())
-            CTX_DU->setText(ui::Format_Montant(ui::Val_Decimal(total) - ui::Val_Decimal(CTX_FAC_Regle->text())));
+            CTX_DU->setText(core::Format_Montant(core::Val_Decimal(total) - core::Val_Decimal(CTX_FAC_Regle->text())));
         if (c.ParamG_COEFFDEV != 0)
             CTX_DEVISE->setText(Ligne_Devise(total, c.ParamG_COEFFDEV, c.ParamG_LIBDEV2));
     } catch (const std::exception &) {

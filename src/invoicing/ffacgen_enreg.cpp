@@ -26,7 +26,7 @@
 #include "reference/acomptes.h"
 #include "reference/regles.h"
 #include "ui/focus.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,7 +116,7 @@ FraisFacture FFACGEN::Frais_Fiche()
     }
     // The totals with the fee (it asks whether to compute the fee again only outside creation).
     calcul_frais_fac(c.ParamG_SeuilFraisFac == 0 ? 1 : 0);
-    return {ui::Val_Decimal(CTX_FAC_FraisFac->text()), CTX_FAC_CodTVAFraisFac->text(), CTX_ImputFraisFac->text()};
+    return {core::Val_Decimal(CTX_FAC_FraisFac->text()), CTX_FAC_CodTVAFraisFac->text(), CTX_ImputFraisFac->text()};
 }
 
 void FFACGEN::DBD_FAC_Error(int code)
@@ -358,21 +358,21 @@ bool FFACGEN::Enregistrer_Creation()
         cr.codCli = CTX_FAC_CodCli->text();
         cr.numCmdCli = CTX_FAC_NumCmdCli->text().trimmed();
         cr.encaissements = !c.Rep_Encaissement.isEmpty() && c.Db_Encaissement;
-        double total = ui::Val_Decimal(CTX_MtTTC->text());
-        double base = ui::Val_Decimal(CTX_FAC_MtHT->text()) +
-                      (Depuis_Affaire ? 0.0 : ui::Val_Decimal(CTX_FAC_FraisTransp->text()));
+        double total = core::Val_Decimal(CTX_MtTTC->text());
+        double base = core::Val_Decimal(CTX_FAC_MtHT->text()) +
+                      (Depuis_Affaire ? 0.0 : core::Val_Decimal(CTX_FAC_FraisTransp->text()));
         reference::TauxTVA taux;
         if (partielle) {
             QList<LignePartielle> selection;
             for (int row : choisies) {
-                selection.append({ui::Val_Decimal(DBG_Detail->cellText(row, Col_Detail[D::TotVen])),
+                selection.append({core::Val_Decimal(DBG_Detail->cellText(row, Col_Detail[D::TotVen])),
                                    DBG_Detail->cellText(row, Col_Detail[D::CodTVA])});
                 cr.lignes.append(DBG_Detail->cellValue(row, D::NumLig).toInt());
             }
             const MontantsPartiels m = Montants_Partiels(
-                selection, ui::Val_Decimal(CTX_FAC_TxESC->text()), ui::Val_Decimal(CTX_MtPortHT->text()),
-                ui::Val_Decimal(CTX_FAC_MtHT->text()), ui::Val_Decimal(CTX_FAC_MtTVA->text()),
-                ui::Val_Decimal(CTX_FAC_FraisTransp->text()), CTX_FAC_CodTVAPort->text(), taux);
+                selection, core::Val_Decimal(CTX_FAC_TxESC->text()), core::Val_Decimal(CTX_MtPortHT->text()),
+                core::Val_Decimal(CTX_FAC_MtHT->text()), core::Val_Decimal(CTX_FAC_MtTVA->text()),
+                core::Val_Decimal(CTX_FAC_FraisTransp->text()), CTX_FAC_CodTVAPort->text(), taux);
             cr.ht = m.ht;
             cr.tva = m.tva;
             cr.port = m.port;
@@ -392,20 +392,20 @@ bool FFACGEN::Enregistrer_Creation()
             // The sheet's fee and totals completed first: the total with VAT is what the down
             // payments are capped at.
             cr.frais = Frais_Fiche();
-            total = ui::Val_Decimal(CTX_MtTTC->text());
+            total = core::Val_Decimal(CTX_MtTTC->text());
         }
         if (cr.encaissements) {
-            const ReglePlafonne regle = Plafonner_Regle(ui::Val_Decimal(CTX_FAC_Regle->text()), total);
+            const ReglePlafonne regle = Plafonner_Regle(core::Val_Decimal(CTX_FAC_Regle->text()), total);
             if (regle.plafonne) {
                 forms::messageBox(TRAD(messageAcomptes));
-                CTX_FAC_Regle->setText(ui::Format_Montant(regle.regle));
+                CTX_FAC_Regle->setText(core::Format_Montant(regle.regle));
             }
-            CTX_DU->setText(ui::Format_Montant(regle.du));
+            CTX_DU->setText(core::Format_Montant(regle.du));
             cr.regle = regle.regle;
             cr.datRegl = CTX_FAC_DatRegl->date();
             cr.ttc = total;
         }
-        const double quantite = ui::Val_Decimal(CTX_QteAff->text());
+        const double quantite = core::Val_Decimal(CTX_QteAff->text());
         cr.unites = std::trunc(quantite) != 1;
         if (cr.voie == Creation::Voie::Affaire) {
             // The new row's fields from the customer, the job and the sheet.
@@ -422,8 +422,8 @@ bool FFACGEN::Enregistrer_Creation()
                 {QStringLiteral("TFAC_condpaie"), client("TCLI_Condpaie")},
                 {QStringLiteral("TFAC_ModRegl"), client("TCLI_ModPaie")},
                 {QStringLiteral("TFAC_TypTrait"), client("TCLI_TypTrait")},
-                {QStringLiteral("TFAC_MtHT"), ui::Val_Decimal(CTX_FAC_MtHT->text())},
-                {QStringLiteral("TFAC_MtTVA"), ui::Val_Decimal(CTX_FAC_MtTVA->text())},
+                {QStringLiteral("TFAC_MtHT"), core::Val_Decimal(CTX_FAC_MtHT->text())},
+                {QStringLiteral("TFAC_MtTVA"), core::Val_Decimal(CTX_FAC_MtTVA->text())},
                 {QStringLiteral("TFAC_OptCompo2"), false},
                 {QStringLiteral("TFAC_OptCompo3"), false},
                 {QStringLiteral("TFAC_NumCmdCli"), CTX_FAC_NumCmdCli->text()},
@@ -511,7 +511,7 @@ bool FFACGEN::Enregistrer_Facture()
                 // An edited or exported invoice: only what was paid.
                 c.Db_Appli->execute(
                     QStringLiteral("UPDATE TFAC SET TFAC_REGLE = ?, TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
-                    {ui::Val_Decimal(CTX_FAC_Regle->text()),
+                    {core::Val_Decimal(CTX_FAC_Regle->text()),
                      CTX_FAC_DatRegl->date().isValid() ? QVariant(CTX_FAC_DatRegl->date())
                                                        : QVariant(QMetaType(QMetaType::QDate)),
                      numero});

@@ -24,7 +24,6 @@
 #include "office/pdfmail.h"
 #include "reference/entetefac.h"
 #include "ui/documents.h"
-#include "ui/valuehelpers.h"
 #include "word/application.h"
 #include "word/document.h"
 

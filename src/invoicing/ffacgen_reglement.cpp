@@ -20,7 +20,7 @@
 #include "ui/calendar.h"
 #include "ui/focus.h"
 #include "ui/keyfilters.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "ui/windows.h"
 
 #include <QEvent>
@@ -225,7 +225,7 @@ void FFACGEN::Cmd_Reglement_Click()
             ui::Donner_Focus(CTX_FAC_Regle);
         // A paid amount stored as text that is no number shows as 0.
         const double regle = forms::parseNumber(CTX_FAC_Regle->text()).value_or(0);
-        CTX_FAC_Regle->setText(ui::Format_Montant(regle));
+        CTX_FAC_Regle->setText(core::Format_Montant(regle));
         if (regle == 0) {
             CTX_FAC_DatRegl->clear();
             CTX_FAC_DatRegl->setDataChanged(false);
@@ -341,7 +341,7 @@ void FFACGEN::CTX_NEWREGL_KeyPress(int *keyAscii)
                 forms::messageBox(core::TRAD(QStringLiteral("Valeur numérique incorrecte.")));
                 return;
             }
-            CTX_NEWREGL->setText(ui::Format_Montant(*n));
+            CTX_NEWREGL->setText(core::Format_Montant(*n));
         }
         ui::Donner_Focus(CTX_NEWDATREGL);
         return;

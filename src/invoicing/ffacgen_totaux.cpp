@@ -16,7 +16,7 @@
 #include "reference/codetables.h"
 #include "reference/regles.h"
 #include "ui/keyfilters.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "ui/windows.h"
 
 #include <QComboBox>
@@ -36,12 +36,12 @@ const QString motifCourt = QStringLiteral("# ##0.00");
 
 QString montant(double v, const QString &motif)
 {
-    return ui::Format_Nombre(v, motif).trimmed();
+    return core::Format_Nombre(v, motif).trimmed();
 }
 
 double lu(const forms::TextBox *b)
 {
-    return ui::Val_Decimal(b->text());
+    return core::Val_Decimal(b->text());
 }
 
 // Writes a computed amount, its change mark cleared: only typing counts as a change.
@@ -120,7 +120,7 @@ void FFACGEN::totaux_lignes()
     const forms::BoundGrid *g = DBG_Detail;
     QList<LigneTotal> lignes;
     for (int row = 1; row <= g->maxRows(); ++row)
-        lignes.append({g->cellText(row, Col_Detail[D::TypLig]), ui::Val_Decimal(g->cellText(row, Col_Detail[D::TotVen])),
+        lignes.append({g->cellText(row, Col_Detail[D::TypLig]), core::Val_Decimal(g->cellText(row, Col_Detail[D::TotVen])),
                        g->cellText(row, Col_Detail[D::CodTVA]), g->rowHidden(row)});
     reference::TauxTVA taux;
     const ProduitsFacture p = Produits_Lignes(lignes, lu(CTX_FAC_TxESC), taux);

@@ -18,7 +18,7 @@
 #include "forms/widgets.h"
 #include "invoicing/factures.h"
 #include "reference/articles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QLayout>
 #include <QMessageBox>
@@ -38,7 +38,7 @@ bool vide(const BoundGrid *g, int row, int col)
 
 double nombre(const BoundGrid *g, int row, int col)
 {
-    return ui::Val_Decimal(g->cellText(row, col));
+    return core::Val_Decimal(g->cellText(row, col));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "office/remplirsignets.h"
 #include "reference/regles.h"
 #include "ui/documents.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "word/application.h"
 #include "word/document.h"
 #include "word/libreoffice.h"
@@ -245,11 +245,11 @@ QString Cellule_Mult(const db::Recordset &row, const QString &signet, const QStr
         return texte(row, "TAFF_Immatr");
     // The total is the amount excluding VAT plus the VAT, as the sums add them.
     if (signet == QLatin1String("MTHT"))
-        return ui::Format_Nombre(MtHT_Mult(row), motifMontant);
+        return core::Format_Nombre(MtHT_Mult(row), motifMontant);
     if (signet == QLatin1String("MTTVA"))
-        return ui::Format_Nombre(ui::Arrondi(nombre(row, "TFAC_MtTVA"), 2), motifMontant);
+        return core::Format_Nombre(core::Arrondi(nombre(row, "TFAC_MtTVA"), 2), motifMontant);
     if (signet == QLatin1String("MTTTC"))
-        return ui::Format_Nombre(MtHT_Mult(row) + ui::Arrondi(nombre(row, "TFAC_MtTVA"), 2), motifMontant);
+        return core::Format_Nombre(MtHT_Mult(row) + core::Arrondi(nombre(row, "TFAC_MtTVA"), 2), motifMontant);
     // Each invoice's own terms and the due date they give.
     if (signet == QLatin1String("CONDREGL"))
         return Conditions_Mult(row, modeClient);
@@ -338,19 +338,19 @@ void Remplir_Totaux_Mult(office::WordObject &objWord, db::Recordset &client, con
                          client.text(QStringLiteral("TCLI_TVAINTRA")) + QLatin1Char(' '));
     w.W_AffichageNotesBasPg(objWord);
     if (sommes.ht != 0)
-        w.Remplir_Signet(objWord, QStringLiteral("SMTHT"), ui::Format_Nombre(sommes.ht, motifMontant));
+        w.Remplir_Signet(objWord, QStringLiteral("SMTHT"), core::Format_Nombre(sommes.ht, motifMontant));
     w.Remplir_Signet(objWord, QStringLiteral("SMTTVA"),
-                     ui::Format_Nombre(sommes.tva, QStringLiteral("# ### ##0.00")));
+                     core::Format_Nombre(sommes.tva, QStringLiteral("# ### ##0.00")));
     const auto partiel = [&](const char *nom, double valeur) {
         if (valeur != 0)
             w.Remplir_Signet(objWord, QString::fromLatin1(nom),
-                             ui::Format_Nombre(valeur, motifMontant).trimmed());
+                             core::Format_Nombre(valeur, motifMontant).trimmed());
     };
     partiel("MTHTPORT", sommes.port);
     partiel("MTTVAPORT", sommes.tvaPort);
     partiel("MTHTFRAISFAC", sommes.frais);
     partiel("MTTVAFRAISFAC", sommes.tvaFrais);
-    w.Remplir_Signet(objWord, QStringLiteral("STTC"), ui::Format_Nombre(sommes.total(), motifMontant));
+    w.Remplir_Signet(objWord, QStringLiteral("STTC"), core::Format_Nombre(sommes.total(), motifMontant));
     w.Remplir_Signet(objWord, QStringLiteral("SCOND"), condition);
     w.Remplir_Signet(objWord, QStringLiteral("DATREGL"), echeance.toString(QStringLiteral("dd/MM/yyyy")));
 }

@@ -5,7 +5,7 @@
 #include "db/recordset.h"
 #include "forms/values.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace invoicing {
 
@@ -31,7 +31,7 @@ QString texte(const QVariant &v)
 
 QString Texte_Regle(const QString &texte)
 {
-    return ui::Format_Montant(ui::Val_Decimal(texte));
+    return core::Format_Montant(core::Val_Decimal(texte));
 }
 
 ResultatReglement controle_reglement(const QString &nouveauMontant, const QString &nouvelleDate,
@@ -63,7 +63,7 @@ ResultatReglement controle_reglement(const QString &nouveauMontant, const QStrin
         return r;
     }
     r.etat = ResultatReglement::Valide;
-    r.regle = ui::Format_Montant(*ajout + *deja);
+    r.regle = core::Format_Montant(*ajout + *deja);
     r.date = forms::dateText(jour);
     return r;
 }
@@ -72,7 +72,7 @@ std::optional<QString> Conversion_Devise(const QString &montant, double coeffici
 {
     if (montant.trimmed().isEmpty() || coefficient == 0)
         return std::nullopt;
-    return forms::numberText(ui::Arrondi(ui::Val_Decimal(montant) / coefficient, 2));
+    return forms::numberText(core::Arrondi(core::Val_Decimal(montant) / coefficient, 2));
 }
 
 // --- Down payments of the job
@@ -123,7 +123,7 @@ TotalAcomptes Total_Acomptes(const std::vector<LigneAcompte> &lignes)
         t.date = d.isValid() ? forms::dateText(d) : texte(l.date);
     }
     // The sum of amounts in cents, without the binary leftovers of the additions.
-    t.total = ui::Arrondi(t.total, 2);
+    t.total = core::Arrondi(t.total, 2);
     return t;
 }
 
@@ -136,7 +136,7 @@ QString Question_Acomptes(double total)
 bool Acomptes_Admissibles(double ttcFacture, double regle, double total)
 {
     // In cents, so that a total equal to what remains due is taken.
-    return ui::Arrondi(ttcFacture, 2) >= ui::Arrondi(regle + total, 2);
+    return core::Arrondi(ttcFacture, 2) >= core::Arrondi(regle + total, 2);
 }
 
 // --- The invoice list

@@ -23,7 +23,7 @@ namespace invoicing {
 // --- Payments
 
 // The paid amount as the payment panel shows it: the number read, "# ### ##0.00", trimmed.
-// A text that is no number throws (ui::ErrTypeMismatch).
+// A text that is no number throws (core::ErrTypeMismatch).
 QString Texte_Regle(const QString &texte);
 
 // What the pending payment (a new amount and its date) makes of the paid amount.

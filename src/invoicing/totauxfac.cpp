@@ -1,7 +1,7 @@
 #include "invoicing/totauxfac.h"
 
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace invoicing {
 
@@ -13,21 +13,21 @@ ProduitsFacture Produits_Lignes(const QList<LigneTotal> &lignes, double tauxEsco
     for (const LigneTotal &l : lignes) {
         if (l.cachee || l.type.trimmed().compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
             continue;
-        const double net = ui::Arrondi(ui::Decimal(l.montant).remise(tauxEscompte), 2);
-        r.produits = (ui::Decimal(r.produits) + net).valeur();
+        const double net = core::Arrondi(core::Decimal(l.montant).remise(tauxEscompte), 2);
+        r.produits = (core::Decimal(r.produits) + net).valeur();
         const qsizetype i = codes.indexOf(l.codeTVA);
         if (i < 0) {
             codes.append(l.codeTVA);
             bases.append(net);
         } else {
-            bases[i] = (ui::Decimal(bases[i]) + net).valeur();
+            bases[i] = (core::Decimal(bases[i]) + net).valeur();
         }
     }
     for (qsizetype i = 0; i < codes.size(); ++i)
         r.tva += taux.montant(bases.at(i), codes.at(i));
     // Sums of cents kept to the cent.
-    r.produits = ui::Arrondi(r.produits, 2);
-    r.tva = ui::Arrondi(r.tva, 2);
+    r.produits = core::Arrondi(r.produits, 2);
+    r.tva = core::Arrondi(r.tva, 2);
     return r;
 }
 
@@ -40,10 +40,10 @@ TotalForce Total_Force(double totalHT, double port, const QString &codTvaPort, d
                        const QString &codTvaFrais, const QString &codTvaProduits, reference::TauxTVA &taux)
 {
     TotalForce r;
-    r.produits = ui::Arrondi(totalHT - port - frais, 2);
+    r.produits = core::Arrondi(totalHT - port - frais, 2);
     r.tvaProduits = taux.montant(r.produits, codTvaProduits);
-    r.totalTVA = ui::Arrondi(taux.montant(port, codTvaPort) + r.tvaProduits + taux.montant(frais, codTvaFrais), 2);
-    r.ttc = ui::Arrondi(r.produits + port + frais + r.totalTVA, 2);
+    r.totalTVA = core::Arrondi(taux.montant(port, codTvaPort) + r.tvaProduits + taux.montant(frais, codTvaFrais), 2);
+    r.ttc = core::Arrondi(r.produits + port + frais + r.totalTVA, 2);
     return r;
 }
 

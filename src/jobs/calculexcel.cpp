@@ -5,7 +5,7 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "excel/workbook.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <cmath>
 #include <limits>
@@ -100,7 +100,7 @@ public:
         if (v.isEmpty())
             return 0;
         try {
-            return ui::Val_Decimal(v.toString());
+            return core::Val_Decimal(v.toString());
         } catch (const std::exception &e) {
             signaler(ligne, colonne, core::errorInfo(e).description);
             return 0;

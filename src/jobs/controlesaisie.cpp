@@ -5,7 +5,7 @@
 #include "core/context.h"
 #include "core/trad.h"
 #include "forms/values.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <cmath>
 
@@ -223,7 +223,7 @@ SortieDate sortieChampDate(ChampDate champ, const QString &texte, bool modifie, 
             s.datLivrPrev = s.texte;
         break;
     case ChampDate::DatLivrPrev:
-        if (ui::Jour_Semaine(lue.date) == 1) {
+        if (core::Jour_Semaine(lue.date) == 1) {
             s.bip = true;
             s.message = core::TRAD(QStringLiteral("La date saisie correspond à un dimanche."));
             s.focusRetour = true;

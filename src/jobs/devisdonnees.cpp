@@ -8,7 +8,7 @@
 #include "forms/values.h"
 #include "schema/catalogue.h"
 #include "stock/reservation.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +168,7 @@ ResultatOptions importerOptions(const QList<LigneOption> &lignes, Nomenclatures 
         l.prixAch = o.prixRevient;
         l.codFourn = o.codFourn;
         // A quantity of 0 has no unit price to divide out: it sells at 0.
-        l.prixVen = o.qte == 0 ? 0.0 : ui::Arrondi(o.montant / o.qte, 2);
+        l.prixVen = o.qte == 0 ? 0.0 : core::Arrondi(o.montant / o.qte, 2);
         r.matieres.push_back(l);
         r.totFou += o.montant;
     };

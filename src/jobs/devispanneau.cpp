@@ -18,7 +18,7 @@
 #include "stock/ouvrestock.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "word/application.h"
 
 #include <QCheckBox>
@@ -54,7 +54,7 @@ double lireNombre(const QString &texte)
         return *x;
     bool ok = false;
     const double x = QLocale::c().toDouble(t, &ok);
-    return ok ? x : ui::Val_Decimal(t);
+    return ok ? x : core::Val_Decimal(t);
 }
 
 // The database of the document base beside the stock module's database, or none.
@@ -521,7 +521,7 @@ void FRM_DEVIS::Cmd_ImportOption_Click()
         QList<LigneOption> lignes;
         for (int row = 1; row <= DBG_OptDevis->maxRows(); ++row) {
             const auto nombre = [&](int col) {
-                return ui::Texte_Vers_Num(DBG_OptDevis->cellText(row, col)).toDouble();
+                return core::Texte_Vers_Num(DBG_OptDevis->cellText(row, col)).toDouble();
             };
             LigneOption o;
             o.coche = DBG_OptDevis->cellValue(row, 1).toBool();

@@ -6,7 +6,7 @@
 #include "forms/messages.h"
 #include "forms/values.h"
 #include "office/tableauxdevis.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "word/application.h"
 #include "word/document.h"
 
@@ -98,7 +98,7 @@ TableauxDevis Import_tableaux(word::Document &doc, Nomenclatures &n, const Choix
                 r.options.append(o);
                 continue;
             }
-            const QVariant tauxTva = txtva.isEmpty() ? QVariant(tauxTvaDefaut) : ui::Texte_Vers_Num(txtva);
+            const QVariant tauxTva = txtva.isEmpty() ? QVariant(tauxTvaDefaut) : core::Texte_Vers_Num(txtva);
             if (genre == QLatin1String("M")) {
                 LigneGam g;
                 g.codSec = code;

@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "office/remplirsignets.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace jobs {
 
@@ -11,7 +11,7 @@ namespace jobs {
 
 bool Affaire_Plusieurs_Unites(const QString &quantite)
 {
-    const QVariant q = ui::Texte_Vers_Num(quantite.trimmed());
+    const QVariant q = core::Texte_Vers_Num(quantite.trimmed());
     return q.isValid() && !q.isNull() && q.toDouble() > 1;
 }
 

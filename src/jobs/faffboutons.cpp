@@ -16,7 +16,7 @@
 #include "forms/widgets.h"
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,7 +117,7 @@ void FAFF::CMD_DEPENSES_Click()
     if (enAjout() || !core::services().Ouvrir_FDEPENSE)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(), ui::Val_Decimal(CTX_TAFF_QTE->text()));
+    core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(), core::Val_Decimal(CTX_TAFF_QTE->text()));
 }
 
 void FAFF::CMD_Facture_Click()

@@ -7,7 +7,7 @@
 #include "forms/messages.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace jobs {
 
@@ -224,7 +224,7 @@ FacturesAffaire facturesAffaire(db::Database &appli, const QString &numAff, cons
         if (numero.startsWith(QLatin1String("PF-"), Qt::CaseInsensitive) || !(ht > 0))
             continue;
         r.derniereFacture = numero;
-        r.montantDerniere = ui::Format_Montant(ht);
+        r.montantDerniere = core::Format_Montant(ht);
     }
     return r;
 }

@@ -24,7 +24,7 @@
 #include "db/tabledefs.h"
 #include "stock/ouvrestock.h"
 #include "stock/reservation.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QList>
 #include <cmath>
@@ -234,7 +234,7 @@ void supprimerAffaire(const QString &numAff, int quantite)
                 multiplicateur = multR;
             if (multiplicateur != 0)
                 liberer.append({rs->value(0).toString(),
-                                ui::Arrondi(0.0 - rs->value(3).toDouble() * multiplicateur, c.Stock_NBRDEC)});
+                                core::Arrondi(0.0 - rs->value(3).toDouble() * multiplicateur, c.Stock_NBRDEC)});
         }
     }
     if (stock) {

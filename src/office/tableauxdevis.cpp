@@ -2,7 +2,7 @@
 #include "office/tableauxdevis.h"
 
 #include "core/errors.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 #include "word/application.h"
 #include "word/document.h"
 
@@ -51,7 +51,7 @@ double nombre(const QString &texte, double depart)
     const QString t = texte.trimmed();
     if (t.isEmpty())
         return depart;
-    return ui::Texte_Vers_Num(t).toDouble();
+    return core::Texte_Vers_Num(t).toDouble();
 }
 
 // The last line of the paragraph just above the table, less its paragraph mark, 20 characters.

@@ -5,7 +5,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QHash>
 #include <optional>
@@ -18,7 +18,7 @@ namespace {
 db::Database &base(const std::unique_ptr<db::Database> &d, const char *nom)
 {
     if (!d)
-        throw core::AppError(ui::ErrObjectNotSet,
+        throw core::AppError(core::ErrObjectNotSet,
                              QStringLiteral("Variable objet non définie (%1)").arg(QLatin1String(nom)));
     return *d;
 }
@@ -121,9 +121,9 @@ void Affecter_Acptes_Recus(db::Database &enc, const QString &prefixe, const QStr
         if (reste == 0)
             break;
         const double m = a.montant;
-        if (ui::Arrondi(reste - m, 2) >= 0) {
+        if (core::Arrondi(reste - m, 2) >= 0) {
             if (allouer(enc, prefixe, a, numFact, numAff, std::nullopt))
-                reste = ui::Arrondi(reste - m, 2);
+                reste = core::Arrondi(reste - m, 2);
             continue;
         }
         if (!allouer(enc, prefixe, a, numFact, numAff, reste))
@@ -196,7 +196,7 @@ int Calcul_Encours_Cli(const QString &codCli, double &encours, double &echu)
         const double montantTva =
             nombre(TVA) + tva.montant(transport, texte(CodPort)) + tva.montant(frais, texte(CodFrais));
         const double ttc = nombre(HT) + transport + frais + montantTva;
-        const double reste = ui::Arrondi(ttc - nombre(Regle), 2);
+        const double reste = core::Arrondi(ttc - nombre(Regle), 2);
         if (reste <= 0)
             continue;
         QDate echeance = rs->value(Date).toDateTime().date();

@@ -5,7 +5,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <array>
 
@@ -74,7 +74,7 @@ int prolongerCalendrier(db::Database &planning, const std::optional<QDate> &fin,
     int ajoutes = 0;
     QList<Jour> lot;
     for (QDate jour = debut; jour.isValid() && jour <= dernierJour; jour = jour.addDays(1)) {
-        const int n = ui::Jour_Semaine(jour) - 1;
+        const int n = core::Jour_Semaine(jour) - 1;
         if (taux[size_t(n)] == 0)
             continue;
         lot.append({jour, QString::fromUtf8(NomsJours[n]).left(3), taux[size_t(n)]});
@@ -94,7 +94,7 @@ void Init_Calendrier_Travail(const std::optional<QDate> &fin)
     try {
         db::Database *planning = core::ctx().Db_Planning.get();
         if (!planning)
-            throw core::AppError(ui::ErrObjectNotSet,
+            throw core::AppError(core::ErrObjectNotSet,
                                  QStringLiteral("Variable objet non définie (Db_Planning)"));
         prolongerCalendrier(*planning, fin, QDate::currentDate());
     } catch (...) {

@@ -9,7 +9,7 @@
 #include "forms/messages.h"
 #include "stock/ouvrestock.h"
 #include "stock/sortie.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <vector>
 
@@ -147,7 +147,7 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
     std::size_t pris = 0;
     try {
         if (!c.Db_Appli)
-            throw core::AppError(ui::ErrObjectNotSet,
+            throw core::AppError(core::ErrObjectNotSet,
                                  QStringLiteral("Variable objet non définie (Db_Appli)"));
         const QVariant aDestocker = c.Db_Appli->scalar(
             QStringLiteral("SELECT COUNT(*) FROM TFAC_DETAIL WHERE ") + ConditionLignes, {numFact, true});
@@ -228,7 +228,7 @@ void DELETE_LOT0(const QString &codart, QStringList *messages)
     try {
         db::Recordset *lots = core::ctx().Rs_TARTIS.get();
         if (!lots)
-            throw core::AppError(ui::ErrObjectNotSet,
+            throw core::AppError(core::ErrObjectNotSet,
                                  QStringLiteral("Variable objet non définie (Rs_TARTIS)"));
         // The article's lot with the highest number up to the limit, then the one before it.
         lots->seek(QStringLiteral(">"), {codart, LotMaxExamine});

@@ -5,7 +5,7 @@
 #include "core/trad.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace reference {
 
@@ -45,7 +45,7 @@ QString libelle(const QString &table, const QString &field, const QString &code)
 double montantAuTaux(double base, double taux)
 {
     // The rates are single-precision numbers in the tables: read by their own decimal text.
-    return ui::Arrondi(ui::Decimal::simple(float(taux)).pourcent() * base, 2);
+    return core::Arrondi(core::Decimal::simple(float(taux)).pourcent() * base, 2);
 }
 
 bool dateSupportee(const QDate &d)
@@ -107,14 +107,14 @@ double Conv_Unite_Mult(double quantite, double coefficient)
 {
     if (coefficient == 0 || coefficient == 1)
         return quantite;
-    return ui::Arrondi(quantite * coefficient, core::ctx().Stock_NBRDEC);
+    return core::Arrondi(quantite * coefficient, core::ctx().Stock_NBRDEC);
 }
 
 double Conv_Unite_Div(double quantite, double coefficient)
 {
     if (coefficient == 0 || coefficient == 1)
         return quantite;
-    return ui::Arrondi(quantite / coefficient, core::ctx().Stock_NBRDEC);
+    return core::Arrondi(quantite / coefficient, core::ctx().Stock_NBRDEC);
 }
 
 std::optional<QString> Incr_Num_Alpha(const QString &compteur)

@@ -12,7 +12,7 @@
 #include "stock/lots.h"
 #include "ui/formdata.h"
 #include "ui/listops.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -70,7 +70,7 @@ bool sommeLotsJuste(const QVector<double> &saisies, double total, qint16 nbrdec)
     double somme = 0;
     for (double q : saisies)
         somme += q;
-    return ui::Arrondi(somme - total, nbrdec) == 0;
+    return core::Arrondi(somme - total, nbrdec) == 0;
 }
 
 FCHXLOTS::FCHXLOTS(QWidget *parent)

@@ -6,7 +6,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace stock {
 
@@ -20,14 +20,14 @@ constexpr int DernierSlot = 100;
 db::Database &baseStock(Context &c)
 {
     if (!c.Db_Stock || !c.Db_Stock->isOpen())
-        throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+        throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
     return *c.Db_Stock;
 }
 
 db::Recordset &articleCourant(Context &c)
 {
     if (!c.Sortie_Rs_TARTI)
-        throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+        throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
     return *c.Sortie_Rs_TARTI;
 }
 

@@ -10,7 +10,7 @@
 #include "stock/lots.h"
 #include "stock/ouvrestock.h"
 #include "stock/quantites.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 
@@ -175,7 +175,7 @@ qint16 sortirDuLot(Context &c, db::Database &base, qint16 lot, double q)
     if (!tenu.isNull()) {
         base.execute(
             QStringLiteral("UPDATE TARTIS SET TARTIS_QTE = ? WHERE TARTIS_CODART = ? AND TARTIS_LOT = ?"),
-            {ui::Arrondi(tenu.toDouble() - q, c.Stock_NBRDEC), c.Sortie_CodArt, lot});
+            {core::Arrondi(tenu.toDouble() - q, c.Stock_NBRDEC), c.Sortie_CodArt, lot});
         return lot;
     }
     const QVariant plusHaut = base.scalar(
@@ -437,7 +437,7 @@ bool demanderRepartition(RepartitionLots &repartition)
                                     c.Lots_Poste[i], c.Lots_Imp1[i], c.Lots_Imp2[i], c.Lots_Date[i]});
     }
     // Nothing to take: the user gave the exit up.
-    if (ui::Arrondi(somme, c.Stock_NBRDEC) == 0) {
+    if (core::Arrondi(somme, c.Stock_NBRDEC) == 0) {
         repartition.entrees.clear();
         return false;
     }
@@ -449,9 +449,9 @@ bool ST_OUT0_MvtLots(double &prixMouvement, const RepartitionLots &repartition, 
     Context &c = core::ctx();
     try {
         if (!c.Db_Stock || !c.Sortie_Rs_TARTI || !c.Sortie_Rs_TMVTS)
-            throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+            throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
         if ((gestionLots() || (c.Stock_GestLots && c.Sortie_Qte <= 0)) && !c.Sortie_Rs_TARTIS)
-            throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+            throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
         if (c.Sortie_Qte > 0)
             return sortie(c, *c.Db_Stock, prixMouvement, repartition, messages);
         return retour(c, *c.Db_Stock, messages);

@@ -9,7 +9,7 @@
 #include "forms/messages.h"
 #include "schema/catalogue.h"
 #include "stock/quantites.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace stock {
 
@@ -23,7 +23,7 @@ const QString TableReserve = QStringLiteral("TMVTS_RESERVE");
 db::Database &baseStock(Context &c)
 {
     if (!c.Db_Stock || !c.Db_Stock->isOpen())
-        throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+        throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
     return *c.Db_Stock;
 }
 

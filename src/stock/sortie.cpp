@@ -9,7 +9,7 @@
 #include "stock/mvtlots.h"
 #include "stock/ouvrestock.h"
 #include "stock/quantites.h"
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <optional>
 
@@ -64,7 +64,7 @@ bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, const Reparti
     c.Sortie_QteDisp = qteDisp;
     double prixMouvement = arrondiMonetaire(prixArticle);
 
-    if (!stockNegatif && ui::Arrondi(qteRes + qteDisp - c.Sortie_Qte, c.Stock_NBRDEC) < 0) {
+    if (!stockNegatif && core::Arrondi(qteRes + qteDisp - c.Sortie_Qte, c.Stock_NBRDEC) < 0) {
         art.cancelUpdate();
         refus->append(TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) +
                       c.Sortie_CodArt);
@@ -75,7 +75,7 @@ bool mouvement(Context &c, db::Recordset &art, db::Recordset &mvt, const Reparti
     art.setValue(QStringLiteral("TARTI_QTEDISP"), nouvelleDisp);
     if (c.Sortie_Qte > 0) {
         const double tampon =
-            ui::Arrondi(art.toDouble(QStringLiteral("TARTI_STKTAMP")) - c.Sortie_Qte, c.Stock_NBRDEC);
+            core::Arrondi(art.toDouble(QStringLiteral("TARTI_STKTAMP")) - c.Sortie_Qte, c.Stock_NBRDEC);
         art.setValue(QStringLiteral("TARTI_STKTAMP"), tampon < 0 ? 0.0 : tampon);
     }
     if (c.Sortie_Qte < 0) {
@@ -156,7 +156,7 @@ bool preparer(Context &c, db::Recordset &art, bool *averti, RepartitionLots *rep
     if (!verifier(c, art, averti))
         return false;
     if (!art.toBool(QStringLiteral("TARTI_stkneg")) &&
-        ui::Arrondi(art.toDouble(QStringLiteral("TARTI_QTERES")) +
+        core::Arrondi(art.toDouble(QStringLiteral("TARTI_QTERES")) +
                         art.toDouble(QStringLiteral("TARTI_QTEDISP")) - c.Sortie_Qte,
                     c.Stock_NBRDEC) < 0) {
         forms::messageBox(TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) +
@@ -205,7 +205,7 @@ bool preparerSortie()
     db::Recordset *art = c.Sortie_Rs_TARTI;
     try {
         if (!art || !c.Sortie_Rs_TMVTS || !c.Db_Stock)
-            throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+            throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
         bool averti = false;
         for (int relance = 0;; ++relance) {
             try {
@@ -236,7 +236,7 @@ bool ST_OUTO()
     db::Recordset *art = c.Sortie_Rs_TARTI;
     try {
         if (!art || !c.Sortie_Rs_TMVTS || !c.Db_Stock)
-            throw core::AppError(ui::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
+            throw core::AppError(core::ErrObjectNotSet, QStringLiteral("Variable objet non définie"));
 
         // A lock not had (other workstations writing) restarts the exit from its checks, with the
         // split asked before.

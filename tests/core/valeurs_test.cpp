@@ -1,18 +1,18 @@
-// The value, text and SQL helpers, case by case.
+// The value rules, case by case.
 #include "core/errors.h"
-#include "testsupport.h"
-#include "ui/steplog.h"
-#include "ui/valuehelpers.h"
-#include "uitest.h"
+#include "core/valeurs.h"
+#include "forms/values.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <functional>
 #include <iomanip>
 
-using namespace ui;
+using namespace core;
 
 namespace {
 int errorOf(const std::function<void()> &call)
@@ -26,8 +26,14 @@ int errorOf(const std::function<void()> &call)
 }
 } // namespace
 
-class ValueHelpers : public UiTest
+// Each case starts and ends with the locale's decimal mark.
+class ValueHelpers : public ::testing::Test
 {
+protected:
+    void SetUp() override { forms::setDecimalMarkSetting(QChar()); }
+    void TearDown() override { forms::setDecimalMarkSetting(QChar()); }
+    // The workstation's decimal mark for this case.
+    static void setMark(QChar mark) { forms::setDecimalMarkSetting(mark); }
 };
 
 TEST_F(ValueHelpers, ValDecimalTakesEitherMark)
@@ -223,21 +229,4 @@ TEST_F(ValueHelpers, DecoupeSqlSplitsInCapitals)
     EXPECT_EQ(
         errorOf([&] { Decoupe_SQL(QStringLiteral("SELECT * FROM T ORDER BY"), base, condition, order); }),
         ErrInvalidCall);
-}
-
-TEST_F(ValueHelpers, EcrireLogWritesOnlyToAnOpenLog)
-{
-    testsupport::TempDir dir;
-    closeStepLog();
-    Ecrire_Log(QStringLiteral("rien")); // no log open: nothing, no error
-    ASSERT_TRUE(openStepLog(dir.file(QStringLiteral("etapes.log"))));
-    Ecrire_Log(QStringLiteral("Calcul des lignes"));
-    closeStepLog();
-    QFile file(dir.file(QStringLiteral("etapes.log")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^- Calcul des lignes \\d\\d:\\d\\d:\\d\\d\\n$"))
-                    .match(text)
-                    .hasMatch())
-        << text.toStdString();
 }

@@ -1,4 +1,4 @@
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include "core/errors.h"
 #include "forms/values.h"
@@ -6,17 +6,17 @@
 #include <cmath>
 #include <optional>
 
-namespace ui {
+namespace core {
 
 namespace {
 [[noreturn]] void typeMismatch()
 {
-    throw core::AppError(ErrTypeMismatch, QStringLiteral("Incompatibilité de type"));
+    throw AppError(ErrTypeMismatch, QStringLiteral("Incompatibilité de type"));
 }
 
 [[noreturn]] void invalidCall()
 {
-    throw core::AppError(ErrInvalidCall, QStringLiteral("Argument ou appel de procédure incorrect"));
+    throw AppError(ErrInvalidCall, QStringLiteral("Argument ou appel de procédure incorrect"));
 }
 
 bool isNumber(const QVariant &v)
@@ -304,4 +304,4 @@ void Decoupe_SQL(const QString &sql, QString &base, QString &condition, QString 
     order = orderPart;
 }
 
-} // namespace ui
+} // namespace core
