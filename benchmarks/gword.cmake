@@ -4,5 +4,5 @@ volskar_add_benchmark(gword_benchmark
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/gword_benchmark.cpp
         ${PROJECT_SOURCE_DIR}/tests/platform/word/docxbuilder.cpp
-    LIBS volskar_reference volskar_office volskar_invoicing)
+    LIBS volskar_reference volskar_office volskar_invoicing volskar_demo)
 target_compile_definitions(gword_benchmark PRIVATE VOLSKAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

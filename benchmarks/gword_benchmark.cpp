@@ -7,7 +7,7 @@
 // the LibreOffice layout, when asked, adds one LibreOffice run per document.
 
 #include "core/context.h"
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/reglages.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -42,7 +42,7 @@ struct Famille {
     {
         const QString root = dir.path() + QStringLiteral("/fam");
         QString error;
-        core::creerFamilleDemo(root, &error);
+        demo::creerFamilleDemo(root, &error);
         auto c = std::make_unique<core::Context>();
         c->Rep_Courant = root + QStringLiteral("/VOLSKAR/");
         c->Db_Appli = db::Database::open(root + QStringLiteral("/data/"), QStringLiteral("VOLSKAR.db"));

@@ -6,7 +6,7 @@
 //
 //   prefactsave_benchmark [--benchmark_filter=...]
 #include "core/context.h"
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/menuvskr.h"
 #include "core/opening.h"
 #include "core/routing.h"
@@ -34,7 +34,7 @@ struct Fixture {
     explicit Fixture(int autres)
     {
         QString error;
-        if (!core::creerFamilleDemo(dir.path() + QStringLiteral("/fam"), &error))
+        if (!demo::creerFamilleDemo(dir.path() + QStringLiteral("/fam"), &error))
             qFatal("demo family: %s", qPrintable(error));
         auto c = std::make_unique<core::Context>();
         c->Rep_Courant = dir.path() + QStringLiteral("/fam/VOLSKAR/");

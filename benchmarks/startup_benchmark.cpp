@@ -5,7 +5,7 @@
 //
 //   startup_benchmark [--benchmark_filter=...]
 #include "core/context.h"
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/menuvskr.h"
 #include "core/password.h"
 #include "core/reglages.h"
@@ -23,7 +23,7 @@ void BM_StartupHeadless(benchmark::State &state)
 {
     QTemporaryDir dir;
     QString error;
-    if (!core::creerFamilleDemo(dir.path() + QStringLiteral("/fam"), &error)) {
+    if (!demo::creerFamilleDemo(dir.path() + QStringLiteral("/fam"), &error)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }

@@ -1,7 +1,7 @@
 // VOLSKAR: wires the layers and starts the menu band in the current folder.
 #include "bom/faffnom.h"
 #include "core/context.h"
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "customers/customerservices.h"
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         FinDeRun finDeRun;
         QString error;
-        if (!core::creerFamilleDemo(QString::fromLocal8Bit(argv[2]), &error)) {
+        if (!demo::creerFamilleDemo(QString::fromLocal8Bit(argv[2]), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -1,7 +1,7 @@
 #include "familyfixture.h"
 
 #include "core/context.h"
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/reglages.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
@@ -56,7 +56,7 @@ QString sharedDemoFamily(const QString &name)
     QDir(root).removeRecursively();
     QString error;
     if (!s.made) {
-        if (!core::creerFamilleDemo(root, &error)) {
+        if (!demo::creerFamilleDemo(root, &error)) {
             ADD_FAILURE() << "demo family: " << error.toStdString();
             return QString();
         }
@@ -88,7 +88,7 @@ Family::Family()
         // A second family alive at once is made afresh.
         QString error;
         m_root = m_tmp.path() + "fam/";
-        if (!core::creerFamilleDemo(m_tmp.path() + "fam", &error))
+        if (!demo::creerFamilleDemo(m_tmp.path() + "fam", &error))
             ADD_FAILURE() << "demo family: " << error.toStdString();
     }
     desktop::RunLog::setFolder(m_tmp.path());

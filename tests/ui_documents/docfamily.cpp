@@ -1,7 +1,7 @@
 #include "docfamily.h"
 
 #include "core/context.h"
-#include "core/demo.h"
+#include "demo/demo.h"
 #include "core/reglages.h"
 #include "desktop/runlog.h"
 #include "familyfixture.h"
@@ -21,7 +21,7 @@ DocFamily::DocFamily()
     if (!m_shared) {
         m_root = m_tmp.path() + "fam ily,1/";
         QString error;
-        if (!core::creerFamilleDemo(m_tmp.path() + "fam ily,1", &error))
+        if (!demo::creerFamilleDemo(m_tmp.path() + "fam ily,1", &error))
             ADD_FAILURE() << "demo family: " << error.toStdString();
     }
     // The tests make the document base and the revision history they need themselves.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "schema/catalogue.h"
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace demo {
+
+// Demo invoices of TRANS02 to mail and to group: F24135 to F24140 over July and August 2024 on
+// its jobs A0136 and A0137, all edited (their .FAC documents beside the program's database)
+// but F24140; F24137 with carriage and an invoicing fee. TRANS02 gets a billing address.
+void demoFacturesMail(schema::Base base, db::Database &module, const QString &data);
+
+} // namespace demo

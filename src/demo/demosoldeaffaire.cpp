@@ -1,0 +1,52 @@
+#include "demo/demosoldeaffaire_p.h"
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace demo {
+
+void demoSoldeAffaire(db::Database &appli)
+{
+    const QDate creation(2024, 2, 5), facture(2024, 3, 12), avoir(2024, 4, 5);
+    appli.execute(
+        QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, "
+                       "TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_NomClient) VALUES ('A0138', ' ', 'N', "
+                       "'VOLTRANS', ?, 'Hayon élévateur annulé', 1, 'Semi-remorque', "
+                       "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'VOLTRANS'))"),
+        {creation});
+    for (const auto &[etat, date] : {std::pair{" ", creation}, std::pair{"F", facture}})
+        appli.execute(
+            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
+                           "VALUES ('A0138', ?, ?)"),
+            {QString::fromLatin1(etat), date});
+    const QString tfac = QStringLiteral(
+        "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
+        "TFAC_MtTVA, TFAC_CodTVA, TFAC_CodTVAPort, TFAC_ImputDef, TFAC_condpaie, TFAC_ModRegl, "
+        "TFAC_NumFactRef, TFAC_DatFactRef, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_Acompte) "
+        "VALUES (?, 'VOLTRANS', ?, 'A0138', 'SPE', ?, ?, '1', '1', '707000', '45N', 'TRT', "
+        "?, ?, ?, 0, ?, ?)");
+    // The invoice: the lift and its fitting, carriage 50 (its VAT 10 by its own code), 2 220 with
+    // tax, settled by the credit note.
+    appli.execute(tfac,
+                  {QStringLiteral("F24151"), facture, 1800.0, 360.0, QVariant(QMetaType(QMetaType::QString)),
+                   QVariant(QMetaType(QMetaType::QDate)), 50.0, 2220.0, false});
+    const QVariantList lignes[] = {
+        {1, QStringLiteral("F"), QStringLiteral("HAYON-1500"), QStringLiteral("Hayon élévateur 1 500 kg"),
+         1.0, 1500.0},
+        {2, QStringLiteral("T"), QStringLiteral("MO*MON"), QStringLiteral("Montage"), 6.0, 50.0},
+    };
+    for (const QVariantList &l : lignes)
+        appli.execute(
+            QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                           "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_Libart, TFAC_DETAIL_Qte, "
+                           "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
+                           "VALUES ('F24151', ?, ?, ?, ?, ?, ?, '1', '707000')"),
+            l);
+    // The credit note: the whole of it, carriage included in its amount before tax.
+    appli.execute(tfac, {QStringLiteral("A24052"), avoir, -1850.0, -370.0, QStringLiteral("F24151"), facture,
+                         0.0, -2220.0, false});
+}
+
+} // namespace demo
