@@ -7,10 +7,10 @@
 // the LibreOffice layout, when asked, adds one LibreOffice run per document.
 
 #include "core/context.h"
-#include "demo/demo.h"
 #include "core/reglages.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "demo/demo.h"
 #include "office/appelword.h"
 #include "office/gword.h"
 #include "office/remplirsignets.h"

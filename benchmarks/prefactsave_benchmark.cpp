@@ -6,12 +6,12 @@
 //
 //   prefactsave_benchmark [--benchmark_filter=...]
 #include "core/context.h"
-#include "demo/demo.h"
 #include "core/menuvskr.h"
 #include "core/opening.h"
 #include "core/routing.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "demo/demo.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"

@@ -5,10 +5,10 @@
 //
 //   startup_benchmark [--benchmark_filter=...]
 #include "core/context.h"
-#include "demo/demo.h"
 #include "core/menuvskr.h"
 #include "core/password.h"
 #include "core/reglages.h"
+#include "demo/demo.h"
 #include "desktop/runlog.h"
 
 #include <QApplication>

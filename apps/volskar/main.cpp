@@ -1,10 +1,10 @@
 // VOLSKAR: wires the layers and starts the menu band in the current folder.
 #include "bom/faffnom.h"
 #include "core/context.h"
-#include "demo/demo.h"
 #include "core/menuvskr.h"
 #include "core/services.h"
 #include "customers/customerservices.h"
+#include "demo/demo.h"
 #include "desktop/runlog.h"
 #include "jobs/faffservices.h"
 #include "office/macros.h"

@@ -124,7 +124,9 @@ void fillCodeTables(db::Database &d)
 
 void fillParametres(db::Database &d);
 
-void fillAppli(db::Database &d)
+// The program's database as an installation leaves it: VAT codes, accounting imputations, code
+// tables and the general parameters with their yearly counters.
+void baseAppli(db::Database &d)
 {
     const char *vat[][3] = {{"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}};
     for (const auto &v : vat)
@@ -135,6 +137,11 @@ void fillAppli(db::Database &d)
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
               {QStringLiteral("707000"), QStringLiteral("Ventes de marchandises"), true});
     fillCodeTables(d);
+    fillParametres(d);
+}
+
+void fillAppli(db::Database &d)
+{
     const QVariantList bands[] = {{QStringLiteral("CAIS-ALU"), 10.0, 1250.0, 1190.0},
                                   {QStringLiteral("CAIS-ALU"), 50.0, 1150.0, 1090.0},
                                   {QStringLiteral("CAIS-ALU"), 9999.0, 1080.0, 1020.0}};
@@ -187,11 +194,14 @@ void fillAppli(db::Database &d)
     // A job waiting for parts: its state is a user state of the code table.
     d.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
               {QStringLiteral("ATT"), QStringLiteral("A0103")});
-    fillParametres(d);
+    // This year's job numbers taken by the story.
+    d.execute(QStringLiteral("UPDATE TSEQ SET TSEQ_NumCourAffFAB = 105, TSEQ_NumCourAffSTD = 5003 "
+                             "WHERE TSEQ_Annee = ?"),
+              {QString::number(QDate::currentDate().year())});
 }
 
 // The parameter record: a company header and two free fields of custom jobs; the yearly
-// counters of this year (numbers taken already) and of the next two years (none taken).
+// counters of this year and of the next two years, no number taken.
 void fillParametres(db::Database &d)
 {
     d.execute(
@@ -228,15 +238,10 @@ void fillParametres(db::Database &d)
     for (int i = 0; i < 3; ++i)
         d.execute(QStringLiteral("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffFAB, "
                                  "TSEQ_NumCourAffSTD) VALUES (?, ?, ?, ?)"),
-                  {QString::number(year + i), QString(QChar(u'A' + (year + i - 2024 + 26 * 4) % 26)),
-                   i == 0 ? 105 : 0, i == 0 ? 5003 : 5000});
+                  {QString::number(year + i), QString(QChar(u'A' + (year + i - 2024 + 26 * 4) % 26)), 0,
+                   5000});
 }
 
-// Stock module: its parameters (batches and locations managed), two sites, articles of each
-// kind the exit rules tell apart (finished, plain, negative stock allowed, followed by batches,
-// already below zero), the earlier exits and reservation of the demo job A0101, and the places
-// of the stock: the batch article's three batches at two places, the sheet kept by location
-// only, the screws with no location row yet.
 // The customer file: validated customers and others, a foreign one, one paying by bill of
 // exchange on statement, an alert and a memo, two free fields labelled; contacts numbered 1, 2
 // and 4 (number 3 free); a standard job of a customer.
@@ -467,10 +472,8 @@ void fillDevis(db::Database &d)
          QDate(2024, 1, 8)});
 }
 
-// Stock module: its parameters, one site, articles of each kind the exit rules tell apart
-// (finished, plain, negative stock allowed, followed by batches, already below zero) and the
-// earlier exits and reservation of the demo job A0101.
-void fillStock(db::Database &d)
+// The stock module's parameters (batches and locations managed) and its two sites.
+void baseStock(db::Database &d)
 {
     d.execute(
         QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
@@ -481,6 +484,14 @@ void fillStock(db::Database &d)
         d.execute(
             QStringLiteral("INSERT INTO TSITE (TSITE_CODE, TSITE_Libelle, TSITE_Inactif) VALUES (?, ?, ?)"),
             site);
+}
+
+// Stock module: articles of each kind the exit rules tell apart (finished, plain, negative stock
+// allowed, followed by batches, already below zero), the earlier exits and reservation of the
+// demo job A0101, and the places of the stock: the batch article's three batches at two places,
+// the sheet kept by location only, the screws with no location row yet.
+void fillStock(db::Database &d)
+{
     const QVariantList articles[] = {
         {QStringLiteral("CAIS-ALU"), QStringLiteral("Caisse aluminium 6 m"), QStringLiteral("F"), 4.0, 0.0,
          980.0, 12.0, false, 0.0, false},
@@ -610,38 +621,37 @@ void fillAchats(db::Database &d)
               {false});
 }
 
-} // namespace
-
-bool creerFamilleDemo(const QString &folder, QString *error)
+// Copies the project's Word templates beside the program's database and its report layouts into
+// the family's layouts folder.
+void copierModeles(const QString &family, const QString &data)
 {
-    const QFileInfo info(folder);
-    if (info.exists()) {
-        if (error)
-            *error = QStringLiteral("%1 existe déjà : rien n'est modifié.").arg(folder);
-        return false;
-    }
-    const QString family = info.absoluteFilePath() + QLatin1Char('/');
+    const QDir templates(QStringLiteral(VOLSKAR_TEMPLATES_DIR));
+    const QString layouts = family + QStringLiteral("templates/reports/");
+    QDir().mkpath(layouts);
+    for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("reports")))
+                                  .entryInfoList({QStringLiteral("*.rpt.xml")}, QDir::Files))
+        QFile::copy(f.absoluteFilePath(), layouts + f.fileName());
+    for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("word")))
+                                  .entryInfoList({QStringLiteral("*.dotx")}, QDir::Files))
+        QFile::copy(f.absoluteFilePath(), data + f.fileName());
+}
+
+// The story of the demo's year in a base family: every module's rows in the order the windows'
+// rules need them, then the quotes, routings and packages across databases, the customer
+// documents, the job documents and the CAD vault.
+bool remplirHistoire(const QString &family, QString *error)
+{
     const QString data = family + QStringLiteral("data/");
-    if (!QDir().mkpath(data) || !QDir().mkpath(family + QStringLiteral("VOLSKAR"))) {
-        if (error)
-            *error = QStringLiteral("Impossible de créer %1").arg(family);
-        return false;
-    }
     try {
-        auto routing = db::Database::create(family, QStringLiteral("DBPATH.db"));
-        schema::createMissingTables(*routing, schema::Base::Path);
+        auto routing = db::Database::open(family, QStringLiteral("DBPATH.db"));
         db::Transaction t(*routing);
         for (const DemoModule &m : demoModules) {
-            auto module = db::Database::create(data, QString::fromUtf8(m.file));
+            auto module = db::Database::open(data, QString::fromUtf8(m.file));
             // The module's whole content in one commit, not one for each statement.
             db::Transaction enBloc(*module);
-            schema::createMissingTables(*module, m.base);
             if (m.base == schema::Base::Appli) {
                 fillAppli(*module);
                 fillCustomers(*module);
-                // The demo's administrator; its password is a demo value that the README gives.
-                core::Creer_Administrateur(*module, QStringLiteral("ADMIN"), *core::Code_Mdp(QStringLiteral("DEMO")));
-                demoClasseurs(*module, family);
             }
             if (m.base == schema::Base::Stock)
                 fillStock(*module);
@@ -669,10 +679,6 @@ bool creerFamilleDemo(const QString &folder, QString *error)
                 demoVehicules(*module, *routing, data);
             if (m.base == schema::Base::Encaissement)
                 demoEncaissements(*module);
-            if (m.base == schema::Base::Planning)
-                demoPlanning(*module);
-            if (m.base == schema::Base::Planning)
-                demoSectionsCalcul(*module);
             if (m.base == schema::Base::Devis)
                 fillDevis(*module);
             demoNomenclature(m.base, *module);
@@ -705,13 +711,77 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoFacturesMail(m.base, *module, data);
             demoReglements(m.base, *module);
             enBloc.commit();
+        }
+        t.commit();
+        demoDevis(data);
+        demoGammes(data);
+        demoForfaits(data);
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.description();
+        return false;
+    } catch (const core::AppError &e) {
+        if (error)
+            *error = e.description();
+        return false;
+    }
+    if (!demoClients(data, QStringLiteral(VOLSKAR_TEMPLATES_DIR), error))
+        return false;
+    demoDocumentsAffaires(data, QStringLiteral(VOLSKAR_TEMPLATES_DIR));
+    try {
+        return demoCoffre(family, error);
+    } catch (const vault::VaultError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+} // namespace
+
+bool creerFamilleBase(const QString &folder, QString *error)
+{
+    const QFileInfo info(folder);
+    if (info.exists()) {
+        if (error)
+            *error = QStringLiteral("%1 existe déjà : rien n'est modifié.").arg(folder);
+        return false;
+    }
+    const QString family = info.absoluteFilePath() + QLatin1Char('/');
+    const QString data = family + QStringLiteral("data/");
+    if (!QDir().mkpath(data) || !QDir().mkpath(family + QStringLiteral("VOLSKAR"))) {
+        if (error)
+            *error = QStringLiteral("Impossible de créer %1").arg(family);
+        return false;
+    }
+    try {
+        auto routing = db::Database::create(family, QStringLiteral("DBPATH.db"));
+        schema::createMissingTables(*routing, schema::Base::Path);
+        db::Transaction t(*routing);
+        for (const DemoModule &m : demoModules) {
+            auto module = db::Database::create(data, QString::fromUtf8(m.file));
+            db::Transaction enBloc(*module);
+            schema::createMissingTables(*module, m.base);
+            if (m.base == schema::Base::Appli) {
+                baseAppli(*module);
+                // The administrator; its password is a demo value that the README gives.
+                core::Creer_Administrateur(*module, QStringLiteral("ADMIN"), *core::Code_Mdp(QStringLiteral("DEMO")));
+                demoClasseurs(*module, family);
+            }
+            if (m.base == schema::Base::Stock)
+                baseStock(*module);
+            if (m.base == schema::Base::Planning) {
+                demoPlanning(*module);
+                calendrierPlanning(*module);
+                demoSectionsCalcul(*module);
+            }
+            enBloc.commit();
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                                "VALUES (?, ?, ?, ?)"),
                 {m.code, QString::fromUtf8(m.file), data, QString::fromUtf8(m.product)});
         }
         t.commit();
-
         // The translation database lies with the first module's database; language 1 is English.
         auto trad = db::Database::create(data, QStringLiteral("BDTRAD.db"));
         schema::createMissingTables(*trad, schema::Base::Trad);
@@ -727,9 +797,6 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         // The document base beside the stock database, and the revision history of the family.
         auto gressal = db::Database::create(data, QStringLiteral("GRESSAL.db"));
         schema::createMissingTables(*gressal, schema::Base::Gressal);
-        demoDevis(data);
-        demoGammes(data);
-        demoForfaits(data);
         auto evolution = db::Database::create(family, QStringLiteral("EvolutionV95.db"));
         schema::createMissingTables(*evolution, schema::Base::Evolution);
         evolution->execute(QStringLiteral("INSERT INTO TNUMAPPLI (NUMAPPLI, MODULE) VALUES (2, 'VOLSKAR')"));
@@ -747,28 +814,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
         return false;
     }
 
-    // The project's Word templates go with the program's database, its report layouts in the
-    // family's layouts folder.
-    const QDir templates(QStringLiteral(VOLSKAR_TEMPLATES_DIR));
-    const QString layouts = family + QStringLiteral("templates/reports/");
-    QDir().mkpath(layouts);
-    for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("reports")))
-                                  .entryInfoList({QStringLiteral("*.rpt.xml")}, QDir::Files))
-        QFile::copy(f.absoluteFilePath(), layouts + f.fileName());
-    for (const QFileInfo &f : QDir(templates.filePath(QStringLiteral("word")))
-                                  .entryInfoList({QStringLiteral("*.dotx")}, QDir::Files))
-        QFile::copy(f.absoluteFilePath(), data + f.fileName());
-    if (!demoClients(data, templates.absolutePath(), error))
-        return false;
-    demoDocumentsAffaires(data, templates.absolutePath());
-    try {
-        if (!demoCoffre(family, error))
-            return false;
-    } catch (const vault::VaultError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    copierModeles(family, data);
 
     QFile ini(family + QStringLiteral("MAVRILEK.ini"));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -778,6 +824,13 @@ bool creerFamilleDemo(const QString &folder, QString *error)
     }
     ini.write("MIRE=ON\nSITE=\nCALENDRIER=0\n");
     return true;
+}
+
+bool creerFamilleDemo(const QString &folder, QString *error)
+{
+    if (!creerFamilleBase(folder, error))
+        return false;
+    return remplirHistoire(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'), error);
 }
 
 } // namespace demo

@@ -95,8 +95,6 @@ void demoAffaires(db::Database &appli)
          QStringLiteral("CPT"), 500.0, 100.0, 600.0, QStringLiteral("A0108"), true});
 }
 
-namespace {
-
 // The working days of the planning calendar as the calendar's extension lays them out from an
 // empty calendar: 1 January of the year before last to today plus four years, each day whose
 // weekday rate in the planning TPAR is not 0, with its label and that rate.
@@ -132,8 +130,6 @@ void calendrierPlanning(db::Database &planning)
     }
     ecrire();
 }
-
-} // namespace
 
 void demoSuppressionAffaires(schema::Base base, db::Database &module)
 {
@@ -184,7 +180,6 @@ void demoSuppressionAffaires(schema::Base base, db::Database &module)
             {QDate(2023, 10, 16)});
         break;
     case schema::Base::Planning: {
-        calendrierPlanning(module);
         // A0110 planned on working days with a gap on Wednesday 5 March; A0111 with hours recorded
         // on its first day, which refuses its deletion.
         const QVariantList heures[] = {

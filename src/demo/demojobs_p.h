@@ -8,6 +8,9 @@ class Database;
 
 namespace demo {
 
+// The working days of the planning calendar from the weekday rates of the planning parameters.
+void calendrierPlanning(db::Database &planning);
+
 // Demo rows of the custom jobs: jobs in each fixed state and a user state with their state
 // history, a warranty job, a job of two units, and the links of the invoices to their jobs.
 void demoAffaires(db::Database &appli);

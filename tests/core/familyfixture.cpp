@@ -1,9 +1,9 @@
 #include "familyfixture.h"
 
 #include "core/context.h"
-#include "demo/demo.h"
 #include "core/reglages.h"
 #include "db/database.h"
+#include "demo/demo.h"
 #include "desktop/runlog.h"
 
 #include <QDir>

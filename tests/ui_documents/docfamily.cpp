@@ -1,8 +1,8 @@
 #include "docfamily.h"
 
 #include "core/context.h"
-#include "demo/demo.h"
 #include "core/reglages.h"
+#include "demo/demo.h"
 #include "desktop/runlog.h"
 #include "familyfixture.h"
 
