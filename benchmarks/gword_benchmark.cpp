@@ -114,7 +114,7 @@ void BM_TableauLignes(benchmark::State &state)
 }
 BENCHMARK(BM_TableauLignes)->Arg(250)->Arg(500)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// The invoice composer's stages on the demo's invoice F24001: body, units, customer and job
+// The invoice composer's stages on the demo's invoice 202400002: body, units, customer and job
 // fields, totals, payments, insurance and terms, both headers and the save, with 30 lines
 // written into the detail table as the detail stage does. Goal: within twice BM_Facture30Lignes.
 void BM_CompositionFacture30Lignes(benchmark::State &state)
@@ -122,7 +122,7 @@ void BM_CompositionFacture30Lignes(benchmark::State &state)
     Famille &f = famille();
     core::Context &c = core::ctx();
     reference::init_tables();
-    auto fac = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'"), {},
+    auto fac = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = '202400002'"), {},
                                          db::OpenMode::ReadOnly);
     auto aff = c.Db_Appli->openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly);
     aff->setIndex(QStringLiteral("PrimaryKey"));
@@ -134,7 +134,7 @@ void BM_CompositionFacture30Lignes(benchmark::State &state)
     src.procedure = QStringLiteral("cmd_editer_click");
     src.facture = fac.get();
     src.affaire = aff.get();
-    src.numFact = QStringLiteral("F24001");
+    src.numFact = QStringLiteral("202400002");
     src.codCli = fac->text(QStringLiteral("TFAC_CodCli"));
     src.numAff = QStringLiteral("A0108");
     src.qteAff = QStringLiteral("1");
@@ -145,7 +145,7 @@ void BM_CompositionFacture30Lignes(benchmark::State &state)
     src.produitsHT = QStringLiteral("2400");
     src.produitsTVA = QStringLiteral("480");
     office::GWORD &g = Obj_Word();
-    const QString out = f.dir.path() + QStringLiteral("/F24001.FAC");
+    const QString out = f.dir.path() + QStringLiteral("/2400002.FAC");
     for (auto _ : state) {
         WordObject w;
         office::appel_word(w, QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/FACGEN"));
@@ -196,8 +196,8 @@ void BM_DetailFacture(benchmark::State &state)
     }
     lot.commit();
     c.Db_Appli->execute(
-        QStringLiteral("UPDATE TFAC SET TFAC_OptCompo2 = 1, TFAC_OptCompo3 = 1 WHERE TFAC_NumFact = 'F24001'"));
-    auto fac = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'"), {},
+        QStringLiteral("UPDATE TFAC SET TFAC_OptCompo2 = 1, TFAC_OptCompo3 = 1 WHERE TFAC_NumFact = '202400002'"));
+    auto fac = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = '202400002'"), {},
                                          db::OpenMode::ReadOnly);
     invoicing::SourceComposition src;
     src.facture = fac.get();

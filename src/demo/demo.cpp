@@ -22,6 +22,8 @@
 #include "demo/demofraisfac_p.h"
 #include "demo/demofacturesmail_p.h"
 #include "demo/demojobs_p.h"
+#include "demo/demolignesfac_p.h"
+#include "demo/demonumerotation_p.h"
 #include "demo/demonumfact_p.h"
 #include "demo/demoimports_p.h"
 #include "demo/demosoldeaffaire_p.h"
@@ -128,7 +130,9 @@ void fillParametres(db::Database &d);
 // tables and the general parameters with their yearly counters.
 void baseAppli(db::Database &d)
 {
-    const char *vat[][3] = {{"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}};
+    // The code EXO at 0 % for sales outside the country.
+    const char *vat[][3] = {
+        {"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}, {"EXO", "0", "445700"}};
     for (const auto &v : vat)
         d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES (?, ?, ?)"),
                   {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2])});
@@ -432,6 +436,21 @@ void fillCustomers(db::Database &d)
         else
             d.execute(insert, c);
     }
+    // The customers of the demo jobs, whose documents print an address; every customer's billing
+    // name and address are its own unless it has other ones.
+    const QVariantList adresses[] = {
+        {QStringLiteral("CARRO01"), QStringLiteral("8 avenue du Général Leclerc"), QStringLiteral("35200"),
+         QStringLiteral("Rennes"), QStringLiteral("02 99 00 00 01")},
+        {QStringLiteral("TRANS02"), QStringLiteral("14 route de Lorient"), QStringLiteral("56100"),
+         QStringLiteral("Lorient"), QStringLiteral("02 97 00 00 02")},
+    };
+    for (const QVariantList &a : adresses)
+        d.execute(QStringLiteral("UPDATE TCLI SET TCLI_Adr1 = ?, TCLI_CodP = ?, TCLI_Ville = ?, TCLI_Pays = 'F', "
+                                 "TCLI_TEL = ? WHERE TCLI_Code = ?"),
+                  {a.at(1), a.at(2), a.at(3), a.at(4), a.at(0)});
+    d.execute(QStringLiteral("UPDATE TCLI SET TCLI_RSFact = TCLI_RS, TCLI_AdrFact1 = TCLI_Adr1, "
+                             "TCLI_CodPFact = TCLI_CodP, TCLI_VilleFact = TCLI_Ville "
+                             "WHERE COALESCE(TCLI_RSFact, '') = ''"));
     d.execute(QStringLiteral("UPDATE TCLI SET TCLI_Alerte = ?, TCLI_MEMO = ? WHERE TCLI_Code = 'VOLTRANS'"),
               {QStringLiteral("Relancer avant toute nouvelle commande : retard de paiement."),
                QStringLiteral("Préfère être appelé le matin ; livraisons par le quai n° 3.")});
@@ -668,11 +687,11 @@ bool remplirHistoire(const QString &family, QString *error)
             if (m.base == schema::Base::Appli)
                 demoAffaires(*module);
             if (m.base == schema::Base::Appli)
-                demoFacturesAffaires(*module, data);
+                demoFacturesAffaires(*module);
             if (m.base == schema::Base::Appli)
                 demoFacturesNumerotees(*module);
             if (m.base == schema::Base::Appli)
-                demoAvoirs(*module, data);
+                demoAvoirs(*module);
             if (m.base == schema::Base::Appli)
                 demoFacturesDocuments(*module, data);
             if (m.base == schema::Base::Appli)
@@ -708,7 +727,7 @@ bool remplirHistoire(const QString &family, QString *error)
             if (m.base == schema::Base::Appli)
                 demoFactureForfaits(*module);
             demoAvancement(m.base, *module);
-            demoFacturesMail(m.base, *module, data);
+            demoFacturesMail(m.base, *module);
             demoReglements(m.base, *module);
             enBloc.commit();
         }
@@ -727,6 +746,24 @@ bool remplirHistoire(const QString &family, QString *error)
     }
     if (!demoClients(data, QStringLiteral(VOLSKAR_TEMPLATES_DIR), error))
         return false;
+    // Every invoice and credit note written, each takes its number in the order of the dates;
+    // then the documents made of some of them.
+    try {
+        auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
+        auto encaissement = db::Database::open(data, QStringLiteral("ENCAISSE.db"));
+        completerLignesFactures(*appli);
+        const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
+        demoDocumentsFactures(data, numeros);
+        demoDocumentsFacturesMail(data, numeros);
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.description();
+        return false;
+    } catch (const core::AppError &e) {
+        if (error)
+            *error = e.description();
+        return false;
+    }
     demoDocumentsAffaires(data, QStringLiteral(VOLSKAR_TEMPLATES_DIR));
     try {
         return demoCoffre(family, error);

@@ -3,13 +3,11 @@
 #include "db/database.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QVariant>
 
 namespace demo {
 
-void demoAvoirs(db::Database &appli, const QString &data)
+void demoAvoirs(db::Database &appli)
 {
     // A24001 cancels part of F24001 (job A0108).
     appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_TypAff = 'SPE', TFAC_NumFactRef = 'F24001', "
@@ -23,12 +21,6 @@ void demoAvoirs(db::Database &appli, const QString &data)
                                  "TFAC_Acompte) VALUES ('A24002', 'TRANS02', ?, 'A0102', 'SPE', -120, -24, '1', '1', "
                                  "'707000', 'F24003', ?, 0, 0, 0, ?)"),
                   {QDate(2024, 4, 3), QDate(2024, 3, 25), false});
-    const QString documents = data + QStringLiteral("DOC_VOLSKAR/");
-    if (QDir().mkpath(documents)) {
-        QFile fac(documents + QStringLiteral("A24002.FAC"));
-        if (fac.open(QIODevice::WriteOnly))
-            fac.write("Avoir A24002\n");
-    }
     // The lines of F24001 (2400 before tax), to be ticked for a credit note.
     const QVariantList lignes[] = {
         {1, QStringLiteral("M"), QStringLiteral("PLATEAU-6M"), QStringLiteral("Plateau 6 m"), 1.0, 2200.0, 0.0},

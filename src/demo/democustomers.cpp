@@ -14,26 +14,26 @@ namespace {
 void remplir(const QString &data, const QString &templates)
 {
     auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
-    // Invoices of a customer paying by bill of exchange: 100.00 of products with 20.00 of VAT,
-    // 10.00 of transport and 5.00 of fees at 20 %, unpaid and overdue; one paid in full, one
+    // Direct sales to a customer paying by bill of exchange: 100.00 of products with 20.00 of
+    // VAT, 10.00 of transport and 5.00 of fees at 20 %, unpaid and overdue; one paid in full, one
     // paid within 0.004, one of today not due yet; a credit note.
     const QDate today = QDate::currentDate();
     const QVariantList factures[] = {
-        {QStringLiteral("F24101"), QDate(2024, 5, 6), QStringLiteral("A0201"), 100.0, 20.0, 10.0, 5.0, 0.0},
-        {QStringLiteral("F24102"), QDate(2024, 6, 3), QStringLiteral("A0202"), 500.0, 100.0, 0.0, 0.0, 600.0},
-        {QStringLiteral("F24103"), QDate(2024, 7, 1), QStringLiteral("A0203"), 200.0, 40.0, 0.0, 0.0,
+        {QStringLiteral("F24101"), QDate(2024, 5, 6), QStringLiteral("*"), 100.0, 20.0, 10.0, 5.0, 0.0},
+        {QStringLiteral("F24102"), QDate(2024, 6, 3), QStringLiteral("*"), 500.0, 100.0, 0.0, 0.0, 600.0},
+        {QStringLiteral("F24103"), QDate(2024, 7, 1), QStringLiteral("*"), 200.0, 40.0, 0.0, 0.0,
          239.996},
-        {QStringLiteral("A24101"), QDate(2024, 7, 8), QStringLiteral("A0202"), -50.0, -10.0, 0.0, 0.0, 0.0},
-        {QStringLiteral("F24104"), today, QStringLiteral("A0205"), 1200.0, 240.0, 0.0, 0.0, 0.0},
+        {QStringLiteral("A24101"), QDate(2024, 7, 8), QStringLiteral("*"), -50.0, -10.0, 0.0, 0.0, 0.0},
+        {QStringLiteral("F24104"), today, QStringLiteral("*"), 1200.0, 240.0, 0.0, 0.0, 0.0},
     };
     for (const QVariantList &f : factures)
         appli->execute(
             QStringLiteral(
                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, "
                 "TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_CodCli, TFAC_ModRegl, "
-                "TFAC_condpaie, TFAC_CodTVAport, TFAC_CodTVAFraisFac) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'VOLTRANS', 'TRT', '45N', '1', '1')"),
-            f);
+                "TFAC_condpaie, TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_CodTVA, TFAC_TypAff, TFAC_Acompte) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'VOLTRANS', 'TRT', '45N', '1', '1', '1', '***', ?)"),
+            f + QVariantList{false});
     // The map position of a customer.
     appli->execute(QStringLiteral("UPDATE TCLI SET TCLI_CoordGPS = ? WHERE TCLI_Code = 'ULTRAFROID'"),
                    {QStringLiteral("48.3904, -4.4861")});

@@ -60,7 +60,7 @@ void appli(db::Database &d)
                   g);
     // The month's invoices of custom jobs: A0112's and its credit note, A0113's.
     const QVariantList factures[] = {
-        {QStringLiteral("F24051"), QStringLiteral("ULTRAFROID"), QDate(2024, 5, 28), 9800.0, 150.0, 1990.0,
+        {QStringLiteral("F24051"), QStringLiteral("ULTRAFROID"), QDate(2024, 5, 28), 9800.0, 150.0, 1960.0,
          QStringLiteral("A0112")},
         {QStringLiteral("A24051"), QStringLiteral("ULTRAFROID"), QDate(2024, 5, 30), -400.0, 0.0, -80.0,
          QStringLiteral("A0112")},

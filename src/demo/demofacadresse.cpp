@@ -25,7 +25,7 @@ void demoFactureAdresse(db::Database &appli)
             QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
                            "VALUES ('A0132', ?, ?)"),
             e);
-    // Invoiced to the Belgian customer, made out to its leasing company.
+    // Invoiced to the Belgian customer, made out to its leasing company, at the 0 % VAT code.
     appli.execute(
         QStringLiteral(
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
@@ -34,7 +34,7 @@ void demoFactureAdresse(db::Database &appli)
             "TFAC_NumCmdCli, TFAC_RSFact, TFAC_AdrFact1, TFAC_AdrFact2, TFAC_AdrFact3, TFAC_CodPFact, "
             "TFAC_VilleFact, TFAC_OptTextDevis, TFAC_OptCompo1, TFAC_OptCompo2, TFAC_OptCompo3, "
             "TFAC_OptCompo4) "
-            "VALUES ('F24120', 'VANDAMME', ?, 4200, 0, 0, 840, 'A0132', 'VIR', 'CPT', '1', '1', '1', 0, ?, "
+            "VALUES ('F24120', 'VANDAMME', ?, 4200, 0, 0, 0, 'A0132', 'VIR', 'CPT', '1', '1', 'EXO', 0, ?, "
             "'SPE', 'JD', 'LTB-2024-118', ?, ?, '', ?, '1050', 'Bruxelles', ?, ?, ?, ?, ?)"),
         {QDate(2024, 3, 28), false, QStringLiteral("Lease Trucks Benelux SA"),
          QStringLiteral("Service fournisseurs"), QStringLiteral("Avenue Louise 54"), false, true, true, true,
@@ -49,7 +49,7 @@ void demoFactureAdresse(db::Database &appli)
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
-                           "TFAC_DETAIL_Imput) VALUES ('F24120', ?, ?, ?, ?, ?, ?, 0, '1', '706000')"),
+                           "TFAC_DETAIL_Imput) VALUES ('F24120', ?, ?, ?, ?, ?, ?, 0, 'EXO', '706000')"),
             l);
 }
 

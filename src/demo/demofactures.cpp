@@ -1,5 +1,7 @@
 #include "demo/demofactures_p.h"
 
+#include "demo/demonumerotation_p.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -9,20 +11,13 @@
 
 namespace demo {
 
-void demoFacturesAffaires(db::Database &appli, const QString &data)
+void demoFacturesAffaires(db::Database &appli)
 {
     for (const char *numero : {"F24001", "F24003", "F24004"})
         appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_TypAff = 'SPE' WHERE TFAC_NumFact = ?"),
                       {QString::fromLatin1(numero)});
     // F24003 went to the sales ledger.
     appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_EXPORTE = ? WHERE TFAC_NumFact = 'F24003'"), {true});
-    // F24001's document was made: it is kept in the documents folder.
-    const QString documents = data + QStringLiteral("DOC_VOLSKAR/");
-    if (QDir().mkpath(documents)) {
-        QFile fac(documents + QStringLiteral("F24001.FAC"));
-        if (fac.open(QIODevice::WriteOnly))
-            fac.write("Facture F24001\n");
-    }
     // The verified pre-invoice of A0105: parts, a subtotal, labour, a subtotal.
     appli.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, "
                                  "TFAC_condpaie, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_MtTVA, "
@@ -44,6 +39,22 @@ void demoFacturesAffaires(db::Database &appli, const QString &data)
                                      "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Destocke) "
                                      "VALUES ('PF-A0105', ?, ?, ?, ?, ?, ?, '1', ?)"),
                       l + QVariantList{l.at(1) == QStringLiteral("M")});
+}
+
+void demoDocumentsFactures(const QString &data, const NumerosDemo &numeros)
+{
+    const QString documents = data + QStringLiteral("DOC_VOLSKAR/");
+    if (!QDir().mkpath(documents))
+        return;
+    const struct {
+        const char *cle, *titre;
+    } faits[] = {{"F24001", "Facture"}, {"A24002", "Avoir"}};
+    for (const auto &f : faits) {
+        const QString numero = numeros.value(QString::fromLatin1(f.cle));
+        QFile fac(documents + nomDocumentFacture(numero));
+        if (fac.open(QIODevice::WriteOnly))
+            fac.write(QString(QString::fromLatin1(f.titre) + QLatin1Char(' ') + numero + QLatin1Char('\n')).toUtf8());
+    }
 }
 
 } // namespace demo

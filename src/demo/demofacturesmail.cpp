@@ -1,6 +1,7 @@
 #include "demo/demofacturesmail_p.h"
 
 #include "db/database.h"
+#include "demo/demonumerotation_p.h"
 #include "word/application.h"
 #include "word/document.h"
 
@@ -9,7 +10,26 @@
 
 namespace demo {
 
-void demoFacturesMail(schema::Base base, db::Database &module, const QString &data)
+namespace {
+
+struct Facture {
+    const char *numero, *affaire;
+    QDate date;
+    double ht, port, frais;
+    bool editee;
+};
+const Facture factures[] = {
+    {"F24135", "A0136", QDate(2024, 7, 3), 8400, 0, 0, true},
+    {"F24136", "A0136", QDate(2024, 7, 17), 8400, 0, 0, true},
+    {"F24137", "A0137", QDate(2024, 7, 29), 1250, 90, 8.5, true},
+    {"F24138", "A0136", QDate(2024, 8, 6), 8400, 0, 0, true},
+    {"F24139", "A0137", QDate(2024, 8, 21), 2300, 0, 0, true},
+    {"F24140", "A0136", QDate(2024, 8, 28), 8400, 0, 0, false},
+};
+
+} // namespace
+
+void demoFacturesMail(schema::Base base, db::Database &module)
 {
     if (base != schema::Base::Appli)
         return;
@@ -26,20 +46,6 @@ void demoFacturesMail(schema::Base base, db::Database &module, const QString &da
                                       "TAFF_DatCrea, TAFF_LibOpe, TAFF_NatVeh, TAFF_Immatr, TAFF_NumDev) "
                                       "VALUES (?, 'F', 'TRANS02', 'M. Lefèvre', ?, ?, ?, ?, ?)"),
                        j);
-    struct Facture {
-        const char *numero, *affaire;
-        QDate date;
-        double ht, port, frais;
-        bool editee;
-    };
-    const Facture factures[] = {
-        {"F24135", "A0136", QDate(2024, 7, 3), 8400, 0, 0, true},
-        {"F24136", "A0136", QDate(2024, 7, 17), 8400, 0, 0, true},
-        {"F24137", "A0137", QDate(2024, 7, 29), 1250, 90, 8.5, true},
-        {"F24138", "A0136", QDate(2024, 8, 6), 8400, 0, 0, true},
-        {"F24139", "A0137", QDate(2024, 8, 21), 2300, 0, 0, true},
-        {"F24140", "A0136", QDate(2024, 8, 28), 8400, 0, 0, false},
-    };
     for (const Facture &f : factures) {
         const QString numero = QString::fromLatin1(f.numero);
         const double tva = f.ht * 0.2;
@@ -58,8 +64,16 @@ void demoFacturesMail(schema::Base base, db::Database &module, const QString &da
             QVariantList{numero,
                          QString(QStringLiteral("Travaux de l'affaire ") + QString::fromLatin1(f.affaire)),
                          f.ht});
+    }
+}
+
+void demoDocumentsFacturesMail(const QString &data, const QHash<QString, QString> &numeros)
+{
+    for (const Facture &f : factures) {
         if (!f.editee)
             continue;
+        const QString numero = numeros.value(QString::fromLatin1(f.numero));
+        const double tva = f.ht * 0.2;
         // The edited invoice's document, as the edition leaves it beside the database.
         word::Application app;
         word::Document *doc = app.add();
@@ -70,7 +84,7 @@ void demoFacturesMail(schema::Base base, db::Database &module, const QString &da
                                            QString::number(f.ht + f.port + f.frais, 'f', 2),
                                            QString::number(ttc - f.ht - f.port - f.frais, 'f', 2),
                                            QString::number(ttc, 'f', 2)));
-        doc->saveAs(data + numero.right(7) + QStringLiteral(".FAC"));
+        doc->saveAs(data + nomDocumentFacture(numero));
     }
 }
 

@@ -37,6 +37,13 @@ void demoImportsPrefacture(schema::Base base, db::Database &d)
                                      "TAFF_DETAIL_Ident, TAFF_DETAIL_DatSortieEff, TAFF_DETAIL_NumFact) "
                                      "VALUES ('A0122', ?, ?, ?, ?)"),
                       u);
+        // The invoice of the first unit, on the stop date.
+        d.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, "
+                                 "TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, "
+                                 "TFAC_condpaie, TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, "
+                                 "TFAC_Acompte, TFAC_TypAff) VALUES ('F24060', 'TRANS02', ?, 6500, 0, 0, 1300, "
+                                 "'A0122', 'VIR', '45N', '1', '1', '1', 0, ?, 'SPE')"),
+                  {kArrete, false});
         break;
     }
     case schema::Base::Stock: {

@@ -63,11 +63,11 @@ protected:
         QApplication::processEvents();
         w->DBG_Liste->fetchAll();
         for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
-            if (w->DBG_Liste->cellText(row, 1) == "F24004")
+            if (w->DBG_Liste->cellText(row, 1) == "202400001")
                 w->DBD_FAC->moveTo(row - 1);
         w->SST_Onglet->setTab(1);
         QApplication::processEvents();
-        ASSERT_EQ(w->CTX_FAC_NumFact->text(), "F24004");
+        ASSERT_EQ(w->CTX_FAC_NumFact->text(), "202400001");
         ASSERT_TRUE(w->Fiche_Modifiable);
     }
     void TearDown() override

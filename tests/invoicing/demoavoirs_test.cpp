@@ -14,11 +14,11 @@ TEST(DemoAvoirs, UnAvoirSoldeToutSonAffaire)
     Family f;
     auto appli = db::Database::open(f.data(), QStringLiteral("VOLSKAR.db"));
     const double avoir =
-        appli->scalar(QStringLiteral("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = 'A24052'")).toDouble();
+        appli->scalar(QStringLiteral("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = '202400014'")).toDouble();
     EXPECT_LT(avoir, 0);
-    EXPECT_EQ(appli->scalar(QStringLiteral("SELECT TFAC_NumFactRef FROM TFAC WHERE TFAC_NumFact = 'A24052'"))
+    EXPECT_EQ(appli->scalar(QStringLiteral("SELECT TFAC_NumFactRef FROM TFAC WHERE TFAC_NumFact = '202400014'"))
                   .toString(),
-              QStringLiteral("F24151"));
+              QStringLiteral("202400004"));
     // Before the credit note, the job's total; with it, nothing left.
     const double total = invoicing::Total_Facture_Affaire(*appli, QStringLiteral("A0138"));
     EXPECT_DOUBLE_EQ(total, 0);

@@ -25,7 +25,7 @@ TEST(DemoNumFact, UneNouvelleFactureContinueSaSerie)
     const struct {
         int sequence;
         QString attendu;
-    } cas[] = {{1, annee + "00003"}, {2, annee + "50001"}};
+    } cas[] = {{1, annee + "00004"}, {2, annee + "50001"}};
     for (const auto &c : cas) {
         db::Transaction t(*appli);
         EXPECT_EQ(invoicing::Calcul_NumFact(*appli, QString(), jour, {true, c.sequence}, p), c.attendu);

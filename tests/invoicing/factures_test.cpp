@@ -60,10 +60,10 @@ TEST(Factures, KindsOfRows)
     } cas[] = {
         {"PF-A0101", "SPE", 100, false, GenreFacture::Prefacture},
         {"pf-A0101", "", -5, false, GenreFacture::Prefacture},
-        {"A24001", "SPE", -150, false, GenreFacture::Avoir},
-        {"F24004", "SPE", 500, true, GenreFacture::Acompte},
-        {"F24001", "SPE", 2400, false, GenreFacture::FactureAffaire},
-        {"F24002", "", 0, false, GenreFacture::FactureAffaire}, // no origin: a custom job's
+        {"202400009", "SPE", -150, false, GenreFacture::Avoir},
+        {"202400001", "SPE", 500, true, GenreFacture::Acompte},
+        {"202400002", "SPE", 2400, false, GenreFacture::FactureAffaire},
+        {"202400006", "", 0, false, GenreFacture::FactureAffaire}, // no origin: a custom job's
         {"F24005", "STD", 10, false, GenreFacture::FactureProduits},
         {"F24006", "***", 10, false, GenreFacture::FactureProduits},
     };
@@ -149,7 +149,7 @@ TEST_P(Enregistrement, TheLinesFollowTheirHeader)
     EXPECT_EQ(lignes("F24010"), avant);
     // A number taken: nothing changes.
     const QStringList tout = fam->etat(2, {"TFAC", "TFAC_DETAIL"});
-    EXPECT_ANY_THROW(Renumeroter_Facture(appli(), "F24010", "F24001"));
+    EXPECT_ANY_THROW(Renumeroter_Facture(appli(), "F24010", "202400002"));
     EXPECT_EQ(fam->etat(2, {"TFAC", "TFAC_DETAIL"}), tout);
     // No such header: nothing written.
     EXPECT_FALSE(Renumeroter_Facture(appli(), "F99999", "F99998"));

@@ -141,7 +141,7 @@ TEST_P(Faffacpt, UneAffaireFactureeSeLitSeulement)
 {
     open("A0108");
     EXPECT_EQ(w->windowTitle(), "Acompte(s): Affaire A0108");
-    EXPECT_EQ(lignes(), (QStringList{"20/01/2024|500|F24004", "25/01/2024|800|", "05/02/2024|300|"}));
+    EXPECT_EQ(lignes(), (QStringList{"20/01/2024|500|202400001", "25/01/2024|800|", "05/02/2024|300|"}));
     EXPECT_EQ(w->CTX_TotAcpte->text(), "1600");
     EXPECT_EQ(w->DBG_Detail->headerText(FAFFACPT::ColNumAff), "N°  affaire");
     EXPECT_EQ(w->DBG_Detail->headerText(FAFFACPT::ColNumFact), "N° fact");

@@ -226,14 +226,14 @@ TEST_P(Favoir, ListsTheCreditNotesNewestFirst)
 {
     avoir("A24003", "CARRO01", -10.5, -2.1);
     open();
-    EXPECT_EQ(numeros(), QStringList({"A24003", "A24002", "A24001"}));
+    EXPECT_EQ(numeros(), QStringList({"A24003", "202400013", "202400009"}));
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
     EXPECT_FALSE(w->Mode_Ajout);
     EXPECT_EQ(w->DBG_Liste->headerText(8), "Mt T.T.C.");
     EXPECT_EQ(w->DBG_Liste->headerText(10), "Sur facture");
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(1, 8).toDouble(), -12.6);
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 8).toDouble(), -180);
-    EXPECT_EQ(w->DBG_Liste->cellText(3, 10), "F24001");
+    EXPECT_EQ(w->DBG_Liste->cellText(3, 10), "202400002");
     EXPECT_TRUE(w->DBG_Liste->colHidden(7));
     // No active site: no site asked, no site column.
     EXPECT_TRUE(w->DBG_Liste->colHidden(9));
@@ -314,18 +314,18 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
     avoir("202400002", "CARRO01", -20, -4);
     avoir("202500001", "TRANS02", -30, -6);
     open();
-    ASSERT_EQ(numeros(), QStringList({"A24002", "A24001", "202500001", "202400003", "202400002"}));
+    ASSERT_EQ(numeros(), QStringList({"202400013", "202400009", "202500001", "202400003", "202400002"}));
     ctx().ParamG_NumContinue = true;
 
     // Cancel of a new one goes back to the credit note shown, in consult mode.
-    fiche("A24001");
+    fiche("202400009");
     w->Cmd_ADD_Click();
     EXPECT_TRUE(w->Mode_Ajout);
     w->CTX_FAC_MtHT->setText("55");
     EXPECT_FALSE(w->close()); // something entered: save or cancel first
     w->Cmd_Annul_Click();
     EXPECT_FALSE(w->Mode_Ajout);
-    EXPECT_EQ(courante(), "A24001");
+    EXPECT_EQ(courante(), "202400009");
     EXPECT_EQ(w->windowTitle(), w->Caption_Form);
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-150");
     EXPECT_FALSE(ui::Saisie_En_Cours(w));
@@ -339,7 +339,7 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
     };
-    document(ui::Rep_Doc() + "/A24002.FAC");
+    document(ui::Rep_Doc() + "/2400013.FAC");
     document(core::Rep_Fichiers_Appli() + "2500001.FAC");
     forms::testing::reset();
     struct Cas {
@@ -347,7 +347,7 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
         QString message;
     };
     const QString edite = "Ce document a été édité - Suppression impossible";
-    const Cas refus[] = {{"A24002", edite},
+    const Cas refus[] = {{"202400013", edite},
                          {"202500001", edite},
                          {"202400002",
                           "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé"}};
@@ -365,15 +365,15 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
     EXPECT_EQ(numeros().size(), 5);
     forms::testing::queueAnswer(QMessageBox::Yes);
     w->Cmd_Delete_Click();
-    EXPECT_EQ(numeros(), QStringList({"A24002", "A24001", "202500001", "202400002"}));
+    EXPECT_EQ(numeros(), QStringList({"202400013", "202400009", "202500001", "202400002"}));
     EXPECT_EQ(courante(), "202400002");
     EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400002");
 
     // Refresh keeps the credit note shown and sees another workstation's rows.
-    fiche("A24001");
+    fiche("202400009");
     avoir("A24005", "CARRO01", -1, -0.2);
     w->CMD_REFRESH_Click();
-    EXPECT_EQ(courante(), "A24001");
+    EXPECT_EQ(courante(), "202400009");
     EXPECT_EQ(numeros().first(), "A24005");
     // In add mode, delete and refresh only beep.
     w->Cmd_ADD_Click();
@@ -395,15 +395,15 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
 
 TEST_P(Favoir, DeletingTheOnlyCreditNoteStartsANewOne)
 {
-    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'A24002'");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = '202400013'");
     const QString job = ctx().Db_Appli->scalar("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0108'").toString();
     open();
-    ASSERT_EQ(numeros(), QStringList({"A24001"}));
-    fiche("A24001");
+    ASSERT_EQ(numeros(), QStringList({"202400009"}));
+    fiche("202400009");
     forms::testing::queueAnswer(QMessageBox::Yes);
     w->Cmd_Delete_Click();
     EXPECT_TRUE(numeros().isEmpty());
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'A24001'").toInt(), 0);
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = '202400009'").toInt(), 0);
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
     EXPECT_TRUE(w->Mode_Ajout);
     // The job is left as it was.
@@ -413,13 +413,13 @@ TEST_P(Favoir, DeletingTheOnlyCreditNoteStartsANewOne)
 TEST_P(Favoir, TheListAndTheRecord)
 {
     open();
-    fiche("A24001");
+    fiche("202400009");
     // Shown as stored: nothing recomputed into the record, nothing to save.
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-150");
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "-30");
     EXPECT_EQ(w->CTX_MtTTC->text(), "-180");
     EXPECT_EQ(w->CTX_RS->text(), "Carrosserie Martin SARL");
-    EXPECT_EQ(w->CTX_NumFact->text(), "F24001");
+    EXPECT_EQ(w->CTX_NumFact->text(), "202400002");
     EXPECT_FALSE(w->CTX_FAC_MtHT->isEnabled());
     EXPECT_FALSE(w->BXC_TVA->isEnabled());
     EXPECT_TRUE(w->DBC_CLI->isHidden());
@@ -430,9 +430,9 @@ TEST_P(Favoir, TheListAndTheRecord)
     w->Form_KeyDown(&key);
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
     // A stored VAT that today's rate would not give is left alone.
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_MtTVA = -29.99 WHERE TFAC_NumFact = 'A24001'");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_MtTVA = -29.99 WHERE TFAC_NumFact = '202400009'");
     w->CMD_REFRESH_Click();
-    fiche("A24001");
+    fiche("202400009");
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "-29.99");
     EXPECT_FALSE(ui::Saisie_En_Cours(w));
     // A changed date is a pending change: F8 refuses.
@@ -444,10 +444,10 @@ TEST_P(Favoir, TheListAndTheRecord)
     EXPECT_EQ(messages(), QStringList({"Enregistrez ou Annulez d'abord votre saisie."}));
     // The removed customer of a credit note.
     w->Cmd_Annul_Click();
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodCli = 'PARTI' WHERE TFAC_NumFact = 'A24002'");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodCli = 'PARTI' WHERE TFAC_NumFact = '202400013'");
     w->CMD_REFRESH_Click();
     forms::testing::reset();
-    fiche("A24002");
+    fiche("202400013");
     EXPECT_TRUE(messages().contains("Le client n'est pas dans le fichier !"));
     EXPECT_EQ(w->CTX_RS->text(), "");
 }
@@ -490,29 +490,29 @@ TEST_P(Favoir, TheSequenceShown)
 TEST_P(Favoir, TheHandOff)
 {
     ctx().Appel_Facture = true;
-    ctx().Appel_NumFact = "A24001";
+    ctx().Appel_NumFact = "202400009";
     open();
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
-    EXPECT_EQ(courante(), "A24001");
-    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "A24001");
+    EXPECT_EQ(courante(), "202400009");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400009");
     EXPECT_FALSE(ctx().Appel_Facture);
     EXPECT_TRUE(ctx().Appel_NumFact.isEmpty());
     // During an entry the credit note handed over waits for its end.
     w->Cmd_ADD_Click();
     ctx().Appel_Facture = true;
-    ctx().Appel_NumFact = "A24002";
+    ctx().Appel_NumFact = "202400013";
     w->Form_Activate();
     EXPECT_TRUE(w->Mode_Ajout);
     EXPECT_FALSE(ctx().Appel_Facture);
     EXPECT_TRUE(ctx().Appel_NumFact.isEmpty());
     w->Cmd_Annul_Click();
-    EXPECT_EQ(courante(), "A24002");
+    EXPECT_EQ(courante(), "202400013");
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
     // An unknown number leaves the list where it was.
     ctx().Appel_Facture = true;
     ctx().Appel_NumFact = "NONE";
     w->Form_Activate();
-    EXPECT_EQ(courante(), "A24002");
+    EXPECT_EQ(courante(), "202400013");
 }
 
 // --- The record's entry
@@ -576,7 +576,7 @@ TEST_P(Favoir, AnUnexpectedFailureIsReportedAndTheWindowStays)
     open();
     w->Cmd_ADD_Click();
     ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL RENAME TO TFAC_DETAIL_X");
-    w->CTX_NumFact->setText("F24001");
+    w->CTX_NumFact->setText("202400002");
     forms::testing::reset();
     w->CMD_DetailFactRef_Click();
     ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL_X RENAME TO TFAC_DETAIL");
@@ -594,7 +594,7 @@ TEST_P(Favoir, AnUnexpectedFailureIsReportedAndTheWindowStays)
 TEST_P(Favoir, TheDates)
 {
     open();
-    fiche("A24001");
+    fiche("202400009");
     struct Cas {
         const char *texte;
         bool picker;
@@ -643,12 +643,12 @@ TEST_P(Favoir, TheCustomerComboTheAlertAndTheInvoiceList)
     QStringList factures;
     for (int row = 1; row <= w->DBG_RECHFAC->maxRows(); ++row)
         factures << w->DBG_RECHFAC->cellText(row, 1);
-    ASSERT_EQ(factures, QStringList({"F24004", "F24001"}));
+    ASSERT_EQ(factures, QStringList({"202400001", "202400002"}));
     w->DBG_RECHFAC_DblClick(0, 1); // the header: nothing
     EXPECT_TRUE(w->FRM_RECHFAC->isVisible());
     w->DBG_RECHFAC_DblClick(2, 1);
     EXPECT_FALSE(w->FRM_RECHFAC->isVisible());
-    EXPECT_EQ(w->CTX_NumFact->text(), "F24001");
+    EXPECT_EQ(w->CTX_NumFact->text(), "202400002");
     EXPECT_EQ(w->CTX_DatFact->text(), "10/02/2024");
     EXPECT_EQ(w->CTX_FAC_Numaff->text(), "A0108");
     EXPECT_EQ(w->CTX_TFAC_TypAff->text(), "SPE");
@@ -737,9 +737,9 @@ TEST_P(Favoir, TheLineChoice)
     EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
     w->CTX_NumFact->setText("NONE");
     w->CMD_DetailFactRef_Click();
-    w->CTX_NumFact->setText("F24003");
+    w->CTX_NumFact->setText("202400008");
     w->CMD_DetailFactRef_Click();
-    EXPECT_EQ(messages(), QStringList({"Facture NONE non trouvée !!!", "Facture F24003: Aucune ligne détail trouvée !!!"}));
+    EXPECT_EQ(messages(), QStringList({"Facture NONE non trouvée !!!", "Facture 202400008: Aucune ligne détail trouvée !!!"}));
     EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
 
     w->CTX_NumFact->setText("202400020");
@@ -795,7 +795,7 @@ TEST_P(Favoir, AReadOnlyProfileWritesNothing)
     EXPECT_TRUE(w->Cmd_Quitter->isEnabled());
     EXPECT_TRUE(w->Cmd_Annul->isEnabled());
     EXPECT_TRUE(w->CMD_REFRESH->isEnabled());
-    fiche("A24001");
+    fiche("202400009");
     w->Cmd_ADD_Click();
     EXPECT_FALSE(w->Mode_Ajout);
     forms::testing::queueAnswer(QMessageBox::Yes);

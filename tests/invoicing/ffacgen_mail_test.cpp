@@ -734,9 +734,9 @@ TEST_P(FfacgenMailPdf, TheDemoCustomersInvoices)
         GTEST_SKIP() << "the demo's documents lie beside its own database";
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
     open();
-    panneau(QStringLiteral("F24137"));
+    panneau(QStringLiteral("202400028"));
     EXPECT_EQ(grille().mid(0, 6),
-              (QStringList{"F24140", "F24139*", "F24138*", "F24137*", "F24136*", "F24135*"}));
+              (QStringList{"202400031", "202400030*", "202400029*", "202400028*", "202400027*", "202400025*"}));
     w->Ctx_Mult_Datdeb->setText(QStringLiteral("01/07/2024"));
     w->Ctx_Mult_Datfin->setText(QStringLiteral("31/08/2024"));
     fam->takeMessages();
@@ -749,15 +749,15 @@ TEST_P(FfacgenMailPdf, TheDemoCustomersInvoices)
     EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("90.00"));
     EXPECT_EQ(t.signet(QStringLiteral("MTHTFRAISFAC")), QStringLiteral("8.50"));
     // The multiple mail of every edited one, to the customer's billing address.
-    cocher({QStringLiteral("F24139"), QStringLiteral("F24137")});
+    cocher({QStringLiteral("202400030"), QStringLiteral("202400028")});
     w->Cmd_OK_MailMult_Click();
     EXPECT_TRUE(fam->takeMessages().isEmpty());
     const QStringList mails = messagesMail();
     ASSERT_EQ(mails.size(), 1);
     const QString eml = lire(brouillons() + mails.first());
     EXPECT_TRUE(eml.contains(QStringLiteral("To: factures@lefevre.example")));
-    EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"F24139.PDF\"")));
-    EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"F24137.PDF\"")));
+    EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"2400030.PDF\"")));
+    EXPECT_TRUE(eml.contains(QStringLiteral("filename=\"2400028.PDF\"")));
 }
 
 INSTANTIER_MOTEURS(FfacgenMail);

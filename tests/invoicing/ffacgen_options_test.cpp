@@ -42,8 +42,8 @@ protected:
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         ctx().Db_Appli->execute(
-            "DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051' "
-            "OR TFAC_NumFact LIKE 'F2412%'");
+            "DELETE FROM TFAC WHERE TFAC_NumFact IN ('202400019', '202400020', '202400021', '202400023', "
+            "'202400005', '202400007', '202400010', '202400011')");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -63,7 +63,7 @@ protected:
         forms::setDecimalMarkSetting(QChar());
     }
 
-    // The window on the sheet of F24004, the editable invoice of the cases.
+    // The window on the sheet of 202400001, the editable invoice of the cases.
     void ouvrir()
     {
         w = new FFACGEN;
@@ -74,11 +74,11 @@ protected:
         QApplication::processEvents();
         w->DBG_Liste->fetchAll();
         for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
-            if (w->DBG_Liste->cellText(row, 1) == "F24004")
+            if (w->DBG_Liste->cellText(row, 1) == "202400001")
                 w->DBD_FAC->moveTo(row - 1);
         w->SST_Onglet->setTab(1);
         QApplication::processEvents();
-        ASSERT_EQ(w->CTX_FAC_NumFact->text(), "F24004");
+        ASSERT_EQ(w->CTX_FAC_NumFact->text(), "202400001");
         w->Calcul_Totaux = [this] { ++calculs; };
     }
     QList<forms::CheckBox *> cases() const
@@ -317,7 +317,7 @@ TEST_P(FfacgenOptions, KeptForTheInvoiceSaveDroppedByItsCancel)
     const auto stockees = [] {
         auto rs = ctx().Db_Appli->openRecordset("SELECT TFAC_OptTextDevis, TFAC_OptCompo1, TFAC_OptCompo4, "
                                                 "TFAC_OptCompo2, TFAC_OptCompo3 FROM TFAC "
-                                                "WHERE TFAC_NumFact = 'F24004'",
+                                                "WHERE TFAC_NumFact = '202400001'",
                                                 {}, db::OpenMode::ReadOnly);
         QString s;
         for (int i = 0; i < 5; ++i)

@@ -119,11 +119,11 @@ TEST_P(Ffacgen, LoadsTheCustomJobInvoices)
 {
     open();
     // Custom-job invoices only, newest number first: no credit note, no pre-invoice.
-    EXPECT_EQ(numeros(), QStringList({"F24004", "F24003", "F24001"}));
+    EXPECT_EQ(numeros(), QStringList({"202400001", "202400008", "202400002"}));
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
     EXPECT_EQ(w->DBG_Liste->headerText(6), "HT Produits ");
     EXPECT_EQ(w->DBG_Liste->headerText(22), "Acpte");
-    // The computed totals of a row: F24001 is 2400 + 80 carriage, VAT 480 + 16.
+    // The computed totals of a row: 202400002 is 2400 + 80 carriage, VAT 480 + 16.
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 8).toDouble(), 2480);
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 12).toDouble(), 496);
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 13).toDouble(), 2976);
@@ -235,16 +235,16 @@ TEST_P(Ffacgen, TheHandOffs)
         int onglet;
         const char *numAffApres;
     } cas[] = {
-        {"invoice from a list", true, "F24001", "", false, "", "", "F24001", 1, ""},
-        {"invoice the list lacks", true, "F24099", "", false, "", "", "F24004", 1, ""},
-        {"invoice not in the filtered list", true, "F24001", "", false, "", "F24003", "F24003", 1, ""},
+        {"invoice from a list", true, "202400002", "", false, "", "", "202400002", 1, ""},
+        {"invoice the list lacks", true, "F24099", "", false, "", "", "202400001", 1, ""},
+        {"invoice not in the filtered list", true, "202400002", "", false, "", "202400008", "202400008", 1, ""},
         {"a number with an apostrophe", true, "F24'05", "", false, "", "", "F24'05", 1, ""},
-        {"an apostrophe the list lacks", true, "F24'01", "", false, "", "", "F24004", 1, ""},
-        {"job with two invoices: the higher", false, "", "A0108", true, "", "", "F24004", 1, ""},
-        {"job with one invoice", false, "", "A0102", true, "", "", "F24003", 1, ""},
-        {"job without invoice", false, "", "A0101", true, "", "", "F24004", 0, ""},
-        {"job with an apostrophe", false, "", "A0'08", true, "", "", "F24004", 0, ""},
-        {"job not handed by the job window", false, "", "A0102", false, "", "", "F24004", 0, "A0102"},
+        {"an apostrophe the list lacks", true, "F24'01", "", false, "", "", "202400001", 1, ""},
+        {"job with two invoices: the higher", false, "", "A0108", true, "", "", "202400001", 1, ""},
+        {"job with one invoice", false, "", "A0102", true, "", "", "202400008", 1, ""},
+        {"job without invoice", false, "", "A0101", true, "", "", "202400001", 0, ""},
+        {"job with an apostrophe", false, "", "A0'08", true, "", "", "202400001", 0, ""},
+        {"job not handed by the job window", false, "", "A0102", false, "", "", "202400001", 0, "A0102"},
         // The take-over numbers it at once (monthly numbering here, one sequence: no question).
         {"pre-invoice: taken over", false, "", "", false, "PF-A0105", "", "202404001", 1, ""},
     };
@@ -293,7 +293,7 @@ TEST_P(Ffacgen, AFailingHandOffIsReportedAndTheWindowStays)
     // The lines' table gone under the window: showing the invoice found fails.
     ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL RENAME TO TFAC_DETAIL_X");
     ctx().Appel_Facture = true;
-    ctx().Appel_NumFact = "F24001";
+    ctx().Appel_NumFact = "202400002";
     w->Form_Activate();
     ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL_X RENAME TO TFAC_DETAIL");
     bool piege = false;
@@ -305,10 +305,10 @@ TEST_P(Ffacgen, AFailingHandOffIsReportedAndTheWindowStays)
 
 TEST_P(Ffacgen, TheDisplayOfAnInvoice)
 {
-    // F24001: products 2400 (VAT 480), carriage 80 at 20 %, nothing paid.
+    // 202400002: products 2400 (VAT 480), carriage 80 at 20 %, nothing paid.
     open();
-    fiche("F24001");
-    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "F24001");
+    fiche("202400002");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400002");
     EXPECT_EQ(w->CTX_FAC_Numaff->text(), "A0108");
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), " 2 400.00"); // not trimmed
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "480.00");
@@ -328,11 +328,11 @@ TEST_P(Ffacgen, TheDisplayOfAnInvoice)
 
     // Null amounts and codes, an empty payment condition, a part paid, a second currency.
     ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_MtTVA = NULL, TFAC_FRAISTRANSP = NULL, TFAC_CodTVAport = NULL, "
-                            "TFAC_FRAISFAC = NULL, TFAC_condpaie = NULL, TFAC_REGLE = 100 WHERE TFAC_NumFact = 'F24004'");
+                            "TFAC_FRAISFAC = NULL, TFAC_condpaie = NULL, TFAC_REGLE = 100 WHERE TFAC_NumFact = '202400001'");
     ctx().ParamG_COEFFDEV = 2;
     ctx().ParamG_LIBDEV2 = "USD";
     w->DBD_FAC->refresh();
-    fiche("F24004");
+    fiche("202400001");
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "0.00");
     EXPECT_EQ(w->CTX_FAC_FraisTransp->text(), "0.00");
     EXPECT_EQ(w->CTX_FAC_FraisFac->text(), "0.00");
@@ -370,14 +370,14 @@ TEST_P(Ffacgen, TheSubtotalPass)
     open();
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
-        ctx().Db_Appli->execute("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24004'");
+        ctx().Db_Appli->execute("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = '202400001'");
         int n = 0;
         for (const Ligne &l : c.lignes)
             ctx().Db_Appli->execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                                     "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_Qte, "
-                                    "TFAC_DETAIL_PrixVenUnitHT) VALUES ('F24004', ?, ?, ?, ?, ?)",
+                                    "TFAC_DETAIL_PrixVenUnitHT) VALUES ('202400001', ?, ?, ?, ?, ?)",
                                     {++n, *l.type ? QVariant(l.type) : QVariant(), l.produit, l.qte, l.prix});
-        auto rs = ligneTfac("F24004");
+        auto rs = ligneTfac("202400001");
         EXPECT_TRUE(w->affiche_fact(*rs));
         ASSERT_EQ(w->DBG_Detail->maxRows(), int(c.totaux.size()));
         for (int row = 1; row <= w->DBG_Detail->maxRows(); ++row)
@@ -396,10 +396,10 @@ TEST_P(Ffacgen, TheSubtotalPass)
 TEST_P(Ffacgen, AnUnknownJobLeavesTheSheet)
 {
     open();
-    fiche("F24001");
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_NumAff = 'Z9999' WHERE TFAC_NumFact = 'F24004'");
+    fiche("202400002");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_NumAff = 'Z9999' WHERE TFAC_NumFact = '202400001'");
     forms::testing::reset();
-    auto rs = ligneTfac("F24004");
+    auto rs = ligneTfac("202400001");
     EXPECT_FALSE(w->affiche_fact(*rs));
     EXPECT_EQ(forms::testing::shownMessages(),
               QStringList({"Erreur interne : le n° d'affaire de cette facture est inconnu (Z9999)"}));
@@ -412,10 +412,10 @@ TEST_P(Ffacgen, TheSiteAndTheStatisticsCodes)
     stock::ouvre_stock();
     ctx().MultiSites = true;
     fam->run(1, "INSERT INTO TSITE (TSITE_Code, TSITE_Libelle) VALUES ('NORD', 'Atelier nord')");
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_Site = 'NORD', TFAC_Stat1 = 'CAR' WHERE TFAC_NumFact = 'F24001'");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_Site = 'NORD', TFAC_Stat1 = 'CAR' WHERE TFAC_NumFact = '202400002'");
     ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_Site = 'SUD', TFAC_Stat1 = 'EQU' WHERE TFAC_NumFact = 'PF-A0105'");
     open();
-    fiche("F24001");
+    fiche("202400002");
     EXPECT_FALSE(w->CTX_Fac_Site->isHidden());
     EXPECT_EQ(w->CTX_Fac_Site->text(), "Atelier nord");
     EXPECT_TRUE(w->CTX_Fac_Site->isReadOnly());
@@ -465,7 +465,7 @@ TEST_P(Ffacgen, ForeignCustomersAreInvoicedWithoutVat)
 
 TEST_P(Ffacgen, TheEditState)
 {
-    const QString beside = core::Rep_Fichiers_Appli() + "F24004.FAC";
+    const QString beside = core::Rep_Fichiers_Appli() + "2400001.FAC";
     const struct {
         const char *cas;
         const char *numero;
@@ -473,21 +473,21 @@ TEST_P(Ffacgen, TheEditState)
         bool creation;
         bool modifiable;
     } cas[] = {
-        {"document in the documents folder", "F24001", false, false, false},
-        {"exported", "F24003", false, false, false},
-        {"neither", "F24004", false, false, true},
-        {"document beside the database", "F24004", true, false, false},
-        {"creation mode, a document of the same number", "F24004", true, true, true},
+        {"document in the documents folder", "202400002", false, false, false},
+        {"exported", "202400008", false, false, false},
+        {"neither", "202400001", false, false, true},
+        {"document beside the database", "202400001", true, false, false},
+        {"creation mode, a document of the same number", "202400001", true, true, true},
     };
-    // F24001's document in the documents folder (the demo family has it there).
-    QFile document(ui::Rep_Doc() + "/F24001.FAC");
+    // 202400002's document in the documents folder (the demo family has it there).
+    QFile document(ui::Rep_Doc() + "/2400002.FAC");
     if (!document.exists()) {
         ASSERT_TRUE(QDir().mkpath(ui::Rep_Doc()));
         ASSERT_TRUE(document.open(QIODevice::WriteOnly));
         document.close();
     }
-    ASSERT_FALSE(QFile::exists(core::Rep_Fichiers_Appli() + "F24001.FAC"));
-    ASSERT_TRUE(QFile::exists(ui::Rech_Doc(core::Rep_Fichiers_Appli(), "F24001.FAC")));
+    ASSERT_FALSE(QFile::exists(core::Rep_Fichiers_Appli() + "2400002.FAC"));
+    ASSERT_TRUE(QFile::exists(ui::Rech_Doc(core::Rep_Fichiers_Appli(), "2400002.FAC")));
     open();
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
@@ -530,7 +530,7 @@ TEST_P(Ffacgen, TheEditState)
 TEST_P(Ffacgen, TheTabs)
 {
     open();
-    fiche("F24001");
+    fiche("202400002");
     EXPECT_TRUE(w->Pic_boutons_2->isVisible());
     EXPECT_TRUE(w->Pic_Boutons_5->isVisible());
     EXPECT_TRUE(w->Cmd_Editer_Mult->isHidden());
@@ -591,7 +591,7 @@ TEST_P(Ffacgen, TheQueryStackOverFiveSelections)
         EXPECT_DOUBLE_EQ(w->DBG_Liste->colWidthTwips(3), 1710);
         EXPECT_EQ(w->DBG_Liste->headerText(6), "HT Produits ");
     }
-    EXPECT_EQ(numeros(), QStringList({"F24004", "F24003", "F24001"}));
+    EXPECT_EQ(numeros(), QStringList({"202400001", "202400008", "202400002"}));
     EXPECT_EQ(w->Requete_Initiale, initiale);
 }
 
@@ -602,7 +602,7 @@ TEST_P(Ffacgen, AReadOnlyProfileEditsAndWritesNothing)
     open();
     EXPECT_EQ(w->Niveau_Acces, 1);
     const QStringList avant = fam->etat(2, {"TFAC", "TFAC_DETAIL"});
-    fiche("F24004");
+    fiche("202400001");
     EXPECT_FALSE(w->Fiche_Modifiable);
     for (forms::TextBox *b : w->champsModifiables())
         EXPECT_TRUE(b->isReadOnly()) << b->objectName().toStdString();
@@ -651,7 +651,7 @@ TEST_P(Ffacgen, OpensFromTheBandAndFromTheJobWindow)
     QApplication::setActiveWindow(f);
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     QApplication::processEvents();
-    EXPECT_EQ(f->DBD_FAC->value("TFAC_NumFact").toString(), "F24004");
+    EXPECT_EQ(f->DBD_FAC->value("TFAC_NumFact").toString(), "202400001");
     EXPECT_EQ(f->SST_Onglet->tab(), 1);
     EXPECT_TRUE(ctx().Appel_Externe);
     EXPECT_TRUE(ctx().Appel_NumAff.isEmpty());

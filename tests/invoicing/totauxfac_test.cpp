@@ -48,8 +48,8 @@ protected:
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         retirerFacturesAnnexes(*ctx().Db_Appli);
-        // F24004 (CARRO01) is the editable invoice of the cases, its own VAT code 20 %.
-        ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodTva = '1' WHERE TFAC_NumFact = 'F24004'");
+        // 202400001 (CARRO01) is the editable invoice of the cases, its own VAT code 20 %.
+        ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodTva = '1' WHERE TFAC_NumFact = '202400001'");
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -68,11 +68,11 @@ protected:
         QApplication::processEvents();
         w->DBG_Liste->fetchAll();
         for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
-            if (w->DBG_Liste->cellText(row, 1) == "F24004")
+            if (w->DBG_Liste->cellText(row, 1) == "202400001")
                 w->DBD_FAC->moveTo(row - 1);
         w->SST_Onglet->setTab(1);
         QApplication::processEvents();
-        ASSERT_EQ(w->CTX_FAC_NumFact->text(), "F24004");
+        ASSERT_EQ(w->CTX_FAC_NumFact->text(), "202400001");
         ASSERT_TRUE(w->Fiche_Modifiable);
     }
     void TearDown() override

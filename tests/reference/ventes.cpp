@@ -186,6 +186,7 @@ void VentesFamily::refuserEcriture(int module, const QString &table, const QStri
 
 void retirerFacturesAnnexes(db::Database &appli)
 {
-    appli.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact IN ('A24051', 'A24052') OR "
-                  "TFAC_NumFact BETWEEN 'F24110' AND 'F24199'");
+    appli.execute("DELETE FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' AND TFAC_NumFact NOT IN ("
+                  "'202400001', '202400002', '202400006', '202400008', '202400009', '202400013', '202400018', "
+                  "'202400022', '202400024', '202400026', '202600001', '202600002', '202600003', '202650000')");
 }

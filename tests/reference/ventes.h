@@ -42,8 +42,8 @@ private:
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info);
 
 // Removes the invoices and credit notes other demo steps add beside the invoice window's own
-// cases (the month F2405x, A24051 and the numbers from F24110 on, with A24052), whose lists those
-// cases check row by row.
+// cases (those of jobs A0108 and A0102, the direct sales of CARRO01 and VOLTRANS), whose lists
+// those cases check row by row.
 void retirerFacturesAnnexes(db::Database &appli);
 
 #define INSTANTIER_MOTEURS(Suite)                                                                            \
