@@ -1,0 +1,319 @@
+// The demo family as `volskar --create-demo` makes it: one workshop's year whose rows obey the
+// rules the windows check, and the README's account of it.
+#include "db/database.h"
+#include "demo/demo.h"
+#include "invoicing/factures.h"
+#include "invoicing/numerotationfac.h"
+#include "testsupport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// One demo family for the whole program: every check only reads it.
+class DemoFamille : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir;
+        QString error;
+        s_ok = demo::creerFamilleDemo(s_dir->path() + "demo", &error);
+        s_error = error.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ok) << s_error;
+        appli = db::Database::open(data(), "VOLSKAR.db", db::OpenMode::ReadOnly);
+    }
+    static QString data() { return s_dir->path() + "demo/data/"; }
+
+    // Every row the query gives, as "a|b|c" texts: a check lists what breaks its rule.
+    static QStringList rows(db::Database &d, const QString &sql)
+    {
+        const db::ResultRows r = d.readRows(sql);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList values;
+            for (int c = 0; c < r.columns().size(); ++c)
+                values << r.value(i, c).toString();
+            out << values.join('|');
+        }
+        return out;
+    }
+
+    invoicing::ParametresNumFact parametres()
+    {
+        return {appli->scalar("SELECT TPAR_NumContinue FROM TPAR").toBool(),
+                appli->scalar("SELECT TPAR_SeqFac2 FROM TPAR").toInt(),
+                appli->scalar("SELECT TPAR_SeqFac3 FROM TPAR").toInt()};
+    }
+
+    std::unique_ptr<db::Database> appli;
+    static testsupport::TempDir *s_dir;
+    static bool s_ok;
+    static std::string s_error;
+};
+
+testsupport::TempDir *DemoFamille::s_dir = nullptr;
+bool DemoFamille::s_ok = false;
+std::string DemoFamille::s_error;
+
+// Every invoice and credit note bears a number of the rule; each series (a year's sequence) runs
+// from its first counter without a gap, its dates never going back, and the program's own date
+// check accepts each number where it stands.
+TEST_F(DemoFamille, ChaqueSerieEstContinueDansLOrdreDesDates)
+{
+    const invoicing::ParametresNumFact p = parametres();
+    ASSERT_TRUE(p.numContinue);
+    const db::ResultRows r = appli->readRows(
+        "SELECT TFAC_NumFact, TFAC_DATFACT FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' ORDER BY TFAC_NumFact");
+    ASSERT_GT(r.size(), 20);
+    QMap<QString, QList<std::pair<qint64, QDate>>> series;
+    for (int i = 0; i < r.size(); ++i) {
+        const QString numero = r.value(i, 0).toString();
+        const QDate date = r.value(i, 1).toDate();
+        EXPECT_TRUE(invoicing::Numero_Conforme(numero, true)) << numero.toStdString();
+        EXPECT_EQ(numero.left(4).toInt(), date.year()) << numero.toStdString();
+        const invoicing::SerieNumFact serie = invoicing::Serie_Du_Numero(numero, p);
+        series[serie.premier].append({numero.right(5).toLongLong(), date});
+        const auto refus = invoicing::Controle_Date_NumFact(*appli, QString(), numero, date, p);
+        EXPECT_FALSE(refus.has_value()) << numero.toStdString() << ": "
+                                        << (refus ? refus->description().toStdString() : "");
+    }
+    ASSERT_GE(series.size(), 3); // two years of the first sequence, one of the second
+    for (auto s = series.cbegin(); s != series.cend(); ++s) {
+        qint64 attendu = s.key().right(5).toLongLong();
+        QDate avant;
+        for (const auto &[compteur, date] : s.value()) {
+            EXPECT_EQ(compteur, attendu) << "series from " << s.key().toStdString();
+            EXPECT_GE(date, avant) << "series from " << s.key().toStdString() << ", counter " << compteur;
+            attendu = compteur + 1;
+            avant = date;
+        }
+    }
+}
+
+// Each numbered invoice's products and VAT are those of its lines: each priced line's net amount
+// to the cent, lowered by the early-payment discount, the VAT of each code's summed base.
+TEST_F(DemoFamille, LEnteteDeChaqueFactureEgaleSesLignes)
+{
+    QMap<QString, double> taux;
+    const db::ResultRows t = appli->readRows("SELECT TTVA_Code, TTVA_Taux FROM TTVA");
+    for (int i = 0; i < t.size(); ++i)
+        taux[t.value(i, 0).toString().trimmed()] = t.value(i, 1).toDouble();
+    const db::ResultRows f = appli->readRows(
+        "SELECT TFAC_NumFact, TFAC_MtHT, TFAC_MtTVA, TFAC_TxESC FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%'");
+    const auto cents = [](double v) { return std::round(v * 100) / 100; };
+    for (int i = 0; i < f.size(); ++i) {
+        const QString numero = f.value(i, 0).toString();
+        const double escompte = 1 - f.value(i, 3).toDouble() / 100;
+        const db::ResultRows l = appli->readRows(
+            "SELECT TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA "
+            "FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? AND UPPER(TFAC_DETAIL_TypLig) <> 'X'",
+            {numero});
+        EXPECT_GT(l.size(), 0) << numero.toStdString() << " has no priced line";
+        QMap<QString, double> bases;
+        for (int j = 0; j < l.size(); ++j)
+            bases[l.value(j, 3).toString().trimmed()] +=
+                cents(l.value(j, 0).toDouble() * l.value(j, 1).toDouble() * (1 - l.value(j, 2).toDouble() / 100));
+        double produits = 0, tva = 0;
+        for (auto b = bases.cbegin(); b != bases.cend(); ++b) {
+            ASSERT_TRUE(taux.contains(b.key())) << numero.toStdString() << ": VAT code " << b.key().toStdString();
+            produits += b.value();
+            tva += cents(b.value() * escompte * taux.value(b.key()) / 100);
+        }
+        EXPECT_NEAR(f.value(i, 1).toDouble(), cents(produits * escompte), 0.005) << numero.toStdString();
+        EXPECT_NEAR(f.value(i, 2).toDouble(), tva, 0.005) << numero.toStdString();
+    }
+}
+
+// No pre-invoice, invoice, line, unit, down payment, hour or receipt names a job, a customer or an
+// invoice that the family does not hold.
+TEST_F(DemoFamille, AucuneReferenceNeManque)
+{
+    const struct {
+        const char *quoi;
+        const char *base; // the database the query runs on, with the program's attached as "a"
+        const char *sql;
+    } cas[] = {
+        {"invoice or pre-invoice of no job", "VOLSKAR.db",
+         "SELECT TFAC_NumFact, TFAC_NumAff FROM TFAC WHERE COALESCE(TFAC_NumAff, '') NOT IN ('', '*') "
+         "AND TFAC_NumAff NOT IN (SELECT TAFF_Numaff FROM TAFF)"},
+        {"invoice of no customer", "VOLSKAR.db",
+         "SELECT TFAC_NumFact, TFAC_CodCli FROM TFAC WHERE TFAC_CodCli NOT IN (SELECT TCLI_Code FROM TCLI)"},
+        {"job of no customer", "VOLSKAR.db",
+         "SELECT TAFF_Numaff, TAFF_CodCli FROM TAFF WHERE TAFF_CodCli NOT IN (SELECT TCLI_Code FROM TCLI)"},
+        {"line of no invoice", "VOLSKAR.db",
+         "SELECT DISTINCT TFAC_DETAIL_NumFact FROM TFAC_DETAIL "
+         "WHERE TFAC_DETAIL_NumFact NOT IN (SELECT TFAC_NumFact FROM TFAC)"},
+        {"credit note of no invoice", "VOLSKAR.db",
+         "SELECT TFAC_NumFact, TFAC_NumFactRef FROM TFAC WHERE COALESCE(TFAC_NumFactRef, '') <> '' "
+         "AND TFAC_NumFactRef NOT IN (SELECT TFAC_NumFact FROM TFAC)"},
+        {"unit of no job", "VOLSKAR.db",
+         "SELECT TAFF_DETAIL_Numaff FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff NOT IN (SELECT TAFF_Numaff FROM TAFF)"},
+        {"unit invoiced by no invoice", "VOLSKAR.db",
+         "SELECT TAFF_DETAIL_Numaff, TAFF_DETAIL_NumFact FROM TAFF_DETAIL "
+         "WHERE COALESCE(TAFF_DETAIL_NumFact, '') <> '' AND TAFF_DETAIL_NumFact NOT IN (SELECT TFAC_NumFact FROM TFAC)"},
+        {"down payment of no job or invoice", "VOLSKAR.db",
+         "SELECT TAFF_ACPTE_NumAff, TAFF_ACPTE_NumFact FROM TAFF_ACPTE "
+         "WHERE TAFF_ACPTE_NumAff NOT IN (SELECT TAFF_Numaff FROM TAFF) OR (COALESCE(TAFF_ACPTE_NumFact, '') <> '' "
+         "AND TAFF_ACPTE_NumFact NOT IN (SELECT TFAC_NumFact FROM TFAC))"},
+        {"hours of no job", "OSKEVARD.db",
+         "SELECT THEU_NumAff FROM THEU WHERE SUBSTR(THEU_NumAff, 1, 5) NOT IN (SELECT TAFF_Numaff FROM a.TAFF)"},
+        {"receipt of no job or invoice", "ENCAISSE.db",
+         "SELECT TENC_DETAIL_NumAff, TENC_DETAIL_NumFact FROM TENC_DETAIL "
+         "WHERE TRIM(COALESCE(TENC_DETAIL_NumAff, '')) NOT IN ('', '*') "
+         "AND TENC_DETAIL_NumAff NOT IN (SELECT TAFF_Numaff FROM a.TAFF) OR (COALESCE(TENC_DETAIL_NumFact, '') <> '' "
+         "AND TENC_DETAIL_NumFact NOT IN (SELECT TFAC_NumFact FROM a.TFAC))"},
+    };
+    for (const auto &c : cas) {
+        auto d = db::Database::open(data(), c.base, db::OpenMode::ReadOnly);
+        d->execute("ATTACH DATABASE ? AS a", {QString(data() + "VOLSKAR.db")});
+        EXPECT_EQ(rows(*d, c.sql), QStringList()) << c.quoi;
+    }
+}
+
+// A job is invoiced when its invoices are (but for one invoiced unit by unit, or wholly
+// credited); pre-invoiced or verified when it has its pre-invoice.
+TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)
+{
+    const db::ResultRows r = appli->readRows("SELECT TAFF_Numaff, TAFF_Etat FROM TAFF");
+    for (int i = 0; i < r.size(); ++i) {
+        const QString job = r.value(i, 0).toString(), etat = r.value(i, 1).toString().trimmed();
+        const db::ResultRows f = appli->readRows(
+            "SELECT TFAC_NumFact, TFAC_TypAff, TFAC_MtHT, TFAC_Acompte, TFAC_FRAISTRANSP FROM TFAC WHERE TFAC_NumAff = ?",
+            {job});
+        int factures = 0;
+        bool prefacture = false;
+        double net = 0;
+        for (int j = 0; j < f.size(); ++j) {
+            const auto genre = invoicing::Genre_Facture(f.value(j, 0).toString(), f.value(j, 1).toString(),
+                                                        f.value(j, 2).toDouble(), f.value(j, 3).toBool());
+            prefacture |= genre == invoicing::GenreFacture::Prefacture;
+            factures += genre == invoicing::GenreFacture::FactureAffaire;
+            if (genre == invoicing::GenreFacture::FactureAffaire || genre == invoicing::GenreFacture::Avoir)
+                net += f.value(j, 2).toDouble() + f.value(j, 4).toDouble();
+        }
+        const int unitesOuvertes =
+            appli->scalar("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? "
+                          "AND COALESCE(TAFF_DETAIL_NumFact, '') = ''",
+                          {job})
+                .toInt();
+        if (etat == "F") {
+            EXPECT_GT(factures, 0) << job.toStdString() << " invoiced without an invoice";
+        } else if (factures > 0) {
+            EXPECT_TRUE(unitesOuvertes > 0 || net <= 0)
+                << job.toStdString() << " in state '" << etat.toStdString() << "' with its invoices";
+        }
+        if (etat == "P" || etat == "V") {
+            EXPECT_TRUE(prefacture) << job.toStdString() << " in state " << etat.toStdString() << " without pre-invoice";
+        }
+    }
+}
+
+// Every customer a document prints (an invoice's, a job's) has the postal address and the billing
+// name its templates print.
+TEST_F(DemoFamille, ChaqueClientDUnDocumentASonAdresse)
+{
+    EXPECT_EQ(rows(*appli, "SELECT TCLI_Code FROM TCLI WHERE (TCLI_Code IN (SELECT TFAC_CodCli FROM TFAC) "
+                           "OR TCLI_Code IN (SELECT TAFF_CodCli FROM TAFF)) AND (COALESCE(TCLI_Adr1, '') = '' "
+                           "OR COALESCE(TCLI_CodP, '') = '' OR COALESCE(TCLI_Ville, '') = '' "
+                           "OR COALESCE(TCLI_RSFact, '') = '' OR COALESCE(TCLI_AdrFact1, '') = '' "
+                           "OR COALESCE(TCLI_VilleFact, '') = '')"),
+              QStringList());
+    // The foreign customers' sales go at a 0 % code, which the VAT table holds.
+    EXPECT_GT(appli->scalar("SELECT COUNT(*) FROM TFAC JOIN TTVA ON TTVA_Code = TFAC_CodTVA JOIN TCLI ON "
+                            "TCLI_Code = TFAC_CodCli WHERE TTVA_Taux = 0 AND TCLI_Pays <> 'F'")
+                  .toInt(),
+              0);
+}
+
+// The README's demo paragraph states counts ("8 customers, ...") that are those of the demo.
+TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
+{
+    QFile readme(QStringLiteral(VOLSKAR_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString texte = QString::fromUtf8(readme.readAll()).simplified();
+    const QRegularExpressionMatch phrase =
+        QRegularExpression(QStringLiteral("The demo holds ([^.]*)\\.")).match(texte);
+    ASSERT_TRUE(phrase.hasMatch()) << "no sentence \"The demo holds ...\" in README.md";
+    // "8 customers, 38 custom jobs, ... and 5 credit notes"
+    QMap<QString, int> ecrit;
+    const QRegularExpression element(QStringLiteral("^(?:and )?(\\d+) (.+)$"));
+    for (const QString &e : phrase.captured(1).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch m = element.match(e.trimmed());
+        EXPECT_TRUE(m.hasMatch()) << "not a count: " << e.toStdString();
+        ecrit[m.captured(2)] = m.captured(1).toInt();
+    }
+    const auto compte = [&](const char *base, const char *sql) {
+        auto d = db::Database::open(data(), base, db::OpenMode::ReadOnly);
+        return d->scalar(sql).toInt();
+    };
+    const auto genre = [&](invoicing::GenreFacture g) {
+        const db::ResultRows f = appli->readRows("SELECT TFAC_NumFact, TFAC_TypAff, TFAC_MtHT, TFAC_Acompte FROM TFAC");
+        int n = 0;
+        for (int i = 0; i < f.size(); ++i)
+            n += invoicing::Genre_Facture(f.value(i, 0).toString(), f.value(i, 1).toString(),
+                                          f.value(i, 2).toDouble(), f.value(i, 3).toBool()) == g;
+        return n;
+    };
+    const QMap<QString, int> demo{
+        {"customers", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TCLI")},
+        {"custom jobs", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TAFF")},
+        {"quotes", compte("TELUMBRA.db", "SELECT COUNT(*) FROM TDOS")},
+        {"articles", compte("LURIMBAS.db", "SELECT COUNT(*) FROM TARTI")},
+        {"pre-invoices", genre(invoicing::GenreFacture::Prefacture)},
+        {"custom-job invoices", genre(invoicing::GenreFacture::FactureAffaire)},
+        {"down-payment invoices", genre(invoicing::GenreFacture::Acompte)},
+        {"product invoices", genre(invoicing::GenreFacture::FactureProduits)},
+        {"credit notes", genre(invoicing::GenreFacture::Avoir)},
+    };
+    EXPECT_EQ(ecrit, demo);
+}
+
+// The base family holds what an installation leaves (parameters, counters, code tables, VAT
+// codes, sections, calendar, the administrator) and none of the story's rows.
+TEST(FamilleBase, LesParametresSansLHistoire)
+{
+    testsupport::TempDir dir;
+    QString error;
+    ASSERT_TRUE(demo::creerFamilleBase(dir.path() + "base", &error)) << error.toStdString();
+    const QString data = dir.path() + "base/data/";
+    const struct {
+        const char *base, *table;
+        bool rempli;
+    } cas[] = {
+        {"VOLSKAR.db", "TPAR", true},   {"VOLSKAR.db", "TSEQ", true},   {"VOLSKAR.db", "TTVA", true},
+        {"VOLSKAR.db", "TETAT", true},  {"VOLSKAR.db", "TZPR", true},   {"OSKEVARD.db", "TSEC", true},
+        {"OSKEVARD.db", "TCAL", true},  {"LURIMBAS.db", "TPARA", true}, {"VOLSKAR.db", "TCLI", false},
+        {"VOLSKAR.db", "TAFF", false},  {"VOLSKAR.db", "TFAC", false},  {"LURIMBAS.db", "TARTI", false},
+        {"LURIMBAS.db", "TMVTS", false}, {"TELUMBRA.db", "TDOS", false}, {"OSKEVARD.db", "THEU", false},
+    };
+    for (const auto &c : cas) {
+        auto d = db::Database::open(data, c.base, db::OpenMode::ReadOnly);
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).toInt() > 0, c.rempli)
+            << c.base << " " << c.table;
+    }
+    auto appli = db::Database::open(data, "VOLSKAR.db", db::OpenMode::ReadOnly);
+    EXPECT_EQ(appli->scalar("SELECT MAX(TSEQ_NumCourAffFAB) FROM TSEQ").toInt(), 0);
+    for (const char *fichier : {"base/DBPATH.db", "base/MAVRILEK.ini", "base/data/BDTRAD.db", "base/data/GRESSAL.db",
+                                "base/EvolutionV95.db", "base/VOLSKAR"})
+        EXPECT_TRUE(QFile::exists(dir.path() + fichier)) << fichier;
+    // A folder that exists is left alone.
+    EXPECT_FALSE(demo::creerFamilleBase(dir.path() + "base", &error));
+    EXPECT_TRUE(error.contains("existe déjà")) << error.toStdString();
+}
+
+} // namespace
