@@ -278,7 +278,7 @@ void FAVOIR::construireListe(QWidget *page)
     DBG_Liste->setToolTip(QStringLiteral("Liste des avoirs"));
     v->addWidget(DBG_Liste);
     DBG_Liste->setDataSource(DBD_FAC);
-    DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° avoir"), 1100, -1},
+    DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° avoir"), 1250, -1},
                            {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
                            {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° aff."), 800, -1},
                            {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 1400, -1},

@@ -294,7 +294,7 @@ void FFACGEN::construireListe(QWidget *page)
     v->addWidget(DBG_Liste);
     DBG_Liste->setDataSource(DBD_FAC);
     // The stored columns, and the computed ones that the list's row computation fills.
-    DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° fact."), 1000, -1},
+    DBG_Liste->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° fact."), 1250, -1},
                            {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
                            {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° aff."), 800, -1},
                            {QStringLiteral("TFAC_CodCli"), QStringLiteral("Client"), 1400, -1},

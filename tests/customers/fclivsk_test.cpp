@@ -615,7 +615,7 @@ TEST(FCLIVSK, AFailureAtTheLastRewriteLeavesEveryDatabaseAsItWas)
     EXPECT_TRUE(shown.at(1).startsWith("Proc. FCLI/cmd_update_click : ")) << shown.at(1).toStdString();
     EXPECT_EQ(references(f, "CARRO01"), avant);
     EXPECT_EQ(references(f, "MARTIN01"), (QList<int>{0, 0, 0, 0, 0}));
-    EXPECT_TRUE(f.value("SELECT TCLI_TEL FROM TCLI WHERE TCLI_Code = 'CARRO01'").isNull());
+    EXPECT_EQ(f.value("SELECT TCLI_TEL FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString(), "02 99 00 00 01");
     // What was typed is still there to save once the cause is gone.
     EXPECT_EQ(w.CTX_CLI_Code->text(), "MARTIN01");
     EXPECT_EQ(w.CTX_CLI_Tel->text(), "02 99 99 99 99");

@@ -1,4 +1,4 @@
-// The invoice document composer: its rules, its stages on the demo family's invoice 202400002 (job
+// The invoice document composer: its rules, its stages on the demo family's invoice F24001 (job
 // A0108) read back from the saved .docx, and the two windows' commands that run it.
 #include "core/context.h"
 #include "core/menuvskr.h"
@@ -60,7 +60,7 @@ namespace {
 TEST(CompoFacRegles, DocumentAndQuoteFileNames)
 {
     EXPECT_EQ(Nom_Document_Facture("F2024000123", false), "4000123.FAC");
-    EXPECT_EQ(Nom_Document_Facture("202400002", false), "2400002.FAC"); // shorter: the whole number
+    EXPECT_EQ(Nom_Document_Facture("F24001", false), "F24001.FAC"); // shorter: the whole number
     EXPECT_EQ(Nom_Document_Facture("PF-A0108", true), "PF-A0108.PREFAC");
     const struct {
         const char *numero, *fichier;
@@ -372,6 +372,8 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
+        // The cases are written on the demo's invoices under their keys of before the numbering.
+        numerosAnterieurs(*fam);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -390,7 +392,7 @@ protected:
         QFile::remove(dossier + "FACGEN.dotx");
         QFile::remove(dossier + "FACGENSimple.dotx");
         // The demo's documents of the invoice composed here go.
-        for (const char *nom : {"2400002.FAC", "PF-A0101.PREFAC"})
+        for (const char *nom : {"F24001.FAC", "PF-A0101.PREFAC"})
             while (QFile::exists(ui::Rech_Doc(dossier, nom)))
                 QFile::remove(ui::Rech_Doc(dossier, nom));
         // With its placeholders, which tell a place left alone from one written empty.
@@ -431,7 +433,7 @@ protected:
     void sources(SourceComposition &src, bool apercu = false)
     {
         core::Context &c = ctx();
-        fac = c.Db_Appli->openRecordset("SELECT * FROM TFAC WHERE TFAC_NumFact = '202400002'", {},
+        fac = c.Db_Appli->openRecordset("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'", {},
                                         db::OpenMode::ReadOnly);
         aff = c.Db_Appli->openTable("TAFF", db::OpenMode::ReadOnly);
         aff->setIndex("PrimaryKey");
@@ -441,7 +443,7 @@ protected:
         src.apercu = apercu;
         src.facture = fac.get();
         src.affaire = aff.get();
-        src.numFact = "202400002";
+        src.numFact = "F24001";
         src.codCli = fac->text("TFAC_CodCli");
         src.numAff = "A0108";
         src.qteAff = "1";
@@ -619,7 +621,7 @@ TEST_P(CompoFac, TotalsPaymentsInsuranceSecondCurrencyAndTerms)
         SCOPED_TRACE(c.nom);
         fam->run(2,
                  "UPDATE TFAC SET TFAC_REGLE = ?, TFAC_condpaie = ?, TFAC_ModRegl = ?, TFAC_CodTVA = '1' "
-                 "WHERE TFAC_NumFact = '202400002'",
+                 "WHERE TFAC_NumFact = 'F24001'",
                  {c.regle, c.cond, c.mode});
         fam->run(2,
                  "UPDATE TAFF SET TAFF_Assur_PEC = ?, TAFF_Assur_Vetuste = ?, TAFF_Assur_Franchise = ?, "
@@ -652,7 +654,7 @@ TEST_P(CompoFac, VatBreakdownEscompteAndDetailTotals)
 {
     for (const bool valorise : {true, false}) {
         SCOPED_TRACE(valorise ? "valued print" : "no valued print");
-        fam->run(2, "UPDATE TFAC SET TFAC_OptCompo3 = ?, TFAC_CodTVA = '1' WHERE TFAC_NumFact = '202400002'",
+        fam->run(2, "UPDATE TFAC SET TFAC_OptCompo3 = ?, TFAC_CodTVA = '1' WHERE TFAC_NumFact = 'F24001'",
                  {valorise});
         SourceComposition src;
         sources(src);
@@ -710,7 +712,7 @@ TEST_P(CompoFac, BodyBookmarksAndTheDescription)
         SCOPED_TRACE(c.detail);
         fam->run(2,
                  "UPDATE TFAC SET TFAC_OptCompo1 = ?, TFAC_OptCompo4 = ?, TFAC_OptTextDevis = ?, "
-                 "TFAC_Stat1 = 'ZZZ' WHERE TFAC_NumFact = '202400002'",
+                 "TFAC_Stat1 = 'ZZZ' WHERE TFAC_NumFact = 'F24001'",
                  {c.tech, c.comm, true});
         SourceComposition src;
         sources(src);
@@ -753,7 +755,7 @@ TEST_P(CompoFac, TheQuoteTextFoundOrNot)
     const QString devis = dossier + "devis/";
     QDir().mkpath(devis);
     ctx().Rep_Devis = devis;
-    fam->run(2, "UPDATE TFAC SET TFAC_OptCompo1 = ?, TFAC_OptTextDevis = ? WHERE TFAC_NumFact = '202400002'",
+    fam->run(2, "UPDATE TFAC SET TFAC_OptCompo1 = ?, TFAC_OptTextDevis = ? WHERE TFAC_NumFact = 'F24001'",
              {true, true});
     fam->run(2, "UPDATE TAFF SET TAFF_DetailOpe = 'Détail technique' WHERE TAFF_Numaff = 'A0108'");
     const struct {
@@ -804,7 +806,7 @@ TEST_P(CompoFac, ABinaryQuoteDocumentThroughLibreOffice)
         word::LibreOffice().convert({{devis + "devis.docx", devis + "devis.doc"}}, "doc:MS Word 97", &erreur))
         << erreur.toStdString();
     ASSERT_TRUE(QFile::rename(devis + "devis.doc", devis + "00012345.DEV"));
-    fam->run(2, "UPDATE TFAC SET TFAC_OptTextDevis = ? WHERE TFAC_NumFact = '202400002'", {true});
+    fam->run(2, "UPDATE TFAC SET TFAC_OptTextDevis = ? WHERE TFAC_NumFact = 'F24001'", {true});
     fam->run(2, "UPDATE TAFF SET TAFF_NUMDEV = 'DEV00012345' WHERE TAFF_Numaff = 'A0108'");
     SourceComposition src;
     sources(src);
@@ -883,7 +885,7 @@ TEST_P(CompoFac, ABoxWithoutANumberStopsBeforeTheSave)
     SourceComposition src;
     sources(src);
     src.port = "douze";
-    const QString chemin = ui::Rech_Doc(dossier, "2400002.FAC");
+    const QString chemin = ui::Rech_Doc(dossier, "F24001.FAC");
     office::WordObject w;
     EXPECT_FALSE(Composer_Document(w, src));
     EXPECT_FALSE(QFile::exists(chemin));
@@ -948,17 +950,17 @@ protected:
 
 TEST_P(CompoFenetre, EditerComposesSavesAndLocksTheInvoice)
 {
-    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = '202400021'");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
     catalogue();
     ouvrir();
     EXPECT_TRUE(fen->Cmd_Editer->isEnabled());
-    const QString chemin = ui::Rech_Doc(dossier, "2400002.FAC");
+    const QString chemin = ui::Rech_Doc(dossier, "F24001.FAC");
 
     // The refusals: nothing composed.
     fen->SST_Onglet->setTab(0);
     fen->Cmd_Editer_Click();
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
-    fiche("202400002");
+    fiche("F24001");
     fen->Saisie_Modifiee = true;
     fen->Cmd_Editer_Click();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Enregistrez ou annulez d'abord votre saisie"});
@@ -977,7 +979,7 @@ TEST_P(CompoFenetre, EditerComposesSavesAndLocksTheInvoice)
     EXPECT_FALSE(fen->Fiche_Modifiable);
     EXPECT_EQ(signet(chemin, "SHTNET").trimmed(), "2 400.00");
     // The header filled from the customer, the work sub-type typed over its bookmark.
-    EXPECT_TRUE(entetes(chemin).contains("FACTURE N° 202400002")) << entetes(chemin).toStdString();
+    EXPECT_TRUE(entetes(chemin).contains("FACTURE N° F24001")) << entetes(chemin).toStdString();
     EXPECT_FALSE(entetes(chemin).contains("Travaux XXXX"));
     // Every bookmark looked for is recorded under the composing form.
     EXPECT_EQ(formesCatalogue(), QStringList{"FFACGEN"});
@@ -1016,25 +1018,25 @@ TEST_P(CompoFenetre, AReadOnlyProfileMakesNoDocument)
     fen->show();
     QApplication::processEvents();
     ASSERT_EQ(fen->Niveau_Acces, 1);
-    fiche("202400002");
+    fiche("F24001");
     forms::testing::reset();
     // Called whatever the button's state: the document would lock the invoice.
     fen->Cmd_Editer_Click();
     EXPECT_EQ(forms::testing::shownMessages().size(), 1);
-    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "2400002.FAC")));
+    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "F24001.FAC")));
     EXPECT_FALSE(fen->App_Word);
 }
 
 TEST_P(CompoFenetre, AnUnknownCustomerStopsTheComposition)
 {
-    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = '202400021'");
-    fam->run(2, "UPDATE TFAC SET TFAC_CodCli = 'ZZPARTI' WHERE TFAC_NumFact = '202400002'");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
+    fam->run(2, "UPDATE TFAC SET TFAC_CodCli = 'ZZPARTI' WHERE TFAC_NumFact = 'F24001'");
     ouvrir();
-    fiche("202400002");
+    fiche("F24001");
     forms::testing::reset();
     fen->Cmd_Editer_Click();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Le client n'existe plus"});
-    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "2400002.FAC")));
+    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "F24001.FAC")));
     EXPECT_FALSE(fen->App_Word);
 }
 
@@ -1082,7 +1084,7 @@ TEST_P(CompoFenetre, ThePreInvoicePreview)
 
 TEST_P(CompoFenetre, TheDemoInvoicesCompose)
 {
-    for (const char *nom : {"2400005.FAC", "2400007.FAC", "2400011.FAC"})
+    for (const char *nom : {"F24125.FAC", "F24126.FAC", "F24127.FAC"})
         while (QFile::exists(ui::Rech_Doc(dossier, nom)))
             QFile::remove(ui::Rech_Doc(dossier, nom));
     ouvrir();
@@ -1096,25 +1098,25 @@ TEST_P(CompoFenetre, TheDemoInvoicesCompose)
     };
     // The insured job: the carriage at the rate of code 1 (19.6 here), the shares of the customer
     // and the insurer.
-    const QString assure = composer("202400005");
+    const QString assure = composer("F24125");
     EXPECT_EQ(signet(assure, "STTC").trimmed(), "1 259.80");
     EXPECT_EQ(signet(assure, "ASSURDUCLI"), "450.00"); // 200 VAT + 100 depreciation + 150 deductible
     EXPECT_EQ(signet(assure, "ASSURDUASS"), "809.80");
     EXPECT_EQ(signet(assure, "DATREGL"), "10/05/2024");
     // The quote's text in the description.
-    const QString devis = composer("202400007");
+    const QString devis = composer("F24126");
     EXPECT_TRUE(wt::Xml(devis, "word/document.xml").text().contains("Isolation 80 mm."));
     EXPECT_EQ(signet(devis, "SRESTEDU"), "17 200.00");
     // Three units: the bookmarks' row and two rows appended.
-    EXPECT_EQ(lignesTableau(composer("202400011"), "Livré le").mid(1),
+    EXPECT_EQ(lignesTableau(composer("F24127"), "Livré le").mid(1),
               QStringList({"JK-131-CD|VF71350001|11/03/2024", "JK-132-CD|VF71350002|18/03/2024",
                            "JK-133-CD|VF71350003|25/03/2024"}));
     // Parts, labour, subtotals, two packages in a row and a note: code, label and net amount of
     // each row.
-    while (QFile::exists(ui::Rech_Doc(dossier, "2400012.FAC")))
-        QFile::remove(ui::Rech_Doc(dossier, "2400012.FAC"));
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24160.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24160.FAC"));
     QStringList rangs;
-    for (const QString &r : rangsDetail(composer("202400012")))
+    for (const QString &r : rangsDetail(composer("F24160")))
         rangs << r.section('|', 0, 1) + '|' + r.section('|', 7, 7);
     EXPECT_EQ(rangs, QStringList({"**Pièces||", "CAISSE-ISO|Caisse isotherme|3 040.00", "**Main d'oeuvre||",
                                   "|Pose de la caisse|500.00", "**|Sous-total caisse|3 540.00",
@@ -1123,9 +1125,9 @@ TEST_P(CompoFenetre, TheDemoInvoicesCompose)
                                   "**Notes||", "NOTE|Garantie deux ans pièces et main d'oeuvre|"}))
         << rangs.join("\n").toStdString();
     // The invoice made out to a billing name of its own: its header names it.
-    while (QFile::exists(ui::Rech_Doc(dossier, "2400010.FAC")))
-        QFile::remove(ui::Rech_Doc(dossier, "2400010.FAC"));
-    const QString adresse = composer("202400010");
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24120.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24120.FAC"));
+    const QString adresse = composer("F24120");
     EXPECT_TRUE(entetes(adresse).contains("Lease Trucks Benelux SA")) << entetes(adresse).toStdString();
 }
 
@@ -1182,16 +1184,16 @@ TEST_P(CompoFenetre, TheShippedTemplateLeavesNoPlaceholder)
 
     // The detail table on a landscape page: each amount of the invoice with packages on one
     // line of the PDF, whole.
-    EXPECT_EQ(wt::Xml(ui::Rech_Doc(dossier, "2400012.FAC"), QStringLiteral("word/document.xml"))
+    EXPECT_EQ(wt::Xml(ui::Rech_Doc(dossier, "F24160.FAC"), QStringLiteral("word/document.xml"))
                   .count("//w:sectPr/w:pgSz[@w:orient='landscape']"),
               1);
     if (!word::LibreOffice().isAvailable() || !wt::haveProgram("pdftotext"))
         return;
-    const QString fac = ui::Rech_Doc(dossier, "2400012.FAC");
+    const QString fac = ui::Rech_Doc(dossier, "F24160.FAC");
     office::WordObject pdfWord;
     office::Generer_PDF(pdfWord, fac);
     QProcess p;
-    p.start("pdftotext", {"-layout", QFileInfo(fac).path() + "/2400012.PDF", "-"});
+    p.start("pdftotext", {"-layout", QFileInfo(fac).path() + "/F24160.PDF", "-"});
     p.waitForFinished(60000);
     const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
     QStringList montants;
@@ -1208,15 +1210,15 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
 {
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
     REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
-    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = '202400021'");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
     fam->run(2,
              "UPDATE TFAC SET TFAC_condpaie = 'T3F', TFAC_ModRegl = 'VIR', TFAC_REGLE = 1000, "
-             "TFAC_DATFACT = ? WHERE TFAC_NumFact = '202400002'",
+             "TFAC_DATFACT = ? WHERE TFAC_NumFact = 'F24001'",
              {QDate(2024, 1, 15)});
     ouvrir();
-    fiche("202400002");
+    fiche("F24001");
     fen->Cmd_Editer_Click();
-    const QString fac = ui::Rech_Doc(dossier, "2400002.FAC");
+    const QString fac = ui::Rech_Doc(dossier, "F24001.FAC");
     ASSERT_TRUE(QFile::exists(fac)) << forms::testing::shownMessages().join("|").toStdString();
     // The total is the sum of its parts to the cent.
     const double ht = ui::Val_Decimal(signet(fac, "SHTTOT").remove(' '));
@@ -1226,14 +1228,14 @@ TEST_P(CompoFenetre, TheComposedInvoiceThroughLibreOfficeAndPdftotext)
 
     office::WordObject pdfWord;
     office::Generer_PDF(pdfWord, fac);
-    const QString pdf = QFileInfo(fac).path() + "/2400002.PDF";
+    const QString pdf = QFileInfo(fac).path() + "/F24001.PDF";
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(60000);
     const QString texte = QString::fromUtf8(p.readAllStandardOutput());
     for (const QString &attendu : QStringList{
-             QString("FACTURE N° 202400002"), QString("Total HT port et frais compris ") + signet(fac, "SHTTOT"),
+             QString("FACTURE N° F24001"), QString("Total HT port et frais compris ") + signet(fac, "SHTTOT"),
              QString("Total TTC ") + signet(fac, "STTC").trimmed(), QString("Réglé 1 000.00"),
              QString("Échéance 10/03/2024")})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
@@ -1246,13 +1248,13 @@ TEST_P(CompoFenetre, TheDetailTableOfThePdfAddsUpToTheProducts)
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
     REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
     // 4 142.00 at 20 % and 15.00 at 5.5 %, each code's VAT rounded once.
-    fam->run(2, "UPDATE TFAC SET TFAC_TxESC = 0, TFAC_MtHT = 4157, TFAC_MtTVA = 829.23 WHERE TFAC_NumFact = '202400012'");
-    while (QFile::exists(ui::Rech_Doc(dossier, "2400012.FAC")))
-        QFile::remove(ui::Rech_Doc(dossier, "2400012.FAC"));
+    fam->run(2, "UPDATE TFAC SET TFAC_TxESC = 0, TFAC_MtHT = 4157, TFAC_MtTVA = 829.23 WHERE TFAC_NumFact = 'F24160'");
+    while (QFile::exists(ui::Rech_Doc(dossier, "F24160.FAC")))
+        QFile::remove(ui::Rech_Doc(dossier, "F24160.FAC"));
     ouvrir();
-    fiche("202400012");
+    fiche("F24160");
     fen->Cmd_Editer_Click();
-    const QString fac = ui::Rech_Doc(dossier, "2400012.FAC");
+    const QString fac = ui::Rech_Doc(dossier, "F24160.FAC");
     ASSERT_TRUE(QFile::exists(fac)) << forms::testing::shownMessages().join("|").toStdString();
     EXPECT_EQ(signet(fac, "SHTNET").trimmed(), "4 157.00");
     EXPECT_EQ(signet(fac, "SMTTVA").trimmed(), "829.23");
@@ -1261,7 +1263,7 @@ TEST_P(CompoFenetre, TheDetailTableOfThePdfAddsUpToTheProducts)
 
     office::WordObject pdfWord;
     office::Generer_PDF(pdfWord, fac);
-    const QString pdf = QFileInfo(fac).path() + "/2400012.PDF";
+    const QString pdf = QFileInfo(fac).path() + "/F24160.PDF";
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
@@ -1333,25 +1335,25 @@ protected:
         // The stock module as the windows open it: the decimals of quantities are set after.
         ASSERT_TRUE(stock::ouvre_stock()) << forms::testing::shownMessages().join("|").toStdString();
     }
-    // The lines of 202400002 replaced by `lignes` (type, code, label, quantity, price, discount, VAT
+    // The lines of F24001 replaced by `lignes` (type, code, label, quantity, price, discount, VAT
     // code, unit; an empty VAT code stands for Null), its options set.
     void lignes(const QList<QStringList> &lignes, bool detail, bool valorise, const QVariant &escompte = 0)
     {
-        fam->run(2, "DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = '202400002'");
+        fam->run(2, "DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24001'");
         int n = 0;
         for (const QStringList &l : lignes)
             fam->run(2,
                      "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
                      "TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, "
                      "TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Unite) "
-                     "VALUES ('202400002', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     "VALUES ('F24001', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                      {++n, l.value(0), l.value(1), l.value(2), l.value(3).isEmpty() ? QVariant() : l.value(3).toDouble(),
                       l.value(4).isEmpty() ? QVariant() : l.value(4).toDouble(),
                       l.value(5).isEmpty() ? QVariant() : l.value(5).toDouble(),
                       l.value(6).isEmpty() ? QVariant() : l.value(6), l.value(7)});
         fam->run(2,
                  "UPDATE TFAC SET TFAC_OptCompo2 = ?, TFAC_OptCompo3 = ?, TFAC_TxESC = ? "
-                 "WHERE TFAC_NumFact = '202400002'",
+                 "WHERE TFAC_NumFact = 'F24001'",
                  {detail, valorise, escompte});
     }
     // What the detail stage leaves for the totals.
@@ -1549,7 +1551,7 @@ TEST_P(CompoDetail, TheVatOfTheTotalsAndOfTheBreakdownAgree)
     const ProduitsFacture p = Produits_Lignes(totaux, 0, taux);
     EXPECT_EQ(cents(p.tva), 58);
     EXPECT_EQ(cents(pre.tva(taux)), 58);
-    fam->run(2, "UPDATE TFAC SET TFAC_MtHT = ?, TFAC_MtTVA = ? WHERE TFAC_NumFact = '202400002'", {p.produits, p.tva});
+    fam->run(2, "UPDATE TFAC SET TFAC_MtHT = ?, TFAC_MtTVA = ? WHERE TFAC_NumFact = 'F24001'", {p.produits, p.tva});
 
     SourceComposition src;
     sources(src);

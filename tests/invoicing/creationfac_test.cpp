@@ -45,6 +45,8 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
+        // The cases are written on the demo's invoices under their keys of before the numbering.
+        numerosAnterieurs(*fam);
         retirerFacturesAnnexes(*ctx().Db_Appli);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
@@ -55,13 +57,13 @@ protected:
         ctx().Appel_NumAff.clear();
         ctx().Appel_CodeCli.clear();
         ctx().Appel_Externe = false;
-        // The editable invoice 202400001's lines.
+        // The editable invoice F24004's lines.
         const char *lignes[][2] = {{"M", "Tôle"}, {"F", "Joints"}, {"X", "Note"}, {"T", "Pose"}};
         int n = 0;
         for (const auto &l : lignes)
             ctx().Db_Appli->execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                                     "TFAC_DETAIL_TypLig, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
-                                    "TFAC_DETAIL_PrixVenUnitHT) VALUES ('202400001', ?, ?, ?, 1, 10)",
+                                    "TFAC_DETAIL_PrixVenUnitHT) VALUES ('F24004', ?, ?, ?, 1, 10)",
                                     {n += 2, l[0], l[1]});
     }
     void TearDown() override
@@ -256,7 +258,7 @@ TEST_P(FfacgenCreation, AFailingPendingListKeepsItsRows)
 TEST_P(FfacgenCreation, AReadOnlyProfileCreatesAndChangesNothing)
 {
     open();
-    fiche("202400001");
+    fiche("F24004");
     w->Niveau_Acces = 1;
     w->Etat_Fiche(true);
     EXPECT_FALSE(w->Fiche_Modifiable);
@@ -479,7 +481,7 @@ TEST_P(FfacgenCreation, CancelAndRefreshMarks)
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
 
     // A creation cancelled while invoices are listed: the stored invoice again.
-    fiche("202400001");
+    fiche("F24004");
     depuisPrefacture("PF-A0119");
     ASSERT_TRUE(w->Mode_Creation);
     w->CMD_REFRESH_Click(); // nothing during a creation
@@ -488,27 +490,27 @@ TEST_P(FfacgenCreation, CancelAndRefreshMarks)
     w->Cmd_Annul_Click();
     EXPECT_FALSE(w->Mode_Creation);
     EXPECT_FALSE(w->FRM_PREFAC->isVisible());
-    // The stored invoice as its loader shows it: 202400001 can still be changed.
+    // The stored invoice as its loader shows it: F24004 can still be changed.
     EXPECT_TRUE(w->Fiche_Modifiable);
     EXPECT_FALSE(w->CTX_FAC_CodCli->isReadOnly());
-    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400001");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "F24004");
     EXPECT_EQ(w->CTX_FAC_Numaff->text(), w->DBD_FAC->value("TFAC_NumAff").toString());
     EXPECT_FALSE(w->DBG_Detail->isHidden());
     EXPECT_FALSE(w->DBG_Detail->changeMade());
 
     // A read-only invoice comes back locked.
-    fiche("202400008");
+    fiche("F24003");
     depuisPrefacture("PF-A0115");
     w->Cmd_Annul_Click();
-    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400008");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "F24003");
     EXPECT_FALSE(w->Fiche_Modifiable);
     EXPECT_TRUE(w->CTX_FAC_CodCli->isReadOnly());
-    fiche("202400001");
+    fiche("F24004");
 
     // The refresh keeps the invoice shown and shows what changed meanwhile.
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_NumCmdCli = 'CDE-9' WHERE TFAC_NumFact = '202400001'");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_NumCmdCli = 'CDE-9' WHERE TFAC_NumFact = 'F24004'");
     w->CMD_REFRESH_Click();
-    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400001");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "F24004");
     EXPECT_EQ(w->CTX_FAC_NumCmdCli->text(), "CDE-9");
     EXPECT_TRUE(w->CMD_REFRESH->isEnabled());
 }
@@ -558,7 +560,7 @@ TEST_P(FfacgenCreation, TheThreeButtons)
     EXPECT_TRUE(ouverts.isEmpty());
     EXPECT_FALSE(ctx().Appel_Externe);
 
-    fiche("202400001");
+    fiche("F24004");
     const QString numAff = w->CTX_FAC_Numaff->text();
     ASSERT_FALSE(numAff.isEmpty());
     const QString client = w->Rs_TAFF->text("TAFF_CodCli");
@@ -750,9 +752,9 @@ TEST_P(FfacgenCreation, PackageBlocks)
 TEST_P(FfacgenCreation, DeletingLinesAndCancelGivesThemBack)
 {
     open();
-    fiche("202400001");
+    fiche("F24004");
     ASSERT_TRUE(w->Fiche_Modifiable);
-    const QStringList avant = stockees("202400001");
+    const QStringList avant = stockees("F24004");
     ASSERT_GE(avant.size(), 3);
     forms::BoundGrid *g = w->DBG_Detail;
     int totaux = 0;
@@ -779,14 +781,14 @@ TEST_P(FfacgenCreation, DeletingLinesAndCancelGivesThemBack)
     EXPECT_TRUE(
         forms::testing::shownMessages().endsWith("Confirmez la suppression des lignes sélectionnées"));
     // Nothing reaches the table before the save; the cancel gives the lines back.
-    EXPECT_EQ(stockees("202400001"), avant);
+    EXPECT_EQ(stockees("F24004"), avant);
     w->Cmd_Annul_Click();
     EXPECT_EQ(visibles(C::LibArt).size(), avant.size());
-    EXPECT_EQ(stockees("202400001"), avant);
+    EXPECT_EQ(stockees("F24004"), avant);
     w->Calcul_Totaux = nullptr;
 
     // A read-only invoice: Delete does nothing.
-    fiche("202400008");
+    fiche("F24003");
     ASSERT_FALSE(w->Fiche_Modifiable);
     forms::testing::reset();
     w->DBG_Detail->setRowSelected(1, true);
@@ -799,7 +801,7 @@ TEST_P(FfacgenCreation, DeletingLinesAndCancelGivesThemBack)
 TEST_P(FfacgenCreation, TheKeysAndButtonsReachTheGrid)
 {
     open();
-    fiche("202400001");
+    fiche("F24004");
     forms::BoundGrid *g = w->DBG_Detail;
     const int lignes = g->maxRows();
     // The add button appends an open line.
@@ -821,8 +823,8 @@ TEST_P(FfacgenCreation, TheKeysAndButtonsReachTheGrid)
 TEST_P(FfacgenCreation, TheSaveWritesTheLinesInItsTransaction)
 {
     open();
-    fiche("202400001");
-    const QStringList avant = stockees("202400001");
+    fiche("F24004");
+    const QStringList avant = stockees("F24004");
     ASSERT_GE(avant.size(), 3);
     forms::BoundGrid *g = w->DBG_Detail;
     const auto changer = [&] {
@@ -841,24 +843,24 @@ TEST_P(FfacgenCreation, TheSaveWritesTheLinesInItsTransaction)
     changer();
     {
         db::Transaction t(*ctx().Db_Appli);
-        ASSERT_TRUE(w->Ecrire_Lignes("202400001"));
+        ASSERT_TRUE(w->Ecrire_Lignes("F24004"));
     }
-    EXPECT_EQ(stockees("202400001"), avant);
+    EXPECT_EQ(stockees("F24004"), avant);
     // A save that commits: the two deleted, the two added numbered after the last line.
     w->Cmd_Annul_Click();
     changer();
     {
         db::Transaction t(*ctx().Db_Appli);
-        ASSERT_TRUE(w->Ecrire_Lignes("202400001"));
+        ASSERT_TRUE(w->Ecrire_Lignes("F24004"));
         t.commit();
     }
     QStringList attendu = avant.mid(2);
     const int dernier = avant.last().section(':', 0, 0).toInt();
     attendu << QString::number(dernier + 1) + ":Ajout un" << QString::number(dernier + 2) + ":Ajout deux";
-    EXPECT_EQ(stockees("202400001"), attendu);
+    EXPECT_EQ(stockees("F24004"), attendu);
     EXPECT_EQ(ctx()
                   .Db_Appli
-                  ->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = '202400001' AND "
+                  ->scalar("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24004' AND "
                            "TFAC_DETAIL_CodTVA IS NULL AND TFAC_DETAIL_LibArt LIKE 'Ajout%'")
                   .toInt(),
               2);

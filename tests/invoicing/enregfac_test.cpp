@@ -48,6 +48,9 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
+        // The cases are written on the demo's invoices under their keys of before the numbering,
+        // beside the series the cases number.
+        numerosAnterieurs(*fam);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -191,7 +194,7 @@ TEST_P(FfacgenEnreg, TheTakeOverNumbersThePreInvoiceWithItsUnitsJobAndDownPaymen
     EXPECT_EQ(lu("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND "
                  "TAFF_DETAIL_NumSeq = 3")
                   .toString(),
-              "202400002");
+              "F24001");
     EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0129'").toString(), "F");
     EXPECT_EQ(historiqueF("A0129"), 1);
     // CARRO01's down payment for any job (receipt 1002, 250.00) counted and allocated.
@@ -319,7 +322,7 @@ TEST_P(FfacgenEnreg, AReadOnlyProfileTakesNothingOverAndSavesNothing)
     EXPECT_FALSE(w->Cmd_Update_Click());
     EXPECT_EQ(etat(), avant);
     // A change typed is never offered for saving, and F10 saves nothing.
-    fiche("202400001");
+    fiche("F24004");
     taper(w->CTX_FAC_NumCmdCli, "CDE-1");
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
     touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
@@ -480,7 +483,7 @@ TEST_P(FfacgenEnreg, ANarrowedListIsBroughtBackToShowTheNewInvoice)
 {
     ctx().ParamG_SeuilFraisFac = 0;
     open();
-    w->DBD_FAC->setRecordSource("SELECT * FROM TFAC WHERE TFAC_NumFact = '202400002'");
+    w->DBD_FAC->setRecordSource("SELECT * FROM TFAC WHERE TFAC_NumFact = 'F24001'");
     w->DBD_FAC->refresh();
     forms::testing::queueInput("2");
     reprendre("PF-A0129");
@@ -489,9 +492,9 @@ TEST_P(FfacgenEnreg, ANarrowedListIsBroughtBackToShowTheNewInvoice)
     EXPECT_EQ(w->DBD_FAC->recordSource(), invoicing::requeteFactures());
     // Threshold 0: no fee, at the second VAT code, on the new invoice and no other.
     EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "2");
-    EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = '202400002'").toString(),
+    EXPECT_EQ(lu("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = 'F24001'").toString(),
               fam->autreConnexion(2)
-                  ->scalar("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = '202400002'")
+                  ->scalar("SELECT TFAC_CodTVAFraisFac FROM TFAC WHERE TFAC_NumFact = 'F24001'")
                   .toString());
 }
 
@@ -571,7 +574,7 @@ TEST_P(FfacgenEnreg, ASaveThatFailsAtAnyWriteLeavesEverythingAsBefore)
     EXPECT_EQ(lu("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND "
                  "TAFF_DETAIL_NumSeq = 3")
                   .toString(),
-              "202400002");
+              "F24001");
 }
 
 TEST_P(FfacgenEnreg, AForeignCustomerInvoicedFromAJobGetsTheFirstCodeOfRateZero)
@@ -678,7 +681,7 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
         // Nothing to save on an invoice shown unchanged, nor while the choice panel is open.
-        fiche("202400001");
+        fiche("F24004");
         EXPECT_FALSE(w->Cmd_Update->isEnabled());
         QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
         EXPECT_FALSE(w->Cmd_Update->isEnabled());
@@ -765,21 +768,21 @@ TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
              taper(f.CTX_Option1, f.CTX_Option1->text() == "OUI" ? "NON" : "OUI");
              QTest::keyClick(f.CTX_Option1, Qt::Key_Tab);
          },
-         "SELECT TFAC_OptCompo1 FROM TFAC WHERE TFAC_NumFact = '202400001'", QVariant(), false},
+         "SELECT TFAC_OptCompo1 FROM TFAC WHERE TFAC_NumFact = 'F24004'", QVariant(), false},
         {"the billing address",
          [](FFACGEN &f) {
              QTest::mouseClick(f.Cmd_AdrFact, Qt::LeftButton);
              taper(f.CTX_RSFact, "Carrosserie du Nord");
          },
-         "SELECT TFAC_RSFact FROM TFAC WHERE TFAC_NumFact = '202400001'", "Carrosserie du Nord", true},
+         "SELECT TFAC_RSFact FROM TFAC WHERE TFAC_NumFact = 'F24004'", "Carrosserie du Nord", true},
         {"the customer's order number",
          [](FFACGEN &f) { taper(f.CTX_FAC_NumCmdCli, "BC 2024-118"); },
-         "SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = '202400001'", "BC 2024-118", false},
+         "SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = 'F24004'", "BC 2024-118", false},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
         open();
-        fiche("202400001");
+        fiche("F24004");
         const QVariant avant = lu(c.sql);
         ASSERT_FALSE(w->Cmd_Update->isEnabled());
         c.changer(*w);
@@ -821,8 +824,8 @@ TEST_P(FfacgenEnreg, APaymentTypedIsSavedWithTheInvoice)
     ctx().Rep_Encaissement.clear();
     forms::setDecimalMarkSetting(',');
     open();
-    fiche("202400001");
-    const double avant = lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = '202400001'").toDouble();
+    fiche("F24004");
+    const double avant = lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble();
     QTest::mouseClick(w->Cmd_Reglement, Qt::LeftButton);
     ASSERT_TRUE(w->Frm_regl->isVisible());
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
@@ -831,8 +834,8 @@ TEST_P(FfacgenEnreg, APaymentTypedIsSavedWithTheInvoice)
     EXPECT_TRUE(w->Cmd_Update->isEnabled());
     forms::testing::queueAnswer(QMessageBox::Yes);
     touche(w->CTX_NEWDATREGL, Qt::Key_F10);
-    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = '202400001'").toDouble(), avant + 120.5);
-    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = '202400001'").toDate(), QDate(2024, 3, 5));
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(), avant + 120.5);
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
     EXPECT_FALSE(w->Frm_regl->isVisible());
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
 }
@@ -920,20 +923,20 @@ TEST_P(FfacgenEnreg, EachInvoiceShowsItsOwnAmountDueInTheFrenchForm)
 {
     forms::setDecimalMarkSetting(',');
     // A down-payment invoice, which stores no paid amount, after an invoice partly paid.
-    fam->run(2, "UPDATE TFAC SET TFAC_Regle = 650 WHERE TFAC_NumFact = '202400002'");
+    fam->run(2, "UPDATE TFAC SET TFAC_Regle = 650 WHERE TFAC_NumFact = 'F24001'");
     fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_TypAff, TFAC_MtHT, "
                 "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES ('F24009', ?, 'A0129', 'CARRO01', "
                 "'SPE', 1234.56, 246.91, 0, 0, ?)",
              {QDate(2024, 3, 1), true});
     open();
-    fiche("202400002");
+    fiche("F24001");
     EXPECT_EQ(w->CTX_FAC_Regle->text(), "650,00");
     EXPECT_EQ(w->CTX_DU->text(), "2 326,00");
     fiche("F24009");
     EXPECT_TRUE(w->CTX_FAC_Regle->text().isEmpty());
     EXPECT_EQ(w->CTX_MtTTC->text(), "1 481,47");
     EXPECT_EQ(w->CTX_DU->text(), "1 481,47");
-    fiche("202400002");
+    fiche("F24001");
     EXPECT_EQ(w->CTX_DU->text(), "2 326,00");
     // The down payments a new invoice starts with, and the VAT rates of its lists.
     choisirPrefacture("PF-A0129");
@@ -941,7 +944,7 @@ TEST_P(FfacgenEnreg, EachInvoiceShowsItsOwnAmountDueInTheFrenchForm)
     QStringList taux;
     for (int i = 0; i < w->BXC_TVAPort->count(); ++i)
         taux << w->BXC_TVAPort->itemText(i);
-    EXPECT_EQ(taux, QStringList({"20", "5,5", "10"}));
+    EXPECT_EQ(taux, QStringList({"20", "5,5", "10", "0"}));
 }
 
 TEST_P(FfacgenEnreg, TheLabelsOfTheSheet)

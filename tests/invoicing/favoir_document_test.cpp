@@ -1,6 +1,6 @@
 // The credit note's document offscreen on the demo family, both engines: the totals' texts, the
 // job's bookmarks and the header's contact; "E&diter" read back from the saved .docx (the demo's
-// credit note 202400014 of job A0138, one without a job, a template lacking bookmarks, the second
+// credit note A24052 of job A0138, one without a job, a template lacking bookmarks, the second
 // currency), "Re&voir" for both access levels, and, with LibreOffice, "&Mail PDF" (the PDF read
 // with pdftotext, the message handed to the mail client).
 #include "core/context.h"
@@ -132,6 +132,9 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
+        // The cases are written on the demo's invoices under their keys of before the numbering,
+        // beside the series the cases number.
+        numerosAnterieurs(*fam);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -151,7 +154,7 @@ protected:
         QFile::remove(dossier + "AVOIR.dotx");
         ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/AVOIR.dotx"),
                                 dossier + "AVOIR.dotx"));
-        for (const char *nom : {"2400014.FAC", "A24060.FAC", "2400014.PDF"})
+        for (const char *nom : {"A24052.FAC", "A24060.FAC", "A24052.PDF"})
             while (QFile::exists(ui::Rech_Doc(dossier, nom)))
                 QFile::remove(ui::Rech_Doc(dossier, nom));
         core::Context &c = ctx();
@@ -232,11 +235,11 @@ TEST_P(FavoirDocument, TheJobsBookmarksAndTheHeadersContact)
     auto job = ctx().Db_Appli->openRecordset("SELECT * FROM TAFF WHERE TAFF_Numaff = 'A0138'");
     ASSERT_FALSE(job->eof());
     QStringList got;
-    for (const auto &[nom, texte] : I::Signets_Affaire_Avoir(*job, "202400004", "12/03/2024"))
+    for (const auto &[nom, texte] : I::Signets_Affaire_Avoir(*job, "F24151", "12/03/2024"))
         got << nom + "=" + texte;
     // A Null free field or note is left out; the others get one blank; a Null field of the job
     // gives the empty text.
-    EXPECT_EQ(got, QStringList({"AFFUSER1=Quai 4 ", "NUMFACTREF=202400004", "DATFACTREF=12/03/2024",
+    EXPECT_EQ(got, QStringList({"AFFUSER1=Quai 4 ", "NUMFACTREF=F24151", "DATFACTREF=12/03/2024",
                                 "LIBOPE=Hayon élévateur annulé", "COMMERCIAL=", "DETAIL=", "IMMAT=GH-138-AA",
                                 "COMPLIDENT="}));
 
@@ -254,10 +257,10 @@ TEST_P(FavoirDocument, EditerComposesTheDemoCreditNote)
     EXPECT_TRUE(w->Cmd_Editer->isEnabled());
     EXPECT_TRUE(w->Cmd_Voir->isEnabled());
     EXPECT_TRUE(w->CMD_Mail->isEnabled());
-    const QString chemin = ui::Rech_Doc(dossier, "2400014.FAC");
+    const QString chemin = ui::Rech_Doc(dossier, "A24052.FAC");
 
     // Refusals: a new credit note, then unsaved changes; nothing composed.
-    fiche("202400014");
+    fiche("A24052");
     w->Mode_Ajout = true;
     forms::testing::reset();
     w->Cmd_Editer_Click();
@@ -270,21 +273,21 @@ TEST_P(FavoirDocument, EditerComposesTheDemoCreditNote)
     w->Cmd_Annul_Click();
 
     // Composed, saved where Rech_Doc says, shown; the amounts without sign.
-    ASSERT_EQ(editer("202400014"), chemin);
+    ASSERT_EQ(editer("A24052"), chemin);
     ASSERT_TRUE(QFile::exists(chemin));
     ASSERT_TRUE(w->App_Word);
     EXPECT_EQ(w->App_Word->lastShown(), QFileInfo(chemin).absoluteFilePath());
     EXPECT_EQ(signet(chemin, "SHTNET"), " 1 850.00");
     EXPECT_EQ(signet(chemin, "SMTTVA"), "  370.00");
     EXPECT_EQ(signet(chemin, "STTC"), " 2 220.00 EUR");
-    EXPECT_EQ(signet(chemin, "NUMFACTREF"), "202400004");
+    EXPECT_EQ(signet(chemin, "NUMFACTREF"), "F24151");
     EXPECT_EQ(signet(chemin, "DATFACTREF"), "12/03/2024");
     EXPECT_EQ(signet(chemin, "LIBOPE"), "Hayon élévateur annulé");
     EXPECT_EQ(signet(chemin, "AFFUSER1"), "Quai 4 ");
     EXPECT_EQ(signet(chemin, "AFFNOTES1"), "XXXX"); // Null: left as the template has it
     EXPECT_EQ(signet(chemin, "DEVISE"), "XXXX");    // no second currency
     const QString haut = entetes(chemin);
-    EXPECT_TRUE(haut.contains("AVOIR N° 202400014")) << haut.toStdString();
+    EXPECT_TRUE(haut.contains("AVOIR N° A24052")) << haut.toStdString();
     EXPECT_TRUE(haut.contains("Contact M. Hayon")) << haut.toStdString();
 
     // Again: No keeps the file, Yes composes it afresh, with the second currency now.
@@ -307,7 +310,7 @@ TEST_P(FavoirDocument, EditerComposesTheDemoCreditNote)
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::Yes);
     w->Cmd_Delete_Click();
-    auto reste = ctx().Db_Appli->openRecordset("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = '202400014'");
+    auto reste = ctx().Db_Appli->openRecordset("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'A24052'");
     EXPECT_EQ(reste->value(0).toInt(), 1);
 
     // A failed save is reported and leaves what was there.
@@ -360,28 +363,28 @@ TEST_P(FavoirDocument, NoJobAMissingCustomerAndATemplateLackingBookmarks)
     EXPECT_FALSE(QFile::exists(QDir(dossier).absoluteFilePath("../61.FAC")));
 
     // A customer that is gone: the message, nothing composed.
-    fam->run(2, "UPDATE TFAC SET TFAC_CodCli = 'ZZPARTI' WHERE TFAC_NumFact = '202400014'");
+    fam->run(2, "UPDATE TFAC SET TFAC_CodCli = 'ZZPARTI' WHERE TFAC_NumFact = 'A24052'");
     w->CMD_REFRESH_Click();
-    fiche("202400014");
+    fiche("A24052");
     forms::testing::reset();
     w->App_Word.reset();
     w->Cmd_Editer_Click();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Le client n'existe plus !"});
-    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "2400014.FAC")));
+    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "A24052.FAC")));
     EXPECT_FALSE(w->App_Word);
 }
 
 TEST_P(FavoirDocument, VoirAtBothAccessLevels)
 {
     ouvrir();
-    const QString chemin = ui::Rech_Doc(dossier, "2400014.FAC");
-    fiche("202400014");
+    const QString chemin = ui::Rech_Doc(dossier, "A24052.FAC");
+    fiche("A24052");
     forms::testing::reset();
     w->Cmd_Voir_Click();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"L'édition de l'avoir n'a pas été effectuée."});
     EXPECT_FALSE(w->App_Word);
 
-    ASSERT_EQ(editer("202400014"), chemin);
+    ASSERT_EQ(editer("A24052"), chemin);
     w->App_Word.reset();
     // Level 2: the stored document itself.
     w->Cmd_Voir_Click();
@@ -402,7 +405,7 @@ TEST_P(FavoirDocument, VoirAtBothAccessLevels)
     EXPECT_FALSE(w->Cmd_Editer->isEnabled());
     EXPECT_FALSE(w->CMD_Mail->isEnabled());
     EXPECT_TRUE(w->Cmd_Voir->isEnabled());
-    fiche("202400014");
+    fiche("A24052");
     forms::testing::reset();
     w->Cmd_Voir_Click();
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
@@ -437,7 +440,7 @@ TEST_P(FavoirDocument, ACreditNoteSavedIsComposedAtOnce)
     w->DBG_RECHFAC->fetchAll();
     int facture = -1;
     for (int r = 1; r <= w->DBG_RECHFAC->maxRows(); ++r)
-        if (w->DBG_RECHFAC->cellText(r, 1) == "202400004")
+        if (w->DBG_RECHFAC->cellText(r, 1) == "F24151")
             facture = r;
     ASSERT_GT(facture, 0);
     w->DBG_RECHFAC_DblClick(facture, 1);
@@ -459,7 +462,7 @@ TEST_P(FavoirDocument, ACreditNoteSavedIsComposedAtOnce)
         << forms::testing::shownMessages().join("|").toStdString();
     const QString chemin = I::Document_Facture(numero);
     ASSERT_TRUE(QFile::exists(chemin)) << chemin.toStdString();
-    EXPECT_EQ(signet(chemin, "NUMFACTREF"), "202400004");
+    EXPECT_EQ(signet(chemin, "NUMFACTREF"), "F24151");
     ASSERT_TRUE(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     QApplication::processEvents();
@@ -477,16 +480,16 @@ TEST_P(FavoirDocument, MailRefusals)
     w->CMD_Mail_Click();
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     // Not composed yet: the message, no PDF, no draft, the waiting window closed.
-    fiche("202400014");
+    fiche("A24052");
     w->CMD_Mail_Click();
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"L'édition de la facture n'a pas été effectuée."});
-    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "2400014.PDF")));
+    EXPECT_FALSE(QFile::exists(ui::Rech_Doc(dossier, "A24052.PDF")));
     EXPECT_TRUE(QDir(brouillons).entryList({"*.eml"}, QDir::Files).isEmpty());
     EXPECT_EQ(ui::messageCourant(), nullptr);
 
     // A document that cannot be exported: its message, then no draft; the waiting window closed.
     {
-        QFile f(ui::Rech_Doc(dossier, "2400014.FAC"));
+        QFile f(ui::Rech_Doc(dossier, "A24052.FAC"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("pas un document");
     }
@@ -508,7 +511,7 @@ TEST_P(FavoirDocumentPdf, TheCreditNoteMailedAsAPdf)
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
     REQUIRE_PROGRAM(wt::haveProgram("pdftotext"), "pdftotext (poppler-utils)");
     ouvrir();
-    const QString doc = editer("202400014");
+    const QString doc = editer("A24052");
     ASSERT_TRUE(QFile::exists(doc));
     forms::testing::reset();
     w->CMD_Mail_Click();
@@ -525,7 +528,7 @@ TEST_P(FavoirDocumentPdf, TheCreditNoteMailedAsAPdf)
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(60000);
     const QString texte = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *attendu : {"AVOIR N° 202400014", "Total HT 1 850.00", "Total TTC 2 220.00 EUR", "202400004"})
+    for (const char *attendu : {"AVOIR N° A24052", "Total HT 1 850.00", "Total TTC 2 220.00 EUR", "F24151"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
     EXPECT_FALSE(texte.contains("-1 850")) << texte.toStdString();
 
@@ -533,8 +536,8 @@ TEST_P(FavoirDocumentPdf, TheCreditNoteMailedAsAPdf)
     ASSERT_EQ(mails.size(), 1);
     const QString eml = lire(brouillons + mails.first());
     EXPECT_TRUE(eml.contains("To: compta@voltrans.example")) << eml.toStdString();
-    EXPECT_TRUE(eml.contains("Subject: =?UTF-8?")); // "Facture n° 202400014"
-    EXPECT_TRUE(eml.contains("filename=\"2400014.PDF\""));
+    EXPECT_TRUE(eml.contains("Subject: =?UTF-8?")); // "Facture n° A24052"
+    EXPECT_TRUE(eml.contains("filename=\"A24052.PDF\""));
 
     // Without an address: said, and the message is still prepared, to nobody.
     fam->run(2, "UPDATE TCLI SET TCLI_EMAILFACT = NULL, TCLI_EMAIL = NULL WHERE TCLI_CODE = 'VOLTRANS'");

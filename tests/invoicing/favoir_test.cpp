@@ -51,8 +51,10 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        // The cases are written on the demo's first invoices and credit notes.
+        // The cases are written on the demo's first invoices and credit notes, under their keys of
+        // before the numbering, beside a 2024 series of the cases' own.
         retirerFacturesAnnexes(*ctx().Db_Appli);
+        numerosAnterieurs(*fam);
         ctx().Profil_Courant = QStringLiteral("*");
         reference::init_tables();
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
@@ -226,14 +228,14 @@ TEST_P(Favoir, ListsTheCreditNotesNewestFirst)
 {
     avoir("A24003", "CARRO01", -10.5, -2.1);
     open();
-    EXPECT_EQ(numeros(), QStringList({"A24003", "202400013", "202400009"}));
+    EXPECT_EQ(numeros(), QStringList({"A24003", "A24002", "A24001"}));
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
     EXPECT_FALSE(w->Mode_Ajout);
     EXPECT_EQ(w->DBG_Liste->headerText(8), "Mt T.T.C.");
     EXPECT_EQ(w->DBG_Liste->headerText(10), "Sur facture");
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(1, 8).toDouble(), -12.6);
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 8).toDouble(), -180);
-    EXPECT_EQ(w->DBG_Liste->cellText(3, 10), "202400002");
+    EXPECT_EQ(w->DBG_Liste->cellText(3, 10), "F24001");
     EXPECT_TRUE(w->DBG_Liste->colHidden(7));
     // No active site: no site asked, no site column.
     EXPECT_TRUE(w->DBG_Liste->colHidden(9));
@@ -314,18 +316,18 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
     avoir("202400002", "CARRO01", -20, -4);
     avoir("202500001", "TRANS02", -30, -6);
     open();
-    ASSERT_EQ(numeros(), QStringList({"202400013", "202400009", "202500001", "202400003", "202400002"}));
+    ASSERT_EQ(numeros(), QStringList({"A24002", "A24001", "202500001", "202400003", "202400002"}));
     ctx().ParamG_NumContinue = true;
 
     // Cancel of a new one goes back to the credit note shown, in consult mode.
-    fiche("202400009");
+    fiche("A24001");
     w->Cmd_ADD_Click();
     EXPECT_TRUE(w->Mode_Ajout);
     w->CTX_FAC_MtHT->setText("55");
     EXPECT_FALSE(w->close()); // something entered: save or cancel first
     w->Cmd_Annul_Click();
     EXPECT_FALSE(w->Mode_Ajout);
-    EXPECT_EQ(courante(), "202400009");
+    EXPECT_EQ(courante(), "A24001");
     EXPECT_EQ(w->windowTitle(), w->Caption_Form);
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-150");
     EXPECT_FALSE(ui::Saisie_En_Cours(w));
@@ -339,7 +341,7 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
     };
-    document(ui::Rep_Doc() + "/2400013.FAC");
+    document(ui::Rep_Doc() + "/A24002.FAC");
     document(core::Rep_Fichiers_Appli() + "2500001.FAC");
     forms::testing::reset();
     struct Cas {
@@ -347,7 +349,7 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
         QString message;
     };
     const QString edite = "Ce document a été édité - Suppression impossible";
-    const Cas refus[] = {{"202400013", edite},
+    const Cas refus[] = {{"A24002", edite},
                          {"202500001", edite},
                          {"202400002",
                           "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé"}};
@@ -365,15 +367,15 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
     EXPECT_EQ(numeros().size(), 5);
     forms::testing::queueAnswer(QMessageBox::Yes);
     w->Cmd_Delete_Click();
-    EXPECT_EQ(numeros(), QStringList({"202400013", "202400009", "202500001", "202400002"}));
+    EXPECT_EQ(numeros(), QStringList({"A24002", "A24001", "202500001", "202400002"}));
     EXPECT_EQ(courante(), "202400002");
     EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400002");
 
     // Refresh keeps the credit note shown and sees another workstation's rows.
-    fiche("202400009");
+    fiche("A24001");
     avoir("A24005", "CARRO01", -1, -0.2);
     w->CMD_REFRESH_Click();
-    EXPECT_EQ(courante(), "202400009");
+    EXPECT_EQ(courante(), "A24001");
     EXPECT_EQ(numeros().first(), "A24005");
     // In add mode, delete and refresh only beep.
     w->Cmd_ADD_Click();
@@ -395,15 +397,15 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
 
 TEST_P(Favoir, DeletingTheOnlyCreditNoteStartsANewOne)
 {
-    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = '202400013'");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'A24002'");
     const QString job = ctx().Db_Appli->scalar("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0108'").toString();
     open();
-    ASSERT_EQ(numeros(), QStringList({"202400009"}));
-    fiche("202400009");
+    ASSERT_EQ(numeros(), QStringList({"A24001"}));
+    fiche("A24001");
     forms::testing::queueAnswer(QMessageBox::Yes);
     w->Cmd_Delete_Click();
     EXPECT_TRUE(numeros().isEmpty());
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = '202400009'").toInt(), 0);
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = 'A24001'").toInt(), 0);
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
     EXPECT_TRUE(w->Mode_Ajout);
     // The job is left as it was.
@@ -413,13 +415,13 @@ TEST_P(Favoir, DeletingTheOnlyCreditNoteStartsANewOne)
 TEST_P(Favoir, TheListAndTheRecord)
 {
     open();
-    fiche("202400009");
+    fiche("A24001");
     // Shown as stored: nothing recomputed into the record, nothing to save.
     EXPECT_EQ(w->CTX_FAC_MtHT->text(), "-150");
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "-30");
     EXPECT_EQ(w->CTX_MtTTC->text(), "-180");
     EXPECT_EQ(w->CTX_RS->text(), "Carrosserie Martin SARL");
-    EXPECT_EQ(w->CTX_NumFact->text(), "202400002");
+    EXPECT_EQ(w->CTX_NumFact->text(), "F24001");
     EXPECT_FALSE(w->CTX_FAC_MtHT->isEnabled());
     EXPECT_FALSE(w->BXC_TVA->isEnabled());
     EXPECT_TRUE(w->DBC_CLI->isHidden());
@@ -430,9 +432,9 @@ TEST_P(Favoir, TheListAndTheRecord)
     w->Form_KeyDown(&key);
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
     // A stored VAT that today's rate would not give is left alone.
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_MtTVA = -29.99 WHERE TFAC_NumFact = '202400009'");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_MtTVA = -29.99 WHERE TFAC_NumFact = 'A24001'");
     w->CMD_REFRESH_Click();
-    fiche("202400009");
+    fiche("A24001");
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "-29.99");
     EXPECT_FALSE(ui::Saisie_En_Cours(w));
     // A changed date is a pending change: F8 refuses.
@@ -444,10 +446,10 @@ TEST_P(Favoir, TheListAndTheRecord)
     EXPECT_EQ(messages(), QStringList({"Enregistrez ou Annulez d'abord votre saisie."}));
     // The removed customer of a credit note.
     w->Cmd_Annul_Click();
-    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodCli = 'PARTI' WHERE TFAC_NumFact = '202400013'");
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_CodCli = 'PARTI' WHERE TFAC_NumFact = 'A24002'");
     w->CMD_REFRESH_Click();
     forms::testing::reset();
-    fiche("202400013");
+    fiche("A24002");
     EXPECT_TRUE(messages().contains("Le client n'est pas dans le fichier !"));
     EXPECT_EQ(w->CTX_RS->text(), "");
 }
@@ -490,29 +492,29 @@ TEST_P(Favoir, TheSequenceShown)
 TEST_P(Favoir, TheHandOff)
 {
     ctx().Appel_Facture = true;
-    ctx().Appel_NumFact = "202400009";
+    ctx().Appel_NumFact = "A24001";
     open();
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
-    EXPECT_EQ(courante(), "202400009");
-    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400009");
+    EXPECT_EQ(courante(), "A24001");
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), "A24001");
     EXPECT_FALSE(ctx().Appel_Facture);
     EXPECT_TRUE(ctx().Appel_NumFact.isEmpty());
     // During an entry the credit note handed over waits for its end.
     w->Cmd_ADD_Click();
     ctx().Appel_Facture = true;
-    ctx().Appel_NumFact = "202400013";
+    ctx().Appel_NumFact = "A24002";
     w->Form_Activate();
     EXPECT_TRUE(w->Mode_Ajout);
     EXPECT_FALSE(ctx().Appel_Facture);
     EXPECT_TRUE(ctx().Appel_NumFact.isEmpty());
     w->Cmd_Annul_Click();
-    EXPECT_EQ(courante(), "202400013");
+    EXPECT_EQ(courante(), "A24002");
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
     // An unknown number leaves the list where it was.
     ctx().Appel_Facture = true;
     ctx().Appel_NumFact = "NONE";
     w->Form_Activate();
-    EXPECT_EQ(courante(), "202400013");
+    EXPECT_EQ(courante(), "A24002");
 }
 
 // --- The record's entry
@@ -576,7 +578,7 @@ TEST_P(Favoir, AnUnexpectedFailureIsReportedAndTheWindowStays)
     open();
     w->Cmd_ADD_Click();
     ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL RENAME TO TFAC_DETAIL_X");
-    w->CTX_NumFact->setText("202400002");
+    w->CTX_NumFact->setText("F24001");
     forms::testing::reset();
     w->CMD_DetailFactRef_Click();
     ctx().Db_Appli->execute("ALTER TABLE TFAC_DETAIL_X RENAME TO TFAC_DETAIL");
@@ -594,7 +596,7 @@ TEST_P(Favoir, AnUnexpectedFailureIsReportedAndTheWindowStays)
 TEST_P(Favoir, TheDates)
 {
     open();
-    fiche("202400009");
+    fiche("A24001");
     struct Cas {
         const char *texte;
         bool picker;
@@ -643,12 +645,12 @@ TEST_P(Favoir, TheCustomerComboTheAlertAndTheInvoiceList)
     QStringList factures;
     for (int row = 1; row <= w->DBG_RECHFAC->maxRows(); ++row)
         factures << w->DBG_RECHFAC->cellText(row, 1);
-    ASSERT_EQ(factures, QStringList({"202400001", "202400002"}));
+    ASSERT_EQ(factures, QStringList({"F24004", "F24001"}));
     w->DBG_RECHFAC_DblClick(0, 1); // the header: nothing
     EXPECT_TRUE(w->FRM_RECHFAC->isVisible());
     w->DBG_RECHFAC_DblClick(2, 1);
     EXPECT_FALSE(w->FRM_RECHFAC->isVisible());
-    EXPECT_EQ(w->CTX_NumFact->text(), "202400002");
+    EXPECT_EQ(w->CTX_NumFact->text(), "F24001");
     EXPECT_EQ(w->CTX_DatFact->text(), "10/02/2024");
     EXPECT_EQ(w->CTX_FAC_Numaff->text(), "A0108");
     EXPECT_EQ(w->CTX_TFAC_TypAff->text(), "SPE");
@@ -729,6 +731,8 @@ TEST_P(Favoir, TheLineChoice)
         d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
                   "TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise) VALUES ('202400020', ?, ?, ?, ?, ?)",
                   {++n, l.type, l.qte, l.prix, l.remise});
+    // An invoice without lines, which no save leaves: F24003's, on this copy.
+    ctx().Db_Appli->execute("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24003'");
     ctx().ParamG_CODTVA = "1";
     open();
     w->Cmd_ADD_Click();
@@ -737,9 +741,9 @@ TEST_P(Favoir, TheLineChoice)
     EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
     w->CTX_NumFact->setText("NONE");
     w->CMD_DetailFactRef_Click();
-    w->CTX_NumFact->setText("202400008");
+    w->CTX_NumFact->setText("F24003");
     w->CMD_DetailFactRef_Click();
-    EXPECT_EQ(messages(), QStringList({"Facture NONE non trouvée !!!", "Facture 202400008: Aucune ligne détail trouvée !!!"}));
+    EXPECT_EQ(messages(), QStringList({"Facture NONE non trouvée !!!", "Facture F24003: Aucune ligne détail trouvée !!!"}));
     EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
 
     w->CTX_NumFact->setText("202400020");
@@ -795,7 +799,7 @@ TEST_P(Favoir, AReadOnlyProfileWritesNothing)
     EXPECT_TRUE(w->Cmd_Quitter->isEnabled());
     EXPECT_TRUE(w->Cmd_Annul->isEnabled());
     EXPECT_TRUE(w->CMD_REFRESH->isEnabled());
-    fiche("202400009");
+    fiche("A24001");
     w->Cmd_ADD_Click();
     EXPECT_FALSE(w->Mode_Ajout);
     forms::testing::queueAnswer(QMessageBox::Yes);

@@ -119,15 +119,15 @@ TEST_P(Ffacgen, LoadsTheCustomJobInvoices)
 {
     open();
     // Custom-job invoices only, newest number first: no credit note, no pre-invoice.
-    EXPECT_EQ(numeros(), QStringList({"202400001", "202400008", "202400002"}));
+    EXPECT_EQ(numeros(), QStringList({"202400008", "202400002", "202400001"}));
     EXPECT_EQ(w->SST_Onglet->tab(), 0);
     EXPECT_EQ(w->DBG_Liste->headerText(6), "HT Produits ");
     EXPECT_EQ(w->DBG_Liste->headerText(22), "Acpte");
     // The computed totals of a row: 202400002 is 2400 + 80 carriage, VAT 480 + 16.
-    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 8).toDouble(), 2480);
-    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 12).toDouble(), 496);
-    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 13).toDouble(), 2976);
-    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(3, 14).toDouble(), 2976);
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(2, 8).toDouble(), 2480);
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(2, 12).toDouble(), 496);
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(2, 13).toDouble(), 2976);
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(2, 14).toDouble(), 2976);
     EXPECT_TRUE(w->DBG_Liste->colHidden(19)); // no sites
     EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: Factures affaires sur-mesure (clients)" + QString(17, ' ')));
     EXPECT_TRUE(w->Rs_TAFF && w->Rs_TAFF_DETAIL && w->Rs_TAFF_ETAT);
@@ -236,20 +236,20 @@ TEST_P(Ffacgen, TheHandOffs)
         const char *numAffApres;
     } cas[] = {
         {"invoice from a list", true, "202400002", "", false, "", "", "202400002", 1, ""},
-        {"invoice the list lacks", true, "F24099", "", false, "", "", "202400001", 1, ""},
+        {"invoice the list lacks", true, "F24099", "", false, "", "", "202400008", 1, ""},
         {"invoice not in the filtered list", true, "202400002", "", false, "", "202400008", "202400008", 1, ""},
-        {"a number with an apostrophe", true, "F24'05", "", false, "", "", "F24'05", 1, ""},
-        {"an apostrophe the list lacks", true, "F24'01", "", false, "", "", "202400001", 1, ""},
-        {"job with two invoices: the higher", false, "", "A0108", true, "", "", "202400001", 1, ""},
+        {"a number with an apostrophe", true, "20240'005", "", false, "", "", "20240'005", 1, ""},
+        {"an apostrophe the list lacks", true, "20240'001", "", false, "", "", "202400008", 1, ""},
+        {"job with two invoices: the higher", false, "", "A0108", true, "", "", "202400002", 1, ""},
         {"job with one invoice", false, "", "A0102", true, "", "", "202400008", 1, ""},
-        {"job without invoice", false, "", "A0101", true, "", "", "202400001", 0, ""},
-        {"job with an apostrophe", false, "", "A0'08", true, "", "", "202400001", 0, ""},
-        {"job not handed by the job window", false, "", "A0102", false, "", "", "202400001", 0, "A0102"},
+        {"job without invoice", false, "", "A0101", true, "", "", "202400008", 0, ""},
+        {"job with an apostrophe", false, "", "A0'08", true, "", "", "202400008", 0, ""},
+        {"job not handed by the job window", false, "", "A0102", false, "", "", "202400008", 0, "A0102"},
         // The take-over numbers it at once (monthly numbering here, one sequence: no question).
         {"pre-invoice: taken over", false, "", "", false, "PF-A0105", "", "202404001", 1, ""},
     };
     ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT) "
-                            "VALUES ('F24''05', 'TRANS02', 'A0102', 'SPE', 10)");
+                            "VALUES ('20240''005', 'TRANS02', 'A0102', 'SPE', 10)");
     open();
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
@@ -591,7 +591,7 @@ TEST_P(Ffacgen, TheQueryStackOverFiveSelections)
         EXPECT_DOUBLE_EQ(w->DBG_Liste->colWidthTwips(3), 1710);
         EXPECT_EQ(w->DBG_Liste->headerText(6), "HT Produits ");
     }
-    EXPECT_EQ(numeros(), QStringList({"202400001", "202400008", "202400002"}));
+    EXPECT_EQ(numeros(), QStringList({"202400008", "202400002", "202400001"}));
     EXPECT_EQ(w->Requete_Initiale, initiale);
 }
 
@@ -651,7 +651,7 @@ TEST_P(Ffacgen, OpensFromTheBandAndFromTheJobWindow)
     QApplication::setActiveWindow(f);
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     QApplication::processEvents();
-    EXPECT_EQ(f->DBD_FAC->value("TFAC_NumFact").toString(), "202400001");
+    EXPECT_EQ(f->DBD_FAC->value("TFAC_NumFact").toString(), "202400002");
     EXPECT_EQ(f->SST_Onglet->tab(), 1);
     EXPECT_TRUE(ctx().Appel_Externe);
     EXPECT_TRUE(ctx().Appel_NumAff.isEmpty());

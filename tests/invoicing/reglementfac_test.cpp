@@ -137,8 +137,10 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
+        // The cases are written on the demo's invoices under their keys of before the numbering.
+        numerosAnterieurs(*fam);
         db::Database &d = *ctx().Db_Appli;
-        d.execute("DELETE FROM TFAC WHERE TFAC_NumFact IN ('202400019', '202400020', '202400021', '202400023')");
+        d.execute("DELETE FROM TFAC WHERE TFAC_NumFact LIKE 'F2405%' OR TFAC_NumFact = 'A24051'");
         d.execute("UPDATE TAFF SET TAFF_CM = 'CM-108', TAFF_Immatr = 'AB-108-CD', TAFF_ComplIdent = 'Plateau' "
                   "WHERE TAFF_Numaff = 'A0108'");
         // The list's rows: products 1000, VAT 200, carriage 50 and fee 10 at 20 %.
@@ -285,15 +287,15 @@ TEST_P(FfacgenReglement, TheSimplifiedSearch)
     db::Database &d = *ctx().Db_Appli;
     d.execute("UPDATE TAFF SET TAFF_Immatr = 'XY-001-ZZ' WHERE TAFF_Numaff = 'A0102'");
     open();
-    const int haut = ligne("F24907"), bas = ligne("202400008");
+    const int haut = ligne("F24907"), bas = ligne("F24003");
     ASSERT_LT(haut, bas);
-    // From the top: the job of 202400008 (A0102) is found below.
+    // From the top: the job of F24003 (A0102) is found below.
     forms::testing::queueInput("XY-001");
     w->DBG_Liste_RightClick(haut, 20, QPoint(10, 10));
     EXPECT_EQ(w->DBG_Liste->activeRow(), bas);
     EXPECT_EQ(w->Derniere_Recherche, "XY-001");
     // From below, a value present only further up: the clicked row stays selected.
-    const int dessous = ligne("202400002");
+    const int dessous = ligne("F24001");
     forms::testing::queueInput("AB-108-CD");
     w->DBG_Liste_RightClick(dessous, 20, QPoint(10, 10));
     EXPECT_EQ(w->DBG_Liste->activeRow(), dessous);
@@ -598,7 +600,7 @@ TEST_P(FfacgenReglement, DownPaymentsOfTheJob)
     w->SST_Onglet->setTab(0);
     fiche("F24901");
     w->Cmd_Reglement_Click();
-    d.execute("DELETE FROM TFAC WHERE TFAC_NumFact = '202400001'");
+    d.execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'F24004'");
     d.execute("DELETE FROM TAFF_ACPTE WHERE TAFF_ACPTE_NumAff = 'A0108'");
     w->CMD_ListeAcpte_Click();
     EXPECT_TRUE(w->FRM_ListeFactAcpte->isVisible());
@@ -723,7 +725,7 @@ TEST_P(FfacgenReglement, ANumberedInvoiceKeepsItsPlace)
     // An older number, outside the numbering's shape, is not checked.
     oublier();
     w->SST_Onglet->setTab(0);
-    fiche("202400008");
+    fiche("F24003");
     w->CTX_FAC_DatFact->setText("01/01/2020");
     w->CTX_FAC_DatFact->setDataChanged(true);
     w->CTX_FAC_DatFact_LostFocus();

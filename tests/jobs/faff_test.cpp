@@ -130,7 +130,7 @@ TEST(FAFF, AFailingStepOfTheDisplayIsReportedAndTheNextOnesRun)
     EXPECT_TRUE(shown.first().startsWith("Proc. INIT_DETAIL_FICHE : ")) << shown.first().toStdString();
     EXPECT_TRUE(shown.first().endsWith(")"));
     // The later steps ran: the invoices and the customer are shown.
-    EXPECT_EQ(w.CTX_NumFact->text(), "202400001");
+    EXPECT_EQ(w.CTX_NumFact->text(), "202400002");
     EXPECT_EQ(w.CTX_RSClient->text(), "Carrosserie Martin SARL");
     w.Cmd_Annul_Click();
 }
@@ -615,7 +615,7 @@ TEST(FAFF, TheRecordDisplay)
     } cases[] = {
         {"A0106", "*********", 0, true, false}, // warranty, invoiced
         {"A0101", "", 1, true, false},          // its pre-invoice only
-        {"A0108", "202400001", 3, true, false},    // invoice, credit note, down payment
+        {"A0108", "202400002", 3, true, false},    // down payment, invoice, credit note
         {"A0102", "202400008", 2, true, false},    // invoice, credit note
         {"A0104", "", 0, false, false},         // a line issued from stock
         {"A0103", "", 0, true, false},                                          // a blank mark
@@ -637,10 +637,11 @@ TEST(FAFF, TheRecordDisplay)
     f.fiche("A0106");
     EXPECT_TRUE(w.CTX_MTFact->text().isEmpty());
     f.fiche("A0108");
-    EXPECT_EQ(w.DBG_ListeFact->cellText(1, 1), "202400001");
-    EXPECT_EQ(w.DBG_ListeFact->cellValue(3, 1).toString(), "202400009");
-    EXPECT_LT(w.DBG_ListeFact->cellValue(3, 3).toDouble(), 0); // the credit note, negative
-    EXPECT_TRUE(w.DBG_ListeFact->cellValue(1, 7).toBool());
+    // Newest number first: the credit note, the invoice, the down-payment invoice.
+    EXPECT_EQ(w.DBG_ListeFact->cellText(1, 1), "202400009");
+    EXPECT_LT(w.DBG_ListeFact->cellValue(1, 3).toDouble(), 0); // the credit note, negative
+    EXPECT_EQ(w.DBG_ListeFact->cellValue(3, 1).toString(), "202400001");
+    EXPECT_TRUE(w.DBG_ListeFact->cellValue(3, 7).toBool());
     f.fiche("A0107");
     EXPECT_EQ(w.DBG_Detail->cellText(2, 2), "CD-234-EF");
 

@@ -345,9 +345,9 @@ TEST_P(FaffBase, TakingACustomerIntoAJob)
 TEST_P(FaffBase, TheInvoicesARecordShows)
 {
     facture("PF-A1", "A1", 1890, false);
-    facture("202400002", "A2", 2400, false, 500);
-    facture("202400009", "A2", -150, false);
-    facture("202400001", "A2", 500, true, 600);
+    facture("F24001", "A2", 2400, false, 500);
+    facture("A24001", "A2", -150, false);
+    facture("F24004", "A2", 500, true, 600);
     facture("F24009", "A3", 1234567.5, false);
     facture("F24010", "A9", 300, false);
 
@@ -367,17 +367,17 @@ TEST_P(FaffBase, TheInvoicesARecordShows)
 
     f = facturesAffaire(*d, "A2", "N", "F", false);
     ASSERT_EQ(f.lignes.size(), 3);
-    EXPECT_EQ(f.lignes.at(0).numFact, "202400001");
-    EXPECT_EQ(f.lignes.at(1).numFact, "202400002");
-    EXPECT_EQ(f.lignes.at(2).numFact, "202400009");
+    EXPECT_EQ(f.lignes.at(0).numFact, "F24004");
+    EXPECT_EQ(f.lignes.at(1).numFact, "F24001");
+    EXPECT_EQ(f.lignes.at(2).numFact, "A24001");
     EXPECT_TRUE(f.lignes.at(0).acompte);
     EXPECT_DOUBLE_EQ(f.lignes.at(1).totalHT, 2415);
     EXPECT_DOUBLE_EQ(f.lignes.at(1).totalTVA, 480);
     EXPECT_DOUBLE_EQ(f.lignes.at(1).ttc, 2895);
     EXPECT_DOUBLE_EQ(f.lignes.at(1).resteDu, 2395);
     EXPECT_DOUBLE_EQ(f.lignes.at(2).totalHT, -135); // the credit note, negative
-    // The last real invoice in number order: the down-payment invoice comes after 202400002.
-    EXPECT_EQ(f.derniereFacture, "202400001");
+    // The last real invoice in number order: the down-payment invoice comes after F24001.
+    EXPECT_EQ(f.derniereFacture, "F24004");
     EXPECT_EQ(f.montantDerniere, ui::Format_Montant(500));
 
     EXPECT_TRUE(facturesAffaire(*d, "A2", "N", "F", true).lignes.isEmpty());

@@ -558,7 +558,7 @@ TEST_P(Lignes, HeaderTotalsCodeListsAndTheJobCombo)
     }
 
     // The code lists: one row per code; a pick copies the code.
-    EXPECT_EQ(w->DBG_ListeTVA->maxRows(), 3);
+    EXPECT_EQ(w->DBG_ListeTVA->maxRows(), 4);
     EXPECT_EQ(w->DBG_ListeImput->maxRows(), 2);
     const int tole = ligne("TOLE-ALU2");
     w->DBG_ListeImput->setActiveCell(1, 1);

@@ -194,7 +194,7 @@ TEST(GeneralParameters, LayoutAndTheSeriesShownTypedAndScrolled)
     EXPECT_EQ(w.BXC_Imput->count(), 2);
     EXPECT_EQ(w.BXC_Imput->currentText(), "707000");
     EXPECT_EQ(w.BXC_ImputMO->currentText(), "706000");
-    EXPECT_EQ(w.DBC_TTVA->rowCount(), 3);
+    EXPECT_EQ(w.DBC_TTVA->rowCount(), 4);
     EXPECT_EQ(w.DBC_TTVA->currentText(), "1");
     EXPECT_TRUE(w.CTX_FinSPE->isReadOnly());
     EXPECT_EQ(w.CTX_DebSTD->text(), "5000");

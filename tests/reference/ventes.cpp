@@ -8,6 +8,7 @@
 #include "schema/catalogue.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <iterator>
 
 namespace {
@@ -188,5 +189,35 @@ void retirerFacturesAnnexes(db::Database &appli)
 {
     appli.execute("DELETE FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' AND TFAC_NumFact NOT IN ("
                   "'202400001', '202400002', '202400006', '202400008', '202400009', '202400013', '202400018', "
-                  "'202400022', '202400024', '202400026', '202600001', '202600002', '202600003', '202650000')");
+                  "'202400022', '202400024', '202400026', '202600001', '202600002', '202600003', '202650000', "
+                  // the same under their keys of before the numbering (numerosAnterieurs)
+                  "'F24001', 'F24002', 'F24003', 'F24004', 'A24001', 'A24002', 'F24101', 'F24102', 'F24103', "
+                  "'A24101', 'F24104')");
+}
+
+void numerosAnterieurs(VentesFamily &fam)
+{
+    const char *const anciens[][2] = {
+        {"202400001", "F24004"}, {"202400002", "F24001"}, {"202400003", "F24110"}, {"202400004", "F24151"}, {"202400005", "F24125"},
+        {"202400006", "F24002"}, {"202400007", "F24126"}, {"202400008", "F24003"}, {"202400009", "A24001"}, {"202400010", "F24120"},
+        {"202400011", "F24127"}, {"202400012", "F24160"}, {"202400013", "A24002"}, {"202400014", "A24052"}, {"202400015", "F24111"},
+        {"202400016", "F24112"}, {"202400017", "F24113"}, {"202400018", "F24101"}, {"202400019", "F24052"}, {"202400020", "F24051"},
+        {"202400021", "A24051"}, {"202400022", "F24102"}, {"202400023", "F24053"}, {"202400024", "F24103"}, {"202400025", "F24135"},
+        {"202400026", "A24101"}, {"202400027", "F24136"}, {"202400028", "F24137"}, {"202400029", "F24138"}, {"202400030", "F24139"},
+        {"202400031", "F24140"}, {"202600003", "F24104"},
+    };
+    const QString documents = fam.data() + QStringLiteral("DOC_VOLSKAR/");
+    for (const auto &a : anciens) {
+        const QString numero = QString::fromLatin1(a[0]), ancien = QString::fromLatin1(a[1]);
+        for (const char *colonne : {"TFAC.TFAC_NumFact", "TFAC.TFAC_NumFactRef", "TFAC_DETAIL.TFAC_DETAIL_NumFact",
+                                    "TAFF_DETAIL.TAFF_DETAIL_NumFact", "TAFF_ACPTE.TAFF_ACPTE_NumFact"}) {
+            const QStringList c = QString::fromLatin1(colonne).split(QLatin1Char('.'));
+            fam.run(2, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(c.at(0), c.at(1)), {ancien, numero});
+        }
+        fam.run(7, QStringLiteral("UPDATE TENC_DETAIL SET TENC_DETAIL_NumFact = ? WHERE TENC_DETAIL_NumFact = ?"),
+                {ancien, numero});
+        for (const QString &dossier : {fam.data(), documents})
+            if (QFile::exists(dossier + numero.right(7) + QStringLiteral(".FAC")))
+                QFile::rename(dossier + numero.right(7) + QStringLiteral(".FAC"), dossier + ancien + QStringLiteral(".FAC"));
+    }
 }

@@ -49,3 +49,9 @@ void retirerFacturesAnnexes(db::Database &appli);
 #define INSTANTIER_MOTEURS(Suite)                                                                            \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),  \
                              nomMoteur)
+
+// The demo's invoices and credit notes of 2024 under the keys they bore before the demo numbered
+// them ("F24001", "A24002"...), for the cases written against a 2024 series of their own: the
+// copy's 2024 series is then empty, as those cases make it. Their lines, credit notes, units,
+// down payments, receipts and documents follow.
+void numerosAnterieurs(VentesFamily &fam);

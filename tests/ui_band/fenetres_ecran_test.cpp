@@ -316,7 +316,7 @@ QWidget *ouvrirSimple(QWidget *&)
 const Fenetre Fenetres[] = {
     {"FPREFACT", ouvrirSimple<preinvoice::FPREFACT>, "DBG_Detail", "PF-A0130", "CTX_NomClient",
      {{"Frm_AjustDevis", nullptr}, {"FRM_RecalcTVA", nullptr}, {"Frm_Alerte", nullptr}}},
-    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail", "F24003", "CTX_LibOpe",
+    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail", "202400008", "CTX_LibOpe",
      {{"FRM_PREFAC", nullptr},
       {"Frm_regl", nullptr},
       {"FRM_ListeFactAcpte", nullptr},
@@ -324,7 +324,7 @@ const Fenetre Fenetres[] = {
       {"FRM_AdrFact", "Cmd_AdrFact"},
       {"Frm_Mult", nullptr},
       {"FRM_CLI", nullptr}}},
-    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail", "A24002", "CTX_RS",
+    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail", "202400013", "CTX_RS",
      {{"FRM_RECHFAC", nullptr}, {"FRM_DetailFactRef", nullptr}, {"Frm_Alerte", nullptr}}},
     {"FAFFACPT",
      [](QWidget *&parent) -> QWidget * {
