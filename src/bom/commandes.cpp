@@ -3,11 +3,11 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
-#include "ui/valuehelpers.h"
 
 #include <cmath>
 
@@ -265,7 +265,7 @@ ResultatCommandes CMD_CdeFourn(db::Database &appli, const QString &achats, const
                 QString codeTVA = tvaDefaut;
                 if (!l.taux.isNull() && !l.taux.toString().trimmed().isEmpty()) {
                     const double taux = l.taux.typeId() == QMetaType::QString
-                                            ? ui::Val_Decimal(l.taux.toString())
+                                            ? core::Val_Decimal(l.taux.toString())
                                             : l.taux.toDouble();
                     const QString trouve = Recherche_Code_TVA(appli, achats, taux);
                     if (!trouve.isEmpty())
@@ -326,7 +326,7 @@ ResultatCommandes CMD_CdesSTT(db::Database &appli, const QString &achats, const 
             const QString fournisseur = l.fournisseur.trimmed();
             if (fournisseur.isEmpty() || l.commande)
                 continue;
-            const double prix = ui::Val_Decimal(l.prix);
+            const double prix = core::Val_Decimal(l.prix);
             bool ok = false;
             const double jours = l.jours.trimmed().toDouble(&ok);
             const int delai = ok ? int(std::nearbyint(jours)) : 0;

@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
@@ -9,7 +10,6 @@
 #include "reference/articles.h"
 #include "reference/prix.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ void DemandesAchat::Demande_achat(const QString &codart, const AffaireDemande &a
         // The projected stock, read where the requests are written so that those the caller's
         // transaction wrote count, to the stock's decimals: a sum that only misses 0 by the
         // float's noise asks for nothing.
-        const double p = ui::Arrondi(reference::Calcul_Stock_Prev(codart, base, prefixe), c.Stock_NBRDEC);
+        const double p = core::Arrondi(reference::Calcul_Stock_Prev(codart, base, prefixe), c.Stock_NBRDEC);
         if (p == 0)
             return;
 
@@ -104,7 +104,7 @@ void DemandesAchat::Demande_achat(const QString &codart, const AffaireDemande &a
                 } else {
                     livraison = forms::parseDate(affaire.datDepot.trimmed());
                     if (!livraison.isValid())
-                        throw core::AppError(ui::ErrTypeMismatch, QStringLiteral("Type incompatible"));
+                        throw core::AppError(core::ErrTypeMismatch, QStringLiteral("Type incompatible"));
                     commande = livraison.addDays(-delai);
                 }
             }

@@ -1,10 +1,10 @@
 #include "bom/nomenclature.h"
 
 #include "core/context.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/values.h"
-#include "ui/valuehelpers.h"
 
 namespace bom {
 
@@ -38,7 +38,7 @@ double Deja_Destocke(db::Database &stock, const QString &numAff, const QString &
                                   {numAff, codArt}, db::OpenMode::ReadOnly);
     double somme = 0;
     for (; !rs->eof(); rs->moveNext())
-        somme += ui::Arrondi(rs->toDouble(QStringLiteral("TMVTS_QTE")), qint16(decimales));
+        somme += core::Arrondi(rs->toDouble(QStringLiteral("TMVTS_QTE")), qint16(decimales));
     return somme;
 }
 
@@ -51,14 +51,14 @@ QHash<QString, double> Deja_Destocke_Affaire(db::Database &stock, const QString 
     QHash<QString, double> sommes;
     for (; !rs->eof(); rs->moveNext())
         sommes[rs->value(0).toString().toCaseFolded()] +=
-            ui::Arrondi(rs->value(1).toDouble(), qint16(decimales));
+            core::Arrondi(rs->value(1).toDouble(), qint16(decimales));
     return sommes;
 }
 
 namespace {
 double poidsArticle(const ArticleStock &a, double qte)
 {
-    return ui::Arrondi(qte * a.poids.toDouble(), 3);
+    return core::Arrondi(qte * a.poids.toDouble(), 3);
 }
 } // namespace
 
@@ -135,7 +135,7 @@ ArticlesAffaire articlesAffaire(db::Database &appli, db::Database &stock, const 
             const QVariant code = rs->value(0);
             if (code.isNull())
                 continue; // a line without article weighs nothing
-            groupes.append({code.toString(), ui::Arrondi(rs->value(1).toDouble(), qint16(decimales)),
+            groupes.append({code.toString(), core::Arrondi(rs->value(1).toDouble(), qint16(decimales)),
                             rs->value(2).toLongLong()});
             if (codes.isEmpty() || codes.constLast() != groupes.constLast().code)
                 codes.append(groupes.constLast().code);
@@ -188,9 +188,9 @@ Debit Calcul_Qte_Debit(const QString &longueur, const QString &largeur, const QS
             d.avertissement = u != u"M" && u != u"ML";
     }
     try {
-        const double l = lon ? ui::Val_Decimal(longueur) : 1.0;
-        const double h = lar ? ui::Val_Decimal(largeur) : 1.0;
-        const double n = ui::Val_Decimal(pieces);
+        const double l = lon ? core::Val_Decimal(longueur) : 1.0;
+        const double h = lar ? core::Val_Decimal(largeur) : 1.0;
+        const double n = core::Val_Decimal(pieces);
         const double q = l * h * n;
         if (!std::isfinite(q)) {
             d.erreur = true;
@@ -232,7 +232,7 @@ double tauxTVADefaut()
     const core::Context &c = core::ctx();
     if (c.Tab_TTVA_Taux.isEmpty())
         return 0;
-    const int i = ui::Index_Tableau(c.ParamG_CODTVA, c.Tab_TTVA_Code);
+    const int i = core::Index_Tableau(c.ParamG_CODTVA, c.Tab_TTVA_Code);
     return i >= 0 && i < c.Tab_TTVA_Taux.size() ? double(c.Tab_TTVA_Taux.at(i))
                                                 : double(c.Tab_TTVA_Taux.at(0));
 }

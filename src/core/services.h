@@ -44,6 +44,9 @@ struct Services {
     std::function<void(QWidget *jobWindow)> Ouvrir_FAFFGAM;
     // Shows the custom-job invoice window, which reads the hand-off variables as it activates.
     std::function<void()> Ouvrir_FFACGEN;
+    // Composes the preview of the saved pre-invoice shown in the pre-invoice window given, with
+    // the invoice's templates and composer, and shows it. Unset: the preview does nothing.
+    std::function<void(QWidget *preInvoiceWindow)> Apercu_PreFacture;
     // Opens the expenses of a job (number, units made), modal.
     std::function<void(const QString &numAff, double qteAff)> Ouvrir_FDEPENSE;
 };

@@ -1,9 +1,9 @@
 #include "customers/clients.h"
 
+#include "core/valeurs.h"
 #include "db/attachments.h"
 #include "db/database.h"
 #include "forms/values.h"
-#include "ui/valuehelpers.h"
 
 #include <exception>
 
@@ -93,7 +93,7 @@ std::optional<QString> texteTauxMDO(const QString &text)
     if (text.isEmpty())
         return QStringLiteral("0");
     try {
-        return forms::numberText(ui::Val_Decimal(text));
+        return forms::numberText(core::Val_Decimal(text));
     } catch (const std::exception &) {
         return std::nullopt;
     }

@@ -1,10 +1,10 @@
 #include "customers/panneaux.h"
 
 #include "core/reglages.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "forms/values.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ MontantsFacture Calcul_Montants_Facture(double htProduits, double tvaProduits, d
     MontantsFacture m;
     m.totalTva = tvaPort + tvaProduits + tvaFrais;
     m.ttc = htProduits + port + fraisFac + tvaProduits + tvaPort + tvaFrais;
-    m.resteDu = ui::Arrondi(m.ttc - regle, 2);
+    m.resteDu = core::Arrondi(m.ttc - regle, 2);
     return m;
 }
 

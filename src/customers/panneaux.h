@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 namespace db {
 class Database;
@@ -25,7 +25,7 @@ namespace customers {
 // --- Invoices
 
 // An amount as the documents show it: the one number-pattern helper's, "# ### ##0.00" trimmed.
-using ui::Format_Montant;
+using core::Format_Montant;
 
 // The amounts of an invoice row computed for the list: the VAT of its transport and fees at
 // their VAT codes (an unknown code counts no VAT), the total VAT, the total including tax and

@@ -21,6 +21,7 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "invoicing/apercuprefacture.h"
 #include "invoicing/creationfac.h"
 #include "invoicing/factures.h"
 #include "invoicing/favoir.h"
@@ -1200,6 +1201,7 @@ void installInvoicingServices()
 {
     core::services().menuActions.insert(QStringLiteral("M_FACGEN"), &ouvrirFFACGEN);
     core::services().Ouvrir_FFACGEN = &ouvrirFFACGEN;
+    installApercuPreFacture();
 }
 
 } // namespace invoicing

@@ -18,6 +18,7 @@
 #include "forms/widgets.h"
 #include "invoicing/factures.h"
 #include "reference/articles.h"
+#include "stock/forfait.h"
 #include "core/valeurs.h"
 
 #include <QLayout>

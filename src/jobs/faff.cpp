@@ -25,7 +25,7 @@
 #include "jobs/faffregles.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
-#include "reference/destocker.h"
+#include "stock/destocker.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
 #include "ui/focus.h"

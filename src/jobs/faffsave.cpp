@@ -26,7 +26,7 @@
 #include "jobs/faffregles.h"
 #include "jobs/numerotation.h"
 #include "reference/codetables.h"
-#include "reference/destocker.h"
+#include "stock/destocker.h"
 #include "ui/appearance.h"
 #include "ui/calendar.h"
 #include "ui/focus.h"

@@ -1,7 +1,7 @@
 #include "preinvoice/ajustements.h"
 
+#include "core/valeurs.h"
 #include "preinvoice/lignes.h"
-#include "ui/valuehelpers.h"
 
 namespace preinvoice {
 
@@ -71,7 +71,7 @@ AjustementMO Ajustement_MO(const QList<LigneMO> &lignes, double montantEntete, i
         if (dansBloc || !estMO(l) || prixNet(l) == 0)
             return;
         const double part = l.total / mo * (cible - autres);
-        const double qte = ui::Arrondi(part / prixNet(l), decimales);
+        const double qte = core::Arrondi(part / prixNet(l), decimales);
         r.quantites.append({i, qte});
         reste -= Total_Ligne(qte, l.prixVente, l.remise) - l.total;
         if (part > plusGrande) {
@@ -79,7 +79,7 @@ AjustementMO Ajustement_MO(const QList<LigneMO> &lignes, double montantEntete, i
             r.modele = i;
         }
     });
-    reste = ui::Arrondi(reste, 2);
+    reste = core::Arrondi(reste, 2);
     if (reste != 0 && r.modele >= 0)
         r.arrondi = reste;
     return r;

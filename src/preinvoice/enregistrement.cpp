@@ -1,12 +1,12 @@
 #include "preinvoice/enregistrement.h"
 
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "jobs/faffregles.h"
 #include "preinvoice/prefactures.h"
-#include "ui/valuehelpers.h"
 
 namespace preinvoice {
 
@@ -113,7 +113,7 @@ ControleMontants Controle_Montants(const MontantsSaisis &m)
         return c;
     }
     // The amounts shown carry a blank between groups of digits.
-    const auto lire = [](QString t) { return ui::Val_Decimal(t.remove(QLatin1Char(' '))); };
+    const auto lire = [](QString t) { return core::Val_Decimal(t.remove(QLatin1Char(' '))); };
     const double ht = lire(m.montantHT);
     const double total = lire(m.totalVente);
     const double devis = lire(m.montantDevis);

@@ -1,11 +1,11 @@
 // The pre-invoice window's "Aperçu de la facture Word": the pre-invoice composed with the
-// invoice's templates and composer, saved as "<PF- number>.PREFAC" and shown.
+// invoice's templates and composer (the core's Apercu_PreFacture service), saved as
+// "<PF- number>.PREFAC" and shown.
 #include "preinvoice/fprefact.h"
 
-#include "core/context.h"
 #include "core/errors.h"
+#include "core/services.h"
 #include "core/trad.h"
-#include "db/database.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -13,31 +13,12 @@
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/widgets.h"
-#include "invoicing/compofac.h"
 #include "ui/formdata.h"
 
-#include <QComboBox>
 #include <QLayout>
 #include <QPushButton>
 
 namespace preinvoice {
-
-namespace {
-
-// The label of a statistics code in its table; none for an empty or unknown code.
-std::optional<QString> libelleStat(int niveau, const QString &code)
-{
-    if (code.isEmpty())
-        return std::nullopt;
-    auto rs = core::ctx().Db_Appli->openRecordset(
-        QStringLiteral("SELECT TSTAT%1_LIBELLE FROM TSTAT%1 WHERE TSTAT%1_CODE = ?").arg(niveau), {code},
-        db::OpenMode::ReadOnly);
-    if (rs->eof())
-        return std::nullopt;
-    return rs->value(0).isNull() ? QString() : rs->value(0).toString();
-}
-
-} // namespace
 
 void FPREFACT::brancherApercu()
 {
@@ -49,7 +30,6 @@ void FPREFACT::brancherApercu()
 
 void FPREFACT::CMD_ApercuFacture_Click()
 {
-    core::Context &c = core::ctx();
     try {
         // A pre-invoice being created has nothing to preview yet.
         if (Mode_Creation)
@@ -68,30 +48,9 @@ void FPREFACT::CMD_ApercuFacture_Click()
             forms::messageBox(core::TRAD(QStringLiteral("Enregistrez d'abord votre facture")));
             return;
         }
-        // The job, as the composition reads it.
-        auto affaire = c.Db_Appli->openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly);
-        affaire->setIndex(QStringLiteral("PrimaryKey"));
-        affaire->seek(QStringLiteral("="), {CTX_FAC_Numaff->text()});
-
-        invoicing::SourceComposition src;
-        src.form = this;
-        src.formulaire = QStringLiteral("FPREFACT");
-        src.procedure = QStringLiteral("cmd_apercufacture_click");
-        src.apercu = true;
-        src.facture = fac;
-        src.affaire = affaire.get();
-        src.numFact = CTX_FAC_NumFact->text();
-        src.codCli = CTX_FAC_CodCli->text();
-        src.numAff = CTX_FAC_Numaff->text();
-        src.qteAff = CTX_QTEAFF->text();
-        src.datFact = CTX_FAC_DatFact->date();
-        src.port = CTX_FAC_FraisTransp->text();
-        src.tauxPort = BXC_CodTVAPort->currentText();
-        src.produitsHT = CTX_FAC_MtHT->text();
-        src.produitsTVA = CTX_FAC_MtTVA->text();
-        for (int n = 0; n < 3; ++n)
-            src.libStat[n] = libelleStat(n + 1, fac->text(QStringLiteral("TFAC_Stat%1").arg(n + 1)));
-        invoicing::Composer_Document(App_Word, src);
+        // Composed by the invoices' composer, which builds after the pre-invoices.
+        if (const auto &apercu = core::services().Apercu_PreFacture)
+            apercu(this);
     } catch (const std::exception &) {
         core::showTrap(core::trapText(QStringLiteral("Proc. FPREFACT/cmd_apercufacture_click"),
                                       core::currentErrorInfo()));

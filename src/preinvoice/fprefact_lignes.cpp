@@ -21,6 +21,7 @@
 #include "reference/articles.h"
 #include "reference/prix.h"
 #include "reference/regles.h"
+#include "stock/forfait.h"
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
 #include "ui/valuehelpers.h"

@@ -19,7 +19,7 @@
 #include "forms/widgets.h"
 #include "preinvoice/prefactures.h"
 #include "preinvoice/verification.h"
-#include "reference/destocker.h"
+#include "stock/destocker.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/listtoolbar.h"

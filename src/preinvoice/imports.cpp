@@ -2,10 +2,10 @@
 // the job, the dates and the unit suffixes as bound values, and the rules of their lines.
 #include "preinvoice/imports.h"
 
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/values.h"
-#include "ui/valuehelpers.h"
 
 #include <map>
 
@@ -153,12 +153,12 @@ double Qte_Fourniture(double qteCommandee, int qteAffaire, int qteFab, qint16 de
 {
     if (qteAffaire <= 1)
         return qteCommandee;
-    return ui::Arrondi(qteFab * qteCommandee / qteAffaire, decimales);
+    return core::Arrondi(qteFab * qteCommandee / qteAffaire, decimales);
 }
 
 double Cout_Fourniture(double prixUnit, double remise, double coefFraisAffaire)
 {
-    return ui::Arrondi(ui::Decimal(prixUnit).remise(remise).remise(-coefFraisAffaire), 2);
+    return core::Arrondi(core::Decimal(prixUnit).remise(remise).remise(-coefFraisAffaire), 2);
 }
 
 std::vector<HeuresSection> Selection_Heures(db::Database &planning, const QString &numAff,

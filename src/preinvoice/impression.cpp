@@ -1,9 +1,9 @@
 #include "preinvoice/impression.h"
 
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "report/formulaliteral.h"
-#include "ui/valuehelpers.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -113,8 +113,8 @@ namespace {
 // before a positive one unless trimmed.
 QString nombre(const QString &texte, bool rogne)
 {
-    const double v = ui::Val_Decimal(texte);
-    const QString s = ui::Num_Vers_Texte(v);
+    const double v = core::Val_Decimal(texte);
+    const QString s = core::Num_Vers_Texte(v);
     return rogne || v < 0 ? s : QLatin1Char(' ') + s;
 }
 
@@ -139,7 +139,7 @@ QList<FormuleImpression> Formules_Impression(const ChampsImpression &c)
             txTvaPort = mtTvaPort = QStringLiteral("0");
         } else {
             txTvaPort = nombre(c.tauxPortAffiche, true);
-            mtTvaPort = nombre(ui::Num_Vers_Texte(c.mtTvaPort), false);
+            mtTvaPort = nombre(core::Num_Vers_Texte(c.mtTvaPort), false);
         }
     }
     return {

@@ -1,9 +1,9 @@
 #include "preinvoice/lignes.h"
 
+#include "core/valeurs.h"
 #include "forms/values.h"
 #include "reference/prix.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
 
 namespace preinvoice {
 
@@ -58,8 +58,8 @@ bool Ligne_Incomplete(const QString &type, const QString &code)
 double Total_Ligne(double quantite, double prixVente, double remise)
 {
     // Computed on the decimal values: in binary 6.18 x 184.75 falls under its half cent.
-    const double net = ui::Arrondi(ui::Decimal(prixVente).remise(remise), 2);
-    return ui::Arrondi(ui::Decimal(net) * quantite, 2);
+    const double net = core::Arrondi(core::Decimal(prixVente).remise(remise), 2);
+    return core::Arrondi(core::Decimal(net) * quantite, 2);
 }
 
 TotauxEntete Totaux_Entete(double montantHT, double montantTVA, double port, const QString &codeTVAPort)
@@ -72,7 +72,7 @@ std::optional<double> Prix_Coefficient(double coutUnitaire, double coefficient)
 {
     if (coefficient == 0)
         return std::nullopt;
-    const double prix = ui::Arrondi(ui::Decimal(coutUnitaire).remise(-coefficient), 2);
+    const double prix = core::Arrondi(core::Decimal(coutUnitaire).remise(-coefficient), 2);
     if (prix == 0)
         return std::nullopt;
     return prix;

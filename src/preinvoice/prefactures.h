@@ -3,7 +3,7 @@
 // The rules of pre-invoices kept beside their window: the record sources, the jobs that may be
 // pre-invoiced, the read-only rule and the computed cells of the list.
 
-#include "ui/valuehelpers.h"
+#include "core/valeurs.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,6 +73,6 @@ void Calcul_Ligne_Liste(QVariantList &valeurs, reference::TauxTVA &tva);
 double totalListe(db::Database &database, const QString &requete, const QVariantList &parametres);
 
 // An amount, trimmed (the quote amount of a job): the one number-pattern helper's.
-using ui::Format_Montant;
+using core::Format_Montant;
 
 } // namespace preinvoice

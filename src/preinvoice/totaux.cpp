@@ -1,11 +1,11 @@
 #include "preinvoice/totaux.h"
 
 #include "core/errors.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/values.h"
 #include "reference/regles.h"
-#include "ui/valuehelpers.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ const QString motifMarges = QStringLiteral("# ### ##0.00");
 
 QString motif(double valeur, const QString &m)
 {
-    return ui::Format_Nombre(valeur, m).trimmed();
+    return core::Format_Nombre(valeur, m).trimmed();
 }
 } // namespace
 
@@ -51,7 +51,7 @@ double Cout_Ligne_Fourniture(const QVariant &qte, const QVariant &prix, const QV
     const double q = nombre(qte);
     const double p = prix.isNull() ? 0 : prix.toDouble() * (1 + coefFraisAffaire / 100);
     const double r = nombre(remise);
-    return ui::Arrondi((1 - r / 100) * (p * q), 2);
+    return core::Arrondi((1 - r / 100) * (p * q), 2);
 }
 
 double PDR_Fournitures(db::Database &achats, const QString &numAff, double coefFraisAffaire)
@@ -111,13 +111,13 @@ double TotauxLignes::ajouter(int categorie, double quantite, double coutUnitaire
 {
     m_cout[size_t(categorie)] += quatreDecimales(coutUnitaire * quantite);
     if (m_escompte != 0)
-        venteLigne = ui::Arrondi(ui::Decimal(venteLigne).remise(m_escompte), 2);
+        venteLigne = core::Arrondi(core::Decimal(venteLigne).remise(m_escompte), 2);
     if (!codeTVA.isEmpty()) {
         const qsizetype i = m_codes.indexOf(codeTVA);
         if (i >= 0)
-            m_bases[i] = (ui::Decimal(m_bases[i]) + venteLigne).valeur();
+            m_bases[i] = (core::Decimal(m_bases[i]) + venteLigne).valeur();
     }
-    m_sousTotal = (ui::Decimal(m_sousTotal) + venteLigne).valeur();
+    m_sousTotal = (core::Decimal(m_sousTotal) + venteLigne).valeur();
     m_vente[size_t(categorie)] += quatreDecimales(venteLigne);
     return venteLigne;
 }
@@ -142,7 +142,7 @@ double TotauxLignes::tva(reference::TauxTVA &taux) const
     double total = 0;
     for (qsizetype i = 0; i < m_codes.size(); ++i)
         if (m_bases.at(i) != 0)
-            total = (ui::Decimal(total) + taux.montant(m_bases.at(i), m_codes.at(i))).valeur();
+            total = (core::Decimal(total) + taux.montant(m_bases.at(i), m_codes.at(i))).valeur();
     return total;
 }
 
@@ -175,17 +175,17 @@ MargesRealisees Marges_Realisees(const QString &totHT, const QString &port, cons
                                  const std::array<double, NB_CAT> &couts)
 {
     MargesRealisees m;
-    const double total = ui::Val_Decimal(totHT);
+    const double total = core::Val_Decimal(totHT);
     const double marge = total - (couts[0] + couts[1] + couts[2]);
     m.totale = motif(marge, motifMarges);
     // The percentage of the margin as shown.
     if (total != 0)
-        m.pcTotale = forms::numberText(ui::Arrondi(ui::Val_Decimal(m.totale) / total * 100, 2));
-    if (totVen.isEmpty() || !Meme_Montant(total, ui::Val_Decimal(port) + ui::Val_Decimal(totVen)))
+        m.pcTotale = forms::numberText(core::Arrondi(core::Val_Decimal(m.totale) / total * 100, 2));
+    if (totVen.isEmpty() || !Meme_Montant(total, core::Val_Decimal(port) + core::Val_Decimal(totVen)))
         return m;
     m.parCategorie = true;
     for (size_t c = 0; c < size_t(NB_CAT); ++c) {
-        const double vente = ui::Val_Decimal(ventes[c]);
+        const double vente = core::Val_Decimal(ventes[c]);
         const double r = vente - couts[c];
         m.marge[c] = motif(r, motifMarges);
         m.pc[c] = Texte_Pourcentage(r, vente);

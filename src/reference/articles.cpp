@@ -7,7 +7,6 @@
 #include "db/recordset.h"
 #include "reference/fcompart.h"
 #include "reference/regles.h"
-#include "stock/ouvrestock.h"
 
 namespace reference {
 
@@ -18,15 +17,6 @@ bool stockOuvert()
         return true;
     const auto &ouvre = core::services().ouvre_stock;
     return ouvre && ouvre() && c.Rs_TARTI && c.Rs_TFAM && c.Rs_TFAM_DETAIL;
-}
-
-bool Article_Forfait(const QString &code)
-{
-    core::Context &c = core::ctx();
-    if (code.isEmpty() || c.Rep_Stock.isEmpty() || !stock::ouvre_stock() || !c.Rs_TARTI)
-        return false;
-    return c.Rs_TARTI->seek(QStringLiteral("="), {code}) &&
-           c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE")) == u"FOR";
 }
 
 int Fin_Bloc_Forfait(int row, int lastRow, const std::function<bool(int)> &ligneTexte)

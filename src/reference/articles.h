@@ -37,9 +37,7 @@ double Calcul_Stock_Prev(const QString &code, db::Database &base, const QString 
 // when they cannot be opened or the program has no stock engine.
 bool stockOuvert();
 
-// Whether the stock module knows the article as a package (sub-type "FOR"), leaving Rs_TARTI on
-// it; false for an empty code or without the stock module.
-bool Article_Forfait(const QString &code);
+// Whether an article is a package is the stock engine's stock::Article_Forfait (stock/forfait.h).
 // The last row of the block a package heading at `row` opens in a line grid: the next text line
 // (`ligneTexte`, which also passes over deleted rows), or `lastRow` when none follows.
 int Fin_Bloc_Forfait(int row, int lastRow, const std::function<bool(int)> &ligneTexte);

@@ -6,8 +6,8 @@
 #include "reference/fremi.h"
 #include "reference/fparvskr.h"
 #include "reference/fpersvsk.h"
-#include "reference/destocker.h"
 #include "reference/ftabvskr.h"
+#include "reference/lotsvides.h"
 
 #include <QApplication>
 

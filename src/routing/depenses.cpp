@@ -1,12 +1,12 @@
 #include "routing/depenses.h"
 
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
 #include "core/context.h"
 #include "office/rpt_requete.h"
 #include "report/formulaliteral.h"
-#include "ui/valuehelpers.h"
 
 #include <QHash>
 #include <QLocale>
@@ -272,7 +272,7 @@ void requeteDepenses(const QString &fichier, const QString &numAff, const Montan
     const QString titre = report::formulaLiteral(c.ParamG_TITRESOC);
     const QString selection = report::formulaLiteral(QString(QStringLiteral("Affaire: ") + numAff));
     const QString nbrDec = QString::number(c.Stock_NBRDEC);
-    auto n = [](double v) { return ui::Num_Vers_Texte(v); };
+    auto n = [](double v) { return core::Num_Vers_Texte(v); };
     auto mettre = [&](int i, const char *formule, const QString &valeur) {
         r.Rpt_Formule(i) = QString::fromLatin1(formule);
         r.Rpt_Valeur(i) = valeur;
@@ -414,7 +414,7 @@ void requeteDepensesComparees(const QString &fichier, const TotauxCompares &t, i
         r.Rpt_Formule(i) = QString::fromLatin1(formule);
         r.Rpt_Valeur(i) = valeur;
     };
-    auto n = [](double v) -> QString { return QStringLiteral("ToNumber(") + ui::Num_Vers_Texte(v) + QLatin1Char(')'); };
+    auto n = [](double v) -> QString { return QStringLiteral("ToNumber(") + core::Num_Vers_Texte(v) + QLatin1Char(')'); };
     mettre(1, "{@TOTFACN}", n(t.facN));
     mettre(2, "{@TOTFACR}", n(t.facR));
     mettre(3, "{@TOTHEUN}", n(t.mdoN));

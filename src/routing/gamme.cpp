@@ -1,8 +1,8 @@
 #include "routing/gamme.h"
 
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "ui/valuehelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -27,8 +27,8 @@ QString avancement(const QString &prevu, const QString &realise, int qteFab)
         return QString();
     double p = 0, r = 0;
     try {
-        p = ui::Val_Decimal(prevu);
-        r = ui::Val_Decimal(realise);
+        p = core::Val_Decimal(prevu);
+        r = core::Val_Decimal(realise);
     } catch (const std::exception &) {
         return QString();
     }
@@ -78,7 +78,7 @@ std::optional<qint16> quantiteImport(const QString &texte)
         return qint16(1);
     double q = 0;
     try {
-        q = ui::Val_Decimal(texte);
+        q = core::Val_Decimal(texte);
     } catch (const std::exception &) {
         return std::nullopt;
     }

@@ -1,10 +1,10 @@
 #include "routing/planification.h"
 
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "jobs/enregistrement.h"
-#include "ui/valuehelpers.h"
 
 #include <cmath>
 
@@ -156,7 +156,7 @@ Etalement etaler(const QList<LignePlanif> &lignes, int debut, const QDate &fin, 
         jours += lignes.at(i).premier || i == debut ? 1 : 0;
     if (jours == 0)
         return e;
-    e.quota = ui::Arrondi(e.total / jours, 2);
+    e.quota = core::Arrondi(e.total / jours, 2);
     double cumul = 0;
     int i = debut;
     while (i < lignes.size() && lignes.at(i).date <= fin) {
@@ -171,11 +171,11 @@ Etalement etaler(const QList<LignePlanif> &lignes, int debut, const QDate &fin, 
                 double part;
                 if (r > permis) {
                     part = permis;
-                    r = ui::Arrondi(r - permis, 2);
+                    r = core::Arrondi(r - permis, 2);
                     permis = 0;
                 } else {
                     part = r;
-                    permis = ui::Arrondi(permis - r, 2);
+                    permis = core::Arrondi(permis - r, 2);
                     r = 0;
                 }
                 e.affecte[i] = part;

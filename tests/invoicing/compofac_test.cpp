@@ -14,6 +14,7 @@
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
+#include "invoicing/apercuprefacture.h"
 #include "invoicing/compofac.h"
 #include "invoicing/ffacgen.h"
 #include "invoicing/totauxfac.h"
@@ -1042,6 +1043,8 @@ TEST_P(CompoFenetre, AnUnknownCustomerStopsTheComposition)
 
 TEST_P(CompoFenetre, ThePreInvoicePreview)
 {
+    // The window reaches the invoices' composer through the core's service, as the program wires it.
+    invoicing::installApercuPreFacture();
     catalogue();
     band = std::make_unique<core::MENUVSKR>();
     pre = new preinvoice::FPREFACT;

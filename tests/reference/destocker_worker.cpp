@@ -6,7 +6,7 @@
 #include "db/database.h"
 #include "desktop/runlog.h"
 #include "forms/messages.h"
-#include "reference/destocker.h"
+#include "stock/destocker.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-namespace reference {
+namespace stock {
 
 // Issues from stock the stock-article lines of the job's pre-invoice ("PF-" + job) still marked
 // to issue, one exit per line through ST_OUTO (first imputation the job, second `imputation2`,
@@ -15,10 +14,9 @@ namespace reference {
 // issue stays), an error occurred or the transaction could not be ended (everything undone).
 bool destocker(const QString &numAff, const QString &imputation2, const QString &site);
 
-// Deletes, through Rs_TARTIS, the lots at 0 of the article (exact code) among those up to 32000,
-// the highest of them excepted. Opens no transaction; a failure shows its message and ends the
-// walk, the lots already deleted staying so within the caller's transaction. The message goes
-// into `messages` when given (shown by the caller once its transaction has ended).
-void DELETE_LOT0(const QString &codart, QStringList *messages = nullptr);
+} // namespace stock
 
+namespace reference {
+// The name the custom jobs and the pre-invoices call it by.
+using stock::destocker;
 } // namespace reference

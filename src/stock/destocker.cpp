@@ -1,19 +1,19 @@
-#include "reference/destocker.h"
+#include "stock/destocker.h"
 
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/attachments.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
 #include "stock/ouvrestock.h"
 #include "stock/sortie.h"
-#include "core/valeurs.h"
 
 #include <vector>
 
-namespace reference {
+namespace stock {
 
 using core::TRAD;
 
@@ -21,8 +21,6 @@ namespace {
 
 // The name the program's database takes on the stock database's connection during an issue.
 const QString AliasAppli = QStringLiteral("vsk_appli");
-// Lots above this number are never looked at.
-constexpr int LotMaxExamine = 32000;
 
 const QString ConditionLignes =
     QStringLiteral("TFAC_DETAIL_NumFact = ? AND TFAC_DETAIL_TypLig = 'M' AND TFAC_DETAIL_Destocke = ?");
@@ -100,7 +98,7 @@ void oublierPreparees(core::Context &c, const std::vector<Ligne> &lignes, std::s
 {
     for (std::size_t i = debut; i < fin && i < lignes.size(); ++i) {
         demandeSortie(c, lignes[i], numAff, imputation2, site);
-        stock::oublierSortie();
+        oublierSortie();
     }
 }
 
@@ -132,7 +130,7 @@ void avertirAnomalie()
 
 bool destocker(const QString &numAff, const QString &imputation2, const QString &site)
 {
-    if (!stock::ouvre_stock())
+    if (!ouvre_stock())
         return false;
     core::Context &c = core::ctx();
     const QString numFact = QStringLiteral("PF-") + numAff;
@@ -170,7 +168,7 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
         lignes = lignesADestocker(*stock, *appli, numFact);
         for (std::size_t i = 0; i < lignes.size(); ++i) {
             demandeSortie(c, lignes[i], numAff, imputation2, site);
-            if (!stock::preparerSortie()) {
+            if (!preparerSortie()) {
                 oublierPreparees(c, lignes, 0, i, numAff, imputation2, site);
                 forms::messageBox(TRAD(QStringLiteral("Le déstockage ne peut être pris en compte")));
                 return false;
@@ -184,10 +182,10 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
             const Ligne &l = lignes[pris];
             demandeSortie(c, l, numAff, imputation2, site);
             if (!marquer(*stock, *appli, numFact, l.numLig, false, true)) {
-                stock::oublierSortie();
+                oublierSortie();
                 continue;
             }
-            if (stock::ST_OUTO()) {
+            if (ST_OUTO()) {
                 ++nbDestockes;
             } else {
                 toutDestocke = false;
@@ -223,42 +221,4 @@ bool destocker(const QString &numAff, const QString &imputation2, const QString 
     return toutDestocke;
 }
 
-void DELETE_LOT0(const QString &codart, QStringList *messages)
-{
-    try {
-        db::Recordset *lots = core::ctx().Rs_TARTIS.get();
-        if (!lots)
-            throw core::AppError(core::ErrObjectNotSet,
-                                 QStringLiteral("Variable objet non définie (Rs_TARTIS)"));
-        // The article's lot with the highest number up to the limit, then the one before it.
-        lots->seek(QStringLiteral(">"), {codart, LotMaxExamine});
-        if (lots->noMatch())
-            lots->moveLast();
-        else
-            lots->movePrevious();
-        if (lots->bof())
-            return;
-        lots->movePrevious();
-        if (lots->bof())
-            return;
-        while (!lots->bof() && lots->text(QStringLiteral("TARTIS_CODART")) == codart) {
-            if (!lots->isNull(QStringLiteral("TARTIS_QTE")) &&
-                lots->toDouble(QStringLiteral("TARTIS_QTE")) == 0)
-                lots->remove();
-            lots->movePrevious();
-        }
-    } catch (...) {
-        const core::ErrInfo e = core::currentErrorInfo();
-        core::logTrap(e);
-        const QString message = QStringLiteral("Procedure DELETE_LOT0    Err. ") + QString::number(e.number) +
-                                QStringLiteral("   ") + e.description + QChar(13) +
-                                TRAD(QStringLiteral("Vous devrez contrôler votre stock sur l'article ")) +
-                                codart;
-        if (messages)
-            messages->append(message);
-        else
-            core::showTrap(message);
-    }
-}
-
-} // namespace reference
+} // namespace stock
