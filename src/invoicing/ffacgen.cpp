@@ -32,6 +32,7 @@
 #include "ui/documents.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/listops.h"
 #include "ui/menulighting.h"
 #include "core/valeurs.h"
 #include "ui/windows.h"
@@ -659,15 +660,17 @@ bool FFACGEN::positionner(const QString &field, const QString &value)
     db::Recordset *rs = DBD_FAC->recordset();
     if (!rs || !DBD_FAC->hasRecord())
         return false;
-    const db::Bookmark avant = DBD_FAC->bookmark();
-    // The value is a parameter: a number holding an apostrophe is found as well.
-    if (rs->findFirst(db::checkedName(field) + QStringLiteral(" = ?"), {value})) {
-        DBD_FAC->setBookmark(rs->bookmark());
-        INIT_DETAIL_FICHE();
-        return true;
+    const db::Bookmark avant = rs->bookmark();
+    // The value is a parameter: a number holding an apostrophe is found as well. The list goes
+    // to the row found without reading the rows before it.
+    if (!rs->findFirst(db::checkedName(field) + QStringLiteral(" = ?"), {value})) {
+        rs->setBookmark(avant);
+        return false;
     }
-    DBD_FAC->setBookmark(avant);
-    return false;
+    if (!ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark()))
+        return false;
+    INIT_DETAIL_FICHE();
+    return true;
 }
 
 void FFACGEN::Form_KeyDown(int *keyCode)
