@@ -597,7 +597,8 @@ void FFACGEN::Form_Load()
         // The list, read once: the widths and hidden columns set now stay across re-reads.
         DBD_FAC->refresh();
         DBG_Liste->setColHidden(19, !c.MultiSites);
-        DBD_AffSM->refresh();
+        // The jobs to invoice directly are read with the waiting pre-invoices, when a creation
+        // opens their panel.
         // The list's query stack, from the list as first read.
         init_requete(DBD_FAC);
         // The list tab: the sheet's groups hidden.
