@@ -23,6 +23,7 @@
 #include "reference/acomptes.h"
 #include "ui/focus.h"
 #include "ui/gridrows.h"
+#include "ui/listops.h"
 #include "core/valeurs.h"
 
 #include <QApplication>
@@ -384,9 +385,14 @@ void FFACGEN::CMD_REFRESH_Click()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         CMD_REFRESH->setEnabled(false);
         DBD_FAC->refresh();
-        if (db::Recordset *rs = DBD_FAC->recordset();
-            rs && DBD_FAC->hasRecord() && rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numero}))
-            DBD_FAC->setBookmark(rs->bookmark());
+        // Back on the same invoice, found by its key: the list reads none of the rows before it.
+        if (db::Recordset *rs = DBD_FAC->recordset(); rs && DBD_FAC->hasRecord()) {
+            const db::Bookmark avant = rs->bookmark();
+            if (rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numero}))
+                ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark());
+            else
+                rs->setBookmark(avant);
+        }
         INIT_DETAIL_FICHE();
         ui::Marquer_Colonne(DBG_Liste);
     } catch (const std::exception &) {

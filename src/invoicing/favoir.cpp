@@ -34,6 +34,7 @@
 #include "ui/formdata.h"
 #include "ui/gridrows.h"
 #include "ui/keyfilters.h"
+#include "ui/listops.h"
 #include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
 #include "core/valeurs.h"
@@ -622,13 +623,13 @@ bool FAVOIR::positionner(const QString &numFact)
     db::Recordset *rs = DBD_FAC->recordset();
     if (!rs || !DBD_FAC->hasRecord())
         return false;
-    const db::Bookmark avant = DBD_FAC->bookmark();
-    if (rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numFact})) {
-        DBD_FAC->setBookmark(rs->bookmark());
-        return true;
+    // Found by its key in the engine; the list goes to it without reading the rows before it.
+    const db::Bookmark avant = rs->bookmark();
+    if (!rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numFact})) {
+        rs->setBookmark(avant);
+        return false;
     }
-    DBD_FAC->setBookmark(avant);
-    return false;
+    return ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark());
 }
 
 void FAVOIR::appliquerAppel(QString numFact)

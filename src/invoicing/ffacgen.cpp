@@ -33,6 +33,7 @@
 #include "ui/documents.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "ui/listops.h"
 #include "ui/menulighting.h"
 #include "core/valeurs.h"
 #include "ui/windows.h"
@@ -597,7 +598,8 @@ void FFACGEN::Form_Load()
         // The list, read once: the widths and hidden columns set now stay across re-reads.
         DBD_FAC->refresh();
         DBG_Liste->setColHidden(19, !c.MultiSites);
-        DBD_AffSM->refresh();
+        // The jobs to invoice directly are read with the waiting pre-invoices, when a creation
+        // opens their panel.
         // The list's query stack, from the list as first read.
         init_requete(DBD_FAC);
         // The list tab: the sheet's groups hidden.
@@ -660,15 +662,17 @@ bool FFACGEN::positionner(const QString &field, const QString &value)
     db::Recordset *rs = DBD_FAC->recordset();
     if (!rs || !DBD_FAC->hasRecord())
         return false;
-    const db::Bookmark avant = DBD_FAC->bookmark();
-    // The value is a parameter: a number holding an apostrophe is found as well.
-    if (rs->findFirst(db::checkedName(field) + QStringLiteral(" = ?"), {value})) {
-        DBD_FAC->setBookmark(rs->bookmark());
-        INIT_DETAIL_FICHE();
-        return true;
+    const db::Bookmark avant = rs->bookmark();
+    // The value is a parameter: a number holding an apostrophe is found as well. The list goes
+    // to the row found without reading the rows before it.
+    if (!rs->findFirst(db::checkedName(field) + QStringLiteral(" = ?"), {value})) {
+        rs->setBookmark(avant);
+        return false;
     }
-    DBD_FAC->setBookmark(avant);
-    return false;
+    if (!ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark()))
+        return false;
+    INIT_DETAIL_FICHE();
+    return true;
 }
 
 void FFACGEN::Form_KeyDown(int *keyCode)

@@ -14,6 +14,7 @@
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
+#include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
@@ -26,6 +27,7 @@
 #include "reference/acomptes.h"
 #include "reference/regles.h"
 #include "ui/focus.h"
+#include "ui/listops.h"
 #include "core/valeurs.h"
 
 #include <QApplication>
@@ -130,11 +132,15 @@ bool FFACGEN::Afficher_Numero(const QString &numero)
     const auto chercher = [&] {
         DBD_FAC->refresh();
         db::Recordset *rs = DBD_FAC->recordset();
-        if (rs && DBD_FAC->hasRecord() && rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numero})) {
-            DBD_FAC->setBookmark(rs->bookmark());
-            return true;
+        if (!rs || !DBD_FAC->hasRecord())
+            return false;
+        // Found by its key in the engine; the list goes to it without reading the rows before it.
+        const db::Bookmark avant = rs->bookmark();
+        if (!rs->findFirst(QStringLiteral("TFAC_NumFact = ?"), {numero})) {
+            rs->setBookmark(avant);
+            return false;
         }
-        return false;
+        return ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark());
     };
     try {
         if (chercher())

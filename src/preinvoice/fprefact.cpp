@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -623,7 +624,9 @@ void FPREFACT::Form_Activate()
         ui::Activation_Form(this, c.Db_Appli->fileName());
         if (Premier_Affichage) {
             ui::Couleurs_Boutons(this);
-            calcul_total_liste();
+            // The total sums every pre-invoice: it is read from the event loop once the list's
+            // first screen is shown (a window closed first reads nothing).
+            QTimer::singleShot(0, this, &FPREFACT::calcul_total_liste);
         }
     } catch (const std::exception &) {
         trap("form_activate");

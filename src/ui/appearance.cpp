@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTabWidget>
 
 namespace ui {
@@ -57,10 +58,22 @@ void Couleurs_Boutons(QWidget *form)
 {
     const QColor house = Couleur_Maison();
     const QList<QWidget *> controls = form->findChildren<QWidget *>();
-    // The other controls keep their own colour: a colour given to a widget would otherwise
-    // pass to the widgets inside it.
-    for (QWidget *control : controls) {
+    QSet<const QWidget *> paintedOnes;
+    for (const QWidget *control : controls)
         if (painted(control))
+            paintedOnes.insert(control);
+    // The other controls keep their own colour: a colour given to a widget would otherwise
+    // pass to the widgets inside it. The unnamed parts of a control that keeps its own (a
+    // grid's viewport, scroll bars and headings, a combo's edit field) take its colour as they
+    // did: each colour given costs a pass over the widget's children.
+    const auto part = [&](const QWidget *control) {
+        const QWidget *parent = control->parentWidget();
+        const QString name = control->objectName();
+        return parent && parent != form && !paintedOnes.contains(parent) &&
+               (name.isEmpty() || name.startsWith(QLatin1String("qt_")));
+    };
+    for (QWidget *control : controls) {
+        if (paintedOnes.contains(control) || part(control))
             continue;
         QPalette own = control->palette();
         own.setColor(QPalette::Window, own.color(QPalette::Window));

@@ -732,6 +732,75 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
     }
 }
 
+// The list is read a screen at a time: the invoice saved lies beyond its first screen, with rows
+// before and after it in the list's order (descending numbers). After a creation by F10, a
+// change saved by the button and "Rafraîchir", the record and the list's row are the saved
+// invoice, and its neighbours are those of the list's own query.
+TEST_P(FfacgenEnreg, TheSavedInvoiceIsTheOneShownAmongItsNeighbours)
+{
+    {
+        db::Transaction t(*ctx().Db_Appli);
+        const auto facture = [](const QString &numero) {
+            ctx().Db_Appli->execute(
+                "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_TypAff, TFAC_MtHT, "
+                "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES (?, ?, 'A0129', 'CARRO01', "
+                "'SPE', 100, 20, 0, 0, ?)",
+                {numero, QDate(2024, 3, 1), false});
+        };
+        for (int i = 0; i < 100; ++i)
+            facture(QStringLiteral("Z%1").arg(1000 + i));
+        for (int i = 0; i < 5; ++i)
+            facture(QStringLiteral("1000%1").arg(i));
+        t.commit();
+    }
+    open();
+    const QString numero = annee + "00003";
+    const auto attendu = [&](const char *comment) {
+        SCOPED_TRACE(comment);
+        EXPECT_FALSE(w->Mode_Creation);
+        EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), numero);
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+        // The list's order, read apart from the window.
+        QStringList liste;
+        auto rs = ctx().Db_Appli->openRecordset(invoicing::requeteFactures(), {}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            liste.append(rs->value("TFAC_NumFact").toString());
+        const int place = int(liste.indexOf(numero));
+        ASSERT_GE(place, 100);
+        ASSERT_LT(place + 1, liste.size());
+        EXPECT_EQ(w->DBD_FAC->absolutePosition(), place);
+        EXPECT_EQ(w->DBG_Liste->activeRow(), place + 1);
+        EXPECT_EQ(w->DBG_Liste->cellText(place + 1, 1), numero);
+        w->DBD_FAC->moveNext();
+        EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), liste.at(place + 1));
+        w->DBD_FAC->movePrevious();
+        w->DBD_FAC->movePrevious();
+        EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), liste.at(place - 1));
+        w->DBD_FAC->moveNext();
+        EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), numero);
+    };
+    choisirPrefacture("PF-A0130");
+    QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+    ASSERT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toInt(), 1)
+        << forms::testing::shownMessages().join('|').toStdString();
+    attendu("created by F10");
+
+    // A change saved by the button (the fee's question answered).
+    taper(w->CTX_FAC_NumCmdCli, "BC 2024-119");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(lu("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "BC 2024-119")
+        << forms::testing::shownMessages().join('|').toStdString();
+    attendu("changed and saved by the button");
+
+    // Read again: still the same invoice.
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    attendu("refreshed");
+}
+
 TEST_P(FfacgenEnreg, APartialInvoiceSavedByTheButton)
 {
     open();

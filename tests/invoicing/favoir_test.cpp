@@ -1243,6 +1243,70 @@ TEST_P(FavoirSave, TheRecordCommandsByTheirButtonsAndKeys)
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
 }
 
+// The list is read a screen at a time: the credit note saved lies beyond its first screen, with
+// rows before and after it in the list's order (descending numbers). After a creation by its
+// button and a change saved by F10 the record and the list's row are the saved credit note, and
+// its neighbours are those of the list's own query.
+TEST_P(FavoirSave, TheSavedCreditNoteIsTheOneShownAmongItsNeighbours)
+{
+    {
+        db::Transaction t(*ctx().Db_Appli);
+        for (int i = 0; i < 100; ++i)
+            avoir(QStringLiteral("Z%1").arg(1000 + i), "CARRO01", -10, -2);
+        for (int i = 0; i < 5; ++i)
+            avoir(QStringLiteral("1000%1").arg(i), "CARRO01", -10, -2);
+        t.commit();
+    }
+    AffaireAvoir::creer(1000, 0, false);
+    open();
+    saisir("-100");
+    w->CTX_FAC_DatFact->setText("15/06/2032");
+    const auto attendu = [&](const char *comment) {
+        SCOPED_TRACE(comment);
+        const QString numero = w->CTX_FAC_NumFact->text();
+        ASSERT_FALSE(numero.isEmpty()) << messages().join('|').toStdString();
+        EXPECT_FALSE(w->Mode_Ajout);
+        EXPECT_EQ(courante(), numero);
+        // The list's order, read apart from the window.
+        QStringList liste;
+        auto rs = ctx().Db_Appli->openRecordset(I::requeteAvoirs(), {}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            liste.append(rs->value("TFAC_NumFact").toString());
+        const int place = int(liste.indexOf(numero));
+        ASSERT_GE(place, 100);
+        ASSERT_LT(place + 1, liste.size());
+        EXPECT_EQ(w->DBD_FAC->absolutePosition(), place);
+        EXPECT_EQ(w->DBG_Liste->activeRow(), place + 1);
+        EXPECT_EQ(w->DBG_Liste->cellText(place + 1, 1), numero);
+        w->DBD_FAC->moveNext();
+        EXPECT_EQ(courante(), liste.at(place + 1));
+        w->DBD_FAC->movePrevious();
+        w->DBD_FAC->movePrevious();
+        EXPECT_EQ(courante(), liste.at(place - 1));
+        w->DBD_FAC->moveNext();
+        EXPECT_EQ(courante(), numero);
+    };
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    QApplication::processEvents();
+    attendu("created by the button");
+    const QString numero = w->CTX_FAC_NumFact->text();
+
+    // A change saved by F10 from the field being typed: the same row.
+    w->CTX_FAC_DatRegl->setFocus();
+    w->CTX_FAC_DatRegl->setText(forms::dateText(QDate::currentDate()));
+    forms::testing::reset();
+    QTest::keyClick(w->CTX_FAC_DatRegl, Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(
+        ctx().Db_Appli->scalar("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(),
+        QDate::currentDate())
+        << messages().join('|').toStdString();
+    EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+    attendu("changed and saved by F10");
+    ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+}
+
 // A change left on a stored credit note is still refused by F8 and by "&Quit" until "A&nnul".
 TEST_P(FavoirSave, AChangeLeftPendingIsRefusedUntilCancelled)
 {

@@ -105,10 +105,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 // --- HeadingView
 
-HeadingView::HeadingView(QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent)
+HeadingView::HeadingView(QWidget *parent, Qt::Orientation orientation)
+    : QHeaderView(orientation, parent)
 {
-    // As the table view's own heading.
+    // As the table view's own headings.
     setSectionsClickable(true);
     setHighlightSections(true);
 }
@@ -120,11 +120,20 @@ QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
         headings->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
         headings->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
         return QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QVariant font = headings->headerData(logicalIndex, orientation(), Qt::FontRole);
-    const QChar separator(0);
-    const QString key = headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + separator +
-                        (font.canConvert<QFont>() ? font.value<QFont>() : this->font()).key() + separator +
-                        style()->name() + separator + (isSortIndicatorShown() ? u'1' : u'0');
+    const QVariant asked = headings->headerData(logicalIndex, orientation(), Qt::FontRole);
+    const QFont font = asked.canConvert<QFont>() ? asked.value<QFont>() : this->font();
+    // The key's part beside the text is made again only for another font, style or indicator.
+    const QString styleName = style()->name();
+    const bool sortShown = isSortIndicatorShown();
+    if (m_keptSuffix.isEmpty() || font != m_keptFont || styleName != m_keptStyle || sortShown != m_keptSort) {
+        const QChar separator(0);
+        m_keptFont = font;
+        m_keptStyle = styleName;
+        m_keptSort = sortShown;
+        m_keptSuffix = QString(separator) + font.key() + separator + styleName + separator +
+                       (sortShown ? u'1' : u'0') + (orientation() == Qt::Vertical ? u'v' : u'h');
+    }
+    const QString key = headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + m_keptSuffix;
     static QHash<QString, QSize> sizes;
     const auto kept = sizes.constFind(key);
     if (kept != sizes.cend())
@@ -143,6 +152,7 @@ GridView::GridView(GridBase *grid)
     , m_grid(grid)
 {
     setHorizontalHeader(new HeadingView(this));
+    setVerticalHeader(new HeadingView(this, Qt::Vertical));
 }
 
 QWidget *GridView::currentEditor() const

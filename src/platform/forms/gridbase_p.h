@@ -2,6 +2,7 @@
 
 #include "forms/gridbase.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -9,17 +10,26 @@
 
 namespace forms {
 
-// The column heading of a grid. Each reset of the model (a list read again) and each window
-// opened has the view ask the size of every heading, and the style's measure of a text is
-// costly: the size of a heading is kept, for every grid, by its text, font and style (not
-// under a style sheet).
+// A heading of a grid, its columns' or its rows'. Each reset of the model (a list read again),
+// each block of rows added and each window opened has the view ask the size of every heading (of
+// up to 200 rows' for the row heading's width), and the style's measure of a text is costly: the
+// size of a heading is kept, for every grid, by its text, font and style (not under a style
+// sheet).
 class HeadingView : public QHeaderView
 {
 public:
-    explicit HeadingView(QWidget *parent);
+    explicit HeadingView(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    // What the kept sizes' key holds beside the text (a font's key is costly to make), with the
+    // font, style and sort indicator it was made for.
+    mutable QFont m_keptFont;
+    mutable QString m_keptStyle;
+    mutable bool m_keptSort = false;
+    mutable QString m_keptSuffix;
 };
 
 // The table view inside a grid: hands keys, mouse presses and editor events to the grid.
