@@ -42,6 +42,9 @@ public:
     // This connection is about to take the write lock: an SQLite statement that is still being
     // read holds a read lock that would keep another writer waiting while it waits for us.
     virtual void finishReading() = 0;
+    // The same before a write or a commit, where a reader may instead let its query go and read
+    // the rest later from where it stopped (see Dynaset::pauseReading).
+    virtual void pauseReading() { finishReading(); }
 };
 
 } // namespace detail
@@ -157,8 +160,8 @@ struct Database::Private {
     // Before `sql` runs in the reading transaction: unless it only reads, the readers finish.
     void beforeStatement(const QString &sql);
     // Every reader holding a cursor reads its rows to the end (before the transaction that holds
-    // the cursors ends).
-    void finishServerReading();
+    // the cursors ends); `pause`: or lets its cursor go, to read the rest later (pauseReading).
+    void finishServerReading(bool pause = false);
     void endReadingTx();
     void invalidate();
 
