@@ -317,10 +317,12 @@ sqlite3 *Database::Private::sqliteHandle() const
     return engine == Engine::SQLite && conn.isOpen() ? SqliteCursor::handleOf(conn) : nullptr;
 }
 
-SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params)
+SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params, const TableDef *table)
 {
     SqliteCursor *cursor = nullptr;
-    attempt(true, [&](QSqlError *failure) {
+    attempt(
+        true,
+        [&](QSqlError *failure) {
         auto it = cursors.find(sql);
         if (it == cursors.end()) {
             if (cursors.size() >= 200)
@@ -329,7 +331,8 @@ SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantLis
         }
         cursor = it.value().get();
         return cursor->exec(sql, params, failure);
-    });
+        },
+        table);
     return *cursor;
 }
 

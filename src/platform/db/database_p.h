@@ -127,7 +127,9 @@ struct Database::Private {
     QSqlQuery &runKept(const QString &sql, const QVariantList &params, bool guarded = true,
                        const TableDef *table = nullptr);
     // The same on SQLite through a kept cursor (see `cursors`), read up to its first row.
-    detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params);
+    // A write of a row of `table` says its refusal with the table's fields, as runKept.
+    detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params,
+                                    const TableDef *table = nullptr);
     // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
     void attempt(bool guarded, const std::function<bool(QSqlError *)> &once, const TableDef *table = nullptr);
     // A statement without parameters or rows (transaction control, DDL).

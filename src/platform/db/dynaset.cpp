@@ -839,6 +839,9 @@ int Dynaset::nextLive(int from)
         fetchUntil(size_t(i) + 1);
         if (i >= int(rows.size()))
             return -1;
+        // A place a paused reading has not filled may hold a row gone since.
+        if (paused && !rows[size_t(i)].loaded)
+            load(size_t(i));
         if (!rows[size_t(i)].deleted)
             return i;
     }
@@ -847,6 +850,8 @@ int Dynaset::nextLive(int from)
 int Dynaset::prevLive(int from)
 {
     for (int i = std::min(from, int(rows.size()) - 1); i >= 0; --i) {
+        if (paused && !rows[size_t(i)].loaded)
+            load(size_t(i));
         if (!rows[size_t(i)].deleted)
             return i;
     }
@@ -986,7 +991,7 @@ int Dynaset::absolutePosition()
 
 void Dynaset::setAbsolutePosition(int position)
 {
-    if (position >= 0 && deletedCount == 0) {
+    if (position >= 0 && deletedCount == 0 && !paused) {
         // No row deleted: the position is the row's index.
         fetchUntil(size_t(position) + 1);
         if (position < int(rows.size())) {
@@ -999,6 +1004,8 @@ void Dynaset::setAbsolutePosition(int position)
             fetchUntil(size_t(i) + 1);
             if (i >= int(rows.size()))
                 break;
+            if (paused && !rows[size_t(i)].loaded)
+                load(size_t(i));
             if (!rows[size_t(i)].deleted && ++live == position) {
                 place(i);
                 return;

@@ -85,14 +85,22 @@ struct Recordset::Private : detail::RecordsetLink {
     QString tableSql() const;
     mutable QStringList columnIdents;
     mutable QString tableIdent;
+    // The insert statements' texts, by the columns given a value ('1' for each, in table order).
+    QHash<QByteArray, QString> insertTexts;
     QVariantList keyOf(const QVariantList &row) const;
     QString keyWhere(const QVariantList &key, QVariantList *params) const;
     // Every column of the table (and the row id), as a query reads a whole row; made once.
     QString returningSql() const;
     mutable QString returningText;
     QVariantList readTableRow(const QSqlQuery &query, int first = 0) const;
+    QVariantList readTableRow(const detail::SqliteCursor &query) const;
     // Sets the table columns `columns` of `row` from the first values of `query`'s row.
     void readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const;
+    void readBack(const detail::SqliteCursor &query, const QList<int> &columns, QVariantList *row) const;
+    // Runs a row write ending in RETURNING and reads the row it gives: the whole table row, or
+    // (`back` not empty) its columns `back` into a copy of `*base`. False when it gave no row.
+    bool writeReturning(const QString &sql, const QVariantList &params, const QList<int> &back,
+                        const QVariantList &base, QVariantList *row);
     QVariantList layoutRow(const QVariantList &tableRow, const QVariantList *previous) const;
     detail::Criterion &criterionFor(const QString &text, const QVariantList &params);
 
