@@ -687,7 +687,7 @@ void Dynaset::scheduleIdleFetch()
     if (!idleContext)
         idleContext = std::make_unique<QObject>();
     QTimer::singleShot(0, idleContext.get(), [this] {
-        // A paused reading holds no lock: it reads on when its rows are needed.
+        // A paused reading holds no lock: it reads on when its rows are needed (and then here).
         if (complete || !db || fetchError || (paused && !reading()))
             return;
         try {
@@ -810,6 +810,9 @@ bool Dynaset::resumeReading()
         throw;
     }
     cursorMoved = false;
+    // On SQLite the resumed statement holds the read lock again: the rest is read in the
+    // background, as at the start.
+    scheduleIdleFetch();
     return true;
 }
 
