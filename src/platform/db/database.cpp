@@ -317,10 +317,12 @@ sqlite3 *Database::Private::sqliteHandle() const
     return engine == Engine::SQLite && conn.isOpen() ? SqliteCursor::handleOf(conn) : nullptr;
 }
 
-SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params)
+SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params, const TableDef *table)
 {
     SqliteCursor *cursor = nullptr;
-    attempt(true, [&](QSqlError *failure) {
+    attempt(
+        true,
+        [&](QSqlError *failure) {
         auto it = cursors.find(sql);
         if (it == cursors.end()) {
             if (cursors.size() >= 200)
@@ -329,29 +331,34 @@ SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantLis
         }
         cursor = it.value().get();
         return cursor->exec(sql, params, failure);
-    });
+        },
+        table);
     return *cursor;
 }
 
 void Database::Private::beforeWrite()
 {
     if (engine != Engine::SQLite) {
-        finishServerReading();
+        finishServerReading(true);
         endReadingTx();
         return;
     }
     const auto sets = recordsets;
     for (RecordsetLink *link : sets)
-        link->finishReading();
+        link->pauseReading();
 }
 
-void Database::Private::finishServerReading()
+void Database::Private::finishServerReading(bool pause)
 {
     if (serverCursors == 0)
         return;
     const auto sets = recordsets;
-    for (RecordsetLink *link : sets)
-        link->finishReading();
+    for (RecordsetLink *link : sets) {
+        if (pause)
+            link->pauseReading();
+        else
+            link->finishReading();
+    }
 }
 
 void Database::Private::endReadingTx()
@@ -1006,7 +1013,7 @@ void Database::commitTrans()
         throw DbError(ErrTransaction, QStringLiteral("Commit without a transaction"));
     if (d->depth == 1) {
         ++d->lockPeriod;
-        d->finishServerReading(); // the cursors declared in the transaction end with it
+        d->finishServerReading(true); // the cursors declared in the transaction end with it
         try {
             d->execRetrying(QStringLiteral("COMMIT"), true);
         } catch (...) {

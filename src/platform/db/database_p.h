@@ -42,6 +42,9 @@ public:
     // This connection is about to take the write lock: an SQLite statement that is still being
     // read holds a read lock that would keep another writer waiting while it waits for us.
     virtual void finishReading() = 0;
+    // The same before a write or a commit, where a reader may instead let its query go and read
+    // the rest later from where it stopped (see Dynaset::pauseReading).
+    virtual void pauseReading() { finishReading(); }
 };
 
 } // namespace detail
@@ -124,7 +127,9 @@ struct Database::Private {
     QSqlQuery &runKept(const QString &sql, const QVariantList &params, bool guarded = true,
                        const TableDef *table = nullptr);
     // The same on SQLite through a kept cursor (see `cursors`), read up to its first row.
-    detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params);
+    // A write of a row of `table` says its refusal with the table's fields, as runKept.
+    detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params,
+                                    const TableDef *table = nullptr);
     // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
     void attempt(bool guarded, const std::function<bool(QSqlError *)> &once, const TableDef *table = nullptr);
     // A statement without parameters or rows (transaction control, DDL).
@@ -157,8 +162,8 @@ struct Database::Private {
     // Before `sql` runs in the reading transaction: unless it only reads, the readers finish.
     void beforeStatement(const QString &sql);
     // Every reader holding a cursor reads its rows to the end (before the transaction that holds
-    // the cursors ends).
-    void finishServerReading();
+    // the cursors ends); `pause`: or lets its cursor go, to read the rest later (pauseReading).
+    void finishServerReading(bool pause = false);
     void endReadingTx();
     void invalidate();
 

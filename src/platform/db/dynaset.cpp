@@ -22,6 +22,9 @@ void Dynaset::start()
     fetchError.reset();
     cursorAt = 0;
     cursorMoved = false;
+    paused = false;
+    segmentEnd = NoEnd;
+    readerBase = 0;
     sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
     if (handle) {
         auto query = std::make_unique<SqliteCursor>(handle);
@@ -99,6 +102,8 @@ void Dynaset::fetchPage(size_t count)
 void Dynaset::finishCursor()
 {
     dropReader();
+    paused = false;
+    segmentEnd = NoEnd;
     if (!complete) {
         complete = true;
         // Places the engine said were there and the query did not give (another workstation's
@@ -190,6 +195,10 @@ Dynaset::Row Dynaset::readRow(const SqliteCursor &query) const
 
 void Dynaset::fetchOne()
 {
+    if (!reading() && (!paused || !resumeReading())) {
+        finishCursor();
+        return;
+    }
     QSqlError error;
     bool ok;
     if (raw) {
@@ -212,11 +221,23 @@ void Dynaset::fetchOne()
             throw;
         }
     } else {
-        ok = cursorMoved ? cursor->seek(int(cursorAt)) : cursor->next();
+        ok = cursorMoved ? cursor->seek(int(cursorAt - readerBase)) : cursor->next();
         if (!ok)
             error = cursor->lastError();
     }
     cursorMoved = false;
+    if (!ok && !error.isValid() && segmentEnd != NoEnd) {
+        // A segment of a resumed reading ended: the places it did not fill held rows gone since
+        // they were counted. The next segment starts after the rows read about them.
+        for (; cursorAt < segmentEnd; ++cursorAt) {
+            Row &slot = rows[cursorAt];
+            slot.values = QVariantList(fields.size());
+            slot.loaded = slot.deleted = slot.gone = true;
+            ++deletedCount;
+        }
+        dropReader();
+        return;
+    }
     if (!ok) {
         finishCursor();
         if (error.isValid()) {
@@ -226,6 +247,9 @@ void Dynaset::fetchOne()
         return;
     }
     Row r = raw ? readRow(*raw) : readRow(*cursor);
+    // A resumed reading sees the rows this record set added since: they are last already.
+    if (paused && !addedKeys.isEmpty() && addedKeys.contains(keyText(keyOf(r.values))))
+        return;
     const size_t at = cursorAt++;
     if (at < rows.size()) {
         // A place known already: read now unless it was read from the engine before.
@@ -246,6 +270,12 @@ void Dynaset::fetchOne()
 void Dynaset::loadWindow(size_t from, size_t count)
 {
     Database::Private *d = requireDb();
+    if (paused) {
+        // The query's own state is gone: the rows are read on in order, up to the window.
+        while (!complete && cursorAt < from + count)
+            fetchOne();
+        return;
+    }
     const auto put = [this](size_t i, Row r) {
         if (i < rows.size()) {
             if (!rows[i].loaded) {
@@ -324,14 +354,14 @@ void Dynaset::loadAround(size_t at, const QVariantList &key)
         order.append(column + (orderTerms.at(j).descending ? QStringLiteral(" DESC") : QString()));
         reversed.append(column + (orderTerms.at(j).descending ? QString() : QStringLiteral(" DESC")));
     }
-    const QString from = QStringLiteral("SELECT * FROM ") + orderSource + QStringLiteral(" WHERE ");
     // The row found and those after it: the key or beyond, spelt as comparisons the engine seeks
     // by its index (it scans for "NOT (before)").
-    QVariantList all = params;
-    const QString fromKey = keyCondition(key, false, &all, true);
+    QVariantList bound, all;
+    const QString fromKey = keyBound(key, false, &bound, true);
+    const QString after = boundSource(fromKey, bound, &all);
     all << Around;
     size_t i = at;
-    readRows(from + fromKey + QStringLiteral(" ORDER BY ") +
+    readRows(QStringLiteral("SELECT * FROM ") + after + QStringLiteral(" ORDER BY ") +
                  order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?"),
              all, [&](Row r) {
                  if (i > rows.size())
@@ -348,11 +378,11 @@ void Dynaset::loadAround(size_t at, const QVariantList &key)
     if (i < at + Around)
         windowEnd = true;
     // Those before it, nearest first.
-    all = params;
-    const QString before = keyCondition(key, true, &all);
+    bound.clear();
+    const QString before = boundSource(keyBound(key, true, &bound), bound, &all);
     all << Around;
     i = at;
-    readRows(from + before + QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", ")) +
+    readRows(QStringLiteral("SELECT * FROM ") + before + QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", ")) +
                  QStringLiteral(" LIMIT ?"),
              all, [&](Row r) {
                  if (i == 0)
@@ -395,15 +425,7 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     if (complete || touched || deletedCount > 0 || !added.empty() || !reading())
         return false;
     Database::Private *d = requireDb();
-    if (!enginePrepared) {
-        enginePrepared = true;
-        try {
-            prepareEngineFind(*d->tableDefs, *this);
-        } catch (const DbError &) {
-            positionSql.clear(); // the structure could not be read: the rows are searched
-            orderTerms.clear();
-        }
-    }
+    prepareFind();
     if (positionSql.isEmpty())
         return false;
     QVariantList all = params;
@@ -482,25 +504,55 @@ bool Dynaset::findInEngine(Criterion &crit, FindFrom from, bool *found)
     return true;
 }
 
-QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList *out, bool inclusive) const
+namespace {
+
+// (o0 < k0) OR (o0 = k0 AND o1 < k1) OR ..., each comparison turned for a descending column;
+// inclusive, the last comparison takes the key's own row too (<= or >=).
+QString keyComparison(const QList<Dynaset::OrderTerm> &terms, const std::function<QString(int)> &column,
+                      const QVariantList &key, bool before, QVariantList *out, bool inclusive)
 {
-    // (o0 < k0) OR (o0 = k0 AND o1 < k1) OR ..., each comparison turned for a descending column;
-    // inclusive, the last comparison takes the key's own row too (<= or >=).
     QStringList alternatives;
-    for (int j = 0; j < orderTerms.size(); ++j) {
+    for (int j = 0; j < terms.size(); ++j) {
         QStringList parts;
         for (int i = 0; i < j; ++i) {
-            parts.append(QStringLiteral("vsk_o%1 = ?").arg(i));
+            parts.append(column(i) + QStringLiteral(" = ?"));
             out->append(key.at(i));
         }
-        const bool less = before != orderTerms.at(j).descending;
+        const bool less = before != terms.at(j).descending;
         const QString op = QString(less ? QLatin1Char('<') : QLatin1Char('>')) +
-                           (inclusive && j == orderTerms.size() - 1 ? QStringLiteral("=") : QString());
-        parts.append(QStringLiteral("vsk_o%1 %2 ?").arg(j).arg(op));
+                           (inclusive && j == terms.size() - 1 ? QStringLiteral("=") : QString());
+        parts.append(column(j) + QLatin1Char(' ') + op + QStringLiteral(" ?"));
         out->append(key.at(j));
         alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
     }
     return alternatives.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+QString Dynaset::keyBound(const QVariantList &key, bool before, QVariantList *out, bool inclusive) const
+{
+    return keyComparison(
+        orderTerms, [this](int j) { return orderExprs.at(j); }, key, before, out, inclusive);
+}
+
+QString Dynaset::boundSource(const QString &condition, const QVariantList &conditionParams, QVariantList *all,
+                             bool count) const
+{
+    *all = params.mid(0, paramsBeforeWhere);
+    *all += conditionParams;
+    *all += params.mid(paramsBeforeWhere);
+    QString source = QLatin1Char('(') + (count ? countHead : boundHead) + QStringLiteral(" WHERE (") + condition +
+                     QLatin1Char(')');
+    if (!boundWhere.isEmpty())
+        source += QStringLiteral(" AND (") + boundWhere + QLatin1Char(')');
+    return source + QStringLiteral(") vsk_r");
+}
+
+QString Dynaset::keyCondition(const QVariantList &key, bool before, QVariantList *out, bool inclusive) const
+{
+    return keyComparison(
+        orderTerms, [](int j) { return QStringLiteral("vsk_o%1").arg(j); }, key, before, out, inclusive);
 }
 
 bool Dynaset::findByCount(Criterion &crit, const QString &condition, QVariantList all, bool backwards,
@@ -537,11 +589,9 @@ bool Dynaset::findByCount(Criterion &crit, const QString &condition, QVariantLis
             *found = false;
             return true;
         }
-        QVariantList countParams = params;
-        const QString where = keyCondition(key, true, &countParams);
-        QSqlQuery count =
-            d->run(QStringLiteral("SELECT COUNT(*) FROM ") + orderSource + QStringLiteral(" WHERE ") + where,
-                   countParams);
+        QVariantList bound, countParams;
+        const QString rowsBefore = boundSource(keyBound(key, true, &bound), bound, &countParams, true);
+        QSqlQuery count = d->run(QStringLiteral("SELECT COUNT(*) FROM ") + rowsBefore, countParams);
         const bool counted = count.next();
         error = count.lastError();
         if (counted)
@@ -637,7 +687,8 @@ void Dynaset::scheduleIdleFetch()
     if (!idleContext)
         idleContext = std::make_unique<QObject>();
     QTimer::singleShot(0, idleContext.get(), [this] {
-        if (complete || !db || fetchError)
+        // A paused reading holds no lock: it reads on when its rows are needed (and then here).
+        if (complete || !db || fetchError || (paused && !reading()))
             return;
         try {
             for (int i = 0; i < 2000 && !complete; ++i)
@@ -651,12 +702,118 @@ void Dynaset::scheduleIdleFetch()
 
 void Dynaset::finishReading()
 {
+    // A paused reading holds nothing: it reads on when its rows are needed (after a rollback,
+    // from what the rollback left).
+    if (paused && !reading())
+        return;
     try {
         if (!complete && db)
             fetchAll();
     } catch (const DbError &) {
         // kept in fetchError, thrown at the next move
     }
+}
+
+void Dynaset::prepareFind()
+{
+    if (enginePrepared)
+        return;
+    enginePrepared = true;
+    try {
+        prepareEngineFind(*requireDb()->tableDefs, *this);
+    } catch (const DbError &) {
+        positionSql.clear(); // the structure could not be read: the rows are searched
+        orderTerms.clear();
+    }
+}
+
+// Reading a long list to its end before each write cost as much as the list is long. A query
+// whose order the engine gives again from a row's order values lets its reader go instead (on
+// SQLite its read lock, on PostgreSQL a cursor of the transaction ending), and reads the rest
+// when it is needed, from the tables as they then stand.
+void Dynaset::pauseReading()
+{
+    if (complete || !db || fetchError || !reading() ||
+        (db->engine == Engine::PostgreSQL && serverCursor.isEmpty())) {
+        finishReading(); // nothing held, or a whole result at hand: read from memory
+        return;
+    }
+    try {
+        prepareFind();
+    } catch (const DbError &) {
+    }
+    if (orderTerms.isEmpty()) {
+        finishReading();
+        return;
+    }
+    dropReader();
+    paused = true;
+    segmentEnd = NoEnd;
+}
+
+QVariantList Dynaset::orderValuesOf(const Row &row) const
+{
+    QVariantList key;
+    for (const OrderTerm &t : orderTerms)
+        key.append(row.values.at(t.field));
+    return key;
+}
+
+bool Dynaset::resumeReading()
+{
+    Database::Private *d = requireDb();
+    // Past the rows read already about a place found; the rows before cursorAt are all read.
+    while (cursorAt < rows.size() && rows[cursorAt].loaded)
+        ++cursorAt;
+    segmentEnd = NoEnd;
+    for (size_t i = cursorAt; i < rows.size() && segmentEnd == NoEnd; ++i) {
+        if (rows[i].loaded)
+            segmentEnd = i;
+    }
+    QStringList order, conditions;
+    for (int j = 0; j < orderTerms.size(); ++j)
+        order.append(QStringLiteral("vsk_o%1").arg(j) +
+                     (orderTerms.at(j).descending ? QStringLiteral(" DESC") : QString()));
+    QVariantList bound, all;
+    // After the last row read (a place left by a gone row holds no values).
+    for (size_t i = cursorAt; i > 0; --i) {
+        if (!rows[i - 1].gone) {
+            conditions.append(QLatin1Char('(') + keyBound(orderValuesOf(rows[i - 1]), false, &bound) +
+                              QLatin1Char(')'));
+            break;
+        }
+    }
+    if (segmentEnd != NoEnd)
+        conditions.append(QLatin1Char('(') + keyBound(orderValuesOf(rows[segmentEnd]), true, &bound) +
+                          QLatin1Char(')'));
+    QString sql = QStringLiteral("SELECT * FROM ") +
+                  (conditions.isEmpty() ? orderSource
+                                        : boundSource(conditions.join(QStringLiteral(" AND ")), bound, &all));
+    if (conditions.isEmpty())
+        all = params;
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (segmentEnd != NoEnd) {
+        sql += QStringLiteral(" LIMIT ?");
+        all << qlonglong(segmentEnd - cursorAt);
+    }
+    try {
+        if (sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr) {
+            auto query = std::make_unique<SqliteCursor>(handle);
+            d->attempt(true, [&](QSqlError *failure) { return query->exec(sql, all, failure); });
+            raw = std::move(query);
+        } else {
+            cursor.emplace(d->run(sql, all));
+            readerBase = cursorAt;
+        }
+    } catch (const DbError &e) {
+        fetchError = e;
+        throw;
+    }
+    cursorMoved = false;
+    // On SQLite the resumed statement holds the read lock again: the rest is read in the
+    // background, as at the start.
+    scheduleIdleFetch();
+    return true;
 }
 
 void Dynaset::databaseClosing()
@@ -670,6 +827,7 @@ void Dynaset::close()
 {
     dropReader();
     complete = true;
+    paused = false;
     if (db)
         db->recordsets.remove(this);
     db = nullptr;
@@ -684,6 +842,9 @@ int Dynaset::nextLive(int from)
         fetchUntil(size_t(i) + 1);
         if (i >= int(rows.size()))
             return -1;
+        // A place a paused reading has not filled may hold a row gone since.
+        if (paused && !rows[size_t(i)].loaded)
+            load(size_t(i));
         if (!rows[size_t(i)].deleted)
             return i;
     }
@@ -692,6 +853,8 @@ int Dynaset::nextLive(int from)
 int Dynaset::prevLive(int from)
 {
     for (int i = std::min(from, int(rows.size()) - 1); i >= 0; --i) {
+        if (paused && !rows[size_t(i)].loaded)
+            load(size_t(i));
         if (!rows[size_t(i)].deleted)
             return i;
     }
@@ -831,7 +994,7 @@ int Dynaset::absolutePosition()
 
 void Dynaset::setAbsolutePosition(int position)
 {
-    if (position >= 0 && deletedCount == 0) {
+    if (position >= 0 && deletedCount == 0 && !paused) {
         // No row deleted: the position is the row's index.
         fetchUntil(size_t(position) + 1);
         if (position < int(rows.size())) {
@@ -844,6 +1007,8 @@ void Dynaset::setAbsolutePosition(int position)
             fetchUntil(size_t(i) + 1);
             if (i >= int(rows.size()))
                 break;
+            if (paused && !rows[size_t(i)].loaded)
+                load(size_t(i));
             if (!rows[size_t(i)].deleted && ++live == position) {
                 place(i);
                 return;

@@ -124,30 +124,107 @@ QString readBackSql(const Recordset::Private &p, QList<int> *columns)
 }
 } // namespace
 
-void Recordset::Private::readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const
+namespace {
+
+QVariant typedColumn(const QSqlQuery &query, int i, FieldType type)
+{
+    return fromEngineDeferred(type, query.value(i));
+}
+
+QVariant typedColumn(const detail::SqliteCursor &query, int i, FieldType type)
+{
+    return query.typedValue(i, type);
+}
+
+template <typename Query>
+void readBackFrom(const Recordset::Private &p, const Query &query, const QList<int> &columns, QVariantList *row)
 {
     for (int i = 0; i < columns.size(); ++i) {
         const int c = columns.at(i);
         QVariant v;
         if (!query.isNull(i))
-            v = c == rowIdColumn() ? normalizeRaw(query.value(i))
-                                   : fromEngineDeferred(table.columns.at(c).type, query.value(i));
+            v = c == p.rowIdColumn() ? normalizeRaw(query.value(i))
+                                     : typedColumn(query, i, p.table.columns.at(c).type);
         (*row)[c] = v;
     }
 }
 
-QVariantList Recordset::Private::readTableRow(const QSqlQuery &query, int first) const
+template <typename Query>
+QVariantList readRowFrom(const Recordset::Private &p, const Query &query, int first)
 {
     QVariantList r;
-    const int n = int(table.columns.size());
+    const int n = int(p.table.columns.size());
     r.reserve(n + 1);
     for (int c = 0; c < n; ++c)
-        r.append(query.isNull(first + c)
-                     ? QVariant()
-                     : fromEngineDeferred(table.columns.at(c).type, query.value(first + c)));
-    if (!rowIdExpr.isEmpty())
+        r.append(query.isNull(first + c) ? QVariant() : typedColumn(query, first + c, p.table.columns.at(c).type));
+    if (!p.rowIdExpr.isEmpty())
         r.append(normalizeRaw(query.value(first + n)));
     return r;
+}
+
+} // namespace
+
+void Recordset::Private::readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const
+{
+    readBackFrom(*this, query, columns, row);
+}
+
+void Recordset::Private::readBack(const detail::SqliteCursor &query, const QList<int> &columns,
+                                  QVariantList *row) const
+{
+    readBackFrom(*this, query, columns, row);
+}
+
+QVariantList Recordset::Private::readTableRow(const QSqlQuery &query, int first) const
+{
+    return readRowFrom(*this, query, first);
+}
+
+QVariantList Recordset::Private::readTableRow(const detail::SqliteCursor &query) const
+{
+    return readRowFrom(*this, query, 0);
+}
+
+bool Recordset::Private::writeReturning(const QString &sql, const QVariantList &params, const QList<int> &back,
+                                        const QVariantList &base, QVariantList *row)
+{
+    Database::Private *d = requireDb();
+    d->beforeWrite();
+    if (d->sqliteHandle()) {
+        // Through the C API on the connection's handle, the statement kept: the driver would
+        // name every value it binds and copy the row it gives into its own values.
+        detail::SqliteCursor &q = d->runCursor(sql, params, &table);
+        QSqlError error;
+        const bool any = q.next(&error);
+        if (any) {
+            if (back.isEmpty()) {
+                *row = readTableRow(q);
+            } else {
+                *row = base;
+                readBack(q, back, row);
+            }
+        }
+        q.finish();
+        if (error.isValid())
+            throw writeErrorOf(d->engine, error, table);
+        return any;
+    }
+    QSqlQuery &q = d->runKept(sql, params, true, &table);
+    if (!q.next()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (error.isValid())
+            throw writeErrorOf(d->engine, error, table);
+        return false;
+    }
+    if (back.isEmpty()) {
+        *row = readTableRow(q);
+    } else {
+        *row = base;
+        readBack(q, back, row);
+    }
+    q.finish();
+    return true;
 }
 
 QVariantList Recordset::Private::layoutRow(const QVariantList &tableRow, const QVariantList *previous) const
@@ -199,11 +276,39 @@ void checkLength(const TableDef &table, const ColumnDef &col, const QVariant &v)
 }
 } // namespace
 
+namespace {
+// Whether the engine stores `v` in a column of type `type` as it is bound, so that the row added
+// holds it as read back: texts, whole numbers, doubles and Booleans given as such.
+bool storedAsBound(FieldType type, const QVariant &v)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return v.typeId() == QMetaType::QString;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+    case FieldType::Double:
+    case FieldType::Currency:
+        return v.typeId() == QMetaType::Double;
+    case FieldType::Boolean:
+        return v.typeId() == QMetaType::Bool;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 QVariantList Recordset::Private::insertRow()
 {
     Database::Private *d = requireDb();
-    QStringList cols, marks;
     QVariantList params;
+    const bool whole = wantsInsertedRow();
+    // The row added, as far as what is bound says it: the rest is read back.
+    QVariantList r(rowIdColumn() + (rowIdExpr.isEmpty() ? 0 : 1));
+    // Each column: '0' not given, '1' given and read back, '2' given and stored as bound.
+    QByteArray set(table.columns.size(), '0');
     for (int c = 0; c < table.columns.size(); ++c) {
         const ColumnDef &col = table.columns.at(c);
         int at = -1;
@@ -211,50 +316,56 @@ QVariantList Recordset::Private::insertRow()
             if (fields.at(i).tableColumn == c && changed.at(i))
                 at = i;
         }
-        const bool set = at >= 0;
-        const QVariant v = set ? buffer.at(at) : QVariant();
+        const QVariant v = at >= 0 ? buffer.at(at) : QVariant();
         if (col.required && col.type != FieldType::Counter && isNullValue(v) &&
-            (set || isNullValue(col.defaultValue)))
+            (at >= 0 || isNullValue(col.defaultValue)))
             throw DbError(ErrRequired, requiredText(table.name, col.name));
-        if (set)
+        if (at >= 0) {
             checkLength(table, col, v);
-        if (set) {
-            cols.append(columnSql(c));
-            marks.append(QStringLiteral("?"));
             params.append(v);
+            const bool asBound = whole && !keyColumns.contains(c) && storedAsBound(col.type, v);
+            set[c] = asBound ? '2' : '1';
+            if (asBound)
+                r[c] = fromEngineDeferred(col.type, toParam(d->engine, v));
         }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + tableSql();
-    if (cols.isEmpty())
-        sql += QStringLiteral(" DEFAULT VALUES");
-    else
-        sql += QStringLiteral(" (%1) VALUES (%2)")
-                   .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    // Only the key when only the key is wanted of the row added.
+    // What is read back: the whole row but the values stored as bound, or only the key when
+    // only the key is wanted of the row added.
     QList<int> back;
-    const bool whole = wantsInsertedRow();
-    sql += QStringLiteral(" RETURNING ") + (whole ? returningSql() : readBackSql(*this, &back));
-    d->beforeWrite();
-    QSqlQuery &q = d->runKept(sql, params, true, &table);
-    if (!q.next()) {
-        const QSqlError error = q.lastError();
-        q.finish();
-        throw writeErrorOf(d->engine, error, table);
+    for (int c = 0; whole && c < table.columns.size(); ++c) {
+        if (set.at(c) != '2')
+            back.append(c);
     }
-    QVariantList r;
-    if (whole) {
-        r = readTableRow(q);
-    } else {
-        r = QVariantList(rowIdColumn() + (rowIdExpr.isEmpty() ? 0 : 1));
-        readBack(q, back, &r);
+    if (whole && !rowIdExpr.isEmpty())
+        back.append(rowIdColumn());
+    const QString returning = readBackSql(*this, &back);
+    // The statement's text, made once for each set of columns given (a grid's rows give the same).
+    QString &sql = insertTexts[set];
+    if (sql.isEmpty()) {
+        QStringList cols, marks;
+        for (int c = 0; c < table.columns.size(); ++c) {
+            if (set.at(c) != '0') {
+                cols.append(columnSql(c));
+                marks.append(QStringLiteral("?"));
+            }
+        }
+        sql = QStringLiteral("INSERT INTO ") + tableSql();
+        if (cols.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (%1) VALUES (%2)")
+                       .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        sql += QStringLiteral(" RETURNING ") + returning;
     }
-    q.finish();
-    return r;
+    QVariantList row;
+    if (!writeReturning(sql, params, back, r, &row))
+        throw writeErrorOf(d->engine, QSqlError(), table);
+    return row;
 }
 
 QVariantList Recordset::Private::updateRow()
 {
-    Database::Private *d = requireDb();
+    requireDb();
     QStringList sets;
     QVariantList params;
     QList<int> back; // the columns set, read back as stored
@@ -275,23 +386,9 @@ QVariantList Recordset::Private::updateRow()
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
                             .arg(tableSql(), sets.join(QStringLiteral(", ")), where,
                                  locked ? readBackSql(*this, &back) : returningSql());
-    d->beforeWrite();
-    QSqlQuery &q = d->runKept(sql, params, true, &table);
-    if (!q.next()) {
-        const QSqlError error = q.lastError();
-        q.finish();
-        if (error.isValid())
-            throw writeErrorOf(d->engine, error, table);
-        throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
-    }
     QVariantList r;
-    if (locked) {
-        r = *locked;
-        readBack(q, back, &r);
-    } else {
-        r = readTableRow(q);
-    }
-    q.finish();
+    if (!writeReturning(sql, params, locked ? back : QList<int>(), locked ? *locked : QVariantList(), &r))
+        throw DbError(ErrRecordDeleted, QStringLiteral("The record was deleted by another user"));
     return r;
 }
 

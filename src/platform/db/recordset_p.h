@@ -85,14 +85,22 @@ struct Recordset::Private : detail::RecordsetLink {
     QString tableSql() const;
     mutable QStringList columnIdents;
     mutable QString tableIdent;
+    // The insert statements' texts, by the columns given a value ('1' for each, in table order).
+    QHash<QByteArray, QString> insertTexts;
     QVariantList keyOf(const QVariantList &row) const;
     QString keyWhere(const QVariantList &key, QVariantList *params) const;
     // Every column of the table (and the row id), as a query reads a whole row; made once.
     QString returningSql() const;
     mutable QString returningText;
     QVariantList readTableRow(const QSqlQuery &query, int first = 0) const;
+    QVariantList readTableRow(const detail::SqliteCursor &query) const;
     // Sets the table columns `columns` of `row` from the first values of `query`'s row.
     void readBack(const QSqlQuery &query, const QList<int> &columns, QVariantList *row) const;
+    void readBack(const detail::SqliteCursor &query, const QList<int> &columns, QVariantList *row) const;
+    // Runs a row write ending in RETURNING and reads the row it gives: the whole table row, or
+    // (`back` not empty) its columns `back` into a copy of `*base`. False when it gave no row.
+    bool writeReturning(const QString &sql, const QVariantList &params, const QList<int> &back,
+                        const QVariantList &base, QVariantList *row);
     QVariantList layoutRow(const QVariantList &tableRow, const QVariantList *previous) const;
     detail::Criterion &criterionFor(const QString &text, const QVariantList &params);
 
@@ -206,6 +214,7 @@ struct Dynaset final : Recordset::Private {
         int id = 0;
         bool deleted = false;
         bool loaded = true;
+        bool gone = false; // a place whose row a resumed reading did not find (deleted, nulls)
     };
 
     QString sql; // as run, hidden key columns included
@@ -249,7 +258,30 @@ struct Dynaset final : Recordset::Private {
     };
     QString orderSource;
     QList<OrderTerm> orderTerms;
+    QStringList orderExprs; // each order column as the query names it (table.column)
+    // The query without its order, split where a condition goes first in its WHERE: the text
+    // before the WHERE (the order columns added as in orderSource), the WHERE's own condition
+    // (empty without one) and how many parameters come before it. countHead: the same head
+    // for a count, without the joined table when nothing needs it.
+    QString boundHead, boundWhere, countHead;
+    int paramsBeforeWhere = 0;
+    // The query as a source (`FROM` it) holding only the rows that meet `condition`, a condition
+    // of orderExprs whose parameters are `conditionParams`; `*all` receives every parameter.
+    QString boundSource(const QString &condition, const QVariantList &conditionParams, QVariantList *all,
+                        bool count = false) const;
     bool enginePrepared = false; // the above made (at the first find)
+    // A reading paused at a write of the connection (pauseReading): the query was let go, and the
+    // rows not read yet are read later from the tables as they then stand, from the order values
+    // of the last row read. Rows read already about a place found split that reading into
+    // segments, each ending before the next of them, so that every row keeps its place.
+    bool paused = false;
+    static constexpr size_t NoEnd = size_t(-1);
+    size_t segmentEnd = NoEnd; // the resumed reader's rows end before this place
+    size_t readerBase = 0;     // PostgreSQL, a whole result: the place of its first row
+    // Opens the reader of the rows from cursorAt on; false when the reading cannot resume.
+    bool resumeReading();
+    QVariantList orderValuesOf(const Row &row) const;
+    void prepareFind();
 
     void start(); // runs the query
     bool reading() const { return raw || cursor; }
@@ -281,6 +313,8 @@ struct Dynaset final : Recordset::Private {
     // inclusive, the key's own row as well.
     QString keyCondition(const QVariantList &key, bool before, QVariantList *params,
                          bool inclusive = false) const;
+    // The same on the order columns themselves (orderExprs), for boundSource.
+    QString keyBound(const QVariantList &key, bool before, QVariantList *params, bool inclusive = false) const;
     // The place `at` found by the engine, made current when its row is the one expected.
     bool placeFound(Criterion &criterion, qint64 at, const QVariantList *key);
     // SQLite: the rows about the place `at`, whose order values are `key`, read from the key
@@ -301,6 +335,7 @@ struct Dynaset final : Recordset::Private {
 
     ~Dynaset() override;
     void finishReading() override;
+    void pauseReading() override;
     void databaseClosing() override;
     const QVariantList *currentRow() override
     {

@@ -146,6 +146,7 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
     p.windowSql = p.sql.left(shape.endPos).trimmed() + QStringLiteral(" LIMIT ? OFFSET ?");
 
     QList<Dynaset::OrderTerm> terms;
+    QStringList exprs;
     QString keys;
     for (int j = 0; j < shape.orderColumns.size(); ++j) {
         const ColumnDef *def = table.column(shape.orderColumns.at(j));
@@ -168,12 +169,41 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
         if (field < 0)
             return;
         terms.append({field, shape.orderDescending.value(j)});
-        keys += QStringLiteral(", %1.%2 AS vsk_o%3").arg(shape.tableRef, p.db->ident(def->name)).arg(j);
+        exprs.append(QStringLiteral("%1.%2").arg(shape.tableRef, p.db->ident(def->name)));
+        keys += QStringLiteral(", %1 AS vsk_o%2").arg(exprs.last()).arg(j);
     }
     p.orderTerms = terms;
+    p.orderExprs = exprs;
     p.orderSource = QStringLiteral("(") + p.sql.left(shape.fromPos).trimmed() + keys + QLatin1Char(' ') +
                     p.sql.mid(shape.fromPos, shape.orderPos - shape.fromPos).trimmed() +
                     QStringLiteral(") vsk_r");
+    // The same query with a condition of the order columns put first in its WHERE: SQLite seeks
+    // by the first bound written of a column, and a bound of the query's own (a prefix's range)
+    // would otherwise have it read every row of that range.
+    const qsizetype headEnd = shape.wherePos >= 0 ? shape.wherePos : shape.orderPos;
+    p.boundHead = p.sql.left(shape.fromPos).trimmed() + keys + QLatin1Char(' ') +
+                  p.sql.mid(shape.fromPos, headEnd - shape.fromPos).trimmed();
+    p.boundWhere =
+        shape.wherePos >= 0 ? p.sql.mid(shape.wherePos + 5, shape.orderPos - shape.wherePos - 5).trimmed() : QString();
+    int before = 0;
+    withParamsWritten(p.sql.left(headEnd), [](int) { return QString(); }, &before);
+    p.paramsBeforeWhere = before;
+    p.countHead = p.boundHead;
+    // A count needs no column of the joined table: the join goes when nothing else names it (a
+    // row of the first table has one row of the join at most).
+    if (joined && before == 0) {
+        QStringList names = {shape.joinedTable.toLower(), shape.joinedRef.toLower()};
+        if (shape.joinedRef.startsWith(QLatin1Char('"')))
+            names.append(shape.joinedRef.mid(1, shape.joinedRef.size() - 2).toLower());
+        for (const ColumnDef &def : other.columns)
+            names.append(def.name.toLower());
+        bool named = false;
+        for (const QString &n : shape.whereNames)
+            named = named || names.contains(n);
+        if (!named)
+            p.countHead = QStringLiteral("SELECT ") + keys.mid(2) + QLatin1Char(' ') +
+                          p.sql.mid(shape.fromPos, shape.joinPos - shape.fromPos).trimmed();
+    }
 }
 
 QString listSql(Database &database, const QString &sql)

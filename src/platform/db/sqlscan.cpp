@@ -286,6 +286,16 @@ SelectShape analyzeSelect(const QString &sql)
         if (isWord(t[k], "ORDER") && k + 1 < t.size() && isWord(t[k + 1], "BY") && order == 0)
             order = k;
     }
+    for (size_t k = from + 1; k < (order > 0 ? order : t.size()); ++k) {
+        if (t[k].pos >= shape.endPos)
+            break;
+        if (shape.wherePos < 0) {
+            if (t[k].depth == 0 && isWord(t[k], "WHERE"))
+                shape.wherePos = t[k].pos;
+        } else if (t[k].type == SqlToken::Word || t[k].type == SqlToken::Quoted) {
+            shape.whereNames.append(t[k].text.toLower());
+        }
+    }
     if (order > 0) {
         shape.orderPos = t[order].pos;
         shape.orderPlain = true;

@@ -36,6 +36,10 @@ struct SelectShape {
     qsizetype fromPos = -1; // where the outer FROM starts
     // The outer ORDER BY: where it starts (-1 without one), its terms when each is a plain
     // column with an optional ASC or DESC, and where the query ends (before a final ";").
+    // The outer WHERE (after FROM, before the ORDER BY): where it starts (-1 without one), and
+    // every name written in it (words and quoted names, as written, lower-case).
+    qsizetype wherePos = -1;
+    QStringList whereNames;
     qsizetype orderPos = -1;
     QStringList orderColumns;
     QList<bool> orderDescending; // of each of orderColumns

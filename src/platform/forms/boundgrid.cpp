@@ -552,7 +552,8 @@ bool BoundGrid::writeBack()
     int row = 0;
     bool adding = false;
     try {
-        db::Transaction t(*m_source->database());
+        // Any failure rolls the whole batch back: no statement needs a savepoint of its own.
+        db::Transaction t(*m_source->database(), db::Transaction::Mode::Whole);
         for (row = 1; row <= maxRows(); ++row) {
             const RowState &s = m_rows[size_t(row - 1)];
             adding = s.bookmark.isEmpty();

@@ -149,6 +149,11 @@ TEST_P(LeftJoinTest, FindsARowFarDownTheJoinedList)
         {"SELECT Visits.*, People.P_Name FROM Visits LEFT JOIN People ON Visits.V_Person = People.P_Id "
          "ORDER BY Visits.V_Id DESC",
          true},
+        // A condition on the joined table, its column unqualified: the rows before are counted
+        // with the join.
+        {"SELECT V.*, P.P_Name FROM Visits V LEFT JOIN People P ON P.P_Id = V.V_Person "
+         "WHERE P_Name IS NOT NULL ORDER BY V.V_Id DESC",
+         true},
         // The join's column is no key of People: a visit may come twice, the rows are searched.
         {"SELECT V.*, P.P_Name FROM Visits V LEFT JOIN People P ON P.P_City = V.V_Note ORDER BY V.V_Id DESC",
          false},

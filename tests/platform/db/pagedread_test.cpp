@@ -194,6 +194,59 @@ TEST_P(PagedReadTest, WritesWhileRowsAreUnreadAreCommittedAndTheRowsStay)
     EXPECT_EQ(rs->countRecords(), n);
 }
 
+// A write of the connection while a dynaset's rows are unread does not read them all first: the
+// query is let go, and the rows not read yet come afterwards from the table as it then stands, in
+// the list's order, each once; the rows read about a found row keep their places.
+TEST_P(PagedReadTest, AReadingPausedByAWriteReadsOnFromWhereItStopped)
+{
+    std::vector<int> expected = ids([](int id) { return id != 500 && id != 501; });
+    expected.push_back(2000);
+    const auto readAll = [](Recordset &rs) {
+        std::vector<int> seen;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            seen.push_back(rs.toInt(QStringLiteral("P_Id")));
+        return seen;
+    };
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    ASSERT_TRUE(rs->findFirst(QStringLiteral("P_Id = 1000")));
+    const Bookmark found = rs->bookmark();
+    {
+        // Two rows gone and one changed among the places not read, one added after every row.
+        Transaction t(*database);
+        database->execute(QStringLiteral("DELETE FROM People WHERE P_Id IN (500, 501)"));
+        database->execute(QStringLiteral("UPDATE People SET P_Name = 'changed' WHERE P_Id = 600"));
+        database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (2000, 'added')"));
+        t.commit();
+    }
+    EXPECT_FALSE(rs->allRead()) << "the write did not read the list to its end";
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 1000);
+    EXPECT_EQ(readAll(*rs), expected);
+    EXPECT_EQ(rs->recordCount(), int(expected.size()));
+    rs->setBookmark(found);
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), 1000);
+    ASSERT_TRUE(rs->findFirst(QStringLiteral("P_Id = 600")));
+    EXPECT_EQ(rs->text(QStringLiteral("P_Name")), QStringLiteral("changed"));
+
+    // A write undone: the rows read on are those the rollback left, whatever was read before it.
+    auto later = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    {
+        Transaction t(*database);
+        database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (3000, 'undone')"));
+    }
+    EXPECT_FALSE(later->allRead());
+    EXPECT_EQ(readAll(*later), expected);
+    // Read on inside a transaction of its own connection: the rows it wrote come along.
+    auto inside = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    {
+        Transaction t(*database);
+        database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (3001, 'inside')"));
+        std::vector<int> withIt = expected;
+        withIt.push_back(3001);
+        EXPECT_EQ(readAll(*inside), withIt);
+    }
+    EXPECT_EQ(readAll(*inside).back(), 3001) << "read before the rollback, as it stood then";
+}
+
 // A statement that fails while rows are still unread leaves the reading as it was.
 TEST_P(PagedReadTest, AFailedStatementLeavesTheRowsReadable)
 {
