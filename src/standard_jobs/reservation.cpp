@@ -40,7 +40,7 @@ struct Article {
 // A request to bring in line once the stock change is committed, for a purchasing database the
 // stock database's connection cannot reach.
 struct Differee {
-    QString codart;
+    Article article;
     double change = 0;
     QString numAff;
     QDate date;
@@ -141,15 +141,14 @@ void demande(EtatReservation::Impl &etat, const Article &a, double change, doubl
         return a.unAch == u"UN" && !entier(q) ? std::floor(q + 0.5) : q;
     };
 
-    auto tenue = base.openRecordset(QStringLiteral("SELECT TDEM_Num, TDEM_Qte FROM %1 WHERE TDEM_Codart = ? AND "
+    const db::ResultRows tenue = base.readRows(QStringLiteral("SELECT TDEM_Num, TDEM_Qte FROM %1 WHERE TDEM_Codart = ? AND "
                                                    "TDEM_ORI = ? AND TDEM_Emploi = ? ORDER BY TDEM_Num")
                                             .arg(tdem) +
                                         suffixeVerrou(base),
                                     {a.code, Origine, numAff});
     const double s = std::abs(p);
     const double m = core::Mini(change, s);
-    if (tenue->eof()) {
-        tenue->close();
+    if (tenue.isEmpty()) {
         if (p > 0 || change <= 0)
             return;
         double q = reference::Conv_Unite_Div(m, a.coef);
@@ -170,9 +169,8 @@ void demande(EtatReservation::Impl &etat, const Article &a, double change, doubl
                       Origine, QDate::currentDate(), dateCmde, numAff, a.initOper, site});
         return;
     }
-    const qint64 num = tenue->toInt(QStringLiteral("TDEM_Num"));
-    const double actuelle = tenue->toDouble(QStringLiteral("TDEM_Qte"));
-    tenue->close();
+    const qint64 num = tenue.value(0, QStringLiteral("TDEM_Num")).toLongLong();
+    const double actuelle = tenue.value(0, QStringLiteral("TDEM_Qte")).toDouble();
     double q = 0;
     if (p < 0) {
         q = actuelle + reference::Conv_Unite_Div(m, a.coef);
@@ -195,18 +193,13 @@ void demande(EtatReservation::Impl &etat, const Article &a, double change, doubl
                  {q, prix, num});
 }
 
-// The request half for an article the stock record set stands on, the projected stock read where
-// the request is written.
-void suivreDemande(EtatReservation::Impl &etat, const QString &codart, double change, const QString &numAff,
+// The request half for the article `a`, the projected stock read where the request is written.
+void suivreDemande(EtatReservation::Impl &etat, const Article &a, double change, const QString &numAff,
                    const QDate &date, const QString &site, db::Database &base, const QString &prefixe)
 {
     core::Context &c = core::ctx();
-    db::Recordset &arti = *c.Rs_TARTI;
-    if (!arti.seek(QStringLiteral("="), {codart}) || !articleAchete(arti))
-        return;
-    const Article a = lireArticle(arti);
     // To the stock's decimals: a sum that misses 0 by the float's noise asks for nothing.
-    const double p = core::Arrondi(reference::Calcul_Stock_Prev(codart, base, prefixe), c.Stock_NBRDEC);
+    const double p = core::Arrondi(reference::Calcul_Stock_Prev(a.code, base, prefixe), c.Stock_NBRDEC);
     if (p == 0)
         return;
     demande(etat, a, change, p, numAff, date, site, base, prefixe);
@@ -219,17 +212,20 @@ double appliquer(EtatReservation::Impl &etat, const QString &codart, double &cha
     db::Recordset &arti = *c.Rs_TARTI;
     if (!arti.seek(QStringLiteral("="), {codart}))
         return 0;
+    // What the request needs of the article: the stock engine changes only its quantities.
+    const bool achete = articleAchete(arti);
+    const Article a = achete ? lireArticle(arti) : Article{};
     const double resultat = change;
     double disp = 0, res = 0;
     // A refusal writes nothing: the request follows only stock really reserved.
     if (!stock::ST_res0(arti, codart, change, disp, res))
         return 0;
-    if (c.Rep_Achats.isEmpty() || !c.Db_Achats)
+    if (!achete || c.Rep_Achats.isEmpty() || !c.Db_Achats)
         return resultat;
     if (etat.baseAchats)
-        suivreDemande(etat, codart, change, numAff, date, site, *etat.baseAchats, etat.achats);
-    else if (arti.seek(QStringLiteral("="), {codart}) && articleAchete(arti))
-        etat.differees.append({codart, change, numAff, date, site});
+        suivreDemande(etat, a, change, numAff, date, site, *etat.baseAchats, etat.achats);
+    else
+        etat.differees.append({a, change, numAff, date, site});
     return resultat;
 }
 
@@ -302,9 +298,9 @@ void TravailReservations::valider()
         return;
     const QList<Differee> differees = std::exchange(e.differees, {});
     db::Database &achats = *c.Db_Achats;
-    db::Transaction t(achats);
+    db::Transaction t(achats, db::Transaction::Mode::Whole);
     for (const Differee &d : differees)
-        suivreDemande(e, d.codart, d.change, d.numAff, d.date, d.site, achats, {});
+        suivreDemande(e, d.article, d.change, d.numAff, d.date, d.site, achats, {});
     t.commit();
 }
 
@@ -336,7 +332,7 @@ double reservation(EtatReservation &etat, const QString &codart, double &change,
     TravailReservations travail(etat);
     double resultat = 0;
     {
-        db::Transaction t(*c.Db_Stock);
+        db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
         resultat = appliquer(e, codart, change, numAff, dateSouhaitee, site);
         t.commit();
     }
