@@ -34,10 +34,11 @@ void fillStock(db::Database &stock)
     db::Transaction t(stock);
     // Even articles have nothing available: their line makes a request.
     for (int i = 0; i < Lignes; ++i)
-        stock.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
-                                     "TARTI_QTERES, TARTI_UNST_LIB, TARTI_stkneg) VALUES (?, 'Article', 'A', ?, "
-                                     "0, 'U', ?)"),
-                      {code(i), i % 2 ? 1000000.0 : 0.0, true});
+        stock.execute(
+            QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
+                           "TARTI_QTERES, TARTI_UNST_LIB, TARTI_stkneg) VALUES (?, 'Article', 'A', ?, "
+                           "0, 'U', ?)"),
+            {code(i), i % 2 ? 1000000.0 : 0.0, true});
     t.commit();
 }
 
@@ -47,9 +48,10 @@ void fillAchats(db::Database &achats)
     db::Transaction t(achats);
     // Other articles' requests, so that the table is not empty.
     for (int i = 0; i < 3000; ++i)
-        achats.execute(QStringLiteral("INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_ORI, TDEM_Emploi) VALUES "
-                                      "(?, 1, 'C', ?)"),
-                       {QStringLiteral("AUT%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("S2500")});
+        achats.execute(
+            QStringLiteral("INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_ORI, TDEM_Emploi) VALUES "
+                           "(?, 1, 'C', ?)"),
+            {QStringLiteral("AUT%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("S2500")});
     t.commit();
 }
 
@@ -57,12 +59,13 @@ void fillAchats(db::Database &achats)
 bool databases(benchmark::State &state)
 {
     const auto stock = benchdb::database(state, QStringLiteral("stdstock"), fillStock);
-    const auto achats = stock ? benchdb::database(state, QStringLiteral("stdachats"), fillAchats) : std::nullopt;
-    const auto appli = achats ? benchdb::database(state, QStringLiteral("stdappli"),
-                                                  [](db::Database &d) {
-                                                      schema::createMissingTables(d, schema::Base::Appli);
-                                                  })
-                              : std::nullopt;
+    const auto achats =
+        stock ? benchdb::database(state, QStringLiteral("stdachats"), fillAchats) : std::nullopt;
+    const auto appli =
+        achats
+            ? benchdb::database(state, QStringLiteral("stdappli"),
+                                [](db::Database &d) { schema::createMissingTables(d, schema::Base::Appli); })
+            : std::nullopt;
     if (!appli)
         return false;
     benchdb::useProgramDatabase(*appli, [&](core::Context &c) {
@@ -96,8 +99,8 @@ void Reservations(benchmark::State &state)
         db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
         for (int i = 0; i < Lignes; ++i) {
             double change = sens;
-            benchmark::DoNotOptimize(
-                standard_jobs::reservation(etat, code(i), change, Job, QDate(2026, 6, 15), QStringLiteral("ATL")));
+            benchmark::DoNotOptimize(standard_jobs::reservation(etat, code(i), change, Job,
+                                                                QDate(2026, 6, 15), QStringLiteral("ATL")));
         }
         t.commit();
         travail.valider();
@@ -124,11 +127,11 @@ void BareReservationsAndRequestRead(benchmark::State &state)
         for (int i = 0; i < Lignes; ++i) {
             double change = sens, disp = 0, res = 0;
             stock::ST_res0(*c.Rs_TARTI, code(i), change, disp, res);
-            benchmark::DoNotOptimize(
-                c.Db_Stock->scalar(QStringLiteral("SELECT TDEM_Qte FROM %1TDEM WHERE TDEM_Codart = ? AND TDEM_ORI = "
-                                                  "'C' AND TDEM_Emploi = ?")
-                                       .arg(achats),
-                                   {code(i), Job}));
+            benchmark::DoNotOptimize(c.Db_Stock->scalar(
+                QStringLiteral("SELECT TDEM_Qte FROM %1TDEM WHERE TDEM_Codart = ? AND TDEM_ORI = "
+                               "'C' AND TDEM_Emploi = ?")
+                    .arg(achats),
+                {code(i), Job}));
         }
         t.commit();
         sens = -sens;

@@ -141,11 +141,12 @@ void demande(EtatReservation::Impl &etat, const Article &a, double change, doubl
         return a.unAch == u"UN" && !entier(q) ? std::floor(q + 0.5) : q;
     };
 
-    const db::ResultRows tenue = base.readRows(QStringLiteral("SELECT TDEM_Num, TDEM_Qte FROM %1 WHERE TDEM_Codart = ? AND "
-                                                   "TDEM_ORI = ? AND TDEM_Emploi = ? ORDER BY TDEM_Num")
-                                            .arg(tdem) +
-                                        suffixeVerrou(base),
-                                    {a.code, Origine, numAff});
+    const db::ResultRows tenue =
+        base.readRows(QStringLiteral("SELECT TDEM_Num, TDEM_Qte FROM %1 WHERE TDEM_Codart = ? AND "
+                                     "TDEM_ORI = ? AND TDEM_Emploi = ? ORDER BY TDEM_Num")
+                              .arg(tdem) +
+                          suffixeVerrou(base),
+                      {a.code, Origine, numAff});
     const double s = std::abs(p);
     const double m = core::Mini(change, s);
     if (tenue.isEmpty()) {

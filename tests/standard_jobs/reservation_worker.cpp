@@ -7,8 +7,8 @@
 #include "core/errors.h"
 #include "db/database.h"
 #include "desktop/runlog.h"
-#include "stock/ouvrestock.h"
 #include "standard_jobs/reservation.h"
+#include "stock/ouvrestock.h"
 
 #include <QApplication>
 #include <QDate>
@@ -53,8 +53,9 @@ int main(int argc, char **argv)
                 } catch (const std::exception &) {
                     r = 0;
                     if (essais >= 49)
-                        std::fprintf(stderr, "%s\n",
-                                     qPrintable(standard_jobs::texteErreurReservation(core::currentErrorInfo())));
+                        std::fprintf(
+                            stderr, "%s\n",
+                            qPrintable(standard_jobs::texteErreurReservation(core::currentErrorInfo())));
                 }
                 if (r != 0)
                     break;

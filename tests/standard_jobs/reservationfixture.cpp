@@ -54,10 +54,12 @@ void ReservationFixture::SetUp()
     fam->run(5, "DELETE FROM TDEM");
     fam->run(5, "DELETE FROM TARTI_IMPUT");
     fam->run(5, "DELETE FROM TFOU WHERE TFOU_CodFourn = 'FRSV'");
-    fam->run(5, "INSERT INTO TFOU (TFOU_CodFourn, TFOU_RSFourn) VALUES ('FRSV', 'Fournisseur des réservations')");
+    fam->run(
+        5, "INSERT INTO TFOU (TFOU_CodFourn, TFOU_RSFourn) VALUES ('FRSV', 'Fournisseur des réservations')");
     fam->run(5, "DELETE FROM TTRF WHERE TTRF_CODFOURN = 'FRSV'");
-    const QString tarif = "INSERT INTO TTRF (TTRF_CODART, TTRF_CODFOURN, TTRF_VARIANTE, TTRF_REFFOURN, TTRF_DELAI, "
-                          "TTRF_Punit, TTRF_maxtranche1, TTRF_Punit2) VALUES (?, 'FRSV', '', ?, ?, ?, ?, ?)";
+    const QString tarif =
+        "INSERT INTO TTRF (TTRF_CODART, TTRF_CODFOURN, TTRF_VARIANTE, TTRF_REFFOURN, TTRF_DELAI, "
+        "TTRF_Punit, TTRF_maxtranche1, TTRF_Punit2) VALUES (?, 'FRSV', '', ?, ?, ?, ?, ?)";
     fam->run(5, tarif, {"RSV-A", "REF-A", 3, 2.5, 8, 2});
     fam->run(5, tarif, {"RSV-Z", "REF-Z", 0, 4, 0, 0});
 }
@@ -74,26 +76,31 @@ void ReservationFixture::article(const QString &code, const ArticleCas &a)
              "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_QTEDISP, "
              "TARTI_QTERES, TARTI_PMP, TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS, "
              "TARTI_UNST_LIB, TARTI_UNACH_LIB, TARTI_UNACH_COEF, TARTI_FOURN, TARTI_DL, TARTI_INITOPER, "
-             "TARTI_Desactive, TARTI_DestockManu) VALUES (?, ?, ?, ?, ?, ?, 6, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'JD', ?, ?)",
-             {code, QString("Article " + code), a.type, a.sousType.isEmpty() ? QVariant() : QVariant(a.sousType), a.disp,
-              a.res, true, false, a.unSt, a.unAch.isEmpty() ? QVariant() : QVariant(a.unAch), a.coef,
+             "TARTI_Desactive, TARTI_DestockManu) VALUES (?, ?, ?, ?, ?, ?, 6, 0, ?, 0, ?, ?, ?, ?, ?, ?, "
+             "'JD', ?, ?)",
+             {code, QString("Article " + code), a.type,
+              a.sousType.isEmpty() ? QVariant() : QVariant(a.sousType), a.disp, a.res, true, false, a.unSt,
+              a.unAch.isEmpty() ? QVariant() : QVariant(a.unAch), a.coef,
               a.fourn.isEmpty() ? QVariant() : QVariant(a.fourn), a.dl, false, false});
 }
 
 void ReservationFixture::demandeExistante(const QString &code, double qte)
 {
-    fam->run(5,
-             "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_DatLivrSouh, TDEM_CodFour, TDEM_Ref, TDEM_Pun, "
-             "TDEM_Imput, TDEM_PCrem, TDEM_ORI, TDEM_DatDem, TDEM_DatCmde, TDEM_Emploi, TDEM_INITOPER, TDEM_Site) "
-             "VALUES (?, ?, ?, 'FRSV', 'ANC', 1, '601', 0, 'C', ?, ?, ?, 'JD', 'ATL')",
-             {code, qte, Souhait, QDate::currentDate(), Souhait.addDays(-30), Job});
+    fam->run(
+        5,
+        "INSERT INTO TDEM (TDEM_Codart, TDEM_Qte, TDEM_DatLivrSouh, TDEM_CodFour, TDEM_Ref, TDEM_Pun, "
+        "TDEM_Imput, TDEM_PCrem, TDEM_ORI, TDEM_DatDem, TDEM_DatCmde, TDEM_Emploi, TDEM_INITOPER, TDEM_Site) "
+        "VALUES (?, ?, ?, 'FRSV', 'ANC', 1, '601', 0, 'C', ?, ?, ?, 'JD', 'ATL')",
+        {code, qte, Souhait, QDate::currentDate(), Souhait.addDays(-30), Job});
 }
 
 QString ReservationFixture::stockDe(const QString &code) const
 {
     auto d = fam->autreConnexion(1);
-    auto rs = d->openRecordset("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {code});
-    return rs->eof() ? QString("none") : stockTexte(rs->toDouble("TARTI_QTEDISP"), rs->toDouble("TARTI_QTERES"));
+    auto rs =
+        d->openRecordset("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {code});
+    return rs->eof() ? QString("none")
+                     : stockTexte(rs->toDouble("TARTI_QTEDISP"), rs->toDouble("TARTI_QTERES"));
 }
 
 QStringList ReservationFixture::demandes(const QString &code) const
@@ -103,9 +110,9 @@ QStringList ReservationFixture::demandes(const QString &code) const
     QStringList out;
     for (; !rs->eof(); rs->moveNext()) {
         QStringList v;
-        for (const char *f : {"TDEM_Codart", "TDEM_Qte", "TDEM_DatLivrSouh", "TDEM_CodFour", "TDEM_Ref", "TDEM_Pun",
-                              "TDEM_Imput", "TDEM_PCrem", "TDEM_ORI", "TDEM_DatDem", "TDEM_DatCmde", "TDEM_Emploi",
-                              "TDEM_INITOPER", "TDEM_Site"}) {
+        for (const char *f : {"TDEM_Codart", "TDEM_Qte", "TDEM_DatLivrSouh", "TDEM_CodFour", "TDEM_Ref",
+                              "TDEM_Pun", "TDEM_Imput", "TDEM_PCrem", "TDEM_ORI", "TDEM_DatDem",
+                              "TDEM_DatCmde", "TDEM_Emploi", "TDEM_INITOPER", "TDEM_Site"}) {
             const QVariant x = rs->value(QString(f));
             const QString nom(f);
             if (nom.contains("Dat"))

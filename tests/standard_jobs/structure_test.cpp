@@ -61,7 +61,7 @@ std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
     return info.param == db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StructureStock, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
-                         nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, StructureStock,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
 
 } // namespace
