@@ -28,6 +28,7 @@
 #include "core/demototauxfac_p.h"
 #include "core/demoprefactures_p.h"
 #include "core/demoreglements_p.h"
+#include "core/demostdreservations_p.h"
 #include "core/demoajustements_p.h"
 #include "core/demoverification_p.h"
 #include "core/demovault_p.h"
@@ -704,6 +705,7 @@ bool creerFamilleDemo(const QString &folder, QString *error)
             demoAvancement(m.base, *module);
             demoFacturesMail(m.base, *module, data);
             demoReglements(m.base, *module);
+            demoReservationsStandard(m.base, *module);
             enBloc.commit();
             routing->execute(
                 QStringLiteral("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
