@@ -6,7 +6,9 @@
 #include "core/errors.h"
 #include "db/database.h"
 #include "forms/messages.h"
+#include "schema/catalogue.h"
 #include "standard_jobs/reservation.h"
+#include "testsupport.h"
 
 #include <QProcess>
 
@@ -379,6 +381,59 @@ TEST_P(Reservation, UnknownArticleIsToldBeforeTheTransaction)
 
 INSTANTIATE_TEST_SUITE_P(Engines, Reservation, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
                          nomMoteur);
+
+// A purchasing database on another server than the stock's cannot share the transaction: the
+// request is written once the stock change is committed, and not at all when it is rolled back.
+class ReservationAutreServeur : public ReservationFixture
+{
+protected:
+    db::Engine moteur() const override { return db::Engine::SQLite; }
+    void TearDown() override
+    {
+        ReservationFixture::TearDown();
+        if (!schemaPg.isEmpty())
+            testsupport::dropSchema(schemaPg);
+    }
+    QString schemaPg;
+};
+
+TEST_F(ReservationAutreServeur, RequestWaitsForTheCommit)
+{
+    REQUIRE_PG();
+    article("RSV-A", {});
+    ArticleCas b;
+    b.code = "RSV-B";
+    article("RSV-B", b);
+    schemaPg = testsupport::uniqueSchemaName("achats");
+    ctx().Db_Achats = db::Database::create(testsupport::pgFolder(), schemaPg);
+    schema::createMissingTables(*ctx().Db_Achats, schema::Base::Achats);
+    db::Database &achats = *ctx().Db_Achats;
+    const auto demandesPg = [&](const QString &code) {
+        return achats.scalar("SELECT SUM(TDEM_Qte) FROM TDEM WHERE TDEM_Codart = ? AND TDEM_Emploi = ?",
+                             {code, Job});
+    };
+    {
+        standard_jobs::TravailReservations travail(etat);
+        EXPECT_FALSE(travail.achatsDansLaTransaction());
+        db::Transaction t(*ctx().Db_Stock, db::Transaction::Mode::Whole);
+        double change = 12;
+        EXPECT_DOUBLE_EQ(reservation(etat, "RSV-A", change, Job, Souhait, "ATL"), 12);
+        EXPECT_TRUE(demandesPg("RSV-A").isNull());
+        t.commit();
+        travail.valider();
+    }
+    EXPECT_EQ(demandesPg("RSV-A").toDouble(), 7);
+    EXPECT_EQ(stockDe("RSV-A"), stockTexte(-7, 12));
+    {
+        standard_jobs::TravailReservations travail(etat);
+        db::Transaction t(*ctx().Db_Stock, db::Transaction::Mode::Whole);
+        double change = 12;
+        reservation(etat, "RSV-B", change, Job, Souhait, "ATL");
+        // The caller's save fails here: rolled back, nothing validated.
+    }
+    EXPECT_TRUE(demandesPg("RSV-B").isNull());
+    EXPECT_EQ(stockDe("RSV-B"), stockTexte(5, 0));
+}
 
 TEST(Reservation, TrapTextNamesTheProcedure)
 {
