@@ -151,6 +151,8 @@ void FAFFSTD::construireListe(QWidget *page)
     m_outilsListe = ui::Boutons_Outils_Liste(
         barre, [h](int i, QPushButton *b) { h->insertWidget(1 + i, b); }, [this](int i) { Cmd_ToolBar_Click(i); },
         "Imprimer la liste", "Export au format Excel");
+    // The print of the list comes with the job prints.
+    m_outilsListe.value(3)->setEnabled(false);
     h->addStretch();
     v->addWidget(barre);
 
@@ -160,14 +162,14 @@ void FAFFSTD::construireListe(QWidget *page)
     const auto col = [](const char *field, const char *caption, double width) {
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width, -1};
     };
-    DBG_Liste->setColumns({col("TAFS_Numaff", "N° Aff.", 800), col("TAFS_CodCli", "Code Client", 1200),
+    DBG_Liste->setColumns({col("TAFS_NUMAFF", "N° Aff.", 800), col("TAFS_CodCli", "Code Client", 1200),
                            col("TAFS_NomClient", "Nom Client", 1600), col("TAFS_LibOpe", "Libellé", 3000),
                            col("TAFS_NumCmde", "N° Cde", 1200), col("TAFS_DatCmde", "Date Cde", 1100),
                            col("TAFS_DatLivrSouh", "A livrer le", 1100), col("TAFS_USER1", "", 1300),
                            col("TAFS_USER2", "", 1300), col("TAFS_Site", "Site", 700)});
     v->addWidget(DBG_Liste, 1);
     Page_Liste.installer(
-        this, DBG_Liste, DBD_AFS, QStringLiteral("TAFS_Numaff"),
+        this, DBG_Liste, DBD_AFS, QStringLiteral("TAFS_NUMAFF"),
         [this] {
             SST_Onglet->setTab(1);
             Focus_Onglet(1);
@@ -206,7 +208,7 @@ void FAFFSTD::construireFiche(QWidget *page)
 
     auto *g = new QGridLayout(f);
     int r = 0;
-    CTX_AFF_Numaff = texte("CTX_AFF_Numaff", "TAFS_Numaff");
+    CTX_AFF_Numaff = texte("CTX_AFF_Numaff", "TAFS_NUMAFF");
     CTX_AFF_Numaff->setReadOnly(true);
     CTX_AFF_DatCrea = date("CTX_AFF_DatCrea", "TAFS_DatCrea");
     CTX_AFF_DatMaj = date("CTX_AFF_DatMaj", "TAFS_DatMaj");
@@ -467,7 +469,7 @@ bool FAFFSTD::positionnerSurNumero(const QString &numero)
         return false;
     const db::Bookmark before = rs->bookmark();
     // The number is a bound value of the criterion, whatever it holds.
-    if (!rs->findFirst(QStringLiteral("TAFS_Numaff = ?"), {numero})) {
+    if (!rs->findFirst(QStringLiteral("TAFS_NUMAFF = ?"), {numero})) {
         rs->setBookmark(before);
         return false;
     }
@@ -589,7 +591,7 @@ void FAFFSTD::Form_Activate()
             DBD_CLI->refresh();
             if (!CTX_TAFF_CodCli->text().isEmpty() && DBD_CLI->recordset())
                 DBD_CLI->recordset()->findFirst(QStringLiteral("TCLI_Code = ?"), {CTX_TAFF_CodCli->text()});
-            const QString actuelle = listeVide() || enAjout() ? QString() : DBD_AFS->value("TAFS_Numaff").toString();
+            const QString actuelle = listeVide() || enAjout() ? QString() : DBD_AFS->value("TAFS_NUMAFF").toString();
             if (!c.Appel_NumAff.isEmpty() && c.Appel_NumAff != actuelle && !enAjout() &&
                 !positionnerSurNumero(c.Appel_NumAff))
                 forms::messageBox(TRAD(QStringLiteral("Affaire non trouvée.")));
@@ -913,7 +915,7 @@ void FAFFSTD::refresh_detail()
     DBG_DetailAff->setMaxRows(0);
     const QString numero = En_Creation || listeVide() || enAjout()
                                ? QString()
-                               : DBD_AFS->value(QStringLiteral("TAFS_Numaff")).toString();
+                               : DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString();
     DBD_AFF_DETAIL->setDatabase(c.Db_Appli.get());
     DBD_AFF_DETAIL->setRecordSource(kSourceLignes, {numero});
     DBD_AFF_DETAIL->refresh();

@@ -113,7 +113,7 @@ void FAFFSTD::Cmd_Delete_Click()
         if (!core::Ecriture_Autorisee(this))
             return;
         DBG_DetailAff->setChangeMade(false);
-        const QString numero = DBD_AFS->value(QStringLiteral("TAFS_Numaff")).toString();
+        const QString numero = DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString();
         // Every line of the job as stored, not only those the grid shows up to its first empty
         // row: a delivered line anywhere refuses the deletion.
         if (lignesLivrees(numero)) {
