@@ -70,7 +70,9 @@ QList<Table> stockTables()
                 // prices and the floor sale price (Null: none).
                 text(QStringLiteral("TARTI_LIBART2"), 60), column(QStringLiteral("TARTI_PVU1"), FieldType::Double),
                 column(QStringLiteral("TARTI_PVU2"), FieldType::Double),
-                column(QStringLiteral("TARTI_PVUMIN"), FieldType::Double)},
+                column(QStringLiteral("TARTI_PVUMIN"), FieldType::Double),
+                // The pack size the article is sold by (Null: none).
+                column(QStringLiteral("TARTI_CONDI"), FieldType::Double)},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 

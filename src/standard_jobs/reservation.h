@@ -8,7 +8,7 @@
 //
 //     if (!standard_jobs::articleReservable(code)) ... // before the transaction: shows the message
 //     standard_jobs::TravailReservations travail(etat); // attaches, before the transaction
-//     db::Transaction t(*core::ctx().Db_Stock);
+//     db::Transaction t(*core::ctx().Db_Stock, db::Transaction::Mode::Whole);
 //     ... the job's rows, written as travail.prefixeAppli() + table ...
 //     qteRes += standard_jobs::reservation(etat, code, change, numAff, date, site);
 //     t.commit();

@@ -1,0 +1,67 @@
+// An older stock database gains the article's pack size through the structure upgrade, its rows
+// kept.
+#include "testsupport.h"
+
+#include "core/context.h"
+#include "db/database.h"
+#include "db/tabledefs.h"
+#include "schema/catalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StructureStock : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        core::setContext(std::make_unique<core::Context>());
+        if (GetParam() == db::Engine::PostgreSQL) {
+            REQUIRE_PG();
+            schemaPg = testsupport::uniqueSchemaName(QStringLiteral("stk"));
+            d = db::Database::create(testsupport::pgFolder(), schemaPg);
+        } else {
+            d = db::Database::create(dir.path(), "STOCK.db");
+        }
+    }
+    void TearDown() override
+    {
+        d.reset();
+        if (!schemaPg.isEmpty())
+            testsupport::dropSchema(schemaPg);
+        core::setContext(nullptr);
+    }
+    testsupport::TempDir dir;
+    QString schemaPg;
+    std::unique_ptr<db::Database> d;
+};
+
+TEST_P(StructureStock, OlderArticlesGainThePackSize)
+{
+    schema::createMissingTables(*d, schema::Base::Stock);
+    d->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART) VALUES ('ANC-1', 'Ancien')");
+    d->execute("ALTER TABLE TARTI DROP COLUMN TARTI_CONDI");
+    d->tableDefs().refresh();
+    const QList<schema::Addition> manque = schema::missingFrom(*d, schema::Base::Stock);
+    ASSERT_EQ(manque.size(), 1);
+    EXPECT_EQ(manque.front().kind, schema::Addition::Kind::Column);
+    EXPECT_EQ(manque.front().name.toUpper(), "TARTI_CONDI");
+
+    schema::createMissingTables(*d, schema::Base::Stock);
+    EXPECT_TRUE(schema::missingFrom(*d, schema::Base::Stock).isEmpty());
+    EXPECT_EQ(d->scalar("SELECT TARTI_LIBART FROM TARTI WHERE TARTI_CODART = 'ANC-1'").toString(), "Ancien");
+    EXPECT_TRUE(d->scalar("SELECT TARTI_CONDI FROM TARTI WHERE TARTI_CODART = 'ANC-1'").isNull());
+    d->execute("UPDATE TARTI SET TARTI_CONDI = 12 WHERE TARTI_CODART = 'ANC-1'");
+    EXPECT_EQ(d->scalar("SELECT TARTI_CONDI FROM TARTI").toDouble(), 12);
+}
+
+std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
+{
+    return info.param == db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StructureStock,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+
+} // namespace
