@@ -241,8 +241,7 @@ TEST_P(Catalogue, TheStandardJobsReachAnOlderDatabase)
     QString schemaName;
     std::unique_ptr<db::Database> d;
     if (GetParam() == db::Engine::PostgreSQL) {
-        if (testsupport::pgFolder().isEmpty())
-            GTEST_SKIP() << "no test server";
+        REQUIRE_PG();
         schemaName = testsupport::uniqueSchemaName("afs");
         d = db::Database::create(testsupport::pgFolder(), schemaName);
     } else {
