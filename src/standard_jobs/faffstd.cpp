@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -918,18 +919,44 @@ void FAFFSTD::refresh_detail()
                                : DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString();
     DBD_AFF_DETAIL->setDatabase(c.Db_Appli.get());
     DBD_AFF_DETAIL->setRecordSource(kSourceLignes, {numero});
-    DBD_AFF_DETAIL->refresh();
-    if (db::Recordset *rs = DBD_AFF_DETAIL->recordset()) {
+    // The lines are read once, forward, into the grid, which holds them from then on.
+    if (c.Db_Appli) {
+        const auto lecture = c.Db_Appli->openRecordset(DBD_AFF_DETAIL->recordSource(),
+                                                       DBD_AFF_DETAIL->recordSourceParameters(),
+                                                       db::OpenMode::ReadOnly);
+        db::Recordset *rs = lecture.get();
+        // The rows read first, then the grid sized once and filled with its painting off.
+        QList<int> colonnes, champs;
+        for (int col = 1; col <= DBG_DetailAff->maxCols(); ++col) {
+            const int champ = rs->fieldIndex(DBG_DetailAff->columnDataField(col));
+            if (champ >= 0) {
+                colonnes.append(col);
+                champs.append(champ);
+            }
+        }
+        QList<QVariantList> lignes;
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList valeurs;
+            valeurs.reserve(champs.size());
+            for (int champ : std::as_const(champs))
+                valeurs.append(rs->value(champ));
+            lignes.append(valeurs);
+        }
         const bool peint = DBG_DetailAff->redraw();
         DBG_DetailAff->setRedraw(false);
-        int row = 0;
-        for (; !rs->eof(); rs->moveNext()) {
-            DBG_DetailAff->setMaxRows(++row);
-            for (int col = 1; col <= DBG_DetailAff->maxCols(); ++col) {
-                const QString field = DBG_DetailAff->columnDataField(col);
-                if (!field.isEmpty())
-                    DBG_DetailAff->setCellValue(row, col, rs->value(field));
-            }
+        DBG_DetailAff->setMaxRows(int(lignes.size()));
+        {
+            // The view is told once of the whole change, not once per cell.
+            QAbstractItemModel *modele = DBG_DetailAff->view()->model();
+            const QSignalBlocker silence(modele);
+            for (int row = 1; row <= lignes.size(); ++row)
+                for (int i = 0; i < colonnes.size(); ++i)
+                    DBG_DetailAff->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
+        }
+        if (!lignes.isEmpty()) {
+            QAbstractItemModel *modele = DBG_DetailAff->view()->model();
+            Q_EMIT modele->dataChanged(modele->index(0, 0),
+                                       modele->index(int(lignes.size()) - 1, DBG_DetailAff->maxCols() - 1));
         }
         DBG_DetailAff->setRedraw(peint);
     }

@@ -19,6 +19,7 @@
 #include "forms/messages.h"
 #include "forms/spreadgrid.h"
 #include "modal.h"
+#include "office/touchewordrapide.h"
 #include "reference/codetables.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstdservices.h"
@@ -530,4 +531,22 @@ TEST(FAFFSTD, TheMenuItemOpensTheWindowWithItsButtonLit)
     ouvertes.front()->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(bouton->isHidden());
+}
+
+// The word processor's quick-save key sends nothing: the window's pending creation stays
+// unsaved and nothing is shown.
+TEST(FAFFSTD, TheQuickSaveKeyOfTheWordProcessorSendsNothing)
+{
+    Fenetre f(deuxAffaires);
+    ctx().ParamG_Word_Rapide = true;
+    f.open();
+    FAFFSTD &w = *f.w;
+    w.Cmd_ADD->click();
+    ASSERT_TRUE(w.En_Creation);
+    f.taper(w.CTX_AFF_LibOpe, "Nouvelle commande");
+    office::Touche_Word_Rapide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.En_Creation);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), 3);
+    EXPECT_EQ(f.messages(), QStringList());
 }
