@@ -29,6 +29,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -549,4 +552,25 @@ TEST(FAFFSTD, TheQuickSaveKeyOfTheWordProcessorSendsNothing)
     EXPECT_TRUE(w.En_Creation);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), 3);
     EXPECT_EQ(f.messages(), QStringList());
+}
+
+// The export writes the list into "Affaire standard.xlsx" of the current folder, named after the
+// list's tooltip; answered No, nothing is opened.
+TEST(FAFFSTD, TheExportIsNamedAfterTheList)
+{
+    Fenetre f(deuxAffaires);
+    f.open();
+    FAFFSTD &w = *f.w;
+    const QString xlsx = ctx().Rep_Courant + "Affaire standard.xlsx";
+    QFile::remove(xlsx);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::No);
+    w.Cmd_ToolBar(4)->click();
+    EXPECT_TRUE(QFileInfo(xlsx).isFile());
+    const QStringList shown = f.messages();
+    EXPECT_TRUE(shown.contains("Désirez-vous ouvrir ce fichier ???")) << shown.join('\n').toStdString();
+    for (const QString &m : shown)
+        EXPECT_FALSE(m.startsWith("Fichier Excel : ")) << m.toStdString();
+    EXPECT_EQ(w.Pile_Requetes.nombre(), 0); // an export records nothing
 }
