@@ -168,14 +168,74 @@ QList<Table> jobTables()
                   QStringLiteral("TNOM_Qte")},
                  false}}}});
 
-    // Standard jobs: the number, the customer and the operation's wording.
-    t.append(
-        {Base::Appli,
-         {QStringLiteral("TAFS"),
-          {text(QStringLiteral("TAFS_NUMAFF"), 10, true), text(QStringLiteral("TAFS_CodCli"), 12),
-           text(QStringLiteral("TAFS_LIBOPE"), 100), column(QStringLiteral("TAFS_DatCrea"), FieldType::Date)},
-          {QStringLiteral("TAFS_NUMAFF")},
-          {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
+    // Standard jobs: orders for catalogue products, numbered yearly. Every column but the key
+    // may stay empty: a job is first written with a few of them (the customer file's tests and
+    // older demo rows write the number and the customer only).
+    t.append({Base::Appli,
+              {QStringLiteral("TAFS"),
+               {text(QStringLiteral("TAFS_NUMAFF"), 10, true),
+                text(QStringLiteral("TAFS_CodCli"), 12),
+                text(QStringLiteral("TAFS_LIBOPE"), 100),
+                column(QStringLiteral("TAFS_DatCrea"), FieldType::Date),
+                column(QStringLiteral("TAFS_DatMaj"), FieldType::Date),
+                text(QStringLiteral("TAFS_NomClient"), 15),
+                text(QStringLiteral("TAFS_Contact"), 50),
+                memo(QStringLiteral("TAFS_DetailOpe")),
+                text(QStringLiteral("TAFS_NumCmde"), 30),
+                column(QStringLiteral("TAFS_DatCmde"), FieldType::Date),
+                column(QStringLiteral("TAFS_DatLivrSouh"), FieldType::Date),
+                text(QStringLiteral("TAFS_CondPaie"), 3),
+                text(QStringLiteral("TAFS_Cal"), 10),
+                text(QStringLiteral("TAFS_Site"), 10),
+                text(QStringLiteral("TAFS_Stat1"), 10),
+                text(QStringLiteral("TAFS_Stat2"), 10),
+                text(QStringLiteral("TAFS_Stat3"), 10),
+                text(QStringLiteral("TAFS_Notes1"), 100),
+                text(QStringLiteral("TAFS_Notes2"), 100),
+                text(QStringLiteral("TAFS_NumDev"), 20),
+                column(QStringLiteral("TAFS_Montant"), FieldType::Double),
+                text(QStringLiteral("TAFS_USER1"), 50),
+                text(QStringLiteral("TAFS_USER2"), 50)},
+               {QStringLiteral("TAFS_NUMAFF")},
+               {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
+
+    // The lines of the standard jobs, one ordered article each. The line number is the
+    // database's counter, unique over the table: delivery-note lines point to a job line by it.
+    // A job's lines are read in the order (job, line, article), the look-ups of a line by the
+    // same three values.
+    {
+        const auto variante = [](const char *name) {
+            db::ColumnDef c = text(QString::fromLatin1(name), 2);
+            c.defaultValue = QStringLiteral("00");
+            return c;
+        };
+        t.append({Base::Appli,
+                  {QStringLiteral("TAFS_DETAIL"),
+                   {column(QStringLiteral("TAFS_DETAIL_NUMLIG"), FieldType::Counter, true),
+                    text(QStringLiteral("TAFS_DETAIL_NUMAFF"), 10),
+                    text(QStringLiteral("TAFS_DETAIL_CODART"), 30),
+                    text(QStringLiteral("TAFS_DETAIL_LibArt"), 60),
+                    variante("TAFS_DETAIL_VARNOM"),
+                    variante("TAFS_DETAIL_VARGAM"),
+                    column(QStringLiteral("TAFS_DETAIL_QTE"), FieldType::Double),
+                    column(QStringLiteral("TAFS_DETAIL_QTERES"), FieldType::Double),
+                    column(QStringLiteral("TAFS_DETAIL_QTELIVR"), FieldType::Double),
+                    text(QStringLiteral("TAFS_DETAIL_Unite"), 10),
+                    column(QStringLiteral("TAFS_DETAIL_PUNIT"), FieldType::Double),
+                    column(QStringLiteral("TAFS_DETAIL_PCREMISE"), FieldType::Double),
+                    column(QStringLiteral("TAFS_DETAIL_DATLIVR"), FieldType::Date),
+                    text(QStringLiteral("TAFS_DETAIL_NUMCMDE"), 30),
+                    column(QStringLiteral("TAFS_DETAIL_DATCMDE"), FieldType::Date),
+                    column(QStringLiteral("TAFS_DETAIL_LANCE"), FieldType::Boolean, false, false),
+                    text(QStringLiteral("TAFS_DETAIL_NUMBL"), 20),
+                    column(QStringLiteral("TAFS_DETAIL_FLGATT"), FieldType::Boolean, false, false)},
+                   {QStringLiteral("TAFS_DETAIL_NUMLIG")},
+                   {{QStringLiteral("NTX_LIGNE"),
+                     {QStringLiteral("TAFS_DETAIL_NUMAFF"), QStringLiteral("TAFS_DETAIL_NUMLIG"),
+                      QStringLiteral("TAFS_DETAIL_CODART")},
+                     true},
+                    {QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TAFS_DETAIL_NUMAFF")}, false}}}});
+    }
 
     // The vehicle file: one row per vehicle, found by its key, its chassis number or its
     // registration; the job window lists it by customer. The key is the registration, or a key made from the

@@ -16,6 +16,7 @@
 #include "invoicing/ffacgen.h"
 #include "reference/referenceservices.h"
 #include "routing/faffgam.h"
+#include "standard_jobs/faffstdservices.h"
 #include "stock/ouvrestock.h"
 #include "ui/calendar.h"
 #include "ui/documentservices.h"
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     invoicing::installInvoicingServices();
     invoicing::installAvoirServices();
     invoicing::installAcompteServices();
+    standard_jobs::installStandardJobServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

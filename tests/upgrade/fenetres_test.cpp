@@ -22,6 +22,7 @@
 #include "reference/fprix.h"
 #include "reference/fremi.h"
 #include "reference/ftabvskr.h"
+#include "standard_jobs/faffstd.h"
 #include "ui/f_evolution.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ void lesFenetres(bool serveur)
     ouvrir<reference::FREMI>("FREMI", &from);
     ouvrir<reference::FCOMPART>("FCOMPART", &from);
     ouvrir<office::FMACRO>("FMACRO", &from);
+    ouvrir<standard_jobs::FAFFSTD>("FAFFSTD", &from);
     ouvrir<ui::F_EVOLUTION>("F_EVOLUTION", &from);
     band.reset();
     ctx().closeAllDatabases();
