@@ -259,7 +259,9 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
     for (;;) {
         ResultatSauvegarde r;
         std::optional<Echec> echec;
-        EtapeSauvegarde etape = EtapeSauvegarde::Ecriture;
+        // A new job's first lock is the counter's (on SQLite the transaction's start locks the
+        // whole program database, its counter with it).
+        EtapeSauvegarde etape = affaire.numero.isEmpty() ? EtapeSauvegarde::Numero : EtapeSauvegarde::Ecriture;
         bool enReservation = false;
         try {
             TravailReservations travail(etat);
@@ -272,7 +274,6 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
                 entete.remove(QStringLiteral("TAFS_DATCREA"));
                 entete[QStringLiteral("TAFS_DATMAJ")] = jour;
                 if (numero.isEmpty()) {
-                    etape = EtapeSauvegarde::Numero;
                     numero = Calcul_NumAff(base, prefixe, jour, c.ParamG_NumMinAffSTD);
                     etape = EtapeSauvegarde::Ecriture;
                     entete[QStringLiteral("TAFS_NUMAFF")] = numero;
