@@ -7,6 +7,7 @@
 #include "core/menuvskr.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/valeurs.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/keys.h"
@@ -225,6 +226,48 @@ TEST_P(Sauvegarde, AnExistingJobsChangesAreSaved)
     EXPECT_EQ(w->CTX_AFF_Numaff->text(), "S0001");
     EXPECT_EQ(w->DBG_DetailAff->maxRows(), 1);
     EXPECT_TRUE(w->CTX_AFF_DatCmde->text().isEmpty());
+}
+
+// The job total as a table of rounding cases: each line's price after its discount rounded to the
+// cent before the quantity, the rows holding data only, a removed row left out.
+TEST_P(Sauvegarde, TheTotalRoundsEachLine)
+{
+    struct Ligne {
+        const char *codart;
+        double qte, prix, remise;
+        bool masquee = false;
+    };
+    struct Case {
+        const char *name;
+        QList<Ligne> lignes;
+        const char *total;
+    };
+    const Case cases[] = {
+        {"3 x 10.50 and 2 x 9.99 at 15 %", {{"VIS-M8", 3, 10.50, 0}, {"VIS-M8", 2, 9.99, 15}}, "48.48"},
+        {"a half cent rounded up", {{"VIS-M8", 6.18, 184.75, 0}}, "1 141.76"},
+        {"the discounted price rounded before the quantity", {{"VIS-M8", 100, 0.125, 0}}, "13.00"},
+        {"thousands", {{"VIS-M8", 1000, 1234.5, 0}}, "1 234 500.00"},
+        {"a full discount", {{"VIS-M8", 4, 25, 100}}, "0.00"},
+        {"an empty row between", {{"VIS-M8", 1, 5, 0}, {"", 9, 9, 0}, {"VIS-M8", 2, 2.5, 0}}, "10.00"},
+        {"a removed row", {{"VIS-M8", 1, 5, 0}, {"VIS-M8", 3, 100, 0, true}}, "5.00"},
+        {"no line", {}, "0.00"},
+    };
+    open();
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        w->DBG_DetailAff->setMaxRows(0);
+        w->DBG_DetailAff->setMaxRows(int(tc.lignes.size()));
+        for (int i = 0; i < tc.lignes.size(); ++i) {
+            const Ligne &l = tc.lignes.at(i);
+            w->DBG_DetailAff->setCellText(i + 1, w->Col_CodArt, l.codart);
+            w->DBG_DetailAff->setCellValue(i + 1, w->Col_Qte, l.qte);
+            w->DBG_DetailAff->setCellValue(i + 1, w->Col_Punit, l.prix);
+            w->DBG_DetailAff->setCellValue(i + 1, w->Col_PcRemise, l.remise);
+            w->DBG_DetailAff->setRowHidden(i + 1, l.masquee);
+        }
+        w->calcul_total();
+        EXPECT_EQ(w->CTX_Montant->text(), QString(tc.total).replace('.', core::Virgule_Decimale() ? "," : "."));
+    }
 }
 
 INSTANTIER_MOTEURS(Sauvegarde);
