@@ -33,10 +33,11 @@ void fillStock(db::Database &stock)
     schema::createMissingTables(stock, schema::Base::Stock);
     db::Transaction t(stock);
     for (int i = 0; i < Lignes; ++i)
-        stock.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
-                                     "TARTI_QTERES, TARTI_UNST_LIB, TARTI_stkneg) VALUES (?, 'Article', 'M', "
-                                     "1000000, 0, 'U', ?)"),
-                      {code(i), true});
+        stock.execute(
+            QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
+                           "TARTI_QTERES, TARTI_UNST_LIB, TARTI_stkneg) VALUES (?, 'Article', 'M', "
+                           "1000000, 0, 'U', ?)"),
+            {code(i), true});
     t.commit();
 }
 
@@ -80,8 +81,8 @@ QList<standard_jobs::LigneStandard> lignes(double qte)
 {
     QList<standard_jobs::LigneStandard> out;
     auto rs = core::ctx().Db_Appli->openRecordset(
-        QStringLiteral("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? ORDER BY TAFS_DETAIL_NUMLIG"), {Job},
-        db::OpenMode::ReadOnly);
+        QStringLiteral("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? ORDER BY TAFS_DETAIL_NUMLIG"),
+        {Job}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext()) {
         standard_jobs::LigneStandard l;
         for (int i = 0; i < rs->fieldCount(); ++i)
@@ -110,7 +111,8 @@ void SaveOf200Lines(benchmark::State &state)
             l.champs.insert(QStringLiteral("TAFS_DETAIL_QTERES"), tour % 2 ? 1.0 : 0.0);
         state.ResumeTiming();
         const standard_jobs::ResultatSauvegarde r = standard_jobs::enregistrerAffaireStandard(
-            etat, a, QDate(2026, 6, 15), [](standard_jobs::EtapeSauvegarde, const core::ErrInfo &) { return false; });
+            etat, a, QDate(2026, 6, 15),
+            [](standard_jobs::EtapeSauvegarde, const core::ErrInfo &) { return false; });
         if (r.issue != standard_jobs::IssueSauvegarde::Enregistree) {
             state.SkipWithError("the save failed");
             return;
@@ -131,15 +133,17 @@ void BareRowsAndReservations(benchmark::State &state)
         db::Attachments attaches(*c.Db_Stock);
         const QString appli = attaches.attach(*c.Db_Appli, QStringLiteral("enrapp"));
         db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
-        c.Db_Stock->execute(QStringLiteral("UPDATE %1TAFS SET TAFS_DatMaj = ? WHERE TAFS_NUMAFF = ?").arg(appli),
-                            {QDate(2026, 6, 15), Job});
+        c.Db_Stock->execute(
+            QStringLiteral("UPDATE %1TAFS SET TAFS_DatMaj = ? WHERE TAFS_NUMAFF = ?").arg(appli),
+            {QDate(2026, 6, 15), Job});
         for (int i = 0; i < Lignes; ++i) {
             double change = sens, disp = 0, res = 0;
             stock::ST_res0(*c.Rs_TARTI, code(i), change, disp, res);
-            c.Db_Stock->execute(QStringLiteral("UPDATE %1TAFS_DETAIL SET TAFS_DETAIL_QTE = ?, TAFS_DETAIL_QTERES = ? "
-                                               "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ?")
-                                    .arg(appli),
-                                {sens > 0 ? 1.0 : 0.0, sens > 0 ? 1.0 : 0.0, Job, code(i)});
+            c.Db_Stock->execute(
+                QStringLiteral("UPDATE %1TAFS_DETAIL SET TAFS_DETAIL_QTE = ?, TAFS_DETAIL_QTERES = ? "
+                               "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ?")
+                    .arg(appli),
+                {sens > 0 ? 1.0 : 0.0, sens > 0 ? 1.0 : 0.0, Job, code(i)});
         }
         t.commit();
         sens = -sens;

@@ -19,10 +19,11 @@ constexpr int Processus = 8, ParProcessus = 25;
 void fillStock(db::Database &stock)
 {
     schema::createMissingTables(stock, schema::Base::Stock);
-    stock.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
-                                 "TARTI_QTERES, TARTI_UNST_LIB, TARTI_stkneg) VALUES ('RSV-A', 'Article', 'M', "
-                                 "1000000000, 0, 'U', ?)"),
-                  {true});
+    stock.execute(
+        QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
+                       "TARTI_QTERES, TARTI_UNST_LIB, TARTI_stkneg) VALUES ('RSV-A', 'Article', 'M', "
+                       "1000000000, 0, 'U', ?)"),
+        {true});
 }
 
 void fillAppli(db::Database &appli)
@@ -65,7 +66,8 @@ void huitPostes(benchmark::State &state, bool brut)
         auto d = db::Database::open(appli->folder, appli->file);
         if (d->scalar(QStringLiteral("SELECT COUNT(DISTINCT TAFS_NUMAFF) FROM TAFS")).toInt() !=
                 Processus * ParProcessus ||
-            d->scalar(QStringLiteral("SELECT TSEQ_NumCourAffSTD FROM TSEQ")).toInt() != Processus * ParProcessus)
+            d->scalar(QStringLiteral("SELECT TSEQ_NumCourAffSTD FROM TSEQ")).toInt() !=
+                Processus * ParProcessus)
             state.SkipWithError("numbers lost or given twice");
         state.ResumeTiming();
     }

@@ -48,8 +48,8 @@ struct LignePreparee {
     QMap<QString, QVariant> champs;
     QString codart;
     double qteRes = 0;
-    double change = 0;   // the change to ask of the stock engine
-    QDate dateReserve;   // the date the reservation is asked for
+    double change = 0;    // the change to ask of the stock engine
+    QDate dateReserve;    // the date the reservation is asked for
     bool retiree = false; // a removed line: released, then deleted
 };
 
@@ -123,13 +123,15 @@ void inserer(db::Database &base, const QString &table, const QMap<QString, QVari
         noms.append(it.key());
         valeurs.append(it.value());
     }
-    const QString marques = QStringList(QList<QString>(noms.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-    base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, colonnes(noms), marques), valeurs);
+    const QString marques =
+        QStringList(QList<QString>(noms.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
+    base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, colonnes(noms), marques),
+                 valeurs);
 }
 
 // UPDATE of the fields by the key; the number of rows changed.
-int modifier(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs, const QString &cle,
-             const QVariant &valeurCle)
+int modifier(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs,
+             const QString &cle, const QVariant &valeurCle)
 {
     QStringList affectations;
     QVariantList valeurs;
@@ -143,8 +145,8 @@ int modifier(db::Database &base, const QString &table, const QMap<QString, QVari
         return 1;
     valeurs.append(valeurCle);
     return base.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                     .arg(table, affectations.join(QStringLiteral(", ")), db::checkedName(cle)),
-                 valeurs);
+                            .arg(table, affectations.join(QStringLiteral(", ")), db::checkedName(cle)),
+                        valeurs);
 }
 
 // A failure of one try, once its transaction is gone.
@@ -200,7 +202,8 @@ std::optional<QString> controleSaisieStandard(SaisieStandard &s, const Parametre
         bool oblig;
         const QString &texte;
         const char *controle;
-    } stats[] = {{p.stat1Oblig, s.stat1, "DBC_Stat1"}, {p.stat2Oblig, s.stat2, "DBC_Stat2"},
+    } stats[] = {{p.stat1Oblig, s.stat1, "DBC_Stat1"},
+                 {p.stat2Oblig, s.stat2, "DBC_Stat2"},
                  {p.stat3Oblig, s.stat3, "DBC_Stat3"}};
     for (const auto &st : stats)
         if (st.oblig && st.texte.isEmpty())
@@ -243,8 +246,8 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
     for (const LigneStandard &l : affaire.retirees) {
         LignePreparee p;
         p.champs = enCapitales(l.champs);
-        p.codart = l.champs.value(F_CODART).toString().trimmed();
-        p.qteRes = l.champs.value(F_QTERES).toDouble();
+        p.codart = p.champs.value(F_CODART).toString().trimmed();
+        p.qteRes = p.champs.value(F_QTERES).toDouble();
         p.change = -p.qteRes;
         p.dateReserve = jour;
         p.retiree = true;
@@ -261,7 +264,8 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
         std::optional<Echec> echec;
         // A new job's first lock is the counter's (on SQLite the transaction's start locks the
         // whole program database, its counter with it).
-        EtapeSauvegarde etape = affaire.numero.isEmpty() ? EtapeSauvegarde::Numero : EtapeSauvegarde::Ecriture;
+        EtapeSauvegarde etape =
+            affaire.numero.isEmpty() ? EtapeSauvegarde::Numero : EtapeSauvegarde::Ecriture;
         bool enReservation = false;
         try {
             TravailReservations travail(etat);
@@ -279,8 +283,8 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
                     entete[QStringLiteral("TAFS_NUMAFF")] = numero;
                     entete[QStringLiteral("TAFS_DATCREA")] = jour;
                     inserer(base, prefixe + QStringLiteral("TAFS"), entete);
-                } else if (modifier(base, prefixe + QStringLiteral("TAFS"), entete, QStringLiteral("TAFS_NUMAFF"),
-                                    numero) == 0) {
+                } else if (modifier(base, prefixe + QStringLiteral("TAFS"), entete,
+                                    QStringLiteral("TAFS_NUMAFF"), numero) == 0) {
                     // Deleted meanwhile on another workstation: its lines would be left without it.
                     throw db::DbError(db::ErrNoCurrentRecord, TRAD(QStringLiteral("Affaire non trouvée.")));
                 }
@@ -339,9 +343,9 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
                 continue;
             return {IssueSauvegarde::Annulee, {}, {}};
         }
-        core::showTrap(echec->reservation ? texteErreurReservation(echec->erreur)
-                                          : core::trapText(QStringLiteral("Proc. FAFFSTD/enregistrer"),
-                                                           echec->erreur));
+        core::showTrap(echec->reservation
+                           ? texteErreurReservation(echec->erreur)
+                           : core::trapText(QStringLiteral("Proc. FAFFSTD/enregistrer"), echec->erreur));
         return {IssueSauvegarde::Echec, {}, {}};
     }
 }

@@ -42,13 +42,13 @@ QString Calcul_NumAff(db::Database &base, const QString &prefixe, const QDate &j
 // The values of the record page the checks read, named after their controls. CONTROL_SAISIE
 // may write the payment-term code back.
 struct SaisieStandard {
-    QString codCli;             // CTX_TAFF_CodCli
-    QString condPaie;           // CTX_AFF_CondPaie
-    int selectionCondPaie = -1; // BXC_CondPaie, a position in Tab_TCDP_CODE
-    QString libOpe;             // CTX_AFF_LibOpe
-    QString datLivrSouh;        // CTX_AFF_DatLivrSouh
+    QString codCli;              // CTX_TAFF_CodCli
+    QString condPaie;            // CTX_AFF_CondPaie
+    int selectionCondPaie = -1;  // BXC_CondPaie, a position in Tab_TCDP_CODE
+    QString libOpe;              // CTX_AFF_LibOpe
+    QString datLivrSouh;         // CTX_AFF_DatLivrSouh
     QString stat1, stat2, stat3; // the texts DBC_Stat1 to DBC_Stat3 show
-    QString site;               // the text DBC_SITE shows
+    QString site;                // the text DBC_SITE shows
 };
 
 struct ParametresSaisieStandard {
@@ -74,12 +74,12 @@ struct LigneStandard {
 
 // What the save writes: the header's fields by name (TAFS_..., in any case) and the lines.
 struct AffaireStandard {
-    QString numero;                // empty for a new job: the save numbers it
-    QMap<QString, QVariant> entete; // the fields to write; TAFS_NUMAFF, the dates of creation and
-                                    // of update are the save's own
+    QString numero;                  // empty for a new job: the save numbers it
+    QMap<QString, QVariant> entete;  // the fields to write; TAFS_NUMAFF, the dates of creation and
+                                     // of update are the save's own
     QMap<QString, QVariant> valeurs; // every header field as shown: the lines' defaults
-    QList<LigneStandard> lignes;    // the rows holding an article code, in grid order
-    QList<LigneStandard> retirees;  // stored lines the user removed: released and deleted
+    QList<LigneStandard> lignes;     // the rows holding an article code, in grid order
+    QList<LigneStandard> retirees;   // stored lines the user removed: released and deleted
 };
 
 // Where a lock stopped the save.
@@ -98,7 +98,7 @@ enum class IssueSauvegarde {
 };
 struct ResultatSauvegarde {
     IssueSauvegarde issue = IssueSauvegarde::Echec;
-    QString numero;             // the job's number once Enregistree
+    QString numero;              // the job's number once Enregistree
     QList<LigneStandard> lignes; // the lines as written, their reserved quantity adjusted
 };
 

@@ -32,14 +32,16 @@ TEST(ControleSaisieStandard, TheFirstMissingFieldInTheirOrder)
     };
     const Case cases[] = {
         {"everything filled", [](SaisieStandard &, ParametresSaisieStandard &) {}, ""},
-        {"no customer", [](SaisieStandard &s, ParametresSaisieStandard &) { s.codCli.clear(); }, "CTX_TAFF_CodCli"},
+        {"no customer", [](SaisieStandard &s, ParametresSaisieStandard &) { s.codCli.clear(); },
+         "CTX_TAFF_CodCli"},
         {"no customer nor summary, the customer first",
          [](SaisieStandard &s, ParametresSaisieStandard &) {
              s.codCli.clear();
              s.libOpe.clear();
          },
          "CTX_TAFF_CodCli"},
-        {"no summary", [](SaisieStandard &s, ParametresSaisieStandard &) { s.libOpe.clear(); }, "CTX_AFF_LibOpe"},
+        {"no summary", [](SaisieStandard &s, ParametresSaisieStandard &) { s.libOpe.clear(); },
+         "CTX_AFF_LibOpe"},
         {"no wished date", [](SaisieStandard &s, ParametresSaisieStandard &) { s.datLivrSouh.clear(); },
          "CTX_AFF_DatLivrSouh"},
         {"statistics 2 empty and mandatory",
@@ -48,8 +50,8 @@ TEST(ControleSaisieStandard, TheFirstMissingFieldInTheirOrder)
              p.stat2Oblig = true;
          },
          "DBC_Stat2"},
-        {"statistics 2 empty, not mandatory", [](SaisieStandard &s, ParametresSaisieStandard &) { s.stat2.clear(); },
-         ""},
+        {"statistics 2 empty, not mandatory",
+         [](SaisieStandard &s, ParametresSaisieStandard &) { s.stat2.clear(); }, ""},
         {"statistics 1 and 3 empty and mandatory, the first one",
          [](SaisieStandard &s, ParametresSaisieStandard &p) {
              s.stat1.clear();
@@ -69,7 +71,8 @@ TEST(ControleSaisieStandard, TheFirstMissingFieldInTheirOrder)
              p.multiSites = true;
          },
          "DBC_SITE"},
-        {"no site without active sites", [](SaisieStandard &s, ParametresSaisieStandard &) { s.site.clear(); }, ""},
+        {"no site without active sites",
+         [](SaisieStandard &s, ParametresSaisieStandard &) { s.site.clear(); }, ""},
         {"the payment term from the combo",
          [](SaisieStandard &s, ParametresSaisieStandard &) {
              s.condPaie.clear();
@@ -126,19 +129,21 @@ public:
     void sequence(const QVariant &lettre, const QVariant &compteur)
     {
         fam->run(2, "DELETE FROM TSEQ WHERE TSEQ_Annee = '2026'");
-        fam->run(2, "INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffSTD) VALUES ('2026', ?, ?)",
+        fam->run(2,
+                 "INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffSTD) VALUES ('2026', ?, ?)",
                  {lettre, compteur});
     }
     QVariant compteur() const
     {
-        return fam->autreConnexion(2)->scalar("SELECT TSEQ_NumCourAffSTD FROM TSEQ WHERE TSEQ_Annee = '2026'");
+        return fam->autreConnexion(2)->scalar(
+            "SELECT TSEQ_NumCourAffSTD FROM TSEQ WHERE TSEQ_Annee = '2026'");
     }
     // The header's values the lines take their defaults from.
     static AffaireStandard affaire(const QString &numero)
     {
         AffaireStandard a;
         a.numero = numero;
-        a.valeurs = {{"TAFS_CodCli", "CARRO01"}, {"TAFS_LibOpe", "Caisses"},  {"TAFS_DatLivrSouh", Souhait},
+        a.valeurs = {{"TAFS_CodCli", "CARRO01"}, {"TAFS_LibOpe", "Caisses"}, {"TAFS_DatLivrSouh", Souhait},
                      {"TAFS_NumCmde", "CDE-7"},  {"TAFS_DatCmde", DateCmde}, {"TAFS_Site", "ATL"}};
         if (numero.isEmpty())
             a.entete = a.valeurs;
@@ -186,7 +191,8 @@ public:
     }
     QStringList tout() const
     {
-        return fam->etat(2, {"TAFS", "TAFS_DETAIL", "TSEQ"}) + fam->etat(1, {"TARTI"}) + fam->etat(5, {"TDEM"});
+        return fam->etat(2, {"TAFS", "TAFS_DETAIL", "TSEQ"}) + fam->etat(1, {"TARTI"}) +
+               fam->etat(5, {"TDEM"});
     }
     QStringList messages()
     {
@@ -261,11 +267,11 @@ TEST_P(Enregistrement, EachLineKeepsItsReservationInStep)
 {
     struct Case {
         const char *name;
-        double disp, res;           // RSV-A before the save
-        double demande;             // the job's request before the save (0: none)
+        double disp, res; // RSV-A before the save
+        double demande;   // the job's request before the save (0: none)
         std::function<void(AffaireStandard &, Enregistrement &)> lignes;
-        QStringList stockees;       // the lines after the save
-        QStringList quantites;      // RSV-A's stock then its requests after the save
+        QStringList stockees;  // the lines after the save
+        QStringList quantites; // RSV-A's stock then its requests after the save
         QStringList messages;
     };
     const auto modifiee = [](LigneStandard l, const QString &champ, const QVariant &v) {
@@ -273,42 +279,98 @@ TEST_P(Enregistrement, EachLineKeepsItsReservationInStep)
         return l;
     };
     const Case cases[] = {
-        {"the defaults of an empty line", 5, 0, 0,
+        {"the defaults of an empty line",
+         5,
+         0,
+         0,
          [](AffaireStandard &a, Enregistrement &) { a.lignes = {nouvelle("RSV-A")}; },
-         {"S2601|RSV-A|0|0|0|0|2026-06-15|CDE-7|2026-05-02"}, {"5|0"}, {}},
-        {"a new line within the stock", 5, 0, 0,
+         {"S2601|RSV-A|0|0|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"5|0"},
+         {}},
+        {"a new line within the stock",
+         5,
+         0,
+         0,
          [](AffaireStandard &a, Enregistrement &) { a.lignes = {nouvelle("RSV-A", 3.0)}; },
-         {"S2601|RSV-A|3|3|0|0|2026-06-15|CDE-7|2026-05-02"}, {"2|3"}, {}},
-        {"a new line beyond the stock", 5, 0, 0,
+         {"S2601|RSV-A|3|3|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"2|3"},
+         {}},
+        {"a new line beyond the stock",
+         5,
+         0,
+         0,
          [](AffaireStandard &a, Enregistrement &) { a.lignes = {nouvelle("RSV-A", 8.0)}; },
-         {"S2601|RSV-A|8|8|0|0|2026-06-15|CDE-7|2026-05-02"}, {"-3|8", "3"}, {}},
-        {"a line put on hold", -3, 8, 3,
+         {"S2601|RSV-A|8|8|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"-3|8", "3"},
+         {}},
+        {"a line put on hold",
+         -3,
+         8,
+         3,
          [&](AffaireStandard &a, Enregistrement &f) {
              a.lignes = {modifiee(f.ligneStockee("RSV-A", 8, 8, 0, false), "TAFS_DETAIL_FLGATT", true)};
          },
-         {"S2601|RSV-A|8|0|0|0|2026-06-15|CDE-7|2026-05-02"}, {"5|0"}, {}},
-        {"a line taken off hold", 5, 0, 0,
+         {"S2601|RSV-A|8|0|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"5|0"},
+         {}},
+        {"a line taken off hold",
+         5,
+         0,
+         0,
          [&](AffaireStandard &a, Enregistrement &f) {
              a.lignes = {modifiee(f.ligneStockee("RSV-A", 4, 0, 0, true), "TAFS_DETAIL_FLGATT", false)};
          },
-         {"S2601|RSV-A|4|4|0|0|2026-06-15|CDE-7|2026-05-02"}, {"1|4"}, {}},
-        {"a quantity lowered below its reservation", -3, 8, 3,
+         {"S2601|RSV-A|4|4|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"1|4"},
+         {}},
+        {"a quantity lowered below its reservation",
+         -3,
+         8,
+         3,
          [&](AffaireStandard &a, Enregistrement &f) {
              a.lignes = {modifiee(f.ligneStockee("RSV-A", 8, 8, 0, false), "TAFS_DETAIL_QTE", 6.0)};
          },
-         {"S2601|RSV-A|6|6|0|0|2026-06-15|CDE-7|2026-05-02"}, {"-1|6", "1"}, {}},
-        {"delivered beyond its reservation", 2, 3, 0,
-         [&](AffaireStandard &a, Enregistrement &f) { a.lignes = {f.ligneStockee("RSV-A", 10, 3, 12, false)}; },
-         {"S2601|RSV-A|10|0|12|0|2026-06-15|CDE-7|2026-05-02"}, {"5|0"}, {}},
-        {"ordered 10, delivered 4, reserved 2", 3, 2, 0,
-         [&](AffaireStandard &a, Enregistrement &f) { a.lignes = {f.ligneStockee("RSV-A", 10, 2, 4, false)}; },
-         {"S2601|RSV-A|10|6|4|0|2026-06-15|CDE-7|2026-05-02"}, {"-1|6", "1"}, {}},
-        {"a removed line", 1, 4, 0,
-         [&](AffaireStandard &a, Enregistrement &f) { a.retirees = {f.ligneStockee("RSV-A", 4, 4, 0, false)}; },
-         {}, {"5|0"}, {}},
-        {"an unknown article", 5, 0, 0,
+         {"S2601|RSV-A|6|6|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"-1|6", "1"},
+         {}},
+        {"delivered beyond its reservation",
+         2,
+         3,
+         0,
+         [&](AffaireStandard &a, Enregistrement &f) {
+             a.lignes = {f.ligneStockee("RSV-A", 10, 3, 12, false)};
+         },
+         {"S2601|RSV-A|10|0|12|0|2026-06-15|CDE-7|2026-05-02"},
+         {"5|0"},
+         {}},
+        {"ordered 10, delivered 4, reserved 2",
+         3,
+         2,
+         0,
+         [&](AffaireStandard &a, Enregistrement &f) {
+             a.lignes = {f.ligneStockee("RSV-A", 10, 2, 4, false)};
+         },
+         {"S2601|RSV-A|10|6|4|0|2026-06-15|CDE-7|2026-05-02"},
+         {"-1|6", "1"},
+         {}},
+        {"a removed line",
+         1,
+         4,
+         0,
+         [&](AffaireStandard &a, Enregistrement &f) {
+             a.retirees = {f.ligneStockee("RSV-A", 4, 4, 0, false)};
+         },
+         {},
+         {"5|0"},
+         {}},
+        {"an unknown article",
+         5,
+         0,
+         0,
          [](AffaireStandard &a, Enregistrement &) { a.lignes = {nouvelle("RSV-X", 2.0)}; },
-         {"S2601|RSV-X|2|0|0|0|2026-06-15|CDE-7|2026-05-02"}, {"5|0"}, {"Article <RSV-X> inconnu."}},
+         {"S2601|RSV-X|2|0|0|0|2026-06-15|CDE-7|2026-05-02"},
+         {"5|0"},
+         {"Article <RSV-X> inconnu."}},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -368,7 +430,8 @@ TEST_P(Enregistrement, AnEmptiedOrderDateIsStoredNull)
     a.valeurs.insert("TAFS_DatCmde", QVariant());
     a.entete.insert("TAFS_DatCmde", QVariant());
     a.lignes = {nouvelle("RSV-A", 1.0)};
-    ASSERT_EQ(int(enregistrerAffaireStandard(etat, a, Jour, jamais).issue), int(IssueSauvegarde::Enregistree));
+    ASSERT_EQ(int(enregistrerAffaireStandard(etat, a, Jour, jamais).issue),
+              int(IssueSauvegarde::Enregistree));
     EXPECT_TRUE(fam->autreConnexion(2)->scalar("SELECT TAFS_DatCmde FROM TAFS").isNull());
     EXPECT_EQ(lignes(), QStringList{"S2601|RSV-A|1|1|0|0|2026-06-15|CDE-7|"});
 }
@@ -431,7 +494,8 @@ TEST_P(Enregistrement, AHeldCounterAsksRetryOrCancel)
             return reponse;
         };
     };
-    EXPECT_EQ(int(enregistrerAffaireStandard(etat, a, Jour, question(false)).issue), int(IssueSauvegarde::Annulee));
+    EXPECT_EQ(int(enregistrerAffaireStandard(etat, a, Jour, question(false)).issue),
+              int(IssueSauvegarde::Annulee));
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(tout(), avant);
@@ -458,7 +522,8 @@ TEST_P(Enregistrement, TheMessagesOfTheRefusals)
     const QStringList avant = fam->etat(2, {"TAFS", "TAFS_DETAIL"});
     EXPECT_EQ(int(enregistrerAffaireStandard(etat, affaire(QString()), Jour, jamais).issue),
               int(IssueSauvegarde::Refusee));
-    EXPECT_EQ(messages(), (QStringList{"N° de séquence non défini pour l'année 2026", "Les données sont incompletes."}));
+    EXPECT_EQ(messages(),
+              (QStringList{"N° de séquence non défini pour l'année 2026", "Les données sont incompletes."}));
     sequence("K", 10000);
     EXPECT_EQ(int(enregistrerAffaireStandard(etat, affaire(QString()), Jour, jamais).issue),
               int(IssueSauvegarde::Refusee));
@@ -490,7 +555,8 @@ TEST_P(Enregistrement, EightWorkstationsAtOnce)
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
     auto d = fam->autreConnexion(2);
-    auto rs = d->openRecordset("SELECT TAFS_NUMAFF FROM TAFS ORDER BY TAFS_NUMAFF", {}, db::OpenMode::ReadOnly);
+    auto rs =
+        d->openRecordset("SELECT TAFS_NUMAFF FROM TAFS ORDER BY TAFS_NUMAFF", {}, db::OpenMode::ReadOnly);
     QStringList numeros;
     for (; !rs->eof(); rs->moveNext())
         numeros.append(rs->text("TAFS_NUMAFF"));
@@ -503,7 +569,7 @@ TEST_P(Enregistrement, EightWorkstationsAtOnce)
     EXPECT_EQ(stockDe("RSV-A"), stockTexte(1000 - Postes * Chacun, Postes * Chacun));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Enregistrement, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
-                         nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, Enregistrement,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
 
 } // namespace

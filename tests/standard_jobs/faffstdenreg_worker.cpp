@@ -49,7 +49,8 @@ int main(int argc, char **argv)
             throw std::runtime_error("the stock engine did not open");
         standard_jobs::EtatReservation etat;
         standard_jobs::AffaireStandard a;
-        a.entete = {{"TAFS_CodCli", "CARRO01"}, {"TAFS_LibOpe", "Poste"}, {"TAFS_DatLivrSouh", QDate(2026, 6, 15)}};
+        a.entete = {
+            {"TAFS_CodCli", "CARRO01"}, {"TAFS_LibOpe", "Poste"}, {"TAFS_DatLivrSouh", QDate(2026, 6, 15)}};
         a.valeurs = a.entete;
         standard_jobs::LigneStandard l;
         l.champs = {{"TAFS_DETAIL_CODART", "RSV-A"}, {"TAFS_DETAIL_QTE", 1.0}};
@@ -72,10 +73,12 @@ int main(int argc, char **argv)
                         appli + QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourAffSTD"),
                         QStringLiteral("TSEQ_Annee = ?"), {QStringLiteral("2026")},
                         {QStringLiteral("TRIM(TSEQ_LettreAnnee)")});
-                    const QString numero = r.at(1).toString() +
-                                           QString::number(r.at(0).toLongLong() - 1).rightJustified(4, QLatin1Char('0'));
-                    c.Db_Stock->execute(QStringLiteral("INSERT INTO %1TAFS (TAFS_NUMAFF) VALUES (?)").arg(appli),
-                                        QVariantList{numero});
+                    const QString numero =
+                        r.at(1).toString() +
+                        QString::number(r.at(0).toLongLong() - 1).rightJustified(4, QLatin1Char('0'));
+                    c.Db_Stock->execute(
+                        QStringLiteral("INSERT INTO %1TAFS (TAFS_NUMAFF) VALUES (?)").arg(appli),
+                        QVariantList{numero});
                     t.commit();
                     break;
                 } catch (const db::DbError &e) {

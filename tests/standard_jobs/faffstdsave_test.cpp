@@ -83,11 +83,15 @@ protected:
     }
     double reserve(const QString &codart)
     {
-        return ctx().Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {codart}).toDouble();
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {codart})
+            .toDouble();
     }
     int compteur()
     {
-        return ctx().Db_Appli->scalar("SELECT TSEQ_NumCourAffSTD FROM TSEQ WHERE TSEQ_Annee = ?", {annee()}).toInt();
+        return ctx()
+            .Db_Appli->scalar("SELECT TSEQ_NumCourAffSTD FROM TSEQ WHERE TSEQ_Annee = ?", {annee()})
+            .toInt();
     }
     static QString annee() { return QString::number(QDate::currentDate().year()); }
     QStringList messages()
@@ -147,7 +151,8 @@ TEST_P(Sauvegarde, ANewJobTakesTheYearsNumberAndReservesItsLines)
         return rs->eof() ? QVariantList() : QVariantList{rs->text("TSEQ_LettreAnnee"), rs->value(1)};
     }();
     ASSERT_EQ(seq.size(), 2) << "the demo's row of the year";
-    const QString numero = seq.at(0).toString().trimmed() + QString::number(seq.at(1).toInt()).rightJustified(4, '0');
+    const QString numero =
+        seq.at(0).toString().trimmed() + QString::number(seq.at(1).toInt()).rightJustified(4, '0');
     const double vis = reserve("VIS-M8"), tole = reserve("TOLE-ALU2");
     open();
     creation();
@@ -169,12 +174,12 @@ TEST_P(Sauvegarde, ANewJobTakesTheYearsNumberAndReservesItsLines)
               ctx().Tab_TCDP_CODE.value(1));
     EXPECT_EQ(autre->scalar("SELECT TAFS_DatCrea FROM TAFS WHERE TAFS_NUMAFF = ?", {numero}).toDate(),
               QDate::currentDate());
-    auto rs = autre->openRecordset("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? ORDER BY TAFS_DETAIL_NUMLIG",
-                                   {numero});
+    auto rs = autre->openRecordset(
+        "SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? ORDER BY TAFS_DETAIL_NUMLIG", {numero});
     QStringList lignes;
     for (; !rs->eof(); rs->moveNext())
-        lignes << rs->text("TAFS_DETAIL_CODART") + "|" + QString::number(rs->toDouble("TAFS_DETAIL_QTERES")) + "|" +
-                      rs->value("TAFS_DETAIL_DATLIVR").toDate().toString(Qt::ISODate) + "|" +
+        lignes << rs->text("TAFS_DETAIL_CODART") + "|" + QString::number(rs->toDouble("TAFS_DETAIL_QTERES")) +
+                      "|" + rs->value("TAFS_DETAIL_DATLIVR").toDate().toString(Qt::ISODate) + "|" +
                       rs->text("TAFS_DETAIL_NUMCMDE");
     EXPECT_EQ(lignes, (QStringList{"VIS-M8|2|2026-06-30|CDE-9", "TOLE-ALU2|1|2026-06-30|CDE-9"}));
     EXPECT_DOUBLE_EQ(reserve("VIS-M8"), vis + 2);
@@ -194,7 +199,8 @@ TEST_P(Sauvegarde, AnExistingJobsChangesAreSaved)
     stock.execute("UPDATE TARTI SET TARTI_QTERES = TARTI_QTERES + 7, TARTI_QTEDISP = TARTI_QTEDISP - 7 "
                   "WHERE TARTI_CODART = 'VIS-M8'");
     fam->run(2,
-             "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea, TAFS_DatLivrSouh, TAFS_DatCmde) "
+             "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea, TAFS_DatLivrSouh, "
+             "TAFS_DatCmde) "
              "VALUES ('S0001', 'CARRO01', 'Hayons', ?, ?, ?)",
              {QDate(2026, 1, 5), QDate(2026, 6, 30), QDate(2026, 1, 4)});
     for (double q : {4.0, 3.0})
@@ -218,9 +224,12 @@ TEST_P(Sauvegarde, AnExistingJobsChangesAreSaved)
     EXPECT_EQ(messages(), QStringList());
     auto autre = fam->autreConnexion(2);
     EXPECT_TRUE(autre->scalar("SELECT TAFS_DatCmde FROM TAFS WHERE TAFS_NUMAFF = 'S0001'").isNull());
-    EXPECT_EQ(autre->scalar("SELECT TAFS_DatMaj FROM TAFS WHERE TAFS_NUMAFF = 'S0001'").toDate(), QDate::currentDate());
-    EXPECT_EQ(autre->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0001'").toInt(), 1);
-    EXPECT_EQ(autre->scalar("SELECT TAFS_DETAIL_QTERES FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0001'").toDouble(),
+    EXPECT_EQ(autre->scalar("SELECT TAFS_DatMaj FROM TAFS WHERE TAFS_NUMAFF = 'S0001'").toDate(),
+              QDate::currentDate());
+    EXPECT_EQ(autre->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0001'").toInt(),
+              1);
+    EXPECT_EQ(autre->scalar("SELECT TAFS_DETAIL_QTERES FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0001'")
+                  .toDouble(),
               0);
     EXPECT_DOUBLE_EQ(reserve("VIS-M8"), vis - 7);
     EXPECT_EQ(w->CTX_AFF_Numaff->text(), "S0001");
@@ -266,7 +275,8 @@ TEST_P(Sauvegarde, TheTotalRoundsEachLine)
             w->DBG_DetailAff->setRowHidden(i + 1, l.masquee);
         }
         w->calcul_total();
-        EXPECT_EQ(w->CTX_Montant->text(), QString(tc.total).replace('.', core::Virgule_Decimale() ? "," : "."));
+        EXPECT_EQ(w->CTX_Montant->text(),
+                  QString(tc.total).replace('.', core::Virgule_Decimale() ? "," : "."));
     }
 }
 
