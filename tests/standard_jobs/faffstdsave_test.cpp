@@ -191,6 +191,29 @@ TEST_P(Sauvegarde, ANewJobTakesTheYearsNumberAndReservesItsLines)
     EXPECT_FALSE(w->DBG_DetailAff->changeMade());
 }
 
+// No row of this year's counters: the two messages, nothing written, the creation still pending
+// with its lines as typed.
+TEST_P(Sauvegarde, WithoutTheYearsRowTheEntryStaysPending)
+{
+    fam->run(2, "DELETE FROM TSEQ WHERE TSEQ_Annee = ?", {annee()});
+    const double vis = reserve("VIS-M8");
+    open();
+    const QStringList avant = fam->etat(2, {"TAFS", "TAFS_DETAIL", "TSEQ"});
+    creation();
+    ligne(1, "VIS-M8", "2");
+    messages();
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"N° de séquence non défini pour l'année " + annee(),
+                                       "Les données sont incompletes."}));
+    EXPECT_EQ(fam->etat(2, {"TAFS", "TAFS_DETAIL", "TSEQ"}), avant);
+    EXPECT_DOUBLE_EQ(reserve("VIS-M8"), vis);
+    EXPECT_TRUE(w->En_Creation);
+    EXPECT_TRUE(w->enAjout());
+    EXPECT_EQ(w->CTX_AFF_LibOpe->text(), "Caisses de la flotte");
+    EXPECT_EQ(w->DBG_DetailAff->cellText(1, w->Col_CodArt), "VIS-M8");
+    EXPECT_FALSE(w->Enreg_En_Cours);
+}
+
 // An existing job saved by F10: its emptied order date stored without value, a line put on hold
 // releasing its reservation, a removed line released and deleted.
 TEST_P(Sauvegarde, AnExistingJobsChangesAreSaved)
