@@ -403,8 +403,8 @@ void FAFFSTD::construireBoutons()
     TLB_MACRO = findChild<QAbstractButton *>(QStringLiteral("TLB_MACRO"));
     Pic_boutons_13 = groupe("Pic_boutons_13");
     Cmd_Quitter = bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter", nullptr);
-    // The save and the buttons of the job's other tools come with the code that runs them.
-    for (QPushButton *b : {Cmd_Update, Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, Cmd_Docu, Cmd_Images,
+    // The buttons of the job's other tools come with the code that runs them.
+    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, Cmd_Docu, Cmd_Images,
                            CMD_CLIENT, CMD_ACCR, CMD_PVU, CMD_Zoom})
         b->setEnabled(false);
 }
@@ -974,15 +974,14 @@ void FAFFSTD::calcul_total()
 {
     double total = 0;
     for (int row = 1; row <= DBG_DetailAff->maxRows(); ++row) {
-        if (DBG_DetailAff->cellText(row, Col_CodArt).trimmed().isEmpty())
-            break;
-        if (DBG_DetailAff->rowHidden(row))
+        // The rows holding data, an empty row between them included; removed ones are hidden.
+        if (DBG_DetailAff->cellText(row, Col_CodArt).trimmed().isEmpty() || DBG_DetailAff->rowHidden(row))
             continue;
         total += reference::Montant_Ligne(DBG_DetailAff->cellValue(row, Col_Qte).toDouble(),
                                           DBG_DetailAff->cellValue(row, Col_Punit).toDouble(),
                                           DBG_DetailAff->cellValue(row, Col_PcRemise).toDouble());
     }
-    CTX_Montant->setText(core::Format_Nombre(total, QStringLiteral("# ### ##0.00")).trimmed());
+    CTX_Montant->setText(core::Format_Montant(total));
 }
 
 void FAFFSTD::afficher_prix_base()
@@ -1103,27 +1102,6 @@ void FAFFSTD::CMD_REFRESH_Click()
     }
     forms::setScreenPointer(0);
     CMD_REFRESH->setEnabled(true);
-}
-
-bool FAFFSTD::Cmd_Update_Click()
-{
-    try {
-        if (listeVide() && !En_Creation) {
-            ui::Donner_Focus(Cmd_ADD);
-            return false;
-        }
-        // The checks and the save come with the job's saving, which is not in the program yet:
-        // nothing is written, whatever the rights.
-        if (Enreg_En_Cours || !Cmd_Update->isEnabled())
-            return false;
-        if (!core::Ecriture_Autorisee(this))
-            return false;
-        return false;
-    } catch (const std::exception &) {
-        Enreg_En_Cours = false;
-        piege("cmd_update_click");
-        return false;
-    }
 }
 
 bool FAFFSTD::peutFermer()

@@ -66,7 +66,7 @@ public:
     void Cmd_Annul_Click();
     void Cmd_Delete_Click();
     void CMD_REFRESH_Click();
-    // F10 too; true when the job was written. The save itself is not in the program yet.
+    // F10 too; true when the job was written (faffstdsave.cpp).
     bool Cmd_Update_Click();
     // False when the window stays open.
     bool Cmd_Quitter_Click();
@@ -79,6 +79,9 @@ public:
     void refresh_detail();
     void afficher_prix_base();
     void calcul_total();
+    // The entry checks, then the save of the job shown; false leaves the entry as typed.
+    bool CONTROL_SAISIE();
+    bool enregistrer();
     void Rcalibrage();
     void init_requete(forms::RecordControl *control);
     void empiler_requete(forms::RecordControl *control);

@@ -192,11 +192,11 @@ TEST(FAFFSTD, TheLoadFollowsTheModulesAndTheLabels)
         EXPECT_EQ(w.BXC_CondPaie->itemText(0), ctx().Tab_TCDP_libelle.value(0));
         ASSERT_GT(w.BXC_Cal->count(), 0);
         EXPECT_EQ(w.BXC_Cal->itemText(0), ctx().Tab_TCAL_NOM.value(0));
-        // The buttons of the later tools and the save wait for the code that runs them.
-        for (QPushButton *b : {w.Cmd_Update, w.Cmd_Devis, w.Cmd_Import, w.CMD_EnCours, w.Cmd_Fatelier, w.Cmd_Docu,
+        // The buttons of the later tools wait for the code that runs them.
+        for (QPushButton *b : {w.Cmd_Devis, w.Cmd_Import, w.CMD_EnCours, w.Cmd_Fatelier, w.Cmd_Docu,
                                w.Cmd_Images, w.CMD_CLIENT, w.CMD_ACCR, w.CMD_PVU, w.CMD_Zoom, w.Cmd_ToolBar(3)})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter})
+        for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.Cmd_Update, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         // On the list page, the record's button bars are hidden.
         EXPECT_TRUE(w.Pic_boutons_2->isHidden());
@@ -306,7 +306,8 @@ TEST(FAFFSTD, TheRecordCommandsGuardThePendingEntry)
     f.fiche("S0001");
     const QString avant = "Hayons de la flotte";
 
-    // Changes pending: Add, F8 and Quit refuse; F10 writes nothing.
+    // Changes pending: Add, F8 and Quit refuse; F10 stops at the site the job lacks (the demo's
+    // stock module has active sites) and writes nothing.
     f.taper(w.CTX_AFF_LibOpe, " bis");
     w.Cmd_ADD->click();
     EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
@@ -316,6 +317,7 @@ TEST(FAFFSTD, TheRecordCommandsGuardThePendingEntry)
     EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou Annulez d'abord votre saisie."});
     EXPECT_EQ(w.SST_Onglet->tab(), 1);
     f.touche(Qt::Key_F10);
+    EXPECT_EQ(f.messages(), QStringList{"Saisie obligatoire"});
     EXPECT_FALSE(w.Cmd_Quitter_Click());
     EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
     EXPECT_TRUE(w.isVisible());
