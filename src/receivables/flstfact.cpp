@@ -73,10 +73,15 @@ const DefColonne kColonnes[NombreColonnes] = {{"N° fact.", false, 8.5, gris},
                                               {"Réglé", true, 10.12, jaunePale},
                                               {"Reste dû", true, 10, jaunePale},
                                               {"", false, 5, {}},
+                                              {"", false, 5, {}},
+                                              {"", false, 5, {}},
+                                              {"", false, 5, {}},
+                                              {"", false, 5, {}},
                                               {"", false, 5, {}}};
 // The columns the window reads but does not show.
-const int kCachees[] = {ColTVAProduits, ColResteCache, ColHTPort,   ColFraisFac,    ColCodTvaPort,
-                        ColCodTvaFrais, ColRegleCache, ColCondPaie, ColNumFactCache};
+const int kCachees[] = {ColTVAProduits, ColResteCache, ColHTPort,   ColFraisFac,     ColCodTvaPort,
+                        ColCodTvaFrais, ColRegleCache, ColCondPaie, ColNumFactCache, ColCdpCode,
+                        ColCdpJours,    ColCdpFdm,     ColCdpLe};
 
 const char *const kBulle = "Dbl-Click pour consulter la facture";
 
@@ -129,10 +134,7 @@ FLSTFACT::FLSTFACT(QWidget *parent)
         if (kColonnes[c].fond.isValid())
             DBG_Liste->setColBackColor(c + 1, kColonnes[c].fond);
     // The computed cells of each row as it is read, its due date bold red once past.
-    DBG_Liste->setRowFill([this](QVariantList &v) {
-        if (m_recherches)
-            Remplir_Ligne(v, *m_recherches, m_tva);
-    });
+    DBG_Liste->setRowFill([this](QVariantList &v) { Remplir_Ligne(v, m_tva); });
     DBG_Liste->setCellLooks([](const QVariantList &v) {
         const QVariant echeance = v.value(ColEcheance - 1);
         if (echeance.isNull())

@@ -63,40 +63,63 @@ std::optional<QString> libelle(db::Recordset &rs, const QString &cle, const QStr
 
 QStringList champsListe()
 {
-    return {QStringLiteral("TFAC_NumFact"),     QStringLiteral("TFAC_DatFact"),
-            QStringLiteral("TFAC_NumAff"),      QStringLiteral("TFAC_CodCli"),
-            QStringLiteral("TFAC_MtHT"),        QStringLiteral("FAC_HTFRAIS"),
-            QStringLiteral("FAC_TOTHT"),        QStringLiteral("TFAC_MtTVA"),
-            QStringLiteral("FAC_TOTTVA"),       QStringLiteral("FAC_TTC"),
-            QStringLiteral("FAC_RESTE"),        QStringLiteral("FAC_ECHEANCE"),
-            QStringLiteral("TFAC_FRAISTRANSP"), QStringLiteral("TFAC_FraisFac"),
-            QStringLiteral("TFAC_CodTVAPort"),  QStringLiteral("TFAC_CodTVAFraisFac"),
-            QStringLiteral("TFAC_Regle"),       QStringLiteral("TFAC_Site"),
-            QStringLiteral("FAC_OBJET"),        QStringLiteral("TFAC_NumCmdCli"),
-            QStringLiteral("TFAC_Acompte"),     QStringLiteral("REGLE"),
-            QStringLiteral("RESTEDU"),          QStringLiteral("TFAC_CondPaie"),
-            QStringLiteral("NUMFACT")};
+    return {QStringLiteral("TFAC_NumFact"),
+            QStringLiteral("TFAC_DatFact"),
+            QStringLiteral("TFAC_NumAff"),
+            QStringLiteral("TFAC_CodCli"),
+            QStringLiteral("TFAC_MtHT"),
+            QStringLiteral("FAC_HTFRAIS"),
+            QStringLiteral("FAC_TOTHT"),
+            QStringLiteral("TFAC_MtTVA"),
+            QStringLiteral("FAC_TOTTVA"),
+            QStringLiteral("FAC_TTC"),
+            QStringLiteral("FAC_RESTE"),
+            QStringLiteral("FAC_ECHEANCE"),
+            QStringLiteral("TFAC_FRAISTRANSP"),
+            QStringLiteral("TFAC_FraisFac"),
+            QStringLiteral("TFAC_CodTVAPort"),
+            QStringLiteral("TFAC_CodTVAFraisFac"),
+            QStringLiteral("TFAC_Regle"),
+            QStringLiteral("TFAC_Site"),
+            QStringLiteral("FAC_OBJET"),
+            QStringLiteral("TFAC_NumCmdCli"),
+            QStringLiteral("TFAC_Acompte"),
+            QStringLiteral("REGLE"),
+            QStringLiteral("RESTEDU"),
+            QStringLiteral("TFAC_CondPaie"),
+            QStringLiteral("NUMFACT"),
+            QStringLiteral("CDP_CODE"),
+            QStringLiteral("CDP_JOURS"),
+            QStringLiteral("CDP_FDM"),
+            QStringLiteral("CDP_LE")};
 }
 
 QString requeteListeFactures()
 {
     // The computed columns are filled as each row is read; the second invoice number and paid
-    // amount are columns of their own, so that each keeps its own width and visibility.
+    // amount are columns of their own, so that each keeps its own width and visibility. The jobs
+    // and the terms are joined on their keys: one statement for the list, never one per row.
     return QStringLiteral("SELECT TFAC.*, NULL AS FAC_HTFRAIS, NULL AS FAC_TOTHT, NULL AS FAC_TOTTVA, "
-                          "NULL AS FAC_TTC, NULL AS FAC_RESTE, NULL AS FAC_ECHEANCE, NULL AS FAC_OBJET, ") +
+                          "NULL AS FAC_TTC, NULL AS FAC_RESTE, NULL AS FAC_ECHEANCE, "
+                          "CASE WHEN TFAC.TFAC_NumAff = '*' THEN CAST(TFAC.TFAC_Detail AS TEXT) "
+                          "WHEN TAFF.TAFF_Numaff IS NOT NULL THEN CAST(TAFF.TAFF_LibOpe AS TEXT) "
+                          "ELSE CAST(TAFS.TAFS_LIBOPE AS TEXT) END AS FAC_OBJET, ") +
            QLatin1String(kTTC) + QStringLiteral(" AS TTC, TFAC.TFAC_Regle AS REGLE, ") + QLatin1String(kTTC) +
-           QStringLiteral(" - COALESCE(TFAC.TFAC_Regle, 0) AS RESTEDU, TFAC.TFAC_NumFact AS NUMFACT "
-                          "FROM TFAC WHERE (UPPER(SUBSTR(TFAC.TFAC_NumFact, 1, 3)) <> 'PF-') "
-                          "ORDER BY TFAC.TFAC_NumFact DESC");
+           QStringLiteral(
+               " - COALESCE(TFAC.TFAC_Regle, 0) AS RESTEDU, TFAC.TFAC_NumFact AS NUMFACT, "
+               "TCDP.TCDP_CODE AS CDP_CODE, TCDP.TCDP_Jours AS CDP_JOURS, TCDP.TCDP_FDM AS CDP_FDM, "
+               "TCDP.TCDP_le AS CDP_LE FROM TFAC "
+               "LEFT JOIN TAFS ON TAFS.TAFS_NUMAFF = TFAC.TFAC_NumAff "
+               "LEFT JOIN TAFF ON TAFF.TAFF_Numaff = TFAC.TFAC_NumAff "
+               "LEFT JOIN TCDP ON TCDP.TCDP_CODE = TFAC.TFAC_CondPaie "
+               "WHERE (UPPER(SUBSTR(TFAC.TFAC_NumFact, 1, 3)) <> 'PF-') "
+               "ORDER BY TFAC.TFAC_NumFact DESC");
 }
 
 // --- Look-ups
 
 RecherchesTables::RecherchesTables(db::Database &appli)
     : m_appli(appli)
-    , m_tafs(appli.openTable(QStringLiteral("TAFS"), db::OpenMode::ReadOnly))
-    , m_taff(appli.openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly))
-    , m_tfac(appli.openTable(QStringLiteral("TFAC"), db::OpenMode::ReadOnly))
 {
 }
 
@@ -104,17 +127,16 @@ RecherchesTables::~RecherchesTables() = default;
 
 std::optional<QString> RecherchesTables::libelleAffaireStandard(const QString &numAff)
 {
+    if (!m_tafs)
+        m_tafs = m_appli.openTable(QStringLiteral("TAFS"), db::OpenMode::ReadOnly);
     return libelle(*m_tafs, numAff, QStringLiteral("TAFS_LibOpe"));
 }
 
 std::optional<QString> RecherchesTables::libelleAffaireSurMesure(const QString &numAff)
 {
+    if (!m_taff)
+        m_taff = m_appli.openTable(QStringLiteral("TAFF"), db::OpenMode::ReadOnly);
     return libelle(*m_taff, numAff, QStringLiteral("TAFF_LibOpe"));
-}
-
-std::optional<QString> RecherchesTables::detailFacture(const QString &numFact)
-{
-    return libelle(*m_tfac, numFact, QStringLiteral("TFAC_Detail"));
 }
 
 std::optional<ConditionsPaiement> RecherchesTables::conditions(const QString &code)
@@ -135,7 +157,7 @@ std::optional<ConditionsPaiement> RecherchesTables::conditions(const QString &co
 
 // --- Row fill
 
-void Remplir_Ligne(QVariantList &v, Recherches &recherches, reference::TauxTVA &tva)
+void Remplir_Ligne(QVariantList &v, reference::TauxTVA &tva)
 {
     if (v.size() < NombreColonnes)
         v.resize(NombreColonnes);
@@ -148,26 +170,15 @@ void Remplir_Ligne(QVariantList &v, Recherches &recherches, reference::TauxTVA &
     at(ColTotalTVA) = c.totalTVA;
     at(ColTTC) = c.ttc;
     at(ColResteCache) = c.solde ? QStringLiteral("0") : core::Format_Montant(c.resteDu);
-
-    // The job's label: a custom job's over a standard job's; a direct sale's own.
-    const QString numAff = texte(at(ColNumAff));
-    QString objet;
-    if (numAff != QLatin1String("*")) {
-        if (const auto l = recherches.libelleAffaireStandard(numAff))
-            objet = *l;
-        if (const auto l = recherches.libelleAffaireSurMesure(numAff))
-            objet = *l;
-    } else if (const auto l = recherches.detailFacture(texte(at(ColNumFact)))) {
-        objet = *l;
-    }
-    at(ColObjet) = objet;
+    at(ColObjet) = texte(at(ColObjet));
 
     const QDate date = dateDe(at(ColDate));
     if (!date.isValid())
         return;
     QDate echeance = date;
-    if (const auto t = recherches.conditions(texte(at(ColCondPaie))))
-        echeance = reference::Calcul_Date_Regl(date, qint16(t->jours), t->fdm, qint16(t->le));
+    if (!at(ColCdpCode).isNull())
+        echeance = reference::Calcul_Date_Regl(date, qint16(nombre(at(ColCdpJours))), at(ColCdpFdm).toBool(),
+                                               qint16(nombre(at(ColCdpLe))));
     at(ColEcheance) = forms::dateText(echeance);
 }
 
@@ -211,6 +222,15 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
         return t;
     t.vide = false;
     const auto champ = [&rs](const char *nom) { return rs.value(QLatin1String(nom)); };
+    const bool conditionsLues = rs.fieldIndex(QStringLiteral("CDP_CODE")) >= 0;
+    const auto conditions = [&]() -> std::optional<ConditionsPaiement> {
+        if (!conditionsLues)
+            return recherches.conditions(texte(champ("TFAC_CondPaie")));
+        if (champ("CDP_CODE").isNull())
+            return std::nullopt;
+        return ConditionsPaiement{int(nombre(champ("CDP_JOURS"))), champ("CDP_FDM").toBool(),
+                                  int(nombre(champ("CDP_LE")))};
+    };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const double port = nombre(champ("TFAC_FRAISTRANSP"));
         const double frais = nombre(champ("TFAC_FraisFac"));
@@ -226,7 +246,7 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
         if (!date.isValid())
             continue;
         QDate echeance = date;
-        if (const auto c = recherches.conditions(texte(champ("TFAC_CondPaie"))))
+        if (const auto c = conditions())
             echeance = B_calcul_date_traite(date, c->jours, c->fdm, c->le);
         if (echeance.isValid() && echeance < aujourdhui)
             t.retard += reste;

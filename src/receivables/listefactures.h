@@ -49,12 +49,20 @@ enum ColonneListe {
     ColResteDu = 23,
     ColCondPaie = 24,
     ColNumFactCache = 25,
-    NombreColonnes = 25
+    // The payment terms of the row, read with it: the code found in TCDP (Null when it is not),
+    // days, end of month and day.
+    ColCdpCode = 26,
+    ColCdpJours = 27,
+    ColCdpFdm = 28,
+    ColCdpLe = 29,
+    NombreColonnes = 29
 };
 
 // The list's base query: every row of TFAC but the pre-invoices (their "PF-" prefix in any letter
-// case), newest number first, with the computed columns the row fill writes and the query's own
-// total TTC, REGLE and RESTEDU (a Null amount counts 0 there).
+// case), newest number first, with the computed columns the row fill writes, the query's own
+// total TTC, REGLE and RESTEDU (a Null amount counts 0 there), the job's label (a custom job's
+// over a standard job's of the same number, a direct sale's own label) and the payment terms,
+// each read by its key in the same statement.
 QString requeteListeFactures();
 // The field of each column, in the order of ColonneListe.
 QStringList champsListe();
@@ -66,7 +74,8 @@ struct ConditionsPaiement {
     int le = 0;
 };
 
-// The keyed look-ups of the row fill and the totals.
+// The keyed look-ups of the double click, and of the totals over a record set that does not hold
+// the terms.
 class Recherches
 {
 public:
@@ -74,14 +83,12 @@ public:
     // TAFS_LibOpe and TAFF_LibOpe of a job; nothing when the table has no such job.
     virtual std::optional<QString> libelleAffaireStandard(const QString &numAff) = 0;
     virtual std::optional<QString> libelleAffaireSurMesure(const QString &numAff) = 0;
-    // TFAC_Detail of an invoice; nothing when the invoice is not found.
-    virtual std::optional<QString> detailFacture(const QString &numFact) = 0;
     // The terms of a code; nothing when TCDP has no such code.
     virtual std::optional<ConditionsPaiement> conditions(const QString &code) = 0;
 };
 
-// The look-ups on table record sets of the program's database: TAFS, TAFF and TFAC on their
-// "PrimaryKey", opened at once; TCDP on its code, opened at its first use and then kept.
+// The look-ups on table record sets of the program's database: TAFS and TAFF on their
+// "PrimaryKey", TCDP on its code, each opened at its first use and then kept.
 class RecherchesTables : public Recherches
 {
 public:
@@ -89,21 +96,19 @@ public:
     ~RecherchesTables() override;
     std::optional<QString> libelleAffaireStandard(const QString &numAff) override;
     std::optional<QString> libelleAffaireSurMesure(const QString &numAff) override;
-    std::optional<QString> detailFacture(const QString &numFact) override;
     std::optional<ConditionsPaiement> conditions(const QString &code) override;
 
 private:
     db::Database &m_appli;
-    std::unique_ptr<db::Recordset> m_tafs, m_taff, m_tfac, m_tcdp;
+    std::unique_ptr<db::Recordset> m_tafs, m_taff, m_tcdp;
 };
 
 // The computed cells of a row (values of the columns, indexed from 0): "HT frais", "Total HT",
 // "Total TVA", "Mt TTC" and the hidden "Reste dû" by the invoice lists' rule
-// (invoicing::Calcul_Ligne_Liste: "0" once settled, by the document's sign), the job's label (a
-// custom job's over a standard job's of the same number, a direct sale's own label), and the due
-// date dd/mm/yyyy by the terms (Calcul_Date_Regl; the invoice date without terms). A row without
-// a date keeps its due date cell as it was.
-void Remplir_Ligne(QVariantList &valeurs, Recherches &recherches, reference::TauxTVA &tva);
+// (invoicing::Calcul_Ligne_Liste: "0" once settled, by the document's sign), and the due date
+// dd/mm/yyyy by the row's terms (Calcul_Date_Regl; the invoice date without terms). A row without
+// a date keeps its due date cell as it was. The job's label comes as the query read it.
+void Remplir_Ligne(QVariantList &valeurs, reference::TauxTVA &tva);
 // Whether the due date cell holds a date before that day (shown bold red).
 bool Echeance_Depassee(const QVariant &echeance, const QDate &aujourdhui);
 
@@ -117,7 +122,8 @@ QDate B_calcul_date_traite(const QDate &date, int jours, bool fdm, int le);
 // The total still due and its late part over the rows of a record set of TFAC fields: each row's
 // remaining amount (products, carriage and fee with their VAT, less what was paid, Null counting
 // 0, in cents) when above 0, and late when the bill-of-exchange due date of its terms (its own
-// date without terms) is before that day. A row without a date is never late.
+// date without terms) is before that day. A row without a date is never late. The terms are the
+// row's own when the record set holds them (the list's query does), else looked up.
 struct TotauxRestantDu {
     double du = 0;
     double retard = 0;

@@ -211,12 +211,12 @@ TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
     open();
     EXPECT_EQ(w->windowTitle().left(43), "VOLSKAR: Liste globale des Factures Clients");
     EXPECT_EQ(numeros(), ordre);
-    EXPECT_EQ(w->DBG_Liste->maxCols(), 25);
+    EXPECT_EQ(w->DBG_Liste->maxCols(), 29); // with the four hidden columns of the terms
     EXPECT_EQ(w->DBG_Liste->headerText(5), "HT Produits ");
     EXPECT_EQ(w->DBG_Liste->headerText(12), "Date Echéance");
     EXPECT_EQ(w->DBG_Liste->headerText(19), "Objet Affaire");
     EXPECT_EQ(w->DBG_Liste->toolTip(), "Dbl-Click pour consulter la facture");
-    for (int col : {8, 11, 13, 14, 15, 16, 17, 18, 24, 25})
+    for (int col : {8, 11, 13, 14, 15, 16, 17, 18, 24, 25, 26, 27, 28, 29})
         EXPECT_TRUE(w->DBG_Liste->colHidden(col)) << col;
     for (int col : {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 19, 20, 21, 22, 23})
         EXPECT_FALSE(w->DBG_Liste->colHidden(col)) << col;

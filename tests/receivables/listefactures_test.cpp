@@ -25,20 +25,16 @@ class RecherchesTest : public Recherches
 public:
     QMap<QString, QString> tafs{{"S100", "Remorques plateau"}, {"D200", "Standard D200"}};
     QMap<QString, QString> taff{{"A300", "Fourgon frigorifique"}, {"D200", "Benne sur mesure"}};
-    QMap<QString, QString> detail{{"F1", "Vente comptoir"}};
     QMap<QString, ConditionsPaiement> tcdp{{"30", {30, false, 0}},
                                            {"45F", {45, true, 0}},
                                            {"30L", {30, false, 10}},
                                            {"F05", {30, true, 5}},
                                            {"NUL", {0, false, 0}}};
-    int seeksTcdp = 0;
 
     std::optional<QString> libelleAffaireStandard(const QString &j) override { return trouve(tafs, j); }
     std::optional<QString> libelleAffaireSurMesure(const QString &j) override { return trouve(taff, j); }
-    std::optional<QString> detailFacture(const QString &n) override { return trouve(detail, n); }
     std::optional<ConditionsPaiement> conditions(const QString &code) override
     {
-        ++seeksTcdp;
         return tcdp.contains(code) ? std::optional(tcdp.value(code)) : std::nullopt;
     }
 
@@ -74,12 +70,14 @@ protected:
     testsupport::TempDir dir;
 };
 
-// A row as the grid hands it: the stored columns set, the computed ones Null.
+// A row as the grid hands it: the stored columns set, the computed ones Null; the terms as the
+// query joins them (none: no such code in TCDP).
 struct Stocke {
-    QVariant numFact, date, numAff, ht, tva, port, codPort, frais, codFrais, regle, condPaie;
+    QVariant numFact, date, numAff, ht, tva, port, codPort, frais, codFrais, regle, condPaie, objet;
 };
 QVariantList ligne(const Stocke &s)
 {
+    const RecherchesTest termes;
     QVariantList v(NombreColonnes);
     v[ColNumFact - 1] = s.numFact;
     v[ColDate - 1] = s.date;
@@ -92,6 +90,14 @@ QVariantList ligne(const Stocke &s)
     v[ColCodTvaFrais - 1] = s.codFrais;
     v[ColRegleCache - 1] = s.regle;
     v[ColCondPaie - 1] = s.condPaie;
+    v[ColObjet - 1] = s.objet;
+    if (const QString code = s.condPaie.toString(); termes.tcdp.contains(code)) {
+        const ConditionsPaiement c = termes.tcdp.value(code);
+        v[ColCdpCode - 1] = code;
+        v[ColCdpJours - 1] = c.jours;
+        v[ColCdpFdm - 1] = c.fdm;
+        v[ColCdpLe - 1] = c.le;
+    }
     return v;
 }
 
@@ -103,183 +109,53 @@ TEST_F(ListeFactures, TheComputedCellsOfARow)
         const char *nom;
         Stocke s;
         double htFrais, totalHT, totalTVA, ttc;
-        QString reste, echeance, objet;
+        QString reste, echeance;
     };
+    // clang-format off
     const Cas cas[] = {
-        {"a custom job, carriage and fee at known codes",
-         {"F7", d, "A300", 1000.0, 200.0, 100.0, "N", 10.0, "R", 0.0, "30"},
-         110,
-         1110,
-         220.55,
-         1330.55,
-         "1 330.55",
-         "19/04/2024",
-         "Fourgon frigorifique"},
-        {"a standard job",
-         {"F8", d, "S100", 500.0, 100.0, N, N, N, N, 600.0, "30"},
-         0,
-         500,
-         100,
-         600,
-         "0",
-         "19/04/2024",
-         "Remorques plateau"},
-        {"a job in both tables: the custom job's label",
-         {"F9", d, "D200", 10.0, 2.0, N, N, N, N, N, N},
-         0,
-         10,
-         2,
-         12,
-         "12.00",
-         "20/03/2024",
-         "Benne sur mesure"},
-        {"a direct sale: its own label",
-         {"F1", d, "*", 10.0, 2.0, N, N, N, N, N, "NUL"},
-         0,
-         10,
-         2,
-         12,
-         "12.00",
-         "20/03/2024",
-         "Vente comptoir"},
-        {"a direct sale not found: no label",
-         {"F2", d, "*", 10.0, 2.0, N, N, N, N, N, N},
-         0,
-         10,
-         2,
-         12,
-         "12.00",
-         "20/03/2024",
-         ""},
-        {"a job in neither table",
-         {"F3", d, "X999", 10.0, 2.0, N, N, N, N, N, N},
-         0,
-         10,
-         2,
-         12,
-         "12.00",
-         "20/03/2024",
-         ""},
-        {"an unpaid credit note is not settled",
-         {"A1", d, "A300", -100.0, -20.0, N, N, N, N, N, N},
-         0,
-         -100,
-         -20,
-         -120,
-         "-120.00",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"a paid-back credit note is settled",
-         {"A2", d, "A300", -100.0, -20.0, N, N, N, N, -120.0, N},
-         0,
-         -100,
-         -20,
-         -120,
-         "0",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"unknown and empty carriage and fee codes: no VAT",
-         {"F4", d, "A300", 100.0, 20.0, 50.0, "??", 5.0, "", 0.0, N},
-         55,
-         155,
-         20,
-         175,
-         "175.00",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"Null amounts count 0",
-         {"F5", d, "A300", N, N, N, N, N, N, N, N},
-         0,
-         0,
-         0,
-         0,
-         "0",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"paid within a cent",
-         {"F6", d, "A300", 100.0, 20.0, N, N, N, N, 119.995, N},
-         0,
-         100,
-         20,
-         120,
-         "0",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"over-paid",
-         {"F10", d, "A300", 100.0, 20.0, N, N, N, N, 150.0, N},
-         0,
-         100,
-         20,
-         120,
-         "0",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"terms missing from the table: its own date",
-         {"F11", d, "A300", 1.0, N, N, N, N, N, N, "ABS"},
-         0,
-         1,
-         0,
-         1,
-         "1.00",
-         "20/03/2024",
-         "Fourgon frigorifique"},
-        {"45 days end of month",
-         {"F12", d, "A300", 1.0, N, N, N, N, N, N, "45F"},
-         0,
-         1,
-         0,
-         1,
-         "1.00",
-         "31/05/2024",
-         "Fourgon frigorifique"},
-        {"end of month and 5 days",
-         {"F13", d, "A300", 1.0, N, N, N, N, N, N, "F05"},
-         0,
-         1,
-         0,
-         1,
-         "1.00",
-         "05/05/2024",
-         "Fourgon frigorifique"},
-        {"a day without the end of month is not used",
-         {"F14", d, "A300", 1.0, N, N, N, N, N, N, "30L"},
-         0,
-         1,
-         0,
-         1,
-         "1.00",
-         "19/04/2024",
-         "Fourgon frigorifique"},
-        {"a date as stored text",
-         {"F15", "2024-03-20", "A300", 1.0, N, N, N, N, N, N, "30"},
-         0,
-         1,
-         0,
-         1,
-         "1.00",
-         "19/04/2024",
-         "Fourgon frigorifique"},
+        {"carriage and fee at known codes", {"F7", d, "A300", 1000.0, 200.0, 100.0, "N", 10.0, "R", 0.0, "30", "Fourgon"},
+         110, 1110, 220.55, 1330.55, "1 330.55", "19/04/2024"},
+        {"settled", {"F8", d, "S100", 500.0, 100.0, N, N, N, N, 600.0, "30", N}, 0, 500, 100, 600, "0", "19/04/2024"},
+        {"an unpaid credit note is not settled", {"A1", d, "A300", -100.0, -20.0, N, N, N, N, N, N, N},
+         0, -100, -20, -120, "-120.00", "20/03/2024"},
+        {"a paid-back credit note is settled", {"A2", d, "A300", -100.0, -20.0, N, N, N, N, -120.0, N, N},
+         0, -100, -20, -120, "0", "20/03/2024"},
+        {"unknown and empty carriage and fee codes: no VAT", {"F4", d, "A300", 100.0, 20.0, 50.0, "??", 5.0, "", 0.0, N, N},
+         55, 155, 20, 175, "175.00", "20/03/2024"},
+        {"Null amounts count 0", {"F5", d, "A300", N, N, N, N, N, N, N, N, N}, 0, 0, 0, 0, "0", "20/03/2024"},
+        {"paid within a cent", {"F6", d, "A300", 100.0, 20.0, N, N, N, N, 119.995, N, N}, 0, 100, 20, 120, "0", "20/03/2024"},
+        {"over-paid", {"F10", d, "A300", 100.0, 20.0, N, N, N, N, 150.0, N, N}, 0, 100, 20, 120, "0", "20/03/2024"},
+        {"terms missing from the table: its own date", {"F11", d, "A300", 1.0, N, N, N, N, N, N, "ABS", N},
+         0, 1, 0, 1, "1.00", "20/03/2024"},
+        {"terms of no days", {"F12", d, "A300", 1.0, N, N, N, N, N, N, "NUL", N}, 0, 1, 0, 1, "1.00", "20/03/2024"},
+        {"45 days end of month", {"F13", d, "A300", 1.0, N, N, N, N, N, N, "45F", N}, 0, 1, 0, 1, "1.00", "31/05/2024"},
+        {"end of month and 5 days", {"F14", d, "A300", 1.0, N, N, N, N, N, N, "F05", N}, 0, 1, 0, 1, "1.00", "05/05/2024"},
+        {"a day without the end of month is not used", {"F15", d, "A300", 1.0, N, N, N, N, N, N, "30L", N},
+         0, 1, 0, 1, "1.00", "19/04/2024"},
+        {"a date as stored text", {"F16", "2024-03-20", "A300", 1.0, N, N, N, N, N, N, "30", N},
+         0, 1, 0, 1, "1.00", "19/04/2024"},
     };
+    // clang-format on
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        RecherchesTest r;
         reference::TauxTVA tva;
         QVariantList v = ligne(c.s);
-        Remplir_Ligne(v, r, tva);
+        Remplir_Ligne(v, tva);
         EXPECT_DOUBLE_EQ(v[ColHTFrais - 1].toDouble(), c.htFrais);
         EXPECT_DOUBLE_EQ(v[ColTotalHT - 1].toDouble(), c.totalHT);
         EXPECT_NEAR(v[ColTotalTVA - 1].toDouble(), c.totalTVA, 1e-9);
         EXPECT_NEAR(v[ColTTC - 1].toDouble(), c.ttc, 1e-9);
         EXPECT_EQ(v[ColResteCache - 1].toString(), c.reste);
         EXPECT_EQ(v[ColEcheance - 1].toString(), c.echeance);
-        EXPECT_EQ(v[ColObjet - 1].toString(), c.objet);
+        // The job's label as read; none shows empty.
+        EXPECT_EQ(v[ColObjet - 1].toString(), c.s.objet.toString());
+        EXPECT_FALSE(v[ColObjet - 1].isNull());
     }
 }
 
 TEST_F(ListeFactures, TheDueDateCellAndItsColour)
 {
     const QDate aujourdhui = QDate::currentDate();
-    RecherchesTest r;
     reference::TauxTVA tva;
     struct Cas {
         const char *nom;
@@ -291,23 +167,21 @@ TEST_F(ListeFactures, TheDueDateCellAndItsColour)
                        {"due tomorrow", aujourdhui.addDays(1), false}};
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        QVariantList v = ligne({"F1", c.date, "A300", 1.0, {}, {}, {}, {}, {}, {}, "NUL"});
-        Remplir_Ligne(v, r, tva);
+        QVariantList v = ligne({"F1", c.date, "A300", 1.0, {}, {}, {}, {}, {}, {}, "NUL", {}});
+        Remplir_Ligne(v, tva);
         EXPECT_EQ(v[ColEcheance - 1].toString(), forms::dateText(c.date.toDate()));
         EXPECT_EQ(Echeance_Depassee(v[ColEcheance - 1], aujourdhui), c.rouge);
     }
     // Settled rows are coloured by the same rule.
-    QVariantList solde = ligne({"F1", aujourdhui.addDays(-3), "A300", 1.0, {}, {}, {}, {}, {}, 1.0, {}});
-    Remplir_Ligne(solde, r, tva);
+    QVariantList solde = ligne({"F1", aujourdhui.addDays(-3), "A300", 1.0, {}, {}, {}, {}, {}, 1.0, {}, {}});
+    Remplir_Ligne(solde, tva);
     EXPECT_EQ(solde[ColResteCache - 1].toString(), "0");
     EXPECT_TRUE(Echeance_Depassee(solde[ColEcheance - 1], aujourdhui));
-    // Without a date the due date cell stays as it was, and no terms are sought.
-    QVariantList sansDate = ligne({"F1", {}, "A300", 1.0, {}, {}, {}, {}, {}, {}, "30"});
+    // Without a date the due date cell stays as it was.
+    QVariantList sansDate = ligne({"F1", {}, "A300", 1.0, {}, {}, {}, {}, {}, {}, "30", {}});
     sansDate[ColEcheance - 1] = QStringLiteral("avant");
-    r.seeksTcdp = 0;
-    Remplir_Ligne(sansDate, r, tva);
+    Remplir_Ligne(sansDate, tva);
     EXPECT_EQ(sansDate[ColEcheance - 1].toString(), "avant");
-    EXPECT_EQ(r.seeksTcdp, 0);
     EXPECT_FALSE(Echeance_Depassee(QVariant(), aujourdhui));
 }
 
@@ -424,6 +298,13 @@ TEST_F(ListeFactures, TheTotalStillDueAndItsLatePart)
         const TotauxRestantDu t = calcul_restant_du(*rs, r, tva, aujourdhui);
         EXPECT_NEAR(t.du, c.du, 0.0051);
         EXPECT_NEAR(t.retard, c.retard, 0.0051);
+        // A record set without the terms: they are sought in TCDP, with the same totals.
+        auto sansTermes =
+            appli.openRecordset("SELECT * FROM TFAC WHERE UPPER(SUBSTR(TFAC_NumFact, 1, 3)) <> 'PF-'", {},
+                                db::OpenMode::ReadOnly);
+        const TotauxRestantDu u = calcul_restant_du(*sansTermes, r, tva, aujourdhui);
+        EXPECT_NEAR(u.du, c.du, 0.0051);
+        EXPECT_NEAR(u.retard, c.retard, 0.0051);
         EXPECT_EQ(t.vide, c.factures.empty() ||
                               QString(c.factures.front().numFact).startsWith("PF", Qt::CaseInsensitive));
     }
@@ -431,32 +312,63 @@ TEST_F(ListeFactures, TheTotalStillDueAndItsLatePart)
     EXPECT_EQ(Texte_Total(0), "0.00");
 }
 
-TEST_F(ListeFactures, TheQueryListsNewestFirstWithItsSums)
+TEST_F(ListeFactures, TheQueryListsNewestFirstWithItsSumsLabelsAndTerms)
 {
     db::Database &appli = *core::ctx().Db_Appli;
+    appli.execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_LIBOPE) VALUES ('S100', 'Remorques plateau')");
+    appli.execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_LIBOPE) VALUES ('D200', 'Standard D200')");
+    appli.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_LibOpe) VALUES ('A300', 'Fourgon frigorifique')");
+    appli.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_LibOpe) VALUES ('D200', 'Benne sur mesure')");
+    appli.execute("INSERT INTO TAFF (TAFF_Numaff) VALUES ('E400')");
+    appli.execute("INSERT INTO TCDP (TCDP_CODE, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES ('45F', 45, ?, 5)",
+                  {true});
     const QVariant N;
-    const Facture factures[] = {{"F24001", QDate(2024, 1, 5), 100.0, 20.0, 10.0, "N", 5.0, "N", N, N},
-                                {"F24003", QDate(2024, 1, 6), 100.0, 20.0, N, N, N, N, 50.0, N},
-                                {"PF-A1", QDate(2024, 1, 6), 1.0, N, N, N, N, N, N, N},
-                                {"A24002", QDate(2024, 1, 7), -10.0, -2.0, N, N, N, N, N, N}};
-    for (const Facture &f : factures)
+    const struct {
+        const char *numFact, *numAff;
+        QVariant ht, tva, port, frais, regle, condPaie, detail;
+        const char *objet; // nullptr: Null
+        double reste;
+    } factures[] = {
+        {"F24001", "A300", 100.0, 20.0, 10.0, 5.0, N, "45F", N, "Fourgon frigorifique", 135},
+        {"F24003", "S100", 100.0, 20.0, N, N, 50.0, "ABS", N, "Remorques plateau", 70},
+        {"F24004", "D200", 1.0, N, N, N, N, N, N, "Benne sur mesure", 1},
+        {"F24005", "*", 1.0, N, N, N, N, N, "Vente comptoir", "Vente comptoir", 1},
+        {"F24006", "X999", 1.0, N, N, N, N, N, N, nullptr, 1},
+        {"F24007", "E400", 1.0, N, N, N, N, N, N, nullptr, 1},
+        {"PF-A1", "A300", 1.0, N, N, N, N, N, N, nullptr, 0},
+        {"A24002", "A300", -10.0, -2.0, N, N, N, N, N, "Fourgon frigorifique", -12},
+    };
+    for (const auto &f : factures)
         appli.execute(
-            "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, "
-            "TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, TFAC_Regle) VALUES (?, ?, ?, ?, ?, ?, ?, "
-            "?, ?)",
-            {f.numFact, f.date, f.ht, f.tva, f.port, f.codPort, f.frais, f.codFrais, f.regle});
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, "
+            "TFAC_FraisFac, TFAC_Regle, TFAC_CondPaie, TFAC_Detail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {f.numFact, f.numAff, f.ht, f.tva, f.port, f.frais, f.regle, f.condPaie, f.detail});
     auto rs = appli.openRecordset(requeteListeFactures(), {}, db::OpenMode::ReadOnly);
+    for (const QString &champ : champsListe())
+        EXPECT_GE(rs->fieldIndex(champ), 0) << champ.toStdString();
     QStringList vus;
-    QList<double> restes;
     for (; !rs->eof(); rs->moveNext()) {
-        vus.append(rs->value("NUMFACT").toString());
-        restes.append(rs->value("RESTEDU").toDouble());
-        for (const QString &champ : champsListe())
-            EXPECT_GE(rs->fieldIndex(champ), 0) << champ.toStdString();
+        const QString numero = rs->value("NUMFACT").toString();
+        SCOPED_TRACE(numero.toStdString());
+        vus.append(numero);
+        for (const auto &f : factures) {
+            if (numero != QLatin1String(f.numFact))
+                continue;
+            // The stored sums without the VAT of carriage and fee; a Null paid amount counts 0.
+            EXPECT_DOUBLE_EQ(rs->value("RESTEDU").toDouble(), f.reste);
+            if (f.objet)
+                EXPECT_EQ(rs->value("FAC_OBJET").toString(), QString::fromUtf8(f.objet));
+            else
+                EXPECT_TRUE(rs->value("FAC_OBJET").toString().isEmpty());
+            // Terms found, or none.
+            EXPECT_EQ(rs->value("CDP_CODE").isNull(), f.condPaie != "45F");
+        }
     }
-    EXPECT_EQ(vus, QStringList({"F24003", "F24001", "A24002"}));
-    // The stored sums without the VAT of carriage and fee; a Null paid amount counts 0.
-    EXPECT_EQ(restes, QList<double>({70, 135, -12}));
+    EXPECT_EQ(vus, QStringList({"F24007", "F24006", "F24005", "F24004", "F24003", "F24001", "A24002"}));
+    ASSERT_TRUE(rs->findFirst("TFAC_NumFact = ?", {"F24001"}));
+    EXPECT_EQ(rs->value("CDP_JOURS").toInt(), 45);
+    EXPECT_TRUE(rs->value("CDP_FDM").toBool());
+    EXPECT_EQ(rs->value("CDP_LE").toInt(), 5);
 }
 
 TEST_F(ListeFactures, TheWindowThatOwnsARow)
