@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "excel/workbook.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -23,10 +24,12 @@
 #include "ui/documents.h"
 #include "ui/fselect.h"
 #include "ui/listops.h"
+#include "ui/listprint.h"
 #include "ventes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -472,6 +475,49 @@ TEST_P(Flstfact, TheSimpleSearch)
     EXPECT_EQ(w->DBG_Liste->activeRow(), 1);
     EXPECT_EQ(w->Derniere_Recherche, "");
     (void)avant;
+}
+
+TEST_P(Flstfact, PrintAndExportOfTheList)
+{
+    facturesDeTest();
+    open();
+    // The export, confirmed, then not opened: the workbook named after the list's tooltip holds the
+    // columns shown, computed cells included.
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::No);
+    QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeExporter), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().contains("Désirez-vous ouvrir ce fichier ???"));
+    const QString xlsx = ctx().Rep_Courant + "Dbl-Click pour consulter la facture.xlsx";
+    ASSERT_TRUE(QFileInfo(xlsx).isFile()) << xlsx.toStdString();
+    const excel::Workbook classeur = excel::Workbook::open(xlsx);
+    const excel::Sheet feuille = classeur.sheet(1);
+    QStringList entetes;
+    for (int col = 1; col <= feuille.usedRange()->last.column; ++col)
+        entetes.append(feuille.cell(1, col).toString());
+    EXPECT_EQ(entetes, QStringList({"N° fact.", "Date", "N° aff.", "Client", "HT Produits ", "HT frais",
+                                    "Total HT", "Total TVA", "Mt TTC", "Date Echéance", "Objet Affaire",
+                                    "N° Cde client", "Acpte", "Réglé", "Reste dû"}));
+    EXPECT_EQ(feuille.usedRange()->last.row, 10);
+    int vues = 0;
+    for (int row = 2; row <= 10; ++row)
+        if (feuille.cell(row, 1).toString() == "F90001") {
+            ++vues;
+            EXPECT_EQ(feuille.cell(row, 9), excel::CellValue::number(1330.55));
+            EXPECT_EQ(feuille.cell(row, 11), excel::CellValue::text("Fourgon isotherme"));
+        }
+    EXPECT_EQ(vues, 1);
+    EXPECT_EQ(QApplication::focusWidget(), vue());
+    // The print, to a file.
+    const QString pdf = fam->root() + "liste.pdf";
+    ui::setFichierImpressionListe(pdf);
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeImprimer), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+    EXPECT_EQ(numeros(), ordre);
 }
 
 TEST_P(Flstfact, AnEmptyList)
