@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace receivables {
 
@@ -282,9 +283,18 @@ void FLSTFACT::Cmd_Quitter_Click()
 
 void FLSTFACT::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded)
-        Form_Activate();
     forms::Form::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || m_unloaded)
+        return;
+    if (!isActiveWindow()) {
+        // Left for one of the program's messages or input boxes: coming back from it is no
+        // activation, and the totals are not read again over the whole list.
+        m_versMessage = forms::isMessageWindow(QApplication::activeWindow());
+        return;
+    }
+    if (std::exchange(m_versMessage, false))
+        return;
+    Form_Activate();
 }
 
 void FLSTFACT::closeEvent(QCloseEvent *event)

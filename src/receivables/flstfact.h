@@ -106,6 +106,7 @@ private:
     std::unique_ptr<RecherchesTables> m_recherches;
     reference::TauxTVA m_tva;
     bool m_unloaded = false;
+    bool m_versMessage = false;
 };
 
 // The opener of M_LSTFACT: the open list brought forward, or a new one loaded and shown.

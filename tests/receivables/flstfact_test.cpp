@@ -577,7 +577,11 @@ TEST_P(Flstfact, OpensOnceFromTheBandAndQuits)
     core::services().menuActions.value("M_LSTFACT")();
     ASSERT_EQ(ouvertes().size(), 1);
     FLSTFACT *f = ouvertes().front();
+    // The demo's invoices, with their totals, and no message.
     EXPECT_GT(f->DBG_Liste->maxRows(), 0);
+    EXPECT_TRUE(f->CTL_Infos->text().endsWith(" Facture(s)"));
+    EXPECT_NE(f->CTX_CumDu->text(), "");
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
     QPointer<FLSTFACT> garde(f);
     QTest::mouseClick(f->Cmd_Quitter, Qt::LeftButton);
     QApplication::processEvents();
