@@ -14,6 +14,7 @@
 #include "invoicing/favoir.h"
 #include "invoicing/faffacpt.h"
 #include "invoicing/ffacgen.h"
+#include "receivables/flstfact.h"
 #include "reference/referenceservices.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstdservices.h"
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
     invoicing::installInvoicingServices();
     invoicing::installAvoirServices();
     invoicing::installAcompteServices();
+    receivables::installReceivablesServices();
     standard_jobs::installStandardJobServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.

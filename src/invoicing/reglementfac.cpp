@@ -154,7 +154,9 @@ CellulesFacture Calcul_Ligne_Liste(const QVariant &htProduits, const QVariant &t
     r.totalTVA = m.totalTva;
     r.ttc = m.ttc;
     r.resteDu = m.resteDu;
-    r.solde = m.resteDu < 0.01;
+    // Settled by the document's sign: an invoice once less than a cent remains, a credit note
+    // once less than a cent remains to pay back.
+    r.solde = r.totalHT < 0 ? m.resteDu > -0.01 : m.resteDu < 0.01;
     return r;
 }
 

@@ -82,7 +82,8 @@ bool Acomptes_Admissibles(double ttcFacture, double regle, double total);
 // --- The invoice list
 
 // The computed cells of a list row. An empty amount counts 0; an empty or unknown VAT code
-// counts no VAT. The row is settled when what remains due is below 0.01.
+// counts no VAT. An invoice is settled when what remains due is below 0.01, a credit note (a total
+// before tax below 0) when it is above -0.01.
 struct CellulesFacture {
     double htFrais = 0;
     double totalHT = 0;

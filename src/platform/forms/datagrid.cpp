@@ -9,6 +9,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 
+#include <QFont>
 #include <QHeaderView>
 
 namespace forms {
@@ -33,6 +34,18 @@ CellType cellTypeOf(db::FieldType type)
     default:
         return CellType::Edit;
     }
+}
+// A blank between the groups of three digits of a number's integer part.
+QString grouper(const QString &nombre, QChar mark)
+{
+    const int debut = nombre.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int fin = int(nombre.indexOf(mark));
+    if (fin < 0)
+        fin = int(nombre.size());
+    QString r = nombre;
+    for (int i = fin - 3; i > debut; i -= 3)
+        r.insert(i, QLatin1Char(' '));
+    return r;
 }
 } // namespace
 
@@ -62,6 +75,12 @@ public:
     // The row colours, one per row read, when the grid computes them.
     std::function<QColor(const QVariantList &)> colorOf;
     std::vector<QColor> colors;
+    // The looks of chosen cells, one list per row read, when the grid computes them.
+    std::function<QList<DataGrid::CellLook>(const QVariantList &)> looksOf;
+    std::vector<QList<DataGrid::CellLook>> looks;
+    QFont boldFont;
+    // Back colours of columns, by field name in lower case.
+    QHash<QString, QColor> backColors;
     // The window's computed cells, filled in each row as it is read.
     std::function<void(QVariantList &)> fill;
     bool atEnd = true;
@@ -95,6 +114,8 @@ public:
                 --unreadCount;
                 if (colorOf && at < colors.size())
                     colors[at] = colorOf(rows[at]);
+                if (looksOf && at < looks.size())
+                    looks[at] = looksOf(rows[at]);
             }
         }
     }
@@ -128,8 +149,10 @@ public:
         if (value.isNull())
             return QString();
         if (info.def.decimals >= 0 &&
-            (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
-            return numberText(value.toDouble(), info.def.decimals, decimalMark());
+            (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)) {
+            const QString t = numberText(value.toDouble(), info.def.decimals, decimalMark());
+            return info.def.grouped ? grouper(t, decimalMark()) : t;
+        }
         if (info.type == db::FieldType::Boolean)
             return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         if (info.type == db::FieldType::Date)
@@ -153,7 +176,18 @@ public:
         case Qt::ForegroundRole: {
             rowAt(index.row());
             const size_t row = size_t(index.row());
+            if (const DataGrid::CellLook *look = lookAt(index.row(), index.column());
+                look && look->fore.isValid())
+                return look->fore;
             return row < colors.size() && colors[row].isValid() ? QVariant(colors[row]) : QVariant();
+        }
+        case Qt::FontRole: {
+            const DataGrid::CellLook *look = lookAt(index.row(), index.column());
+            return look && look->bold ? QVariant(boldFont) : QVariant();
+        }
+        case Qt::BackgroundRole: {
+            const QColor back = backColors.value(info.def.field.toLower());
+            return back.isValid() ? QVariant(back) : QVariant();
         }
         case Qt::TextAlignmentRole: {
             const CellType type = cellTypeOf(info.type);
@@ -199,9 +233,29 @@ public:
         atEnd = end;
     }
 
-    // Colours the rows read since the last call.
+    // The look of a cell (row and column from 0) read so far, none when it has none.
+    const DataGrid::CellLook *lookAt(int row, int col) const
+    {
+        rowAt(row);
+        if (size_t(row) >= looks.size())
+            return nullptr;
+        for (const DataGrid::CellLook &look : looks[size_t(row)])
+            if (look.col == col + 1)
+                return &look;
+        return nullptr;
+    }
+
+    // Colours the rows read since the last call, and gives their cells their looks.
     void colorRows()
     {
+        if (!looksOf)
+            looks.clear();
+        else {
+            looks.reserve(rows.size());
+            for (size_t row = looks.size(); row < rows.size(); ++row)
+                looks.push_back(unreadCount > 0 && unread[row] ? QList<DataGrid::CellLook>()
+                                                               : looksOf(rows[row]));
+        }
         if (!colorOf) {
             colors.clear();
             return;
@@ -228,6 +282,7 @@ public:
         unread.clear();
         unreadCount = 0;
         colors.clear();
+        looks.clear();
         columns.clear();
         atEnd = true;
         db::Recordset *rs = source ? source->recordset() : nullptr;
@@ -271,6 +326,8 @@ DataGrid::DataGrid(QWidget *parent)
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
+    m_model->boldFont = v->font();
+    m_model->boldFont.setBold(true);
 }
 
 DataGrid::~DataGrid() = default;
@@ -398,6 +455,52 @@ void DataGrid::setRowForeColor(std::function<QColor(const QVariantList &values)>
         Q_EMIT m_model->dataChanged(m_model->index(0, 0),
                                     m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1),
                                     {Qt::ForegroundRole});
+}
+
+void DataGrid::setCellLooks(std::function<QList<CellLook>(const QVariantList &values)> looks)
+{
+    m_model->looksOf = std::move(looks);
+    m_model->looks.clear();
+    m_model->colorRows();
+    if (m_model->rowCount() > 0)
+        Q_EMIT m_model->dataChanged(m_model->index(0, 0),
+                                    m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1),
+                                    {Qt::ForegroundRole, Qt::FontRole});
+}
+
+QColor DataGrid::cellForeColor(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > maxRows() || col > maxCols())
+        return QColor();
+    const CellLook *look = m_model->lookAt(row - 1, col - 1);
+    return look ? look->fore : QColor();
+}
+
+bool DataGrid::cellBold(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > maxRows() || col > maxCols())
+        return false;
+    const CellLook *look = m_model->lookAt(row - 1, col - 1);
+    return look && look->bold;
+}
+
+void DataGrid::setColBackColor(int col, const QColor &color)
+{
+    // Before the first reading, the column as the window defined it.
+    QString field = columnDataField(col).toLower();
+    if (field.isEmpty() && m_model->columns.isEmpty() && col >= 1 && col <= m_model->wanted.size())
+        field = m_model->wanted[col - 1].field.toLower();
+    if (field.isEmpty())
+        return;
+    m_model->backColors.insert(field, color);
+    if (m_model->rowCount() > 0)
+        Q_EMIT m_model->dataChanged(m_model->index(0, col - 1),
+                                    m_model->index(m_model->rowCount() - 1, col - 1), {Qt::BackgroundRole});
+}
+
+QColor DataGrid::colBackColor(int col) const
+{
+    return m_model->backColors.value(columnDataField(col).toLower());
 }
 
 void DataGrid::setRowFill(std::function<void(QVariantList &values)> fill)

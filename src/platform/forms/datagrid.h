@@ -28,7 +28,8 @@ public:
         QString field;
         QString caption; // the field's name when empty
         double widthTwips = 0;
-        int decimals = -1; // numbers: -1 shows them as they are
+        int decimals = -1;    // numbers: -1 shows them as they are
+        bool grouped = false; // numbers with decimals: a blank between groups of three digits
     };
 
     explicit DataGrid(QWidget *parent = nullptr);
@@ -60,6 +61,21 @@ public:
     void setRowFill(std::function<void(QVariantList &values)> fill);
     // The colour given to a row read so far (invalid: the grid's own).
     QColor rowForeColor(int row) const;
+    // The look of chosen cells of each row (column counted from 1), computed from the row's
+    // values as the row is read, as the row's colour is; a cell's colour goes before its row's.
+    struct CellLook {
+        int col = 0;
+        QColor fore;
+        bool bold = false;
+    };
+    void setCellLooks(std::function<QList<CellLook>(const QVariantList &values)> looks);
+    // The text colour of a cell read so far (invalid: its row's or the grid's own), and its weight.
+    QColor cellForeColor(int row, int col) const;
+    bool cellBold(int row, int col) const;
+    // The back colour of a column's cells (invalid: the grid's own). It follows the column's
+    // field when the record source is read again.
+    void setColBackColor(int col, const QColor &color);
+    QColor colBackColor(int col) const;
 
     // Reads the rest of the list (before printing or exporting it).
     void fetchAll();

@@ -6,6 +6,7 @@
 #include "forms/values.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -87,6 +88,64 @@ TEST(DataGrid, RowColoursComeFromEachRowsValuesAsItIsRead)
     list.control.refresh();
     EXPECT_FALSE(grid.rowForeColor(7).isValid());
     EXPECT_EQ(grid.rowForeColor(17), QColor(Qt::red));
+}
+
+// A cell's own look (colour, bold) from its row's values as the row is read, over the row's
+// colour; a column's back colour that stays when the list is read again; grouped amounts.
+TEST(DataGrid, CellLooksColumnColoursAndGroupedAmounts)
+{
+    forms::setDecimalMarkSetting('.');
+    auto demo = DemoDb::sqlite(200);
+    demo->database().execute("UPDATE TDEMO SET DEM_MONTANT = -1234567.5 WHERE DEM_CODE = 'C002'");
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT FROM TDEMO ORDER BY DEM_CODE"));
+    DataGrid grid;
+    grid.setBlockSize(20);
+    grid.setDataSource(&control);
+    grid.setColumns({{QStringLiteral("DEM_CODE"), {}, 0, -1},
+                     {QStringLiteral("DEM_NOM"), {}, 0, -1},
+                     {QStringLiteral("DEM_MONTANT"), {}, 0, 2, true}});
+    // Set before the list is read: it follows the column's field.
+    grid.setColBackColor(2, QColor(192, 192, 192));
+    grid.setRowForeColor([](const QVariantList &) { return QColor(Qt::blue); });
+    grid.setCellLooks([](const QVariantList &v) {
+        QList<DataGrid::CellLook> looks;
+        if (v.value(2).toDouble() > 1000)
+            looks.append({3, QColor(Qt::red), true});
+        return looks;
+    });
+    control.refresh();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto donnee = [&grid](int row, int col, int role) {
+        return grid.view()->model()->index(row - 1, col - 1).data(role);
+    };
+    EXPECT_EQ(grid.cellText(2, 3), "-1 234 567.50");
+    EXPECT_EQ(grid.cellText(5, 3), "52.50");
+    // Row 95 (997.50) keeps its row's colour; row 96 (1 008.00) is the first red and bold.
+    grid.fetchAll();
+    EXPECT_EQ(grid.cellText(99, 3), "1 039.50");
+    EXPECT_EQ(grid.cellForeColor(96, 3), QColor(Qt::red));
+    EXPECT_TRUE(grid.cellBold(96, 3));
+    EXPECT_EQ(donnee(96, 3, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(donnee(96, 3, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(donnee(96, 1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(grid.cellBold(96, 1));
+    EXPECT_FALSE(grid.cellForeColor(95, 3).isValid());
+    EXPECT_EQ(donnee(95, 3, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(donnee(95, 3, Qt::FontRole).isValid());
+    EXPECT_EQ(donnee(7, 2, Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
+    EXPECT_FALSE(donnee(7, 1, Qt::BackgroundRole).isValid());
+    // Read again: the looks of the new rows, the column's colour kept.
+    demo->database().execute("UPDATE TDEMO SET DEM_MONTANT = 5 WHERE DEM_CODE = 'C096'");
+    control.refresh();
+    grid.fetchAll();
+    EXPECT_FALSE(grid.cellBold(96, 3));
+    EXPECT_TRUE(grid.cellBold(97, 3));
+    EXPECT_EQ(grid.colBackColor(2), QColor(192, 192, 192));
+    EXPECT_EQ(donnee(150, 2, Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
+    forms::setDecimalMarkSetting(QChar());
 }
 
 TEST(DataGrid, CursorAndCurrentRecordFollowEachOther)

@@ -1,0 +1,117 @@
+#pragma once
+
+// FLSTFACT, the global list of customer invoices: every invoice, credit note, down-payment and
+// product invoice but the pre-invoices, with its computed amounts, due date and job label, the
+// total still due and its late part, the late filter, the list tools with their query stack, the
+// simple search and the double click that opens the invoice in the window that owns it.
+
+#include "forms/form.h"
+#include "receivables/listefactures.h"
+#include "reference/regles.h"
+#include "ui/pageliste.h"
+
+#include <QDate>
+#include <QList>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Recordset;
+}
+
+namespace forms {
+class CheckBox;
+class DataGrid;
+class RecordControl;
+class TextBox;
+} // namespace forms
+
+namespace receivables {
+
+class FLSTFACT : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FLSTFACT(QWidget *parent = nullptr);
+    ~FLSTFACT() override;
+
+    // --- Window life
+    void Form_Load();
+    // The "Site" column with several sites only, the count and the totals of the list's current
+    // query.
+    void Form_Activate();
+    void Form_Unload();
+    void Cmd_Quitter_Click();
+
+    // --- The list
+    // Back to the base query, the stack keeping its level; nothing on an empty list.
+    void CMD_REFRESH_Click();
+    void Cmd_RestaureSQL_Click();
+    void Cmd_ToolBar_Click(int index);
+    QPushButton *Cmd_ToolBar(int index) const;
+    // Ticked: the rows due after today are hidden; cleared: the list is refreshed.
+    void CHK_Retard_Click();
+    void DBG_Liste_Click(int row, int col);
+    // The invoice in the window that owns it (the product invoices, the custom-job invoices or
+    // the credit notes), through the hand-off Appel_Facture / Appel_NumFact.
+    void DBG_Liste_DblClick(int row, int col);
+    // Enter: the double click on the active row.
+    void DBG_Liste_KeyDown(int *keyCode);
+    // The simple search on columns 5, 20 and 21, the list tools on the others.
+    void DBG_Liste_RightClick(int row, int col, const QPoint &globalPos);
+    void Recherche_Colonne(int row, int col);
+
+    // --- Rules the window applies
+    static QDate B_calcul_date_traite(const QDate &date, int jours, bool fdm, int le);
+    // Fills CTX_CumDu and CTX_CumDuRetard from the rows of the record set.
+    void calcul_restant_du(db::Recordset &lignes);
+    void init_requetes(forms::RecordControl *control);
+    void empiler_requete(forms::RecordControl *control);
+    QString depiler_requete(forms::RecordControl *control);
+
+    // --- Controls
+    forms::RecordControl *DBD_FAC = nullptr;
+    forms::DataGrid *DBG_Liste = nullptr;
+    QLabel *CTL_Infos = nullptr;
+    forms::TextBox *CTX_CumDu = nullptr;
+    forms::TextBox *CTX_CumDuRetard = nullptr;
+    forms::CheckBox *CHK_Retard = nullptr;
+    QPushButton *CMD_REFRESH = nullptr;
+    QPushButton *Cmd_RestaureSQL = nullptr;
+    QPushButton *Cmd_Quitter = nullptr;
+    QPushButton *Cmd_Reglement = nullptr;
+    QPushButton *Cmd_Editer_Mult = nullptr;
+
+    // --- State
+    ui::PageListe Page_Liste;
+    ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
+    // The record source at the end of the load, kept for the window's life.
+    QString Requete_Base;
+    QString Derniere_Recherche;
+    qint16 Niveau_Acces = 2;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void piege(const char *procedure) const;
+    void masquerNonEchues(bool toutLire = true);
+    void afficherNombre(int nombre);
+
+    QList<QPushButton *> m_toolBar;
+    std::unique_ptr<RecherchesTables> m_recherches;
+    reference::TauxTVA m_tva;
+    bool m_unloaded = false;
+    bool m_versMessage = false;
+};
+
+// The opener of M_LSTFACT: the open list brought forward, or a new one loaded and shown.
+void ouvrirFLSTFACT();
+// Registers the openers of the receivables windows on the band.
+void installReceivablesServices();
+
+} // namespace receivables

@@ -1,0 +1,595 @@
+// The global invoice list offscreen on a fresh demo family, on both engines: its rows, computed
+// cells and totals, the late filter, the refresh and the query stack, the hand-off to the window
+// that owns a row, the simple search, an empty list, a read-only profile and its opening from
+// the band.
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/routing.h"
+#include "core/services.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "excel/workbook.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/datagrid.h"
+#include "forms/keys.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
+#include "forms/values.h"
+#include "invoicing/favoir.h"
+#include "invoicing/ffacgen.h"
+#include "modal.h"
+#include "receivables/flstfact.h"
+#include "reference/codetables.h"
+#include "ui/documents.h"
+#include "ui/fselect.h"
+#include "ui/listops.h"
+#include "ui/listprint.h"
+#include "ventes.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using core::ctx;
+using receivables::FLSTFACT;
+namespace R = receivables;
+
+namespace {
+
+class Flstfact : public ::testing::TestWithParam<db::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+        fam = std::make_unique<VentesFamily>(GetParam());
+        ctx().Profil_Courant = QStringLiteral("*");
+        reference::init_tables();
+        ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
+        band = std::make_unique<core::MENUVSKR>();
+        forms::testing::reset();
+        forms::setDecimalMarkSetting('.');
+        aujourdhui = QDate::currentDate();
+    }
+    void TearDown() override
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isWindow() && t != band.get() && t->isVisible())
+                t->close();
+        QApplication::processEvents();
+        delete w.data();
+        band.reset();
+        fam.reset();
+        forms::testing::reset();
+        forms::setDecimalMarkSetting(QChar());
+    }
+
+    // The list's own cases in place of the demo's invoices: a custom job, a standard job, a job in
+    // both tables, a direct sale, a job in neither, a credit note, pre-invoices, terms found and
+    // missing, due before, on and after today, a row without date and a number with a quote.
+    void facturesDeTest()
+    {
+        db::Database &d = *ctx().Db_Appli;
+        d.execute("DELETE FROM TFAC");
+        d.execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_LIBOPE) VALUES ('S901', 'Remorque standard')");
+        d.execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_LIBOPE) VALUES ('B903', 'Std B903')");
+        d.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_LibOpe) VALUES ('A901', 'Fourgon isotherme')");
+        d.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_LibOpe) VALUES ('A902', 'Plateau')");
+        d.execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_LibOpe) VALUES ('B903', 'SM B903')");
+        d.execute("INSERT INTO TCDP (TCDP_CODE, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES ('Z30', 30, ?, 10)",
+                  {false});
+        d.execute("INSERT INTO TCDP (TCDP_CODE, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES ('Z45', 45, ?, 0)",
+                  {true});
+        const QVariant N;
+        const struct {
+            const char *num;
+            QVariant date;
+            const char *aff;
+            QVariant ht, tva, port, codPort, frais, codFrais, regle, cond, detail, cde;
+        } lignes[] = {
+            {"F90001", aujourdhui.addDays(-60), "A901", 1000.0, 200.0, 100.0, "1", 10.0, "2", 0.0, "Z30", N,
+             "CDE-77"},
+            {"F90002", aujourdhui, "S901", 500.0, 100.0, N, N, N, N, 600.0, N, N, "cde-12"},
+            {"F90003", aujourdhui.addDays(-10), "A901", 200.0, 40.0, N, N, N, N, N, "Z45", N, "CDE-7"},
+            {"A90004", aujourdhui.addDays(-5), "A901", -100.0, -20.0, N, N, N, N, N, N, N, N},
+            {"F90005", aujourdhui.addDays(-1), "*", 50.0, 10.0, N, N, N, N, N, "ZZZ", "Vente comptoir",
+             "CDE-12"},
+            {"PF-A901", aujourdhui.addDays(-90), "A901", 10.0, 2.0, N, N, N, N, N, N, N, N},
+            {"pf-A902", aujourdhui.addDays(-90), "A902", 10.0, 2.0, N, N, N, N, N, N, N, N},
+            {"F90009'", N, "A902", 0.0, 0.0, N, N, N, N, N, N, N, N},
+            {"F90007", aujourdhui.addDays(-3), "X999", 10.0, N, N, N, N, N, N, N, N, N},
+            {"F90008", aujourdhui.addDays(-2), "B903", 1.0, 0.2, N, N, N, N, 1.2, N, N, N},
+            {"A90010", aujourdhui.addDays(-2), "A901", -0.01, 0.0, N, N, N, N, N, N, N, N},
+        };
+        for (const auto &l : lignes)
+            d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, "
+                      "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, "
+                      "TFAC_Regle, TFAC_CondPaie, TFAC_Detail, TFAC_NumCmdCli, TFAC_TypAff) "
+                      "VALUES (?, ?, ?, 'CLI1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SPE')",
+                      {l.num, l.date, l.aff, l.ht, l.tva, l.port, l.codPort, l.frais, l.codFrais, l.regle,
+                       l.cond, l.detail, l.cde});
+    }
+    const QStringList ordre{"F90009'", "F90008", "F90007", "F90005", "F90003",
+                            "F90002",  "F90001", "A90010", "A90004"};
+
+    FLSTFACT &open()
+    {
+        delete w.data();
+        w = new FLSTFACT;
+        w->Form_Load();
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        return *w;
+    }
+
+    QStringList numeros(bool visibles = false) const
+    {
+        QStringList l;
+        w->DBG_Liste->fetchAll();
+        for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
+            if (!visibles || !w->DBG_Liste->rowHidden(row))
+                l.append(w->DBG_Liste->cellText(row, R::ColNumFact));
+        return l;
+    }
+    int ligne(const QString &numero) const { return int(numeros().indexOf(numero)) + 1; }
+    QString cellule(const QString &numero, int col) const
+    {
+        return w->DBG_Liste->cellText(ligne(numero), col);
+    }
+    QString jour(int decalage) const { return forms::dateText(aujourdhui.addDays(decalage)); }
+
+    QTableView *vue() const { return w->DBG_Liste->view(); }
+    QPoint centre(int row, int col) const
+    {
+        vue()->scrollTo(vue()->model()->index(row - 1, col - 1));
+        return vue()->visualRect(vue()->model()->index(row - 1, col - 1)).center();
+    }
+    void doubleClic(int row, int col)
+    {
+        const QPoint p = centre(row, col);
+        QTest::mouseClick(vue()->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(vue()->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    void clicDroit(int row, int col)
+    {
+        const QPoint p = centre(row, col);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, vue()->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(vue()->viewport(), &e);
+        QApplication::processEvents();
+    }
+    void clicDroitEntete(int col)
+    {
+        QHeaderView *h = vue()->horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2, h->height() / 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, h->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(h->viewport(), &e);
+        QApplication::processEvents();
+    }
+    // The filter dialog of the toolbar on a column: "Différent de" the value, or cancelled.
+    void filtrer(int col, const QString &valeur, bool annuler = false)
+    {
+        w->DBG_Liste->setActiveCell(1, col);
+        w->Page_Liste.clic(1, col);
+        testsupport::whenModal<ui::FSELECT>([valeur, annuler](ui::FSELECT *d) {
+            if (annuler) {
+                d->Cmd_FinSelection->click();
+                return;
+            }
+            d->DBC3_SELECTION->setCurrentIndex(2);
+            d->CTX3_SELECTION->setText(valeur);
+            d->Cmd_GoSelection->click();
+        });
+        QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeFiltrer), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void activer()
+    {
+        QApplication::setActiveWindow(band.get());
+        QApplication::processEvents();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<VentesFamily> fam;
+    std::unique_ptr<core::MENUVSKR> band;
+    QPointer<FLSTFACT> w;
+    QDate aujourdhui;
+};
+
+TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
+{
+    facturesDeTest();
+    open();
+    EXPECT_EQ(w->windowTitle().left(43), "VOLSKAR: Liste globale des Factures Clients");
+    EXPECT_EQ(numeros(), ordre);
+    EXPECT_EQ(w->DBG_Liste->maxCols(), 29); // with the four hidden columns of the terms
+    EXPECT_EQ(w->DBG_Liste->headerText(5), "HT Produits ");
+    EXPECT_EQ(w->DBG_Liste->headerText(12), "Date Echéance");
+    EXPECT_EQ(w->DBG_Liste->headerText(19), "Objet Affaire");
+    EXPECT_EQ(w->DBG_Liste->toolTip(), "Dbl-Click pour consulter la facture");
+    for (int col : {8, 11, 13, 14, 15, 16, 17, 18, 24, 25, 26, 27, 28, 29})
+        EXPECT_TRUE(w->DBG_Liste->colHidden(col)) << col;
+    for (int col : {1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 19, 20, 21, 22, 23})
+        EXPECT_FALSE(w->DBG_Liste->colHidden(col)) << col;
+    EXPECT_EQ(w->DBG_Liste->colBackColor(7), QColor(192, 192, 192));
+    EXPECT_EQ(w->DBG_Liste->colBackColor(22), QColor(255, 255, 128));
+    EXPECT_FALSE(w->DBG_Liste->colBackColor(5).isValid());
+
+    // Carriage 100 at 20 %, fee 10 at 5.5 %: the row's VAT and total include theirs.
+    const int f1 = ligne("F90001");
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(f1, 6).toDouble(), 110);
+    EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(f1, 7).toDouble(), 1110);
+    EXPECT_NEAR(w->DBG_Liste->cellValue(f1, 9).toDouble(), 220.55, 1e-9);
+    EXPECT_EQ(cellule("F90001", 10), "1 330.55");
+    EXPECT_EQ(cellule("F90001", 11), "1 330.55");
+    // The query's own remaining amount leaves their VAT out.
+    EXPECT_EQ(cellule("F90001", 23), "1 310.00");
+    EXPECT_EQ(cellule("F90001", 12), jour(-30));
+    EXPECT_EQ(w->DBG_Liste->cellForeColor(f1, 12), QColor(255, 0, 0));
+    EXPECT_TRUE(w->DBG_Liste->cellBold(f1, 12));
+    EXPECT_FALSE(w->DBG_Liste->cellBold(f1, 11));
+    EXPECT_EQ(cellule("F90001", 19), "Fourgon isotherme");
+    // Due today: black; settled.
+    EXPECT_EQ(cellule("F90002", 12), jour(0));
+    EXPECT_EQ(w->DBG_Liste->cellForeColor(ligne("F90002"), 12), QColor(Qt::black));
+    EXPECT_FALSE(w->DBG_Liste->cellBold(ligne("F90002"), 12));
+    EXPECT_EQ(cellule("F90002", 11), "0");
+    EXPECT_EQ(cellule("F90002", 19), "Remorque standard");
+    EXPECT_EQ(cellule("F90008", 19), "SM B903");
+    EXPECT_EQ(cellule("F90005", 19), "Vente comptoir");
+    EXPECT_EQ(cellule("F90007", 19), "");
+    // Terms missing from TCDP: due on its own date.
+    EXPECT_EQ(cellule("F90005", 12), jour(-1));
+    EXPECT_EQ(cellule("F90009'", 12), "");
+    EXPECT_EQ(cellule("A90004", 11), "-120.00");
+
+    EXPECT_EQ(w->CTL_Infos->text(), "9 Facture(s)");
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), "1 400.55");
+    EXPECT_FALSE(w->Cmd_Reglement->isEnabled());
+    EXPECT_FALSE(w->Cmd_Editer_Mult->isEnabled());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+
+    // With several sites the column shows at the next activation.
+    ctx().MultiSites = true;
+    activer();
+    EXPECT_FALSE(w->DBG_Liste->colHidden(18));
+}
+
+TEST_P(Flstfact, TheLateFilterAndItsClearing)
+{
+    facturesDeTest();
+    open();
+    // A filter of the toolbar first: clearing the box drops it.
+    filtrer(1, "F90007");
+    ASSERT_EQ(numeros().size(), 8);
+    QTest::mouseClick(w->CHK_Retard, Qt::LeftButton);
+    ASSERT_TRUE(w->CHK_Retard->isChecked());
+    // Only the row due after today goes; today's, the settled and the undated stay.
+    QStringList attendu = ordre;
+    attendu.removeAll("F90003");
+    attendu.removeAll("F90007");
+    EXPECT_EQ(numeros(true), attendu);
+    // The totals follow the list's query at the next activation, not the late filter.
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    activer();
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 630.55");
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), "1 390.55");
+    EXPECT_EQ(numeros(true), attendu);
+    QTest::mouseClick(w->CHK_Retard, Qt::LeftButton);
+    ASSERT_FALSE(w->CHK_Retard->isChecked());
+    EXPECT_EQ(numeros(true), ordre);
+    EXPECT_EQ(w->DBD_FAC->recordSource(), w->Requete_Base);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+}
+
+TEST_P(Flstfact, RefreshAndRestoreOverFiveFilters)
+{
+    facturesDeTest();
+    open();
+    // Five filters, each taking one more invoice away: the fifth is not recorded.
+    for (int i = 0; i < 5; ++i)
+        filtrer(1, ordre.at(i));
+    EXPECT_EQ(w->Pile_Requetes.nombre(), 4);
+    EXPECT_EQ(numeros(), ordre.mid(5));
+    QTest::mouseClick(w->Cmd_RestaureSQL, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(numeros(), ordre.mid(3));
+    EXPECT_EQ(w->CTL_Infos->text(), "6 Facture(s)");
+    // The refresh goes back to the base query, the stack keeping its level.
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    EXPECT_EQ(numeros(), ordre);
+    EXPECT_EQ(w->Pile_Requetes.nombre(), 3);
+    EXPECT_TRUE(w->CMD_REFRESH->isEnabled());
+    // A cancelled dialog records the unchanged query; a filter by a header's right click is
+    // applied but not recorded.
+    filtrer(1, QString(), true);
+    EXPECT_EQ(w->Pile_Requetes.nombre(), 4);
+    QTest::mouseClick(w->Cmd_RestaureSQL, Qt::LeftButton);
+    EXPECT_EQ(w->Pile_Requetes.nombre(), 3);
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    testsupport::whenModal<ui::FSELECT>([](ui::FSELECT *d) {
+        d->DBC3_SELECTION->setCurrentIndex(1);
+        d->CTX3_SELECTION->setText("F90001");
+        d->Cmd_GoSelection->click();
+    });
+    clicDroitEntete(1);
+    EXPECT_EQ(numeros(), QStringList{"F90001"});
+    EXPECT_EQ(w->Pile_Requetes.nombre(), 3);
+    // Back down to the base query, and it stays there.
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(w->Cmd_RestaureSQL, Qt::LeftButton);
+    EXPECT_EQ(w->Pile_Requetes.nombre(), 0);
+    EXPECT_EQ(numeros(), ordre);
+    EXPECT_EQ(w->CTL_Infos->text(), "9 Facture(s)");
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+}
+
+TEST_P(Flstfact, TheHandOffToTheWindowThatOwnsTheRow)
+{
+    facturesDeTest();
+    QStringList ouvertures;
+    for (const char *menu : {"M_FACMAG", "M_FACGEN", "M_AVOIR"})
+        core::services().menuActions.insert(QString::fromLatin1(menu), [&ouvertures, menu] {
+            ouvertures.append(QString::fromLatin1(menu) + " " + ctx().Appel_NumFact +
+                              (ctx().Appel_Facture ? " appel" : ""));
+            ctx().Appel_Facture = false;
+        });
+    open();
+    const struct {
+        const char *numero;
+        const char *ouverture; // none: nothing opens
+    } cas[] = {
+        {"F90001", "M_FACGEN F90001 appel"}, {"F90009'", "M_FACGEN F90009' appel"},
+        {"A90004", "M_AVOIR A90004 appel"},  {"A90010", "M_AVOIR A90010 appel"},
+        {"F90002", "M_FACMAG F90002 appel"}, {"F90005", "M_FACMAG F90005 appel"},
+        {"F90008", "M_FACMAG F90008 appel"}, {"F90007", nullptr},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.numero);
+        ouvertures.clear();
+        ctx().Appel_NumFact = "avant";
+        doubleClic(ligne(c.numero), 4);
+        EXPECT_EQ(ouvertures, c.ouverture ? QStringList{c.ouverture} : QStringList());
+        if (!c.ouverture) {
+            EXPECT_EQ(ctx().Appel_NumFact, "");
+        }
+        // Enter on the active row does the same.
+        ouvertures.clear();
+        w->DBG_Liste->setActiveCell(ligne(c.numero), 4);
+        QTest::keyClick(vue(), Qt::Key_Return);
+        EXPECT_EQ(ouvertures, c.ouverture ? QStringList{c.ouverture} : QStringList());
+    }
+    // The header row opens nothing and keeps the hand-off as it was.
+    ouvertures.clear();
+    ctx().Appel_NumFact = "avant";
+    QHeaderView *h = vue()->horizontalHeader();
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {},
+                       QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+    EXPECT_EQ(ouvertures, QStringList());
+    EXPECT_EQ(ctx().Appel_NumFact, "avant");
+    // Without a product-invoice window a beep, and no hand-off left for another window.
+    core::services().menuActions.remove("M_FACMAG");
+    const int beeps = forms::beepCount();
+    doubleClic(ligne("F90002"), 1);
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_FALSE(ctx().Appel_Facture);
+    EXPECT_EQ(ouvertures, QStringList());
+}
+
+TEST_P(Flstfact, ADoubleClickOpensTheInvoiceWindowAndTheCreditNoteWindow)
+{
+    invoicing::installInvoicingServices();
+    invoicing::installAvoirServices();
+    db::Database &d = *ctx().Db_Appli;
+    // A demo invoice and a demo credit note of a custom job.
+    const auto premier = [&d](const char *signe) {
+        auto rs =
+            d.openRecordset(QStringLiteral("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_TypAff = 'SPE' AND "
+                                           "TFAC_MtHT %1 0 AND TFAC_NumAff IN (SELECT TAFF_Numaff FROM TAFF) "
+                                           "AND TFAC_NumAff NOT IN (SELECT TAFS_NUMAFF FROM TAFS) AND "
+                                           "UPPER(SUBSTR(TFAC_NumFact, 1, 3)) <> 'PF-' ORDER BY TFAC_NumFact")
+                                .arg(QLatin1String(signe)),
+                            {}, db::OpenMode::ReadOnly);
+        return rs->eof() ? QString() : rs->value(0).toString();
+    };
+    const QString facture = premier(">"), avoir = premier("<");
+    ASSERT_FALSE(facture.isEmpty());
+    ASSERT_FALSE(avoir.isEmpty());
+    open();
+    doubleClic(ligne(facture), 1);
+    invoicing::FFACGEN *ffacgen = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<invoicing::FFACGEN *>(t); f && f->isVisible())
+            ffacgen = f;
+    ASSERT_TRUE(ffacgen);
+    QApplication::setActiveWindow(ffacgen);
+    QApplication::processEvents();
+    EXPECT_EQ(ffacgen->DBD_FAC->value("TFAC_NumFact").toString(), facture);
+    EXPECT_FALSE(ctx().Appel_Facture);
+    EXPECT_EQ(ctx().Appel_NumFact, "");
+
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    doubleClic(ligne(avoir), 1);
+    invoicing::FAVOIR *favoir = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<invoicing::FAVOIR *>(t); f && f->isVisible())
+            favoir = f;
+    ASSERT_TRUE(favoir);
+    QApplication::setActiveWindow(favoir);
+    QApplication::processEvents();
+    EXPECT_EQ(favoir->DBD_FAC->value("TFAC_NumFact").toString(), avoir);
+    EXPECT_FALSE(ctx().Appel_Facture);
+}
+
+TEST_P(Flstfact, TheSimpleSearch)
+{
+    facturesDeTest();
+    open();
+    const struct {
+        const char *nom;
+        int depuis; // the row clicked
+        QString valeur;
+        const char *trouvee; // the row selected
+    } cas[] = {
+        {"whole text first", 1, "CDE-7", "F90003"},
+        {"letter case ignored", 1, "cde-77", "F90001"},
+        {"then the beginning", 1, "CDE-", "F90005"},
+        {"only after the clicked row", ligne("F90005"), "CDE-12", "F90002"},
+        {"none: the clicked row", ligne("F90003"), "XYZ", "F90003"},
+    };
+    QString precedente;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        forms::testing::reset();
+        forms::testing::queueInput(c.valeur);
+        clicDroit(c.depuis, R::ColCdeClient);
+        const QStringList m = forms::testing::shownMessages();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(m.front().contains("Recherche simplifiée à partir de la ligne courante"))
+            << m.front().toStdString();
+        EXPECT_TRUE(m.front().contains("Valeur recherchée :"));
+        EXPECT_EQ(w->Derniere_Recherche, c.valeur);
+        EXPECT_EQ(w->DBG_Liste->activeRow(), ligne(c.trouvee));
+        const QModelIndexList choisies = vue()->selectionModel()->selectedRows();
+        ASSERT_EQ(choisies.size(), 1);
+        EXPECT_EQ(choisies.front().row(), ligne(c.trouvee) - 1);
+    }
+    // An empty answer searches nothing; a right click elsewhere is the list tools' search.
+    forms::testing::queueInput(QString());
+    const int avant = w->DBG_Liste->activeRow();
+    clicDroit(1, R::ColHTProduits);
+    EXPECT_EQ(w->DBG_Liste->activeRow(), 1);
+    EXPECT_EQ(w->Derniere_Recherche, "");
+    (void)avant;
+}
+
+TEST_P(Flstfact, PrintAndExportOfTheList)
+{
+    facturesDeTest();
+    open();
+    // The export, confirmed, then not opened: the workbook named after the list's tooltip holds the
+    // columns shown, computed cells included.
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::No);
+    QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeExporter), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(forms::testing::shownMessages().contains("Désirez-vous ouvrir ce fichier ???"));
+    const QString xlsx = ctx().Rep_Courant + "Dbl-Click pour consulter la facture.xlsx";
+    ASSERT_TRUE(QFileInfo(xlsx).isFile()) << xlsx.toStdString();
+    const excel::Workbook classeur = excel::Workbook::open(xlsx);
+    const excel::Sheet feuille = classeur.sheet(1);
+    QStringList entetes;
+    for (int col = 1; col <= feuille.usedRange()->last.column; ++col)
+        entetes.append(feuille.cell(1, col).toString());
+    EXPECT_EQ(entetes, QStringList({"N° fact.", "Date", "N° aff.", "Client", "HT Produits ", "HT frais",
+                                    "Total HT", "Total TVA", "Mt TTC", "Date Echéance", "Objet Affaire",
+                                    "N° Cde client", "Acpte", "Réglé", "Reste dû"}));
+    EXPECT_EQ(feuille.usedRange()->last.row, 10);
+    int vues = 0;
+    for (int row = 2; row <= 10; ++row)
+        if (feuille.cell(row, 1).toString() == "F90001") {
+            ++vues;
+            EXPECT_EQ(feuille.cell(row, 9), excel::CellValue::number(1330.55));
+            EXPECT_EQ(feuille.cell(row, 11), excel::CellValue::text("Fourgon isotherme"));
+        }
+    EXPECT_EQ(vues, 1);
+    EXPECT_EQ(QApplication::focusWidget(), vue());
+    // The print, to a file.
+    const QString pdf = fam->root() + "liste.pdf";
+    ui::setFichierImpressionListe(pdf);
+    forms::testing::reset();
+    QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeImprimer), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+    EXPECT_EQ(numeros(), ordre);
+}
+
+TEST_P(Flstfact, AnEmptyList)
+{
+    ctx().Db_Appli->execute("DELETE FROM TFAC");
+    open();
+    EXPECT_EQ(w->DBG_Liste->maxRows(), 0);
+    EXPECT_EQ(w->CTL_Infos->text(), "0 Facture(s)");
+    EXPECT_EQ(w->CTX_CumDu->text(), "0");
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), "0");
+    const QString source = w->DBD_FAC->recordSource();
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    EXPECT_TRUE(w->CMD_REFRESH->isEnabled());
+    for (int outil : {ui::OpListeImprimer, ui::OpListeExporter}) {
+        QTest::mouseClick(w->Cmd_ToolBar(outil), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), vue());
+    }
+    EXPECT_EQ(w->DBD_FAC->recordSource(), source);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+    // The late filter on an empty list.
+    QTest::mouseClick(w->CHK_Retard, Qt::LeftButton);
+    QTest::mouseClick(w->CHK_Retard, Qt::LeftButton);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+}
+
+TEST_P(Flstfact, AReadOnlyProfileListsAndWritesNothing)
+{
+    facturesDeTest();
+    band->menuItem("M_LSTFACT")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    const QStringList avant = fam->etat(2, {"TFAC"});
+    open();
+    EXPECT_EQ(w->Niveau_Acces, 1);
+    EXPECT_EQ(numeros(), ordre);
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    EXPECT_TRUE(w->CTX_CumDu->isReadOnly());
+    EXPECT_FALSE(w->Cmd_Reglement->isEnabled());
+    QTest::mouseClick(w->CHK_Retard, Qt::LeftButton);
+    QTest::mouseClick(w->CHK_Retard, Qt::LeftButton);
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    EXPECT_EQ(fam->etat(2, {"TFAC"}), avant);
+}
+
+TEST_P(Flstfact, OpensOnceFromTheBandAndQuits)
+{
+    receivables::installReceivablesServices();
+    ASSERT_TRUE(core::services().menuActions.contains("M_LSTFACT"));
+    const auto ouvertes = [] {
+        QList<FLSTFACT *> l;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<FLSTFACT *>(t); f && f->isVisible())
+                l.append(f);
+        return l;
+    };
+    core::services().menuActions.value("M_LSTFACT")();
+    core::services().menuActions.value("M_LSTFACT")();
+    ASSERT_EQ(ouvertes().size(), 1);
+    FLSTFACT *f = ouvertes().front();
+    // The demo's invoices, with their totals, and no message.
+    EXPECT_GT(f->DBG_Liste->maxRows(), 0);
+    EXPECT_TRUE(f->CTL_Infos->text().endsWith(" Facture(s)"));
+    EXPECT_NE(f->CTX_CumDu->text(), "");
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+    QPointer<FLSTFACT> garde(f);
+    QTest::mouseClick(f->Cmd_Quitter, Qt::LeftButton);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ouvertes().isEmpty());
+    EXPECT_TRUE(garde.isNull());
+}
+
+INSTANTIER_MOTEURS(Flstfact);
+
+} // namespace
