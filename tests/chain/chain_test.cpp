@@ -12,7 +12,12 @@
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/reglages.h"
+#include "core/routing.h"
 #include "customers/fclivsk.h"
+#include "db/recordset.h"
+#include "forms/datagrid.h"
+#include "jobs/devispanneau.h"
+#include "jobs/faff.h"
 #include "desktop/runlog.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -23,10 +28,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -212,6 +220,28 @@ protected:
         return QString::number(m_family->scalar(module, sql, params).toDouble(), 'f', 2);
     }
 
+    // Rows as "v1 v2|v1 v2", numbers without their trailing zeros.
+    QString lignes(int module, const QString &sql, const QVariantList &params = {}) const
+    {
+        auto base = m_family->module(module);
+        auto rs = base->openRecordset(sql, params);
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList v;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant x = rs->value(i);
+                v.append(x.typeId() == QMetaType::Double ? QString::number(x.toDouble()) : x.toString());
+            }
+            rows.append(v.join(' '));
+        }
+        return rows.join('|');
+    }
+    // The letter of the run's year in TSEQ.
+    static QString lettreAnnee()
+    {
+        return QString(QChar(u'A' + (QDate::currentDate().year() - 2024 + 26 * 4) % 26));
+    }
+
     // The figures of the chain, in the order of its steps.
     std::vector<Chiffre> table();
     void verifier(int etape)
@@ -224,9 +254,12 @@ protected:
     }
 
     void etapeClient();
+    void devisExterne();
+    void etapeAffaire();
 
     std::unique_ptr<chain::ChainFamily> m_family;
     std::unique_ptr<core::MENUVSKR> m_band;
+    QString m_numAff; // the job's number, as its save gave it
 };
 
 std::vector<Chain::Chiffre> Chain::table()
@@ -247,6 +280,41 @@ std::vector<Chain::Chiffre> Chain::table()
              return QString::number(
                  m_family->scalar(2, "SELECT TCLI_Valide FROM TCLI WHERE TCLI_Code = ?", {kClient}).toBool());
          }},
+        {2, "the job's number", lettreAnnee() + "0001",
+         "the year's letter of TSEQ, then its custom-job counter 1 on four digits",
+         [this] { return m_numAff; }},
+        {2, "the year's custom-job counter", "2", "1 taken by the job, + 1",
+         [this] {
+             return lu(2, "SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?",
+                       {QString::number(QDate::currentDate().year())});
+         }},
+        {2, "jobs", "1", "one saved by FAFF", [this] { return lu(2, "SELECT COUNT(*) FROM TAFF"); }},
+        {2, "the job's quote", "0100001_02", "company 01, folder 00001, version 02",
+         [this] { return lu(2, "SELECT TAFF_NumDev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the job's customer and payment terms", "TRANSOUEST 30N", "the customer's own terms",
+         [this] {
+             return lu(2, "SELECT TAFF_CodCli || ' ' || TAFF_CondPaie FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff});
+         }},
+        {2, "the job's amount", "19500.00", "TDEV_MONTANT of quote 0100001_02",
+         [this] { return montant(2, "SELECT TAFF_MONTANT FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the quote's stock supplies", "1800.00", "PANNEAU 4 × 500,00 × (1 − 10 %) = 1 800,00",
+         [this] { return montant(2, "SELECT TAFF_MtDevMAG FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the quote's bought supplies", "9000.00",
+         "ACHAT-1 (1 + 2) × 2 000,00 + HAYON 1 × 3 000,00 = 9 000,00",
+         [this] { return montant(2, "SELECT TAFF_MtDevFOU FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the quote's labour", "800.00", "TOL 10 h × 50,00 + PEI 5 h × 60,00 = 800,00",
+         [this] { return montant(2, "SELECT TAFF_MtDevMO FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the job's forecast time", "10", "TOL 10 h; PEI subcontracted counts 0 h",
+         [this] { return lu(2, "SELECT TAFF_TmpsPrev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the bill of materials", "PANNEAU S 4 20|ACHAT-1 A 3 5.5|HAYON A 1 20",
+         "the panel under the case; the cold unit's two lines 1 + 2 = 3 at their 5,5 %; the lines "
+         "without a rate at the parameters' code 1, 20 %",
+         [this] { return lignes(2, "SELECT TNOM_CodArt, TNOM_TypArt, TNOM_Qte, TNOM_TauxTVA FROM TNOM WHERE "
+                                   "TNOM_NumAff = ? ORDER BY TNOM_NUMORD", {m_numAff}); }},
+        {2, "the routing", "TOL 10 400|PEI 0 225",
+         "TOL 10 h × 40,00 = 400,00; PEI subcontracted to PEINT: 0 h, 5 × 45,00 = 225,00",
+         [this] { return lignes(2, "SELECT TGAM_CodSec, TGAM_QteH, TGAM_Prix FROM TAFFGAM WHERE TGAM_NUMAFF = ? "
+                                   "ORDER BY TGAM_NumTab, TGAM_Id", {m_numAff}); }},
     };
 }
 
@@ -285,6 +353,60 @@ void Chain::etapeClient()
     verifier(1);
 }
 
+// The quote as the quotes module leaves it: its file and version for the customer, and its
+// document, the project's sample quote, where the program looks for it. The articles, links and
+// operations its lines name are the stock's and the workshop's own.
+void Chain::devisExterne()
+{
+    m_family->exec(4,
+                   "INSERT INTO TDOS (TDOS_NumDos, TDOS_Soc, TDOS_NumDoss, TDOS_Client, TDOS_RESUME, TDOS_TYPE, "
+                   "TDOS_CAL, TDOS_IMMAT, TDOS_NATVEH, TDOS_CONTACT) VALUES ('0100001', '01', 1, ?, ?, 'FAB', "
+                   "'JD', 'GH-456-JK', 'Porteur 19 t', 'M. Kerbrat')",
+                   {kClient, "Caisse frigorifique sur porteur 19 t"});
+    m_family->exec(4,
+                   "INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_DATE, TDEV_MONTANT, TDEV_TEMPS) "
+                   "VALUES ('01', 1, 2, ?, 19500, 28)",
+                   {chain::jourDuMois(2)});
+    // Beside a quotes database that is a file; with the program's files for one on the server.
+    const QString dossier = m_family->isPg() ? core::Rep_Fichiers_Appli() : m_family->data();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_TEMPLATES_DIR "/devis/00001_02.01"), dossier + "00001_02.01"));
+    m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PMP, "
+                      "TARTI_COEFFRG, TARTI_UNST_LIB) VALUES ('CAISSE', 'Caisse isotherme', 'F', 'STD', 6500, 10, 'U')");
+    m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, TARTI_COEFFRG, "
+                      "TARTI_UNST_LIB, TARTI_QTEDISP) VALUES ('PANNEAU', 'Panneau sandwich 80 mm', 'A', 310, 10, 'U', 20)");
+}
+
+// The custom job from the quote: the window from M_SAIAFF, a new job for the customer, the quote
+// chosen in its panel, the save numbering the job and moving the quote in.
+void Chain::etapeAffaire()
+{
+    devisExterne();
+    auto *w = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(w);
+    presser(w->Cmd_ADD);
+    ASSERT_TRUE(w->Mode_Ajout);
+    taper(w->CTX_TAFF_CodCli, kClient);
+    QTest::keyClick(w->CTX_TAFF_CodCli, Qt::Key_Return);
+    EXPECT_EQ(w->CTX_RSClient->text(), "Transports de l'Ouest");
+    presser(w->Cmd_Devis);
+    jobs::FRM_DEVIS *p = jobs::FRM_DEVIS::of(w);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->isVisible());
+    ASSERT_EQ(p->DBG_DEVIS->maxRows(), 1);
+    p->DBG_DEVIS->setActiveCell(1, 1);
+    forms::testing::queueAnswer(QMessageBox::No); // "Importer des options du devis?"
+    QTest::keyClick(p->DBG_DEVIS->view(), Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{"Importer des options du devis?"});
+    EXPECT_EQ(w->CTX_AFF_NUMDEV->text(), "0100001_02");
+    taper(w->CTX_AFF_LieuN, "Lorient");
+    taper(w->CTX_AFF_DatLivrSouh, chain::jourDuMois(28).toString("dd/MM/yyyy"));
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    m_numAff = w->CTX_AFF_Numaff->text();
+    fermerFenetres();
+    verifier(2);
+}
+
 void Chain::parcourir(db::Engine engine)
 {
     REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
@@ -295,6 +417,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeClient();
+    if (HasFatalFailure())
+        return;
+    etapeAffaire();
 }
 
 TEST_F(Chain, SQLite)

@@ -73,7 +73,7 @@ void programme(db::Database &d)
         years.append(QDate::currentDate().year());
     for (int year : years)
         d.execute("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffFAB, TSEQ_NumCourAffSTD) "
-                  "VALUES (?, ?, 0, 5000)",
+                  "VALUES (?, ?, 1, 5000)",
                   {QString::number(year), QString(QChar(u'A' + (year - 2024 + 26 * 4) % 26))});
     core::Creer_Administrateur(d, kProfil, *core::Code_Mdp(kMotDePasse));
 }
