@@ -13,8 +13,10 @@
 #include "core/menuvskr.h"
 #include "core/reglages.h"
 #include "core/routing.h"
+#include "bom/faffnom.h"
 #include "customers/fclivsk.h"
 #include "db/recordset.h"
+#include "forms/boundgrid.h"
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
 #include "jobs/faff.h"
@@ -256,10 +258,13 @@ protected:
     void etapeClient();
     void devisExterne();
     void etapeAffaire();
+    void etapeNomenclature();
 
     std::unique_ptr<chain::ChainFamily> m_family;
     std::unique_ptr<core::MENUVSKR> m_band;
     QString m_numAff; // the job's number, as its save gave it
+    // The job's first supplier order.
+    QString numCmde() const { return m_numAff + QStringLiteral("-0001"); }
 };
 
 std::vector<Chain::Chiffre> Chain::table()
@@ -315,6 +320,35 @@ std::vector<Chain::Chiffre> Chain::table()
          "TOL 10 h × 40,00 = 400,00; PEI subcontracted to PEINT: 0 h, 5 × 45,00 = 225,00",
          [this] { return lignes(2, "SELECT TGAM_CodSec, TGAM_QteH, TGAM_Prix FROM TAFFGAM WHERE TGAM_NUMAFF = ? "
                                    "ORDER BY TGAM_NumTab, TGAM_Id", {m_numAff}); }},
+        {31, "stock reserved", "PANNEAU 4|TOLE-ALU2 6",
+         "the quote's 4 panels and the 6 sheets typed, each for the job's one unit",
+         [this] { return lignes(1, "SELECT TARTI_CODART, TARTI_QTERES FROM TARTI WHERE TARTI_QTERES <> 0 "
+                                   "ORDER BY TARTI_CODART"); }},
+        {31, "lines reserved", "PANNEAU R|TOLE-ALU2 R", "both stock lines marked R",
+         [this] { return lignes(2, "SELECT TNOM_CodArt, TNOM_Destocke FROM TNOM WHERE TNOM_NumAff = ? AND "
+                                   "TNOM_TypArt = 'S' ORDER BY TNOM_CodArt", {m_numAff}); }},
+        {32, "the stock exits", "PANNEAU 4 341|TOLE-ALU2 6 48.875",
+         "one exit per stock line at its cost with the article's overhead: PANNEAU 310,00 × (1 + 10 %) = "
+         "341,00; TOLE-ALU2 42,50 × (1 + 15 %) = 48,875",
+         [this] { return lignes(1, "SELECT TMVTS_CODART, TMVTS_QTE, TMVTS_PU FROM TMVTS WHERE TMVTS_CODMVT = 'S' "
+                                   "AND TMVTS_IMP1 = ? ORDER BY TMVTS_CODART", {m_numAff}); }},
+        {32, "the stock left", "CAISSE 0 0|PANNEAU 16 0|TOLE-ALU2 114 0",
+         "PANNEAU 20 − 4 = 16; TOLE-ALU2 120 − 6 = 114; the reservations released",
+         [this] { return lignes(1, "SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI ORDER BY "
+                                   "TARTI_CODART"); }},
+        {32, "lines issued", "PANNEAU S|TOLE-ALU2 S", "both stock lines marked S",
+         [this] { return lignes(2, "SELECT TNOM_CodArt, TNOM_Destocke FROM TNOM WHERE TNOM_NumAff = ? AND "
+                                   "TNOM_TypArt = 'S' ORDER BY TNOM_CodArt", {m_numAff}); }},
+        {33, "the supplier order", "FRIG",
+         "one order for the only bought line with a supplier (the tail lift has none)",
+         [this] { return lignes(5, "SELECT TCMD_CodFourn FROM TCMD WHERE TCMD_NumAff = ?", {m_numAff}); }},
+        {33, "its line", "ACHAT-1 3 1500", "the cold unit: 1 + 2 = 3 at 1 500,00",
+         [this] { return lignes(5, "SELECT TCMD_DETAIL_RefFourn, TCMD_DETAIL_Qte, TCMD_DETAIL_PrixUnit FROM TCMD_DETAIL "
+                                   "WHERE TCMD_DETAIL_NUMCMDE = ?", {numCmde()}); }},
+        {33, "the order counter of the job's year", "2", "1 taken, + 1",
+         [this] {
+             return lu(5, "SELECT TSEQ_NumCourCmde FROM TSEQ WHERE TSEQ_LettreAnnee = ?", {lettreAnnee()});
+         }},
     };
 }
 
@@ -407,6 +441,55 @@ void Chain::etapeAffaire()
     verifier(2);
 }
 
+// The bill of materials and the stock: the job window from M_SAIAFF (the job its last save
+// showed), its bill of materials from "Détail pièces", a stock line typed and saved, every line
+// reserved and issued, the supplier order made from the bought lines; then the reception of part
+// of that order, written as the purchasing module writes it.
+void Chain::etapeNomenclature()
+{
+    m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, TARTI_COEFFRG, "
+                      "TARTI_UNST_LIB, TARTI_QTEDISP) VALUES ('TOLE-ALU2', 'Tôle aluminium 2 mm', 'M', 42.5, 15, "
+                      "'U', 120)");
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    // The record page, where the job's buttons are.
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->Cmd_DetPiece);
+    auto *w = attendre<bom::FAFFNOM>("FAFFNOM");
+    ASSERT_TRUE(w);
+    forms::BoundGrid *g = w->DBG_NOM;
+    ASSERT_TRUE(QTest::qWaitFor([g] { return g->maxRows() > 0; }, 2000)) << "the bill of materials shows no line";
+    const int r = g->maxRows();
+    ASSERT_TRUE(g->typeCellText(r, bom::COL_TYPE, "S")) << messages().join('/').toStdString();
+    ASSERT_TRUE(g->typeCellText(r, bom::COL_CODE, "TOLE-ALU2"));
+    ASSERT_TRUE(g->typeCellText(r, bom::COL_QTE, "6"));
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->Cmd_Reserver);
+    EXPECT_EQ(messages(), QStringList{"Confirmer la réservation de tous les articles non encore réservés."});
+    verifier(31);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->Cmd_Stock(0));
+    messages();
+    verifier(32);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->CMD_CdeFourn);
+    const QStringList commandes = messages();
+    ASSERT_EQ(commandes.size(), 2) << commandes.join('\n').toStdString();
+    EXPECT_EQ(commandes.at(0), "Confirmer la génération des commandes fournisseur.");
+    EXPECT_EQ(commandes.at(1), "1 commande a été générée:\n " + m_numAff + "-0001 - FRIG\n");
+    fermerFenetres();
+    verifier(33);
+    // Two of the three cold units delivered, on the 6th.
+    m_family->exec(5, "INSERT INTO TCMD_DETAIL_BL (TCMD_DETAIL_BL_NumCmde, TCMD_DETAIL_BL_RefFourn, "
+                      "TCMD_DETAIL_BL_NumBL, TCMD_DETAIL_BL_Date, TCMD_DETAIL_BL_Qte) VALUES (?, 'ACHAT-1', 'BL-881', ?, 2)",
+                   {numCmde(), chain::jourDuMois(6)});
+    m_family->exec(5, "UPDATE TCMD_DETAIL SET TCMD_DETAIL_QteLivr = 2 WHERE TCMD_DETAIL_NUMCMDE = ?", {numCmde()});
+}
+
 void Chain::parcourir(db::Engine engine)
 {
     REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
@@ -420,6 +503,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeAffaire();
+    if (HasFatalFailure())
+        return;
+    etapeNomenclature();
 }
 
 TEST_F(Chain, SQLite)

@@ -93,6 +93,26 @@ void stock(db::Database &d)
     d.execute("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)", {false, false});
 }
 
+// Purchasing: its parameters, VAT codes, the delivery address of the orders, the cold-unit
+// supplier and the yearly order counters.
+void achats(db::Database &d)
+{
+    d.execute("INSERT INTO TPAR (TPAR_Cle, TPAR_TarAAuto, TPAR_IMPUTFOU, TPAR_CODTVA) VALUES (1, ?, '401000', '1')",
+              {false});
+    rows(d, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES (?, ?)", {{"1", 20.0}, {"2", 5.5}, {"3", 10.0}});
+    d.execute("INSERT INTO TLIV (TLIV_Num, TLIV_AdrLivr1, TLIV_CodPLivr, TLIV_VilleLivr) VALUES "
+              "(1, '12 rue des Forges', '35000', 'Rennes')");
+    d.execute("INSERT INTO TFOU (TFOU_CodFourn, TFOU_RSFourn, TFOU_CmdeVille, TFOU_ModRegl, TFOU_CONDREGL, "
+              "TFOU_Valide) VALUES ('FRIG', 'Froid Industriel', 'Nantes', 'VIR', '30N', ?)",
+              {true});
+    QList<int> years{jourDuMois(1).year()};
+    if (!years.contains(QDate::currentDate().year()))
+        years.append(QDate::currentDate().year());
+    for (int year : years)
+        d.execute("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourCmde) VALUES (?, ?, 1)",
+                  {QString::number(year), QString(QChar(u'A' + (year - 2024 + 26 * 4) % 26))});
+}
+
 void copyFiles(const QString &from, const QStringList &filters, const QString &to)
 {
     QDir().mkpath(to);
@@ -133,6 +153,8 @@ ChainFamily::ChainFamily(db::Engine engine)
                 planning(*d);
             if (m.base == schema::Base::Stock)
                 stock(*d);
+            if (m.base == schema::Base::Achats)
+                achats(*d);
             t.commit();
             routing->execute("INSERT INTO TPATH (TPATH_Code, TPATH_NOMMDB, TPATH_path, TPATH_PROD) "
                              "VALUES (?, ?, ?, ?)",
