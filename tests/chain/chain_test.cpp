@@ -19,6 +19,9 @@
 #include "forms/boundgrid.h"
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
+#include "routing/faffgam.h"
+#include "routing/gamme.h"
+#include "routing/planification.h"
 #include "jobs/faff.h"
 #include "desktop/runlog.h"
 #include "forms/boundwidgets.h"
@@ -37,6 +40,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -259,6 +263,7 @@ protected:
     void devisExterne();
     void etapeAffaire();
     void etapeNomenclature();
+    void etapeGamme();
 
     std::unique_ptr<chain::ChainFamily> m_family;
     std::unique_ptr<core::MENUVSKR> m_band;
@@ -349,6 +354,19 @@ std::vector<Chain::Chiffre> Chain::table()
          [this] {
              return lu(5, "SELECT TSEQ_NumCourCmde FROM TSEQ WHERE TSEQ_LettreAnnee = ?", {lettreAnnee()});
          }},
+        {41, "the routing saved", "TOL 10 400|PEI 0 225|MON 6 |TOL 3 |PEI 2 ",
+         "the quote's two lines; POSE-FROID for 1 unit: MON 2 + 4 × 1 = 6 h, TOL 1 + 2 × 1 = 3 h; PEI 2 h typed",
+         [this] { return lignes(2, "SELECT TGAM_CodSec, TGAM_QteH, TGAM_Prix FROM TAFFGAM WHERE TGAM_NUMAFF = ? "
+                                   "ORDER BY TGAM_Id", {m_numAff}); }},
+        {42, "the job's forecast time", "21", "10 + 0 + 6 + 3 + 2 = 21 h (the subcontracted painting counts 0 h)",
+         [this] { return lu(2, "SELECT TAFF_TmpsPrev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {42, "the planned hours by section", "MON 6|PEI 2|TOL 13", "MON 6; PEI 2; TOL 10 + 3 = 13",
+         [this] { return lignes(3, "SELECT THEU_CODSEC, SUM(THEU_NbrHPlan) FROM THEU WHERE THEU_NumAff = ? "
+                                   "GROUP BY THEU_CODSEC ORDER BY THEU_CODSEC", {m_numAff}); }},
+        {42, "the planned hours by day", "7|7|7",
+         "21 h from the first of the five days chosen, 7 h a working day: 7 + 7 + 7 = 21",
+         [this] { return lignes(3, "SELECT SUM(THEU_NbrHPlan) FROM THEU WHERE THEU_NumAff = ? GROUP BY THEU_DATE "
+                                   "ORDER BY THEU_DATE", {m_numAff}); }},
     };
 }
 
@@ -490,6 +508,72 @@ void Chain::etapeNomenclature()
     m_family->exec(5, "UPDATE TCMD_DETAIL SET TCMD_DETAIL_QteLivr = 2 WHERE TCMD_DETAIL_NUMCMDE = ?", {numCmde()});
 }
 
+// A row header of a grid clicked with the mouse, brought into view first.
+static void cliquerEntete(forms::SpreadGrid *g, int row)
+{
+    QTableView *view = g->view();
+    view->scrollTo(view->model()->index(row - 1, 0));
+    QHeaderView *rows = view->verticalHeader();
+    const QPoint at(rows->width() / 2, rows->sectionViewportPosition(row - 1) + rows->sectionSize(row - 1) / 2);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The routing and its planning: the job window from M_SAIAFF, its routing from "Détail MO", the
+// standard routing POSE-FROID imported, a line typed, the save writing the forecast time; the
+// planning from the first working day to the fifth, spread and recorded; then the hours worked,
+// on the job and on its unit 01, written as the time-recording module writes them.
+void Chain::etapeGamme()
+{
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->Cmd_DetMDO);
+    auto *w = attendre<routing::FAFFGAM>("FAFFGAM");
+    ASSERT_TRUE(w);
+    forms::BoundGrid *g = w->DBG_GAM;
+    ASSERT_TRUE(QTest::qWaitFor([g] { return g->maxRows() > 0; }, 2000)) << "the routing shows no line";
+    presser(w->Cmd_Import);
+    taper(w->CTX_CODARTF, "POSE-FROID");
+    taper(w->CTX_QTEF, "1");
+    presser(w->Cmd_OKImport);
+    EXPECT_EQ(messages(), QStringList());
+    const int r = g->maxRows();
+    ASSERT_TRUE(g->typeCellText(r, routing::COL_SECTION, "PEI")) << messages().join('/').toStdString();
+    ASSERT_TRUE(g->typeCellText(r, routing::COL_LIBELLE, "Retouches peinture"));
+    ASSERT_TRUE(g->typeCellText(r, routing::COL_HEURES, "2"));
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    verifier(41);
+    presser(w->Cmd_Planifier);
+    EXPECT_EQ(messages(), QStringList());
+    ASSERT_TRUE(w->FRM_Planif->isVisible());
+    const int sections = 3; // one row per section and day
+    cliquerEntete(w->DBG_Planif, 1);
+    cliquerEntete(w->DBG_Planif, 4 * sections + 1);
+    presser(w->Cmd_LancerPlanif);
+    presser(w->Cmd_OKPlanif);
+    EXPECT_EQ(messages(), QStringList());
+    // The forecast time the routing wrote in the job window is saved with the job.
+    w->close();
+    forms::testing::queueAnswer(QMessageBox::No); // "Voulez-vous actualiser le fichier des véhicules"
+    presser(job->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList{"Voulez-vous actualiser le fichier des véhicules"});
+    fermerFenetres();
+    verifier(42);
+    // The hours worked: the job's tinsmiths, and the fitting booked on the unit 01.
+    const struct {
+        const char *imput, *section;
+        int jour;
+        double heures;
+    } heures[] = {{"", "TOL", 9, 8}, {"", "TOL", 10, 4}, {"-01", "MON", 12, 5}, {"", "PEI", 13, 2.5}};
+    for (const auto &h : heures)
+        m_family->exec(3, "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES (?, 'FAB', ?, ?, ?)",
+                       {chain::jourDuMois(h.jour), QString(m_numAff + QString::fromLatin1(h.imput)),
+                        QString::fromLatin1(h.section), h.heures});
+}
+
 void Chain::parcourir(db::Engine engine)
 {
     REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
@@ -506,6 +590,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeNomenclature();
+    if (HasFatalFailure())
+        return;
+    etapeGamme();
 }
 
 TEST_F(Chain, SQLite)

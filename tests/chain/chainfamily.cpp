@@ -81,8 +81,14 @@ void programme(db::Database &d)
 // The workshop: its sections with their hourly cost and the calendar of its week.
 void planning(db::Database &d)
 {
-    rows(d, "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient) VALUES (?, ?, ?)",
-         {{"TOL", "Tôlerie", 48.0}, {"MON", "Montage", 45.0}, {"PEI", "Peinture", 52.0}});
+    rows(d, "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient, TSEC_CoutHVente) VALUES (?, ?, ?, ?)",
+         {{"TOL", "Tôlerie", 48.0, 65.0}, {"MON", "Montage", 45.0, 60.0}, {"PEI", "Peinture", 52.0, 70.0}});
+    // The standard routing of a cold unit's fitting, for any job.
+    rows(d,
+         "INSERT INTO TGAM (TGAM_Codart, TGAM_Ordre, TGAM_NumOpe, TGAM_CodSec, TGAM_Libope, TGAM_TmpPrep, "
+         "TGAM_TmpPie) VALUES (?, ?, ?, ?, ?, ?, ?)",
+         {{"POSE-FROID", 1, 1, "MON", "Pose du groupe froid", 2.0, 4.0},
+          {"POSE-FROID", 2, 2, "TOL", "Habillage du groupe", 1.0, 2.0}});
     d.execute("INSERT INTO TPAR (TPAR_TxActiv_DIM, TPAR_TxActiv_LUN, TPAR_TxActiv_MAR, TPAR_TxActiv_MER, "
               "TPAR_TxActiv_JEU, TPAR_TxActiv_VEN, TPAR_TxActiv_SAM) VALUES (0, 1, 1, 1, 1, 1, 0)");
 }
