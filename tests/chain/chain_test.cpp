@@ -20,6 +20,8 @@
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
 #include "routing/faffgam.h"
+#include "routing/fdepense.h"
+#include "office/f_rpt.h"
 #include "routing/gamme.h"
 #include "routing/planification.h"
 #include "jobs/faff.h"
@@ -41,6 +43,9 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QHeaderView>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -110,6 +115,8 @@ protected:
         qputenv("VOLSKAR_PROFIL", chain::kProfil.toUtf8());
         qputenv("VOLSKAR_MDP", chain::kMotDePasse.toUtf8());
         app::installServices();
+        // The dialogs of the toolkit, not a desktop's own, so that the chain can answer them.
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         m_band = std::make_unique<core::MENUVSKR>();
         ASSERT_TRUE(m_band->load()) << journal().toStdString();
         m_band->show();
@@ -242,6 +249,20 @@ protected:
         }
         return rows.join('|');
     }
+    // The lines of a text that begin with one of `debuts`, their spaces run together.
+    static QString lignesDuTexte(const QString &texte, const QStringList &debuts)
+    {
+        QStringList rows;
+        for (QString l : texte.split('\n')) {
+            l = l.simplified();
+            for (const QString &d : debuts)
+                if (l.startsWith(d)) {
+                    rows.append(l);
+                    break;
+                }
+        }
+        return rows.join('|');
+    }
     // The letter of the run's year in TSEQ.
     static QString lettreAnnee()
     {
@@ -264,10 +285,16 @@ protected:
     void etapeAffaire();
     void etapeNomenclature();
     void etapeGamme();
+    void etapeDepenses();
+    // The PDF of the report window coming up: its PDF action, the file chosen in its dialog.
+    QString pdfDuRapport(const QString &nom);
+    static QString texteDuPdf(const QString &pdf);
+    QString m_texteDepenses; // the expenses print, as pdftotext reads it
 
     std::unique_ptr<chain::ChainFamily> m_family;
     std::unique_ptr<core::MENUVSKR> m_band;
     QString m_numAff; // the job's number, as its save gave it
+    QStringList m_ecran; // the figures a window showed, as its step reads them
     // The job's first supplier order.
     QString numCmde() const { return m_numAff + QStringLiteral("-0001"); }
 };
@@ -367,6 +394,21 @@ std::vector<Chain::Chiffre> Chain::table()
          "21 h from the first of the five days chosen, 7 h a working day: 7 + 7 + 7 = 21",
          [this] { return lignes(3, "SELECT SUM(THEU_NbrHPlan) FROM THEU WHERE THEU_NumAff = ? GROUP BY THEU_DATE "
                                    "ORDER BY THEU_DATE", {m_numAff}); }},
+        {51, "the expenses on screen: stock, supplies, labour, hours, total",
+         "1657,25|4500,00|931,00|19,50|7088,25",
+         "stock 4 × 341,00 + 6 × 48,875 = 1 657,25; supplies ordered 3 × 1 500,00 = 4 500,00; labour "
+         "(8 + 4) h × 48,00 + 5 h × 45,00 (on the unit 01) + 2,5 h × 52,00 = 931,00 for 19,5 h; "
+         "1 657,25 + 4 500,00 + 931,00 = 7 088,25",
+         [this] { return m_ecran.join('|'); }},
+        {52, "the print's stock lines", "PANNEAU Panneau sandwich 80 mm 4 341.00 1364.00|TOLE-ALU2 Tôle aluminium 2 mm 6 48.88 293.25",
+         "4 × 341,00 = 1 364,00; 6 × 48,875 = 293,25 (its price shown to the cent)",
+         [this] { return lignesDuTexte(m_texteDepenses, {"PANNEAU", "TOLE-ALU2"}); }},
+        {52, "the print's totals: real, job forecast, quote",
+         "Valeur magasin 1657.25 1657.25 1800.00|Valeur fournitures 4500.00 4500.00 9000.00|"
+         "Valeur main d'oeuvre 931.00 998.00 800.00|Valeur totale 7088.25 7155.25 11600.00",
+         "the screen's real figures; forecast labour 13 h × 48,00 + 6 h × 45,00 + 2 h × 52,00 = 998,00; "
+         "the quote's 1 800,00, 9 000,00 and 800,00; 1 657,25 + 4 500,00 + 998,00 = 7 155,25",
+         [this] { return lignesDuTexte(m_texteDepenses, {"Valeur"}); }},
     };
 }
 
@@ -574,6 +616,70 @@ void Chain::etapeGamme()
                         QString::fromLatin1(h.section), h.heures});
 }
 
+QString Chain::pdfDuRapport(const QString &nom)
+{
+    const QString pdf = m_family->root() + nom + ".pdf";
+    testsupport::whenModal<office::F_RPT>([pdf](office::F_RPT *rapport) {
+        testsupport::whenModal<QFileDialog>([pdf](QFileDialog *d) {
+            // The file chosen, then the dialog's Save button pressed.
+            d->selectFile(pdf);
+            QDialogButtonBox *boutons = d->findChild<QDialogButtonBox *>();
+            QPushButton *enregistrer = nullptr;
+            if (boutons)
+                for (QAbstractButton *b : boutons->buttons())
+                    if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                        enregistrer = qobject_cast<QPushButton *>(b);
+            if (!enregistrer) {
+                ADD_FAILURE() << "the save dialog has no Save button";
+                d->reject();
+                return;
+            }
+            QTest::mouseClick(enregistrer, Qt::LeftButton);
+        });
+        QAction *action = nullptr;
+        for (QAction *a : rapport->findChildren<QAction *>())
+            if (a->text().contains("PDF", Qt::CaseInsensitive))
+                action = a;
+        if (action)
+            action->trigger();
+        rapport->close();
+    });
+    return pdf;
+}
+
+QString Chain::texteDuPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The expenses of the job: the window from the job window's "Dépenses", its three grids and
+// totals; its print previewed and written to PDF, read back.
+void Chain::etapeDepenses()
+{
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->CMD_DEPENSES);
+    auto *w = attendre<routing::FDEPENSE>("FDEPENSE");
+    ASSERT_TRUE(w);
+    m_ecran = {w->CTX_TOTMAGF->text(), w->CTX_TOTFOUF->text(), w->CTX_TotMDOF->text(), w->CTX_TotMDOH->text(),
+               w->CTX_TOTGEN->text()};
+    verifier(51);
+    const QString pdf = pdfDuRapport("depenses");
+    presser(w->Cmd_Imprimer[0]);
+    EXPECT_EQ(messages(), QStringList{"Confirmation"});
+    ASSERT_TRUE(QFile::exists(pdf));
+    m_texteDepenses = texteDuPdf(pdf).replace(',', '.');
+    verifier(52);
+    fermerFenetres();
+}
+
 void Chain::parcourir(db::Engine engine)
 {
     REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
@@ -593,6 +699,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeGamme();
+    if (HasFatalFailure())
+        return;
+    etapeDepenses();
 }
 
 TEST_F(Chain, SQLite)
