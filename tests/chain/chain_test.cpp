@@ -19,6 +19,7 @@
 #include "forms/boundgrid.h"
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
+#include "invoicing/faffacpt.h"
 #include "routing/faffgam.h"
 #include "routing/fdepense.h"
 #include "office/f_rpt.h"
@@ -29,6 +30,7 @@
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 #include "forms/widgets.h"
 #include "word/libreoffice.h"
 
@@ -286,6 +288,8 @@ protected:
     void etapeNomenclature();
     void etapeGamme();
     void etapeDepenses();
+    void etapeAcompte();
+    QString m_factAcompte; // the down payment's invoice
     // The PDF of the report window coming up: its PDF action, the file chosen in its dialog.
     QString pdfDuRapport(const QString &nom);
     static QString texteDuPdf(const QString &pdf);
@@ -409,6 +413,28 @@ std::vector<Chain::Chiffre> Chain::table()
          "the screen's real figures; forecast labour 13 h × 48,00 + 6 h × 45,00 + 2 h × 52,00 = 998,00; "
          "the quote's 1 800,00, 9 000,00 and 800,00; 1 657,25 + 4 500,00 + 998,00 = 7 155,25",
          [this] { return lignesDuTexte(m_texteDepenses, {"Valeur"}); }},
+        {6, "the down payment's invoice number", QString::number(QDate::currentDate().year()) + "00001",
+         "the year of its date, then the year's first invoice 00001", [this] { return m_factAcompte; }},
+        {6, "the down payment's total on screen", "3000", "one down payment of 3 000,00",
+         [this] { return m_ecran.join('|'); }},
+        {6, "its invoice: job, customer, amount excl. VAT", "C0001 TRANSOUEST 3000.00",
+         "the job's customer; 3 000,00 excl. VAT",
+         [this]() -> QString {
+             return lu(2, "SELECT TFAC_NumAff || ' ' || TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?", {m_factAcompte}) +
+                    ' ' + montant(2, "SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {m_factAcompte});
+         }},
+        {6, "it is a down payment's invoice, dated the day it is made", "1 " + QDate::currentDate().toString(Qt::ISODate),
+         "TFAC_Acompte set; the window dates the invoice on the run's day, not the down payment's",
+         [this]() -> QString {
+             auto base = m_family->module(2);
+             auto rs = base->openRecordset("SELECT TFAC_Acompte, TFAC_DATFACT FROM TFAC WHERE TFAC_NumFact = ?",
+                                           {m_factAcompte});
+             return rs->eof() ? QString() : QString::number(rs->toBool("TFAC_Acompte")) + ' ' +
+                                                rs->toDate("TFAC_DATFACT").toString(Qt::ISODate);
+         }},
+        {6, "its line", "ACOMPTE DU " + chain::jourDuMois(15).toString("dd/MM/yyyy"), "the down payment's date",
+         [this] { return lignes(2, "SELECT TFAC_DETAIL_Libart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?",
+                                {m_factAcompte}); }},
     };
 }
 
@@ -680,6 +706,33 @@ void Chain::etapeDepenses()
     fermerFenetres();
 }
 
+// The down payment: the window from the job window's "Acompte(s)", one down payment typed and
+// saved, its invoice made with "Créer une facture".
+void Chain::etapeAcompte()
+{
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->CMD_Acompte);
+    auto *w = attendre<invoicing::FAFFACPT>("FAFFACPT");
+    ASSERT_TRUE(w);
+    taper(w->CTX_DateAcpte, chain::jourDuMois(15).toString("dd/MM/yyyy"));
+    taper(w->CTX_MTHT, "3000");
+    presser(w->CMD_OKAcpt);
+    EXPECT_EQ(messages(), QStringList());
+    w->DBG_Detail->setActiveCell(1, invoicing::FAFFACPT::ColDate);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->Cmd_Editer);
+    EXPECT_EQ(messages(), QStringList{"Acompte: 3 000" + forms::decimalMark() + "00 du " + chain::jourDuMois(15).toString("dd/MM/yyyy") +
+                                      "\r\nConfirmer la création d'une facture pour cet acompte ?"});
+    m_factAcompte = lu(2, "SELECT TAFF_ACPTE_NumFact FROM TAFF_ACPTE WHERE TAFF_ACPTE_NumAff = ?", {m_numAff});
+    m_ecran = {w->CTX_TotAcpte->text()};
+    fermerFenetres();
+    verifier(6);
+}
+
 void Chain::parcourir(db::Engine engine)
 {
     REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
@@ -702,6 +755,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeDepenses();
+    if (HasFatalFailure())
+        return;
+    etapeAcompte();
 }
 
 TEST_F(Chain, SQLite)
