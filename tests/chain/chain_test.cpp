@@ -20,6 +20,7 @@
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
 #include "invoicing/faffacpt.h"
+#include "preinvoice/fprefact.h"
 #include "routing/faffgam.h"
 #include "routing/fdepense.h"
 #include "office/f_rpt.h"
@@ -30,6 +31,7 @@
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/messages.h"
+#include "forms/multicolumncombo.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "word/libreoffice.h"
@@ -289,6 +291,7 @@ protected:
     void etapeGamme();
     void etapeDepenses();
     void etapeAcompte();
+    void etapePrefacture();
     QString m_factAcompte; // the down payment's invoice
     // The PDF of the report window coming up: its PDF action, the file chosen in its dialog.
     QString pdfDuRapport(const QString &nom);
@@ -435,6 +438,14 @@ std::vector<Chain::Chiffre> Chain::table()
         {6, "its line", "ACOMPTE DU " + chain::jourDuMois(15).toString("dd/MM/yyyy"), "the down payment's date",
          [this] { return lignes(2, "SELECT TFAC_DETAIL_Libart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?",
                                 {m_factAcompte}); }},
+        {71, "the imported costs: stock, supplies, labour, total", "1 657,28|4 500,00|931,00|7 088,28",
+         "stock 4 × 341,00 + 6 × 48,88 (the unit cost to the cent) = 1 364,00 + 293,28 = 1 657,28; supplies "
+         "3 × 1 500,00 = 4 500,00; labour 12 h × 48,00 + 5 h × 45,00 + 2,5 h × 52,00 = 931,00",
+         [this] { return m_ecran.mid(0, 4).join('|'); }},
+        {71, "the imported sales: stock, supplies, labour, total", "0,00|6 000,00|1 255,00|7 255,00",
+         "the stock articles have no sale price; supplies 3 × 2 000,00 = 6 000,00; labour 12 h × 65,00 + "
+         "5 h × 60,00 + 2,5 h × 70,00 = 1 255,00",
+         [this] { return m_ecran.mid(4).join('|'); }},
     };
 }
 
@@ -733,6 +744,38 @@ void Chain::etapeAcompte()
     verifier(6);
 }
 
+// The pre-invoice: the window from M_PREFACGEN, a new pre-invoice for the job, the stock exits,
+// the received supplies and the hours imported with their buttons, a labour line typed, the save.
+void Chain::etapePrefacture()
+{
+    auto *w = ouvrir<preinvoice::FPREFACT>("M_PREFACGEN", "FPREFACT");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(messages(), QStringList());
+    // With no pre-invoice yet the window shows its record page: "Nouveau" is on the list's.
+    if (w->SST_Onglet->currentIndex() != 0)
+        onglet(w->SST_Onglet, 0);
+    presser(w->Cmd_ADD);
+    ASSERT_TRUE(w->Mode_Creation) << messages().join('|').toStdString();
+    int ligne = -1;
+    for (int r = 0; r < w->DBC_FAC_NumAff->rowCount(); ++r)
+        if (w->DBC_FAC_NumAff->columnText(r, 0) == m_numAff)
+            ligne = r;
+    ASSERT_GE(ligne, 0) << "the job is not among those the pre-invoice offers";
+    w->DBC_FAC_NumAff->setFocus();
+    w->DBC_FAC_NumAff->setCurrentIndex(ligne);
+    w->DBC_FAC_NumAff_LostFocus();
+    EXPECT_EQ(messages(), QStringList{"ATTENTION : Cette affaire n'est pas clôturée (sortie effective non renseignée)"});
+    presser(w->Cmd_Mag);
+    EXPECT_EQ(messages(), QStringList());
+    presser(w->Cmd_Fou);
+    EXPECT_EQ(messages(), QStringList());
+    presser(w->Cmd_MDO);
+    EXPECT_EQ(messages(), QStringList());
+    m_ecran = {w->CTX_TotRevMAG->text(), w->CTX_TotRevFOU->text(), w->CTX_TotRevMDO->text(), w->CTX_TotRev->text(),
+               w->CTX_TotVenMAG->text(), w->CTX_TotVenFOU->text(), w->CTX_TotVenMDO->text(), w->CTX_TotVen->text()};
+    verifier(71);
+}
+
 void Chain::parcourir(db::Engine engine)
 {
     REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
@@ -758,6 +801,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeAcompte();
+    if (HasFatalFailure())
+        return;
+    etapePrefacture();
 }
 
 TEST_F(Chain, SQLite)
