@@ -21,6 +21,7 @@
 #include "jobs/devispanneau.h"
 #include "invoicing/faffacpt.h"
 #include "preinvoice/fprefact.h"
+#include "preinvoice/lignes.h"
 #include "routing/faffgam.h"
 #include "routing/fdepense.h"
 #include "office/f_rpt.h"
@@ -446,6 +447,22 @@ std::vector<Chain::Chiffre> Chain::table()
          "the stock articles have no sale price; supplies 3 × 2 000,00 = 6 000,00; labour 12 h × 65,00 + "
          "5 h × 60,00 + 2,5 h × 70,00 = 1 255,00",
          [this] { return m_ecran.mid(4).join('|'); }},
+        {72, "with the typed line: cost, sales, margin, margin rate", "7 133,28|7 315,00|181,72|2,48",
+         "cost 7 088,28 + 1 × 45,00 = 7 133,28; sales 7 255,00 + 1 × 60,00 = 7 315,00; margin 7 315,00 − "
+         "7 133,28 = 181,72; 181,72 / 7 315,00 = 2,48 %",
+         [this] { return m_ecran.join('|'); }},
+        {73, "the pre-invoice saved", "PF-C0001 7315", "numbered PF- and the job; the amount typed, 7 315,00",
+         [this] { return lignes(2, "SELECT TFAC_NumFact, TFAC_MtHT FROM TFAC WHERE TFAC_NumAff = ? AND "
+                                   "TFAC_NumFact LIKE 'PF-%'", {m_numAff}); }},
+        {73, "the job's state", "P", "pre-invoiced by the save",
+         [this] { return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {73, "the pre-invoice's lines: code, quantity, unit sale price",
+         "PANNEAU 4 0|TOLE-ALU2 6 0|ACHAT-1 3 2000|MO*MON 5 60|MO*PEI 2.5 70|MO*TOL 12 65|MO*MON 1 60",
+         "the two exits; the cold units; the hours by section, MON's 5 h booked on the unit 01 among them; "
+         "the typed hour",
+         [this] { return lignes(2, "SELECT TFAC_DETAIL_CodArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT FROM "
+                                   "TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
+                                {QString("PF-" + m_numAff)}); }},
     };
 }
 
@@ -774,6 +791,26 @@ void Chain::etapePrefacture()
     m_ecran = {w->CTX_TotRevMAG->text(), w->CTX_TotRevFOU->text(), w->CTX_TotRevMDO->text(), w->CTX_TotRev->text(),
                w->CTX_TotVenMAG->text(), w->CTX_TotVenFOU->text(), w->CTX_TotVenMDO->text(), w->CTX_TotVen->text()};
     verifier(71);
+    // A labour line typed at the end of the grid: an hour of cold tests.
+    forms::BoundGrid *g = w->DBG_Detail;
+    g->setActiveCell(g->maxRows(), preinvoice::COL_TYPE);
+    const int r = g->maxRows();
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_TYPE, "T")) << messages().join('/').toStdString();
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_CODE, "MON"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_LIBELLE, "Essais du groupe froid"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_QTE, "1"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_PRIXREV, "45"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_PRIXVEN, "60"));
+    messages();
+    m_ecran = {w->CTX_TotRev->text(), w->CTX_TotVen->text(), w->CTX_Marge->text(), w->CTX_PCMarge->text()};
+    verifier(72);
+    taper(w->CTX_FAC_MtHT, "7315");
+    presser(w->Cmd_Update);
+    // Said, not asked: the amount differs from the quote's, the lines are not valued on the print.
+    EXPECT_EQ(messages(), (QStringList{"Le montant facturé est différent du montant devis",
+                                       "La valorisation des lignes détail est désactivée ??"}));
+    verifier(73);
+    fermerFenetres();
 }
 
 void Chain::parcourir(db::Engine engine)
