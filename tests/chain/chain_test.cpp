@@ -20,6 +20,7 @@
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
 #include "invoicing/faffacpt.h"
+#include "invoicing/ffacgen.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/lignes.h"
 #include "routing/faffgam.h"
@@ -463,6 +464,16 @@ std::vector<Chain::Chiffre> Chain::table()
          [this] { return lignes(2, "SELECT TFAC_DETAIL_CodArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT FROM "
                                    "TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
                                 {QString("PF-" + m_numAff)}); }},
+        {74, "the job's state and its history", "V|P|V",
+         "verified; its history: P at the pre-invoice's save, V at the verification",
+         [this]() -> QString {
+             return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}) + QStringLiteral("|") +
+                    lignes(2, "SELECT TAFF_ETAT_Code FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? ORDER BY "
+                              "TAFF_ETAT_Date, TAFF_ETAT_Code", {m_numAff});
+         }},
+        {74, "the lines left to issue", "0", "both stock lines were issued in the bill of materials",
+         [this] { return lu(2, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TNOM_TypArt = 'S' AND "
+                               "COALESCE(TNOM_Destocke, '') <> 'S'", {m_numAff}); }},
     };
 }
 
@@ -810,6 +821,17 @@ void Chain::etapePrefacture()
     EXPECT_EQ(messages(), (QStringList{"Le montant facturé est différent du montant devis",
                                        "La valorisation des lignes détail est désactivée ??"}));
     verifier(73);
+    // "&Vérifier": confirmed; nothing left to issue; Yes to the invoice at once, which takes the
+    // pre-invoice over in the invoice window.
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    presser(w->Cmd_Verif);
+    EXPECT_EQ(messages(),
+              (QStringList{"Confirmer le passage de l'affaire à l'état 'Vérifié'\n(La préfacture ne sera plus modifiable)",
+                           "Le passage en vérifié a été effectué - Voulez-vous facturer immédiatement ?"}));
+    verifier(74);
+    auto *facture = attendre<invoicing::FFACGEN>("FFACGEN");
+    EXPECT_TRUE(facture);
     fermerFenetres();
 }
 
