@@ -452,8 +452,10 @@ std::vector<Chain::Chiffre> Chain::table()
          "cost 7 088,28 + 1 × 45,00 = 7 133,28; sales 7 255,00 + 1 × 60,00 = 7 315,00; margin 7 315,00 − "
          "7 133,28 = 181,72; 181,72 / 7 315,00 = 2,48 %",
          [this] { return m_ecran.join('|'); }},
-        {73, "the pre-invoice saved", "PF-C0001 7315", "numbered PF- and the job; the amount typed, 7 315,00",
-         [this] { return lignes(2, "SELECT TFAC_NumFact, TFAC_MtHT FROM TFAC WHERE TFAC_NumAff = ? AND "
+        {73, "the pre-invoice saved: number, amount, VAT", "PF-C0001 7315 1463",
+         "numbered PF- and the job; 7 315,00 computed; VAT 7 315,00 × 20 % = 1 463,00: every line at the "
+         "default code 1, the cold units' 5,5 % of the quote and of the order not carried to their line",
+         [this] { return lignes(2, "SELECT TFAC_NumFact, TFAC_MtHT, TFAC_MtTVA FROM TFAC WHERE TFAC_NumAff = ? AND "
                                    "TFAC_NumFact LIKE 'PF-%'", {m_numAff}); }},
         {73, "the job's state", "P", "pre-invoiced by the save",
          [this] { return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
@@ -474,6 +476,9 @@ std::vector<Chain::Chiffre> Chain::table()
         {74, "the lines left to issue", "0", "both stock lines were issued in the bill of materials",
          [this] { return lu(2, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TNOM_TypArt = 'S' AND "
                                "COALESCE(TNOM_Destocke, '') <> 'S'", {m_numAff}); }},
+        {75, "the invoice window's take-over: amount, VAT, total incl. VAT", "7 315,00|1 463,00|8 778,00",
+         "the verified pre-invoice's 7 315,00 and 1 463,00; 7 315,00 + 1 463,00 = 8 778,00",
+         [this] { return m_ecran.join('|'); }},
     };
 }
 
@@ -815,7 +820,12 @@ void Chain::etapePrefacture()
     messages();
     m_ecran = {w->CTX_TotRev->text(), w->CTX_TotVen->text(), w->CTX_Marge->text(), w->CTX_PCMarge->text()};
     verifier(72);
-    taper(w->CTX_FAC_MtHT, "7315");
+    // A new pre-invoice bills the quote's amount: the total typed and left, the computed one, the
+    // billed amount and its VAT realign on it.
+    taper(w->CTX_TotHT, "7315");
+    w->CTX_FAC_CodCli->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList{"Votre pré-facture se réaligne sur le montant calculé"});
     presser(w->Cmd_Update);
     // Said, not asked: the amount differs from the quote's, the lines are not valued on the print.
     EXPECT_EQ(messages(), (QStringList{"Le montant facturé est différent du montant devis",
@@ -832,6 +842,9 @@ void Chain::etapePrefacture()
     verifier(74);
     auto *facture = attendre<invoicing::FFACGEN>("FFACGEN");
     EXPECT_TRUE(facture);
+    if (facture)
+        m_ecran = {facture->CTX_FAC_MtHT->text().trimmed(), facture->CTX_FAC_MtTVA->text(), facture->CTX_MtTTC->text()};
+    verifier(75);
     fermerFenetres();
 }
 
