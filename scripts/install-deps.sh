@@ -14,6 +14,8 @@ packages=(
     # the program shows the user its documents in LibreOffice Writer, its workbooks in Calc and
     # its PDF files in Draw: the packages with the desktop interface (they replace the -nogui ones).
     libreoffice-writer libreoffice-calc libreoffice-draw
+    # The office chain runs on a private X display of its own (tests/chain/xvfb.sh).
+    xvfb xauth
     # The fuzz targets are built with clang and its libFuzzer (scripts/fuzz.sh).
     clang libclang-rt-14-dev
 )

@@ -1,28 +1,9 @@
 // VOLSKAR: wires the layers and starts the menu band in the current folder.
-#include "bom/faffnom.h"
 #include "core/context.h"
 #include "core/menuvskr.h"
-#include "core/services.h"
-#include "customers/customerservices.h"
 #include "demo/demo.h"
 #include "desktop/runlog.h"
-#include "jobs/faffservices.h"
-#include "office/macros.h"
-#include "office/reportservices.h"
-#include "office/wordservices.h"
-#include "preinvoice/fprefact.h"
-#include "invoicing/favoir.h"
-#include "invoicing/faffacpt.h"
-#include "invoicing/ffacgen.h"
-#include "receivables/flstfact.h"
-#include "reference/referenceservices.h"
-#include "routing/faffgam.h"
-#include "standard_jobs/faffstdservices.h"
-#include "stock/ouvrestock.h"
-#include "ui/calendar.h"
-#include "ui/documentservices.h"
-#include "ui/formdata.h"
-#include "ui/windows.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,25 +71,7 @@ int main(int argc, char **argv)
     desktop::RunLog::append(QStringLiteral("[startup] VOLSKAR started in ") + QDir::currentPath());
 
     // Services of the later layers that the start-up and the band call.
-    core::services().Init_Aide = ui::Init_Aide;
-    core::services().saisieEnCours = [](QWidget *w) { return ui::Saisie_En_Cours(w); };
-    ui::installCalendarKey();
-    ui::installDocumentServices();
-    office::installWordServices();
-    office::installReportServices();
-    reference::installReferenceServices();
-    stock::installStockServices();
-    office::installMacroServices();
-    customers::installCustomerServices();
-    jobs::installFaffServices();
-    bom::installBomServices();
-    routing::installRoutingServices();
-    preinvoice::installPreinvoiceServices();
-    invoicing::installInvoicingServices();
-    invoicing::installAvoirServices();
-    invoicing::installAcompteServices();
-    receivables::installReceivablesServices();
-    standard_jobs::installStandardJobServices();
+    app::installServices();
 
     // The band is made after the end of the run, so it is gone before the context closes.
     core::MENUVSKR band;

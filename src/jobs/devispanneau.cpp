@@ -61,7 +61,10 @@ double lireNombre(const QString &texte)
 std::unique_ptr<db::Database> baseDocuments()
 {
     const core::Context &c = core::ctx();
-    if (c.Rep_Stock.isEmpty() || !db::Database::exists(c.Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc)))
+    // The document base is a file beside a stock database that is a file: a stock module on a
+    // server has none (its file name names no schema there).
+    if (c.Rep_Stock.isEmpty() || db::Database::isServerFolder(c.Rep_Stock) ||
+        !db::Database::exists(c.Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc)))
         return nullptr;
     return db::Database::open(c.Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc));
 }
@@ -440,7 +443,8 @@ void FRM_DEVIS::Importation_Devis()
         if (BXK_Import_Tab_Word->isChecked()) {
             Nomenclatures n(c.Rep_Stock.isEmpty() ? nullptr : c.Db_Stock.get(),
                             c.Rep_Planning.isEmpty() ? nullptr : c.Db_Planning.get());
-            const int codeTva = c.ParamG_CODTVA.toInt();
+            // The rate of the parameters' VAT code, found by its code among the family's codes.
+            const int codeTva = core::Index_Tableau(c.ParamG_CODTVA, c.Tab_TTVA_Code);
             const double tauxDefaut =
                 codeTva >= 0 && codeTva < c.Tab_TTVA_Taux.size() ? double(c.Tab_TTVA_Taux.at(codeTva)) : 0.0;
             ChoixImport choix{Chk_Import_ArtFabDansTexte->isChecked(),

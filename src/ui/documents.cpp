@@ -145,7 +145,9 @@ QString Rech_Doc(const QString &folder, const QString &file)
 
 QString Rech_Doc_Devis(const QString &folder, const QString &file)
 {
-    return findDocument(folder, file, folder.isEmpty() ? QString() : folder + QStringLiteral("DOC_TELUMBRA"));
+    // A quotes database on a server has no folder: its documents lie with the program's files.
+    const QString dossier = db::Database::isServerFolder(folder) ? core::Rep_Fichiers_Appli() : folder;
+    return findDocument(dossier, file, dossier.isEmpty() ? QString() : dossier + QStringLiteral("DOC_TELUMBRA"));
 }
 
 namespace {

@@ -30,7 +30,8 @@ QString Dossier_Fichiers_Appli();
 // that is not a plain name (empty, with a separator, "." or "..") shows "Rech. doc: " and the
 // error and gives the empty text.
 QString Rech_Doc(const QString &folder, const QString &file);
-// The same for quote documents, with folder + "DOC_TELUMBRA" as the documents folder.
+// The same for quote documents, with folder + "DOC_TELUMBRA" as the documents folder; a quotes
+// database on a server keeps them in the program's files folder (core::Rep_Fichiers_Appli).
 QString Rech_Doc_Devis(const QString &folder, const QString &file);
 // A copy of a document in the run's temporary folder, not writable, so that what a read-only
 // user changes in the word processor never reaches the stored file. Empty when it cannot be made.

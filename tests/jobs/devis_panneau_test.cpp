@@ -3,6 +3,7 @@
 // of a quote (header, text, buffer, options), the options panel, and the save's steps.
 #include "devisfixture.h"
 #include "familyfixture.h"
+#include "fenetrefaff.h"
 
 #include "core/context.h"
 #include "core/menuvskr.h"
@@ -18,6 +19,7 @@
 #include "forms/values.h"
 #include "jobs/devispanneau.h"
 #include "reference/codetables.h"
+#include "schema/catalogue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,8 +100,10 @@ struct Panneau {
     std::unique_ptr<FenetreAffaire> w;
     FRM_DEVIS *p = nullptr;
 
-    Panneau()
+    explicit Panneau(const std::function<void(Family &)> &avant = {})
     {
+        if (avant)
+            avant(fam);
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";
@@ -289,6 +293,57 @@ TEST(PanneauDevis, TheAmountAndTimeComeInFrench)
         EXPECT_EQ(t.w->texte("CTX_AFF_TmpsPrev"), "25") << poste.name().toStdString();
     }
     QLocale::setDefault(kept);
+}
+
+// A line of the quote without a VAT rate takes the rate of the parameters' VAT code, found by
+// its code (the demo's codes 1, 2, 3 are 20 %, 5.5 % and 10 %), not by its place in the table.
+TEST(PanneauDevis, ALineWithoutARateTakesTheRateOfTheParametersCode)
+{
+    const struct {
+        const char *code;
+        double taux;
+    } cases[] = {{"1", 20}, {"3", 10}, {"2", 5.5}};
+    for (const auto &c : cases) {
+        Panneau t;
+        ctx().ParamG_CODTVA = c.code;
+        t.w->setProperty("Mode_Ajout", true);
+        forms::testing::queueAnswer(QMessageBox::No); // no options
+        t.importer(2);
+        EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT TNOM_TauxTVA FROM TMP_TNOM WHERE TNOM_CodArt = 'PANNEAU'")
+                      .toDouble(),
+                  c.taux)
+            << c.code;
+        // A rate the quote's line gives is kept.
+        EXPECT_EQ(t.scalar(*ctx().Db_Loc, "SELECT MAX(TNOM_TauxTVA) FROM TMP_TNOM WHERE TNOM_CodArt = 'ACHAT-1'")
+                      .toDouble(),
+                  5.5)
+            << c.code;
+    }
+}
+
+// With the quotes and stock modules on the server, the quote's document is read from the
+// program's files folder (the program database's folder here) and the import takes its tables; the stock
+// module has no document base there, and the import says nothing of one.
+TEST(PanneauDevis, OnAServerTheQuoteDocumentLiesWithTheProgramsFiles)
+{
+    REQUIRE_PG();
+    QStringList schemas;
+    {
+        Panneau t([&](Family &fam) {
+            schemas << versLeServeur(fam, 4, "TELUMBRA.db", schema::Base::Devis, "TELUMBRA")
+                    << versLeServeur(fam, 1, "LURIMBAS.db", schema::Base::Stock, "LURIMBAS");
+        });
+        ASSERT_TRUE(db::Database::isServerFolder(ctx().Rep_Devis));
+        t.w->setProperty("Mode_Ajout", true);
+        forms::testing::queueAnswer(QMessageBox::No); // no options
+        t.importer(2);
+        EXPECT_EQ(t.messages(), QStringList{"Importer des options du devis?"});
+        EXPECT_EQ(t.w->texte("CTX_AFF_NUMDEV"), "0100001_02");
+        EXPECT_EQ(forms::parseNumber(t.w->texte("CTX_TOTFOU")).value_or(-1), 6000);
+        EXPECT_GT(t.scalar(*ctx().Db_Loc, "SELECT COUNT(*) FROM TMP_TNOM").toInt(), 0);
+    }
+    for (const QString &s : schemas)
+        testsupport::dropSchema(s);
 }
 
 TEST(PanneauDevis, ASavedJobWithForecastsIsAskedAndNoReplacesThem)

@@ -1,0 +1,892 @@
+// The office chain of a custom job walked as an office walks it: the program started as it starts
+// (its wiring, the start-up, the login, the menu band) on a family of its own under a real X
+// display, each window opened from the band's item or the button that opens it, its buttons
+// pressed and its fields typed as the user does, each step checked in the databases against the
+// figures of the table below before the next one starts. Once on SQLite, once with the module
+// databases on the PostgreSQL test server.
+#include "chainfamily.h"
+#include "modal.h"
+#include "testsupport.h"
+#include "wiring.h"
+
+#include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/reglages.h"
+#include "core/routing.h"
+#include "bom/faffnom.h"
+#include "customers/fclivsk.h"
+#include "db/recordset.h"
+#include "forms/boundgrid.h"
+#include "forms/datagrid.h"
+#include "jobs/devispanneau.h"
+#include "invoicing/faffacpt.h"
+#include "invoicing/ffacgen.h"
+#include "preinvoice/fprefact.h"
+#include "preinvoice/lignes.h"
+#include "routing/faffgam.h"
+#include "routing/fdepense.h"
+#include "office/f_rpt.h"
+#include "routing/gamme.h"
+#include "routing/planification.h"
+#include "jobs/faff.h"
+#include "desktop/runlog.h"
+#include "forms/boundwidgets.h"
+#include "forms/containers.h"
+#include "forms/messages.h"
+#include "forms/multicolumncombo.h"
+#include "forms/values.h"
+#include "forms/widgets.h"
+#include "word/libreoffice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QHeaderView>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using core::ctx;
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// What a window, a display or a program the chain needs lacks: a failure under CI, a skip
+// elsewhere.
+#define REQUIRE_CHAIN(available, what)                                                                      \
+    do {                                                                                                   \
+        if (!(available)) {                                                                                \
+            if (testsupport::inCi())                                                                       \
+                FAIL() << what << " is missing under CI";                                                  \
+            GTEST_SKIP() << what << " is missing (scripts/install-deps.sh installs it)";                   \
+        }                                                                                                  \
+    } while (0)
+
+const QString kClient = QStringLiteral("TRANSOUEST");
+const QString kMailFact = QStringLiteral("factures@transouest.example");
+
+class Chain : public ::testing::Test
+{
+protected:
+    // One figure the chain checks after its step: what it is, the value expected (as the
+    // databases or the window give it, amounts to the cent), the hand computation it comes from,
+    // and how it is read.
+    struct Chiffre {
+        int etape;
+        const char *quoi;
+        QString attendu;
+        const char *calcul;
+        std::function<QString()> lire;
+    };
+
+    void TearDown() override
+    {
+        fermerFenetres();
+        m_band.reset();
+        core::setContext(nullptr);
+        core::resetReglages();
+        desktop::RunLog::setFolder(QString());
+        forms::testing::reset();
+        m_family.reset();
+    }
+
+    void parcourir(db::Engine engine);
+
+    // The run as `make run` starts it: its working folder, its log, the wiring, the band's load
+    // (start-up and login) and the band shown.
+    void demarrer(db::Engine engine)
+    {
+        m_family = std::make_unique<chain::ChainFamily>(engine);
+        ASSERT_TRUE(m_family->made());
+        desktop::RunLog::setFolder(m_family->root());
+        auto c = std::make_unique<core::Context>();
+        c->Rep_Courant = m_family->work();
+        core::setContext(std::move(c));
+        core::resetReglages();
+        qputenv("VOLSKAR_PROFIL", chain::kProfil.toUtf8());
+        qputenv("VOLSKAR_MDP", chain::kMotDePasse.toUtf8());
+        app::installServices();
+        // The dialogs of the toolkit, not a desktop's own, so that the chain can answer them.
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        m_band = std::make_unique<core::MENUVSKR>();
+        ASSERT_TRUE(m_band->load()) << journal().toStdString();
+        m_band->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_band.get()));
+        EXPECT_EQ(ctx().Profil_Courant, chain::kProfil);
+        EXPECT_EQ(messages(), QStringList());
+    }
+
+    QString journal() const
+    {
+        QFile log(desktop::RunLog::filePath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    QStringList messages()
+    {
+        const QStringList shown = forms::testing::shownMessages();
+        forms::testing::reset();
+        return shown;
+    }
+
+    // Opens the band's item as a click does and returns the window it brought up.
+    template <typename T> T *ouvrir(const char *item, const char *fenetre)
+    {
+        QAction *action = m_band->menuItem(QString::fromLatin1(item));
+        if (!action || !action->isEnabled()) {
+            ADD_FAILURE() << item << " is not an enabled item of the band";
+            return nullptr;
+        }
+        action->trigger();
+        return attendre<T>(fenetre);
+    }
+
+    template <typename T> T *attendre(const char *fenetre)
+    {
+        T *found = nullptr;
+        for (int i = 0; i < 200 && !found; ++i) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String(fenetre))
+                    found = qobject_cast<T *>(w);
+            if (!found)
+                QTest::qWait(10);
+        }
+        if (!found) {
+            ADD_FAILURE() << fenetre << " did not come up";
+            return nullptr;
+        }
+        found->activateWindow();
+        if (!QTest::qWaitForWindowActive(found))
+            ADD_FAILURE() << fenetre << " did not become active";
+        return found;
+    }
+
+    // Closes every window but the band, as the user does with each one's close box.
+    void fermerFenetres()
+    {
+        if (!m_band)
+            return;
+        for (QWidget *w : m_band->autresFenetres()) {
+            w->close();
+            if (!w->testAttribute(Qt::WA_DeleteOnClose))
+                w->deleteLater();
+        }
+        QApplication::processEvents();
+    }
+
+    // A button pressed with the mouse: a disabled one is a failure, not a silent no-op.
+    static void presser(QPushButton *button)
+    {
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // What the user types into a field: the focus put there, the text replaced.
+    static void taper(QLineEdit *field, const QString &text)
+    {
+        ASSERT_TRUE(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // A choice of a list box, by its text, as the user makes it with the mouse.
+    static void choisir(QComboBox *combo, const QString &text)
+    {
+        ASSERT_TRUE(combo);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString() << " is not a choice of " << combo->objectName().toStdString();
+        combo->setFocus();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+
+    // A tab chosen with the mouse on its tab bar.
+    static void onglet(QTabWidget *tabs, int index)
+    {
+        ASSERT_TRUE(tabs);
+        QTabBar *bar = tabs->findChild<QTabBar *>();
+        ASSERT_TRUE(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index) << tabs->objectName().toStdString();
+    }
+
+    QString lu(int module, const QString &sql, const QVariantList &params = {}) const
+    {
+        const QVariant v = m_family->scalar(module, sql, params);
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+    QString montant(int module, const QString &sql, const QVariantList &params = {}) const
+    {
+        return QString::number(m_family->scalar(module, sql, params).toDouble(), 'f', 2);
+    }
+
+    // Rows as "v1 v2|v1 v2", numbers without their trailing zeros.
+    QString lignes(int module, const QString &sql, const QVariantList &params = {}) const
+    {
+        auto base = m_family->module(module);
+        auto rs = base->openRecordset(sql, params);
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList v;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant x = rs->value(i);
+                v.append(x.typeId() == QMetaType::Double ? QString::number(x.toDouble()) : x.toString());
+            }
+            rows.append(v.join(' '));
+        }
+        return rows.join('|');
+    }
+    // The lines of a text that begin with one of `debuts`, their spaces run together.
+    static QString lignesDuTexte(const QString &texte, const QStringList &debuts)
+    {
+        QStringList rows;
+        for (QString l : texte.split('\n')) {
+            l = l.simplified();
+            for (const QString &d : debuts)
+                if (l.startsWith(d)) {
+                    rows.append(l);
+                    break;
+                }
+        }
+        return rows.join('|');
+    }
+    // The letter of the run's year in TSEQ.
+    static QString lettreAnnee()
+    {
+        return QString(QChar(u'A' + (QDate::currentDate().year() - 2024 + 26 * 4) % 26));
+    }
+
+    // The figures of the chain, in the order of its steps.
+    std::vector<Chiffre> table();
+    void verifier(int etape)
+    {
+        for (const Chiffre &c : table()) {
+            if (c.etape != etape)
+                continue;
+            EXPECT_EQ(c.lire(), c.attendu) << "step " << c.etape << ", " << c.quoi << ": " << c.calcul;
+        }
+    }
+
+    void etapeClient();
+    void devisExterne();
+    void etapeAffaire();
+    void etapeNomenclature();
+    void etapeGamme();
+    void etapeDepenses();
+    void etapeAcompte();
+    void etapePrefacture();
+    QString m_factAcompte; // the down payment's invoice
+    // The PDF of the report window coming up: its PDF action, the file chosen in its dialog.
+    QString pdfDuRapport(const QString &nom);
+    static QString texteDuPdf(const QString &pdf);
+    QString m_texteDepenses; // the expenses print, as pdftotext reads it
+
+    std::unique_ptr<chain::ChainFamily> m_family;
+    std::unique_ptr<core::MENUVSKR> m_band;
+    QString m_numAff; // the job's number, as its save gave it
+    QStringList m_ecran; // the figures a window showed, as its step reads them
+    // The job's first supplier order.
+    QString numCmde() const { return m_numAff + QStringLiteral("-0001"); }
+};
+
+std::vector<Chain::Chiffre> Chain::table()
+{
+    return {
+        {1, "customers in the file", "1", "the family starts with none; FCLIVSK adds one",
+         [this] { return lu(2, "SELECT COUNT(*) FROM TCLI"); }},
+        {1, "the customer's name", "Transports de l'Ouest", "typed in CTX_CLI_RS",
+         [this] { return lu(2, "SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = ?", {kClient}); }},
+        {1, "its invoicing address", kMailFact, "typed in CTX_CLI_EMAILFACT",
+         [this] { return lu(2, "SELECT TCLI_EMAILFACT FROM TCLI WHERE TCLI_Code = ?", {kClient}); }},
+        {1, "its payment terms", "30N", "\"30 jours net\" chosen: code 30N, 30 days, not end of month",
+         [this] { return lu(2, "SELECT TCLI_CondPaie FROM TCLI WHERE TCLI_Code = ?", {kClient}); }},
+        {1, "its payment mode", "VIR", "\"Virement\" chosen",
+         [this] { return lu(2, "SELECT TCLI_ModPaie FROM TCLI WHERE TCLI_Code = ?", {kClient}); }},
+        {1, "its validation", "1", "CHK_CLI_Valide ticked",
+         [this] {
+             return QString::number(
+                 m_family->scalar(2, "SELECT TCLI_Valide FROM TCLI WHERE TCLI_Code = ?", {kClient}).toBool());
+         }},
+        {2, "the job's number", lettreAnnee() + "0001",
+         "the year's letter of TSEQ, then its custom-job counter 1 on four digits",
+         [this] { return m_numAff; }},
+        {2, "the year's custom-job counter", "2", "1 taken by the job, + 1",
+         [this] {
+             return lu(2, "SELECT TSEQ_NumCourAffFAB FROM TSEQ WHERE TSEQ_Annee = ?",
+                       {QString::number(QDate::currentDate().year())});
+         }},
+        {2, "jobs", "1", "one saved by FAFF", [this] { return lu(2, "SELECT COUNT(*) FROM TAFF"); }},
+        {2, "the job's quote", "0100001_02", "company 01, folder 00001, version 02",
+         [this] { return lu(2, "SELECT TAFF_NumDev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the job's customer and payment terms", "TRANSOUEST 30N", "the customer's own terms",
+         [this] {
+             return lu(2, "SELECT TAFF_CodCli || ' ' || TAFF_CondPaie FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff});
+         }},
+        {2, "the job's amount", "19500.00", "TDEV_MONTANT of quote 0100001_02",
+         [this] { return montant(2, "SELECT TAFF_MONTANT FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the quote's stock supplies", "1800.00", "PANNEAU 4 × 500,00 × (1 − 10 %) = 1 800,00",
+         [this] { return montant(2, "SELECT TAFF_MtDevMAG FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the quote's bought supplies", "9000.00",
+         "ACHAT-1 (1 + 2) × 2 000,00 + HAYON 1 × 3 000,00 = 9 000,00",
+         [this] { return montant(2, "SELECT TAFF_MtDevFOU FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the quote's labour", "800.00", "TOL 10 h × 50,00 + PEI 5 h × 60,00 = 800,00",
+         [this] { return montant(2, "SELECT TAFF_MtDevMO FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the job's forecast time", "10", "TOL 10 h; PEI subcontracted counts 0 h",
+         [this] { return lu(2, "SELECT TAFF_TmpsPrev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the bill of materials", "PANNEAU S 4 20|ACHAT-1 A 3 5.5|HAYON A 1 20",
+         "the panel under the case; the cold unit's two lines 1 + 2 = 3 at their 5,5 %; the lines "
+         "without a rate at the parameters' code 1, 20 %",
+         [this] { return lignes(2, "SELECT TNOM_CodArt, TNOM_TypArt, TNOM_Qte, TNOM_TauxTVA FROM TNOM WHERE "
+                                   "TNOM_NumAff = ? ORDER BY TNOM_NUMORD", {m_numAff}); }},
+        {2, "the routing", "TOL 10 400|PEI 0 225",
+         "TOL 10 h × 40,00 = 400,00; PEI subcontracted to PEINT: 0 h, 5 × 45,00 = 225,00",
+         [this] { return lignes(2, "SELECT TGAM_CodSec, TGAM_QteH, TGAM_Prix FROM TAFFGAM WHERE TGAM_NUMAFF = ? "
+                                   "ORDER BY TGAM_NumTab, TGAM_Id", {m_numAff}); }},
+        {31, "stock reserved", "PANNEAU 4|TOLE-ALU2 6",
+         "the quote's 4 panels and the 6 sheets typed, each for the job's one unit",
+         [this] { return lignes(1, "SELECT TARTI_CODART, TARTI_QTERES FROM TARTI WHERE TARTI_QTERES <> 0 "
+                                   "ORDER BY TARTI_CODART"); }},
+        {31, "lines reserved", "PANNEAU R|TOLE-ALU2 R", "both stock lines marked R",
+         [this] { return lignes(2, "SELECT TNOM_CodArt, TNOM_Destocke FROM TNOM WHERE TNOM_NumAff = ? AND "
+                                   "TNOM_TypArt = 'S' ORDER BY TNOM_CodArt", {m_numAff}); }},
+        {32, "the stock exits", "PANNEAU 4 341|TOLE-ALU2 6 48.875",
+         "one exit per stock line at its cost with the article's overhead: PANNEAU 310,00 × (1 + 10 %) = "
+         "341,00; TOLE-ALU2 42,50 × (1 + 15 %) = 48,875",
+         [this] { return lignes(1, "SELECT TMVTS_CODART, TMVTS_QTE, TMVTS_PU FROM TMVTS WHERE TMVTS_CODMVT = 'S' "
+                                   "AND TMVTS_IMP1 = ? ORDER BY TMVTS_CODART", {m_numAff}); }},
+        {32, "the stock left", "CAISSE 0 0|PANNEAU 16 0|TOLE-ALU2 114 0",
+         "PANNEAU 20 − 4 = 16; TOLE-ALU2 120 − 6 = 114; the reservations released",
+         [this] { return lignes(1, "SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI ORDER BY "
+                                   "TARTI_CODART"); }},
+        {32, "lines issued", "PANNEAU S|TOLE-ALU2 S", "both stock lines marked S",
+         [this] { return lignes(2, "SELECT TNOM_CodArt, TNOM_Destocke FROM TNOM WHERE TNOM_NumAff = ? AND "
+                                   "TNOM_TypArt = 'S' ORDER BY TNOM_CodArt", {m_numAff}); }},
+        {33, "the supplier order", "FRIG",
+         "one order for the only bought line with a supplier (the tail lift has none)",
+         [this] { return lignes(5, "SELECT TCMD_CodFourn FROM TCMD WHERE TCMD_NumAff = ?", {m_numAff}); }},
+        {33, "its line", "ACHAT-1 3 1500", "the cold unit: 1 + 2 = 3 at 1 500,00",
+         [this] { return lignes(5, "SELECT TCMD_DETAIL_RefFourn, TCMD_DETAIL_Qte, TCMD_DETAIL_PrixUnit FROM TCMD_DETAIL "
+                                   "WHERE TCMD_DETAIL_NUMCMDE = ?", {numCmde()}); }},
+        {33, "the order counter of the job's year", "2", "1 taken, + 1",
+         [this] {
+             return lu(5, "SELECT TSEQ_NumCourCmde FROM TSEQ WHERE TSEQ_LettreAnnee = ?", {lettreAnnee()});
+         }},
+        {41, "the routing saved", "TOL 10 400|PEI 0 225|MON 6 |TOL 3 |PEI 2 ",
+         "the quote's two lines; POSE-FROID for 1 unit: MON 2 + 4 × 1 = 6 h, TOL 1 + 2 × 1 = 3 h; PEI 2 h typed",
+         [this] { return lignes(2, "SELECT TGAM_CodSec, TGAM_QteH, TGAM_Prix FROM TAFFGAM WHERE TGAM_NUMAFF = ? "
+                                   "ORDER BY TGAM_Id", {m_numAff}); }},
+        {42, "the job's forecast time", "21", "10 + 0 + 6 + 3 + 2 = 21 h (the subcontracted painting counts 0 h)",
+         [this] { return lu(2, "SELECT TAFF_TmpsPrev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {42, "the planned hours by section", "MON 6|PEI 2|TOL 13", "MON 6; PEI 2; TOL 10 + 3 = 13",
+         [this] { return lignes(3, "SELECT THEU_CODSEC, SUM(THEU_NbrHPlan) FROM THEU WHERE THEU_NumAff = ? "
+                                   "GROUP BY THEU_CODSEC ORDER BY THEU_CODSEC", {m_numAff}); }},
+        {42, "the planned hours by day", "7|7|7",
+         "21 h from the first of the five days chosen, 7 h a working day: 7 + 7 + 7 = 21",
+         [this] { return lignes(3, "SELECT SUM(THEU_NbrHPlan) FROM THEU WHERE THEU_NumAff = ? GROUP BY THEU_DATE "
+                                   "ORDER BY THEU_DATE", {m_numAff}); }},
+        {51, "the expenses on screen: stock, supplies, labour, hours, total",
+         "1657,25|4500,00|931,00|19,50|7088,25",
+         "stock 4 × 341,00 + 6 × 48,875 = 1 657,25; supplies ordered 3 × 1 500,00 = 4 500,00; labour "
+         "(8 + 4) h × 48,00 + 5 h × 45,00 (on the unit 01) + 2,5 h × 52,00 = 931,00 for 19,5 h; "
+         "1 657,25 + 4 500,00 + 931,00 = 7 088,25",
+         [this] { return m_ecran.join('|'); }},
+        {52, "the print's stock lines", "PANNEAU Panneau sandwich 80 mm 4 341.00 1364.00|TOLE-ALU2 Tôle aluminium 2 mm 6 48.88 293.25",
+         "4 × 341,00 = 1 364,00; 6 × 48,875 = 293,25 (its price shown to the cent)",
+         [this] { return lignesDuTexte(m_texteDepenses, {"PANNEAU", "TOLE-ALU2"}); }},
+        {52, "the print's totals: real, job forecast, quote",
+         "Valeur magasin 1657.25 1657.25 1800.00|Valeur fournitures 4500.00 4500.00 9000.00|"
+         "Valeur main d'oeuvre 931.00 998.00 800.00|Valeur totale 7088.25 7155.25 11600.00",
+         "the screen's real figures; forecast labour 13 h × 48,00 + 6 h × 45,00 + 2 h × 52,00 = 998,00; "
+         "the quote's 1 800,00, 9 000,00 and 800,00; 1 657,25 + 4 500,00 + 998,00 = 7 155,25",
+         [this] { return lignesDuTexte(m_texteDepenses, {"Valeur"}); }},
+        {6, "the down payment's invoice number", QString::number(QDate::currentDate().year()) + "00001",
+         "the year of its date, then the year's first invoice 00001", [this] { return m_factAcompte; }},
+        {6, "the down payment's total on screen", "3000", "one down payment of 3 000,00",
+         [this] { return m_ecran.join('|'); }},
+        {6, "its invoice: job, customer, amount excl. VAT", "C0001 TRANSOUEST 3000.00",
+         "the job's customer; 3 000,00 excl. VAT",
+         [this]() -> QString {
+             return lu(2, "SELECT TFAC_NumAff || ' ' || TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?", {m_factAcompte}) +
+                    ' ' + montant(2, "SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {m_factAcompte});
+         }},
+        {6, "it is a down payment's invoice, dated the day it is made", "1 " + QDate::currentDate().toString(Qt::ISODate),
+         "TFAC_Acompte set; the window dates the invoice on the run's day, not the down payment's",
+         [this]() -> QString {
+             auto base = m_family->module(2);
+             auto rs = base->openRecordset("SELECT TFAC_Acompte, TFAC_DATFACT FROM TFAC WHERE TFAC_NumFact = ?",
+                                           {m_factAcompte});
+             return rs->eof() ? QString() : QString::number(rs->toBool("TFAC_Acompte")) + ' ' +
+                                                rs->toDate("TFAC_DATFACT").toString(Qt::ISODate);
+         }},
+        {6, "its line", "ACOMPTE DU " + chain::jourDuMois(15).toString("dd/MM/yyyy"), "the down payment's date",
+         [this] { return lignes(2, "SELECT TFAC_DETAIL_Libart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?",
+                                {m_factAcompte}); }},
+        {71, "the imported costs: stock, supplies, labour, total", "1 657,28|4 500,00|931,00|7 088,28",
+         "stock 4 × 341,00 + 6 × 48,88 (the unit cost to the cent) = 1 364,00 + 293,28 = 1 657,28; supplies "
+         "3 × 1 500,00 = 4 500,00; labour 12 h × 48,00 + 5 h × 45,00 + 2,5 h × 52,00 = 931,00",
+         [this] { return m_ecran.mid(0, 4).join('|'); }},
+        {71, "the imported sales: stock, supplies, labour, total", "0,00|6 000,00|1 255,00|7 255,00",
+         "the stock articles have no sale price; supplies 3 × 2 000,00 = 6 000,00; labour 12 h × 65,00 + "
+         "5 h × 60,00 + 2,5 h × 70,00 = 1 255,00",
+         [this] { return m_ecran.mid(4).join('|'); }},
+        {72, "with the typed line: cost, sales, margin, margin rate", "7 133,28|7 315,00|181,72|2,48",
+         "cost 7 088,28 + 1 × 45,00 = 7 133,28; sales 7 255,00 + 1 × 60,00 = 7 315,00; margin 7 315,00 − "
+         "7 133,28 = 181,72; 181,72 / 7 315,00 = 2,48 %",
+         [this] { return m_ecran.join('|'); }},
+        {73, "the pre-invoice saved: number, amount, VAT", "PF-C0001 7315 1463",
+         "numbered PF- and the job; 7 315,00 computed; VAT 7 315,00 × 20 % = 1 463,00: every line at the "
+         "default code 1, the cold units' 5,5 % of the quote and of the order not carried to their line",
+         [this] { return lignes(2, "SELECT TFAC_NumFact, TFAC_MtHT, TFAC_MtTVA FROM TFAC WHERE TFAC_NumAff = ? AND "
+                                   "TFAC_NumFact LIKE 'PF-%'", {m_numAff}); }},
+        {73, "the job's state", "P", "pre-invoiced by the save",
+         [this] { return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {73, "the pre-invoice's lines: code, quantity, unit sale price",
+         "PANNEAU 4 0|TOLE-ALU2 6 0|ACHAT-1 3 2000|MO*MON 5 60|MO*PEI 2.5 70|MO*TOL 12 65|MO*MON 1 60",
+         "the two exits; the cold units; the hours by section, MON's 5 h booked on the unit 01 among them; "
+         "the typed hour",
+         [this] { return lignes(2, "SELECT TFAC_DETAIL_CodArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT FROM "
+                                   "TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
+                                {QString("PF-" + m_numAff)}); }},
+        {74, "the job's state and its history", "V|P|V",
+         "verified; its history: P at the pre-invoice's save, V at the verification",
+         [this]() -> QString {
+             return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}) + QStringLiteral("|") +
+                    lignes(2, "SELECT TAFF_ETAT_Code FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? ORDER BY "
+                              "TAFF_ETAT_Date, TAFF_ETAT_Code", {m_numAff});
+         }},
+        {74, "the lines left to issue", "0", "both stock lines were issued in the bill of materials",
+         [this] { return lu(2, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TNOM_TypArt = 'S' AND "
+                               "COALESCE(TNOM_Destocke, '') <> 'S'", {m_numAff}); }},
+        {75, "the invoice window's take-over: amount, VAT, total incl. VAT", "7 315,00|1 463,00|8 778,00",
+         "the verified pre-invoice's 7 315,00 and 1 463,00; 7 315,00 + 1 463,00 = 8 778,00",
+         [this] { return m_ecran.join('|'); }},
+    };
+}
+
+// The customer: the window from M_SAICLI, a new record, the entry, the save through the record
+// checks, the window closed.
+void Chain::etapeClient()
+{
+    auto *w = ouvrir<customers::FCLIVSK>("M_SAICLI", "FCLIVSK");
+    ASSERT_TRUE(w);
+    // An empty file opens on a new record already; the Add button starts one all the same.
+    if (w->Cmd_ADD->isEnabled())
+        presser(w->Cmd_ADD);
+    taper(w->CTX_CLI_Code, kClient);
+    taper(w->CTX_CLI_RS, "Transports de l'Ouest");
+    taper(w->CTX_CLI_Adr1, "4 quai des Chalutiers");
+    taper(w->CTX_CLI_CodP, "56100");
+    taper(w->CTX_CLI_Ville, "Lorient");
+    choisir(w->BXC_Categ, "Transporteurs");
+    choisir(w->BXC_Fiabilite, "Bon payeur");
+    taper(w->CTX_CLI_EMAILFACT, kMailFact);
+    choisir(w->BXC_CondPaie, "30 jours net");
+    // A validated customer: ticked (a new record starts greyed), with the invoicing address,
+    // the payment mode and the bank a validated file asks for.
+    for (int i = 0; i < 3 && w->CHK_CLI_Valide->value() != 1; ++i)
+        QTest::mouseClick(w->CHK_CLI_Valide, Qt::LeftButton);
+    ASSERT_EQ(w->CHK_CLI_Valide->value(), 1);
+    choisir(w->BXC_ModPaie, "Virement");
+    taper(w->CTX_CLI_Banque, "Banque de Bretagne");
+    onglet(w->SST_Adresse, 1);
+    taper(w->CTX_CLI_AdrFact1, "4 quai des Chalutiers");
+    taper(w->CTX_CLI_CodPFact, "56100");
+    taper(w->CTX_CLI_VilleFact, "Lorient");
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    fermerFenetres();
+    verifier(1);
+}
+
+// The quote as the quotes module leaves it: its file and version for the customer, and its
+// document, the project's sample quote, where the program looks for it. The articles, links and
+// operations its lines name are the stock's and the workshop's own.
+void Chain::devisExterne()
+{
+    m_family->exec(4,
+                   "INSERT INTO TDOS (TDOS_NumDos, TDOS_Soc, TDOS_NumDoss, TDOS_Client, TDOS_RESUME, TDOS_TYPE, "
+                   "TDOS_CAL, TDOS_IMMAT, TDOS_NATVEH, TDOS_CONTACT) VALUES ('0100001', '01', 1, ?, ?, 'FAB', "
+                   "'JD', 'GH-456-JK', 'Porteur 19 t', 'M. Kerbrat')",
+                   {kClient, "Caisse frigorifique sur porteur 19 t"});
+    m_family->exec(4,
+                   "INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_DATE, TDEV_MONTANT, TDEV_TEMPS) "
+                   "VALUES ('01', 1, 2, ?, 19500, 28)",
+                   {chain::jourDuMois(2)});
+    // Beside a quotes database that is a file; with the program's files for one on the server.
+    const QString dossier = m_family->isPg() ? core::Rep_Fichiers_Appli() : m_family->data();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_TEMPLATES_DIR "/devis/00001_02.01"), dossier + "00001_02.01"));
+    m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PMP, "
+                      "TARTI_COEFFRG, TARTI_UNST_LIB) VALUES ('CAISSE', 'Caisse isotherme', 'F', 'STD', 6500, 10, 'U')");
+    m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, TARTI_COEFFRG, "
+                      "TARTI_UNST_LIB, TARTI_QTEDISP) VALUES ('PANNEAU', 'Panneau sandwich 80 mm', 'A', 310, 10, 'U', 20)");
+}
+
+// The custom job from the quote: the window from M_SAIAFF, a new job for the customer, the quote
+// chosen in its panel, the save numbering the job and moving the quote in.
+void Chain::etapeAffaire()
+{
+    devisExterne();
+    auto *w = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(w);
+    presser(w->Cmd_ADD);
+    ASSERT_TRUE(w->Mode_Ajout);
+    taper(w->CTX_TAFF_CodCli, kClient);
+    QTest::keyClick(w->CTX_TAFF_CodCli, Qt::Key_Return);
+    EXPECT_EQ(w->CTX_RSClient->text(), "Transports de l'Ouest");
+    presser(w->Cmd_Devis);
+    jobs::FRM_DEVIS *p = jobs::FRM_DEVIS::of(w);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->isVisible());
+    ASSERT_EQ(p->DBG_DEVIS->maxRows(), 1);
+    p->DBG_DEVIS->setActiveCell(1, 1);
+    forms::testing::queueAnswer(QMessageBox::No); // "Importer des options du devis?"
+    QTest::keyClick(p->DBG_DEVIS->view(), Qt::Key_Return);
+    EXPECT_EQ(messages(), QStringList{"Importer des options du devis?"});
+    EXPECT_EQ(w->CTX_AFF_NUMDEV->text(), "0100001_02");
+    taper(w->CTX_AFF_LieuN, "Lorient");
+    taper(w->CTX_AFF_DatLivrSouh, chain::jourDuMois(28).toString("dd/MM/yyyy"));
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    m_numAff = w->CTX_AFF_Numaff->text();
+    fermerFenetres();
+    verifier(2);
+}
+
+// The bill of materials and the stock: the job window from M_SAIAFF (the job its last save
+// showed), its bill of materials from "Détail pièces", a stock line typed and saved, every line
+// reserved and issued, the supplier order made from the bought lines; then the reception of part
+// of that order, written as the purchasing module writes it.
+void Chain::etapeNomenclature()
+{
+    m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, TARTI_COEFFRG, "
+                      "TARTI_UNST_LIB, TARTI_QTEDISP) VALUES ('TOLE-ALU2', 'Tôle aluminium 2 mm', 'M', 42.5, 15, "
+                      "'U', 120)");
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    // The record page, where the job's buttons are.
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->Cmd_DetPiece);
+    auto *w = attendre<bom::FAFFNOM>("FAFFNOM");
+    ASSERT_TRUE(w);
+    forms::BoundGrid *g = w->DBG_NOM;
+    ASSERT_TRUE(QTest::qWaitFor([g] { return g->maxRows() > 0; }, 2000)) << "the bill of materials shows no line";
+    const int r = g->maxRows();
+    ASSERT_TRUE(g->typeCellText(r, bom::COL_TYPE, "S")) << messages().join('/').toStdString();
+    ASSERT_TRUE(g->typeCellText(r, bom::COL_CODE, "TOLE-ALU2"));
+    ASSERT_TRUE(g->typeCellText(r, bom::COL_QTE, "6"));
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->Cmd_Reserver);
+    EXPECT_EQ(messages(), QStringList{"Confirmer la réservation de tous les articles non encore réservés."});
+    verifier(31);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->Cmd_Stock(0));
+    messages();
+    verifier(32);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->CMD_CdeFourn);
+    const QStringList commandes = messages();
+    ASSERT_EQ(commandes.size(), 2) << commandes.join('\n').toStdString();
+    EXPECT_EQ(commandes.at(0), "Confirmer la génération des commandes fournisseur.");
+    EXPECT_EQ(commandes.at(1), "1 commande a été générée:\n " + m_numAff + "-0001 - FRIG\n");
+    fermerFenetres();
+    verifier(33);
+    // Two of the three cold units delivered, on the 6th.
+    m_family->exec(5, "INSERT INTO TCMD_DETAIL_BL (TCMD_DETAIL_BL_NumCmde, TCMD_DETAIL_BL_RefFourn, "
+                      "TCMD_DETAIL_BL_NumBL, TCMD_DETAIL_BL_Date, TCMD_DETAIL_BL_Qte) VALUES (?, 'ACHAT-1', 'BL-881', ?, 2)",
+                   {numCmde(), chain::jourDuMois(6)});
+    m_family->exec(5, "UPDATE TCMD_DETAIL SET TCMD_DETAIL_QteLivr = 2 WHERE TCMD_DETAIL_NUMCMDE = ?", {numCmde()});
+}
+
+// A row header of a grid clicked with the mouse, brought into view first.
+static void cliquerEntete(forms::SpreadGrid *g, int row)
+{
+    QTableView *view = g->view();
+    view->scrollTo(view->model()->index(row - 1, 0));
+    QHeaderView *rows = view->verticalHeader();
+    const QPoint at(rows->width() / 2, rows->sectionViewportPosition(row - 1) + rows->sectionSize(row - 1) / 2);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The routing and its planning: the job window from M_SAIAFF, its routing from "Détail MO", the
+// standard routing POSE-FROID imported, a line typed, the save writing the forecast time; the
+// planning from the first working day to the fifth, spread and recorded; then the hours worked,
+// on the job and on its unit 01, written as the time-recording module writes them.
+void Chain::etapeGamme()
+{
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->Cmd_DetMDO);
+    auto *w = attendre<routing::FAFFGAM>("FAFFGAM");
+    ASSERT_TRUE(w);
+    forms::BoundGrid *g = w->DBG_GAM;
+    ASSERT_TRUE(QTest::qWaitFor([g] { return g->maxRows() > 0; }, 2000)) << "the routing shows no line";
+    presser(w->Cmd_Import);
+    taper(w->CTX_CODARTF, "POSE-FROID");
+    taper(w->CTX_QTEF, "1");
+    presser(w->Cmd_OKImport);
+    EXPECT_EQ(messages(), QStringList());
+    const int r = g->maxRows();
+    ASSERT_TRUE(g->typeCellText(r, routing::COL_SECTION, "PEI")) << messages().join('/').toStdString();
+    ASSERT_TRUE(g->typeCellText(r, routing::COL_LIBELLE, "Retouches peinture"));
+    ASSERT_TRUE(g->typeCellText(r, routing::COL_HEURES, "2"));
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    verifier(41);
+    presser(w->Cmd_Planifier);
+    EXPECT_EQ(messages(), QStringList());
+    ASSERT_TRUE(w->FRM_Planif->isVisible());
+    const int sections = 3; // one row per section and day
+    cliquerEntete(w->DBG_Planif, 1);
+    cliquerEntete(w->DBG_Planif, 4 * sections + 1);
+    presser(w->Cmd_LancerPlanif);
+    presser(w->Cmd_OKPlanif);
+    EXPECT_EQ(messages(), QStringList());
+    // The forecast time the routing wrote in the job window is saved with the job.
+    w->close();
+    forms::testing::queueAnswer(QMessageBox::No); // "Voulez-vous actualiser le fichier des véhicules"
+    presser(job->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList{"Voulez-vous actualiser le fichier des véhicules"});
+    fermerFenetres();
+    verifier(42);
+    // The hours worked: the job's tinsmiths, and the fitting booked on the unit 01.
+    const struct {
+        const char *imput, *section;
+        int jour;
+        double heures;
+    } heures[] = {{"", "TOL", 9, 8}, {"", "TOL", 10, 4}, {"-01", "MON", 12, 5}, {"", "PEI", 13, 2.5}};
+    for (const auto &h : heures)
+        m_family->exec(3, "INSERT INTO THEU (THEU_DATE, THEU_CODOPE, THEU_NumAff, THEU_CODSEC, THEU_NbrHRea) VALUES (?, 'FAB', ?, ?, ?)",
+                       {chain::jourDuMois(h.jour), QString(m_numAff + QString::fromLatin1(h.imput)),
+                        QString::fromLatin1(h.section), h.heures});
+}
+
+QString Chain::pdfDuRapport(const QString &nom)
+{
+    const QString pdf = m_family->root() + nom + ".pdf";
+    testsupport::whenModal<office::F_RPT>([pdf](office::F_RPT *rapport) {
+        testsupport::whenModal<QFileDialog>([pdf](QFileDialog *d) {
+            // The file chosen, then the dialog's Save button pressed.
+            d->selectFile(pdf);
+            QDialogButtonBox *boutons = d->findChild<QDialogButtonBox *>();
+            QPushButton *enregistrer = nullptr;
+            if (boutons)
+                for (QAbstractButton *b : boutons->buttons())
+                    if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                        enregistrer = qobject_cast<QPushButton *>(b);
+            if (!enregistrer) {
+                ADD_FAILURE() << "the save dialog has no Save button";
+                d->reject();
+                return;
+            }
+            QTest::mouseClick(enregistrer, Qt::LeftButton);
+        });
+        QAction *action = nullptr;
+        for (QAction *a : rapport->findChildren<QAction *>())
+            if (a->text().contains("PDF", Qt::CaseInsensitive))
+                action = a;
+        if (action)
+            action->trigger();
+        rapport->close();
+    });
+    return pdf;
+}
+
+QString Chain::texteDuPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The expenses of the job: the window from the job window's "Dépenses", its three grids and
+// totals; its print previewed and written to PDF, read back.
+void Chain::etapeDepenses()
+{
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->CMD_DEPENSES);
+    auto *w = attendre<routing::FDEPENSE>("FDEPENSE");
+    ASSERT_TRUE(w);
+    m_ecran = {w->CTX_TOTMAGF->text(), w->CTX_TOTFOUF->text(), w->CTX_TotMDOF->text(), w->CTX_TotMDOH->text(),
+               w->CTX_TOTGEN->text()};
+    verifier(51);
+    const QString pdf = pdfDuRapport("depenses");
+    presser(w->Cmd_Imprimer[0]);
+    EXPECT_EQ(messages(), QStringList{"Confirmation"});
+    ASSERT_TRUE(QFile::exists(pdf));
+    m_texteDepenses = texteDuPdf(pdf).replace(',', '.');
+    verifier(52);
+    fermerFenetres();
+}
+
+// The down payment: the window from the job window's "Acompte(s)", one down payment typed and
+// saved, its invoice made with "Créer une facture".
+void Chain::etapeAcompte()
+{
+    auto *job = ouvrir<jobs::FAFF>("M_SAIAFF", "FAFF");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->CTX_AFF_Numaff->text(), m_numAff);
+    if (job->SST_Onglet->currentIndex() != 1)
+        onglet(job->SST_Onglet, 1);
+    presser(job->CMD_Acompte);
+    auto *w = attendre<invoicing::FAFFACPT>("FAFFACPT");
+    ASSERT_TRUE(w);
+    taper(w->CTX_DateAcpte, chain::jourDuMois(15).toString("dd/MM/yyyy"));
+    taper(w->CTX_MTHT, "3000");
+    presser(w->CMD_OKAcpt);
+    EXPECT_EQ(messages(), QStringList());
+    w->DBG_Detail->setActiveCell(1, invoicing::FAFFACPT::ColDate);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->Cmd_Editer);
+    EXPECT_EQ(messages(), QStringList{"Acompte: 3 000" + forms::decimalMark() + "00 du " + chain::jourDuMois(15).toString("dd/MM/yyyy") +
+                                      "\r\nConfirmer la création d'une facture pour cet acompte ?"});
+    m_factAcompte = lu(2, "SELECT TAFF_ACPTE_NumFact FROM TAFF_ACPTE WHERE TAFF_ACPTE_NumAff = ?", {m_numAff});
+    m_ecran = {w->CTX_TotAcpte->text()};
+    fermerFenetres();
+    verifier(6);
+}
+
+// The pre-invoice: the window from M_PREFACGEN, a new pre-invoice for the job, the stock exits,
+// the received supplies and the hours imported with their buttons, a labour line typed, the save.
+void Chain::etapePrefacture()
+{
+    auto *w = ouvrir<preinvoice::FPREFACT>("M_PREFACGEN", "FPREFACT");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(messages(), QStringList());
+    // With no pre-invoice yet the window shows its record page: "Nouveau" is on the list's.
+    if (w->SST_Onglet->currentIndex() != 0)
+        onglet(w->SST_Onglet, 0);
+    presser(w->Cmd_ADD);
+    ASSERT_TRUE(w->Mode_Creation) << messages().join('|').toStdString();
+    int ligne = -1;
+    for (int r = 0; r < w->DBC_FAC_NumAff->rowCount(); ++r)
+        if (w->DBC_FAC_NumAff->columnText(r, 0) == m_numAff)
+            ligne = r;
+    ASSERT_GE(ligne, 0) << "the job is not among those the pre-invoice offers";
+    w->DBC_FAC_NumAff->setFocus();
+    w->DBC_FAC_NumAff->setCurrentIndex(ligne);
+    w->DBC_FAC_NumAff_LostFocus();
+    EXPECT_EQ(messages(), QStringList{"ATTENTION : Cette affaire n'est pas clôturée (sortie effective non renseignée)"});
+    presser(w->Cmd_Mag);
+    EXPECT_EQ(messages(), QStringList());
+    presser(w->Cmd_Fou);
+    EXPECT_EQ(messages(), QStringList());
+    presser(w->Cmd_MDO);
+    EXPECT_EQ(messages(), QStringList());
+    m_ecran = {w->CTX_TotRevMAG->text(), w->CTX_TotRevFOU->text(), w->CTX_TotRevMDO->text(), w->CTX_TotRev->text(),
+               w->CTX_TotVenMAG->text(), w->CTX_TotVenFOU->text(), w->CTX_TotVenMDO->text(), w->CTX_TotVen->text()};
+    verifier(71);
+    // A labour line typed at the end of the grid: an hour of cold tests.
+    forms::BoundGrid *g = w->DBG_Detail;
+    g->setActiveCell(g->maxRows(), preinvoice::COL_TYPE);
+    const int r = g->maxRows();
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_TYPE, "T")) << messages().join('/').toStdString();
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_CODE, "MON"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_LIBELLE, "Essais du groupe froid"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_QTE, "1"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_PRIXREV, "45"));
+    ASSERT_TRUE(g->typeCellText(r, preinvoice::COL_PRIXVEN, "60"));
+    messages();
+    m_ecran = {w->CTX_TotRev->text(), w->CTX_TotVen->text(), w->CTX_Marge->text(), w->CTX_PCMarge->text()};
+    verifier(72);
+    // A new pre-invoice bills the quote's amount: the total typed and left, the computed one, the
+    // billed amount and its VAT realign on it.
+    taper(w->CTX_TotHT, "7315");
+    w->CTX_FAC_CodCli->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList{"Votre pré-facture se réaligne sur le montant calculé"});
+    presser(w->Cmd_Update);
+    // Said, not asked: the amount differs from the quote's, the lines are not valued on the print.
+    EXPECT_EQ(messages(), (QStringList{"Le montant facturé est différent du montant devis",
+                                       "La valorisation des lignes détail est désactivée ??"}));
+    verifier(73);
+    // "&Vérifier": confirmed; nothing left to issue; Yes to the invoice at once, which takes the
+    // pre-invoice over in the invoice window.
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    presser(w->Cmd_Verif);
+    EXPECT_EQ(messages(),
+              (QStringList{"Confirmer le passage de l'affaire à l'état 'Vérifié'\n(La préfacture ne sera plus modifiable)",
+                           "Le passage en vérifié a été effectué - Voulez-vous facturer immédiatement ?"}));
+    verifier(74);
+    auto *facture = attendre<invoicing::FFACGEN>("FFACGEN");
+    EXPECT_TRUE(facture);
+    if (facture)
+        m_ecran = {facture->CTX_FAC_MtHT->text().trimmed(), facture->CTX_FAC_MtTVA->text(), facture->CTX_MtTTC->text()};
+    verifier(75);
+    fermerFenetres();
+}
+
+void Chain::parcourir(db::Engine engine)
+{
+    REQUIRE_CHAIN(qEnvironmentVariableIsEmpty("VOLSKAR_SANS_XVFB") &&
+                      QGuiApplication::platformName() == QLatin1String("xcb"),
+                  "An X display (Xvfb, xvfb-run and xauth)");
+    REQUIRE_CHAIN(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    demarrer(engine);
+    if (HasFatalFailure())
+        return;
+    etapeClient();
+    if (HasFatalFailure())
+        return;
+    etapeAffaire();
+    if (HasFatalFailure())
+        return;
+    etapeNomenclature();
+    if (HasFatalFailure())
+        return;
+    etapeGamme();
+    if (HasFatalFailure())
+        return;
+    etapeDepenses();
+    if (HasFatalFailure())
+        return;
+    etapeAcompte();
+    if (HasFatalFailure())
+        return;
+    etapePrefacture();
+}
+
+TEST_F(Chain, SQLite)
+{
+    parcourir(db::Engine::SQLite);
+}
+
+TEST_F(Chain, PostgreSQL)
+{
+    REQUIRE_PG();
+    parcourir(db::Engine::PostgreSQL);
+}
+
+} // namespace
