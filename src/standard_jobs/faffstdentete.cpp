@@ -625,14 +625,17 @@ bool EnteteFAFFSTD::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
-        int key = toucheBas(event);
-        if (watched == f->CTX_TAFF_CodCli)
+        const int code = toucheBas(event);
+        int key = code;
+        if (code == 0) {
+            // A key with no key-down code (a punctuation mark) is only typed.
+        } else if (watched == f->CTX_TAFF_CodCli)
             CTX_TAFF_CodCli_KeyDown(&key);
         else if (watched == f->CTX_Alerte)
             CTX_Alerte_KeyDown(&key);
         else if (watched == f->CTX_AFF_DatCmde || watched == f->CTX_AFF_DatLivrSouh)
             Date_KeyDown(static_cast<forms::DateField *>(watched), &key);
-        if (key == 0)
+        if (code != 0 && key == 0)
             return true;
     } else if (type == QEvent::FocusIn) {
         if (watched == FIN)
