@@ -93,6 +93,39 @@ int toucheBas(QEvent *event)
     return forms::keyCode(static_cast<QKeyEvent *>(event));
 }
 
+// F4 in the header's dates, seen before the forms' own keyboard rule (which opens the picker on
+// any date field): the header opens it only on a field that is not locked.
+class ToucheCalendrier : public QObject
+{
+public:
+    ToucheCalendrier(EnteteFAFFSTD *entete, QList<forms::DateField *> dates)
+        : QObject(entete)
+        , m_entete(entete)
+        , m_dates(std::move(dates))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F4 ||
+            static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+            return false;
+        for (forms::DateField *d : std::as_const(m_dates))
+            if (watched == d) {
+                int key = forms::KeyF4;
+                m_entete->Date_KeyDown(d, &key);
+                return true;
+            }
+        return false;
+    }
+
+private:
+    EnteteFAFFSTD *m_entete;
+    QList<forms::DateField *> m_dates;
+};
+
 } // namespace
 
 EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
@@ -208,6 +241,7 @@ EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
                                        f->CTX_AFF_DatCmde, f->CTX_AFF_DatLivrSouh, FIN})
         o->installEventFilter(this);
 
+    new ToucheCalendrier(this, {f->CTX_AFF_DatCmde, f->CTX_AFF_DatLivrSouh});
     connect(Cmd_Lst_CodCli, &QPushButton::clicked, this, &EnteteFAFFSTD::Cmd_Lst_CodCli_Click);
     connect(DBG_CLI, &forms::GridBase::keyDown, this,
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_CLI_KeyDown(keyCode); });

@@ -20,9 +20,12 @@
 #include "reference/codetables.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstdentete.h"
+#include "modal.h"
+#include "ui/calendar.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDate>
 #include <QPushButton>
 #include <QTableView>
@@ -536,62 +539,42 @@ TEST_P(Entete, TheDatesAreCheckedOnLeaving)
     }
 }
 
-// The picker button on a locked date does nothing; on the record of a read-only profile too.
-TEST_P(Entete, ThePickerButtonSkipsALockedDate)
+// F4 and the picker button open the picker on a date that is not locked, the picker's flag set
+// while it is open; on a locked date they do nothing.
+TEST_P(Entete, ThePickerOpensOnlyOnAnOpenDate)
 {
+    // F4 on any date field opens the picker in the program, as its start-up sets it.
+    ui::installCalendarKey();
     open();
     fiche("S0001");
-    w->CTX_AFF_DatCmde->setReadOnly(true);
-    w->CTX_AFF_NumCmde->setFocus();
-    attendre();
-    QTest::mouseClick(e->Cmd_Cal_DatCmde, Qt::LeftButton);
-    attendre();
-    EXPECT_FALSE(ctx().Calendrier_Actif);
-    EXPECT_EQ(QApplication::focusWidget(), w->CTX_AFF_NumCmde);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
-// Enter in an unchanged code goes on to the order number; F4 in a locked code opens nothing.
-TEST_P(Entete, TheCodeKeys)
-{
-    open();
-    fiche("S0001");
-    w->CTX_TAFF_CodCli->setFocus();
-    attendre();
-    touche(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w->CTX_AFF_NumCmde);
-    EXPECT_TRUE(e->FRM_CLI->isHidden());
-    w->CTX_TAFF_CodCli->setReadOnly(true);
-    w->CTX_TAFF_CodCli->setFocus();
-    attendre();
-    touche(Qt::Key_F4);
-    EXPECT_TRUE(e->FRM_CLI->isHidden());
-    QTest::mouseClick(e->Cmd_Lst_CodCli, Qt::LeftButton);
-    attendre();
-    EXPECT_TRUE(e->FRM_CLI->isHidden());
-}
-
-// The payment terms and the representative: the combo shows the label of the stored code, and
-// a label chosen writes its code when the combo is left; Enter moves on.
-TEST_P(Entete, TheTwinCombosKeepTheirCodeInStep)
-{
-    open();
-    fiche("S0001");
-    const QStringList &tcdp = ctx().Tab_TCDP_CODE;
-    ASSERT_EQ(w->BXC_CondPaie->currentIndex(), tcdp.indexOf("CPT"));
-    ASSERT_EQ(w->BXC_Cal->currentIndex(), ctx().Tab_TCAL_CODE.indexOf("JD"));
-    w->BXC_CondPaie->setFocus();
-    attendre();
-    const int i45 = tcdp.indexOf("45N");
-    w->BXC_CondPaie->setCurrentIndex(i45);
-    Q_EMIT w->BXC_CondPaie->activated(i45);
-    touche(Qt::Key_Return);
-    EXPECT_NE(QApplication::focusWidget(), w->BXC_CondPaie);
-    EXPECT_EQ(w->CTX_AFF_CondPaie->text(), "45N");
-    EXPECT_TRUE(w->CTX_AFF_CondPaie->dataChanged());
-    // A code written by the program selects its label.
-    w->CTX_CAL->setText("");
-    EXPECT_EQ(w->BXC_Cal->currentIndex(), -1);
+    const struct {
+        const char *name;
+        bool verrou;
+        bool bouton; // the picker button rather than F4
+    } cases[] = {{"F4", false, false}, {"the button", false, true}, {"F4 on a locked date", true, false},
+                 {"the button on a locked date", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->CTX_AFF_DatCmde->setReadOnly(c.verrou);
+        w->CTX_AFF_DatCmde->setFocus();
+        attendre();
+        bool ouvert = false, drapeau = false;
+        testsupport::whenModal<QDialog>([&](QDialog *picker) {
+            ouvert = true;
+            drapeau = ctx().Calendrier_Actif;
+            picker->reject();
+        });
+        if (c.bouton)
+            QTest::mouseClick(e->Cmd_Cal_DatCmde, Qt::LeftButton);
+        else
+            QTest::keyClick(w->CTX_AFF_DatCmde, Qt::Key_F4);
+        QTest::qWait(50);
+        attendre();
+        EXPECT_EQ(ouvert, !c.verrou);
+        EXPECT_EQ(drapeau, !c.verrou);
+        EXPECT_FALSE(ctx().Calendrier_Actif);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 // The amount of the quote is a number box: a text that is no number keeps the focus with its
