@@ -577,6 +577,49 @@ TEST_P(Entete, ThePickerOpensOnlyOnAnOpenDate)
     }
 }
 
+// Enter in an unchanged code goes on to the order number; F4 in a locked code opens nothing.
+TEST_P(Entete, TheCodeKeys)
+{
+    open();
+    fiche("S0001");
+    w->CTX_TAFF_CodCli->setFocus();
+    attendre();
+    touche(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->CTX_AFF_NumCmde);
+    EXPECT_TRUE(e->FRM_CLI->isHidden());
+    w->CTX_TAFF_CodCli->setReadOnly(true);
+    w->CTX_TAFF_CodCli->setFocus();
+    attendre();
+    touche(Qt::Key_F4);
+    EXPECT_TRUE(e->FRM_CLI->isHidden());
+    QTest::mouseClick(e->Cmd_Lst_CodCli, Qt::LeftButton);
+    attendre();
+    EXPECT_TRUE(e->FRM_CLI->isHidden());
+}
+
+// The payment terms and the representative: the combo shows the label of the stored code, and
+// a label chosen writes its code when the combo is left; Enter moves on.
+TEST_P(Entete, TheTwinCombosKeepTheirCodeInStep)
+{
+    open();
+    fiche("S0001");
+    const QStringList &tcdp = ctx().Tab_TCDP_CODE;
+    ASSERT_EQ(w->BXC_CondPaie->currentIndex(), tcdp.indexOf("CPT"));
+    ASSERT_EQ(w->BXC_Cal->currentIndex(), ctx().Tab_TCAL_CODE.indexOf("JD"));
+    w->BXC_CondPaie->setFocus();
+    attendre();
+    const int i45 = tcdp.indexOf("45N");
+    w->BXC_CondPaie->setCurrentIndex(i45);
+    Q_EMIT w->BXC_CondPaie->activated(i45);
+    touche(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w->BXC_CondPaie);
+    EXPECT_EQ(w->CTX_AFF_CondPaie->text(), "45N");
+    EXPECT_TRUE(w->CTX_AFF_CondPaie->dataChanged());
+    // A code written by the program selects its label.
+    w->CTX_CAL->setText("");
+    EXPECT_EQ(w->BXC_Cal->currentIndex(), -1);
+}
+
 // The amount of the quote is a number box: a text that is no number keeps the focus with its
 // message, a decimal number leaves.
 TEST_P(Entete, TheQuoteAmountTakesANumber)
