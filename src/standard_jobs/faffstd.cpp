@@ -20,6 +20,7 @@
 #include "reference/codetables.h"
 #include "reference/montantligne.h"
 #include "core/valeurs.h"
+#include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
@@ -105,6 +106,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     construireBoutons();
     layout->addWidget(Frm_Boutons_Barre);
     construirePanneaux();
+    Entete = new EnteteFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -552,6 +554,7 @@ void FAFFSTD::Form_Load()
             p->lower();
         reference::init_combo(BXC_CondPaie, c.Tab_TCDP_libelle);
         reference::init_combo(BXC_Cal, c.Tab_TCAL_NOM);
+        Entete->Form_Load();
 
         ui::Sep_Decimal_Grilles(this);
         for (int col : {Col_Qte, Col_QteRes, Col_QteLivr})
@@ -906,6 +909,11 @@ void FAFFSTD::CTX_AFF_Numaff_GotFocus()
 
 // --- The record and its lines
 
+void FAFFSTD::RECH_CLI(int mode)
+{
+    Entete->RECH_CLI(mode);
+}
+
 void FAFFSTD::refresh_detail()
 {
     const core::Context &c = core::ctx();
@@ -962,6 +970,7 @@ void FAFFSTD::refresh_detail()
     }
     DBG_DetailAff->setChangeMade(false);
     calcul_total();
+    RECH_CLI(0);
     CTX_Alerte->setText(QString());
     Frm_Alerte->hide();
     Frm_Alerte->lower();

@@ -31,6 +31,7 @@ class TextBox;
 
 namespace standard_jobs {
 
+class EnteteFAFFSTD;
 class EtatReservation;
 
 class FAFFSTD : public forms::Form
@@ -77,6 +78,8 @@ public:
     // --- Procedures of the window
     void Focus_Onglet(int tab);
     void refresh_detail();
+    // The customer of the code typed taken over, or the customer list opened (mode 1: at its top).
+    void RECH_CLI(int mode);
     void afficher_prix_base();
     void calcul_total();
     // The entry checks, then the save of the job shown; false leaves the entry as typed.
@@ -115,6 +118,8 @@ public:
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     // The reservations' state of the window (purchasing record sets, the unit of work).
     std::unique_ptr<EtatReservation> Etat_Reservation;
+    // The header's customer, contacts, codes, dates and buttons.
+    EnteteFAFFSTD *Entete = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;
