@@ -129,7 +129,7 @@ public:
     QWidget *FRM1_Fiche;
     forms::TextBox *CTX_AFF_Numaff, *CTX_TAFF_CodCli, *CTX_TAFS_NomClient, *CTX_TAFF_CONTACT, *CTX_AFF_LibOpe,
         *CTX_AFF_NumCmde, *CTX_AFF_CondPaie, *CTX_CAL, *CTX_AFF_Notes1, *CTX_AFF_Notes2, *CTX_AFF_NUMDEV,
-        *CTX_AFF_MONTANT, *CTX_Stat1, *CTX_Stat2, *CTX_Stat3;
+        *CTX_AFF_MONTANT;
     forms::TextBox *CTX_TAFF_USER[2];
     QLabel *CTL_USER[2];
     forms::DateField *CTX_AFF_DatCrea, *CTX_AFF_DatMaj, *CTX_AFF_DatCmde, *CTX_AFF_DatLivrSouh;
