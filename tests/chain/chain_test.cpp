@@ -37,11 +37,20 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "word/libreoffice.h"
+#include "word/application.h"
+#include "word/document.h"
+#include "word/table.h"
+#include "invoicing/mailfac.h"
+#include "office/fchxmodl.h"
+#include "office/gword.h"
+#include "office/pdfmail.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -294,6 +303,15 @@ protected:
     void etapeDepenses();
     void etapeAcompte();
     void etapePrefacture();
+    void etapeFacture();
+    // A document of the invoice window: the template chosen, its ".FAC" made, its PDF and mail.
+    void documentEtMail(invoicing::FFACGEN *w, const QString &numero);
+    // The ".FAC" read back: its text, its tables, the bookmarks of its totals.
+    static QString relireFac(const QString &docx);
+    QString m_numFact;  // the invoice's number, as the take-over gave it
+    QString m_facRelue; // its ".FAC" read back
+    QString m_mail;     // its message, as written
+    QStringList m_fichiers; // the files the step made, and what the programs were handed
     QString m_factAcompte; // the down payment's invoice
     // The PDF of the report window coming up: its PDF action, the file chosen in its dialog.
     QString pdfDuRapport(const QString &nom);
@@ -325,6 +343,11 @@ std::vector<Chain::Chiffre> Chain::table()
          [this] {
              return QString::number(
                  m_family->scalar(2, "SELECT TCLI_Valide FROM TCLI WHERE TCLI_Code = ?", {kClient}).toBool());
+         }},
+        {1, "its invoicing fee", "1", "CHK_FraisFac ticked",
+         [this] {
+             return QString::number(
+                 m_family->scalar(2, "SELECT TCLI_FraisFac FROM TCLI WHERE TCLI_Code = ?", {kClient}).toBool());
          }},
         {2, "the job's number", lettreAnnee() + "0001",
          "the year's letter of TSEQ, then its custom-job counter 1 on four digits",
@@ -476,9 +499,95 @@ std::vector<Chain::Chiffre> Chain::table()
         {74, "the lines left to issue", "0", "both stock lines were issued in the bill of materials",
          [this] { return lu(2, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TNOM_TypArt = 'S' AND "
                                "COALESCE(TNOM_Destocke, '') <> 'S'", {m_numAff}); }},
-        {75, "the invoice window's take-over: amount, VAT, total incl. VAT", "7 315,00|1 463,00|8 778,00",
-         "the verified pre-invoice's 7 315,00 and 1 463,00; 7 315,00 + 1 463,00 = 8 778,00",
+        {75, "the invoice window's take-over: amount, VAT, total incl. VAT", "7 315,00|1 463,00|8 788,20",
+         "the verified pre-invoice's 7 315,00 and 1 463,00; the customer's invoicing fee 8,50 (7 315,00 under the "
+         "parameters' threshold of 10 000,00) and its VAT 8,50 × 20 % = 1,70; 7 315,00 + 1 463,00 + 8,50 + 1,70 = "
+         "8 788,20",
          [this] { return m_ecran.join('|'); }},
+        {81, "the invoice's number", QDate::currentDate().toString("yyyyMM") + "001",
+         "numbered by month (the parameters' default), dated the run's day: its year and month, then the "
+         "month's first 001; the down payment's invoice took the empty table's first number, year and 00001",
+         [this] { return m_numFact; }},
+        {81, "the pre-invoice renamed into it, its lines with it", "0 1 7",
+         "no PF- row left; one invoice of that number; the pre-invoice's 7 lines under it",
+         [this]() -> QString {
+             return lu(2, "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact LIKE 'PF-%'") + ' ' +
+                    lu(2, "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {m_numFact}) + ' ' +
+                    lu(2, "SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {m_numFact});
+         }},
+        {81, "the job's state and its history", "F|F|P|V",
+         "invoiced; its history by code: F at the take-over, P and V before",
+         [this]() -> QString {
+             return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}) + QStringLiteral("|") +
+                    lignes(2, "SELECT TAFF_ETAT_Code FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? ORDER BY "
+                              "TAFF_ETAT_Code", {m_numAff});
+         }},
+        {82, "on screen: down payment taken, total excl. VAT, VAT, total, paid, due",
+         "3600|7 473,50|1 494,70|8 968,20|3 600,00|5 368,20",
+         "the down payment's invoice 3 000,00 × (1 + 20 %) = 3 600,00 taken from the list; 7 315,00 + carriage "
+         "150,00 + fee 8,50 = 7 473,50 (7 465,00 still under the fee's threshold); VAT 1 463,00 + 150,00 × 20 % + "
+         "8,50 × 20 % = 1 463,00 + 30,00 + 1,70 = 1 494,70; 7 473,50 + 1 494,70 = 8 968,20; paid 3 600,00; due "
+         "8 968,20 − 3 600,00 = 5 368,20",
+         [this] { return m_ecran.join('|'); }},
+        {82, "saved: excl. VAT, VAT, carriage, fee, paid", "7315 1463 150 8.5 3600",
+         "the products' 7 315,00 and 1 463,00 (the valued lines give the same: 6 000,00 + 300,00 + 175,00 + "
+         "780,00 + 60,00 = 7 315,00); carriage 150,00; fee 8,50; paid 3 600,00",
+         [this] { return lignes(2, "SELECT TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE FROM TFAC "
+                                   "WHERE TFAC_NumFact = ?", {m_numFact}); }},
+        {82, "the job's state after the save", "F", "the save of an invoiced job leaves it so",
+         [this] { return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {83, "its files: document, PDF, what the word processor and the mail client were handed, the PDF's text, the attachment",
+         m_numFact.right(7) + ".FAC|" + m_numFact.right(7) + ".PDF|" + m_numFact.right(7) +
+             ".FAC|the message handed to the client|11|the PDF attached",
+         "the last seven characters of the number; the PDF beside it; its text holds the number and the amount "
+         "due 5 368,20",
+         [this] { return m_fichiers.join('|'); }},
+        {83, "its message: recipient, unsent, subject",
+         "To: " + kMailFact + "|X-Unsent: 1|Facture n° " + m_numFact,
+         "the customer's invoicing address; a draft; \"Facture n° \" and the number",
+         [this]() -> QString {
+             const QStringList l = m_mail.split("\r\n");
+             QString sujet;
+             for (const QString &x : l)
+                 if (x.startsWith("Subject: =?UTF-8?B?"))
+                     sujet = QString::fromUtf8(QByteArray::fromBase64(x.mid(19).chopped(2).toLatin1()));
+             return QStringList{l.filter(QRegularExpression("^To: ")).join(','),
+                                l.filter(QRegularExpression("^X-Unsent: ")).join(','), sujet}
+                 .join('|');
+         }},
+        {83, "its document's header", "FACTURE N° " + m_numFact + " du " + QDate::currentDate().toString("dd/MM/yyyy"),
+         "its number and date", [this] {
+             const QString h = lignesDuTexte(m_facRelue, {"HEADER="}).mid(7);
+             return h.left(h.indexOf(" Client"));
+         }},
+        {83, "its document's lines",
+         "2: Code|Désignation|Qté|Unité|PU brut|% rem.|PU net|Montant|Brut|Remise|TVA|Taux|Imputation|"
+         "2: Pièces|||||||||||||"
+         "2: PANNEAU|Panneau sandwich 80 mm|4,000|U|0,00||0,00|0,00|0,00||1|20,00|707000|"
+         "2: TOLE-ALU2|Tôle aluminium 2 mm|6,000|U|0,00||0,00|0,00|0,00||1|20,00|707000|"
+         "2: ACHAT-1|Groupe froid|3,000||2 000,00||2 000,00|6 000,00|6 000,00||1|20,00|707000|"
+         "2: Main d'oeuvre|||||||||||||"
+         "2: |Montage|5,000||60,00||60,00|300,00|300,00||1|20,00|706000|"
+         "2: |Peinture|2,500||70,00||70,00|175,00|175,00||1|20,00|706000|"
+         "2: |Tôlerie|12,000||65,00||65,00|780,00|780,00||1|20,00|706000|"
+         "2: |Essais du groupe froid|1,000|H|60,00||60,00|60,00|60,00||1|20,00|706000",
+         "the stock lines at their sale price 0,00; 3 × 2 000,00 = 6 000,00; 5 × 60,00 = 300,00; 2,5 × 70,00 = "
+         "175,00; 12 × 65,00 = 780,00; 1 × 60,00 = 60,00; every line at code 1, 20 %",
+         [this] { return lignesDuTexte(m_facRelue, {"2: "}); }},
+        {83, "its VAT table", "3: Code TVA|Base|TVA|Taux|3: 1|7 315,00|1 463,00|20,00%",
+         "one code: 7 315,00 × 20 % = 1 463,00",
+         [this] {
+             return lignesDuTexte(m_facRelue, {"3: "}).remove(QRegularExpression("(\\|3: \\|\\|\\|)+$"));
+         }},
+        {83, "its totals, deducted down payment, amount due, due date",
+         "SHTTOT=7 473,50|STVATOT=1 494,70|STTC=8 968,20|SREGLE=3 600,00|SRESTEDU=5 368,20|DATREGL=" +
+             QDate::currentDate().addDays(30).toString("dd/MM/yyyy"),
+         "as on screen; paid 3 600,00 (3 000,00 excl. VAT and 600,00 of VAT); 8 968,20 − 3 600,00 = 5 368,20; "
+         "due 30 days net from the invoice's date",
+         [this] { return lignesDuTexte(m_facRelue, {"SHTTOT=", "STVATOT=", "STTC=", "SREGLE=", "SRESTEDU=", "DATREGL="}); }},
+        {83, "its carriage and fee", "MTHTPORT=150,00|MTTVAPORT=30,00|MTHTFRFAC=8,50|MTTVAFRFAC=1,70",
+         "150,00 × 20 % = 30,00; 8,50 × 20 % = 1,70",
+         [this] { return lignesDuTexte(m_facRelue, {"MTHTPORT=", "MTTVAPORT=", "MTHTFRFAC=", "MTTVAFRFAC="}); }},
     };
 }
 
@@ -505,6 +614,10 @@ void Chain::etapeClient()
     for (int i = 0; i < 3 && w->CHK_CLI_Valide->value() != 1; ++i)
         QTest::mouseClick(w->CHK_CLI_Valide, Qt::LeftButton);
     ASSERT_EQ(w->CHK_CLI_Valide->value(), 1);
+    // Its invoices bear the invoicing fee of the parameters.
+    for (int i = 0; i < 3 && w->CHK_FraisFac->value() != 1; ++i)
+        QTest::mouseClick(w->CHK_FraisFac, Qt::LeftButton);
+    ASSERT_EQ(w->CHK_FraisFac->value(), 1);
     choisir(w->BXC_ModPaie, "Virement");
     taper(w->CTX_CLI_Banque, "Banque de Bretagne");
     onglet(w->SST_Adresse, 1);
@@ -845,6 +958,138 @@ void Chain::etapePrefacture()
     if (facture)
         m_ecran = {facture->CTX_FAC_MtHT->text().trimmed(), facture->CTX_FAC_MtTVA->text(), facture->CTX_MtTTC->text()};
     verifier(75);
+}
+
+// The template chooser of a document: the one named `nom` chosen, "Appliquer" pressed.
+static void choisirModele(const QString &nom)
+{
+    testsupport::whenModal<office::FCHXMODL>([nom](office::FCHXMODL *d) {
+        for (int r = 0; r < d->DBG_Liste->rowCount(); ++r)
+            if (d->DBG_Liste->item(r, 0) && QFileInfo(d->DBG_Liste->item(r, 0)->text()).completeBaseName() == nom)
+                d->DBG_Liste->setCurrentCell(r, 0);
+        if (d->DBG_Liste->currentRow() < 0)
+            ADD_FAILURE() << nom.toStdString() << " is not among the templates offered";
+        QTest::mouseClick(d->Cmd_Ok, Qt::LeftButton);
+    });
+}
+
+QString Chain::relireFac(const QString &docx)
+{
+    word::Application app;
+    word::Document *doc = app.open(docx, true);
+    if (!doc)
+        return QStringLiteral("<not opened>");
+    QStringList parts;
+    for (int t = 1; t <= doc->tableCount(); ++t) {
+        const word::Table table = doc->table(t);
+        for (int r = 1; r <= table.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= table.cellCount(r); ++c)
+                cells << table.cell(r, c).range().text().simplified();
+            parts << QString::number(t) + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
+        }
+    }
+    for (const char *nom : {"SHTNET", "SMTTVA", "MTHTPORT", "MTTVAPORT", "MTHTFRFAC", "MTTVAFRFAC", "SHTTOT",
+                            "STVATOT", "STTC", "SREGLE", "SRESTEDU", "SCOND", "DATREGL", "STCODTVA", "STBASTVA",
+                            "STTXTVA", "STMTTVA"})
+        parts << QString::fromLatin1(nom) + QStringLiteral("=") +
+                     (doc->bookmarks().exists(QString::fromLatin1(nom))
+                          ? doc->bookmarks().range(QString::fromLatin1(nom)).text().simplified()
+                          : QStringLiteral("<none>"));
+    parts << QStringLiteral("HEADER=") + doc->header(1).text().simplified();
+    parts << QStringLiteral("TEXT=") + doc->content().text().simplified();
+    return parts.join(QLatin1Char('\n'));
+}
+
+void Chain::documentEtMail(invoicing::FFACGEN *w, const QString &numero)
+{
+    // The word processor, the PDF viewer and the mail client of the installation: each copies
+    // what it is handed, so that the chain sees the files and not a window of theirs.
+    const QString montres = m_family->root() + "montres/", client = m_family->root() + "client/",
+                  brouillons = m_family->root() + "brouillons/";
+    for (const QString &d : {montres, client, brouillons}) {
+        QDir(d).removeRecursively();
+        QDir().mkpath(d);
+    }
+    core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString("cp -t " + montres));
+    core::setReglage(QString::fromLatin1(office::cleVisionneusePdf), QString("cp -t " + montres));
+    core::setReglage(QString::fromLatin1(office::cleClientMail), QString("cp -t " + client));
+    core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons);
+    choisirModele(QStringLiteral("FACGEN"));
+    presser(w->Cmd_Editer);
+    EXPECT_EQ(messages(), QStringList());
+    const QString document = invoicing::Document_Facture(numero);
+    ASSERT_TRUE(QFile::exists(document)) << numero.toStdString();
+    forms::testing::queueAnswer(QMessageBox::No); // "Visualiser le fichier PDF avant l'envoi ?"
+    presser(w->Cmd_Mail);
+    EXPECT_EQ(messages(), QStringList{"Visualiser le fichier PDF avant l'envoi ?"});
+    const QString pdf = office::cheminPdf(document);
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0) << pdf.toStdString();
+    const QStringList mails = QDir(brouillons).entryList({"*.eml"}, QDir::Files);
+    // The client is started on its own: its copy comes a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([client] { return !QDir(client).isEmpty(QDir::Files); }, 5000));
+    ASSERT_EQ(mails.size(), 1);
+    QFile eml(brouillons + mails.first());
+    ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+    m_mail = QString::fromUtf8(eml.readAll());
+    m_fichiers = {QFileInfo(document).fileName(), QFileInfo(pdf).fileName(),
+                  QDir(montres).entryList(QDir::Files).join(','), QDir(client).entryList(QDir::Files).join(',') ==
+                  mails.first() ? QStringLiteral("the message handed to the client") : QStringLiteral("<none>")};
+    m_facRelue = relireFac(document);
+    // The PDF as a reader sees it: the number and the amount due in its text.
+    const QString texte = texteDuPdf(pdf).simplified();
+    m_fichiers << QString::number(texte.contains("FACTURE N° " + numero)) + QString::number(texte.contains("Reste dû 5 368,20"));
+    // The attachment of the message: the PDF itself.
+    const qsizetype at = m_mail.indexOf("filename=\"" + QFileInfo(pdf).fileName() + '"');
+    QFile lu(pdf);
+    QByteArray joint;
+    if (at >= 0 && lu.open(QIODevice::ReadOnly)) {
+        const qsizetype debut = m_mail.indexOf("\r\n\r\n", at) + 4, fin = m_mail.indexOf("\r\n--", debut);
+        QByteArray base64 = m_mail.mid(debut, fin - debut).toLatin1();
+        base64.replace("\r\n", "");
+        joint = QByteArray::fromBase64(base64);
+        m_fichiers << (joint == lu.readAll() ? QStringLiteral("the PDF attached") : QStringLiteral("another attachment"));
+    } else {
+        m_fichiers << QStringLiteral("no attachment");
+    }
+}
+
+// The invoice: the window the take-over brought up on the new invoice, the carriage typed, the
+// job's down payment taken from its list as the payment, the save; its document, PDF and mail.
+void Chain::etapeFacture()
+{
+    auto *w = attendre<invoicing::FFACGEN>("FFACGEN");
+    ASSERT_TRUE(w);
+    m_numFact = w->CTX_FAC_NumFact->text();
+    verifier(81);
+    taper(w->CTX_MtPortHT, "150");
+    w->CTX_FAC_NumCmdCli->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList());
+    // The lines on the document, valued: its options, "OUI" typed in both and each left.
+    presser(w->Cmd_Options);
+    taper(w->CTX_Option2, "OUI");
+    w->CTX_Option3->setFocus();
+    taper(w->CTX_Option3, "OUI");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    w->CTX_Option2->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList{"Attention : le total facture va être recalculé en fonction des lignes détail"});
+    presser(w->Cmd_FermerOption);
+    presser(w->Cmd_Reglement);
+    presser(w->CMD_ListeAcpte);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->CMD_ImportAcompte);
+    const QStringList acomptes = messages();
+    EXPECT_EQ(acomptes.size(), 1) << acomptes.join('|').toStdString();
+    m_ecran = {w->CTX_NEWREGL->text()};
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    m_ecran += {w->CTX_TotHT->text(), w->CTX_TotTVA->text(), w->CTX_MtTTC->text(), w->CTX_FAC_Regle->text(),
+                w->CTX_DU->text()};
+    verifier(82);
+    documentEtMail(w, m_numFact);
+    verifier(83);
     fermerFenetres();
 }
 
@@ -876,6 +1121,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapePrefacture();
+    if (HasFatalFailure())
+        return;
+    etapeFacture();
 }
 
 TEST_F(Chain, SQLite)
