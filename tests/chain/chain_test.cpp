@@ -21,6 +21,7 @@
 #include "jobs/devispanneau.h"
 #include "invoicing/faffacpt.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/favoir.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/lignes.h"
 #include "routing/faffgam.h"
@@ -305,9 +306,26 @@ protected:
     void etapePrefacture();
     void etapeFacture();
     // A document of the invoice window: the template chosen, its ".FAC" made, its PDF and mail.
-    void documentEtMail(invoicing::FFACGEN *w, const QString &numero);
+    // `modele` is the template chosen when several are offered (none otherwise), `questions` what
+    // the mail asks (each answered No), `dansLePdf` a text its PDF must hold.
+    void documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
+                        const QStringList &questions, const QString &dansLePdf);
+    void etapeAvoir();
+    QString m_numAvoir; // the credit note's number
     // The ".FAC" read back: its text, its tables, the bookmarks of its totals.
     static QString relireFac(const QString &docx);
+    // The message's recipient, its draft mark and its subject, decoded.
+    QString sujetDuMail() const
+    {
+        const QStringList l = m_mail.split("\r\n");
+        QString sujet;
+        for (const QString &x : l)
+            if (x.startsWith("Subject: =?UTF-8?B?"))
+                sujet = QString::fromUtf8(QByteArray::fromBase64(x.mid(19).chopped(2).toLatin1()));
+        return QStringList{l.filter(QRegularExpression("^To: ")).join(','),
+                           l.filter(QRegularExpression("^X-Unsent: ")).join(','), sujet}
+            .join('|');
+    }
     QString m_numFact;  // the invoice's number, as the take-over gave it
     QString m_facRelue; // its ".FAC" read back
     QString m_mail;     // its message, as written
@@ -504,6 +522,38 @@ std::vector<Chain::Chiffre> Chain::table()
          "parameters' threshold of 10 000,00) and its VAT 8,50 × 20 % = 1,70; 7 315,00 + 1 463,00 + 8,50 + 1,70 = "
          "8 788,20",
          [this] { return m_ecran.join('|'); }},
+        {91, "the credit note: number, lines chosen, put in, amount, VAT, total",
+         QDate::currentDate().toString("yyyyMM") + "002|-780|-780|-130|-26|-156",
+         "the month's next number after the invoice's; the tinsmiths' line 12 × 65,00 = 780,00 credited; 2 h of "
+         "its 12 typed: 2 × 65,00 = 130,00, made negative; VAT −130,00 × 20 % = −26,00; −130,00 − 26,00 = −156,00",
+         [this]() -> QString { return m_numAvoir + "|" + m_ecran.join('|'); }},
+        {91, "saved: amount, VAT, job, customer; the job's state", "-130 -26 C0001 TRANSOUEST|F",
+         "no question on the job's state: the credit note does not settle the job (3 000,00 + 7 473,50 − 130,00 "
+         "≠ 0), which stays invoiced",
+         [this]() -> QString {
+             return lignes(2, "SELECT TFAC_MtHT, TFAC_MtTVA, TFAC_NumAff, TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?",
+                           {m_numAvoir}) +
+                    "|" + lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff});
+         }},
+        {92, "its files: document, PDF, what the word processor and the mail client were handed, the PDF's text, the attachment",
+         m_numAvoir.right(7) + ".FAC|" + m_numAvoir.right(7) + ".PDF|" + m_numAvoir.right(7) +
+             ".FAC|the message handed to the client|11|the PDF attached",
+         "as the invoice's; its PDF holds the number and the total 156,00",
+         [this] { return m_fichiers.join('|'); }},
+        {92, "its message: recipient, unsent, subject", "To: " + kMailFact + "|X-Unsent: 1|Facture n° " + m_numAvoir,
+         "the customer's invoicing address; a draft; the window's subject \"Facture n° \" and the number",
+         [this] { return sujetDuMail(); }},
+        {92, "its document: header, reference, totals",
+         "AVOIR N° " + m_numAvoir + " du " + QDate::currentDate().toString("dd/MM/yyyy") + "|Sur la facture n° " +
+             m_numFact + " du " + QDate::currentDate().toString("dd/MM/yyyy") + "|SHTNET=130,00|SMTTVA=26,00|STTC=156,00 EUR",
+         "its number and date; the invoice it credits; 130,00, 26,00 and 156,00 as the document shows them",
+         [this]() -> QString {
+             const QString h = lignesDuTexte(m_facRelue, {"HEADER="}).mid(7);
+             const QString t = lignesDuTexte(m_facRelue, {"TEXT="});
+             const qsizetype at = t.indexOf("Sur la facture");
+             return h.left(h.indexOf(" Client")) + "|" + (at < 0 ? QString() : t.mid(at, 41)) + "|" +
+                    lignesDuTexte(m_facRelue, {"SHTNET=", "SMTTVA=", "STTC="});
+         }},
         {81, "the invoice's number", QDate::currentDate().toString("yyyyMM") + "001",
          "numbered by month (the parameters' default), dated the run's day: its year and month, then the "
          "month's first 001; the down payment's invoice took the empty table's first number, year and 00001",
@@ -545,16 +595,7 @@ std::vector<Chain::Chiffre> Chain::table()
         {83, "its message: recipient, unsent, subject",
          "To: " + kMailFact + "|X-Unsent: 1|Facture n° " + m_numFact,
          "the customer's invoicing address; a draft; \"Facture n° \" and the number",
-         [this]() -> QString {
-             const QStringList l = m_mail.split("\r\n");
-             QString sujet;
-             for (const QString &x : l)
-                 if (x.startsWith("Subject: =?UTF-8?B?"))
-                     sujet = QString::fromUtf8(QByteArray::fromBase64(x.mid(19).chopped(2).toLatin1()));
-             return QStringList{l.filter(QRegularExpression("^To: ")).join(','),
-                                l.filter(QRegularExpression("^X-Unsent: ")).join(','), sujet}
-                 .join('|');
-         }},
+         [this] { return sujetDuMail(); }},
         {83, "its document's header", "FACTURE N° " + m_numFact + " du " + QDate::currentDate().toString("dd/MM/yyyy"),
          "its number and date", [this] {
              const QString h = lignesDuTexte(m_facRelue, {"HEADER="}).mid(7);
@@ -996,12 +1037,13 @@ QString Chain::relireFac(const QString &docx)
                      (doc->bookmarks().exists(QString::fromLatin1(nom))
                           ? doc->bookmarks().range(QString::fromLatin1(nom)).text().simplified()
                           : QStringLiteral("<none>"));
-    parts << QStringLiteral("HEADER=") + doc->header(1).text().simplified();
+    parts << QStringLiteral("HEADER=") + doc->header(1, word::HeaderFooterKind::FirstPage).text().simplified();
     parts << QStringLiteral("TEXT=") + doc->content().text().simplified();
     return parts.join(QLatin1Char('\n'));
 }
 
-void Chain::documentEtMail(invoicing::FFACGEN *w, const QString &numero)
+void Chain::documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
+                           const QStringList &questions, const QString &dansLePdf)
 {
     // The word processor, the PDF viewer and the mail client of the installation: each copies
     // what it is handed, so that the chain sees the files and not a window of theirs.
@@ -1015,14 +1057,16 @@ void Chain::documentEtMail(invoicing::FFACGEN *w, const QString &numero)
     core::setReglage(QString::fromLatin1(office::cleVisionneusePdf), QString("cp -t " + montres));
     core::setReglage(QString::fromLatin1(office::cleClientMail), QString("cp -t " + client));
     core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons);
-    choisirModele(QStringLiteral("FACGEN"));
-    presser(w->Cmd_Editer);
+    if (!modele.isEmpty())
+        choisirModele(modele);
+    presser(editer);
     EXPECT_EQ(messages(), QStringList());
     const QString document = invoicing::Document_Facture(numero);
     ASSERT_TRUE(QFile::exists(document)) << numero.toStdString();
-    forms::testing::queueAnswer(QMessageBox::No); // "Visualiser le fichier PDF avant l'envoi ?"
-    presser(w->Cmd_Mail);
-    EXPECT_EQ(messages(), QStringList{"Visualiser le fichier PDF avant l'envoi ?"});
+    for (int i = 0; i < questions.size(); ++i)
+        forms::testing::queueAnswer(QMessageBox::No);
+    presser(mail);
+    EXPECT_EQ(messages(), questions);
     const QString pdf = office::cheminPdf(document);
     ASSERT_TRUE(QFileInfo(pdf).size() > 0) << pdf.toStdString();
     const QStringList mails = QDir(brouillons).entryList({"*.eml"}, QDir::Files);
@@ -1038,7 +1082,7 @@ void Chain::documentEtMail(invoicing::FFACGEN *w, const QString &numero)
     m_facRelue = relireFac(document);
     // The PDF as a reader sees it: the number and the amount due in its text.
     const QString texte = texteDuPdf(pdf).simplified();
-    m_fichiers << QString::number(texte.contains("FACTURE N° " + numero)) + QString::number(texte.contains("Reste dû 5 368,20"));
+    m_fichiers << QString::number(texte.contains(numero)) + QString::number(texte.contains(dansLePdf));
     // The attachment of the message: the PDF itself.
     const qsizetype at = m_mail.indexOf("filename=\"" + QFileInfo(pdf).fileName() + '"');
     QFile lu(pdf);
@@ -1052,6 +1096,70 @@ void Chain::documentEtMail(invoicing::FFACGEN *w, const QString &numero)
     } else {
         m_fichiers << QStringLiteral("no attachment");
     }
+}
+
+// The credit note: the window from M_AVOIR, a new one for the customer against the invoice, the
+// tinsmiths' line chosen among the invoice's and credited for 2 h of its 12, the save; its
+// document, PDF and mail.
+void Chain::etapeAvoir()
+{
+    auto *w = ouvrir<invoicing::FAVOIR>("M_AVOIR", "FAVOIR");
+    ASSERT_TRUE(w);
+    messages();
+    if (!w->Mode_Ajout)
+        presser(w->Cmd_ADD);
+    ASSERT_TRUE(w->Mode_Ajout);
+    int client = -1;
+    for (int i = 0; i < w->DBC_CLI->rowCount(); ++i)
+        if (w->DBC_CLI->columnText(i, 0) == kClient)
+            client = i;
+    ASSERT_GE(client, 0);
+    w->DBC_CLI->setFocus();
+    w->DBC_CLI->setListIndex(client);
+    w->DBC_CLI->setEditText(kClient);
+    w->DBC_CLI_LostFocus();
+    EXPECT_EQ(messages(), QStringList());
+    // The reference invoice chosen in the customer's list.
+    forms::DataGrid *factures = w->DBG_RECHFAC;
+    factures->fetchAll();
+    int ligne = -1;
+    for (int r = 1; r <= factures->maxRows(); ++r)
+        if (factures->cellText(r, 1) == m_numFact)
+            ligne = r;
+    ASSERT_GT(ligne, 0) << "the invoice is not among those the credit note offers";
+    QTableView *vue = factures->view();
+    vue->scrollTo(vue->model()->index(ligne - 1, 0));
+    ASSERT_TRUE(w->FRM_RECHFAC->isVisible());
+    // The row clicked, then Enter, as the list takes it.
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(ligne - 1, 0)).center());
+    QTest::keyClick(vue, Qt::Key_Return);
+    ASSERT_EQ(w->CTX_FAC_Numaff->text(), m_numAff) << messages().join('|').toStdString();
+    ASSERT_EQ(w->CTX_NumFact->text(), m_numFact);
+    // Its lines: the tinsmiths' ticked and put in, then the amount of 2 h of them typed.
+    presser(w->CMD_DetailFactRef);
+    ASSERT_TRUE(w->FRM_DetailFactRef->isVisible());
+    int tolerie = -1;
+    for (int r = 1; r <= w->DBG_Detail->maxRows(); ++r)
+        if (w->DBG_Detail->cellText(r, 3) == QStringLiteral("Tôlerie"))
+            tolerie = r;
+    ASSERT_GT(tolerie, 0);
+    w->DBG_Detail->setCellValue(tolerie, 8, true);
+    w->Total_Selection();
+    m_ecran = {w->CTX_MtSelection->text()};
+    presser(w->CMD_InsererLigne);
+    m_ecran << w->CTX_FAC_MtHT->text();
+    taper(w->CTX_FAC_MtHT, "130");
+    w->CTX_FAC_DatFact->setFocus();
+    QApplication::processEvents();
+    messages();
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    m_numAvoir = w->CTX_FAC_NumFact->text();
+    m_ecran << w->CTX_FAC_MtHT->text() << w->CTX_FAC_MtTVA->text() << w->CTX_MtTTC->text();
+    verifier(91);
+    documentEtMail(w->Cmd_Editer, w->CMD_Mail, m_numAvoir, QString(), {}, QStringLiteral("Total TTC 156,00"));
+    verifier(92);
+    fermerFenetres();
 }
 
 // The invoice: the window the take-over brought up on the new invoice, the carriage typed, the
@@ -1088,7 +1196,8 @@ void Chain::etapeFacture()
     m_ecran += {w->CTX_TotHT->text(), w->CTX_TotTVA->text(), w->CTX_MtTTC->text(), w->CTX_FAC_Regle->text(),
                 w->CTX_DU->text()};
     verifier(82);
-    documentEtMail(w, m_numFact);
+    documentEtMail(w->Cmd_Editer, w->Cmd_Mail, m_numFact, QStringLiteral("FACGEN"),
+                   {QStringLiteral("Visualiser le fichier PDF avant l'envoi ?")}, QStringLiteral("Reste dû 5 368,20"));
     verifier(83);
     fermerFenetres();
 }
@@ -1124,6 +1233,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeFacture();
+    if (HasFatalFailure())
+        return;
+    etapeAvoir();
 }
 
 TEST_F(Chain, SQLite)
