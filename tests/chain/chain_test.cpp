@@ -26,6 +26,7 @@
 #include "preinvoice/lignes.h"
 #include "routing/faffgam.h"
 #include "routing/fdepense.h"
+#include "routing/fimdcomp.h"
 #include "office/f_rpt.h"
 #include "routing/gamme.h"
 #include "routing/planification.h"
@@ -50,6 +51,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QFile>
@@ -311,6 +313,8 @@ protected:
     void documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
                         const QStringList &questions, const QString &dansLePdf);
     void etapeAvoir();
+    void etapeDepensesComparees();
+    QString m_texteDepComp; // the month's compared expenses, as pdftotext reads them
     QString m_numAvoir; // the credit note's number
     // The ".FAC" read back: its text, its tables, the bookmarks of its totals.
     static QString relireFac(const QString &docx);
@@ -554,6 +558,21 @@ std::vector<Chain::Chiffre> Chain::table()
              return h.left(h.indexOf(" Client")) + "|" + (at < 0 ? QString() : t.mid(at, 41)) + "|" +
                     lignesDuTexte(m_facRelue, {"SHTNET=", "SMTTVA=", "STTC="});
          }},
+        {101, "the documents' month: its title", "Dépenses comparées " + QLocale(QLocale::French).standaloneMonthName(chain::jourDuMois(1).month()).toUpper() + " " + QString::number(chain::jourDuMois(1).year()),
+         "the month and year typed", [this] { return lignesDuTexte(m_texteDepComp, {"Dépenses comparées"}); }},
+        {101, "the documents' month: new build, repair, total",
+         "Main d'oeuvre 931,00 0,00 931,00|Pièces 0,00 0,00 0,00|Total dépenses 931,00 0,00 931,00|Facturé 0,00 0,00 0,00",
+         "the job is a new build (its delivery place is filled in); its hours of the month, the unit's among "
+         "them: 12 h × 48,00 + 5 h × 45,00 + 2,5 h × 52,00 = 931,00; the exits, the order and the invoices are "
+         "dated the run's day, not in this month",
+         [this] { return lignesDuTexte(m_texteDepComp, {"Main d'oeuvre", "Pièces", "Total dépenses", "Facturé"}); }},
+        {102, "the run's month: new build, repair, total",
+         "Main d'oeuvre 0,00 0,00 0,00|Pièces 6157,25 0,00 6157,25|Total dépenses 6157,25 0,00 6157,25|"
+         "Facturé 10343,50 0,00 10343,50",
+         "no hours this month; the exits 4 × 341,00 + 6 × 48,875 = 1 657,25 and the order 3 × 1 500,00 = "
+         "4 500,00: 6 157,25; invoiced: the down payment 3 000,00 + the invoice 7 315,00 + 150,00 + 8,50 − the "
+         "credit note 130,00 = 10 343,50 (the print groups no thousands)",
+         [this] { return lignesDuTexte(m_texteDepComp, {"Main d'oeuvre", "Pièces", "Total dépenses", "Facturé"}); }},
         {81, "the invoice's number", QDate::currentDate().toString("yyyyMM") + "001",
          "numbered by month (the parameters' default), dated the run's day: its year and month, then the "
          "month's first 001; the down payment's invoice took the empty table's first number, year and 00001",
@@ -1098,6 +1117,28 @@ void Chain::documentEtMail(QPushButton *editer, QPushButton *mail, const QString
     }
 }
 
+// The month's compared expenses: the window from M_DEPCOMP, the month and year of the documents
+// typed, its print previewed and written to PDF, read back.
+void Chain::etapeDepensesComparees()
+{
+    auto *w = ouvrir<routing::FIMDCOMP>("M_DEPCOMP", "FIMDCOMP");
+    ASSERT_TRUE(w);
+    messages();
+    // The documents' month, then the run's, where the windows dated what they wrote.
+    const QDate mois[] = {chain::jourDuMois(1), QDate::currentDate()};
+    for (int i = 0; i < 2; ++i) {
+        taper(w->CTX_Mois, QString::number(mois[i].month()));
+        taper(w->CTX_ANNEE, QString::number(mois[i].year()));
+        const QString pdf = pdfDuRapport("depcomp" + QString::number(i));
+        presser(w->Cmd_Imprimer[0]);
+        EXPECT_EQ(messages(), QStringList{"Confirmation"});
+        ASSERT_TRUE(QFile::exists(pdf));
+        m_texteDepComp = texteDuPdf(pdf);
+        verifier(101 + i);
+    }
+    fermerFenetres();
+}
+
 // The credit note: the window from M_AVOIR, a new one for the customer against the invoice, the
 // tinsmiths' line chosen among the invoice's and credited for 2 h of its 12, the save; its
 // document, PDF and mail.
@@ -1236,6 +1277,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeAvoir();
+    if (HasFatalFailure())
+        return;
+    etapeDepensesComparees();
 }
 
 TEST_F(Chain, SQLite)
