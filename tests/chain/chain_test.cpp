@@ -1229,8 +1229,8 @@ void Chain::etapeFacture()
     presser(w->CMD_ListeAcpte);
     forms::testing::queueAnswer(QMessageBox::Ok);
     presser(w->CMD_ImportAcompte);
-    const QStringList acomptes = messages();
-    EXPECT_EQ(acomptes.size(), 1) << acomptes.join('|').toStdString();
+    // The down payment's invoice in full: 3 000,00 and its VAT.
+    EXPECT_EQ(messages(), QStringList{"Total des acomptes : 3600\nIntégrer ce montant au réglement de la facture ?"});
     m_ecran = {w->CTX_NEWREGL->text()};
     presser(w->Cmd_Update);
     EXPECT_EQ(messages(), QStringList());
