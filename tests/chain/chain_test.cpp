@@ -21,10 +21,12 @@
 #include "jobs/devispanneau.h"
 #include "invoicing/faffacpt.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/favoir.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/lignes.h"
 #include "routing/faffgam.h"
 #include "routing/fdepense.h"
+#include "routing/fimdcomp.h"
 #include "office/f_rpt.h"
 #include "routing/gamme.h"
 #include "routing/planification.h"
@@ -37,11 +39,21 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "word/libreoffice.h"
+#include "word/application.h"
+#include "word/document.h"
+#include "word/table.h"
+#include "invoicing/mailfac.h"
+#include "office/fchxmodl.h"
+#include "office/gword.h"
+#include "office/pdfmail.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -294,6 +306,34 @@ protected:
     void etapeDepenses();
     void etapeAcompte();
     void etapePrefacture();
+    void etapeFacture();
+    // A document of the invoice window: the template chosen, its ".FAC" made, its PDF and mail.
+    // `modele` is the template chosen when several are offered (none otherwise), `questions` what
+    // the mail asks (each answered No), `dansLePdf` a text its PDF must hold.
+    void documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
+                        const QStringList &questions, const QString &dansLePdf);
+    void etapeAvoir();
+    void etapeDepensesComparees();
+    QString m_texteDepComp; // the month's compared expenses, as pdftotext reads them
+    QString m_numAvoir; // the credit note's number
+    // The ".FAC" read back: its text, its tables, the bookmarks of its totals.
+    static QString relireFac(const QString &docx);
+    // The message's recipient, its draft mark and its subject, decoded.
+    QString sujetDuMail() const
+    {
+        const QStringList l = m_mail.split("\r\n");
+        QString sujet;
+        for (const QString &x : l)
+            if (x.startsWith("Subject: =?UTF-8?B?"))
+                sujet = QString::fromUtf8(QByteArray::fromBase64(x.mid(19).chopped(2).toLatin1()));
+        return QStringList{l.filter(QRegularExpression("^To: ")).join(','),
+                           l.filter(QRegularExpression("^X-Unsent: ")).join(','), sujet}
+            .join('|');
+    }
+    QString m_numFact;  // the invoice's number, as the take-over gave it
+    QString m_facRelue; // its ".FAC" read back
+    QString m_mail;     // its message, as written
+    QStringList m_fichiers; // the files the step made, and what the programs were handed
     QString m_factAcompte; // the down payment's invoice
     // The PDF of the report window coming up: its PDF action, the file chosen in its dialog.
     QString pdfDuRapport(const QString &nom);
@@ -325,6 +365,11 @@ std::vector<Chain::Chiffre> Chain::table()
          [this] {
              return QString::number(
                  m_family->scalar(2, "SELECT TCLI_Valide FROM TCLI WHERE TCLI_Code = ?", {kClient}).toBool());
+         }},
+        {1, "its invoicing fee", "1", "CHK_FraisFac ticked",
+         [this] {
+             return QString::number(
+                 m_family->scalar(2, "SELECT TCLI_FraisFac FROM TCLI WHERE TCLI_Code = ?", {kClient}).toBool());
          }},
         {2, "the job's number", lettreAnnee() + "0001",
          "the year's letter of TSEQ, then its custom-job counter 1 on four digits",
@@ -476,9 +521,133 @@ std::vector<Chain::Chiffre> Chain::table()
         {74, "the lines left to issue", "0", "both stock lines were issued in the bill of materials",
          [this] { return lu(2, "SELECT COUNT(*) FROM TNOM WHERE TNOM_NumAff = ? AND TNOM_TypArt = 'S' AND "
                                "COALESCE(TNOM_Destocke, '') <> 'S'", {m_numAff}); }},
-        {75, "the invoice window's take-over: amount, VAT, total incl. VAT", "7 315,00|1 463,00|8 778,00",
-         "the verified pre-invoice's 7 315,00 and 1 463,00; 7 315,00 + 1 463,00 = 8 778,00",
+        {75, "the invoice window's take-over: amount, VAT, total incl. VAT", "7 315,00|1 463,00|8 788,20",
+         "the verified pre-invoice's 7 315,00 and 1 463,00; the customer's invoicing fee 8,50 (7 315,00 under the "
+         "parameters' threshold of 10 000,00) and its VAT 8,50 × 20 % = 1,70; 7 315,00 + 1 463,00 + 8,50 + 1,70 = "
+         "8 788,20",
          [this] { return m_ecran.join('|'); }},
+        {91, "the credit note: number, lines chosen, put in, amount, VAT, total",
+         QDate::currentDate().toString("yyyyMM") + "002|-780|-780|-130|-26|-156",
+         "the month's next number after the invoice's; the tinsmiths' line 12 × 65,00 = 780,00 credited; 2 h of "
+         "its 12 typed: 2 × 65,00 = 130,00, made negative; VAT −130,00 × 20 % = −26,00; −130,00 − 26,00 = −156,00",
+         [this]() -> QString { return m_numAvoir + "|" + m_ecran.join('|'); }},
+        {91, "saved: amount, VAT, job, customer; the job's state", "-130 -26 C0001 TRANSOUEST|F",
+         "no question on the job's state: the credit note does not settle the job (3 000,00 + 7 473,50 − 130,00 "
+         "≠ 0), which stays invoiced",
+         [this]() -> QString {
+             return lignes(2, "SELECT TFAC_MtHT, TFAC_MtTVA, TFAC_NumAff, TFAC_CodCli FROM TFAC WHERE TFAC_NumFact = ?",
+                           {m_numAvoir}) +
+                    "|" + lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff});
+         }},
+        {92, "its files: document, PDF, what the word processor and the mail client were handed, the PDF's text, the attachment",
+         m_numAvoir.right(7) + ".FAC|" + m_numAvoir.right(7) + ".PDF|" + m_numAvoir.right(7) +
+             ".FAC|the message handed to the client|11|the PDF attached",
+         "as the invoice's; its PDF holds the number and the total 156,00",
+         [this] { return m_fichiers.join('|'); }},
+        {92, "its message: recipient, unsent, subject", "To: " + kMailFact + "|X-Unsent: 1|Facture n° " + m_numAvoir,
+         "the customer's invoicing address; a draft; the window's subject \"Facture n° \" and the number",
+         [this] { return sujetDuMail(); }},
+        {92, "its document: header, reference, totals",
+         "AVOIR N° " + m_numAvoir + " du " + QDate::currentDate().toString("dd/MM/yyyy") + "|Sur la facture n° " +
+             m_numFact + " du " + QDate::currentDate().toString("dd/MM/yyyy") + "|SHTNET=130,00|SMTTVA=26,00|STTC=156,00 EUR",
+         "its number and date; the invoice it credits; 130,00, 26,00 and 156,00 as the document shows them",
+         [this]() -> QString {
+             const QString h = lignesDuTexte(m_facRelue, {"HEADER="}).mid(7);
+             const QString t = lignesDuTexte(m_facRelue, {"TEXT="});
+             const qsizetype at = t.indexOf("Sur la facture");
+             return h.left(h.indexOf(" Client")) + "|" + (at < 0 ? QString() : t.mid(at, 41)) + "|" +
+                    lignesDuTexte(m_facRelue, {"SHTNET=", "SMTTVA=", "STTC="});
+         }},
+        {101, "the documents' month: its title", "Dépenses comparées " + QLocale(QLocale::French).standaloneMonthName(chain::jourDuMois(1).month()).toUpper() + " " + QString::number(chain::jourDuMois(1).year()),
+         "the month and year typed", [this] { return lignesDuTexte(m_texteDepComp, {"Dépenses comparées"}); }},
+        {101, "the documents' month: new build, repair, total",
+         "Main d'oeuvre 931,00 0,00 931,00|Pièces 0,00 0,00 0,00|Total dépenses 931,00 0,00 931,00|Facturé 0,00 0,00 0,00",
+         "the job is a new build (its delivery place is filled in); its hours of the month, the unit's among "
+         "them: 12 h × 48,00 + 5 h × 45,00 + 2,5 h × 52,00 = 931,00; the exits, the order and the invoices are "
+         "dated the run's day, not in this month",
+         [this] { return lignesDuTexte(m_texteDepComp, {"Main d'oeuvre", "Pièces", "Total dépenses", "Facturé"}); }},
+        {102, "the run's month: new build, repair, total",
+         "Main d'oeuvre 0,00 0,00 0,00|Pièces 6157,25 0,00 6157,25|Total dépenses 6157,25 0,00 6157,25|"
+         "Facturé 10343,50 0,00 10343,50",
+         "no hours this month; the exits 4 × 341,00 + 6 × 48,875 = 1 657,25 and the order 3 × 1 500,00 = "
+         "4 500,00: 6 157,25; invoiced: the down payment 3 000,00 + the invoice 7 315,00 + 150,00 + 8,50 − the "
+         "credit note 130,00 = 10 343,50 (the print groups no thousands)",
+         [this] { return lignesDuTexte(m_texteDepComp, {"Main d'oeuvre", "Pièces", "Total dépenses", "Facturé"}); }},
+        {81, "the invoice's number", QDate::currentDate().toString("yyyyMM") + "001",
+         "numbered by month (the parameters' default), dated the run's day: its year and month, then the "
+         "month's first 001; the down payment's invoice took the empty table's first number, year and 00001",
+         [this] { return m_numFact; }},
+        {81, "the pre-invoice renamed into it, its lines with it", "0 1 7",
+         "no PF- row left; one invoice of that number; the pre-invoice's 7 lines under it",
+         [this]() -> QString {
+             return lu(2, "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact LIKE 'PF-%'") + ' ' +
+                    lu(2, "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {m_numFact}) + ' ' +
+                    lu(2, "SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {m_numFact});
+         }},
+        {81, "the job's state and its history", "F|F|P|V",
+         "invoiced; its history by code: F at the take-over, P and V before",
+         [this]() -> QString {
+             return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}) + QStringLiteral("|") +
+                    lignes(2, "SELECT TAFF_ETAT_Code FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? ORDER BY "
+                              "TAFF_ETAT_Code", {m_numAff});
+         }},
+        {82, "on screen: down payment taken, total excl. VAT, VAT, total, paid, due",
+         "3600|7 473,50|1 494,70|8 968,20|3 600,00|5 368,20",
+         "the down payment's invoice 3 000,00 × (1 + 20 %) = 3 600,00 taken from the list; 7 315,00 + carriage "
+         "150,00 + fee 8,50 = 7 473,50 (7 465,00 still under the fee's threshold); VAT 1 463,00 + 150,00 × 20 % + "
+         "8,50 × 20 % = 1 463,00 + 30,00 + 1,70 = 1 494,70; 7 473,50 + 1 494,70 = 8 968,20; paid 3 600,00; due "
+         "8 968,20 − 3 600,00 = 5 368,20",
+         [this] { return m_ecran.join('|'); }},
+        {82, "saved: excl. VAT, VAT, carriage, fee, paid", "7315 1463 150 8.5 3600",
+         "the products' 7 315,00 and 1 463,00 (the valued lines give the same: 6 000,00 + 300,00 + 175,00 + "
+         "780,00 + 60,00 = 7 315,00); carriage 150,00; fee 8,50; paid 3 600,00",
+         [this] { return lignes(2, "SELECT TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE FROM TFAC "
+                                   "WHERE TFAC_NumFact = ?", {m_numFact}); }},
+        {82, "the job's state after the save", "F", "the save of an invoiced job leaves it so",
+         [this] { return lu(2, "SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {83, "its files: document, PDF, what the word processor and the mail client were handed, the PDF's text, the attachment",
+         m_numFact.right(7) + ".FAC|" + m_numFact.right(7) + ".PDF|" + m_numFact.right(7) +
+             ".FAC|the message handed to the client|11|the PDF attached",
+         "the last seven characters of the number; the PDF beside it; its text holds the number and the amount "
+         "due 5 368,20",
+         [this] { return m_fichiers.join('|'); }},
+        {83, "its message: recipient, unsent, subject",
+         "To: " + kMailFact + "|X-Unsent: 1|Facture n° " + m_numFact,
+         "the customer's invoicing address; a draft; \"Facture n° \" and the number",
+         [this] { return sujetDuMail(); }},
+        {83, "its document's header", "FACTURE N° " + m_numFact + " du " + QDate::currentDate().toString("dd/MM/yyyy"),
+         "its number and date", [this] {
+             const QString h = lignesDuTexte(m_facRelue, {"HEADER="}).mid(7);
+             return h.left(h.indexOf(" Client"));
+         }},
+        {83, "its document's lines",
+         "2: Code|Désignation|Qté|Unité|PU brut|% rem.|PU net|Montant|Brut|Remise|TVA|Taux|Imputation|"
+         "2: Pièces|||||||||||||"
+         "2: PANNEAU|Panneau sandwich 80 mm|4,000|U|0,00||0,00|0,00|0,00||1|20,00|707000|"
+         "2: TOLE-ALU2|Tôle aluminium 2 mm|6,000|U|0,00||0,00|0,00|0,00||1|20,00|707000|"
+         "2: ACHAT-1|Groupe froid|3,000||2 000,00||2 000,00|6 000,00|6 000,00||1|20,00|707000|"
+         "2: Main d'oeuvre|||||||||||||"
+         "2: |Montage|5,000||60,00||60,00|300,00|300,00||1|20,00|706000|"
+         "2: |Peinture|2,500||70,00||70,00|175,00|175,00||1|20,00|706000|"
+         "2: |Tôlerie|12,000||65,00||65,00|780,00|780,00||1|20,00|706000|"
+         "2: |Essais du groupe froid|1,000|H|60,00||60,00|60,00|60,00||1|20,00|706000",
+         "the stock lines at their sale price 0,00; 3 × 2 000,00 = 6 000,00; 5 × 60,00 = 300,00; 2,5 × 70,00 = "
+         "175,00; 12 × 65,00 = 780,00; 1 × 60,00 = 60,00; every line at code 1, 20 %",
+         [this] { return lignesDuTexte(m_facRelue, {"2: "}); }},
+        {83, "its VAT table", "3: Code TVA|Base|TVA|Taux|3: 1|7 315,00|1 463,00|20,00%",
+         "one code: 7 315,00 × 20 % = 1 463,00",
+         [this] {
+             return lignesDuTexte(m_facRelue, {"3: "}).remove(QRegularExpression("(\\|3: \\|\\|\\|)+$"));
+         }},
+        {83, "its totals, deducted down payment, amount due, due date",
+         "SHTTOT=7 473,50|STVATOT=1 494,70|STTC=8 968,20|SREGLE=3 600,00|SRESTEDU=5 368,20|DATREGL=" +
+             QDate::currentDate().addDays(30).toString("dd/MM/yyyy"),
+         "as on screen; paid 3 600,00 (3 000,00 excl. VAT and 600,00 of VAT); 8 968,20 − 3 600,00 = 5 368,20; "
+         "due 30 days net from the invoice's date",
+         [this] { return lignesDuTexte(m_facRelue, {"SHTTOT=", "STVATOT=", "STTC=", "SREGLE=", "SRESTEDU=", "DATREGL="}); }},
+        {83, "its carriage and fee", "MTHTPORT=150,00|MTTVAPORT=30,00|MTHTFRFAC=8,50|MTTVAFRFAC=1,70",
+         "150,00 × 20 % = 30,00; 8,50 × 20 % = 1,70",
+         [this] { return lignesDuTexte(m_facRelue, {"MTHTPORT=", "MTTVAPORT=", "MTHTFRFAC=", "MTTVAFRFAC="}); }},
     };
 }
 
@@ -505,6 +674,10 @@ void Chain::etapeClient()
     for (int i = 0; i < 3 && w->CHK_CLI_Valide->value() != 1; ++i)
         QTest::mouseClick(w->CHK_CLI_Valide, Qt::LeftButton);
     ASSERT_EQ(w->CHK_CLI_Valide->value(), 1);
+    // Its invoices bear the invoicing fee of the parameters.
+    for (int i = 0; i < 3 && w->CHK_FraisFac->value() != 1; ++i)
+        QTest::mouseClick(w->CHK_FraisFac, Qt::LeftButton);
+    ASSERT_EQ(w->CHK_FraisFac->value(), 1);
     choisir(w->BXC_ModPaie, "Virement");
     taper(w->CTX_CLI_Banque, "Banque de Bretagne");
     onglet(w->SST_Adresse, 1);
@@ -845,6 +1018,228 @@ void Chain::etapePrefacture()
     if (facture)
         m_ecran = {facture->CTX_FAC_MtHT->text().trimmed(), facture->CTX_FAC_MtTVA->text(), facture->CTX_MtTTC->text()};
     verifier(75);
+}
+
+// The template chooser of a document: the one named `nom` chosen, "Appliquer" pressed.
+static void choisirModele(const QString &nom)
+{
+    testsupport::whenModal<office::FCHXMODL>([nom](office::FCHXMODL *d) {
+        for (int r = 0; r < d->DBG_Liste->rowCount(); ++r)
+            if (d->DBG_Liste->item(r, 0) && QFileInfo(d->DBG_Liste->item(r, 0)->text()).completeBaseName() == nom)
+                d->DBG_Liste->setCurrentCell(r, 0);
+        if (d->DBG_Liste->currentRow() < 0)
+            ADD_FAILURE() << nom.toStdString() << " is not among the templates offered";
+        QTest::mouseClick(d->Cmd_Ok, Qt::LeftButton);
+    });
+}
+
+QString Chain::relireFac(const QString &docx)
+{
+    word::Application app;
+    word::Document *doc = app.open(docx, true);
+    if (!doc)
+        return QStringLiteral("<not opened>");
+    QStringList parts;
+    for (int t = 1; t <= doc->tableCount(); ++t) {
+        const word::Table table = doc->table(t);
+        for (int r = 1; r <= table.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= table.cellCount(r); ++c)
+                cells << table.cell(r, c).range().text().simplified();
+            parts << QString::number(t) + QStringLiteral(": ") + cells.join(QLatin1Char('|'));
+        }
+    }
+    for (const char *nom : {"SHTNET", "SMTTVA", "MTHTPORT", "MTTVAPORT", "MTHTFRFAC", "MTTVAFRFAC", "SHTTOT",
+                            "STVATOT", "STTC", "SREGLE", "SRESTEDU", "SCOND", "DATREGL", "STCODTVA", "STBASTVA",
+                            "STTXTVA", "STMTTVA"})
+        parts << QString::fromLatin1(nom) + QStringLiteral("=") +
+                     (doc->bookmarks().exists(QString::fromLatin1(nom))
+                          ? doc->bookmarks().range(QString::fromLatin1(nom)).text().simplified()
+                          : QStringLiteral("<none>"));
+    parts << QStringLiteral("HEADER=") + doc->header(1, word::HeaderFooterKind::FirstPage).text().simplified();
+    parts << QStringLiteral("TEXT=") + doc->content().text().simplified();
+    return parts.join(QLatin1Char('\n'));
+}
+
+void Chain::documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
+                           const QStringList &questions, const QString &dansLePdf)
+{
+    // The word processor, the PDF viewer and the mail client of the installation: each copies
+    // what it is handed, so that the chain sees the files and not a window of theirs.
+    const QString montres = m_family->root() + "montres/", client = m_family->root() + "client/",
+                  brouillons = m_family->root() + "brouillons/";
+    for (const QString &d : {montres, client, brouillons}) {
+        QDir(d).removeRecursively();
+        QDir().mkpath(d);
+    }
+    core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString("cp -t " + montres));
+    core::setReglage(QString::fromLatin1(office::cleVisionneusePdf), QString("cp -t " + montres));
+    core::setReglage(QString::fromLatin1(office::cleClientMail), QString("cp -t " + client));
+    core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons);
+    if (!modele.isEmpty())
+        choisirModele(modele);
+    presser(editer);
+    EXPECT_EQ(messages(), QStringList());
+    const QString document = invoicing::Document_Facture(numero);
+    ASSERT_TRUE(QFile::exists(document)) << numero.toStdString();
+    for (int i = 0; i < questions.size(); ++i)
+        forms::testing::queueAnswer(QMessageBox::No);
+    presser(mail);
+    EXPECT_EQ(messages(), questions);
+    const QString pdf = office::cheminPdf(document);
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0) << pdf.toStdString();
+    const QStringList mails = QDir(brouillons).entryList({"*.eml"}, QDir::Files);
+    // The client is started on its own: its copy comes a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([client] { return !QDir(client).isEmpty(QDir::Files); }, 5000));
+    ASSERT_EQ(mails.size(), 1);
+    QFile eml(brouillons + mails.first());
+    ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+    m_mail = QString::fromUtf8(eml.readAll());
+    m_fichiers = {QFileInfo(document).fileName(), QFileInfo(pdf).fileName(),
+                  QDir(montres).entryList(QDir::Files).join(','), QDir(client).entryList(QDir::Files).join(',') ==
+                  mails.first() ? QStringLiteral("the message handed to the client") : QStringLiteral("<none>")};
+    m_facRelue = relireFac(document);
+    // The PDF as a reader sees it: the number and the amount due in its text.
+    const QString texte = texteDuPdf(pdf).simplified();
+    m_fichiers << QString::number(texte.contains(numero)) + QString::number(texte.contains(dansLePdf));
+    // The attachment of the message: the PDF itself.
+    const qsizetype at = m_mail.indexOf("filename=\"" + QFileInfo(pdf).fileName() + '"');
+    QFile lu(pdf);
+    QByteArray joint;
+    if (at >= 0 && lu.open(QIODevice::ReadOnly)) {
+        const qsizetype debut = m_mail.indexOf("\r\n\r\n", at) + 4, fin = m_mail.indexOf("\r\n--", debut);
+        QByteArray base64 = m_mail.mid(debut, fin - debut).toLatin1();
+        base64.replace("\r\n", "");
+        joint = QByteArray::fromBase64(base64);
+        m_fichiers << (joint == lu.readAll() ? QStringLiteral("the PDF attached") : QStringLiteral("another attachment"));
+    } else {
+        m_fichiers << QStringLiteral("no attachment");
+    }
+}
+
+// The month's compared expenses: the window from M_DEPCOMP, the month and year of the documents
+// typed, its print previewed and written to PDF, read back.
+void Chain::etapeDepensesComparees()
+{
+    auto *w = ouvrir<routing::FIMDCOMP>("M_DEPCOMP", "FIMDCOMP");
+    ASSERT_TRUE(w);
+    messages();
+    // The documents' month, then the run's, where the windows dated what they wrote.
+    const QDate mois[] = {chain::jourDuMois(1), QDate::currentDate()};
+    for (int i = 0; i < 2; ++i) {
+        taper(w->CTX_Mois, QString::number(mois[i].month()));
+        taper(w->CTX_ANNEE, QString::number(mois[i].year()));
+        const QString pdf = pdfDuRapport("depcomp" + QString::number(i));
+        presser(w->Cmd_Imprimer[0]);
+        EXPECT_EQ(messages(), QStringList{"Confirmation"});
+        ASSERT_TRUE(QFile::exists(pdf));
+        m_texteDepComp = texteDuPdf(pdf);
+        verifier(101 + i);
+    }
+    fermerFenetres();
+}
+
+// The credit note: the window from M_AVOIR, a new one for the customer against the invoice, the
+// tinsmiths' line chosen among the invoice's and credited for 2 h of its 12, the save; its
+// document, PDF and mail.
+void Chain::etapeAvoir()
+{
+    auto *w = ouvrir<invoicing::FAVOIR>("M_AVOIR", "FAVOIR");
+    ASSERT_TRUE(w);
+    messages();
+    if (!w->Mode_Ajout)
+        presser(w->Cmd_ADD);
+    ASSERT_TRUE(w->Mode_Ajout);
+    int client = -1;
+    for (int i = 0; i < w->DBC_CLI->rowCount(); ++i)
+        if (w->DBC_CLI->columnText(i, 0) == kClient)
+            client = i;
+    ASSERT_GE(client, 0);
+    w->DBC_CLI->setFocus();
+    w->DBC_CLI->setListIndex(client);
+    w->DBC_CLI->setEditText(kClient);
+    w->DBC_CLI_LostFocus();
+    EXPECT_EQ(messages(), QStringList());
+    // The reference invoice chosen in the customer's list.
+    forms::DataGrid *factures = w->DBG_RECHFAC;
+    factures->fetchAll();
+    int ligne = -1;
+    for (int r = 1; r <= factures->maxRows(); ++r)
+        if (factures->cellText(r, 1) == m_numFact)
+            ligne = r;
+    ASSERT_GT(ligne, 0) << "the invoice is not among those the credit note offers";
+    QTableView *vue = factures->view();
+    vue->scrollTo(vue->model()->index(ligne - 1, 0));
+    ASSERT_TRUE(w->FRM_RECHFAC->isVisible());
+    // The row clicked, then Enter, as the list takes it.
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(ligne - 1, 0)).center());
+    QTest::keyClick(vue, Qt::Key_Return);
+    ASSERT_EQ(w->CTX_FAC_Numaff->text(), m_numAff) << messages().join('|').toStdString();
+    ASSERT_EQ(w->CTX_NumFact->text(), m_numFact);
+    // Its lines: the tinsmiths' ticked and put in, then the amount of 2 h of them typed.
+    presser(w->CMD_DetailFactRef);
+    ASSERT_TRUE(w->FRM_DetailFactRef->isVisible());
+    int tolerie = -1;
+    for (int r = 1; r <= w->DBG_Detail->maxRows(); ++r)
+        if (w->DBG_Detail->cellText(r, 3) == QStringLiteral("Tôlerie"))
+            tolerie = r;
+    ASSERT_GT(tolerie, 0);
+    w->DBG_Detail->setCellValue(tolerie, 8, true);
+    w->Total_Selection();
+    m_ecran = {w->CTX_MtSelection->text()};
+    presser(w->CMD_InsererLigne);
+    m_ecran << w->CTX_FAC_MtHT->text();
+    taper(w->CTX_FAC_MtHT, "130");
+    w->CTX_FAC_DatFact->setFocus();
+    QApplication::processEvents();
+    messages();
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    m_numAvoir = w->CTX_FAC_NumFact->text();
+    m_ecran << w->CTX_FAC_MtHT->text() << w->CTX_FAC_MtTVA->text() << w->CTX_MtTTC->text();
+    verifier(91);
+    documentEtMail(w->Cmd_Editer, w->CMD_Mail, m_numAvoir, QString(), {}, QStringLiteral("Total TTC 156,00"));
+    verifier(92);
+    fermerFenetres();
+}
+
+// The invoice: the window the take-over brought up on the new invoice, the carriage typed, the
+// job's down payment taken from its list as the payment, the save; its document, PDF and mail.
+void Chain::etapeFacture()
+{
+    auto *w = attendre<invoicing::FFACGEN>("FFACGEN");
+    ASSERT_TRUE(w);
+    m_numFact = w->CTX_FAC_NumFact->text();
+    verifier(81);
+    taper(w->CTX_MtPortHT, "150");
+    w->CTX_FAC_NumCmdCli->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList());
+    // The lines on the document, valued: its options, "OUI" typed in both and each left.
+    presser(w->Cmd_Options);
+    taper(w->CTX_Option2, "OUI");
+    w->CTX_Option3->setFocus();
+    taper(w->CTX_Option3, "OUI");
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    w->CTX_Option2->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages(), QStringList{"Attention : le total facture va être recalculé en fonction des lignes détail"});
+    presser(w->Cmd_FermerOption);
+    presser(w->Cmd_Reglement);
+    presser(w->CMD_ListeAcpte);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    presser(w->CMD_ImportAcompte);
+    // The down payment's invoice in full: 3 000,00 and its VAT.
+    EXPECT_EQ(messages(), QStringList{"Total des acomptes : 3600\nIntégrer ce montant au réglement de la facture ?"});
+    m_ecran = {w->CTX_NEWREGL->text()};
+    presser(w->Cmd_Update);
+    EXPECT_EQ(messages(), QStringList());
+    m_ecran += {w->CTX_TotHT->text(), w->CTX_TotTVA->text(), w->CTX_MtTTC->text(), w->CTX_FAC_Regle->text(),
+                w->CTX_DU->text()};
+    verifier(82);
+    documentEtMail(w->Cmd_Editer, w->Cmd_Mail, m_numFact, QStringLiteral("FACGEN"),
+                   {QStringLiteral("Visualiser le fichier PDF avant l'envoi ?")}, QStringLiteral("Reste dû 5 368,20"));
+    verifier(83);
     fermerFenetres();
 }
 
@@ -876,6 +1271,15 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapePrefacture();
+    if (HasFatalFailure())
+        return;
+    etapeFacture();
+    if (HasFatalFailure())
+        return;
+    etapeAvoir();
+    if (HasFatalFailure())
+        return;
+    etapeDepensesComparees();
 }
 
 TEST_F(Chain, SQLite)

@@ -27,7 +27,6 @@ const Module kModules[] = {
     {3, "OSKEVARD.db", schema::Base::Planning, "OSKEVARD"},
     {4, "TELUMBRA.db", schema::Base::Devis, "TELUMBRA"},
     {5, "DRAQUINE.db", schema::Base::Achats, "DRAQUINE"},
-    {7, "ENCAISSE.db", schema::Base::Encaissement, "ENCAISSE"},
 };
 
 void rows(db::Database &d, const QString &sql, std::initializer_list<QVariantList> values)
@@ -63,8 +62,8 @@ void programme(db::Database &d)
     rows(d, "INSERT INTO TTYP (TTYP_Code, TTYP_LIBELLE, TTYP_PERIOD) VALUES (?, ?, ?)", {{"CAR", "Carrosserie", 0}});
     d.execute("INSERT INTO TPAR (TPAR_Ver, TPAR_TITRESOC, TPAR_ADR1, TPAR_CODP, TPAR_VILLE, TPAR_DatEchQual, "
               "TPAR_AFFuser1, TPAR_AFFuser2, TPAR_CLIUSER1, TPAR_CLIUSER2, TPAR_CODTVA, TPAR_IMPUTCLI, "
-              "TPAR_IMPUTDEFMO, TPAR_NumMinAffSTD, TPAR_LIBDEV1, TPAR_COEFFDEV) "
-              "VALUES (?, ?, ?, ?, ?, ?, '', '', '', '', '1', '707000', '706000', 5000, 'EUR', 0)",
+              "TPAR_IMPUTDEFMO, TPAR_NumMinAffSTD, TPAR_LIBDEV1, TPAR_COEFFDEV, TPAR_SeuilFraisFac, TPAR_MtFraisFac) "
+              "VALUES (?, ?, ?, ?, ?, ?, '', '', '', '', '1', '707000', '706000', 5000, 'EUR', 0, 10000, 8.5)",
               {core::versionProgramme(), "Carrosserie Volskar", "12 rue des Forges", "35000", "Rennes",
                QDate(QDate::currentDate().year() + 1, 6, 30)});
     // The counters of the documents' year and of the run's (they differ in January and February).
@@ -180,7 +179,9 @@ ChainFamily::ChainFamily(db::Engine engine)
     }
     const QString templates = QStringLiteral(VOLSKAR_TEMPLATES_DIR);
     copyFiles(templates + "/reports", {"*.rpt.xml"}, m_root + "templates/reports/");
-    copyFiles(templates + "/word", {"*.dotx"}, data());
+    // The Word templates go with the program's files: beside its database when that is a file,
+    // in the family folder when it is on the server.
+    copyFiles(templates + "/word", {"*.dotx"}, isPg() ? m_root : data());
     QFile ini(m_root + "MAVRILEK.ini");
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) {
         ADD_FAILURE() << "cannot write MAVRILEK.ini";

@@ -3,7 +3,8 @@
 // A family folder made as the program's installation makes one (the routing database, every
 // module database from the catalogue, the project's templates and layouts, the parameters, code
 // tables, VAT codes, workshop sections, the calendar and one administrator profile) but with
-// none of the demo's customers, jobs or documents. On the server every module database is a
+// none of the demo's customers, jobs or documents, and without the receipts program's database: the
+// office enters its payments and down payments in the invoice window. On the server every module database is a
 // fresh schema of the test database; the work database stays a local file.
 
 #include "db/database.h"
@@ -35,7 +36,7 @@ public:
     QString work() const { return m_root + "VOLSKAR/"; }   // the working folder of the run
     QString data() const { return m_root + "data/"; }      // the local files' folder
     // A connection of its own to a module's database (1 stock, 2 program, 3 planning, 4 quotes,
-    // 5 purchasing, 7 receipts): it sees what the run committed.
+    // 5 purchasing): it sees what the run committed.
     std::unique_ptr<db::Database> module(int code) const;
     QVariant scalar(int code, const QString &sql, const QVariantList &params = {}) const;
     void exec(int code, const QString &sql, const QVariantList &params = {}) const;
