@@ -71,7 +71,7 @@ protected:
     }
 
     // Due in the thousands, settled to within 0.01, partly paid with a last payment date, only
-    // the carriage's VAT unpaid, due 0.11 and 0.05 by the stored sums, Null fee and paid amount,
+    // the carriage's VAT unpaid, due 0.11, 0.10 and 0.05 by the stored sums, Null fee and paid amount,
     // a credit note, a pre-invoice and a fully paid invoice.
     void factures()
     {
@@ -92,6 +92,7 @@ protected:
             {"A80008", -100.0, -20.0, 0.0, N, 0.0, N, N},
             {"PF-80009", 100.0, 20.0, 0.0, N, 0.0, N, N},
             {"F80010", 100.0, 20.0, 0.0, N, 0.0, 120.0, N},
+            {"F80011", 100.10, 0.0, 0.0, N, 0.0, 100.0, N},
         };
         for (const auto &l : lignes)
             d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, "
