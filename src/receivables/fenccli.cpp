@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <cmath>
 
 namespace receivables {
 
