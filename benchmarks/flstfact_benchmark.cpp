@@ -1,7 +1,9 @@
 // The global invoice list opens on 50,000 invoices within about twice the time of its list's
 // first-screen query (it reads the list as it is scrolled), and its total still due with the
 // late part takes about twice one pass over the list's record set (one seek of the terms per
-// invoice still due).
+// invoice still due). The outstanding-invoice window opens within about twice its own
+// first-screen query, and a payment takes about twice one keyed update of the invoice (the row
+// read back under the update's lock).
 //
 //   flstfact_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -9,6 +11,8 @@
 #include "db/recordset.h"
 #include "forms/datagrid.h"
 #include "forms/recordcontrol.h"
+#include "invoicing/reglementfac.h"
+#include "receivables/fenccli.h"
 #include "receivables/flstfact.h"
 #include "receivables/listefactures.h"
 #include "reference/regles.h"
@@ -165,5 +169,62 @@ void Totals(benchmark::State &state)
     }
 }
 BENCHMARK(Totals)->Unit(benchmark::kMillisecond);
+
+// The outstanding invoices' query, one screen of rows read.
+void OutstandingFirstScreenQuery(benchmark::State &state)
+{
+    invoicesDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        auto rs = database.openRecordset(receivables::requeteEnCours(), {}, db::OpenMode::ReadOnly);
+        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(OutstandingFirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+// The outstanding-invoice window made and loaded.
+void OutstandingWindowOpens(benchmark::State &state)
+{
+    invoicesDatabase();
+    for (auto _ : state) {
+        receivables::FENCCLI window;
+        window.Form_Load();
+        state.PauseTiming();
+        state.counters["rows_read"] = window.DBG_Liste->maxRows();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OutstandingWindowOpens)->Unit(benchmark::kMillisecond);
+
+// One keyed update of an invoice's paid amount and date, in its transaction.
+void KeyedUpdate(benchmark::State &state)
+{
+    invoicesDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    double montant = 0;
+    for (auto _ : state) {
+        montant += 0.01;
+        db::Transaction transaction(database);
+        database.execute(QStringLiteral("UPDATE TFAC SET TFAC_REGLE = ?, TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
+                         {montant, QDate(2026, 1, 1), QStringLiteral("F2412345")});
+        transaction.commit();
+    }
+}
+BENCHMARK(KeyedUpdate)->Unit(benchmark::kMicrosecond);
+
+// A payment: the amount added by the database, the row read back.
+void Payment(benchmark::State &state)
+{
+    invoicesDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            invoicing::Ajouter_Reglement(database, QStringLiteral("F2412345"), 0.01, QDate(2026, 1, 1)));
+}
+BENCHMARK(Payment)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,6 +34,23 @@ QString Texte_Regle(const QString &texte)
     return core::Format_Montant(core::Val_Decimal(texte));
 }
 
+std::optional<double> Ajouter_Reglement(db::Database &appli, const QString &numFact, double montant,
+                                        const QDate &date)
+{
+    // One keyed update adds the amount to what is stored, so that payments recorded at once from
+    // several workstations all count; the row read back is the one this update locked.
+    db::Transaction transaction(appli);
+    const int lignes = appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_REGLE = COALESCE(TFAC_REGLE, 0) + ?, "
+                                                    "TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
+                                     {montant, date, numFact});
+    if (lignes != 1)
+        return std::nullopt; // the transaction is rolled back
+    const QVariant regle =
+        appli.scalar(QStringLiteral("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?"), {numFact});
+    transaction.commit();
+    return nombre(regle);
+}
+
 ResultatReglement controle_reglement(const QString &nouveauMontant, const QString &nouvelleDate,
                                      const QString &regle)
 {

@@ -45,6 +45,14 @@ struct ResultatReglement {
 ResultatReglement controle_reglement(const QString &nouveauMontant, const QString &nouvelleDate,
                                      const QString &regle);
 
+// A customer's payment recorded on an invoice of the program's database: the amount added by
+// the database to the stored paid amount (0 when Null) and the date stored as the last payment
+// date, in one transaction, the row then read again under the update's lock. Returns the paid
+// amount now stored; nothing when no invoice has that number (nothing written). A failure of the
+// database throws, nothing written.
+std::optional<double> Ajouter_Reglement(db::Database &appli, const QString &numFact, double montant,
+                                        const QDate &date);
+
 // F5 in the new amount: an amount typed in the second currency to the invoice currency,
 // Arrondi(amount / coefficient, 2) as a plain number; nothing when the amount is empty or the
 // coefficient is 0 (no second currency). An amount that is no number throws.

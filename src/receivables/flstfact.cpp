@@ -1,5 +1,7 @@
 #include "receivables/flstfact.h"
 
+#include "receivables/fenccli.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
@@ -97,9 +99,15 @@ QPushButton *bouton(QWidget *parent, QBoxLayout *rangee, const char *nom, const 
 } // namespace
 
 FLSTFACT::FLSTFACT(QWidget *parent)
-    : forms::Form(parent)
+    : FLSTFACT(QStringLiteral("FLSTFACT"), parent)
 {
-    setObjectName(QStringLiteral("FLSTFACT"));
+}
+
+FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
+    : forms::Form(parent)
+    , m_nom(nom)
+{
+    setObjectName(nom);
     setWindowTitle(QStringLiteral("VOLSKAR: Liste globale des Factures Clients"));
     DBD_FAC = new forms::RecordControl(this);
     DBD_FAC->setObjectName(QStringLiteral("DBD_FAC"));
@@ -169,8 +177,7 @@ FLSTFACT::FLSTFACT(QWidget *parent)
     CMD_REFRESH = bouton(this, bas, "CMD_REFRESH", "Ac&tualiser", "Actualiser l'affichage");
     Cmd_Reglement = bouton(this, bas, "Cmd_Reglement", "&Règlement", "Saisie des règlements");
     Cmd_Editer_Mult = bouton(this, bas, "Cmd_Editer_Mult", "Edition multiple", "Créer le document");
-    // The payment and the batch panels are not there yet.
-    Cmd_Reglement->setEnabled(false);
+    // The batch panel is not there yet.
     Cmd_Editer_Mult->setEnabled(false);
     bas->addStretch();
     bas->addWidget(new QLabel(QStringLiteral("Total restant dû")));
@@ -191,7 +198,8 @@ FLSTFACT::FLSTFACT(QWidget *parent)
     Page_Liste.installer(
         this, DBG_Liste, DBD_FAC, QStringLiteral("TFAC_NumFact"),
         [this] { DBG_Liste_DblClick(DBG_Liste->activeRow(), ColNumFact); },
-        QStringLiteral("Proc. FLSTFACT/"));
+        QStringLiteral("Proc. ") + nom + QLatin1Char('/'));
+    construireReglement();
 
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FLSTFACT::CMD_REFRESH_Click);
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FLSTFACT::Cmd_RestaureSQL_Click);
@@ -211,7 +219,7 @@ FLSTFACT::~FLSTFACT()
 
 void FLSTFACT::piege(const char *procedure) const
 {
-    core::showTrap(core::trapText(QStringLiteral("Proc. FLSTFACT/") + QString::fromLatin1(procedure),
+    core::showTrap(core::trapText(QStringLiteral("Proc. ") + m_nom + QLatin1Char('/') + QString::fromLatin1(procedure),
                                   core::currentErrorInfo()));
 }
 
@@ -222,7 +230,7 @@ void FLSTFACT::Form_Load()
     core::Context &c = core::ctx();
     try {
         ui::Dimensionner_Form(this);
-        DBD_FAC->setRecordSource(requeteListeFactures());
+        DBD_FAC->setRecordSource(requeteBase());
         ui::Init_Data_Form(this, c.Db_Appli.get());
         ui::Sep_Decimal_Grilles(this);
         m_recherches = std::make_unique<RecherchesTables>(*c.Db_Appli);
@@ -234,11 +242,23 @@ void FLSTFACT::Form_Load()
         DBG_Liste->setColHidden(ColSite, !c.MultiSites);
         init_requetes(DBD_FAC);
         Requete_Base = Pile_Requetes.initiale();
-        Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_LSTFACT"));
+        Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, menuDroits());
+        // A payment is a write: a read-only profile cannot record one.
+        Cmd_Reglement->setEnabled(Niveau_Acces >= 2);
         ui::Aspect_Plat(this);
     } catch (const std::exception &) {
         forms::messageBox(core::trapText(QStringLiteral("Procédure form_load"), core::currentErrorInfo()));
     }
+}
+
+QString FLSTFACT::requeteBase() const
+{
+    return requeteListeFactures();
+}
+
+QString FLSTFACT::menuDroits() const
+{
+    return QStringLiteral("M_LSTFACT");
 }
 
 void FLSTFACT::Form_Activate()
@@ -260,6 +280,8 @@ void FLSTFACT::Form_Activate()
 
 void FLSTFACT::afficherNombre(int nombre)
 {
+    if (!CTL_Infos)
+        return;
     CTL_Infos->setText(QString::number(nombre) + QStringLiteral(" Facture(s)"));
 }
 
@@ -322,7 +344,8 @@ void FLSTFACT::CMD_REFRESH_Click()
     } catch (const std::exception &) {
         QApplication::restoreOverrideCursor();
         forms::messageBox(
-            core::trapText(QStringLiteral("Proc. FLSTFACT/cmd_refresh_click"), core::currentErrorInfo()));
+            core::trapText(QStringLiteral("Proc. ") + m_nom + QStringLiteral("/cmd_refresh_click"),
+                           core::currentErrorInfo()));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
@@ -352,7 +375,7 @@ void FLSTFACT::Cmd_ToolBar_Click(int index)
     barre.data = DBD_FAC;
     barre.listeVide = [this] { return Page_Liste.listeVide(); };
     barre.empiler = [this] { empiler_requete(DBD_FAC); };
-    barre.procedure = QStringLiteral("Proc. FLSTFACT/cmd_toolbar_click");
+    barre.procedure = QStringLiteral("Proc. ") + m_nom + QStringLiteral("/cmd_toolbar_click");
     ui::lancerOutilListe(index, barre);
 }
 
@@ -385,6 +408,7 @@ void FLSTFACT::masquerNonEchues(bool toutLire)
 void FLSTFACT::DBG_Liste_Click(int row, int col)
 {
     Page_Liste.clic(row, col);
+    garde_Reglement();
 }
 
 void FLSTFACT::DBG_Liste_DblClick(int row, int col)
@@ -520,6 +544,7 @@ void ouvrirFLSTFACT()
 void installReceivablesServices()
 {
     core::services().menuActions.insert(QStringLiteral("M_LSTFACT"), &ouvrirFLSTFACT);
+    core::services().menuActions.insert(QStringLiteral("M_ENCCLI"), &ouvrirFENCCLI);
 }
 
 } // namespace receivables

@@ -24,7 +24,9 @@ class Recordset;
 namespace forms {
 class CheckBox;
 class DataGrid;
+class PictureBox;
 class RecordControl;
+class SpreadGrid;
 class TextBox;
 } // namespace forms
 
@@ -37,6 +39,18 @@ class FLSTFACT : public forms::Form
 public:
     explicit FLSTFACT(QWidget *parent = nullptr);
     ~FLSTFACT() override;
+
+    // --- The payment panel
+    // Opens the panel on the list's active invoice, clearing what was typed; nothing on an
+    // empty list.
+    void Ouvrir_Reglement();
+    // The remaining amount and today's date in the new payment; nothing is written yet.
+    void CMD_Solder_Click();
+    // Checks the amount and the date, asks, then adds the payment to the invoice the panel was
+    // opened for (invoicing::Ajouter_Reglement) and draws its row again; a refusal or a failure
+    // keeps the panel open with nothing written.
+    void CMD_EnregRegl_Click();
+    void CMD_AnnuleRegl_Click();
 
     // --- Window life
     void Form_Load();
@@ -84,6 +98,17 @@ public:
     QPushButton *Cmd_Quitter = nullptr;
     QPushButton *Cmd_Reglement = nullptr;
     QPushButton *Cmd_Editer_Mult = nullptr;
+    forms::PictureBox *Frm_regl = nullptr;
+    forms::TextBox *CTX_NumFact = nullptr;
+    forms::TextBox *CTX_Du = nullptr;
+    forms::TextBox *CTX_FAC_Regle = nullptr;
+    forms::TextBox *CTX_FAC_DatRegl = nullptr;
+    forms::SpreadGrid *DBG_Regl = nullptr;
+    forms::TextBox *CTX_NEWREGL = nullptr;
+    forms::TextBox *CTX_NEWDATREGL = nullptr;
+    QPushButton *CMD_EnregRegl = nullptr;
+    QPushButton *CMD_AnnuleRegl = nullptr;
+    QPushButton *CMD_Solder = nullptr;
 
     // --- State
     ui::PageListe Page_Liste;
@@ -94,11 +119,30 @@ public:
     qint16 Niveau_Acces = 2;
 
 protected:
+    // A window over the same list under another name (its object name and trap labels).
+    FLSTFACT(const QString &nom, QWidget *parent);
+    // The list's base query and the menu item whose rights the window applies.
+    virtual QString requeteBase() const;
+    virtual QString menuDroits() const;
+    // The guard of a click in the list while the payment panel is shown: the message while an
+    // amount is typed, the panel closed otherwise.
+    void garde_Reglement();
+    // The row of the list showing an invoice, among the rows read; 0 when none.
+    int ligneFacture(const QString &numFact) const;
+    // The totals over a new record set of the list's current query.
+    void recalculer_totaux();
+
+    const QString m_nom;
+    // The invoice the payment panel was opened for, and its row then.
+    QString m_reglNumFact;
+    int m_reglLigne = 0;
+
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void piege(const char *procedure) const;
+    void construireReglement();
     void masquerNonEchues(bool toutLire = true);
     void afficherNombre(int nombre);
 

@@ -116,6 +116,17 @@ QString requeteListeFactures()
                "ORDER BY TFAC.TFAC_NumFact DESC");
 }
 
+QString requeteEnCours()
+{
+    QString requete = requeteListeFactures();
+    // Amounts are to the cent, so "above 0.1" is 0.11 or more: the half cent keeps the binary
+    // noise of the sum (100.11 - 100) on the right side.
+    const qsizetype ordre = requete.lastIndexOf(QStringLiteral("ORDER BY"));
+    requete.insert(ordre, QStringLiteral("AND (") + QLatin1String(kTTC) +
+                              QStringLiteral(" - COALESCE(TFAC.TFAC_Regle, 0) > 0.105) "));
+    return requete;
+}
+
 // --- Look-ups
 
 RecherchesTables::RecherchesTables(db::Database &appli)

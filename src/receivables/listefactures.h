@@ -64,6 +64,10 @@ enum ColonneListe {
 // over a standard job's of the same number, a direct sale's own label) and the payment terms,
 // each read by its key in the same statement.
 QString requeteListeFactures();
+// The base query of the outstanding invoices: the list's, cut down to the invoices on which more
+// than 0.1 is still due by the stored sums (products, their VAT, fee and carriage, no VAT on the
+// last two, less what was paid), a Null term counting 0.
+QString requeteEnCours();
 // The field of each column, in the order of ColonneListe.
 QStringList champsListe();
 

@@ -61,15 +61,17 @@ bool Afficher_Appli(const QString &fragment);
 // fragment (case respected) to close.
 void Fermer_Fenetres(const QString &fragment);
 
-// Shows the program's one window of class W: the open one brought forward (restored when
-// minimised; with `activer`, its Form_Activate run at once when it is the active window already,
-// since no activation will come to read a hand-off), or a new one, loaded and shown, unless its
-// load asked to close it (`Fermeture_Demandee`, for the windows that have one).
+// Shows the program's one window of class W (exactly: a window derived from W is another one):
+// the open one brought forward (restored when minimised; with `activer`, its Form_Activate run
+// at once when it is the active window already, since no activation will come to read a
+// hand-off), or a new one, loaded and shown, unless its load asked to close it
+// (`Fermeture_Demandee`, for the windows that have one).
 template <class W>
 void Ouvrir_Fenetre_Unique(bool activer = false)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *open = qobject_cast<W *>(w); open && open->isVisible()) {
+        if (auto *open = qobject_cast<W *>(w);
+            open && open->metaObject() == &W::staticMetaObject && open->isVisible()) {
             if (open->isMinimized())
                 open->showNormal();
             open->raise();

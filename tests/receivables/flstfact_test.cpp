@@ -258,7 +258,7 @@ TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
     EXPECT_EQ(w->CTL_Infos->text(), "9 Facture(s)");
     EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
     EXPECT_EQ(w->CTX_CumDuRetard->text(), "1 400.55");
-    EXPECT_FALSE(w->Cmd_Reglement->isEnabled());
+    EXPECT_TRUE(w->Cmd_Reglement->isEnabled());
     EXPECT_FALSE(w->Cmd_Editer_Mult->isEnabled());
     EXPECT_EQ(forms::testing::shownMessages(), QStringList());
 

@@ -432,6 +432,23 @@ QVariant DataGrid::cellValue(int row, int col) const
     return m_model->rowAt(row - 1).value(col - 1);
 }
 
+void DataGrid::setRowValues(int row, const QVariantList &values)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    const size_t at = size_t(row - 1);
+    m_model->rowAt(row - 1);
+    QVariantList &stored = m_model->rows[at];
+    stored = values;
+    if (m_model->fill)
+        m_model->fill(stored);
+    if (m_model->colorOf && at < m_model->colors.size())
+        m_model->colors[at] = m_model->colorOf(stored);
+    if (m_model->looksOf && at < m_model->looks.size())
+        m_model->looks[at] = m_model->looksOf(stored);
+    Q_EMIT m_model->dataChanged(m_model->index(row - 1, 0), m_model->index(row - 1, m_model->columnCount() - 1));
+}
+
 CellType DataGrid::columnCellType(int col) const
 {
     if (col < 1 || col > maxCols())

@@ -48,6 +48,10 @@ public:
     int maxCols() const override;
     QString cellText(int row, int col) const override;
     QVariant cellValue(int row, int col) const;
+    // Replaces the values of a row read so far (those of the grid's columns, in order), for a
+    // row the window has just written itself: its computed cells, colour and looks are made
+    // again as when it was read; the list is not read again.
+    void setRowValues(int row, const QVariantList &values);
     CellType columnCellType(int col) const override;
     QString columnDataField(int col) const;
 

@@ -190,3 +190,48 @@ TEST(DataGrid, ShowsWhatTheControlWrote)
     EXPECT_EQ(list.grid.maxRows(), 2);
     EXPECT_EQ(list.grid.activeRow(), 1);
 }
+
+// A row the window wrote itself, given its new values: filled, coloured and looked at again as
+// when it was read, the other rows and the record set left as they are.
+TEST(DataGrid, ARowGivenNewValuesIsFilledAndColouredAgain)
+{
+    forms::setDecimalMarkSetting('.');
+    auto demo = DemoDb::sqlite(30);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT, NULL AS DOUBLE_MT FROM TDEMO "
+                                           "ORDER BY DEM_CODE"));
+    DataGrid grid;
+    grid.setDataSource(&control);
+    grid.setColumns({{QStringLiteral("DEM_CODE"), {}, 0, -1},
+                     {QStringLiteral("DEM_NOM"), {}, 0, -1},
+                     {QStringLiteral("DEM_MONTANT"), {}, 0, 2, true},
+                     {QStringLiteral("DOUBLE_MT"), {}, 0, 2, true}});
+    grid.setRowFill([](QVariantList &v) { v[3] = v.value(2).toDouble() * 2; });
+    grid.setRowForeColor([](const QVariantList &v) {
+        return v.value(2).toDouble() > 1000 ? QColor(Qt::blue) : QColor(Qt::black);
+    });
+    grid.setCellLooks([](const QVariantList &v) {
+        return QList<DataGrid::CellLook>{{1, v.value(2).toDouble() > 1000 ? QColor(Qt::red) : QColor(), true}};
+    });
+    control.refresh();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QString avant = grid.cellText(4, 3);
+    QVariantList v;
+    for (int c = 1; c <= 4; ++c)
+        v.append(grid.cellValue(3, c));
+    v[2] = 1500.0;
+    grid.setRowValues(3, v);
+    EXPECT_EQ(grid.cellText(3, 3), "1 500.00");
+    EXPECT_EQ(grid.cellText(3, 4), "3 000.00");
+    EXPECT_EQ(grid.rowForeColor(3), QColor(Qt::blue));
+    EXPECT_EQ(grid.cellForeColor(3, 1), QColor(Qt::red));
+    EXPECT_EQ(grid.cellText(4, 3), avant);
+    EXPECT_EQ(grid.rowForeColor(4), QColor(Qt::black));
+    // Out of the rows read: nothing.
+    grid.setRowValues(0, v);
+    grid.setRowValues(grid.maxRows() + 1, v);
+    EXPECT_EQ(demo->database().scalar("SELECT COUNT(*) FROM TDEMO WHERE DEM_MONTANT = 1500").toInt(), 0);
+    forms::setDecimalMarkSetting(QChar());
+}
