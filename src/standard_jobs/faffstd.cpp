@@ -1042,8 +1042,10 @@ void FAFFSTD::Cmd_ADD_Click()
     etape([this] {
         DBG_DetailAff->setMaxRows(0);
         DBG_DetailAff->setChangeMade(false);
-        if (DBD_AFS->addNew())
+        if (DBD_AFS->addNew()) {
             En_Creation = true;
+            ++Numero_Fiche;
+        }
     });
     etape([this] { setWindowTitle(Titre_Fenetre + QStringLiteral("     (Création)")); });
     etape([this] {

@@ -95,6 +95,8 @@ public:
 
     // --- Form state
     bool En_Creation = false;
+    // Raised at each creation: work posted for the record shown before it no longer applies.
+    int Numero_Fiche = 0;
     bool Enreg_En_Cours = false;
     bool Premiere_Activation = false;
     bool Premiere_Activation2 = false;

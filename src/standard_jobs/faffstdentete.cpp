@@ -34,7 +34,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace standard_jobs {
@@ -378,7 +380,15 @@ void EnteteFAFFSTD::init_cli()
         PcRemise_Client = cli->toDouble(QStringLiteral("TCLI_Pcremise"));
         Categ_Client = cli->text(QStringLiteral("TCLI_CATEG"));
         f->CTX_Alerte->setText(cli->text(QStringLiteral("TCLI_Alerte")).trimmed());
-        ui::Envoi_Touches(QStringLiteral("{TAB}"));
+        // The Tab that moves the focus out of the code runs once the events let it; a creation
+        // begun meanwhile (a job shown as the record page opens, then "Nouveau") drops it, or it
+        // would carry the focus past the empty code of the new job.
+        QPointer<FAFFSTD> fenetre(f);
+        const int fiche = f->Numero_Fiche;
+        QTimer::singleShot(0, f, [fenetre, fiche] {
+            if (fenetre && fenetre->Numero_Fiche == fiche)
+                ui::Envoi_Touches(QStringLiteral("{TAB}"));
+        });
     } catch (const std::exception &) {
         piege("init_cli");
     }

@@ -701,3 +701,21 @@ TEST_P(Entete, TheAcknowledgementGuards)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Entete, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+
+// "Nouveau" pressed on the list page: the record page opens on a blank job with the focus in its
+// customer code, so what is typed goes there; the take-over of the job shown as the page opened
+// must not carry the focus on with its Tab.
+TEST_P(Entete, ACreationTakesTheTypedCustomerCode)
+{
+    open();
+    attendre();
+    ASSERT_EQ(w->SST_Onglet->tab(), 0);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    attendre();
+    ASSERT_TRUE(w->En_Creation);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClicks(focus, "TRANS02");
+    EXPECT_EQ(w->CTX_TAFF_CodCli->text(), "TRANS02");
+    EXPECT_TRUE(w->CTX_TAFF_CodCli->hasFocus());
+}
