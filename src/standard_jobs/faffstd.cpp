@@ -842,12 +842,12 @@ void FAFFSTD::Rcalibrage()
         const QMargins marges = layout()->contentsMargins();
         const int place = zone.right() + 1 - std::max(zone.left(), cadre.left()) - (cadre.width() - width()) -
                           marges.left() - marges.right();
-        const int onglet = std::min(pixels(besoin + 300), place);
-        const int grilles = std::min(pixels(besoin), onglet - pixels(300));
+        const int onglet = std::max(0, std::min(pixels(besoin + 300), place));
+        const int grilles = std::max(0, std::min(pixels(besoin), onglet - pixels(300)));
         SST_Onglet->setMinimumWidth(onglet);
         DBG_Liste->setMinimumWidth(grilles);
         DBG_DetailAff->setMinimumWidth(grilles);
-        FRM1_Fiche->setMinimumWidth(std::min(pixels(besoin + 300 - 150) - FRM1_Fiche->x(), grilles));
+        FRM1_Fiche->setMinimumWidth(std::max(0, std::min(pixels(besoin + 300 - 150) - FRM1_Fiche->x(), grilles)));
         Frm_Boutons_Barre->setMinimumWidth(onglet);
     } catch (const std::exception &e) {
         forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
