@@ -52,8 +52,8 @@ struct DefColonne {
     double largeur;
     QColor fond;
 };
-const DefColonne kColonnes[NombreColonnes] = {{"N° fact.", false, 8.5, gris},
-                                              {"Date", false, 7.87, gris},
+const DefColonne kColonnes[NombreColonnes] = {{"N° fact.", false, 9.5, gris},
+                                              {"Date", false, 10, gris},
                                               {"N° aff.", false, 6.5, gris},
                                               {"Client", false, 11.75, {}},
                                               {"HT Produits ", true, 9.12, {}},
@@ -63,7 +63,7 @@ const DefColonne kColonnes[NombreColonnes] = {{"N° fact.", false, 8.5, gris},
                                               {"Total TVA", true, 0, {}},
                                               {"Mt TTC", true, 9.75, {}},
                                               {"Reste dû", false, 9, gris},
-                                              {"Date Echéance", false, 9, gris},
+                                              {"Date Echéance", false, 10, gris},
                                               {"HT port", true, 9, {}},
                                               {"Frais fac.", true, 9, {}},
                                               {"CodTvaPort", false, 5, {}},
@@ -123,6 +123,8 @@ FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
     haut->addWidget(CHK_Retard);
     haut->addStretch();
     CTL_Infos = forms::named<QLabel>(this, QStringLiteral("CTL_Infos"));
+    // Room for a count of five digits: the row does not move when the count is shown.
+    CTL_Infos->setMinimumWidth(CTL_Infos->fontMetrics().horizontalAdvance(QStringLiteral("00000 Facture(s)")));
     haut->addWidget(CTL_Infos);
 
     DBG_Liste = forms::named<forms::DataGrid>(this, QStringLiteral("DBG_Liste"));
@@ -131,12 +133,16 @@ FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
     DBG_Liste->setDataSource(DBD_FAC);
     QList<forms::DataGrid::Column> colonnes;
     const QStringList champs = champsListe();
-    const double caractere =
-        DBG_Liste->view()->fontMetrics().averageCharWidth() * desktop::twipsPerPixelX(DBG_Liste->screen());
+    // A character is a digit of the grid's font (the widest of the numbers and dates the list
+    // shows), and a cell has its margins besides.
+    const QFontMetrics police = DBG_Liste->view()->fontMetrics();
+    const double parPixel = desktop::twipsPerPixelX(DBG_Liste->screen());
+    const double caractere = police.horizontalAdvance(QLatin1Char('0')) * parPixel;
+    const double marges = 8 * parPixel;
     for (int c = 0; c < NombreColonnes; ++c) {
         const DefColonne &d = kColonnes[c];
-        colonnes.append({champs.at(c), QString::fromUtf8(d.entete), d.largeur * caractere, d.montant ? 2 : -1,
-                         d.montant});
+        colonnes.append({champs.at(c), QString::fromUtf8(d.entete), d.largeur > 0 ? d.largeur * caractere + marges : 0,
+                         d.montant ? 2 : -1, d.montant});
     }
     DBG_Liste->setColumns(colonnes);
     for (int c = 0; c < NombreColonnes; ++c)

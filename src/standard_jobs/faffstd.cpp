@@ -24,6 +24,7 @@
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
+#include "ui/disposition.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
 #include "ui/gridrows.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -405,6 +407,8 @@ void FAFFSTD::construireBoutons()
     TLB_MACRO = findChild<QAbstractButton *>(QStringLiteral("TLB_MACRO"));
     Pic_boutons_13 = groupe("Pic_boutons_13");
     Cmd_Quitter = bouton(Pic_boutons_13, "Cmd_Quitter", "&Quitter", nullptr);
+    // The groups wrap onto a second row on a screen narrower than the bar.
+    ui::Replier_Barre(bas);
     // The buttons of the job's other tools come with the code that runs them.
     for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, Cmd_Docu, Cmd_Images,
                            CMD_CLIENT, CMD_ACCR, CMD_PVU, CMD_Zoom})
@@ -495,6 +499,8 @@ void FAFFSTD::Form_Load()
     core::Context &c = core::ctx();
     try {
         Etat_Dimension = ui::Dimensionner_Form(this);
+        // Under the band, down to the bottom of the work area: the line grid takes the height.
+        ui::Etendre_Sous_Bandeau(this);
         ui::Allumer_Menu(QStringLiteral("CMD_M_FAFS"));
         Premiere_Activation = Premiere_Activation2 = true;
         En_Creation = false;
@@ -825,17 +831,24 @@ void FAFFSTD::Rcalibrage()
         const double besoin = std::max(liste, lignes) + 300;
         if (forms::widthTwips(this) >= besoin)
             return;
-        // Too narrow a window: the tab and the grids take the width of their columns, within
-        // the window's scrolling.
+        // Too narrow a window: the tab and the grids take the width of their columns, as far as
+        // the screen leaves room right of the window; past that the grids scroll.
         const auto pixels = [this](double twips) {
             const double parTwip = width() / std::max(1.0, forms::widthTwips(this));
             return int(twips * parTwip);
         };
-        SST_Onglet->setMinimumWidth(pixels(besoin + 300));
-        DBG_Liste->setMinimumWidth(pixels(besoin));
-        DBG_DetailAff->setMinimumWidth(pixels(besoin));
-        FRM1_Fiche->setMinimumWidth(pixels(besoin + 300 - 150) - FRM1_Fiche->x());
-        Frm_Boutons_Barre->setMinimumWidth(pixels(besoin + 300));
+        const QRect zone = screen()->availableGeometry();
+        const QRect cadre = frameGeometry();
+        const QMargins marges = layout()->contentsMargins();
+        const int place = zone.right() + 1 - std::max(zone.left(), cadre.left()) - (cadre.width() - width()) -
+                          marges.left() - marges.right();
+        const int onglet = std::max(0, std::min(pixels(besoin + 300), place));
+        const int grilles = std::max(0, std::min(pixels(besoin), onglet - pixels(300)));
+        SST_Onglet->setMinimumWidth(onglet);
+        DBG_Liste->setMinimumWidth(grilles);
+        DBG_DetailAff->setMinimumWidth(grilles);
+        FRM1_Fiche->setMinimumWidth(std::max(0, std::min(pixels(besoin + 300 - 150) - FRM1_Fiche->x(), grilles)));
+        Frm_Boutons_Barre->setMinimumWidth(onglet);
     } catch (const std::exception &e) {
         forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
     }

@@ -1,28 +1,14 @@
 // Every window the menu band opens, opened from its menu item on the demo family: it comes up
 // and shows no message at its opening, so that the demo holds nothing a window has to complain
 // about.
-#include "bom/faffnom.h"
 #include "core/context.h"
 #include "core/menuvskr.h"
-#include "core/services.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "customers/customerservices.h"
 #include "forms/messages.h"
-#include "invoicing/faffacpt.h"
-#include "invoicing/favoir.h"
-#include "invoicing/ffacgen.h"
-#include "jobs/faffservices.h"
-#include "office/macros.h"
-#include "office/reportservices.h"
-#include "office/wordservices.h"
-#include "preinvoice/fprefact.h"
 #include "reference/codetables.h"
-#include "reference/referenceservices.h"
-#include "routing/faffgam.h"
-#include "stock/ouvrestock.h"
-#include "ui/documentservices.h"
 #include "ventes.h"
+#include "wiring.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,20 +35,7 @@ protected:
         core::init_paramg();
         ASSERT_TRUE(core::ouvre_cli());
         // The services the program installs before it makes the band.
-        ui::installDocumentServices();
-        office::installWordServices();
-        office::installReportServices();
-        reference::installReferenceServices();
-        stock::installStockServices();
-        office::installMacroServices();
-        customers::installCustomerServices();
-        jobs::installFaffServices();
-        bom::installBomServices();
-        routing::installRoutingServices();
-        preinvoice::installPreinvoiceServices();
-        invoicing::installInvoicingServices();
-        invoicing::installAvoirServices();
-        invoicing::installAcompteServices();
+        app::installServices();
         band = std::make_unique<core::MENUVSKR>();
         band->refreshActions();
         band->show();
@@ -111,7 +84,7 @@ TEST_P(FenetresDemo, ChaqueFenetreDuBandeauSOuvreSansMessage)
         {"M_AVOIR", "FAVOIR"},       {"M_TAB", "FTABVSKR"},      {"M_PRIX", "FPRIX"},
         {"M_TABREMI", "FREMI"},      {"M_PARAMG", "FPARVSKR"},   {"M_PERSO", "FPERSVSK"},
         {"M_SECUR", "F_INIMDP"},     {"M_INFOS", "F_EVOLUTION"}, {"M_COUVDOSS", "FCOUVDOS"},
-        {"M_MACROS", "FMACRO"},
+        {"M_MACROS", "FMACRO"},     {"M_FAFS", "FAFFSTD"},      {"M_LSTFACT", "FLSTFACT"},
     };
     for (const auto &[item, fenetre] : items) {
         SCOPED_TRACE(item);

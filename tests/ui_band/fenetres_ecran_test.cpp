@@ -1,8 +1,9 @@
-// The routing, pre-invoice, invoice, credit-note and down-payment windows fitted to a screen of
-// 1280 x 1024 and of 1366 x 768 (two offscreen screens side by side, see ecrans.json), as the
-// program opens them under the menu band: the window lies on the screen, every control it shows
-// can be reached (inside its parents, or inside a scroll area that scrolls to it) and read, the
-// line grid shows at least six columns, and the list grids show their dates and codes whole.
+// The routing, pre-invoice, invoice, credit-note, down-payment, standard-job and invoice-list
+// windows fitted to a screen of 1280 x 1024 and of 1366 x 768 (two offscreen screens side by
+// side, see ecrans.json), as the program opens them under the menu band: the window lies on the
+// screen, every control it shows can be reached (inside its parents, or inside a scroll area that
+// scrolls to it) and read, the line grid shows at least six columns, and the list grids show
+// their dates and codes whole.
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/routing.h"
@@ -19,8 +20,10 @@
 #include "invoicing/ffacgen.h"
 #include "jobs/faff.h"
 #include "preinvoice/fprefact.h"
+#include "receivables/flstfact.h"
 #include "reference/codetables.h"
 #include "routing/faffgam.h"
+#include "standard_jobs/faffstd.h"
 #include "ui/documents.h"
 #include "ventes.h"
 
@@ -345,6 +348,9 @@ const Fenetre Fenetres[] = {
          return f;
      },
      "DBG_GAM", nullptr, nullptr, {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
+    {"FAFFSTD", ouvrirSimple<standard_jobs::FAFFSTD>, "DBG_DetailAff", nullptr, nullptr,
+     {{"FRM_CLI", nullptr}}},
+    {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
