@@ -142,6 +142,10 @@ FAFFSTD::FAFFSTD(QWidget *parent)
 FAFFSTD::~FAFFSTD()
 {
     m_unloaded = true;
+    // The header watches the window's fields: it goes first, so that the focus moves of the
+    // fields' own destruction reach no handler of a window already partly destroyed.
+    delete Entete;
+    Entete = nullptr;
 }
 
 void FAFFSTD::construireListe(QWidget *page)
@@ -924,7 +928,8 @@ void FAFFSTD::CTX_AFF_Numaff_GotFocus()
 
 void FAFFSTD::RECH_CLI(int mode)
 {
-    Entete->RECH_CLI(mode);
+    if (Entete)
+        Entete->RECH_CLI(mode);
 }
 
 void FAFFSTD::refresh_detail()

@@ -27,8 +27,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDate>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 #include <functional>
 
@@ -559,7 +561,8 @@ TEST_P(Entete, ThePickerOpensOnlyOnAnOpenDate)
         w->CTX_AFF_DatCmde->setFocus();
         attendre();
         bool ouvert = false, drapeau = false;
-        testsupport::whenModal<QDialog>([&](QDialog *picker) {
+        // The wait ends with the case: where no picker comes it must not outlive this case's flags.
+        const QPointer<QTimer> attente = testsupport::whenModal<QDialog>([&](QDialog *picker) {
             ouvert = true;
             drapeau = ctx().Calendrier_Actif;
             picker->reject();
@@ -574,6 +577,7 @@ TEST_P(Entete, ThePickerOpensOnlyOnAnOpenDate)
         EXPECT_EQ(drapeau, !c.verrou);
         EXPECT_FALSE(ctx().Calendrier_Actif);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        delete attente.data();
     }
 }
 
