@@ -1888,22 +1888,6 @@ void FAFF::DBC_Contact_Click()
     ui::Donner_Focus(CTX_TAFF_CONTACT);
 }
 
-namespace {
-
-QString pereChoisi(const forms::MultiColumnCombo *combo)
-{
-    const int row = combo->listIndex();
-    return row >= 0 ? combo->columnText(row, 2) : QString();
-}
-
-void vider(forms::MultiColumnCombo *combo)
-{
-    combo->setListIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(QString());
-}
-
-} // namespace
 
 void FAFF::DBC_Stat1_Change()
 {
@@ -1911,18 +1895,15 @@ void FAFF::DBC_Stat1_Change()
         return;
     // A code valid under every parent ("*") stays; any other is emptied, even one under the new
     // level-1 code.
-    if (DBC_Stat2->listIndex() >= 0 && pereChoisi(DBC_Stat2) != QLatin1String("*"))
-        vider(DBC_Stat2);
-    if (DBC_Stat3->listIndex() >= 0 && pereChoisi(DBC_Stat3) != QLatin1String("*"))
-        vider(DBC_Stat3);
+    reference::vider_stat_fille(DBC_Stat2);
+    reference::vider_stat_fille(DBC_Stat3);
 }
 
 void FAFF::DBC_Stat2_Change()
 {
     if (SST_Onglet->tab() != 1 || Focus_Stat)
         return;
-    if (DBC_Stat3->listIndex() >= 0 && pereChoisi(DBC_Stat3) != QLatin1String("*"))
-        vider(DBC_Stat3);
+    reference::vider_stat_fille(DBC_Stat3);
 }
 
 void FAFF::DBC_Stat2_GotFocus()

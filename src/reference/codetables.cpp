@@ -312,6 +312,16 @@ void refresh_stat3(QWidget *form, qint16 mode)
     refreshStat(form, mode, "DBC_Stat2", "DBC_Stat3", "DBD_Stat3", QStringLiteral("TSTAT3"));
 }
 
+void vider_stat_fille(forms::MultiColumnCombo *combo)
+{
+    const int row = combo->listIndex();
+    if (row < 0 || combo->columnText(row, 2) == QLatin1String("*"))
+        return;
+    combo->setListIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(QString());
+}
+
 void remplir_stat(forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table, bool pere)
 {
     source->refresh();

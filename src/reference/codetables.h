@@ -51,6 +51,9 @@ void refresh_stat3(QWidget *form, qint16 mode);
 // Reads a statistics table (TSTAT1, TSTAT2, TSTAT3) through its record control and fills its
 // combo with every code, its label and, with `pere`, its parent code.
 void remplir_stat(forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table, bool pere);
+// Empties a level-2 or level-3 statistics combo filled with its parent column when its chosen code
+// is not valid under every parent ("*"): the level above it has changed.
+void vider_stat_fille(forms::MultiColumnCombo *combo);
 
 // A coded field of a record form: the hidden text box bound to the field holds the code, the
 // combo shows its label from a code array of the run. A new record shown in the text box selects

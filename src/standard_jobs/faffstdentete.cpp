@@ -77,18 +77,6 @@ bool verrouille(const QWidget *field)
     return (edit && edit->isReadOnly()) || !field->isEnabled() || forms::windowAccess(field) < 2;
 }
 
-QString pereChoisi(const forms::MultiColumnCombo *combo)
-{
-    const int row = combo->listIndex();
-    return row >= 0 ? combo->columnText(row, 2) : QString();
-}
-
-void vider(forms::MultiColumnCombo *combo)
-{
-    combo->setListIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(QString());
-}
 
 int toucheBas(QEvent *event)
 {
@@ -546,16 +534,14 @@ void EnteteFAFFSTD::DBC_Stat1_Change()
         return;
     // A code valid under every parent ("*") stays; any other is emptied.
     for (forms::MultiColumnCombo *c : {DBC_Stat2, DBC_Stat3})
-        if (c->listIndex() >= 0 && pereChoisi(c) != QLatin1String("*"))
-            vider(c);
+        reference::vider_stat_fille(c);
 }
 
 void EnteteFAFFSTD::DBC_Stat2_Change()
 {
     if (f->SST_Onglet->tab() != 1 || Focus_Stat)
         return;
-    if (DBC_Stat3->listIndex() >= 0 && pereChoisi(DBC_Stat3) != QLatin1String("*"))
-        vider(DBC_Stat3);
+    reference::vider_stat_fille(DBC_Stat3);
 }
 
 void EnteteFAFFSTD::DBC_Stat_GotFocus(int level)
