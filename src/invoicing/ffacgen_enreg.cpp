@@ -510,18 +510,19 @@ bool FFACGEN::Enregistrer_Facture()
         piege("cmd_update_click");
         return false;
     }
+    // What the window adds to the paid amount since the invoice was shown (a payment typed, a
+    // down payment deducted): added to the stored amount, so that a payment recorded meanwhile
+    // from the invoice lists stays counted. The date is written with an amount added, or when it
+    // was changed alone.
+    const double ajoutRegle =
+        core::Arrondi(core::Val_Decimal(CTX_FAC_Regle->text()) - DBD_FAC->value(QStringLiteral("TFAC_REGLE")).toDouble(), 2);
+    const QDate datRegl = CTX_FAC_DatRegl->date();
+    const bool ecrireRegle =
+        ajoutRegle != 0 || datRegl != DBD_FAC->value(QStringLiteral("TFAC_DatRegl")).toDate();
     for (;;) {
         try {
             db::Transaction t(*c.Db_Appli);
-            if (figee) {
-                // An edited or exported invoice: only what was paid.
-                c.Db_Appli->execute(
-                    QStringLiteral("UPDATE TFAC SET TFAC_REGLE = ?, TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
-                    {core::Val_Decimal(CTX_FAC_Regle->text()),
-                     CTX_FAC_DatRegl->date().isValid() ? QVariant(CTX_FAC_DatRegl->date())
-                                                       : QVariant(QMetaType(QMetaType::QDate)),
-                     numero});
-            } else {
+            if (!figee) {
                 // The job marked invoiced (its state history only on a change), then the lines written.
                 const QString etat = texteDe(
                     c.Db_Appli->scalar(QStringLiteral("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?"), {numAff}));
@@ -535,7 +536,9 @@ bool FFACGEN::Enregistrer_Facture()
                     throw db::DbError(db::ErrNoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
                 rs->edit();
                 for (forms::BoundField *f : DBD_FAC->boundFields()) {
-                    if (!f->writesBack() || f->dataField().compare(QLatin1String("TFAC_NumFact"), Qt::CaseInsensitive) == 0)
+                    if (!f->writesBack() || f->dataField().compare(QLatin1String("TFAC_NumFact"), Qt::CaseInsensitive) == 0 ||
+                        f->dataField().compare(QLatin1String("TFAC_REGLE"), Qt::CaseInsensitive) == 0 ||
+                        f->dataField().compare(QLatin1String("TFAC_DatRegl"), Qt::CaseInsensitive) == 0)
                         continue;
                     for (int i = 0; i < rs->fieldCount(); ++i) {
                         if (rs->fieldName(i).compare(f->dataField(), Qt::CaseInsensitive) == 0) {
@@ -547,6 +550,14 @@ bool FFACGEN::Enregistrer_Facture()
                 rs->setValue(QStringLiteral("TFAC_condpaie"), Code_CondPaie);
                 rs->setValue(QStringLiteral("TFAC_ModRegl"), Code_ModRegl);
                 rs->update();
+            }
+            // An edited or exported invoice changes only what was paid.
+            if (ecrireRegle) {
+                const QVariant date = datRegl.isValid() ? QVariant(datRegl) : QVariant(QMetaType(QMetaType::QDate));
+                if (c.Db_Appli->execute(QStringLiteral("UPDATE TFAC SET TFAC_REGLE = COALESCE(TFAC_REGLE, 0) + ?, "
+                                                       "TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
+                                        {ajoutRegle, date, numero}) != 1)
+                    throw db::DbError(db::ErrNoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
             }
             t.commit();
             break;

@@ -16,6 +16,7 @@
 #include "forms/values.h"
 #include "invoicing/enregfac.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/reglementfac.h"
 #include "reference/codetables.h"
 #include "reference/regles.h"
 #include "ui/documents.h"
@@ -907,6 +908,35 @@ TEST_P(FfacgenEnreg, APaymentTypedIsSavedWithTheInvoice)
     EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
     EXPECT_FALSE(w->Frm_regl->isVisible());
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
+}
+
+// The invoice shown, a payment recorded meanwhile from an invoice list (another workstation),
+// then the window's own payment saved: both count, the window's date is the last one.
+TEST_P(FfacgenEnreg, APaymentRecordedMeanwhileElsewhereStaysWithTheWindowsOwn)
+{
+    ctx().Rep_Encaissement.clear();
+    forms::setDecimalMarkSetting(',');
+    open();
+    fiche("F24004");
+    const double avant = lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble();
+    auto autre = fam->autreConnexion(2);
+    ASSERT_TRUE(invoicing::Ajouter_Reglement(*autre, "F24004", 80, QDate(2024, 3, 1)).has_value());
+    QTest::mouseClick(w->Cmd_Reglement, Qt::LeftButton);
+    taper(w->CTX_NEWREGL, "120,5");
+    taper(w->CTX_NEWDATREGL, "05/03/2024");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(), avant + 80 + 120.5);
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
+    // A later save without a payment leaves the stored amount as it is.
+    ASSERT_TRUE(invoicing::Ajouter_Reglement(*autre, "F24004", 10, QDate(2024, 3, 6)).has_value());
+    taper(w->CTX_FAC_NumCmdCli, "CDE-7");
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    touche(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+    EXPECT_EQ(lu("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = 'F24004'").toString(), "CDE-7");
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(),
+                     avant + 80 + 120.5 + 10);
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 6));
 }
 
 TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
