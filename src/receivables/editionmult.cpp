@@ -4,7 +4,7 @@
 #include "db/recordset.h"
 #include "invoicing/mailfac.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 namespace receivables {
@@ -47,7 +47,7 @@ QList<FactureEditee> Liste_Edition_Mult(db::Database &db, const QString &codeCli
         FactureEditee f;
         f.numFact = rs->text(QStringLiteral("TFAC_NumFact"));
         f.document = invoicing::Document_Facture(f.numFact);
-        if (f.document.isEmpty() || !QFile::exists(f.document))
+        if (f.document.isEmpty() || !QFileInfo::exists(f.document))
             continue;
         f.datFact = dateDe(rs->value(QStringLiteral("TFAC_DatFact")));
         f.numAff = rs->text(QStringLiteral("TFAC_NumAff"));

@@ -94,8 +94,11 @@ protected:
         QDir().mkpath(brouillons());
         core::setReglage(QString::fromLatin1(office::cleClientMail), QStringLiteral("true"));
         core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons());
-        factures();
+        if (casDeTest())
+            factures();
     }
+    // The test's own invoices in place of the demo's.
+    virtual bool casDeTest() const { return true; }
     void TearDown() override
     {
         for (QWidget *t : QApplication::topLevelWidgets())
@@ -536,6 +539,60 @@ TEST_P(EditionMult, TheMailsRefusals)
     EXPECT_FALSE(QFile::exists(office::cheminPdf(document("202600015", Dossier::Documents))));
 }
 
+// --- The demo's invoices as the demo leaves them
+
+class EditionMultDemo : public EditionMult
+{
+protected:
+    bool casDeTest() const override { return false; }
+    QString numero(const QString &client, const QDate &date) const
+    {
+        return ctx()
+            .Db_Appli
+            ->scalar("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_CodCli = ? AND TFAC_DatFact = ? AND "
+                     "TFAC_NumFact NOT LIKE 'PF%'",
+                     {client, date})
+            .toString();
+    }
+};
+
+TEST_P(EditionMultDemo, TheDemoCustomersEditedInvoices)
+{
+    if (GetParam() == db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the demo's documents lie beside its own database";
+    open();
+    // TRANS02's summer: every invoice edited but the last, newest first.
+    const QString dernier = numero("TRANS02", QDate(2024, 8, 6));
+    ouvrirSur(dernier);
+    EXPECT_EQ(w->DBC_Codcli_Mult->currentText(), "TRANS02");
+    actualiser("01/07/2024", "31/08/2024");
+    QStringList ete;
+    for (const QDate &d :
+         {QDate(2024, 8, 21), QDate(2024, 8, 6), QDate(2024, 7, 29), QDate(2024, 7, 17), QDate(2024, 7, 3)})
+        ete << numero("TRANS02", d);
+    EXPECT_EQ(grille(), ete);
+    EXPECT_FALSE(grille().contains(numero("TRANS02", QDate(2024, 8, 28))));
+    EXPECT_EQ(w->DBG_ImprMult->cellText(1, 8), core::Rep_Fichiers_Appli() + ete.first().right(7) + ".FAC");
+    // The invoice taken over from the former invoicing shares the document of the one of 17 July.
+    actualiser("01/12/2023", "31/12/2023");
+    const QString reprise = "R" + ete.at(3).right(7);
+    ASSERT_EQ(grille(), QStringList{reprise});
+    EXPECT_EQ(w->DBG_ImprMult->cellText(1, 8), core::Rep_Fichiers_Appli() + ete.at(3).right(7) + ".FAC");
+    // The credit note's document in the documents folder; CARRO01's invoice, a customer without
+    // mail address.
+    actualiser("", "");
+    bool dansDocuments = false;
+    for (int row = 1; row <= w->DBG_ImprMult->maxRows(); ++row)
+        dansDocuments |= w->DBG_ImprMult->cellText(row, 8).startsWith(ui::Rep_Doc());
+    EXPECT_TRUE(dansDocuments);
+    taperClient("CARRO01");
+    actualiser("", "");
+    ASSERT_FALSE(grille().isEmpty());
+    EXPECT_TRUE(w->DBG_ImprMult->cellText(1, 8).startsWith(ui::Rep_Doc()));
+    EXPECT_TRUE(ctx().Db_Appli->scalar("SELECT TCLI_EMAIL FROM TCLI WHERE TCLI_CODE = 'CARRO01'").isNull());
+    EXPECT_EQ(fam->takeMessages(), QStringList());
+}
+
 // --- With LibreOffice: the PDFs and the message
 
 class EditionMultPdf : public EditionMult
@@ -637,5 +694,6 @@ TEST_P(EditionMultPdf, TheTickedInvoicesMailedAsPdfs)
 
 INSTANTIER_MOTEURS(EditionMult);
 INSTANTIER_MOTEURS(EditionMultPdf);
+INSTANTIER_MOTEURS(EditionMultDemo);
 
 } // namespace
