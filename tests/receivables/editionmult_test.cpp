@@ -593,6 +593,32 @@ TEST_P(EditionMultDemo, TheDemoCustomersEditedInvoices)
     EXPECT_EQ(fam->takeMessages(), QStringList());
 }
 
+// The demo's TRANS02 summer mailed as it is in the program: to its billing address.
+class EditionMultDemoPdf : public EditionMultDemo
+{
+};
+
+TEST_P(EditionMultDemoPdf, TheDemoCustomersInvoicesMailed)
+{
+    if (GetParam() == db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the demo's documents lie beside its own database";
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    open();
+    ouvrirSur(numero("TRANS02", QDate(2024, 8, 6)));
+    actualiser("01/07/2024", "31/07/2024");
+    ASSERT_EQ(grille().size(), 3);
+    fam->takeMessages();
+    QTest::mouseClick(w->Cmd_OK_MailMult, Qt::LeftButton);
+    EXPECT_EQ(fam->takeMessages(), QStringList());
+    ASSERT_EQ(messagesMail().size(), 1);
+    const QString eml = QString::fromUtf8(contenu(brouillons() + messagesMail().first()));
+    EXPECT_TRUE(eml.contains("\r\nTo: factures@lefevre.example\r\n"));
+    QStringList attendues;
+    for (const QString &n : grille())
+        attendues << n.right(7) + ".PDF";
+    EXPECT_EQ(pieces(eml), attendues);
+}
+
 // --- With LibreOffice: the PDFs and the message
 
 class EditionMultPdf : public EditionMult
@@ -695,5 +721,6 @@ TEST_P(EditionMultPdf, TheTickedInvoicesMailedAsPdfs)
 INSTANTIER_MOTEURS(EditionMult);
 INSTANTIER_MOTEURS(EditionMultPdf);
 INSTANTIER_MOTEURS(EditionMultDemo);
+INSTANTIER_MOTEURS(EditionMultDemoPdf);
 
 } // namespace
