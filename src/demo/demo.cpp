@@ -30,7 +30,6 @@
 #include "demo/demototauxfac_p.h"
 #include "demo/demoprefactures_p.h"
 #include "demo/demoreglements_p.h"
-#include "demo/demoreprisefac_p.h"
 #include "demo/demostdreservations_p.h"
 #include "demo/demoajustements_p.h"
 #include "demo/demoverification_p.h"
@@ -758,7 +757,6 @@ bool remplirHistoire(const QString &family, QString *error)
         const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
         demoDocumentsFactures(data, numeros);
         demoDocumentsFacturesMail(data, numeros);
-        demoFactureReprise(*appli, numeros);
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();

@@ -573,11 +573,6 @@ TEST_P(EditionMultDemo, TheDemoCustomersEditedInvoices)
     EXPECT_EQ(grille(), ete);
     EXPECT_FALSE(grille().contains(numero("TRANS02", QDate(2024, 8, 28))));
     EXPECT_EQ(w->DBG_ImprMult->cellText(1, 8), core::Rep_Fichiers_Appli() + ete.first().right(7) + ".FAC");
-    // The invoice taken over from the former invoicing shares the document of the one of 17 July.
-    actualiser("01/12/2023", "31/12/2023");
-    const QString reprise = "R" + ete.at(3).right(7);
-    ASSERT_EQ(grille(), QStringList{reprise});
-    EXPECT_EQ(w->DBG_ImprMult->cellText(1, 8), core::Rep_Fichiers_Appli() + ete.at(3).right(7) + ".FAC");
     // The credit note's document in the documents folder; CARRO01's invoice, a customer without
     // mail address.
     actualiser("", "");

@@ -202,7 +202,8 @@ bool LibreOffice::printDocuments(const QStringList &documents, QString *error) c
     for (int i = 0; i < documents.size(); ++i) {
         const QString in = copyInput(documents.at(i), QString(), inDir, i);
         if (in.isEmpty())
-            return fail(QStringLiteral("Impossible de lire %1.").arg(QDir::toNativeSeparators(documents.at(i))));
+            return fail(
+                QStringLiteral("Impossible de lire %1.").arg(QDir::toNativeSeparators(documents.at(i))));
         inputs << in;
     }
     QStringList args = runArguments(work.filePath(QStringLiteral("profile")));
@@ -211,10 +212,11 @@ bool LibreOffice::printDocuments(const QStringList &documents, QString *error) c
     QString why;
     if (!runToEnd(proc, commandOf(m_settings.soffice).first(), args, m_settings.officeTimeoutMs, &why))
         return fail(why);
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
-        return fail(QStringLiteral("LibreOffice n'a pas imprimé (code de sortie %1) : %2")
-                        .arg(proc.exitCode())
-                        .arg(QString::fromLocal8Bit(proc.readAll()).trimmed().right(400)));
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        const QString sortie = QString::fromLocal8Bit(proc.readAll()).trimmed().right(400);
+        return fail(QStringLiteral("LibreOffice n'a pas imprimé (code de sortie %1)").arg(proc.exitCode()) +
+                    (sortie.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + sortie));
+    }
     return true;
 }
 

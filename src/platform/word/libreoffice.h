@@ -43,7 +43,8 @@ public:
     // (its own print option), each handed over as .docx (a binary .doc as itself) whatever its
     // name. True when LibreOffice ran to its end without error; `error` says why otherwise
     // (LibreOffice missing, a document that cannot be read, a failed or endless run). Nothing
-    // is printed when a document cannot be read.
+    // is printed when a document cannot be read. LibreOffice tells nothing of a printer that is
+    // missing or refuses the job: a run that ends without error is all that can be checked.
     bool printDocuments(const QStringList &documents, QString *error = nullptr) const;
 
     // The number of pages LibreOffice lays the document out on; -1 with `error` on failure.
