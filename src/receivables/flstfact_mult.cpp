@@ -7,7 +7,6 @@
 
 #include "core/context.h"
 #include "core/errors.h"
-#include "core/trad.h"
 #include "db/database.h"
 #include "desktop/msgbox.h"
 #include "desktop/twips.h"
@@ -27,11 +26,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
