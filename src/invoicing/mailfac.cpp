@@ -48,8 +48,7 @@ QString texte(const db::Recordset &row, const char *field)
 
 QString Document_Facture(const QString &numFact)
 {
-    QString erreur;
-    return ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur), numFact.right(7) + QStringLiteral(".FAC"));
+    return ui::Rech_Doc(core::Rep_Fichiers_Appli(), numFact.right(7) + QStringLiteral(".FAC"));
 }
 
 bool Facture_Editee(const QString &numFact)

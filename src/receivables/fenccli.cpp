@@ -18,8 +18,7 @@ FENCCLI::FENCCLI(QWidget *parent)
     // Neither the count nor the batch panel here.
     delete CTL_Infos;
     CTL_Infos = nullptr;
-    delete Cmd_Editer_Mult;
-    Cmd_Editer_Mult = nullptr;
+    retirerEditionMult();
     // A right click does nothing: no simple search, no list operations.
     disconnect(DBG_Liste, &forms::GridBase::cellRightClicked, this, nullptr);
     // The list's export is named after this tooltip.

@@ -183,8 +183,6 @@ FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
     CMD_REFRESH = bouton(this, bas, "CMD_REFRESH", "Ac&tualiser", "Actualiser l'affichage");
     Cmd_Reglement = bouton(this, bas, "Cmd_Reglement", "&Règlement", "Saisie des règlements");
     Cmd_Editer_Mult = bouton(this, bas, "Cmd_Editer_Mult", "Edition multiple", "Créer le document");
-    // The batch panel is not there yet.
-    Cmd_Editer_Mult->setEnabled(false);
     bas->addStretch();
     bas->addWidget(new QLabel(QStringLiteral("Total restant dû")));
     CTX_CumDu = forms::named<forms::TextBox>(this, QStringLiteral("CTX_CumDu"));
@@ -206,6 +204,7 @@ FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
         [this] { DBG_Liste_DblClick(DBG_Liste->activeRow(), ColNumFact); },
         QStringLiteral("Proc. ") + nom + QLatin1Char('/'));
     construireReglement();
+    construireEditionMult();
 
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FLSTFACT::CMD_REFRESH_Click);
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FLSTFACT::Cmd_RestaureSQL_Click);
@@ -238,6 +237,9 @@ void FLSTFACT::Form_Load()
         ui::Dimensionner_Form(this);
         DBD_FAC->setRecordSource(requeteBase());
         ui::Init_Data_Form(this, c.Db_Appli.get());
+        // The customers of the batch panel's combo.
+        if (DBD_CLI2)
+            DBD_CLI2->refresh();
         ui::Sep_Decimal_Grilles(this);
         m_recherches = std::make_unique<RecherchesTables>(*c.Db_Appli);
         m_tva = reference::TauxTVA();

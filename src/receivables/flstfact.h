@@ -23,6 +23,7 @@ class Recordset;
 
 namespace forms {
 class CheckBox;
+class DataCombo;
 class DataGrid;
 class PictureBox;
 class RecordControl;
@@ -51,6 +52,23 @@ public:
     // keeps the panel open with nothing written.
     void CMD_EnregRegl_Click();
     void CMD_AnnuleRegl_Click();
+
+    // --- The batch panel "Sélection factures"
+    // Brings the panel up on the customer of the list's active row, with an empty grid whatever
+    // the combo's change listed.
+    void Cmd_Editer_Mult_Click();
+    // The customer's invoices over the period whose document exists, every row ticked; a
+    // failure shows "Liste mult: " and its description.
+    void CMD_Selection_Click();
+    // A period field left: its date written back, or "Date incorrecte ..." and the field emptied.
+    void Ctx_Mult_Date_LostFocus(forms::TextBox *champ);
+    // Ticked: every row ticked; unticked or grey: every row unticked.
+    void CHK_Selection_Click();
+    // The documents of the ticked rows printed in one LibreOffice run on the default printer.
+    void Cmd_OK_Impression_Click();
+    // The ticked rows' invoices mailed in one message with their PDFs (invoicing::Envoyer_Factures).
+    void Cmd_OK_MailMult_Click();
+    void Cmd_Fermer_Mult_Click();
 
     // --- Window life
     void Form_Load();
@@ -109,6 +127,17 @@ public:
     QPushButton *CMD_EnregRegl = nullptr;
     QPushButton *CMD_AnnuleRegl = nullptr;
     QPushButton *CMD_Solder = nullptr;
+    forms::PictureBox *Frm_Mult = nullptr;
+    forms::RecordControl *DBD_CLI2 = nullptr;
+    forms::DataCombo *DBC_Codcli_Mult = nullptr;
+    forms::TextBox *Ctx_Mult_Datdeb = nullptr;
+    forms::TextBox *Ctx_Mult_Datfin = nullptr;
+    forms::SpreadGrid *DBG_ImprMult = nullptr;
+    forms::CheckBox *CHK_Selection = nullptr;
+    QPushButton *CMD_Selection = nullptr;
+    QPushButton *Cmd_OK_Impression = nullptr;
+    QPushButton *Cmd_OK_MailMult = nullptr;
+    QPushButton *Cmd_Fermer_Mult = nullptr;
 
     // --- State
     ui::PageListe Page_Liste;
@@ -131,6 +160,8 @@ protected:
     int ligneFacture(const QString &numFact) const;
     // The totals over a new record set of the list's current query.
     void recalculer_totaux();
+    // A window without the batch panel: its button and the panel removed.
+    void retirerEditionMult();
 
     const QString m_nom;
     // The invoice the payment panel was opened for, and its row then.
@@ -143,6 +174,7 @@ protected:
 private:
     void piege(const char *procedure) const;
     void construireReglement();
+    void construireEditionMult();
     void masquerNonEchues(bool toutLire = true);
     void afficherNombre(int nombre);
 

@@ -259,7 +259,7 @@ TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
     EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
     EXPECT_EQ(w->CTX_CumDuRetard->text(), "1 400.55");
     EXPECT_TRUE(w->Cmd_Reglement->isEnabled());
-    EXPECT_FALSE(w->Cmd_Editer_Mult->isEnabled());
+    EXPECT_TRUE(w->Cmd_Editer_Mult->isEnabled());
     EXPECT_EQ(forms::testing::shownMessages(), QStringList());
 
     // With several sites the column shows at the next activation.

@@ -23,6 +23,47 @@ static QStringList commandOf(const QString &setting)
     return QProcess::splitCommand(setting);
 }
 
+// The source copied under a plain name, so that its own name (".FAC", blanks, a second file of
+// the same name elsewhere) cannot confuse LibreOffice: as `suffix`, else as itself for a binary
+// document, else as .docx. Empty when it cannot be copied.
+static QString copyInput(const QString &source, const QString &suffix, const QString &folder, int index)
+{
+    const QString ext = !suffix.isEmpty()                       ? suffix
+                        : LibreOffice::isBinaryDocument(source) ? QFileInfo(source).suffix().toLower()
+                                                                : QStringLiteral("docx");
+    const QString in =
+        QStringLiteral("%1/d%2.%3").arg(folder).arg(index).arg(ext.isEmpty() ? QStringLiteral("doc") : ext);
+    return QFile::copy(source, in) ? in : QString();
+}
+
+// Starts the program with its argument vector (no shell) and waits for its end; false with the
+// reason when it cannot start or outlasts the time limit (then it is killed).
+static bool runToEnd(QProcess &proc, const QString &program, const QStringList &args, int timeoutMs,
+                     QString *why)
+{
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(program, args);
+    if (!proc.waitForStarted(30000)) {
+        *why = QStringLiteral("LibreOffice n'a pas pu être lancé : %1").arg(proc.errorString());
+        return false;
+    }
+    if (!proc.waitForFinished(timeoutMs)) {
+        proc.kill();
+        proc.waitForFinished(5000);
+        *why = QStringLiteral("LibreOffice n'a pas terminé en %1 s.").arg(timeoutMs / 1000);
+        return false;
+    }
+    return true;
+}
+
+QStringList LibreOffice::runArguments(const QString &profile) const
+{
+    QStringList args = commandOf(m_settings.soffice).mid(1);
+    args << QStringLiteral("--headless") << QStringLiteral("--norestore") << QStringLiteral("--nologo")
+         << QStringLiteral("-env:UserInstallation=%1").arg(QUrl::fromLocalFile(profile).toString());
+    return args;
+}
+
 bool LibreOffice::isAvailable() const
 {
     const QStringList cmd = commandOf(m_settings.soffice);
@@ -88,40 +129,21 @@ bool LibreOffice::convert(const QList<Job> &jobs, const QString &format, QString
     const QString outDir = work.filePath(QStringLiteral("out"));
     QDir().mkpath(inDir);
     QDir().mkpath(outDir);
-    // Each source is copied under a plain name, so that its own name (".FAC", blanks, a second
-    // file of the same name elsewhere) cannot confuse the conversion.
     QStringList inputs;
     for (int i = 0; i < jobs.size(); ++i) {
-        const QString suffix = !jobs.at(i).inputSuffix.isEmpty() ? jobs.at(i).inputSuffix
-                               : isBinaryDocument(jobs.at(i).source)
-                                   ? QFileInfo(jobs.at(i).source).suffix().toLower()
-                                   : QStringLiteral("docx");
-        const QString in = QStringLiteral("%1/d%2.%3")
-                               .arg(inDir)
-                               .arg(i)
-                               .arg(suffix.isEmpty() ? QStringLiteral("doc") : suffix);
-        if (!QFile::copy(jobs.at(i).source, in))
+        const QString in = copyInput(jobs.at(i).source, jobs.at(i).inputSuffix, inDir, i);
+        if (in.isEmpty())
             return fail(
                 QStringLiteral("Impossible de lire %1.").arg(QDir::toNativeSeparators(jobs.at(i).source)));
         inputs << in;
     }
-    QStringList args = cmd.mid(1);
-    args << QStringLiteral("--headless") << QStringLiteral("--norestore") << QStringLiteral("--nologo")
-         << QStringLiteral("-env:UserInstallation=%1")
-                .arg(QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString())
-         << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir;
+    QStringList args = runArguments(work.filePath(QStringLiteral("profile")));
+    args << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir;
     args << inputs;
     QProcess proc;
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(cmd.first(), args);
-    if (!proc.waitForStarted(30000))
-        return fail(QStringLiteral("LibreOffice n'a pas pu être lancé : %1").arg(proc.errorString()));
-    if (!proc.waitForFinished(m_settings.officeTimeoutMs)) {
-        proc.kill();
-        proc.waitForFinished(5000);
-        return fail(
-            QStringLiteral("LibreOffice n'a pas terminé en %1 s.").arg(m_settings.officeTimeoutMs / 1000));
-    }
+    QString why;
+    if (!runToEnd(proc, cmd.first(), args, m_settings.officeTimeoutMs, &why))
+        return fail(why);
     const QString outExt = format.section(QLatin1Char(':'), 0, 0);
     bool all = true;
     QStringList missing;
@@ -157,6 +179,45 @@ bool LibreOffice::exportPdf(const QString &document, const QString &pdf, QString
 bool LibreOffice::exportPdfs(const QList<Job> &jobs, QString *error, QStringList *failed) const
 {
     return convert(jobs, QStringLiteral("pdf"), error, failed);
+}
+
+bool LibreOffice::printDocuments(const QStringList &documents, QString *error) const
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (documents.isEmpty())
+        return true;
+    if (!isAvailable())
+        return fail(QStringLiteral("LibreOffice (%1) n'est pas installé.").arg(m_settings.soffice));
+    QTemporaryDir work;
+    if (!work.isValid())
+        return fail(QStringLiteral("Aucun dossier temporaire pour LibreOffice."));
+    const QString inDir = work.filePath(QStringLiteral("in"));
+    QDir().mkpath(inDir);
+    // Every document read before anything is printed.
+    QStringList inputs;
+    for (int i = 0; i < documents.size(); ++i) {
+        const QString in = copyInput(documents.at(i), QString(), inDir, i);
+        if (in.isEmpty())
+            return fail(
+                QStringLiteral("Impossible de lire %1.").arg(QDir::toNativeSeparators(documents.at(i))));
+        inputs << in;
+    }
+    QStringList args = runArguments(work.filePath(QStringLiteral("profile")));
+    args << QStringLiteral("-p") << inputs;
+    QProcess proc;
+    QString why;
+    if (!runToEnd(proc, commandOf(m_settings.soffice).first(), args, m_settings.officeTimeoutMs, &why))
+        return fail(why);
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        const QString sortie = QString::fromLocal8Bit(proc.readAll()).trimmed().right(400);
+        return fail(QStringLiteral("LibreOffice n'a pas imprimé (code de sortie %1)").arg(proc.exitCode()) +
+                    (sortie.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + sortie));
+    }
+    return true;
 }
 
 int LibreOffice::pageCount(const QString &document, QString *error) const

@@ -39,6 +39,14 @@ public:
     // PDFs of several documents in one LibreOffice process.
     bool exportPdfs(const QList<Job> &jobs, QString *error = nullptr, QStringList *failed = nullptr) const;
 
+    // Prints the documents on the workstation's default printer in one LibreOffice process
+    // (its own print option), each handed over as .docx (a binary .doc as itself) whatever its
+    // name. True when LibreOffice ran to its end without error; `error` says why otherwise
+    // (LibreOffice missing, a document that cannot be read, a failed or endless run). Nothing
+    // is printed when a document cannot be read. LibreOffice tells nothing of a printer that is
+    // missing or refuses the job: a run that ends without error is all that can be checked.
+    bool printDocuments(const QStringList &documents, QString *error = nullptr) const;
+
     // The number of pages LibreOffice lays the document out on; -1 with `error` on failure.
     int pageCount(const QString &document, QString *error = nullptr) const;
 
@@ -58,6 +66,8 @@ public:
 
 private:
     QString cacheFolder() const;
+    // The arguments every run starts with: the command's own, headless, its own profile.
+    QStringList runArguments(const QString &profile) const;
     Settings m_settings;
 };
 
