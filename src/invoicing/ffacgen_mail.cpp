@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -343,10 +344,13 @@ void FFACGEN::Cmd_OK_Mult_Click()
         w.W_Signet_SUPPRIME(Word_Mult, QStringLiteral("NUMAFF"));
         reference::Trait_entete_fac(Word_Mult, *c.Rs_TCLI, c.Rs_TCLI->text(QStringLiteral("TCLI_CODE")),
                                     c.Rs_TCLI->text(QStringLiteral("TCLI_Contact1")), this);
-        // Saved beside the invoice documents, then shown.
+        // Saved beside the invoice documents under a name no earlier document has, then shown.
         QString erreur;
-        const QString chemin = ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur),
-                                            Nom_Document_Mult(codeCli, QDateTime::currentDateTime()));
+        const QString dossier = core::Rep_Fichiers_Appli(&erreur);
+        const QDateTime quand = QDateTime::currentDateTime();
+        QString chemin;
+        for (int rang = 1; chemin.isEmpty() || QFileInfo::exists(chemin); ++rang)
+            chemin = ui::Rech_Doc(dossier, Nom_Document_Mult(codeCli, quand, rang));
         if (w.W_FichierEnregistrerSous(Word_Mult, chemin))
             Word_Mult->activateWord();
     } catch (const std::exception &) {

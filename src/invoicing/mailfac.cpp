@@ -269,13 +269,15 @@ void SommesMult::ajouter(const db::Recordset &row)
     tvaFrais += reference::Montant_TVA(fraisFac, texte(row, "TFAC_CodTVAFraisFac"));
 }
 
-QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand)
+QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand, int rang)
 {
     QString nom = QStringLiteral("MULT_") + codeCli + quand.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     for (QChar &ch : nom)
         if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != QLatin1Char('-') &&
             ch != QLatin1Char('_'))
             ch = QLatin1Char('_');
+    if (rang > 1)
+        nom += QLatin1Char('_') + QString::number(rang);
     return nom + QStringLiteral(".docx");
 }
 

@@ -93,8 +93,9 @@ struct SommesMult {
 };
 
 // The grouped document's file name: "MULT_", the customer code and the date and time, every
-// character other than a letter, a digit, "-" or "_" replaced by "_", then ".docx".
-QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand);
+// character other than a letter, a digit, "-" or "_" replaced by "_", then ".docx"; from the
+// second `rang` on, "_" and the rank before ".docx" (a second document in the same second).
+QString Nom_Document_Mult(const QString &codeCli, const QDateTime &quand, int rang = 1);
 
 // Fills the detail table of the grouped document open in `objWord`: the column map from the
 // bookmarks, room made for the invoices, one row each. False when the template holds none of

@@ -318,6 +318,28 @@ Tableau relire(const QString &docx)
     return t;
 }
 
+// Two grouped documents of one customer made one after the other (often within one second):
+// the second never replaces the first.
+TEST_P(FfacgenMail, TwoGroupedDocumentsInARowAreTwoFiles)
+{
+    open();
+    panneau(QStringLiteral("F25003"));
+    w->OPT_ChoixFact[0]->setChecked(true);
+    w->Liste_Mult();
+    cocher({QStringLiteral("F25002")});
+    for (const QString &f : documentsMult())
+        QFile::remove(ui::Rep_Doc() + QLatin1Char('/') + f);
+    for (int i = 0; i < 2; ++i) {
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        w->Cmd_OK_Mult_Click();
+    }
+    const QStringList docs = documentsMult();
+    ASSERT_EQ(docs.size(), 2) << docs.join(QLatin1Char(' ')).toStdString();
+    for (const QString &d : docs)
+        EXPECT_EQ(relire(ui::Rep_Doc() + QLatin1Char('/') + d).lignes.value(0).section(QLatin1Char('|'), 1, 1),
+                  QStringLiteral("F25002"));
+}
+
 TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
 {
     open();
