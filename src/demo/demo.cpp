@@ -478,9 +478,10 @@ void fillCustomers(db::Database &d)
                   c);
     d.execute(
         QStringLiteral(
-            "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) VALUES (?, ?, ?, ?)"),
-        {QStringLiteral("5001"), QStringLiteral("CARRO01"), QStringLiteral("Contrôle annuel des hayons"),
-         QDate(2024, 3, 1)});
+            "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea) "
+            "VALUES (?, ?, ?, ?, ?)"),
+        {QStringLiteral("5001"), QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Mar"),
+         QStringLiteral("Contrôle annuel des hayons"), QDate(2024, 3, 1)});
 }
 
 // Quotes module: one quote file of a demo customer.

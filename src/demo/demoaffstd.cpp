@@ -119,6 +119,14 @@ void demoAffairesStandard(const QString &data)
                                     QStringLiteral("TAFS_Stat1"),       QStringLiteral("TAFS_Stat2"),
                                     QStringLiteral("TAFS_Stat3"),       QStringLiteral("TAFS_Site"),
                                     QStringLiteral("TAFS_NumCmde"),     QStringLiteral("TAFS_DatCmde")};
+        // The list shows the customer's name as the window's save keeps it: its first 15 letters.
+        const QString nom = c.Db_Appli
+                                ->scalar(QStringLiteral("SELECT TCLI_RS FROM TCLI WHERE TCLI_CODE = ?"),
+                                         {QString::fromUtf8(a.client)})
+                                .toString()
+                                .left(15);
+        affaire.entete.insert(QStringLiteral("TAFS_NomClient"), nom);
+        affaire.valeurs.insert(QStringLiteral("TAFS_NomClient"), nom);
         for (int i = 0; i < champs.size(); ++i) {
             const QVariant v = entete.at(i).toString().isEmpty() && entete.at(i).typeId() == QMetaType::QString
                                    ? QVariant()

@@ -170,6 +170,9 @@ TEST_F(DemoFamille, AucuneReferenceNeManque)
          "SELECT TAFF_ACPTE_NumAff, TAFF_ACPTE_NumFact FROM TAFF_ACPTE "
          "WHERE TAFF_ACPTE_NumAff NOT IN (SELECT TAFF_Numaff FROM TAFF) OR (COALESCE(TAFF_ACPTE_NumFact, '') <> '' "
          "AND TAFF_ACPTE_NumFact NOT IN (SELECT TFAC_NumFact FROM TFAC))"},
+        {"standard job of no customer, or not under its name", "VOLSKAR.db",
+         "SELECT TAFS_NUMAFF, TAFS_CodCli FROM TAFS LEFT JOIN TCLI ON TCLI_Code = TAFS_CodCli "
+         "WHERE TCLI_Code IS NULL OR COALESCE(TAFS_NomClient, '') <> SUBSTR(TCLI_RS, 1, 15)"},
         {"hours of no job", "OSKEVARD.db",
          "SELECT THEU_NumAff FROM THEU WHERE SUBSTR(THEU_NumAff, 1, 5) NOT IN (SELECT TAFF_Numaff FROM a.TAFF)"},
         {"receipt of no job or invoice", "ENCAISSE.db",
