@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -358,6 +359,27 @@ TEST_P(Reglement, PaymentsFromSeveralWorkstationsAddUp)
     EXPECT_EQ(invoicing::Ajouter_Reglement(*ctx().Db_Appli, "F89999", 10, aujourdhui), std::nullopt);
     EXPECT_EQ(invoicing::Ajouter_Reglement(*ctx().Db_Appli, "F80003' OR '1'='1", 10, aujourdhui), std::nullopt);
     EXPECT_EQ(fam->etat(2, {"TFAC"}), avant);
+}
+
+// Four workstations paying one invoice at once, each many times: every payment counts.
+TEST_P(Reglement, FourProcessesPayingOneInvoiceAtOnceAddEveryPayment)
+{
+    constexpr int Postes = 4, Chacun = 25;
+    const double avant = regle("F80003");
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < Postes; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QStringLiteral(REGLEMENT_WORKER));
+        p->setArguments({fam->dossier(2), fam->fichier(2), "F80003", QString::number(Chacun), "0.25"});
+        p->start();
+        postes.push_back(std::move(p));
+    }
+    for (auto &p : postes) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_NEAR(regle("F80003"), avant + Postes * Chacun * 0.25, 1e-9);
+    EXPECT_EQ(datRegl("F80003"), QDate(2026, 2, 1));
 }
 
 // A refused update and an invoice gone meanwhile: the message, the panel open, nothing written.
