@@ -207,17 +207,10 @@ void FAFFACPT::Form_Activate()
 void FAFFACPT::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !m_charge)
-        return;
-    if (!isActiveWindow()) {
-        // Left for one of the program's messages ("Date incorrecte."): coming back from it is no
-        // activation, so the focus stays where the refusal put it, not on the list.
-        m_versMessage = forms::isMessageWindow(QApplication::activeWindow());
-        return;
-    }
-    if (std::exchange(m_versMessage, false))
-        return;
-    Form_Activate();
+    // Coming back from one of the program's messages ("Date incorrecte.") is no activation, so
+    // the focus stays where the refusal put it, not on the list.
+    if (m_activation.activated(this, event) && m_charge)
+        Form_Activate();
 }
 
 void FAFFACPT::allerEnTete()

@@ -5,6 +5,7 @@
 // Shown modally over the job window, whose job number, state and record it reads.
 
 #include "forms/boundgrid.h"
+#include "forms/messages.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -75,7 +76,7 @@ private:
 
     QPointer<QWidget> m_affaire;
     bool m_charge = false;
-    bool m_versMessage = false;
+    forms::ActivationWatch m_activation;
 };
 
 // Shows the down payments of the job shown in `jobWindow`, modal, the job window underneath.

@@ -709,7 +709,9 @@ void FAVOIR::Form_Unload()
 
 void FAVOIR::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded)
+    // Coming back from one of the program's messages is no activation: the focus stays where
+    // the message left it.
+    if (m_activation.activated(this, event) && !m_unloaded)
         Form_Activate();
     forms::Form::changeEvent(event);
 }

@@ -6,6 +6,7 @@
 // a custom job with negative amounts and no line of its own.
 
 #include "forms/form.h"
+#include "forms/messages.h"
 #include "office/gword.h"
 #include "ui/pageliste.h"
 
@@ -242,6 +243,7 @@ private:
     void rendreNegatif(forms::TextBox *champ);
 
     bool m_unloaded = false;
+    forms::ActivationWatch m_activation;
     bool m_dansFocus = false;
     bool m_dansOnglet = false;
     bool m_fermetureForcee = false;

@@ -741,7 +741,9 @@ void FFACGEN::Form_Unload()
 
 void FFACGEN::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded)
+    // Coming back from one of the program's messages is no activation: the focus stays where
+    // the message left it.
+    if (m_activation.activated(this, event) && !m_unloaded)
         Form_Activate();
     forms::Form::changeEvent(event);
 }

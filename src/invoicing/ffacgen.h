@@ -5,6 +5,7 @@
 // exported. It opens from the menu band, from the job window and from the invoice lists.
 
 #include "forms/form.h"
+#include "forms/messages.h"
 #include "invoicing/enregfac.h"
 #include "invoicing/frmseqfac.h"
 #include "office/gword.h"
@@ -417,6 +418,7 @@ private:
     void piege(const char *procedure) const;
     reference::TauxTVA m_tva;
     bool m_unloaded = false;
+    forms::ActivationWatch m_activation;
     bool m_panneauReglPlace = false;
     QPoint m_positionRegl;
 };

@@ -954,7 +954,9 @@ void FPREFACT::Form_Unload()
 
 void FPREFACT::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Coming back from one of the program's messages is no activation: the focus stays where
+    // the message left it.
+    if (m_activation.activated(this, event))
         Form_Activate();
     forms::Form::changeEvent(event);
 }

@@ -5,6 +5,7 @@
 // is verified or invoiced.
 
 #include "forms/form.h"
+#include "forms/messages.h"
 #include "office/gword.h"
 #include "preinvoice/imports.h"
 #include "preinvoice/lignes.h"
@@ -394,6 +395,7 @@ private:
     bool listeOuverte() const;
     int m_lots = 0;
     bool m_totauxEnAttente = false;
+    forms::ActivationWatch m_activation;
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
     QSet<QWidget *> m_bloquesParDroits;
     // Buttons of commands not built yet.

@@ -314,17 +314,10 @@ void FLSTFACT::Cmd_Quitter_Click()
 void FLSTFACT::changeEvent(QEvent *event)
 {
     forms::Form::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || m_unloaded)
-        return;
-    if (!isActiveWindow()) {
-        // Left for one of the program's messages or input boxes: coming back from it is no
-        // activation, and the totals are not read again over the whole list.
-        m_versMessage = forms::isMessageWindow(QApplication::activeWindow());
-        return;
-    }
-    if (std::exchange(m_versMessage, false))
-        return;
-    Form_Activate();
+    // Coming back from one of the program's messages or input boxes is no activation: the
+    // totals are not read again over the whole list.
+    if (m_activation.activated(this, event) && !m_unloaded)
+        Form_Activate();
 }
 
 void FLSTFACT::closeEvent(QCloseEvent *event)

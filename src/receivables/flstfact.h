@@ -6,6 +6,7 @@
 // simple search and the double click that opens the invoice in the window that owns it.
 
 #include "forms/form.h"
+#include "forms/messages.h"
 #include "receivables/listefactures.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
@@ -182,7 +183,7 @@ private:
     std::unique_ptr<RecherchesTables> m_recherches;
     reference::TauxTVA m_tva;
     bool m_unloaded = false;
-    bool m_versMessage = false;
+    forms::ActivationWatch m_activation;
 };
 
 // The opener of M_LSTFACT: the open list brought forward, or a new one loaded and shown.

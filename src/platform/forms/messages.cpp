@@ -2,7 +2,10 @@
 
 #include "desktop/msgbox.h"
 
+#include <QApplication>
 #include <QInputDialog>
+
+#include <utility>
 
 namespace forms {
 
@@ -15,6 +18,17 @@ QMessageBox::StandardButton messageBox(const QString &text, QMessageBox::Standar
 bool isMessageWindow(const QWidget *window)
 {
     return qobject_cast<const QMessageBox *>(window) || qobject_cast<const QInputDialog *>(window);
+}
+
+bool ActivationWatch::activated(const QWidget *window, const QEvent *event)
+{
+    if (event->type() != QEvent::ActivationChange)
+        return false;
+    if (!window->isActiveWindow()) {
+        m_versMessage = isMessageWindow(QApplication::activeWindow());
+        return false;
+    }
+    return !std::exchange(m_versMessage, false);
 }
 
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)

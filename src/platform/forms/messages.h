@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,19 @@ QMessageBox::StandardButton messageBox(const QString &text,
 // Whether `window` is one of the program's message or input boxes: a window the user comes back
 // to from one of them only had it answered, and is not activated anew.
 bool isMessageWindow(const QWidget *window);
+
+// Tells a window's activations from its returns from the program's message and input boxes:
+// leaving for one and coming back only had it answered, and is no activation of the window.
+class ActivationWatch
+{
+public:
+    // For each change event of the window: true when it became the active window other than by
+    // coming back from a message or input box.
+    bool activated(const QWidget *window, const QEvent *event);
+
+private:
+    bool m_versMessage = false;
+};
 
 // Asks for a text (desktop::inputBox); the empty text when the user cancels. Headless runs answer
 // with the default.
