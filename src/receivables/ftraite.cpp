@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -489,11 +490,10 @@ bool FTRAITE::eventFilter(QObject *watched, QEvent *event)
             combo->hidePopup();
             return true;
         }
-        if (date) {
-            int code = forms::keyCode(k);
+        if (date && k->key() == Qt::Key_F4) {
+            int code = forms::KeyF4;
             Date_KeyDown(date, &code);
-            if (code == 0)
-                return true;
+            return true;
         }
     } else if (type == QEvent::FocusIn && watched == Cmd_Lcr) {
         // The button drops its raised look while it has the focus.
@@ -501,8 +501,12 @@ bool FTRAITE::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::FocusOut) {
         if (watched == Cmd_Lcr)
             Cmd_Lcr->setFlat(false);
-        else if (forms::DateField *date = champDate(watched))
-            Date_LostFocus(date);
+        else if (forms::DateField *date = champDate(watched)) {
+            // Another window coming up (the message of the check itself) is no leaving of the field.
+            const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
+            if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason)
+                Date_LostFocus(date);
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
