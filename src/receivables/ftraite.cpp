@@ -8,6 +8,7 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/keys.h"
@@ -293,7 +294,8 @@ void FTRAITE::Form_Load()
 {
     core::Context &c = core::ctx();
     try {
-        resize(sizeHint().expandedTo(QSize(720, 420)));
+        // Wide enough for the list's columns.
+        resize(sizeHint().expandedTo(QSize(desktop::toPixelsX(14400), desktop::toPixelsY(7200))));
         ui::Centrer_Sous_Bandeau(this);
         DBD_FAC->setRecordSource(QStringLiteral("SELECT TFAC_NumFact, TFAC_DatFact, TFAC_CodCli FROM TFAC "
                                                 "WHERE UPPER(SUBSTR(TFAC_NumFact, 1, 3)) <> 'PF-' "

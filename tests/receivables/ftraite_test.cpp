@@ -3,6 +3,9 @@
 // list built, printed as a summary under its title and in full, the full print marking its
 // invoices only once printed.
 #include "core/context.h"
+#include "core/menuvskr.h"
+#include "core/rights.h"
+#include "core/services.h"
 #include "db/database.h"
 #include "forms/boundwidgets.h"
 #include "forms/keys.h"
@@ -12,6 +15,7 @@
 #include "forms/values.h"
 #include "modal.h"
 #include "office/rpt_rapport.h"
+#include "receivables/flstfact.h"
 #include "receivables/ftraite.h"
 #include "reporttest.h"
 #include "ui/listprint.h"
@@ -298,6 +302,58 @@ TEST_P(Ftraite, TheSummaryPrintsUnderItsTitleAndOnlyAPrintedFullListIsMarked)
     forms::testing::queueAnswer(QMessageBox::Ok);
     QTest::mouseClick(w->Cmd_Lcr, Qt::LeftButton);
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Sélection vide."});
+}
+
+TEST_P(Ftraite, AReadOnlyProfilesFullPrintPrintsAndMarksNothing)
+{
+    delete w.data();
+    core::MENUVSKR band;
+    band.menuItem("M_EDITRAITE")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = QStringLiteral("ADMIN");
+    w = new FTRAITE;
+    w->Form_Load();
+    w->show();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->Niveau_Acces, 1);
+    EXPECT_TRUE(w->windowTitle().contains("(Lecture seule)"));
+    EXPECT_TRUE(w->Cmd_Quitter->isEnabled());
+    // The rights leave the choices locked; the list built all the same, its full print still
+    // refuses the marking.
+    EXPECT_FALSE(w->BXO_Type(2)->isEnabled());
+    w->BXO_Type(2)->setChecked(true);
+    w->BXO_Type_Click(2);
+    w->CTX_DATLCR(0)->setText("01/02/2024");
+    w->CTX_DATLCR(1)->setText("31/03/2024");
+    w->Cmd_Lcr_Click();
+    ASSERT_EQ(w->DBG_LCR->maxRows(), 2);
+    forms::testing::queueAnswer(QMessageBox::No);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(w->Cmd_ImprLcr, Qt::LeftButton);
+    EXPECT_TRUE(forms::testing::shownMessages().contains(core::messageLectureSeule()));
+    EXPECT_FALSE(forms::testing::shownMessages().contains("Confirmation"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(marquees(), QStringList());
+    delete w.data();
+}
+
+TEST_P(Ftraite, TheBandOpensItModallyAndEscapeOrTheQuitButtonClosesIt)
+{
+    delete w.data();
+    receivables::installReceivablesServices();
+    ASSERT_TRUE(core::services().menuActions.contains("M_EDITRAITE"));
+    bool vue = false;
+    testsupport::whenModal<FTRAITE>([&](FTRAITE *f) {
+        vue = true;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal pointer once the window is up";
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    core::services().menuActions.value("M_EDITRAITE")();
+    EXPECT_TRUE(vue);
+    testsupport::whenModal<FTRAITE>([](FTRAITE *f) { QTest::mouseClick(f->Cmd_Quitter, Qt::LeftButton); });
+    core::services().menuActions.value("M_EDITRAITE")();
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<FTRAITE *>(t) && t->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Ftraite, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
