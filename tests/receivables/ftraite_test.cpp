@@ -238,6 +238,39 @@ TEST_P(Ftraite, TheBillsOfARangePrintAndAMissingOrEmptyRangePrintsNothing)
     EXPECT_EQ(marquees(), QStringList()) << "a bill print writes nothing in the program's database";
 }
 
+TEST_P(Ftraite, BillsOnStatementPrintThePeriodWithoutTheCompanyAndMissingTermsStopThePrint)
+{
+    ctx().ParamG_TITRESOC = "Ateliers Kerlo";
+    QTest::mouseClick(w->BXO_Type(1), Qt::LeftButton);
+    w->CTX_DATE(0)->setText("01/03/2024");
+    w->CTX_DATE(1)->setText("31/03/2024");
+    QTest::mouseClick(w->CHK_NomSoc, Qt::LeftButton);
+    ASSERT_FALSE(w->CHK_NomSoc->isChecked());
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->Cmd_Imprimer(1), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList texte = reporttest::pdfLines(pdf);
+    const QString tout = texte.join('\n');
+    EXPECT_TRUE(tout.contains("Relevé du 01/03/2024 au 31/03/2024")) << tout.toStdString();
+    EXPECT_TRUE(tout.contains("Période 01/03 - 31/03")) << tout.toStdString();
+    EXPECT_TRUE(tout.contains("R9101"));
+    EXPECT_FALSE(tout.contains("T9001"));
+    EXPECT_FALSE(tout.contains("Ateliers Kerlo"));
+
+    // Terms missing from their table: the print stops with its message and prints nothing.
+    QFile::remove(pdf);
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_condpaie = 'ZZZ' WHERE TFAC_NumFact = 'R9101'");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(w->Cmd_Imprimer(0), Qt::LeftButton);
+    const QStringList messages = forms::testing::shownMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Proc. FTRAITE/Cmd_Imprimer_click : Facture R9101")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("(94)"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_P(Ftraite, TheMagneticListNeedsItsPeriodAndABuildFindingNothingKeepsTheRows)
 {
     periodeLCR("", "31/03/2024");
