@@ -33,18 +33,21 @@ struct Fixture {
         schema::createMissingTables(*local, schema::Base::Loc);
         local->setDurable(false);
         db::Transaction t(*appli);
-        appli->execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('1', 20), ('2', 5.5)"));
-        appli->execute(QStringLiteral("INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) "
-                                      "VALUES ('30F', '30 jours FDM le 10', 30, ?, 10), "
-                                      "('45N', '45 jours net', 45, ?, 0)"),
-                       {true, false});
+        appli->execute(
+            QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('1', 20), ('2', 5.5)"));
+        appli->execute(
+            QStringLiteral("INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) "
+                           "VALUES ('30F', '30 jours FDM le 10', 30, ?, 10), "
+                           "('45N', '45 jours net', 45, ?, 0)"),
+            {true, false});
         for (int c = 0; c < 200; ++c)
-            appli->execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_RSFact, TCLI_Banque, "
-                                          "TCLI_IBAN, TCLI_TVAINTRA) VALUES (?, ?, ?, 'Banque', ?, 'FR12345678901')"),
-                           {QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(c),
-                            QStringLiteral("Client %1").arg(c),
-                            c % 5 == 0 ? QStringLiteral("----00000 00000 00000000000 00")
-                                       : QStringLiteral("FR7630004 00823 00012345678 42")});
+            appli->execute(
+                QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_RSFact, TCLI_Banque, "
+                               "TCLI_IBAN, TCLI_TVAINTRA) VALUES (?, ?, ?, 'Banque', ?, 'FR12345678901')"),
+                {QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(c),
+                 QStringLiteral("Client %1").arg(c),
+                 c % 5 == 0 ? QStringLiteral("----00000 00000 00000000000 00")
+                            : QStringLiteral("FR7630004 00823 00012345678 42")});
         for (int i = 0; i < Factures; ++i)
             appli->execute(
                 QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, "
@@ -52,7 +55,8 @@ struct Fixture {
                                "TFAC_FRAISFAC, TFAC_CodTVAFraisFac, TFAC_REGLE, TFAC_TypTrait, TFAC_CodTVA) "
                                "VALUES (?, ?, ?, 'TRT', ?, ?, ?, ?, '1', ?, '2', 0, 'R', '1')"),
                 {QStringLiteral("F%1").arg(i, 6, 10, QLatin1Char('0')),
-                 QStringLiteral("C%1").arg(i % 200, 4, 10, QLatin1Char('0')), QDate(2024, 3, 1).addDays(i % 31),
+                 QStringLiteral("C%1").arg(i % 200, 4, 10, QLatin1Char('0')),
+                 QDate(2024, 3, 1).addDays(i % 31),
                  i % 2 == 0 ? QStringLiteral("30F") : QStringLiteral("45N"), 100.0 + i, 20.0 + i / 5.0,
                  i % 3 == 0 ? 15.0 : 0.0, i % 4 == 0 ? 5.0 : 0.0});
         t.commit();

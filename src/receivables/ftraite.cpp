@@ -162,7 +162,8 @@ FTRAITE::FTRAITE(QWidget *parent)
     layout->addWidget(SHP1_Shape);
 
     // Per invoice: the range of numbers.
-    const char *options[] = {"Traites sur &factures : ", "Traites sur &relevé : ", "Liste des LCR magnétiques"};
+    const char *options[] = {
+        "Traites sur &factures : ", "Traites sur &relevé : ", "Liste des LCR magnétiques"};
     for (int i = 0; i < 3; ++i) {
         auto *o = new QRadioButton(QString::fromUtf8(options[i]), SHP1_Shape);
         o->setObjectName(QStringLiteral("BXO_Type"));
@@ -175,8 +176,8 @@ FTRAITE::FTRAITE(QWidget *parent)
     const char *numeros[] = {"n°", "à"};
     for (int i = 0; i < 2; ++i) {
         m_opt1.append(etiquette(SHP1_Shape, "CTL_OPT1", i, numeros[i]));
-        m_numFact.append(nouveauCombo(SHP1_Shape, "DBC_NumFact", i, kColonnesFactures,
-                                      int(std::size(kColonnesFactures))));
+        m_numFact.append(
+            nouveauCombo(SHP1_Shape, "DBC_NumFact", i, kColonnesFactures, int(std::size(kColonnesFactures))));
         grille->addWidget(m_opt1[i], 0, 1 + 3 * i);
         grille->addWidget(m_numFact[i], 0, 2 + 3 * i);
     }
@@ -195,7 +196,8 @@ FTRAITE::FTRAITE(QWidget *parent)
     Cmd_Cal_DatFin = calendrier(SHP1_Shape, "Cmd_Cal_DatFin");
     grille->addWidget(Cmd_Cal_DatDeb, 1, 3);
     grille->addWidget(Cmd_Cal_DatFin, 1, 6);
-    DBC_Client = nouveauCombo(SHP1_Shape, "DBC_Client", -1, kColonnesClients, int(std::size(kColonnesClients)));
+    DBC_Client =
+        nouveauCombo(SHP1_Shape, "DBC_Client", -1, kColonnesClients, int(std::size(kColonnesClients)));
     grille->addWidget(m_opt2[2], 2, 1);
     grille->addWidget(DBC_Client, 2, 2, 1, 5);
 
@@ -555,8 +557,9 @@ void FTRAITE::Cmd_Imprimer_Click(int index)
             forms::messageBox(core::TRAD(QStringLiteral("Sélection vide.")));
             return;
         }
-        const QString fichier = office::Choix_Modele_Rpt(
-            office::dossierModelesRpt(), criteres.surReleve ? QStringLiteral("IMPTRTRL") : QStringLiteral("IMPTRAIT"));
+        const QString fichier = office::Choix_Modele_Rpt(office::dossierModelesRpt(),
+                                                         criteres.surReleve ? QStringLiteral("IMPTRTRL")
+                                                                            : QStringLiteral("IMPTRAIT"));
         if (fichier.isEmpty())
             return;
         remplirRequeteTraites(office::requete(), fichier, c.Db_Loc->folder() + c.Db_Loc->fileName(),
@@ -611,7 +614,8 @@ void FTRAITE::Cmd_ImprLcr_Click()
     }
     try {
         if (forms::messageBox(core::TRAD(QStringLiteral("Imprimer seulement une liste résumée ?")),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes) {
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Question) == QMessageBox::Yes) {
             DBG_LCR->setPrintHeader(m_titre + QStringLiteral("/n"));
             ui::imprimerFeuille(DBG_LCR);
             return;
@@ -627,7 +631,8 @@ void FTRAITE::Cmd_ImprLcr_Click()
             lignes.append(cellules);
         }
         const QStringList numeros = Remplir_TMP_TRAITE_LCR(*c.Db_Loc, lignes);
-        const QString fichier = office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMPLCR"));
+        const QString fichier =
+            office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMPLCR"));
         if (fichier.isEmpty())
             return;
         remplirRequeteLCR(office::requete(), fichier, c.Db_Loc->folder() + c.Db_Loc->fileName());

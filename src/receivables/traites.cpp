@@ -84,9 +84,10 @@ struct Lu {
     void exigerConditions() const
     {
         if (v("CDP_CODE").isNull())
-            throw core::AppError(kErrNull, QStringLiteral("Facture %1 : conditions de paiement \"%2\" absentes "
-                                                          "de la table des conditions de paiement")
-                                               .arg(numero(), texte(v("CONDPAIE"))));
+            throw core::AppError(kErrNull,
+                                 QStringLiteral("Facture %1 : conditions de paiement \"%2\" absentes "
+                                                "de la table des conditions de paiement")
+                                     .arg(numero(), texte(v("CONDPAIE"))));
     }
     // The VAT of a non-zero carriage or fee at its code; nothing when the code has no rate. With
     // `exiger`, a non-zero amount whose code has no rate stops the print.
@@ -118,19 +119,24 @@ double partFrais(double montant, const std::optional<double> &tva)
 
 const QStringList &champsTMP()
 {
-    static const QStringList champs{
-        QStringLiteral("TFAC_ModRegl"),   QStringLiteral("TFAC_CondPaie"),    QStringLiteral("TCDP_Libelle"),
-        QStringLiteral("TCDP_FDM"),       QStringLiteral("TCDP_Jours"),       QStringLiteral("TCDP_Le"),
-        QStringLiteral("TFAC_NumFact"),   QStringLiteral("TFAC_CodCli"),      QStringLiteral("TFAC_DatFact"),
-        QStringLiteral("TFAC_MtHT"),      QStringLiteral("TFAC_MtTVA"),       QStringLiteral("TFAC_FRAISTRANSP"),
-        QStringLiteral("TFAC_FraisFac"),  QStringLiteral("TFAC_CodTVA"),      QStringLiteral("TFAC_TVAPort"),
-        QStringLiteral("TFAC_TVAFraisFac"), QStringLiteral("TFAC_TxESC"),     QStringLiteral("MtTTC"),
-        QStringLiteral("TCLI_Code"),      QStringLiteral("TCLI_RS"),          QStringLiteral("TCLI_AdrFact1"),
-        QStringLiteral("TCLI_AdrFact2"),  QStringLiteral("TCLI_CodPFact"),    QStringLiteral("TCLI_VilleFact"),
-        QStringLiteral("TCLI_PaysFact"),  QStringLiteral("TCLI_Banque"),      QStringLiteral("TCLI_RIB1"),
-        QStringLiteral("TCLI_RIB2"),      QStringLiteral("TCLI_RIB3"),        QStringLiteral("TCLI_RIB4"),
-        QStringLiteral("TFAC_Regle"),     QStringLiteral("TCLI_USER1"),       QStringLiteral("TCLI_SIRET"),
-        QStringLiteral("TTVA_Taux"),      QStringLiteral("DateTraite")};
+    static const QStringList champs{QStringLiteral("TFAC_ModRegl"),  QStringLiteral("TFAC_CondPaie"),
+                                    QStringLiteral("TCDP_Libelle"),  QStringLiteral("TCDP_FDM"),
+                                    QStringLiteral("TCDP_Jours"),    QStringLiteral("TCDP_Le"),
+                                    QStringLiteral("TFAC_NumFact"),  QStringLiteral("TFAC_CodCli"),
+                                    QStringLiteral("TFAC_DatFact"),  QStringLiteral("TFAC_MtHT"),
+                                    QStringLiteral("TFAC_MtTVA"),    QStringLiteral("TFAC_FRAISTRANSP"),
+                                    QStringLiteral("TFAC_FraisFac"), QStringLiteral("TFAC_CodTVA"),
+                                    QStringLiteral("TFAC_TVAPort"),  QStringLiteral("TFAC_TVAFraisFac"),
+                                    QStringLiteral("TFAC_TxESC"),    QStringLiteral("MtTTC"),
+                                    QStringLiteral("TCLI_Code"),     QStringLiteral("TCLI_RS"),
+                                    QStringLiteral("TCLI_AdrFact1"), QStringLiteral("TCLI_AdrFact2"),
+                                    QStringLiteral("TCLI_CodPFact"), QStringLiteral("TCLI_VilleFact"),
+                                    QStringLiteral("TCLI_PaysFact"), QStringLiteral("TCLI_Banque"),
+                                    QStringLiteral("TCLI_RIB1"),     QStringLiteral("TCLI_RIB2"),
+                                    QStringLiteral("TCLI_RIB3"),     QStringLiteral("TCLI_RIB4"),
+                                    QStringLiteral("TFAC_Regle"),    QStringLiteral("TCLI_USER1"),
+                                    QStringLiteral("TCLI_SIRET"),    QStringLiteral("TTVA_Taux"),
+                                    QStringLiteral("DateTraite")};
     return champs;
 }
 
@@ -182,7 +188,8 @@ QString Siret_TVAIntra(const QString &tvaIntra)
 
 std::vector<LigneTraite> Lire_Traites(db::Database &appli, const CriteresTraites &criteres)
 {
-    QString sql = QString::fromLatin1(kSelect) + QStringLiteral("AND ((F.TFAC_ModRegl = ? AND F.TFAC_MtHT > 0)");
+    QString sql =
+        QString::fromLatin1(kSelect) + QStringLiteral("AND ((F.TFAC_ModRegl = ? AND F.TFAC_MtHT > 0)");
     QVariantList params{QString::fromLatin1(kModeTraite)};
     if (criteres.avoirs)
         sql += QStringLiteral(" OR F.TFAC_MtHT < 0");
@@ -222,8 +229,9 @@ std::vector<LigneTraite> Lire_Traites(db::Database &appli, const CriteresTraites
         l.port = nombre(r.v("PORT"));
         l.fraisFac = nombre(r.v("FRAISFAC"));
         l.codTVA = texte(r.v("CODTVA"));
-        const TvaFrais tva{r.tva("PORT", "TVAPORT_CODE", "TVAPORT_TAUX", "CODTVAPORT", "du port", true),
-                           r.tva("FRAISFAC", "TVAFRAIS_CODE", "TVAFRAIS_TAUX", "CODTVAFRAIS", "des frais", true)};
+        const TvaFrais tva{
+            r.tva("PORT", "TVAPORT_CODE", "TVAPORT_TAUX", "CODTVAPORT", "du port", true),
+            r.tva("FRAISFAC", "TVAFRAIS_CODE", "TVAFRAIS_TAUX", "CODTVAFRAIS", "des frais", true)};
         l.tvaPort = tva.port.value_or(0);
         l.tvaFraisFac = tva.frais.value_or(0);
         l.txEsc = nombre(r.v("TXESC"));
@@ -256,15 +264,41 @@ void Ecrire_TMP_TRAITE(db::Database &local, const std::vector<LigneTraite> &lign
     db::Transaction t(local);
     local.execute(QStringLiteral("DELETE FROM TMP_TRAITE"));
     for (const LigneTraite &l : lignes) {
-        local.execute(sql, {l.modRegl,      l.condPaie,    l.cdpLibelle,  l.cdpFdm,
-                            l.cdpJours,     l.cdpLe,       l.numFact,     l.codCli,
-                            dateOuNull(l.datFact), l.mtHT, l.mtTVA,       l.port,
-                            l.fraisFac,     l.codTVA,      l.tvaPort,     l.tvaFraisFac,
-                            l.txEsc,        l.mtTTC,       l.cliCode,     l.cliRS,
-                            l.adrFact1,     l.adrFact2,    l.codPFact,    l.villeFact,
-                            l.paysFact,     l.banque,      l.rib.rib1,    l.rib.rib2,
-                            l.rib.rib3,     l.rib.rib4,    l.regle,       l.user1,
-                            l.siret,        l.tauxTVA,     dateOuNull(l.dateTraite)});
+        local.execute(sql, {l.modRegl,
+                            l.condPaie,
+                            l.cdpLibelle,
+                            l.cdpFdm,
+                            l.cdpJours,
+                            l.cdpLe,
+                            l.numFact,
+                            l.codCli,
+                            dateOuNull(l.datFact),
+                            l.mtHT,
+                            l.mtTVA,
+                            l.port,
+                            l.fraisFac,
+                            l.codTVA,
+                            l.tvaPort,
+                            l.tvaFraisFac,
+                            l.txEsc,
+                            l.mtTTC,
+                            l.cliCode,
+                            l.cliRS,
+                            l.adrFact1,
+                            l.adrFact2,
+                            l.codPFact,
+                            l.villeFact,
+                            l.paysFact,
+                            l.banque,
+                            l.rib.rib1,
+                            l.rib.rib2,
+                            l.rib.rib3,
+                            l.rib.rib4,
+                            l.regle,
+                            l.user1,
+                            l.siret,
+                            l.tauxTVA,
+                            dateOuNull(l.dateTraite)});
     }
     t.commit();
 }
@@ -284,7 +318,8 @@ QString Selection_Releve(const QString &debutTexte, const QString &finTexte)
 
 QString Periode_Releve(const QDate &debut, const QDate &fin)
 {
-    return debut.toString(QStringLiteral("dd/MM")) + QStringLiteral(" - ") + fin.toString(QStringLiteral("dd/MM"));
+    return debut.toString(QStringLiteral("dd/MM")) + QStringLiteral(" - ") +
+           fin.toString(QStringLiteral("dd/MM"));
 }
 
 void remplirRequeteTraites(office::RequeteRpt &r, const QString &fichier, const QString &baseLocale,
@@ -319,12 +354,14 @@ void remplirRequeteTraites(office::RequeteRpt &r, const QString &fichier, const 
 
 std::vector<LigneLCR> Liste_LCR(db::Database &appli, const QDate &debut, const QDate &fin, bool avoirs)
 {
-    QString sql = QString::fromLatin1(kSelect) +
-                  QStringLiteral("AND ((F.TFAC_ModRegl = ? AND F.TFAC_MtHT > 0 AND COALESCE(F.TFAC_LCREdite, ?) = ?)");
+    QString sql =
+        QString::fromLatin1(kSelect) +
+        QStringLiteral("AND ((F.TFAC_ModRegl = ? AND F.TFAC_MtHT > 0 AND COALESCE(F.TFAC_LCREdite, ?) = ?)");
     QVariantList params{QString::fromLatin1(kModeLCR), false, false};
     if (avoirs)
         sql += QStringLiteral(" OR F.TFAC_MtHT < 0");
-    sql += QStringLiteral(") AND F.TFAC_DATFACT >= ? AND F.TFAC_DATFACT < ? ORDER BY F.TFAC_CodCli, F.TFAC_NumFact");
+    sql += QStringLiteral(
+        ") AND F.TFAC_DATFACT >= ? AND F.TFAC_DATFACT < ? ORDER BY F.TFAC_CodCli, F.TFAC_NumFact");
     params << debut << fin.addDays(1);
 
     const db::ResultRows rows = appli.readRows(sql, params);
@@ -346,15 +383,16 @@ std::vector<LigneLCR> Liste_LCR(db::Database &appli, const QDate &debut, const Q
             l.echeance = r.echeance(l.datFact);
             port = partFrais(nombre(r.v("PORT")),
                              r.tva("PORT", "TVAPORT_CODE", "TVAPORT_TAUX", "CODTVAPORT", "du port", true));
-            frais = partFrais(nombre(r.v("FRAISFAC")),
-                              r.tva("FRAISFAC", "TVAFRAIS_CODE", "TVAFRAIS_TAUX", "CODTVAFRAIS", "des frais", false));
+            frais = partFrais(nombre(r.v("FRAISFAC")), r.tva("FRAISFAC", "TVAFRAIS_CODE", "TVAFRAIS_TAUX",
+                                                             "CODTVAFRAIS", "des frais", false));
         } else {
             // A credit note falls due on its own date, without carriage or fee.
             l.echeance = l.datFact;
         }
-        l.montant = core::Arrondi(core::Decimal(ht) + core::Decimal(nombre(r.v("MTTVA"))) + core::Decimal(port) +
-                                      core::Decimal(frais) - core::Decimal(nombre(r.v("REGLE"))),
-                                  2);
+        l.montant =
+            core::Arrondi(core::Decimal(ht) + core::Decimal(nombre(r.v("MTTVA"))) + core::Decimal(port) +
+                              core::Decimal(frais) - core::Decimal(nombre(r.v("REGLE"))),
+                          2);
         lignes.push_back(l);
     }
     return lignes;
@@ -384,20 +422,22 @@ double Montant_Cellule_LCR(const QString &texte)
 
 QStringList Remplir_TMP_TRAITE_LCR(db::Database &local, const QList<QStringList> &lignes)
 {
-    const QStringList champs{QStringLiteral("TCLI_Code"),   QStringLiteral("TCLI_RS"),
-                             QStringLiteral("TFAC_NumFact"), QStringLiteral("TFAC_DatFact"),
-                             QStringLiteral("DateTraite"),  QStringLiteral("MtTTC"),
-                             QStringLiteral("TCLI_Banque"), QStringLiteral("TCLI_RIB1"),
-                             QStringLiteral("TCLI_RIB2"),   QStringLiteral("TCLI_RIB3"),
-                             QStringLiteral("TCLI_RIB4")};
+    const QStringList champs{
+        QStringLiteral("TCLI_Code"),    QStringLiteral("TCLI_RS"),    QStringLiteral("TFAC_NumFact"),
+        QStringLiteral("TFAC_DatFact"), QStringLiteral("DateTraite"), QStringLiteral("MtTTC"),
+        QStringLiteral("TCLI_Banque"),  QStringLiteral("TCLI_RIB1"),  QStringLiteral("TCLI_RIB2"),
+        QStringLiteral("TCLI_RIB3"),    QStringLiteral("TCLI_RIB4")};
     const QString sql = insertion(champs);
-    const auto cellule = [](const QStringList &l, int col) { return col <= l.size() ? l.at(col - 1) : QString(); };
+    const auto cellule = [](const QStringList &l, int col) {
+        return col <= l.size() ? l.at(col - 1) : QString();
+    };
     QStringList numeros;
     db::Transaction t(local);
     local.execute(QStringLiteral("DELETE FROM TMP_TRAITE"));
     for (const QStringList &l : lignes) {
         const PartsBancaires rib = Parts_IBAN(cellule(l, 5));
-        local.execute(sql, {cellule(l, 1), cellule(l, 2), cellule(l, 3), dateOuNull(forms::parseDate(cellule(l, 4))),
+        local.execute(sql, {cellule(l, 1), cellule(l, 2), cellule(l, 3),
+                            dateOuNull(forms::parseDate(cellule(l, 4))),
                             dateOuNull(forms::parseDate(cellule(l, 6))), Montant_Cellule_LCR(cellule(l, 7)),
                             cellule(l, 8), rib.rib1, rib.rib2, rib.rib3, rib.rib4});
         numeros.append(cellule(l, 3));
@@ -420,9 +460,10 @@ int Marquer_LCR_Editees(db::Database &appli, const QStringList &numeros)
             marques.append(QStringLiteral("?"));
             params.append(n);
         }
-        marquees += appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_LCREdite = ? WHERE TFAC_NumFact IN (") +
-                                      marques.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                                  params);
+        marquees +=
+            appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_LCREdite = ? WHERE TFAC_NumFact IN (") +
+                              marques.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                          params);
     }
     t.commit();
     return marquees;

@@ -71,10 +71,11 @@ protected:
             {"L9302", "LCR", QDate(2024, 3, 5), 100, "F"},
         };
         for (const auto &l : lignes)
-            d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, TFAC_condpaie, "
-                      "TFAC_MtHT, TFAC_MtTVA, TFAC_REGLE, TFAC_TypTrait, TFAC_LCREdite) "
-                      "VALUES (?, 'TT1', ?, ?, '45N', ?, ?, 0, ?, ?)",
-                      {l.num, l.date, l.mode, l.ht, l.ht / 5, l.typ, false});
+            d.execute(
+                "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, TFAC_condpaie, "
+                "TFAC_MtHT, TFAC_MtTVA, TFAC_REGLE, TFAC_TypTrait, TFAC_LCREdite) "
+                "VALUES (?, 'TT1', ?, ?, '45N', ?, ?, 0, ?, ?)",
+                {l.num, l.date, l.mode, l.ht, l.ht / 5, l.typ, false});
         pdf = fam->root() + "sortie.pdf";
         office::setFabriqueImprimante([this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -265,7 +266,8 @@ TEST_P(Ftraite, BillsOnStatementPrintThePeriodWithoutTheCompanyAndMissingTermsSt
     QTest::mouseClick(w->Cmd_Imprimer(0), Qt::LeftButton);
     const QStringList messages = forms::testing::shownMessages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Proc. FTRAITE/Cmd_Imprimer_click : Facture R9101")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Proc. FTRAITE/Cmd_Imprimer_click : Facture R9101"))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith("(94)"));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -310,7 +312,8 @@ TEST_P(Ftraite, TheSummaryPrintsUnderItsTitleAndOnlyAPrintedFullListIsMarked)
     QTest::mouseClick(w->Cmd_ImprLcr, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(resume));
     const QStringList texte = reporttest::pdfLines(resume);
-    EXPECT_TRUE(texte.value(0).contains("Relevé LCR du 01/02/2024 au 31/03/2024")) << texte.join('\n').toStdString();
+    EXPECT_TRUE(texte.value(0).contains("Relevé LCR du 01/02/2024 au 31/03/2024"))
+        << texte.join('\n').toStdString();
     EXPECT_EQ(texte.filter("L9301").size(), 1);
     EXPECT_EQ(marquees(), QStringList());
 
@@ -389,6 +392,7 @@ TEST_P(Ftraite, TheBandOpensItModallyAndEscapeOrTheQuitButtonClosesIt)
         EXPECT_FALSE(qobject_cast<FTRAITE *>(t) && t->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Ftraite, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, Ftraite, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         nomMoteur);
 
 } // namespace

@@ -47,8 +47,8 @@ protected:
         const QVariantList clients[] = {
             {"TT1", "Transports Un", "Transports Un Facturation", "1 rue A", "Bât. B", "35000", "Rennes", "F",
              "Banque Un", kIban, "Libre 1", "FR12345678901"},
-            {"TT2", "Transports Deux", "Transports Deux", "2 rue B", "", "56000", "Vannes", "F", "Banque Deux",
-             kMasque, "", "FR12"},
+            {"TT2", "Transports Deux", "Transports Deux", "2 rue B", "", "56000", "Vannes", "F",
+             "Banque Deux", kMasque, "", "FR12"},
         };
         for (const QVariantList &c : clients)
             d.execute("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_RSFact, TCLI_AdrFact1, TCLI_AdrFact2, "
@@ -80,7 +80,8 @@ public:
         for (const Facture &f : liste)
             ctx().Db_Appli->execute(
                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, TFAC_condpaie, "
-                "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_CodTVAport, TFAC_FRAISFAC, TFAC_CodTVAFraisFac, "
+                "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_CodTVAport, TFAC_FRAISFAC, "
+                "TFAC_CodTVAFraisFac, "
                 "TFAC_REGLE, TFAC_TypTrait, TFAC_CodTVA, TFAC_TxESC, TFAC_LCREdite) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2', 1.5, ?)",
                 {f.num, f.cli, f.date, f.mode, f.cond, f.ht, f.tva, f.port, f.codPort, f.frais, f.codFrais,
@@ -88,7 +89,6 @@ public:
     }
 
 protected:
-
     // TMP_TRAITE as "number|due date|amount|..." per row, in table order.
     QStringList tmp(const QStringList &champs) const
     {
@@ -133,8 +133,8 @@ void facturesParFacture(std::function<void(std::initializer_list<Traites::Factur
 TEST_P(Traites, BillsPerInvoiceAreTheRangesTRTInvoicesWithTheirDueDateAmountAndBankParts)
 {
     facturesParFacture([this](auto l) { factures(l); });
-    const QStringList champs{"TFAC_NumFact", "DateTraite", "MtTTC",     "TFAC_TVAPort", "TFAC_TVAFraisFac",
-                             "TCLI_RS",      "TCLI_Banque", "TCLI_RIB1", "TCLI_RIB2",   "TCLI_RIB3",
+    const QStringList champs{"TFAC_NumFact", "DateTraite",  "MtTTC",     "TFAC_TVAPort", "TFAC_TVAFraisFac",
+                             "TCLI_RS",      "TCLI_Banque", "TCLI_RIB1", "TCLI_RIB2",    "TCLI_RIB3",
                              "TCLI_RIB4",    "TCLI_SIRET",  "TTVA_Taux", "TCDP_Libelle"};
     const struct {
         const char *cas;
@@ -142,22 +142,35 @@ TEST_P(Traites, BillsPerInvoiceAreTheRangesTRTInvoicesWithTheirDueDateAmountAndB
         bool avoirs;
         QStringList attendu;
     } cas[] = {
-        {"range", "T9001", "T9010", false,
-         {"T9001|10/03/2024|1000|0|0|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|5.5|30 "
+        {"range",
+         "T9001",
+         "T9010",
+         false,
+         {"T9001|10/03/2024|1000|0|0|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|5.5|30 "
           "jours FDM le 10",
-          "T9003|10/03/2024|600|0|0|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|5.5|30 "
+          "T9003|10/03/2024|600|0|0|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|5.5|30 "
           "jours FDM le 10",
-          "T9002|14/02/2024|1217.28|2|0.28|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|"
+          "T9002|14/02/2024|1217.28|2|0.28|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|"
           "5.5|30 jours net",
           "T9010|29/02/2024|120|0|0|Transports Deux||.....|.....|...........|..||5.5|45 jours net"}},
-        {"credit notes", "T9001", "T9010", true,
-         {"T9001|10/03/2024|1000|0|0|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|5.5|30 "
+        {"credit notes",
+         "T9001",
+         "T9010",
+         true,
+         {"T9001|10/03/2024|1000|0|0|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|5.5|30 "
           "jours FDM le 10",
-          "T9003|10/03/2024|600|0|0|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|5.5|30 "
+          "T9003|10/03/2024|600|0|0|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|5.5|30 "
           "jours FDM le 10",
-          "T9002|14/02/2024|1217.28|2|0.28|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|"
+          "T9002|14/02/2024|1217.28|2|0.28|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|"
           "5.5|30 jours net",
-          "T9006|18/01/2024|-120|0|0|Transports Un Facturation|Banque Un|30004|00823|00012345678|42|345678901|5.5|"
+          "T9006|18/01/2024|-120|0|0|Transports Un Facturation|Banque "
+          "Un|30004|00823|00012345678|42|345678901|5.5|"
           "Comptant",
           "T9010|29/02/2024|120|0|0|Transports Deux||.....|.....|...........|..||5.5|45 jours net"}},
         {"reversed range", "T9010", "T9001", true, {}},
@@ -176,12 +189,14 @@ TEST_P(Traites, BillsPerInvoiceAreTheRangesTRTInvoicesWithTheirDueDateAmountAndB
     k.premiere = "T9001";
     k.derniere = "T9001";
     R::Remplir_TMP_TRAITE(*ctx().Db_Appli, *ctx().Db_Loc, k);
-    EXPECT_EQ(tmp({"TFAC_ModRegl", "TFAC_CondPaie", "TCDP_FDM", "TCDP_Jours", "TCDP_Le", "TFAC_CodCli",
-                   "TFAC_DatFact", "TFAC_MtHT", "TFAC_MtTVA", "TFAC_FRAISTRANSP", "TFAC_FraisFac", "TFAC_CodTVA",
-                   "TFAC_TxESC", "TCLI_Code", "TCLI_AdrFact1", "TCLI_AdrFact2", "TCLI_CodPFact", "TCLI_VilleFact",
-                   "TCLI_PaysFact", "TFAC_Regle", "TCLI_USER1"}),
-              QStringList{"TRT|30F|true|30|10|TT1|15/01/2024|1000|200|0|0|2|1.5|TT1|1 rue A|Bât. B|35000|Rennes|F|"
-                          "200|Libre 1"});
+    EXPECT_EQ(
+        tmp({"TFAC_ModRegl",  "TFAC_CondPaie", "TCDP_FDM",       "TCDP_Jours",    "TCDP_Le",
+             "TFAC_CodCli",   "TFAC_DatFact",  "TFAC_MtHT",      "TFAC_MtTVA",    "TFAC_FRAISTRANSP",
+             "TFAC_FraisFac", "TFAC_CodTVA",   "TFAC_TxESC",     "TCLI_Code",     "TCLI_AdrFact1",
+             "TCLI_AdrFact2", "TCLI_CodPFact", "TCLI_VilleFact", "TCLI_PaysFact", "TFAC_Regle",
+             "TCLI_USER1"}),
+        QStringList{"TRT|30F|true|30|10|TT1|15/01/2024|1000|200|0|0|2|1.5|TT1|1 rue A|Bât. B|35000|Rennes|F|"
+                    "200|Libre 1"});
 }
 
 TEST_P(Traites, BillsOnStatementFallDueFromThePeriodsEndForOneCustomerOrAll)
@@ -229,7 +244,8 @@ TEST_P(Traites, MissingTermsOrVATCodeOfACarriageStopThePrintNamingTheInvoiceAndT
             ADD_FAILURE() << "no stop";
         } catch (const core::AppError &e) {
             EXPECT_TRUE(e.description().contains(num)) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(QStringLiteral("\"%1\"").arg(code))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("\"%1\"").arg(code)))
+                << e.description().toStdString();
         }
         EXPECT_EQ(tmp({"TFAC_NumFact"}), QStringList());
     }
@@ -257,15 +273,17 @@ TEST_P(Traites, TheRequestCarriesTheCompanyOrBlanksAndThePeriodOnStatement)
     EXPECT_EQ(r.Rpt_Base(1), "/loc/BDLOC.db");
     EXPECT_EQ(r.Rpt_Table(2), "");
     EXPECT_EQ(r.Rpt_Sortie, 2);
-    EXPECT_EQ(slots(), (QStringList{"4 {@TITRESOC}=\"Ateliers \"\"Kerlo\"\"\"", "5 {@ADR1SOC}=\"1 quai\"",
-                                    "6 {@ADR2SOC}=\"\"", "7 {@CODPSOC}=\"29000\"", "8 {@VILLESOC}=\"Quimper\""}));
+    EXPECT_EQ(slots(),
+              (QStringList{"4 {@TITRESOC}=\"Ateliers \"\"Kerlo\"\"\"", "5 {@ADR1SOC}=\"1 quai\"",
+                           "6 {@ADR2SOC}=\"\"", "7 {@CODPSOC}=\"29000\"", "8 {@VILLESOC}=\"Quimper\""}));
     R::remplirRequeteTraites(r, "IMPTRTRL.RPT", "/loc/BDLOC.db", true, false,
                              R::Periode_Releve(QDate(2024, 3, 1), QDate(2024, 3, 31)),
                              R::Selection_Releve("01/03/2024", "31/03/2024"), 0);
     EXPECT_EQ(r.Rpt_Sortie, 0);
-    EXPECT_EQ(slots(), (QStringList{"4 {@TITRESOC}=' '", "5 {@PERIODE}=\"01/03 - 31/03\"",
-                                    "6 {@SELECTION}=\"Relevé du 01/03/2024 au 31/03/2024\"", "9 {@ADR1SOC}=' '",
-                                    "10 {@ADR2SOC}=' '", "11 {@CODPSOC}=' '", "12 {@VILLESOC}=' '"}));
+    EXPECT_EQ(slots(),
+              (QStringList{"4 {@TITRESOC}=' '", "5 {@PERIODE}=\"01/03 - 31/03\"",
+                           "6 {@SELECTION}=\"Relevé du 01/03/2024 au 31/03/2024\"", "9 {@ADR1SOC}=' '",
+                           "10 {@ADR2SOC}=' '", "11 {@CODPSOC}=' '", "12 {@VILLESOC}=' '"}));
 }
 
 TEST(TraitesRegles, BankPartsAndVATNumberAreCutFromTheStoredTexts)
@@ -283,7 +301,8 @@ TEST(TraitesRegles, BankPartsAndVATNumberAreCutFromTheStoredTexts)
         EXPECT_EQ((QStringList{p.rib1, p.rib2, p.rib3, p.rib4, QString::number(p.sansCoordonnees)}), c.parts)
             << c.iban.toStdString();
     }
-    for (const auto &[tva, siret] : {std::pair{" FR12345678901 ", "345678901"}, {"FR12", ""}, {"FR1", ""}, {"", ""}})
+    for (const auto &[tva, siret] :
+         {std::pair{" FR12345678901 ", "345678901"}, {"FR12", ""}, {"FR1", ""}, {"", ""}})
         EXPECT_EQ(R::Siret_TVAIntra(tva), siret) << tva;
     // The amount shown in the list's column, read back whatever blanks group its digits.
     for (const auto &[texte, montant] :
@@ -317,9 +336,11 @@ QStringList grille(const std::vector<R::LigneLCR> &lignes)
 TEST_P(Traites, TheMagneticListTakesTheUnmarkedLCRInvoicesOfThePeriodAndTheCreditNotes)
 {
     facturesLCR([this](auto l) { factures(l); });
-    const QString l1 = "TT1|Transports Un Facturation|L9301|10/02/2024|" + kIban + "|26/03/2024|382.00|Banque Un";
+    const QString l1 =
+        "TT1|Transports Un Facturation|L9301|10/02/2024|" + kIban + "|26/03/2024|382.00|Banque Un";
     const QString l2 = "TT2|Transports Deux|L9302|05/03/2024|" + kMasque + "|10/05/2024|120.00|Banque Deux";
-    const QString a = "TT1|Transports Un Facturation|A9306|01/03/2024|" + kIban + "|01/03/2024|-120.00|Banque Un";
+    const QString a =
+        "TT1|Transports Un Facturation|A9306|01/03/2024|" + kIban + "|01/03/2024|-120.00|Banque Un";
     const QDate debut(2024, 2, 1), fin(2024, 3, 31);
     EXPECT_EQ(grille(R::Liste_LCR(*ctx().Db_Appli, debut, fin, false)), (QStringList{l1, l2}));
     EXPECT_EQ(grille(R::Liste_LCR(*ctx().Db_Appli, debut, fin, true)), (QStringList{a, l1, l2}));
@@ -343,14 +364,15 @@ TEST_P(Traites, TheFullListsRowsGoToTMP_TRAITEAndItsMarkingLeavesThemOutOfLaterL
     cellules[1][6] = "1 382.00";
     const QStringList numeros = R::Remplir_TMP_TRAITE_LCR(*ctx().Db_Loc, cellules);
     EXPECT_EQ(numeros, (QStringList{"A9306", "L9301", "L9302"}));
-    EXPECT_EQ(tmp({"TCLI_Code", "TCLI_RS", "TFAC_NumFact", "TFAC_DatFact", "DateTraite", "MtTTC", "TCLI_Banque",
-                   "TCLI_RIB1", "TCLI_RIB2", "TCLI_RIB3", "TCLI_RIB4", "TFAC_ModRegl"}),
-              (QStringList{"TT1|Transports Un Facturation|A9306|01/03/2024|01/03/2024|-120|Banque Un|30004|00823|"
-                           "00012345678|42|",
-                           "TT1|Transports Un Facturation|L9301|10/02/2024|26/03/2024|1382|Banque Un|30004|00823|"
-                           "00012345678|42|",
-                           "TT2|Transports Deux|L9302|05/03/2024|10/05/2024|120|Banque Deux|.....|.....|..........."
-                           "|..|"}));
+    EXPECT_EQ(
+        tmp({"TCLI_Code", "TCLI_RS", "TFAC_NumFact", "TFAC_DatFact", "DateTraite", "MtTTC", "TCLI_Banque",
+             "TCLI_RIB1", "TCLI_RIB2", "TCLI_RIB3", "TCLI_RIB4", "TFAC_ModRegl"}),
+        (QStringList{"TT1|Transports Un Facturation|A9306|01/03/2024|01/03/2024|-120|Banque Un|30004|00823|"
+                     "00012345678|42|",
+                     "TT1|Transports Un Facturation|L9301|10/02/2024|26/03/2024|1382|Banque Un|30004|00823|"
+                     "00012345678|42|",
+                     "TT2|Transports Deux|L9302|05/03/2024|10/05/2024|120|Banque Deux|.....|.....|..........."
+                     "|..|"}));
 
     EXPECT_EQ(R::Marquer_LCR_Editees(*ctx().Db_Appli, numeros), 3);
     EXPECT_EQ(R::Liste_LCR(*ctx().Db_Appli, debut, fin, false).size(), 0u);
