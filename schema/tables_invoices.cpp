@@ -112,6 +112,35 @@ QList<Table> invoiceTables()
                {},
                {}}});
 
+    // The bills of exchange and the magnetic bill list of the workstation: one row per invoice
+    // or credit note, its amount still due, due date, customer address and bank parts.
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_TRAITE"),
+               {text(QStringLiteral("TFAC_ModRegl"), 3), text(QStringLiteral("TFAC_CondPaie"), 3),
+                text(QStringLiteral("TCDP_Libelle"), 20), column(QStringLiteral("TCDP_FDM"), FieldType::Boolean),
+                column(QStringLiteral("TCDP_Jours"), FieldType::Integer),
+                column(QStringLiteral("TCDP_Le"), FieldType::Integer), text(QStringLiteral("TFAC_NumFact"), 20),
+                text(QStringLiteral("TFAC_CodCli"), 12), column(QStringLiteral("TFAC_DatFact"), FieldType::Date),
+                column(QStringLiteral("TFAC_MtHT"), FieldType::Double),
+                column(QStringLiteral("TFAC_MtTVA"), FieldType::Double),
+                column(QStringLiteral("TFAC_FRAISTRANSP"), FieldType::Double),
+                column(QStringLiteral("TFAC_FraisFac"), FieldType::Double), text(QStringLiteral("TFAC_CodTVA"), 5),
+                column(QStringLiteral("TFAC_TVAPort"), FieldType::Double),
+                column(QStringLiteral("TFAC_TVAFraisFac"), FieldType::Double),
+                column(QStringLiteral("TFAC_TxESC"), FieldType::Double),
+                column(QStringLiteral("MtTTC"), FieldType::Double), text(QStringLiteral("TCLI_Code"), 12),
+                text(QStringLiteral("TCLI_RS"), 50), text(QStringLiteral("TCLI_AdrFact1"), 50),
+                text(QStringLiteral("TCLI_AdrFact2"), 50), text(QStringLiteral("TCLI_CodPFact"), 10),
+                text(QStringLiteral("TCLI_VilleFact"), 50), text(QStringLiteral("TCLI_PaysFact"), 5),
+                text(QStringLiteral("TCLI_Banque"), 30), text(QStringLiteral("TCLI_RIB1"), 5),
+                text(QStringLiteral("TCLI_RIB2"), 5), text(QStringLiteral("TCLI_RIB3"), 11),
+                text(QStringLiteral("TCLI_RIB4"), 2), column(QStringLiteral("TFAC_Regle"), FieldType::Double),
+                text(QStringLiteral("TCLI_USER1"), 30), text(QStringLiteral("TCLI_SIRET"), 20),
+                column(QStringLiteral("TTVA_Taux"), FieldType::Single),
+                column(QStringLiteral("DateTraite"), FieldType::Date)},
+               {},
+               {}}});
+
     return t;
 }
 

@@ -123,8 +123,7 @@ void F_RPT::Form_Activate()
             break;
         case 1:
         case 2:
-            imprimerRapport(*m_report, r.Rpt_Sortie == 2, this);
-            done(QDialog::Accepted);
+            done(imprimerRapport(*m_report, r.Rpt_Sortie == 2, this) ? QDialog::Accepted : QDialog::Rejected);
             break;
         default:
             // Nothing more is asked: the window stays open, empty.
@@ -194,10 +193,10 @@ void F_RPT::Form_Unload()
     requete().vider();
 }
 
-void Afficher_F_RPT(QWidget *parent)
+bool Afficher_F_RPT(QWidget *parent)
 {
     F_RPT window(parent ? parent : QApplication::activeWindow());
-    window.exec();
+    return window.exec() == QDialog::Accepted;
 }
 
 } // namespace office

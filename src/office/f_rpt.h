@@ -53,7 +53,8 @@ private:
     bool m_unloaded = false;
 };
 
-// Shows the report window modally on the request; returns when it has closed.
-void Afficher_F_RPT(QWidget *parent = nullptr);
+// Shows the report window modally on the request; returns when it has closed: true when the
+// report went to the printer (a print given up in the printer dialog is no print).
+bool Afficher_F_RPT(QWidget *parent = nullptr);
 
 } // namespace office

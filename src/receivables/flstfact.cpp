@@ -1,6 +1,7 @@
 #include "receivables/flstfact.h"
 
 #include "receivables/fenccli.h"
+#include "receivables/ftraite.h"
 
 #include "core/context.h"
 #include "core/errors.h"
@@ -546,6 +547,7 @@ void installReceivablesServices()
 {
     core::services().menuActions.insert(QStringLiteral("M_LSTFACT"), &ouvrirFLSTFACT);
     core::services().menuActions.insert(QStringLiteral("M_ENCCLI"), &ouvrirFENCCLI);
+    core::services().menuActions.insert(QStringLiteral("M_EDITRAITE"), &ouvrirFTRAITE);
 }
 
 } // namespace receivables

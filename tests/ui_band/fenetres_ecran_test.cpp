@@ -21,6 +21,7 @@
 #include "jobs/faff.h"
 #include "preinvoice/fprefact.h"
 #include "receivables/flstfact.h"
+#include "receivables/ftraite.h"
 #include "reference/codetables.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstd.h"
@@ -351,6 +352,7 @@ const Fenetre Fenetres[] = {
     {"FAFFSTD", ouvrirSimple<standard_jobs::FAFFSTD>, "DBG_DetailAff", nullptr, nullptr,
      {{"FRM_CLI", nullptr}}},
     {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
+    {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
