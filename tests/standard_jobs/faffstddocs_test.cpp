@@ -3,6 +3,7 @@
 // profile), the templates offered, a new document filled from the job as saved and from its
 // customer, the typed names checked, the buttons during a creation, and the document-base links
 // with a stand-in viewer.
+#include "affmodstandard.h"
 #include "docxbuilder.h"
 #include "ventes.h"
 #include "wordtemplates.h"
@@ -65,26 +66,10 @@ void ecrireScript(const QString &path, const QByteArray &text)
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
 
-// An order template of standard jobs: the job's and its customer's bookmarks and two of the
-// customer's Boolean fields as check boxes.
-wordtest::DocxBuilder modeleCommande()
-{
-    using namespace wordtest;
-    DocxBuilder b;
-    b.kind = DocxBuilder::Dotx;
-    b.body = p(r("CONFIRMATION DE COMMANDE", "<w:b/>")) +
-             p(r("Affaire ") + bm("TAFS_NUMAFF", r("XXXX")) + r(" : ") + bm("TAFS_LIBOPE", r("libellé"))) +
-             p(r("Votre commande ") + bm("TAFS_NumCmde", r("(sans numéro)"))) +
-             p(r("Notes : ") + bm("TAFS_Notes1", r("(aucune note)"))) +
-             p(r("Client ") + bm("TCLI_RS", r("RAISON SOCIALE")) + r(" à ") + bm("TCLI_VILLE", r("ville"))) +
-             p(r("Client valide ") + caseACocher(QStringLiteral("TCLI_Valide")) + r(" Frais de facture ") +
-               caseACocher(QStringLiteral("TCLI_FraisFac")));
-    return b;
-}
-
 // The demo family (its standard job 5001 of customer CARRO01) with the window on it once
 // open() is called, a stand-in word processor that notes the paths it is given, and the
-// profile with every right unless lectureSeule() is called first.
+// profile with every right unless lectureSeule() is called first. The demo's documents of job
+// 5001 are taken away unless `documentsDemo`, so that each case sets its own.
 struct Fenetre {
     std::unique_ptr<VentesFamily> fam;
     std::unique_ptr<core::MENUVSKR> band;
@@ -92,9 +77,12 @@ struct Fenetre {
     DocumentsFAFFSTD *d = nullptr;
     QString montres;
 
-    explicit Fenetre(db::Engine engine = db::Engine::SQLite)
+    explicit Fenetre(db::Engine engine = db::Engine::SQLite, bool documentsDemo = false)
     {
         fam = std::make_unique<VentesFamily>(engine);
+        if (!documentsDemo)
+            for (const QString &doc : fichiers("5001_"))
+                QFile::remove(dossier() + doc);
         reference::init_tables();
         core::init_paramg();
         core::ouvre_cli();
@@ -183,8 +171,8 @@ struct Fenetre {
         for (const QString &f : QDir(dossier()).entryList({"AFFMOD_*"}, QDir::Files))
             QFile::remove(dossier() + f);
         for (const QString &m : garder) {
-            if (m == "Commande")
-                modeleCommande().write(dossier() + "AFFMOD_Commande.dotx");
+            if (m == "Standard")
+                affmodstd::modeleStandard().write(dossier() + "AFFMOD_Standard.dotx");
             else {
                 wordtest::DocxBuilder b;
                 b.kind = wordtest::DocxBuilder::Dotx;
@@ -250,6 +238,38 @@ TEST(FaffstdDocs, TheListHoldsTheJobsDocumentsOnly)
     EXPECT_EQ(f.messages(), QStringList());
 }
 
+// The demo holds the generator's template and documents of job 5001: "&Docu" on that job lists
+// its two documents (not the custom job's), and a document made from the standard template
+// takes the job and its customer.
+TEST(FaffstdDocs, TheDemoJobsDocumentsAndTheStandardTemplate)
+{
+    Fenetre f(db::Engine::SQLite, true);
+    testsupport::TempDir dir;
+    QString error;
+    ASSERT_TRUE(affmodstd::ecrireModeles(dir.path(), dir.path(), &error)) << error.toStdString();
+    for (const char *fichier : {"AFFMOD_Standard.dotx", "5001_Confirmation.Doc", "5001_Plan de pose.Doc"}) {
+        SCOPED_TRACE(fichier);
+        EXPECT_EQ(wordtest::partOf(lire(f.dossier() + fichier), "word/document.xml"),
+                  wordtest::partOf(lire(dir.file(fichier)), "word/document.xml"));
+    }
+    ASSERT_TRUE(QFileInfo::exists(f.dossier() + "A0101_Fiche.Doc"));
+    f.open();
+    FAFFSTD &w = *f.w;
+    f.fiche("5001");
+    f.clic(w.Cmd_Docu);
+    EXPECT_EQ(f.liste(f.d->DBG_Docu), (QStringList{"Confirmation", "Plan de pose"}));
+    f.clic(f.d->Cmd_NewDocu);
+    ASSERT_EQ(f.liste(f.d->DBG_DOT), (QStringList{"FICHE", "PV", "STANDARD"}));
+    forms::testing::queueInput("Accusé");
+    f.touche(f.d->DBG_DOT, 3, Qt::Key_Return);
+    const QString fichier = f.dossier() + "5001_Accusé.Doc";
+    ASSERT_TRUE(QFileInfo::exists(fichier)) << f.messages().join('|').toStdString();
+    const wordtest::Xml xml(fichier, "word/document.xml");
+    EXPECT_EQ(xml.bookmarkTextAnyCase("TAFS_LIBOPE"), "Contrôle annuel des hayons");
+    EXPECT_EQ(xml.bookmarkTextAnyCase("TCLI_RS"), "Carrosserie Martin SARL");
+    EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
+}
+
 // Enter and the double click open the document for writing and show it; at level 1 the word
 // processor is given a copy outside the folder, without write rights, and the stored file and
 // its .docx name are left as they are.
@@ -309,8 +329,8 @@ TEST(FaffstdDocs, TheTemplatesNoneOneOrSeveral)
     };
     const Case cases[] = {
         {"none", {}, {}},
-        {"one", {"Commande"}, {"COMMANDE"}},
-        {"several", {"Commande", "Courrier", "PV"}, {"COMMANDE", "COURRIER", "PV"}},
+        {"one", {"Standard"}, {"STANDARD"}},
+        {"several", {"Standard", "Courrier", "PV"}, {"COURRIER", "PV", "STANDARD"}},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -365,7 +385,7 @@ TEST(FaffstdDocs, TheTemplatesNoneOneOrSeveral)
 TEST(FaffstdDocs, TypedNamesAreCheckedAndAnExistingDocumentReplacedOnlyOnYes)
 {
     Fenetre f;
-    f.modeles({"Commande"});
+    f.modeles({"Standard"});
     f.open();
     FAFFSTD &w = *f.w;
     f.fiche("5001");
@@ -492,7 +512,7 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
                   "TCLI_Valide = ?, TCLI_FraisFac = ? WHERE TCLI_CODE = 'CARRO01'",
                {true, false});
     core::ouvre_cli();
-    f.modeles({"Commande"});
+    f.modeles({"Standard"});
     f.open();
     FAFFSTD &w = *f.w;
     f.fiche("5001");
@@ -501,7 +521,7 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     f.clic(w.Cmd_Docu);
     f.clic(f.d->Cmd_NewDocu);
     ASSERT_TRUE(f.d->Frm_dot->isVisible()) << f.messages().join('|').toStdString();
-    ASSERT_EQ(f.liste(f.d->DBG_DOT), QStringList{"COMMANDE"});
+    ASSERT_EQ(f.liste(f.d->DBG_DOT), QStringList{"STANDARD"});
     forms::testing::queueInput("Confirmation");
     f.doubleClic(f.d->DBG_DOT, 1);
     ASSERT_EQ(f.fichiers("5001_"), QStringList{"5001_Confirmation.Doc"}) << f.messages().join('|').toStdString();
