@@ -34,7 +34,9 @@ QString folder()
     for (int i = 0; i < kFiles - 20; ++i)
         touch(QStringLiteral("S%1_Document %2.Doc").arg(i % 2000 + 3000, 4, 10, QLatin1Char('0')).arg(i));
     for (int i = 0; i < 10; ++i)
-        touch(kJob + QStringLiteral("_Document %1.%2").arg(i).arg(i % 3 ? QStringLiteral("Doc") : QStringLiteral("doc")));
+        touch(kJob + QStringLiteral("_Document %1.%2")
+                         .arg(i)
+                         .arg(i % 3 ? QStringLiteral("Doc") : QStringLiteral("doc")));
     for (int i = 0; i < 10; ++i)
         touch(QStringLiteral("AFFMOD_Modele %1.dotx").arg(i));
     return path;

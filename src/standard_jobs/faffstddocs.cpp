@@ -315,13 +315,15 @@ bool DocumentsFAFFSTD::Creer_Document(const QString &modele)
         const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return false;
-        if (const QString refus = office::Refus_Nom_Document_Affaire(dossier, numero, nom); !refus.isEmpty()) {
+        if (const QString refus = office::Refus_Nom_Document_Affaire(dossier, numero, nom);
+            !refus.isEmpty()) {
             forms::messageBox(TRAD(refus));
             return false;
         }
         // A document of that name is replaced only when the user says so.
         const QString ancienDoc = office::Document_Affaire_Existant(dossier, numero, nom);
-        const QString ancienDocx = office::Document_Affaire_Existant(dossier, numero, nom, QStringLiteral("docx"));
+        const QString ancienDocx =
+            office::Document_Affaire_Existant(dossier, numero, nom, QStringLiteral("docx"));
         if ((!ancienDoc.isEmpty() || !ancienDocx.isEmpty()) &&
             forms::messageBox(TRAD(QStringLiteral("Ce document existe déjà,  souhaitez vous continuer ?")),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
@@ -338,8 +340,8 @@ bool DocumentsFAFFSTD::Creer_Document(const QString &modele)
         w.W_FenDocAgrandissement(f->Word_AFS, 1);
         w.W_DebutDocument(f->Word_AFS);
         // The job as last saved, not the screen's unsaved values.
-        auto job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFS WHERE TAFS_NUMAFF = ?"), {numero},
-                                             db::OpenMode::ReadOnly);
+        auto job = c.Db_Appli->openRecordset(QStringLiteral("SELECT * FROM TAFS WHERE TAFS_NUMAFF = ?"),
+                                             {numero}, db::OpenMode::ReadOnly);
         if (!job->eof()) {
             office::Remplir_Signets(*job, f->Word_AFS);
             // Then its customer, on the run's customer table, which stays on it.
@@ -384,10 +386,11 @@ void DocumentsFAFFSTD::Cmd_Images_Click()
                 fait = false;
             }
             if (!fait)
-                forms::messageBox(QStringLiteral("La définition des liens documentaires pour les commandes n'a pas "
-                                                 "été effectuée (GRESSAL.MDB)") +
-                                  QLatin1Char('\n') +
-                                  QStringLiteral("Utiliser l'utilitaire TORNIVEL pour configurer cette liaison ..."));
+                forms::messageBox(
+                    QStringLiteral("La définition des liens documentaires pour les commandes n'a pas "
+                                   "été effectuée (GRESSAL.MDB)") +
+                    QLatin1Char('\n') +
+                    QStringLiteral("Utiliser l'utilitaire TORNIVEL pour configurer cette liaison ..."));
         }
         // Only the program's own windows and the viewers it started are closed.
         ui::Fermer_Fenetres(projet());

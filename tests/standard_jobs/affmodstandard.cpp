@@ -41,8 +41,8 @@ DocxBuilder modeleStandard()
              p(r("Notes : ") + champ("TAFS_Notes1", "(aucune note)")) +
              p(r("Client ") + champ("TCLI_RS", "RAISON SOCIALE")) + p(champ("TCLI_Adr1", "adresse")) +
              p(champ("TCLI_CodP", "code postal") + r(" ") + champ("TCLI_Ville", "ville")) +
-             p(r("Client validé ") + caseACocher(QStringLiteral("TCLI_Valide")) + r(" Frais de facturation ") +
-               caseACocher(QStringLiteral("TCLI_FraisFac")));
+             p(r("Client validé ") + caseACocher(QStringLiteral("TCLI_Valide")) +
+               r(" Frais de facturation ") + caseACocher(QStringLiteral("TCLI_FraisFac")));
     return b;
 }
 

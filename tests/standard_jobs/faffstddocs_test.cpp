@@ -91,8 +91,8 @@ struct Fenetre {
         forms::testing::reset();
         montres = fam->root() + "montres.txt";
         const QString programme = fam->root() + "traitement.sh";
-        ecrireScript(programme, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + montres.toUtf8() +
-                                    "\"; done\n");
+        ecrireScript(programme, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
+                                    montres.toUtf8() + "\"; done\n");
         core::setReglage(QString::fromLatin1(office::cleTraitementTexte), programme);
         core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
     }
@@ -396,9 +396,9 @@ TEST(FaffstdDocs, TypedNamesAreCheckedAndAnExistingDocumentReplacedOnlyOnYes)
         const char *typed;
         bool refused; // with the name check's message
     };
-    const Case cases[] = {{"", false},       {"a/b", true},    {"..", true},  {"../../x", true},
-                          {"a\\b", true},    {"x:y", true},    {"quoi?", true}, {"tab\tnom", true},
-                          {"fin.", true}};
+    const Case cases[] = {{"", false},       {"a/b", true},      {"..", true},
+                          {"../../x", true}, {"a\\b", true},     {"x:y", true},
+                          {"quoi?", true},   {"tab\tnom", true}, {"fin.", true}};
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.typed);
         forms::testing::queueInput(tc.typed);
@@ -508,8 +508,9 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     Fenetre f(GetParam());
     f.fam->run(2, "UPDATE TAFS SET TAFS_NumCmde = 'CDE-2024-17', TAFS_LIBOPE = 'Contrôle annuel des hayons' "
                   "WHERE TAFS_NUMAFF = '5001'");
-    f.fam->run(2, "UPDATE TCLI SET TCLI_RS = 'Carrosserie Morvan & Fils', TCLI_VILLE = 'Quimper', "
-                  "TCLI_Valide = ?, TCLI_FraisFac = ? WHERE TCLI_CODE = 'CARRO01'",
+    f.fam->run(2,
+               "UPDATE TCLI SET TCLI_RS = 'Carrosserie Morvan & Fils', TCLI_VILLE = 'Quimper', "
+               "TCLI_Valide = ?, TCLI_FraisFac = ? WHERE TCLI_CODE = 'CARRO01'",
                {true, false});
     core::ouvre_cli();
     f.modeles({"Standard"});
@@ -524,7 +525,8 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     ASSERT_EQ(f.liste(f.d->DBG_DOT), QStringList{"STANDARD"});
     forms::testing::queueInput("Confirmation");
     f.doubleClic(f.d->DBG_DOT, 1);
-    ASSERT_EQ(f.fichiers("5001_"), QStringList{"5001_Confirmation.Doc"}) << f.messages().join('|').toStdString();
+    ASSERT_EQ(f.fichiers("5001_"), QStringList{"5001_Confirmation.Doc"})
+        << f.messages().join('|').toStdString();
     const QString fichier = f.dossier() + "5001_Confirmation.Doc";
     const wordtest::Xml xml(fichier, "word/document.xml");
     const struct {
@@ -548,7 +550,8 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     ASSERT_TRUE(boites.contains("TCLI_FraisFac"));
     EXPECT_FALSE(boites.value("TCLI_FraisFac"));
     // Shown in the word processor once filled, and listed.
-    ASSERT_TRUE(attendre([&] { return f.chemins() == QStringList{fichier}; })) << f.chemins().join('|').toStdString();
+    ASSERT_TRUE(attendre([&] { return f.chemins() == QStringList{fichier}; }))
+        << f.chemins().join('|').toStdString();
     f.clic(w.Cmd_Docu);
     EXPECT_EQ(f.liste(f.d->DBG_Docu), QStringList{"Confirmation"});
     EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
@@ -563,14 +566,15 @@ INSTANTIER_MOTEURS(Remplissage);
 TEST(FaffstdDocs, TheLinkedDocumentsStartTheViewerOnTheJob)
 {
     Fenetre f;
-    f.fam->exec("VOLSKAR.db", "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) "
-                              "VALUES ('50011', 'CARRO01', 'Hayon de remplacement', ?)",
+    f.fam->exec("VOLSKAR.db",
+                "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) "
+                "VALUES ('50011', 'CARRO01', 'Hayon de remplacement', ?)",
                 {QDate(2024, 3, 4)});
     const QString args = f.fam->root() + "quillomar.txt";
     const QString viewer = f.fam->root() + "quillomar factice.sh";
     // It notes its arguments and stays open, as a viewer does.
-    ecrireScript(viewer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args.toUtf8() + ".tmp\"\nmv \"" + args.toUtf8() +
-                             ".tmp\" \"" + args.toUtf8() + "\"\nexec sleep 60\n");
+    ecrireScript(viewer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args.toUtf8() + ".tmp\"\nmv \"" +
+                             args.toUtf8() + ".tmp\" \"" + args.toUtf8() + "\"\nexec sleep 60\n");
     core::setReglage(QString::fromLatin1(ui::cleProgrammeLiensDoc), viewer);
     const auto projets = [] {
         auto base = db::Database::open(ctx().Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc));
@@ -590,7 +594,8 @@ TEST(FaffstdDocs, TheLinkedDocumentsStartTheViewerOnTheJob)
     ASSERT_TRUE(attendre([&] { return desktop::runningPrograms().contains(premier); }));
     EXPECT_EQ(projets(), 1);
     auto base = db::Database::open(ctx().Rep_Stock, QString::fromLatin1(ui::nomBaseLiensDoc));
-    EXPECT_EQ(base->scalar("SELECT NomTable FROM TPROJ WHERE PROJET = 'ZURK-AFFAIRES-STD'").toString(), "TAFS");
+    EXPECT_EQ(base->scalar("SELECT NomTable FROM TPROJ WHERE PROJET = 'ZURK-AFFAIRES-STD'").toString(),
+              "TAFS");
     base.reset();
 
     // The next job: the earlier viewer closed, the row not made again.
@@ -632,7 +637,8 @@ TEST(FaffstdDocs, TheLinkedDocumentsStartTheViewerOnTheJob)
     f.clic(f.w->Cmd_Images);
     const QStringList shown = f.messages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith("Cette fonction nécessite le module de gestion des liens documentaire"));
+    EXPECT_TRUE(
+        shown.first().startsWith("Cette fonction nécessite le module de gestion des liens documentaire"));
     QTest::qWait(200);
     EXPECT_FALSE(QFileInfo::exists(args));
     EXPECT_TRUE(desktop::runningPrograms().isEmpty());
