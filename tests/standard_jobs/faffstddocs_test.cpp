@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -249,8 +250,12 @@ TEST(FaffstdDocs, TheDemoJobsDocumentsAndTheStandardTemplate)
     ASSERT_TRUE(affmodstd::ecrireModeles(dir.path(), dir.path(), &error)) << error.toStdString();
     for (const char *fichier : {"AFFMOD_Standard.dotx", "5001_Confirmation.Doc", "5001_Plan de pose.Doc"}) {
         SCOPED_TRACE(fichier);
-        EXPECT_EQ(wordtest::partOf(lire(f.dossier() + fichier), "word/document.xml"),
-                  wordtest::partOf(lire(dir.file(fichier)), "word/document.xml"));
+        // The builder numbers bookmarks and boxes across a run: their ids are left out.
+        const auto corps = [](const QString &path) {
+            return QString::fromUtf8(wordtest::partOf(lire(path), "word/document.xml"))
+                .remove(QRegularExpression(QStringLiteral(" w:id=\"\\d+\"")));
+        };
+        EXPECT_EQ(corps(f.dossier() + fichier), corps(dir.file(fichier)));
     }
     ASSERT_TRUE(QFileInfo::exists(f.dossier() + "A0101_Fiche.Doc"));
     f.open();
