@@ -20,6 +20,7 @@
 #include "reference/codetables.h"
 #include "reference/montantligne.h"
 #include "core/valeurs.h"
+#include "standard_jobs/faffstddocs.h"
 #include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
@@ -109,6 +110,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     layout->addWidget(Frm_Boutons_Barre);
     construirePanneaux();
     Entete = new EnteteFAFFSTD(this);
+    Documents = new DocumentsFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -399,8 +401,8 @@ void FAFFSTD::construireBoutons()
     Cmd_Devis = bouton(Pic_boutons_2, "Cmd_Devis", "Imp. de&v", "Import devis");
     Cmd_Import = bouton(Pic_boutons_2, "Cmd_Import", "&Import", "Importer une nomenclature standard");
     Pic_Boutons_12 = groupe("Pic_Boutons_12");
-    Cmd_Docu = bouton(Pic_Boutons_12, "Cmd_Docu", "&Docu", "Documents de l'affaire");
-    Cmd_Images = bouton(Pic_Boutons_12, "Cmd_Images", "I&mages", "Documents liés");
+    Cmd_Docu = bouton(Pic_Boutons_12, "Cmd_Docu", "&Docu", "Documentation liée à l'affaire");
+    Cmd_Images = bouton(Pic_Boutons_12, "Cmd_Images", "Doc. liés", "Images liées à l'affaire");
     Cmd_Fatelier = bouton(Pic_Boutons_12, "Cmd_Fatelier", "&Fiche atelier", "Fiche de travail atelier");
     CMD_CLIENT = bouton(Pic_Boutons_12, "CMD_CLIENT", "C&lient", "Fiche du client");
     CMD_ACCR = bouton(Pic_Boutons_12, "CMD_ACCR", "Accusé", "Accusé de réception");
@@ -414,8 +416,8 @@ void FAFFSTD::construireBoutons()
     // The groups wrap onto a second row on a screen narrower than the bar.
     ui::Replier_Barre(bas);
     // The buttons of the job's other tools come with the code that runs them.
-    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, Cmd_Docu, Cmd_Images,
-                           CMD_CLIENT, CMD_ACCR, CMD_PVU, CMD_Zoom})
+    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, CMD_CLIENT, CMD_ACCR, CMD_PVU,
+                           CMD_Zoom})
         b->setEnabled(false);
 }
 
@@ -713,10 +715,8 @@ void FAFFSTD::Form_Unload()
             r->close();
     });
     etape([] { ui::Eteindre_Menu(QStringLiteral("CMD_M_FAFS")); });
-    etape([] {
-        if (ui::Trouver_Fenetre(QStringLiteral("ZURK-AFFAIRES-STD")))
-            ui::Fermer_Fenetres(QStringLiteral("ZURK-AFFAIRES-STD"));
-    });
+    // The program's windows of the job links and the viewers it started on them.
+    etape([] { ui::Fermer_Fenetres(QString::fromLatin1(projetLiensAffairesStd)); });
 }
 
 void FAFFSTD::changeEvent(QEvent *event)

@@ -31,6 +31,7 @@ class TextBox;
 
 namespace standard_jobs {
 
+class DocumentsFAFFSTD;
 class EnteteFAFFSTD;
 class EtatReservation;
 
@@ -122,6 +123,8 @@ public:
     std::unique_ptr<EtatReservation> Etat_Reservation;
     // The header's customer, contacts, codes, dates and buttons.
     EnteteFAFFSTD *Entete = nullptr;
+    // The job's Word documents and its document-base links (faffstddocs.cpp).
+    DocumentsFAFFSTD *Documents = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;

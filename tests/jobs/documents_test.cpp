@@ -204,7 +204,8 @@ TEST_F(RemplissageDocument, TheDemoHoldsTheProjectsTemplatesAndTheJobsDocument)
                   wordtest::partOf(attendu.readAll(), "word/document.xml"))
             << f;
     }
-    EXPECT_EQ(Liste_Modeles_Affaire(ctx().Rep_Appli), (QStringList{"FICHE", "PV"}));
+    // With the standard jobs' template, which shares the folder and the prefix.
+    EXPECT_EQ(Liste_Modeles_Affaire(ctx().Rep_Appli), (QStringList{"FICHE", "PV", "STANDARD"}));
     EXPECT_EQ(Liste_Documents_Affaire(ctx().Rep_Appli, "A0101"), QStringList{"Fiche"});
 }
 

@@ -253,7 +253,7 @@ TEST(FaffDocu, ANewDocumentFromATemplateOnTheCurrentUnit)
     w.Cmd_NewDocu_Click();
     EXPECT_TRUE(w.FRM_Docu->isHidden());
     ASSERT_TRUE(w.Frm_dot->isVisible());
-    EXPECT_EQ(f.liste(w.DBG_DOT), (QStringList{"FICHE", "PV"}));
+    EXPECT_EQ(f.liste(w.DBG_DOT), (QStringList{"FICHE", "PV", "STANDARD"}));
     EXPECT_TRUE(w.DBG_DOT->cellLocked(2, 1));
     // Cancelling the name makes nothing, also on a job of several units.
     forms::testing::queueInput("");
@@ -325,7 +325,7 @@ TEST(FaffDocu, TypedNamesAreCheckedAndAnExistingDocumentReplacedOnlyOnYes)
 TEST(FaffDocu, WithoutTemplateTheNewButtonMakesAFreeDocumentAtOnce)
 {
     Fenetre f;
-    for (const char *m : {"AFFMOD_Fiche.dotx", "AFFMOD_PV.dotx"})
+    for (const char *m : {"AFFMOD_Fiche.dotx", "AFFMOD_PV.dotx", "AFFMOD_Standard.dotx"})
         QFile::remove(ctx().Rep_Appli + m);
     f.open();
     FAFF &w = *f.w;

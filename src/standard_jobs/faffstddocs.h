@@ -1,0 +1,67 @@
+#pragma once
+
+// The documents of the standard-job window: the panel of the job's Word documents (listed and
+// opened), the panel of the job templates, the making of a new document filled from the job as
+// saved and from its customer, and the job's links in the document base.
+
+#include <QObject>
+#include <QString>
+
+class QPushButton;
+
+namespace forms {
+class PictureBox;
+class SpreadGrid;
+} // namespace forms
+
+namespace standard_jobs {
+
+class FAFFSTD;
+
+// The document base's project of the standard jobs (table TAFS, key the job number).
+inline constexpr auto projetLiensAffairesStd = "ZURK-AFFAIRES-STD";
+
+class DocumentsFAFFSTD : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Fills the window's documents panel, builds the templates panel and wires the window's
+    // "&Docu" and "Doc. liés" buttons.
+    explicit DocumentsFAFFSTD(FAFFSTD *form);
+
+    // --- Handlers
+    void Cmd_Docu_Click();
+    void Cmd_NewDocu_Click();
+    void Cmd_NewDocu_Close_Click();
+    void Cmd_SansDot_Click();
+    void Cmd_DotClose_Click();
+    void Cmd_Images_Click();
+    void DBG_Docu_KeyDown(int *keyCode);
+    void DBG_Docu_DblClick(int row, int col);
+    void DBG_DOT_KeyDown(int *keyCode);
+    void DBG_DOT_DblClick(int row, int col);
+
+    // Opens the job's document of that listed name in the word processor: a read-only copy for
+    // a read-only profile. False when nothing was opened.
+    bool Ouvrir_Document(const QString &nom);
+    // Makes a new document of the job from the template of that listed name ("" for a blank
+    // page), named as the user answers, filled and shown. False when nothing was made.
+    bool Creer_Document(const QString &modele);
+
+    // --- Controls (FRM_Docu is the window's own panel)
+    forms::SpreadGrid *DBG_Docu, *DBG_DOT;
+    forms::PictureBox *Frm_dot;
+    QPushButton *Cmd_NewDocu, *Cmd_NewDocu_Close, *Cmd_SansDot, *Cmd_DotClose;
+
+private:
+    // The job shown, or empty (after a beep) while a job is being created and has no number.
+    QString numeroAffaire() const;
+    void montrer(QWidget *panel);
+    void cacher(QWidget *panel);
+    void piege(const char *procedure);
+
+    FAFFSTD *f;
+};
+
+} // namespace standard_jobs
