@@ -38,6 +38,7 @@
 #include "forms/multicolumncombo.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "ui/documents.h"
 #include "word/libreoffice.h"
 #include "word/application.h"
 #include "word/document.h"
@@ -91,6 +92,19 @@ namespace {
 
 const QString kClient = QStringLiteral("TRANSOUEST");
 const QString kMailFact = QStringLiteral("factures@transouest.example");
+
+// The template chooser of a document: the one named `nom` chosen, "Appliquer" pressed.
+static void choisirModele(const QString &nom)
+{
+    testsupport::whenModal<office::FCHXMODL>([nom](office::FCHXMODL *d) {
+        for (int r = 0; r < d->DBG_Liste->rowCount(); ++r)
+            if (d->DBG_Liste->item(r, 0) && QFileInfo(d->DBG_Liste->item(r, 0)->text()).completeBaseName() == nom)
+                d->DBG_Liste->setCurrentCell(r, 0);
+        if (d->DBG_Liste->currentRow() < 0)
+            ADD_FAILURE() << nom.toStdString() << " is not among the templates offered";
+        QTest::mouseClick(d->Cmd_Ok, Qt::LeftButton);
+    });
+}
 
 class Chain : public ::testing::Test
 {
@@ -314,6 +328,23 @@ protected:
                         const QStringList &questions, const QString &dansLePdf);
     void etapeAvoir();
     void etapeDepensesComparees();
+    // The down payment's invoice in the invoice window: its document, PDF and mail.
+    void etapeDocumentAcompte();
+    // Every document the chain made, opened by LibreOffice headless and converted to PDF.
+    void etapeLibreOffice();
+    // A document the chain made, kept as the step left it for LibreOffice to open at the end:
+    // what it is, and a text the PDF LibreOffice makes of it must hold.
+    void garderDocument(const QString &quoi, const QString &fichier, const QString &texte);
+    struct Document {
+        QString quoi, copie, suffixe, texte;
+    };
+    std::vector<Document> m_documents;
+    QString m_ouverts; // what LibreOffice made of each document
+    // The word processor, the PDF viewer and the mail client of the installation: each copies
+    // what it is handed into a folder of its own, so that the chain sees the files and not a
+    // window of theirs.
+    void programmesDeCopie();
+    QString montres() const { return m_family->root() + "montres/"; }
     QString m_texteDepComp; // the month's compared expenses, as pdftotext reads them
     QString m_numAvoir; // the credit note's number
     // The ".FAC" read back: its text, its tables, the bookmarks of its totals.
@@ -485,6 +516,24 @@ std::vector<Chain::Chiffre> Chain::table()
         {6, "its line", "ACOMPTE DU " + chain::jourDuMois(15).toString("dd/MM/yyyy"), "the down payment's date",
          [this] { return lignes(2, "SELECT TFAC_DETAIL_Libart FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?",
                                 {m_factAcompte}); }},
+        {61, "the down payment's files: document, PDF, what the word processor and the mail client were handed, the PDF's text, the attachment",
+         m_factAcompte.right(7) + ".FAC|" + m_factAcompte.right(7) + ".PDF|" + m_factAcompte.right(7) +
+             ".FAC|the message handed to the client|11|the PDF attached",
+         "as any invoice's; its PDF holds the number and the total 3 000,00 × (1 + 20 %) = 3 600,00",
+         [this] { return m_fichiers.join('|'); }},
+        {61, "its document's header, lines, totals, amount due and due date",
+         "FACTURE N° " + m_factAcompte + " du " + QDate::currentDate().toString("dd/MM/yyyy") +
+             "|2: Code|Désignation|Qté|Unité|PU brut|% rem.|PU net|Montant|Brut|Remise|TVA|Taux|Imputation|"
+             "2: |||||||||||||SHTTOT=3 000,00|STVATOT=600,00|STTC=3 600,00|SREGLE=0,00|SRESTEDU=3 600,00|DATREGL=" +
+             QDate::currentDate().addDays(30).toString("dd/MM/yyyy"),
+         "an invoice's header, its number and the run's day; no line printed: the composer has no case for a "
+         "down payment's invoice and its one line \"ACOMPTE DU …\" is neither supplies nor labour; 3 000,00, VAT "
+         "3 000,00 × 20 % = 600,00, 3 600,00 incl. VAT, nothing paid, all due 30 days net from its date",
+         [this]() -> QString {
+             const QString h = lignesDuTexte(m_facRelue, {"HEADER="}).mid(7);
+             return h.left(h.indexOf(" Client")) + "|" +
+                    lignesDuTexte(m_facRelue, {"2: ", "SHTTOT=", "STVATOT=", "STTC=", "SREGLE=", "SRESTEDU=", "DATREGL="});
+         }},
         {71, "the imported costs: stock, supplies, labour, total", "1 657,28|4 500,00|931,00|7 088,28",
          "stock 4 × 341,00 + 6 × 48,88 (the unit cost to the cent) = 1 364,00 + 293,28 = 1 657,28; supplies "
          "3 × 1 500,00 = 4 500,00; labour 12 h × 48,00 + 5 h × 45,00 + 2,5 h × 52,00 = 931,00",
@@ -511,6 +560,9 @@ std::vector<Chain::Chiffre> Chain::table()
          [this] { return lignes(2, "SELECT TFAC_DETAIL_CodArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT FROM "
                                    "TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? ORDER BY TFAC_DETAIL_NumLig",
                                 {QString("PF-" + m_numAff)}); }},
+        {73, "the preview: its file, what the word processor was handed", "PF-" + m_numAff + ".PREFAC|" +
+             "PF-" + m_numAff + ".PREFAC", "the pre-invoice's number and .PREFAC, shown as it is",
+         [this] { return m_fichiers.join('|'); }},
         {74, "the job's state and its history", "V|P|V",
          "verified; its history: P at the pre-invoice's save, V at the verification",
          [this]() -> QString {
@@ -558,6 +610,13 @@ std::vector<Chain::Chiffre> Chain::table()
              return h.left(h.indexOf(" Client")) + "|" + (at < 0 ? QString() : t.mid(at, 41)) + "|" +
                     lignesDuTexte(m_facRelue, {"SHTNET=", "SMTTVA=", "STTC="});
          }},
+        {11, "the documents LibreOffice opened and converted to PDF",
+         "the quote's document: converted|the expenses' print: converted|the down payment's invoice: converted|"
+         "its PDF: converted|the pre-invoice's preview: converted|the invoice's document: converted|its PDF: "
+         "converted|the credit note's document: converted|its PDF: converted|the compared expenses of the "
+         "documents' month: converted|of the run's month: converted",
+         "every document of the chain, each converted to a PDF of at least one page holding its own text",
+         [this] { return m_ouverts; }},
         {101, "the documents' month: its title", "Dépenses comparées " + QLocale(QLocale::French).standaloneMonthName(chain::jourDuMois(1).month()).toUpper() + " " + QString::number(chain::jourDuMois(1).year()),
          "the month and year typed", [this] { return lignesDuTexte(m_texteDepComp, {"Dépenses comparées"}); }},
         {101, "the documents' month: new build, repair, total",
@@ -707,6 +766,7 @@ void Chain::devisExterne()
     // Beside a quotes database that is a file; with the program's files for one on the server.
     const QString dossier = m_family->isPg() ? core::Rep_Fichiers_Appli() : m_family->data();
     ASSERT_TRUE(QFile::copy(QStringLiteral(VOLSKAR_TEMPLATES_DIR "/devis/00001_02.01"), dossier + "00001_02.01"));
+    garderDocument("the quote's document", dossier + "00001_02.01", "Devis n° 0100001_02");
     m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_PMP, "
                       "TARTI_COEFFRG, TARTI_UNST_LIB) VALUES ('CAISSE', 'Caisse isotherme', 'F', 'STD', 6500, 10, 'U')");
     m_family->exec(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_PMP, TARTI_COEFFRG, "
@@ -920,6 +980,7 @@ void Chain::etapeDepenses()
     ASSERT_TRUE(QFile::exists(pdf));
     m_texteDepenses = texteDuPdf(pdf).replace(',', '.');
     verifier(52);
+    garderDocument("the expenses' print", pdf, "Valeur totale");
     fermerFenetres();
 }
 
@@ -1003,7 +1064,19 @@ void Chain::etapePrefacture()
     // Said, not asked: the amount differs from the quote's, the lines are not valued on the print.
     EXPECT_EQ(messages(), (QStringList{"Le montant facturé est différent du montant devis",
                                        "La valorisation des lignes détail est désactivée ??"}));
+    // The preview of the invoice the pre-invoice makes, handed to the word processor.
+    programmesDeCopie();
+    choisirModele(QStringLiteral("FACGEN"));
+    presser(w->CMD_ApercuFacture);
+    EXPECT_EQ(messages(), QStringList());
+    QString erreur;
+    const QString apercu = ui::Rech_Doc(core::Rep_Fichiers_Appli(&erreur), "PF-" + m_numAff + ".PREFAC");
+    ASSERT_TRUE(QFile::exists(apercu)) << apercu.toStdString();
+    // The word processor is started on its own: its copy comes a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !QDir(montres()).isEmpty(QDir::Files); }, 5000));
+    m_fichiers = {QFileInfo(apercu).fileName(), QDir(montres()).entryList(QDir::Files).join(',')};
     verifier(73);
+    garderDocument("the pre-invoice's preview", apercu, "PF-" + m_numAff);
     // "&Vérifier": confirmed; nothing left to issue; Yes to the invoice at once, which takes the
     // pre-invoice over in the invoice window.
     forms::testing::queueAnswer(QMessageBox::Ok);
@@ -1020,18 +1093,6 @@ void Chain::etapePrefacture()
     verifier(75);
 }
 
-// The template chooser of a document: the one named `nom` chosen, "Appliquer" pressed.
-static void choisirModele(const QString &nom)
-{
-    testsupport::whenModal<office::FCHXMODL>([nom](office::FCHXMODL *d) {
-        for (int r = 0; r < d->DBG_Liste->rowCount(); ++r)
-            if (d->DBG_Liste->item(r, 0) && QFileInfo(d->DBG_Liste->item(r, 0)->text()).completeBaseName() == nom)
-                d->DBG_Liste->setCurrentCell(r, 0);
-        if (d->DBG_Liste->currentRow() < 0)
-            ADD_FAILURE() << nom.toStdString() << " is not among the templates offered";
-        QTest::mouseClick(d->Cmd_Ok, Qt::LeftButton);
-    });
-}
 
 QString Chain::relireFac(const QString &docx)
 {
@@ -1061,21 +1122,84 @@ QString Chain::relireFac(const QString &docx)
     return parts.join(QLatin1Char('\n'));
 }
 
-void Chain::documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
-                           const QStringList &questions, const QString &dansLePdf)
+void Chain::programmesDeCopie()
 {
-    // The word processor, the PDF viewer and the mail client of the installation: each copies
-    // what it is handed, so that the chain sees the files and not a window of theirs.
-    const QString montres = m_family->root() + "montres/", client = m_family->root() + "client/",
-                  brouillons = m_family->root() + "brouillons/";
-    for (const QString &d : {montres, client, brouillons}) {
+    const QString client = m_family->root() + "client/", brouillons = m_family->root() + "brouillons/";
+    for (const QString &d : {montres(), client, brouillons}) {
         QDir(d).removeRecursively();
         QDir().mkpath(d);
     }
-    core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString("cp -t " + montres));
-    core::setReglage(QString::fromLatin1(office::cleVisionneusePdf), QString("cp -t " + montres));
+    core::setReglage(QString::fromLatin1(office::cleTraitementTexte), QString("cp -t " + montres()));
+    core::setReglage(QString::fromLatin1(office::cleVisionneusePdf), QString("cp -t " + montres()));
     core::setReglage(QString::fromLatin1(office::cleClientMail), QString("cp -t " + client));
     core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons);
+}
+
+void Chain::garderDocument(const QString &quoi, const QString &fichier, const QString &texte)
+{
+    const QString dossier = m_family->root() + "documents/";
+    QDir().mkpath(dossier);
+    const QString copie = dossier + QString::number(m_documents.size()) + '-' + QFileInfo(fichier).fileName();
+    ASSERT_TRUE(QFile::copy(fichier, copie)) << quoi.toStdString() << ": " << fichier.toStdString();
+    // A PDF is handed over as one; the quote's and the invoices' documents are .docx under other names.
+    const bool pdf = fichier.endsWith(".pdf", Qt::CaseInsensitive);
+    m_documents.push_back({quoi, copie, pdf ? QStringLiteral("pdf") : QStringLiteral("docx"), texte});
+}
+
+void Chain::etapeLibreOffice()
+{
+    QList<word::LibreOffice::Job> jobs;
+    for (const Document &d : m_documents)
+        jobs.append({d.copie, d.copie + ".lo.pdf", d.suffixe});
+    QString erreur;
+    QStringList echecs;
+    word::LibreOffice().exportPdfs(jobs, &erreur, &echecs);
+    QStringList ouverts;
+    for (const Document &d : m_documents) {
+        const QString pdf = d.copie + ".lo.pdf";
+        // A PDF with a page, and the document's own text in it (a file LibreOffice cannot read as
+        // what it is would come out as its bytes taken for text, or not at all).
+        QFile f(pdf);
+        const QByteArray octets = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const bool converti = !octets.isEmpty() && word::LibreOffice::countPdfPages(octets) > 0;
+        const bool texte = converti && texteDuPdf(pdf).simplified().contains(d.texte);
+        ouverts << d.quoi + (!converti ? QStringLiteral(": not converted")
+                             : texte    ? QStringLiteral(": converted")
+                                        : QStringLiteral(": converted without \"") + d.texte + '"');
+    }
+    m_ouverts = ouverts.join('|');
+    EXPECT_TRUE(echecs.isEmpty()) << erreur.toStdString();
+    verifier(11);
+}
+
+// The down payment's invoice, opened in the invoice window from M_FACGEN like any invoice: its
+// document made with the invoices' template, its PDF and its message.
+void Chain::etapeDocumentAcompte()
+{
+    auto *w = ouvrir<invoicing::FFACGEN>("M_FACGEN", "FFACGEN");
+    ASSERT_TRUE(w);
+    messages();
+    // The only invoice yet, on the record page.
+    if (w->SST_Onglet->currentIndex() != 1)
+        onglet(w->SST_Onglet, 1);
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), m_factAcompte);
+    documentEtMail(w->Cmd_Editer, w->Cmd_Mail, m_factAcompte, QStringLiteral("FACGEN"),
+                   {QStringLiteral("Visualiser le fichier PDF avant l'envoi ?")}, QStringLiteral("3 600,00"));
+    if (HasFatalFailure())
+        return;
+    const QString document = invoicing::Document_Facture(m_factAcompte);
+    garderDocument("the down payment's invoice", document, m_factAcompte);
+    garderDocument("its PDF", office::cheminPdf(document), m_factAcompte);
+    verifier(61);
+    fermerFenetres();
+}
+
+void Chain::documentEtMail(QPushButton *editer, QPushButton *mail, const QString &numero, const QString &modele,
+                           const QStringList &questions, const QString &dansLePdf)
+{
+    programmesDeCopie();
+    const QString montres = this->montres(), client = m_family->root() + "client/",
+                  brouillons = m_family->root() + "brouillons/";
     if (!modele.isEmpty())
         choisirModele(modele);
     presser(editer);
@@ -1135,6 +1259,8 @@ void Chain::etapeDepensesComparees()
         ASSERT_TRUE(QFile::exists(pdf));
         m_texteDepComp = texteDuPdf(pdf);
         verifier(101 + i);
+        garderDocument(i == 0 ? "the compared expenses of the documents' month" : "of the run's month", pdf,
+                       "Dépenses comparées");
     }
     fermerFenetres();
 }
@@ -1200,6 +1326,8 @@ void Chain::etapeAvoir()
     verifier(91);
     documentEtMail(w->Cmd_Editer, w->CMD_Mail, m_numAvoir, QString(), {}, QStringLiteral("Total TTC 156,00"));
     verifier(92);
+    garderDocument("the credit note's document", invoicing::Document_Facture(m_numAvoir), m_numAvoir);
+    garderDocument("its PDF", office::cheminPdf(invoicing::Document_Facture(m_numAvoir)), m_numAvoir);
     fermerFenetres();
 }
 
@@ -1240,6 +1368,8 @@ void Chain::etapeFacture()
     documentEtMail(w->Cmd_Editer, w->Cmd_Mail, m_numFact, QStringLiteral("FACGEN"),
                    {QStringLiteral("Visualiser le fichier PDF avant l'envoi ?")}, QStringLiteral("Reste dû 5 368,20"));
     verifier(83);
+    garderDocument("the invoice's document", invoicing::Document_Facture(m_numFact), m_numFact);
+    garderDocument("its PDF", office::cheminPdf(invoicing::Document_Facture(m_numFact)), m_numFact);
     fermerFenetres();
 }
 
@@ -1270,6 +1400,9 @@ void Chain::parcourir(db::Engine engine)
     etapeAcompte();
     if (HasFatalFailure())
         return;
+    etapeDocumentAcompte();
+    if (HasFatalFailure())
+        return;
     etapePrefacture();
     if (HasFatalFailure())
         return;
@@ -1280,6 +1413,9 @@ void Chain::parcourir(db::Engine engine)
     if (HasFatalFailure())
         return;
     etapeDepensesComparees();
+    if (HasFatalFailure())
+        return;
+    etapeLibreOffice();
 }
 
 TEST_F(Chain, SQLite)
