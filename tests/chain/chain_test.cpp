@@ -17,6 +17,7 @@
 #include "customers/fclivsk.h"
 #include "db/recordset.h"
 #include "forms/boundgrid.h"
+#include "forms/datacombo.h"
 #include "forms/datagrid.h"
 #include "jobs/devispanneau.h"
 #include "invoicing/faffacpt.h"
@@ -413,6 +414,8 @@ std::vector<Chain::Chiffre> Chain::table()
         {2, "jobs", "1", "one saved by FAFF", [this] { return lu(2, "SELECT COUNT(*) FROM TAFF"); }},
         {2, "the job's quote", "0100001_02", "company 01, folder 00001, version 02",
          [this] { return lu(2, "SELECT TAFF_NumDev FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
+        {2, "the job's site", "ATL", "\"Atelier principal\" chosen: the installation's stock has two sites",
+         [this] { return lu(2, "SELECT TAFF_Site FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff}); }},
         {2, "the job's customer and payment terms", "TRANSOUEST 30N", "the customer's own terms",
          [this] {
              return lu(2, "SELECT TAFF_CodCli || ' ' || TAFF_CondPaie FROM TAFF WHERE TAFF_Numaff = ?", {m_numAff});
@@ -797,6 +800,8 @@ void Chain::etapeAffaire()
     EXPECT_EQ(w->CTX_AFF_NUMDEV->text(), "0100001_02");
     taper(w->CTX_AFF_LieuN, "Lorient");
     taper(w->CTX_AFF_DatLivrSouh, chain::jourDuMois(28).toString("dd/MM/yyyy"));
+    // The stock has sites: the job is built at the main workshop.
+    choisir(w->DBC_SITE, "Atelier principal");
     presser(w->Cmd_Update);
     EXPECT_EQ(messages(), QStringList());
     m_numAff = w->CTX_AFF_Numaff->text();
@@ -1319,6 +1324,15 @@ void Chain::etapeAvoir()
     w->CTX_FAC_DatFact->setFocus();
     QApplication::processEvents();
     messages();
+    // The stock has sites: the credit note is the main workshop's, as its job.
+    int site = -1;
+    for (int i = 0; i < w->DBC_SITE->rowCount(); ++i)
+        if (w->DBC_SITE->columnText(i, 0) == "ATL")
+            site = i;
+    ASSERT_GE(site, 0);
+    w->DBC_SITE->setFocus();
+    w->DBC_SITE->setListIndex(site);
+    w->DBC_SITE->setEditText("ATL");
     presser(w->Cmd_Update);
     EXPECT_EQ(messages(), QStringList());
     m_numAvoir = w->CTX_FAC_NumFact->text();
