@@ -418,8 +418,9 @@ void Chain::devisExterne()
     m_family->exec(4,
                    "INSERT INTO TDOS (TDOS_NumDos, TDOS_Soc, TDOS_NumDoss, TDOS_Client, TDOS_RESUME, TDOS_TYPE, "
                    "TDOS_CAL, TDOS_IMMAT, TDOS_NATVEH, TDOS_CONTACT) VALUES (?, '01', ?, ?, ?, 'FAB', "
-                   "'JD', 'GH-456-JK', 'Porteur 19 t', 'M. Kerbrat')",
-                   {QString("01" + dossierDevis()), m_tour + 1, client(), "Caisse frigorifique sur porteur 19 t"});
+                   "'JD', ?, 'Porteur 19 t', 'M. Kerbrat')",
+                   {QString("01" + dossierDevis()), m_tour + 1, client(), "Caisse frigorifique sur porteur 19 t",
+                    QStringLiteral("GH-%1-JK").arg(456 + m_tour)});
     m_family->exec(4,
                    "INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_DATE, TDEV_MONTANT, TDEV_TEMPS) "
                    "VALUES ('01', ?, 2, ?, 19500, 28)",
@@ -513,7 +514,7 @@ void Chain::etapeNomenclature()
     const QStringList commandes = messages();
     ASSERT_EQ(commandes.size(), 2) << commandes.join('\n').toStdString();
     EXPECT_EQ(commandes.at(0), "Confirmer la génération des commandes fournisseur.");
-    EXPECT_EQ(commandes.at(1), "1 commande a été générée:\n " + m_numAff + "-0001 - FRIG\n");
+    EXPECT_EQ(commandes.at(1), "1 commande a été générée:\n " + numCmde() + " - FRIG\n");
     fermerFenetres();
     verifier(33);
     // Two of the three cold units delivered, on the 6th.
@@ -591,7 +592,8 @@ void Chain::etapeGamme()
 
 QString Chain::pdfDuRapport(const QString &nom)
 {
-    const QString pdf = m_family->root() + nom + ".pdf";
+    // A file of its own for each run: the dialog would ask before writing over an earlier one.
+    const QString pdf = m_family->root() + nom + (m_tour > 0 ? "-" + QString::number(m_tour) : QString()) + ".pdf";
     testsupport::whenModal<office::F_RPT>([pdf](office::F_RPT *rapport) {
         testsupport::whenModal<QFileDialog>([pdf](QFileDialog *d) {
             // The file chosen, then the dialog's Save button pressed.

@@ -358,6 +358,9 @@ protected:
     std::unique_ptr<core::MENUVSKR> m_band;
     QString m_numAff; // the job's number, as its save gave it
     QStringList m_ecran; // the figures a window showed, as its step reads them
-    // The job's first supplier order.
-    QString numCmde() const { return m_numAff + QStringLiteral("-0001"); }
+    // The job's supplier order: the job's number and the order counter, one order a run.
+    QString numCmde() const
+    {
+        return m_numAff + '-' + QString::number(m_tour + 1).rightJustified(4, QLatin1Char('0'));
+    }
 };

@@ -1,0 +1,92 @@
+// The office chain of a custom job, from the customer to the month's compared expenses, walked
+// 100 times in one family through the program's windows as the chain test walks it (tests/chain),
+// without its documents, their PDFs, LibreOffice or the mail: nothing in it should slow down with
+// the history the earlier walks leave (their customers, jobs, stock movements, orders, hours,
+// pre-invoices, invoices and credit notes). Each walk has its own customer, quote and job. The
+// counters give the first walk, the hundredth, and the medians of the first and last ten, in ms.
+// Offscreen (the chain test runs the same walk under Xvfb). Argument 0 runs on SQLite, 1 with
+// the module databases on the PostgreSQL test server (VOLSKAR_TEST_PG; skipped without it).
+//
+//   [VOLSKAR_CHAIN_TOURS=n] chain_benchmark [--benchmark_filter=...]
+#include "chainwalk.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// VOLSKAR_CHAIN_TOURS walks fewer (or more) for a quick look.
+const int kTours = qEnvironmentVariableIsSet("VOLSKAR_CHAIN_TOURS") ? std::max(10, qEnvironmentVariableIntValue("VOLSKAR_CHAIN_TOURS")) : 100;
+
+// The chain's walk driven by the benchmark rather than by a test.
+class Marche : public Chain
+{
+public:
+    void TestBody() override {}
+    bool demarrerSans(db::Engine engine)
+    {
+        m_controles = false;
+        m_avecDocuments = false;
+        m_tours = kTours;
+        demarrer(engine);
+        return !HasFailure();
+    }
+    // One walk, its own customer, quote and job; false when a step failed.
+    bool tour(int n)
+    {
+        m_tour = n;
+        etapes();
+        fermerFenetres();
+        return !HasFailure();
+    }
+    void finir() { TearDown(); }
+};
+
+double mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Walks(benchmark::State &state)
+{
+    const auto engine = state.range(0) == 0 ? db::Engine::SQLite : db::Engine::PostgreSQL;
+    if (engine == db::Engine::PostgreSQL && testsupport::pgFolder().isEmpty()) {
+        state.SkipWithError("VOLSKAR_TEST_PG is not set");
+        return;
+    }
+    for (auto _ : state) {
+        Marche marche;
+        if (!marche.demarrerSans(engine)) {
+            state.SkipWithError("the run did not start");
+            marche.finir();
+            return;
+        }
+        std::vector<double> ms;
+        double total = 0;
+        for (int n = 0; n < kTours; ++n) {
+            QElapsedTimer t;
+            t.start();
+            const bool ok = marche.tour(n);
+            ms.push_back(t.nsecsElapsed() / 1e6);
+            total += ms.back();
+            if (!ok) {
+                state.SkipWithError(("walk " + std::to_string(n + 1) + " failed").c_str());
+                marche.finir();
+                return;
+            }
+        }
+        marche.finir();
+        state.SetIterationTime(total / 1000);
+        state.counters["first"] = ms.front();
+        state.counters["hundredth"] = ms.back();
+        state.counters["first10"] = mediane({ms.begin(), ms.begin() + 10});
+        state.counters["last10"] = mediane({ms.end() - 10, ms.end()});
+        state.counters["ratio"] = ms.back() / ms.front();
+        state.counters["ratio10"] = mediane({ms.end() - 10, ms.end()}) / mediane({ms.begin(), ms.begin() + 10});
+    }
+}
+BENCHMARK(Walks)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
