@@ -161,12 +161,15 @@ ChainFamily::ChainFamily(db::Engine engine)
         routing->execute("DELETE FROM TPATH WHERE TPATH_Code = 7");
         QFile::remove(data() + "ENCAISSE.db");
         if (isPg()) {
-            // Every module database on the server, the work database still a local file.
+            // Every module database on the server, the work database still a local file; the
+            // local copies go, so that nothing reads them instead.
+            appli.reset();
             for (const Module &m : kModules) {
                 const QString schema = versLeServeur(data(), m);
                 m_schemas.insert(m.code, schema);
                 routing->execute("UPDATE TPATH SET TPATH_NOMMDB = ?, TPATH_path = ? WHERE TPATH_Code = ?",
                                  {schema, testsupport::pgFolder(), m.code});
+                QFile::remove(data() + QString::fromLatin1(m.file));
             }
         }
     } catch (const db::DbError &e) {
