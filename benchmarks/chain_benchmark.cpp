@@ -10,7 +10,9 @@
 //   [VOLSKAR_CHAIN_TOURS=n] chain_benchmark [--benchmark_filter=...]
 #include "chainwalk.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <cstdio>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,7 @@ public:
         return !HasFailure();
     }
     void finir() { TearDown(); }
+    using Chain::m_apresEtape;
 };
 
 double mediane(std::vector<double> v)
@@ -65,11 +68,25 @@ void Walks(benchmark::State &state)
         }
         std::vector<double> ms;
         double total = 0;
+        // Each step's time in each walk, by its name, in the order of the steps.
+        std::vector<std::pair<std::string, std::vector<double>>> etapes;
+        QElapsedTimer t, etape;
+        double widgets1 = 0, widgetsN = 0;
+        marche.m_apresEtape = [&](const char *nom) {
+            auto it = std::find_if(etapes.begin(), etapes.end(), [nom](const auto &e) { return e.first == nom; });
+            if (it == etapes.end())
+                it = etapes.insert(etapes.end(), {nom, {}});
+            it->second.push_back(etape.nsecsElapsed() / 1e6);
+            etape.start();
+        };
         for (int n = 0; n < kTours; ++n) {
-            QElapsedTimer t;
             t.start();
+            etape.start();
             const bool ok = marche.tour(n);
             ms.push_back(t.nsecsElapsed() / 1e6);
+            // The widgets alive once the walk's windows are closed: the first walk's and the last's.
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            (n == 0 ? widgets1 : widgetsN) = double(QApplication::allWidgets().size());
             total += ms.back();
             if (!ok) {
                 state.SkipWithError(("walk " + std::to_string(n + 1) + " failed").c_str());
@@ -85,6 +102,14 @@ void Walks(benchmark::State &state)
         state.counters["last10"] = mediane({ms.end() - 10, ms.end()});
         state.counters["ratio"] = ms.back() / ms.front();
         state.counters["ratio10"] = mediane({ms.end() - 10, ms.end()}) / mediane({ms.begin(), ms.begin() + 10});
+        // Each step: the medians of its first and last ten walks, in ms.
+        for (const auto &[nom, v] : etapes)
+            if (v.size() >= 20)
+                std::fprintf(stderr, "%-24s first10 %8.1f  last10 %8.1f  x%.2f\n", nom.c_str(),
+                             mediane({v.begin(), v.begin() + 10}), mediane({v.end() - 10, v.end()}),
+                             mediane({v.end() - 10, v.end()}) / mediane({v.begin(), v.begin() + 10}));
+        state.counters["widgets1"] = widgets1;
+        state.counters["widgetsN"] = widgetsN;
     }
 }
 BENCHMARK(Walks)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

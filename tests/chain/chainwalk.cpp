@@ -1073,39 +1073,29 @@ QString Chain::client() const
 
 void Chain::etapes()
 {
-    etapeClient();
-    if (HasFatalFailure())
-        return;
-    etapeAffaire();
-    if (HasFatalFailure())
-        return;
-    etapeNomenclature();
-    if (HasFatalFailure())
-        return;
-    etapeGamme();
-    if (HasFatalFailure())
-        return;
-    etapeDepenses();
-    if (HasFatalFailure())
-        return;
-    etapeAcompte();
-    if (HasFatalFailure())
-        return;
-    if (m_avecDocuments) {
-        etapeDocumentAcompte();
+    using Etape = void (Chain::*)();
+    const std::pair<const char *, Etape> etapes[] = {
+        {"customer", &Chain::etapeClient},
+        {"job", &Chain::etapeAffaire},
+        {"bill of materials", &Chain::etapeNomenclature},
+        {"routing", &Chain::etapeGamme},
+        {"expenses", &Chain::etapeDepenses},
+        {"down payment", &Chain::etapeAcompte},
+        {"down payment's document", &Chain::etapeDocumentAcompte},
+        {"pre-invoice", &Chain::etapePrefacture},
+        {"invoice", &Chain::etapeFacture},
+        {"credit note", &Chain::etapeAvoir},
+        {"compared expenses", &Chain::etapeDepensesComparees},
+    };
+    for (const auto &[nom, etape] : etapes) {
+        if (etape == &Chain::etapeDocumentAcompte && !m_avecDocuments)
+            continue;
+        (this->*etape)();
+        if (m_apresEtape)
+            m_apresEtape(nom);
         if (HasFatalFailure())
             return;
     }
-    etapePrefacture();
-    if (HasFatalFailure())
-        return;
-    etapeFacture();
-    if (HasFatalFailure())
-        return;
-    etapeAvoir();
-    if (HasFatalFailure())
-        return;
-    etapeDepensesComparees();
 }
 
 void Chain::parcourir(db::Engine engine)

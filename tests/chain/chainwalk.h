@@ -111,6 +111,8 @@ protected:
     int m_tour = 0;
     int m_tours = 1;
     QString client() const;
+    // Called after each step with its name (the benchmark's clock).
+    std::function<void(const char *)> m_apresEtape;
     // The quote's folder number on five digits, one per run.
     QString dossierDevis() const { return QString::number(m_tour + 1).rightJustified(5, QLatin1Char('0')); }
 
