@@ -1,9 +1,12 @@
 // The office chain of a custom job, from the customer to the month's compared expenses, walked
 // 100 times in one family through the program's windows as the chain test walks it (tests/chain),
-// without its documents, their PDFs, LibreOffice or the mail: nothing in it should slow down with
+// without LibreOffice, the mail and the documents they make (the down payment's, the invoice's and
+// the credit note's), without the figures' checks and pdftotext; the reports printed to PDF and
+// the pre-invoice's preview stay, as the windows make them. Nothing in it should slow down with
 // the history the earlier walks leave (their customers, jobs, stock movements, orders, hours,
 // pre-invoices, invoices and credit notes). Each walk has its own customer, quote and job. The
-// counters give the first walk, the hundredth, and the medians of the first and last ten, in ms.
+// counters give the first walk, the hundredth, and the medians of the first and last ten, in ms,
+// and the widgets alive after the first walk and the last; each step's medians go to stderr.
 // Offscreen (the chain test runs the same walk under Xvfb). Argument 0 runs on SQLite, 1 with
 // the module databases on the PostgreSQL test server (VOLSKAR_TEST_PG; skipped without it).
 //
