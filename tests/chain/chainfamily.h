@@ -1,16 +1,20 @@
 #pragma once
 
-// A family folder made as the program's installation makes one (the routing database, every
-// module database from the catalogue, the project's templates and layouts, the parameters, code
-// tables, VAT codes, workshop sections, the calendar and one administrator profile) but with
-// none of the demo's customers, jobs or documents, and without the receipts program's database: the
-// office enters its payments and down payments in the invoice window. On the server every module database is a
-// fresh schema of the test database; the work database stays a local file.
+// A family folder made as the program's installation makes one (demo::creerFamilleBase: the
+// routing database, every module database from the catalogue, the project's templates and
+// layouts, the parameters, code tables, VAT codes, the calendar and one administrator profile,
+// none of the demo's customers, jobs or documents), with what the office and its purchasing
+// module set after it: the payment terms and invoicing fee it bills with, its first job number of
+// the year, its workshop's sections and week, a standard routing, the purchasing parameters and
+// the supplier of the cold units; without the receipts program, so that the office enters its
+// payments and down payments in the invoice window. On the server every module database is moved to a fresh schema
+// of the test database; the work database stays a local file.
 
 #include "db/database.h"
 #include "testsupport.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,7 +24,7 @@ namespace chain {
 
 // The administrator the family's login accepts.
 inline const QString kProfil = QStringLiteral("ADMIN");
-inline const QString kMotDePasse = QStringLiteral("VSKR");
+inline const QString kMotDePasse = QStringLiteral("DEMO");
 
 class ChainFamily
 {
@@ -45,7 +49,7 @@ private:
     db::Engine m_engine;
     testsupport::TempDir m_tmp;
     QString m_root;
-    QStringList m_schemas; // by module, on the server
+    QMap<int, QString> m_schemas; // by module code, on the server
     bool m_made = false;
 };
 
