@@ -21,6 +21,7 @@
 #include "reference/montantligne.h"
 #include "core/valeurs.h"
 #include "standard_jobs/faffstdentete.h"
+#include "standard_jobs/faffstdgrille.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
@@ -109,6 +110,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     layout->addWidget(Frm_Boutons_Barre);
     construirePanneaux();
     Entete = new EnteteFAFFSTD(this);
+    Lignes = new LignesFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -144,6 +146,8 @@ FAFFSTD::~FAFFSTD()
     m_unloaded = true;
     // The header watches the window's fields: it goes first, so that the focus moves of the
     // fields' own destruction reach no handler of a window already partly destroyed.
+    delete Lignes;
+    Lignes = nullptr;
     delete Entete;
     Entete = nullptr;
 }
@@ -415,7 +419,7 @@ void FAFFSTD::construireBoutons()
     ui::Replier_Barre(bas);
     // The buttons of the job's other tools come with the code that runs them.
     for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, Cmd_Docu, Cmd_Images,
-                           CMD_CLIENT, CMD_ACCR, CMD_PVU, CMD_Zoom})
+                           CMD_CLIENT, CMD_ACCR})
         b->setEnabled(false);
 }
 
@@ -565,6 +569,7 @@ void FAFFSTD::Form_Load()
         reference::init_combo(BXC_CondPaie, c.Tab_TCDP_libelle);
         reference::init_combo(BXC_Cal, c.Tab_TCAL_NOM);
         Entete->Form_Load();
+        Lignes->Form_Load();
 
         ui::Sep_Decimal_Grilles(this);
         for (int col : {Col_Qte, Col_QteRes, Col_QteLivr})
@@ -986,6 +991,8 @@ void FAFFSTD::refresh_detail()
         }
         DBG_DetailAff->setRedraw(peint);
     }
+    if (Lignes)
+        Lignes->remplir_lignes();
     DBG_DetailAff->setChangeMade(false);
     calcul_total();
     RECH_CLI(0);
@@ -1021,9 +1028,10 @@ void FAFFSTD::afficher_prix_base()
         }
 }
 
-void FAFFSTD::OPT_Recalcul_Click(int)
+void FAFFSTD::OPT_Recalcul_Click(int index)
 {
-    afficher_prix_base();
+    if (Lignes)
+        Lignes->OPT_Recalcul_Click(index);
 }
 
 // --- Buttons

@@ -33,6 +33,7 @@ namespace standard_jobs {
 
 class EnteteFAFFSTD;
 class EtatReservation;
+class LignesFAFFSTD;
 
 class FAFFSTD : public forms::Form
 {
@@ -122,6 +123,8 @@ public:
     std::unique_ptr<EtatReservation> Etat_Reservation;
     // The header's customer, contacts, codes, dates and buttons.
     EnteteFAFFSTD *Entete = nullptr;
+    // The line grid's entry, its panels and its buttons.
+    LignesFAFFSTD *Lignes = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;
