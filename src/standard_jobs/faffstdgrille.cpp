@@ -162,6 +162,9 @@ LignesFAFFSTD::LignesFAFFSTD(FAFFSTD *form)
     connect(CMD_RecalculAppliquer, &QPushButton::clicked, this, &LignesFAFFSTD::CMD_RecalculAppliquer_Click);
     connect(CMD_RecalculFermer, &QPushButton::clicked, this, &LignesFAFFSTD::CMD_RecalculFermer_Click);
     f->CTX_RecalculCoeff->installEventFilter(this);
+    // Enter in the coefficient goes to "Appliquer" only for a coefficient other than 0.
+    forms::setEnterMovesFocus(f->CTX_RecalculCoeff, false);
+    QWidget::setTabOrder(f->CTX_RecalculCoeff, CMD_RecalculAppliquer);
 
     // The grid's events.
     connect(g, &forms::SpreadGrid::change, this,
@@ -349,6 +352,9 @@ void LignesFAFFSTD::DBG_DetailAff_Change(int row, int col)
             if (reference::Cherche_Article(code)) {
                 init_arti(row);
                 QCoreApplication::processEvents();
+                // Whatever the pending events moved, the quantity is typed next.
+                if (row <= g->maxRows())
+                    g->setActiveCell(row, f->Col_Qte);
             } else if (c.Appel_CodArt.isEmpty()) {
                 forms::beep();
                 if (f->DBD_ARTI->database() && !f->DBD_ARTI->recordset())
