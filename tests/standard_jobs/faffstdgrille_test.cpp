@@ -28,6 +28,8 @@
 #include "ui/listops.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -562,6 +564,57 @@ TEST_P(Lignes, AReadOnlyProfileChangesNoLine)
     EXPECT_EQ(g->maxRows(), 3);
     EXPECT_FALSE(g->changeMade());
     EXPECT_FALSE(g->rowHidden(3));
+}
+
+// The delivery notes of a line: F7 on a line never delivered shows nothing; the hinges delivered
+// on two notes show both with their dates and quantities, by F7 and by a right click; Escape
+// gives the grid back, which sends the panel behind.
+TEST_P(Lignes, TheDeliveryNotesOfALine)
+{
+    const QVariantList notes[] = {{"BL2400101", QDate(2024, 5, 2)}, {"BL2400102", QDate(2024, 5, 20)}};
+    for (const QVariantList &b : notes)
+        fam->run(2, "INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff) VALUES (?, ?, '5002')", b);
+    const QVariantList lignes[] = {{"BL2400101", 103, "CHARN-INOX", 6.0},
+                                   {"BL2400102", 103, "CHARN-INOX", 4.5},
+                                   // Another line of the same article and a line of another job.
+                                   {"BL2400102", 101, "CAIS-ALU", 1.0},
+                                   {"BL2400102", 999, "CHARN-INOX", 2.0}};
+    for (const QVariantList &d : lignes)
+        fam->run(2,
+                 "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+                 "TBLI_DETAIL_Qte) VALUES (?, ?, ?, ?)",
+                 d);
+    open();
+    fiche("5002");
+    g->setFocus();
+    g->setActiveCell(2, w->Col_LibArt);
+    cle(Qt::Key_F7);
+    EXPECT_FALSE(w->FRM_LSTBL->isVisible());
+
+    g->setActiveCell(3, w->Col_LibArt);
+    cle(Qt::Key_F7);
+    ASSERT_TRUE(w->FRM_LSTBL->isVisible());
+    ASSERT_EQ(l->DBG_LstBL->maxRows(), 2);
+    QStringList vues;
+    for (int row = 1; row <= 2; ++row)
+        vues << l->DBG_LstBL->cellText(row, 1) + " " + l->DBG_LstBL->cellText(row, 2) + " " +
+                    QString::number(l->DBG_LstBL->cellValue(row, 3).toDouble());
+    vues.sort();
+    EXPECT_EQ(vues, (QStringList{"BL2400101 02/05/2024 6", "BL2400102 20/05/2024 4.5"}));
+    EXPECT_EQ(w->FRM_LSTBL->findChild<QLabel *>("CTL_LSTBL")->text(), "Bons de livraison:CHARN-INOX");
+    EXPECT_EQ(QApplication::focusWidget(), l->DBG_LstBL->view());
+    QTest::keyClick(l->DBG_LstBL->view(), Qt::Key_Escape);
+    EXPECT_TRUE(g->view()->hasFocus());
+    EXPECT_FALSE(w->FRM_LSTBL->isVisible());
+
+    const QRect cellule = g->view()->visualRect(g->view()->model()->index(2, w->Col_LibArt - 1));
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellule.center());
+    QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, cellule.center(),
+                                g->view()->viewport()->mapToGlobal(cellule.center()));
+    QApplication::sendEvent(g->view()->viewport(), &clicDroit);
+    EXPECT_TRUE(w->FRM_LSTBL->isVisible());
+    QTest::mouseClick(l->Cmd_Fermer_BL, Qt::LeftButton);
+    EXPECT_FALSE(w->FRM_LSTBL->isVisible());
 }
 
 // The zoom shows the detail text in its large box and carries the changes back.
