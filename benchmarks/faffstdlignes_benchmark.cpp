@@ -1,6 +1,6 @@
-// The lines of a 1,000-line standard job shown with their data fill (the locks of each line by
-// its article, the manufacturing orders of the planning module) within about twice the time of
-// reading those lines alone.
+// The data fill of a 1,000-line standard job (the locks of each line by its article and the
+// manufacturing orders of the planning module) within about twice the time of reading those
+// lines alone; the whole showing of the job beside them.
 //
 //   faffstdlignes_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -10,6 +10,7 @@
 #include "forms/spreadgrid.h"
 #include "schema/catalogue.h"
 #include "standard_jobs/faffstd.h"
+#include "standard_jobs/faffstdgrille.h"
 
 #include <QApplication>
 #include <QDate>
@@ -113,5 +114,18 @@ void LinesShownWithTheirLocks(benchmark::State &state)
     state.counters["lines"] = window.DBG_DetailAff->maxRows();
 }
 BENCHMARK(LinesShownWithTheirLocks)->Unit(benchmark::kMillisecond);
+
+// The data fill alone, on the lines the grid holds.
+void DataFill(benchmark::State &state)
+{
+    databases();
+    standard_jobs::FAFFSTD window;
+    window.Form_Load();
+    window.DBD_AFS->moveFirst();
+    window.refresh_detail();
+    for (auto _ : state)
+        window.Lignes->remplir_lignes();
+}
+BENCHMARK(DataFill)->Unit(benchmark::kMillisecond);
 
 } // namespace

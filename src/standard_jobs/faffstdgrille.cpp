@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -245,44 +246,47 @@ void LignesFAFFSTD::remplir_lignes()
         const bool planning = !c.Rep_Planning.isEmpty() && c.Db_Planning;
         const QString numAff = f->CTX_AFF_Numaff->text();
         Ordres_Job.clear();
-        bool ordresLus = false;
-        // Each article of the job sought once.
-        struct Article {
-            bool connu = false;
-            QString type, sousType;
-        };
-        QHash<QString, Article> articles;
-        const bool ouvrable = ecriture();
-        for (int row = 1; row <= g->maxRows(); ++row) {
-            g->setCellValue(row, f->Col_Punit2, g->cellValue(row, f->Col_Punit));
-            g->setCellLocked(row, f->Col_CodArt, true);
-            const QString code = g->cellText(row, f->Col_CodArt);
-            Article a;
-            if (planning && c.Rs_TARTI && !code.isEmpty()) {
-                auto it = articles.find(code);
-                if (it == articles.end()) {
-                    if (c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
-                        a.connu = true;
-                        a.type = c.Rs_TARTI->text(QStringLiteral("TARTI_TYPE"));
-                        a.sousType = c.Rs_TARTI->text(QStringLiteral("TARTI_SOUS_TYPE"));
-                    }
-                    it = articles.insert(code, a);
-                }
-                a = *it;
+        const int lignes = g->maxRows();
+        if (lignes == 0)
+            return;
+        // The articles of the job read at once from the stock module, by their code.
+        QHash<QString, Article_Ligne> articles;
+        if (planning && c.Db_Stock) {
+            QStringList codes;
+            for (int row = 1; row <= lignes; ++row) {
+                const QString code = g->cellText(row, f->Col_CodArt);
+                if (!code.isEmpty())
+                    codes.append(code);
             }
-            bool ordre = false;
-            if (a.connu && Article_Fabrique(a.type, a.sousType)) {
-                if (!ordresLus) {
-                    Ordres_Job = Ordres_Fabrication(*c.Db_Planning, numAff);
-                    ordresLus = true;
-                }
-                ordre = Ordres_Job.contains(Cle_Ordre(code, g->cellValue(row, f->Col_NumLig).toLongLong()));
-            }
-            const VerrousLigne v = Verrous_Ligne_Chargee(planning, a.connu, a.type, a.sousType,
-                                                         g->cellValue(row, f->Col_Lance).toBool(), ordre);
-            g->setCellLocked(row, f->Col_Lance, v.lance || !ouvrable);
-            g->setCellLocked(row, f->Col_FlgAtt, v.enAttente || !ouvrable);
+            codes.removeDuplicates();
+            articles = Articles_Lignes(*c.Db_Stock, codes);
         }
+        bool fabrique = false;
+        for (const Article_Ligne &a : std::as_const(articles))
+            fabrique = fabrique || Article_Fabrique(a.type, a.sousType);
+        if (fabrique)
+            Ordres_Job = Ordres_Fabrication(*c.Db_Planning, numAff);
+        const bool ouvrable = ecriture();
+        QAbstractItemModel *modele = g->view()->model();
+        {
+            // The view is told once of the whole change, not once per cell.
+            const QSignalBlocker silence(modele);
+            for (int row = 1; row <= lignes; ++row) {
+                g->setCellValue(row, f->Col_Punit2, g->cellValue(row, f->Col_Punit));
+                g->setCellLocked(row, f->Col_CodArt, true);
+                const QString code = g->cellText(row, f->Col_CodArt);
+                const auto it = articles.constFind(code.toUpper());
+                const bool connu = it != articles.constEnd();
+                const QString type = connu ? it->type : QString(), sousType = connu ? it->sousType : QString();
+                const bool ordre = connu && Article_Fabrique(type, sousType) &&
+                                   Ordres_Job.contains(Cle_Ordre(code, g->cellValue(row, f->Col_NumLig).toLongLong()));
+                const VerrousLigne v = Verrous_Ligne_Chargee(planning, connu, type, sousType,
+                                                             g->cellValue(row, f->Col_Lance).toBool(), ordre);
+                g->setCellLocked(row, f->Col_Lance, v.lance || !ouvrable);
+                g->setCellLocked(row, f->Col_FlgAtt, v.enAttente || !ouvrable);
+            }
+        }
+        Q_EMIT modele->dataChanged(modele->index(0, 0), modele->index(lignes - 1, g->maxCols() - 1));
     } catch (const std::exception &) {
         piege("dbg_detailaff_datafill");
     }

@@ -78,6 +78,27 @@ VerrousLigne Verrous_Ligne_Chargee(bool planning, bool connu, const QString &typ
     return v;
 }
 
+QHash<QString, Article_Ligne> Articles_Lignes(db::Database &stock, const QStringList &codes)
+{
+    QHash<QString, Article_Ligne> articles;
+    constexpr int kParLot = 500;
+    for (int debut = 0; debut < codes.size(); debut += kParLot) {
+        const QStringList lot = codes.mid(debut, kParLot);
+        QVariantList valeurs;
+        for (const QString &code : lot)
+            valeurs.append(code);
+        const QString marques = QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        const db::ResultRows rows = stock.readRows(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_CODART IN (") +
+                marques + QLatin1Char(')'),
+            valeurs);
+        for (int i = 0; i < rows.size(); ++i)
+            articles.insert(rows.value(i, 0).toString().toUpper(),
+                            {rows.value(i, 1).toString(), rows.value(i, 2).toString()});
+    }
+    return articles;
+}
+
 QString Cle_Ordre(const QString &codart, qint64 numLig)
 {
     return codart.toUpper() + QLatin1Char('\n') + QString::number(numLig);

@@ -4,9 +4,11 @@
 // floor price, the discount of a new line, the locks of a loaded line by its article and its
 // manufacturing order, the recalculated unit price and the texts of the message line.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -47,6 +49,14 @@ struct VerrousLigne {
 // `ordre`: a manufacturing order exists for the line.
 VerrousLigne Verrous_Ligne_Chargee(bool planning, bool connu, const QString &type, const QString &sousType,
                                    bool lance, bool ordre);
+
+// The kind of an article of the stock module, as the locks of a line read it.
+struct Article_Ligne {
+    QString type, sousType;
+};
+// The articles of `codes` in TARTI, keyed by their code in capitals (codes compare without
+// regard to case); an article not there is absent. One query per 500 codes, the codes bound.
+QHash<QString, Article_Ligne> Articles_Lignes(db::Database &stock, const QStringList &codes);
 
 // The manufacturing orders of a job's lines in TOFA of the planning database: the keys
 // Cle_Ordre(article, line) of the rows whose imputation's first five characters are the job's
