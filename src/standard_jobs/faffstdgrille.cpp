@@ -313,7 +313,6 @@ void LignesFAFFSTD::init_arti(int row)
     if (achete)
         g->setCellValue(row, f->Col_Lance, true);
     g->setCellLocked(row, f->Col_FlgAtt, achete);
-    const QString code = a.text(QStringLiteral("TARTI_CODART"));
     const double quantite = a.value(QStringLiteral("TARTI_QTEDISP")).toDouble();
     // The question about a 0 % rate may move Rs_TARTI: what the row needs of it is read first.
     g->setCellValue(row, f->Col_PcRemise,
@@ -332,7 +331,6 @@ void LignesFAFFSTD::init_arti(int row)
     Texte_Entree = g->cellText(row, f->Col_Qte);
     f->CTX_QTEDISP->setText(Texte_Disponible(quantite));
     f->CTX_QTEDISP->show();
-    Q_UNUSED(code);
     Code_Saisi = false;
 }
 
@@ -540,8 +538,11 @@ void LignesFAFFSTD::supprimerBloc()
 
 void LignesFAFFSTD::DBG_DetailAff_GotFocus()
 {
-    FRM1_ListeArti->lower();
+    // Behind the record, the panels are hidden too: an article list left open would keep an
+    // empty last row from going.
+    cacherListeArti();
     f->FRM_LSTBL->lower();
+    f->FRM_LSTBL->hide();
     if (!ecriture())
         return;
     const int fin = derniereLigne();

@@ -617,6 +617,43 @@ TEST_P(Lignes, TheDeliveryNotesOfALine)
     EXPECT_FALSE(w->FRM_LSTBL->isVisible());
 }
 
+// Rows appended: Enter on the order date of the last line holding an article, Ctrl+V with the new
+// row selected, a change in column 1; the first entry in an empty grid without a wished date
+// says so, gives the date field the focus and appends the row all the same.
+TEST_P(Lignes, RowsAreAppendedByTheGridsKeys)
+{
+    open();
+    fiche("5002");
+    g->setFocus();
+    g->setActiveCell(3, w->Col_DatCmde);
+    cle(Qt::Key_Return);
+    EXPECT_EQ(g->maxRows(), 4);
+    g->setActiveCell(4, w->Col_DatCmde);
+    cle(Qt::Key_Return);
+    EXPECT_EQ(g->maxRows(), 4);
+    g->setActiveCell(4, w->Col_LibArt);
+    cle(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->maxRows(), 5);
+    EXPECT_TRUE(g->isBlockSelected());
+    EXPECT_EQ(g->block().top(), 5);
+    ASSERT_TRUE(g->typeCellText(5, w->Col_NumAff, "5002"));
+    EXPECT_EQ(g->maxRows(), 6);
+    EXPECT_EQ(messages(), QStringList());
+
+    QTest::mouseClick(w->Cmd_Annul, Qt::LeftButton);
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    ASSERT_TRUE(w->En_Creation);
+    ASSERT_EQ(g->maxRows(), 0);
+    w->CTX_AFF_LibOpe->setFocus();
+    messages();
+    g->setFocus();
+    EXPECT_EQ(messages(), QStringList{"Vous devez d'abord saisir la date de livraison souhaitée"});
+    EXPECT_EQ(QApplication::focusWidget(), w->CTX_AFF_DatLivrSouh);
+    EXPECT_EQ(g->maxRows(), 1);
+    EXPECT_EQ(g->activeRow(), 1);
+    EXPECT_EQ(g->activeCol(), w->Col_CodArt);
+}
+
 // The zoom shows the detail text in its large box and carries the changes back.
 TEST_P(Lignes, TheZoomCarriesTheDetailText)
 {
