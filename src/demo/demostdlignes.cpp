@@ -37,9 +37,10 @@ void demoLignesStandard(schema::Base base, db::Database &d)
                                  "TAFS_DatCrea, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_CondPaie) "
                                  "VALUES ('5002', 'ULTRAFROID', 'Frigo Service A', ?, ?, 'BC-2024-117', ?, ?, "
                                  "'30F')"),
-                  {QStringLiteral("Châssis et rampes de la flotte"), QDate(2024, 4, 8), QDate(2024, 4, 5),
+                  {QStringLiteral("Châssis et rampes de la flotte"), QDate(2024, 2, 20), QDate(2024, 2, 16),
                    QDate(2024, 6, 28)});
-        // The manufactured chassis is under a manufacturing order, the ramp not yet.
+        // Created before job 5001, which stays the newest of the list. The manufactured box is under
+        // a manufacturing order, the flatbed not yet.
         const QVariantList lignes[] = {
             {101, QStringLiteral("CAIS-ALU"), QStringLiteral("Caisse aluminium 6 m"), 1.0, 0.0, 1190.0, 2.5, true},
             {102, QStringLiteral("PLATEAU-6M"), QStringLiteral("Plateau ridelles 6 m"), 2.0, 0.0, 2400.0, 2.5, true},
@@ -55,7 +56,7 @@ void demoLignesStandard(schema::Base base, db::Database &d)
                           "TAFS_DETAIL_LANCE, TAFS_DETAIL_FLGATT) "
                           "VALUES (?, '5002', ?, ?, '00', '00', ?, ?, 0, 'U', ?, ?, ?, 'BC-2024-117', ?, ?, ?)"),
                       {l.at(0), l.at(1), l.at(2), l.at(3), l.at(4), l.at(5), l.at(6), QDate(2024, 6, 28),
-                       QDate(2024, 4, 5), l.at(7), false});
+                       QDate(2024, 2, 16), l.at(7), false});
     }
     if (base == schema::Base::Planning)
         d.execute(QStringLiteral("INSERT INTO TOFA (TOFA_Codart, TOFA_Imput, TOFA_AffNumLig) VALUES (?, ?, ?)"),

@@ -302,6 +302,7 @@ TEST(FAFFSTD, TheFirstOpeningOnAnEmptyFileStartsACreation)
 TEST(FAFFSTD, TheRecordCommandsGuardThePendingEntry)
 {
     Fenetre f(deuxAffaires);
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFS");
     f.open();
     FAFFSTD &w = *f.w;
     f.fiche("S0001");
@@ -350,14 +351,14 @@ TEST(FAFFSTD, TheRecordCommandsGuardThePendingEntry)
     EXPECT_FALSE(w.enAjout());
     EXPECT_EQ(w.windowTitle(), w.Titre_Fenetre);
     EXPECT_FALSE(w.CTX_AFF_Numaff->text().isEmpty());
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), 3);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), jobs);
 
     // Refresh keeps the job shown, a job added meanwhile by another workstation listed.
     f.fiche("S0001");
     f.appli().execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_DatCrea) VALUES ('S0003', ?)", {QDate(2025, 4, 1)});
     w.CMD_REFRESH->click();
     EXPECT_EQ(w.CTX_AFF_Numaff->text(), "S0001");
-    EXPECT_EQ(w.DBG_Liste->maxRows(), 4);
+    EXPECT_EQ(w.DBG_Liste->maxRows(), jobs + 1);
     EXPECT_EQ(w.DBG_DetailAff->maxRows(), 1);
     EXPECT_TRUE(w.CMD_REFRESH->isEnabled());
 
@@ -546,6 +547,7 @@ TEST(FAFFSTD, TheMenuItemOpensTheWindowWithItsButtonLit)
 TEST(FAFFSTD, TheQuickSaveKeyOfTheWordProcessorSendsNothing)
 {
     Fenetre f(deuxAffaires);
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFS");
     ctx().ParamG_Word_Rapide = true;
     f.open();
     FAFFSTD &w = *f.w;
@@ -555,7 +557,7 @@ TEST(FAFFSTD, TheQuickSaveKeyOfTheWordProcessorSendsNothing)
     office::Touche_Word_Rapide();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.En_Creation);
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), 3);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), jobs);
     EXPECT_EQ(f.messages(), QStringList());
 }
 

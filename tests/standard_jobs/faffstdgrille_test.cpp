@@ -152,7 +152,7 @@ TEST_P(Lignes, TheCodeTypedFillsTheLineOrOpensTheList)
         EXPECT_EQ(g->cellText(row, w->Col_VarNom), "00");
         EXPECT_EQ(g->cellText(row, w->Col_DatLivr), "28/06/2024");
         EXPECT_EQ(g->cellText(row, w->Col_NumCmde), "BC-2024-117");
-        EXPECT_EQ(g->cellText(row, w->Col_DatCmde), "05/04/2024");
+        EXPECT_EQ(g->cellText(row, w->Col_DatCmde), "16/02/2024");
         EXPECT_FALSE(g->cellValue(row, w->Col_FlgAtt).toBool());
         EXPECT_DOUBLE_EQ(n(row, w->Col_PcRemise), c.remise);
         EXPECT_EQ(w->CTX_QTEDISP->text(),
