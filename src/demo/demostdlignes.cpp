@@ -26,13 +26,6 @@ void demoLignesStandard(schema::Base base, db::Database &d)
             d.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
                                      "VALUES (?, ?, ?, ?)"),
                       b);
-        // Class C: a discount for the garages, none for the carriers (the entry asks before 0 %).
-        const QVariantList taux[] = {{QStringLiteral("GAR"), QStringLiteral("C"), 3.0, 4.0},
-                                     {QStringLiteral("TRA"), QStringLiteral("C"), 0.0, 0.0}};
-        for (const QVariantList &t : taux)
-            d.execute(QStringLiteral("INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      t);
         d.execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, "
                                  "TAFS_DatCrea, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_CondPaie) "
                                  "VALUES ('5002', 'ULTRAFROID', 'Frigo Service A', ?, ?, 'BC-2024-117', ?, ?, "

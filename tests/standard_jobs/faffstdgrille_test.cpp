@@ -1,7 +1,8 @@
 // The line grid of the standard-job window on the demo family, on both engines: the article
 // entry, the pricing, the locks of loaded lines, rows left empty, the date cell, the price
 // recalculation, the removal of a reserved line and a read-only profile. The demo's job 5002
-// holds a chassis under a manufacturing order, a ramp without one and hinges sold by packs of 6.
+// holds an aluminium box under a manufacturing order, a flatbed without one and hinges sold by
+// packs of 6.
 #include "ventes.h"
 
 #include "core/context.h"
@@ -56,6 +57,10 @@ protected:
         band = std::make_unique<core::MENUVSKR>();
         forms::testing::reset();
         ctx().Rs_TPRIX = ctx().Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
+        // The hinges' discount class: 4 % for the garages on the second price list, 0 % for the
+        // carriers.
+        fam->run(2, "INSERT INTO TREMI (TREMI_CATEG, TREMI_CLREM, TREMI_PC1, TREMI_PC2) VALUES "
+                    "('GAR', 'C', 3, 4), ('TRA', 'C', 0, 0)");
     }
     void TearDown() override
     {
