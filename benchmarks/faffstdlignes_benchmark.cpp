@@ -44,29 +44,33 @@ void databases()
     {
         db::Database &s = *c.Db_Stock;
         db::Transaction t(s);
-        s.execute(QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
+        s.execute(QStringLiteral(
+                      "INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
                   {false, false});
         // Every third article manufactured, the others bought or kept in stock.
         const char *types[] = {"F", "A", "M"};
         for (int i = 0; i < kLines; ++i)
-            s.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
-                                     "TARTI_PVU1, TARTI_PVU2, TARTI_Desactive) VALUES (?, 'Article', ?, 10, 12, 11, ?)"),
-                      {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), QString::fromLatin1(types[i % 3]),
-                       false});
+            s.execute(QStringLiteral(
+                          "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
+                          "TARTI_PVU1, TARTI_PVU2, TARTI_Desactive) VALUES (?, 'Article', ?, 10, 12, 11, ?)"),
+                      {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')),
+                       QString::fromLatin1(types[i % 3]), false});
         t.commit();
     }
     {
         db::Database &d = *c.Db_Appli;
         db::Transaction t(d);
         d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES ('GROS', 'GROS')"));
-        d.execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) VALUES "
-                                 "(?, 'GROS', 'La longue', ?)"),
-                  {kJob, QDate(2030, 1, 1)});
+        d.execute(
+            QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) VALUES "
+                           "(?, 'GROS', 'La longue', ?)"),
+            {kJob, QDate(2030, 1, 1)});
         for (int i = 0; i < kLines; ++i)
-            d.execute(QStringLiteral("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMLIG, TAFS_DETAIL_NUMAFF, "
-                                     "TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, TAFS_DETAIL_QTE, TAFS_DETAIL_PUNIT, "
-                                     "TAFS_DETAIL_LANCE) VALUES (?, ?, ?, 'Article', 1, 11, ?)"),
-                      {i + 1, kJob, QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), i % 2 == 0});
+            d.execute(
+                QStringLiteral("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMLIG, TAFS_DETAIL_NUMAFF, "
+                               "TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, TAFS_DETAIL_QTE, TAFS_DETAIL_PUNIT, "
+                               "TAFS_DETAIL_LANCE) VALUES (?, ?, ?, 'Article', 1, 11, ?)"),
+                {i + 1, kJob, QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), i % 2 == 0});
         t.commit();
     }
     {
@@ -74,11 +78,14 @@ void databases()
         db::Database &p = *c.Db_Planning;
         db::Transaction t(p);
         for (int i = 0; i < kLines; i += 6)
-            p.execute(QStringLiteral("INSERT INTO TOFA (TOFA_Codart, TOFA_Imput, TOFA_AffNumLig) VALUES (?, ?, ?)"),
-                      {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), kJob, i + 1});
+            p.execute(
+                QStringLiteral("INSERT INTO TOFA (TOFA_Codart, TOFA_Imput, TOFA_AffNumLig) VALUES (?, ?, ?)"),
+                {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), kJob, i + 1});
         for (int i = 0; i < 20000; ++i)
-            p.execute(QStringLiteral("INSERT INTO TOFA (TOFA_Codart, TOFA_Imput, TOFA_AffNumLig) VALUES ('AUTRE', ?, ?)"),
-                      {QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')), i});
+            p.execute(
+                QStringLiteral(
+                    "INSERT INTO TOFA (TOFA_Codart, TOFA_Imput, TOFA_AffNumLig) VALUES ('AUTRE', ?, ?)"),
+                {QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')), i});
         t.commit();
     }
     c.Rs_TCLI = c.Db_Appli->openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);

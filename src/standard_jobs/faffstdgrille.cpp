@@ -153,10 +153,11 @@ LignesFAFFSTD::LignesFAFFSTD(FAFFSTD *form)
 
     // The recalculation panel's caption, row label and buttons.
     auto *r = static_cast<QGridLayout *>(f->FRM_RecalculPunit->layout());
-    r->addWidget(new QLabel(QStringLiteral("Recalcul du prix de vente unitaire"), f->FRM_RecalculPunit), 4, 0, 1,
-                 3);
+    r->addWidget(new QLabel(QStringLiteral("Recalcul du prix de vente unitaire"), f->FRM_RecalculPunit), 4, 0,
+                 1, 3);
     r->addWidget(new QLabel(QStringLiteral("Ligne"), f->FRM_RecalculPunit), 5, 0);
-    CMD_RecalculAppliquer = forms::namedButton(f->FRM_RecalculPunit, "CMD_RecalculAppliquer", "Appliquer", nullptr);
+    CMD_RecalculAppliquer =
+        forms::namedButton(f->FRM_RecalculPunit, "CMD_RecalculAppliquer", "Appliquer", nullptr);
     CMD_RecalculFermer = forms::namedButton(f->FRM_RecalculPunit, "CMD_RecalculFermer", "&Fermer", nullptr);
     r->addWidget(CMD_RecalculAppliquer, 3, 1);
     r->addWidget(CMD_RecalculFermer, 3, 2);
@@ -183,12 +184,13 @@ LignesFAFFSTD::LignesFAFFSTD(FAFFSTD *form)
 void LignesFAFFSTD::Form_Load()
 {
     const core::Context &c = core::ctx();
-    DBG_ListeArti->setColumns({{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
-                               {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
-                               {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000, c.Stock_NBRDEC},
-                               {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unit."), 600, -1},
-                               {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1},
-                               {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 500, -1}});
+    DBG_ListeArti->setColumns(
+        {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
+         {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
+         {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000, c.Stock_NBRDEC},
+         {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unit."), 600, -1},
+         {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1},
+         {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 500, -1}});
     DBG_LstBL->setColumnNumber(3, c.Stock_NBRDEC, -1e12, 1e12);
     for (QPushButton *b : {f->CMD_PVU, f->CMD_Zoom})
         b->setEnabled(true);
@@ -277,9 +279,11 @@ void LignesFAFFSTD::remplir_lignes()
                 const QString code = g->cellText(row, f->Col_CodArt);
                 const auto it = articles.constFind(code.toUpper());
                 const bool connu = it != articles.constEnd();
-                const QString type = connu ? it->type : QString(), sousType = connu ? it->sousType : QString();
-                const bool ordre = connu && Article_Fabrique(type, sousType) &&
-                                   Ordres_Job.contains(Cle_Ordre(code, g->cellValue(row, f->Col_NumLig).toLongLong()));
+                const QString type = connu ? it->type : QString(),
+                              sousType = connu ? it->sousType : QString();
+                const bool ordre =
+                    connu && Article_Fabrique(type, sousType) &&
+                    Ordres_Job.contains(Cle_Ordre(code, g->cellValue(row, f->Col_NumLig).toLongLong()));
                 const VerrousLigne v = Verrous_Ligne_Chargee(planning, connu, type, sousType,
                                                              g->cellValue(row, f->Col_Lance).toBool(), ordre);
                 g->setCellLocked(row, f->Col_Lance, v.lance || !ouvrable);
@@ -309,14 +313,16 @@ void LignesFAFFSTD::init_arti(int row)
     g->setCellValue(row, f->Col_Qte, 0.0);
     g->setCellValue(row, f->Col_QteRes, 0.0);
     g->setCellText(row, f->Col_Unite, a.text(QStringLiteral("TARTI_UNST_LIB")));
-    const bool achete = Article_Achete(a.text(QStringLiteral("TARTI_TYPE")), a.text(QStringLiteral("TARTI_SOUS_TYPE")));
+    const bool achete =
+        Article_Achete(a.text(QStringLiteral("TARTI_TYPE")), a.text(QStringLiteral("TARTI_SOUS_TYPE")));
     if (achete)
         g->setCellValue(row, f->Col_Lance, true);
     g->setCellLocked(row, f->Col_FlgAtt, achete);
     const double quantite = a.value(QStringLiteral("TARTI_QTEDISP")).toDouble();
     // The question about a 0 % rate may move Rs_TARTI: what the row needs of it is read first.
     g->setCellValue(row, f->Col_PcRemise,
-                    Remise_Ligne(f->Entete ? f->Entete->PcRemise_Client : 0, f->Entete ? f->Entete->Categ_Client : QString(),
+                    Remise_Ligne(f->Entete ? f->Entete->PcRemise_Client : 0,
+                                 f->Entete ? f->Entete->Categ_Client : QString(),
                                  a.text(QStringLiteral("TARTI_CLREM"))));
     if (!f->CTX_AFF_DatLivrSouh->text().trimmed().isEmpty())
         g->setCellValue(row, f->Col_DatLivr, forms::parseDate(f->CTX_AFF_DatLivrSouh->text()));
@@ -386,9 +392,10 @@ void LignesFAFFSTD::DBG_DetailAff_Change(int row, int col)
         } else if (col == f->Col_Punit) {
             if (!code.isEmpty() && stock::ouvre_stock() && c.Rs_TARTI &&
                 c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
-                if (const auto plancher =
-                        Prix_Plancher_Ligne(nombre(g, row, f->Col_Punit), c.Rs_TARTI->value(QStringLiteral("TARTI_PVUMIN")))) {
-                    forms::messageBox(TRAD(QStringLiteral("Prix plancher : ")) + forms::numberText(*plancher));
+                if (const auto plancher = Prix_Plancher_Ligne(
+                        nombre(g, row, f->Col_Punit), c.Rs_TARTI->value(QStringLiteral("TARTI_PVUMIN")))) {
+                    forms::messageBox(TRAD(QStringLiteral("Prix plancher : ")) +
+                                      forms::numberText(*plancher));
                     g->setCellValue(row, f->Col_Punit, *plancher);
                 }
             }
@@ -423,8 +430,9 @@ void LignesFAFFSTD::DBG_DetailAff_LeaveCell(int row, int col, int newRow, int ne
                 g->setMaxRows(std::max(0, g->maxRows() - 1));
                 if (newRow < 1 && derniereLigne() >= 1)
                     g->setActiveCell(derniereLigne(), f->Col_CodArt);
-                Texte_Entree = newRow >= 1 && newRow <= g->maxRows() && newCol >= 1 ? g->cellText(newRow, newCol)
-                                                                                      : QString();
+                Texte_Entree = newRow >= 1 && newRow <= g->maxRows() && newCol >= 1
+                                   ? g->cellText(newRow, newCol)
+                                   : QString();
                 return;
             }
         }
@@ -522,8 +530,8 @@ void LignesFAFFSTD::DBG_DetailAff_KeyDown(int *keyCode, Qt::KeyboardModifiers mo
 void LignesFAFFSTD::supprimerBloc()
 {
     const QRect bloc = g->block();
-    if (forms::messageBox(TRAD(QStringLiteral("Confirmez-vous la suppression?")), QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::Question) != QMessageBox::Yes)
+    if (forms::messageBox(TRAD(QStringLiteral("Confirmez-vous la suppression?")),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return;
     // The rows stay, hidden, until the save deletes the stored ones (and releases what they hold).
     g->setEditMode(false);
@@ -548,7 +556,8 @@ void LignesFAFFSTD::DBG_DetailAff_GotFocus()
     const int fin = derniereLigne();
     if (fin == 0) {
         if (f->CTX_AFF_DatLivrSouh->text().trimmed().isEmpty()) {
-            forms::messageBox(TRAD(QStringLiteral("Vous devez d'abord saisir la date de livraison souhaitée")));
+            forms::messageBox(
+                TRAD(QStringLiteral("Vous devez d'abord saisir la date de livraison souhaitée")));
             ui::Donner_Focus(f->CTX_AFF_DatLivrSouh);
         }
         ajouterLigne();
@@ -581,7 +590,8 @@ void LignesFAFFSTD::afficher_listeBL()
         DBG_LstBL->setMaxRows(int(notes.size()));
         for (int i = 0; i < notes.size(); ++i) {
             DBG_LstBL->setCellText(i + 1, 1, notes.at(i).numBL);
-            DBG_LstBL->setCellValue(i + 1, 2, notes.at(i).date.isNull() ? QVariant() : QVariant(notes.at(i).date.toDate()));
+            DBG_LstBL->setCellValue(
+                i + 1, 2, notes.at(i).date.isNull() ? QVariant() : QVariant(notes.at(i).date.toDate()));
             DBG_LstBL->setCellValue(i + 1, 3, notes.at(i).qte);
         }
         if (notes.isEmpty())
@@ -631,7 +641,8 @@ void LignesFAFFSTD::DBG_ListeArti_DblClick()
         if (!c.Rs_TARTI)
             stock::ouvre_stock();
         if (!c.Rs_TARTI || !c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
-            forms::messageBox(TRAD(QStringLiteral("L'article <")) + code + TRAD(QStringLiteral("> n'existe plus")));
+            forms::messageBox(TRAD(QStringLiteral("L'article <")) + code +
+                              TRAD(QStringLiteral("> n'existe plus")));
             return;
         }
         int row = g->activeRow();
@@ -696,7 +707,8 @@ void LignesFAFFSTD::CMD_PVU_Click()
     try {
         for (int row = 1; row <= g->maxRows(); ++row) {
             const QString code = g->cellText(row, f->Col_CodArt).trimmed();
-            if (code.isEmpty() || g->rowHidden(row) || !c.Rs_TARTI || !c.Rs_TARTI->seek(QStringLiteral("="), {code}))
+            if (code.isEmpty() || g->rowHidden(row) || !c.Rs_TARTI ||
+                !c.Rs_TARTI->seek(QStringLiteral("="), {code}))
                 continue;
             const QVariant prix = g->cellValue(row, f->Col_Punit);
             g->setCellValue(row, f->Col_Punit, g->cellValue(row, f->Col_Punit2));
@@ -743,9 +755,10 @@ void LignesFAFFSTD::ouvrirRecalcul(int row)
     f->PrixRevient_Ligne = f->PVU1_Ligne = f->PVU2_Ligne = 0;
     if (c.Rs_TARTI && !code.isEmpty() && c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
         const db::Recordset &a = *c.Rs_TARTI;
-        f->PrixRevient_Ligne = core::Arrondi(a.value(QStringLiteral("TARTI_PMP")).toDouble() *
-                                                 (1 + a.value(QStringLiteral("TARTI_COEFFRG")).toDouble() / 100),
-                                             2);
+        f->PrixRevient_Ligne =
+            core::Arrondi(a.value(QStringLiteral("TARTI_PMP")).toDouble() *
+                              (1 + a.value(QStringLiteral("TARTI_COEFFRG")).toDouble() / 100),
+                          2);
         f->PVU1_Ligne = a.value(QStringLiteral("TARTI_PVU1")).toDouble();
         f->PVU2_Ligne = a.value(QStringLiteral("TARTI_PVU2")).toDouble();
     }

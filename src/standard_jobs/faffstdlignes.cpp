@@ -89,7 +89,8 @@ QHash<QString, Article_Ligne> Articles_Lignes(db::Database &stock, const QString
             valeurs.append(code);
         const QString marques = QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         const db::ResultRows rows = stock.readRows(
-            QStringLiteral("SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_CODART IN (") +
+            QStringLiteral(
+                "SELECT TARTI_CODART, TARTI_TYPE, TARTI_SOUS_TYPE FROM TARTI WHERE TARTI_CODART IN (") +
                 marques + QLatin1Char(')'),
             valeurs);
         for (int i = 0; i < rows.size(); ++i)

@@ -42,7 +42,7 @@ bool Article_Fabrique(const QString &type, const QString &sousType);
 
 // The locks of a line read from the database beyond its code cell, which is always locked.
 struct VerrousLigne {
-    bool lance = true;  // column 15 "Traité"
+    bool lance = true;      // column 15 "Traité"
     bool enAttente = false; // column 19 "A"
 };
 // `planning`: the planning module is present; `connu`: the article is in the stock module;

@@ -368,12 +368,9 @@ TEST_P(Lignes, LoadedLinesAreLockedByTheirArticle)
             bool lance, attente;
         };
         const Attendu attendus[] = {
-            {"CAIS-ALU", true, false},
-            {"PLATEAU-6M", planning ? false : true, false},
-            {"CHARN-INOX", true, planning},
-            {"RIVET-ALU", true, planning},
-            {"CYL-HYD80", true, planning},
-            {"OLD-ART", true, false},
+            {"CAIS-ALU", true, false},      {"PLATEAU-6M", planning ? false : true, false},
+            {"CHARN-INOX", true, planning}, {"RIVET-ALU", true, planning},
+            {"CYL-HYD80", true, planning},  {"OLD-ART", true, false},
         };
         for (int row = 1; row <= 6; ++row) {
             const Attendu &a = attendus[row - 1];
@@ -438,9 +435,8 @@ TEST_P(Lignes, EmptyRowsAndWrongDates)
 // another line, closing without writing.
 TEST_P(Lignes, TheRecalculationPanelWritesThePrice)
 {
-    fam->run(2,
-             "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
-             "TAFS_DETAIL_PUNIT) VALUES ('5002', 'OLD-ART', 1, 5)");
+    fam->run(2, "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
+                "TAFS_DETAIL_PUNIT) VALUES ('5002', 'OLD-ART', 1, 5)");
     open();
     fiche("5002");
     QWidget *panneau = w->FRM_RecalculPunit;
@@ -540,8 +536,9 @@ TEST_P(Lignes, ARemovedLineIsReleasedByTheSaveOnly)
     QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList());
     EXPECT_DOUBLE_EQ(stock("TARTI_QTERES", "CHARN-INOX"), reserve - 12);
-    EXPECT_EQ(appli->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002' AND "
-                            "TAFS_DETAIL_CODART = 'CHARN-INOX'")
+    EXPECT_EQ(appli
+                  ->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002' AND "
+                           "TAFS_DETAIL_CODART = 'CHARN-INOX'")
                   .toInt(),
               0);
 }

@@ -15,11 +15,23 @@ TEST(ReglesLignes, TheQuantityGoesUpToWholePacks)
         double attendu;
     };
     const Case cases[] = {
-        {7, 6.0, 12},       {12, 6.0, 12},    {0.5, 6.0, 6},    {-7, 6.0, -12}, {6, 6.0, 6},
-        {0, 6.0, 0},        {-0.5, 6.0, -6},  {13, 6.0, 18},    {7, 0.0, 7},    {7, QVariant(), 7},
-        {1.1, 0.25, 1.25},  {0.3, 0.1, 0.3},  {2.0001, 1.0, 3},
+        {7, 6.0, 12},
+        {12, 6.0, 12},
+        {0.5, 6.0, 6},
+        {-7, 6.0, -12},
+        {6, 6.0, 6},
+        {0, 6.0, 0},
+        {-0.5, 6.0, -6},
+        {13, 6.0, 18},
+        {7, 0.0, 7},
+        {7, QVariant(), 7},
+        {1.1, 0.25, 1.25},
+        {0.3, 0.1, 0.3},
+        {2.0001, 1.0, 3},
         // Far beyond 32,767 packs: the count of packs does not overflow.
-        {1200001, 6.0, 1200006}, {-400000, 3.0, -400002}, {1e10 + 1, 2.0, 1e10 + 2},
+        {1200001, 6.0, 1200006},
+        {-400000, 3.0, -400002},
+        {1e10 + 1, 2.0, 1e10 + 2},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(Arrondi_Condi(c.quantite, c.condi, 3), c.attendu)
@@ -34,7 +46,7 @@ TEST(ReglesLignes, AFloorPriceReplacesOnlyALowerPrice)
         std::optional<double> attendu;
     };
     const Case cases[] = {
-        {5, QVariant(), std::nullopt}, {5, 0.0, std::nullopt}, {9.99, 10.0, 10.0},
+        {5, QVariant(), std::nullopt}, {5, 0.0, std::nullopt},   {9.99, 10.0, 10.0},
         {10, 10.0, std::nullopt},      {12, 10.0, std::nullopt}, {-1, 10.0, 10.0},
     };
     for (const Case &c : cases)
@@ -63,7 +75,8 @@ TEST(ReglesLignes, ALoadedLineIsLockedByItsArticleAndItsOrder)
         {"article unknown", true, false, "", "", true, false, true, false},
     };
     for (const Case &c : cases) {
-        const VerrousLigne v = Verrous_Ligne_Chargee(c.planning, c.connu, c.type, c.sousType, c.lance, c.ordre);
+        const VerrousLigne v =
+            Verrous_Ligne_Chargee(c.planning, c.connu, c.type, c.sousType, c.lance, c.ordre);
         EXPECT_EQ(v.lance, c.lanceVerrouille) << c.name;
         EXPECT_EQ(v.enAttente, c.attenteVerrouillee) << c.name;
     }
@@ -76,9 +89,9 @@ TEST(ReglesLignes, TheRecalculatedPriceIsTheBaseTimesTheCoefficientToTheCent)
         double attendu;
     };
     const Case cases[] = {
-        {"12.5", "1.2", 15},   {"10", "1,5", 15},  {"10", "1.333", 13.33}, {"10", "0", 0},
-        {"10", "", 0},         {"0", "2", 0},      {"10", "abc", 0},       {"1.005", "1", 1.01},
-        {"2.675", "1", 2.68},  {"42.5", "-1", -42.5},
+        {"12.5", "1.2", 15},  {"10", "1,5", 15},     {"10", "1.333", 13.33}, {"10", "0", 0},
+        {"10", "", 0},        {"0", "2", 0},         {"10", "abc", 0},       {"1.005", "1", 1.01},
+        {"2.675", "1", 2.68}, {"42.5", "-1", -42.5},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(Nouveau_Prix(c.base, c.coefficient), c.attendu) << c.base << " x " << c.coefficient;
