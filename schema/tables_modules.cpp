@@ -243,6 +243,15 @@ QList<Table> moduleTables()
                {{QStringLiteral("NTX_HEU_NUMAFF"), {QStringLiteral("THEU_NumAff")}, false},
                 // A section's hours day by day.
                 {QStringLiteral("NTX_DATE"), {QStringLiteral("THEU_CODSEC"), QStringLiteral("THEU_DATE")}, false}}}});
+    // Planning module: its manufacturing orders, as the standard-job lines read them (the
+    // planning module writes them): the article made, the imputation (beginning with the job's
+    // number) and the job line the order serves.
+    t.append({Base::Planning,
+              {QStringLiteral("TOFA"),
+               {text(QStringLiteral("TOFA_Codart"), 30), text(QStringLiteral("TOFA_Imput"), 10),
+                column(QStringLiteral("TOFA_AffNumLig"), FieldType::Long)},
+               {},
+               {{QStringLiteral("NTX_OFA_IMPUT"), {QStringLiteral("TOFA_Imput")}, false}}}});
     // Purchasing module: the suppliers, with their town, payment terms and whether they are
     // approved.
     t.append({Base::Achats,

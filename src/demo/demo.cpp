@@ -31,6 +31,7 @@
 #include "demo/demototauxfac_p.h"
 #include "demo/demoprefactures_p.h"
 #include "demo/demoreglements_p.h"
+#include "demo/demostdlignes_p.h"
 #include "demo/demostdreservations_p.h"
 #include "demo/demoajustements_p.h"
 #include "demo/demoverification_p.h"
@@ -733,6 +734,7 @@ bool remplirHistoire(const QString &family, QString *error)
             demoFacturesMail(m.base, *module);
             demoReglements(m.base, *module);
             demoReservationsStandard(m.base, *module);
+            demoLignesStandard(m.base, *module);
             enBloc.commit();
         }
         t.commit();

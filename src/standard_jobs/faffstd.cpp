@@ -22,6 +22,7 @@
 #include "core/valeurs.h"
 #include "standard_jobs/faffstddocs.h"
 #include "standard_jobs/faffstdentete.h"
+#include "standard_jobs/faffstdgrille.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
@@ -111,6 +112,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     construirePanneaux();
     Entete = new EnteteFAFFSTD(this);
     Documents = new DocumentsFAFFSTD(this);
+    Lignes = new LignesFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -146,6 +148,8 @@ FAFFSTD::~FAFFSTD()
     m_unloaded = true;
     // The header watches the window's fields: it goes first, so that the focus moves of the
     // fields' own destruction reach no handler of a window already partly destroyed.
+    delete Lignes;
+    Lignes = nullptr;
     delete Entete;
     Entete = nullptr;
 }
@@ -416,8 +420,7 @@ void FAFFSTD::construireBoutons()
     // The groups wrap onto a second row on a screen narrower than the bar.
     ui::Replier_Barre(bas);
     // The buttons of the job's other tools come with the code that runs them.
-    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, CMD_CLIENT, CMD_ACCR, CMD_PVU,
-                           CMD_Zoom})
+    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, CMD_CLIENT, CMD_ACCR})
         b->setEnabled(false);
 }
 
@@ -567,6 +570,7 @@ void FAFFSTD::Form_Load()
         reference::init_combo(BXC_CondPaie, c.Tab_TCDP_libelle);
         reference::init_combo(BXC_Cal, c.Tab_TCAL_NOM);
         Entete->Form_Load();
+        Lignes->Form_Load();
 
         ui::Sep_Decimal_Grilles(this);
         for (int col : {Col_Qte, Col_QteRes, Col_QteLivr})
@@ -986,6 +990,8 @@ void FAFFSTD::refresh_detail()
         }
         DBG_DetailAff->setRedraw(peint);
     }
+    if (Lignes)
+        Lignes->remplir_lignes();
     DBG_DetailAff->setChangeMade(false);
     calcul_total();
     RECH_CLI(0);
@@ -1021,9 +1027,10 @@ void FAFFSTD::afficher_prix_base()
         }
 }
 
-void FAFFSTD::OPT_Recalcul_Click(int)
+void FAFFSTD::OPT_Recalcul_Click(int index)
 {
-    afficher_prix_base();
+    if (Lignes)
+        Lignes->OPT_Recalcul_Click(index);
 }
 
 // --- Buttons

@@ -34,6 +34,7 @@ namespace standard_jobs {
 class DocumentsFAFFSTD;
 class EnteteFAFFSTD;
 class EtatReservation;
+class LignesFAFFSTD;
 
 class FAFFSTD : public forms::Form
 {
@@ -125,6 +126,8 @@ public:
     EnteteFAFFSTD *Entete = nullptr;
     // The job's Word documents and its document-base links (faffstddocs.cpp).
     DocumentsFAFFSTD *Documents = nullptr;
+    // The line grid's entry, its panels and its buttons.
+    LignesFAFFSTD *Lignes = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;

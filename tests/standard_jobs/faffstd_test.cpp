@@ -196,11 +196,10 @@ TEST(FAFFSTD, TheLoadFollowsTheModulesAndTheLabels)
         ASSERT_GT(w.BXC_Cal->count(), 0);
         EXPECT_EQ(w.BXC_Cal->itemText(0), ctx().Tab_TCAL_NOM.value(0));
         // The buttons of the later tools wait for the code that runs them.
-        for (QPushButton *b : {w.Cmd_Devis, w.Cmd_Import, w.CMD_EnCours, w.Cmd_Fatelier, w.CMD_ACCR, w.CMD_PVU,
-                               w.CMD_Zoom, w.Cmd_ToolBar(3)})
+        for (QPushButton *b : {w.Cmd_Devis, w.Cmd_Import, w.CMD_EnCours, w.Cmd_Fatelier, w.CMD_ACCR, w.Cmd_ToolBar(3)})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.Cmd_Update, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter,
-                               w.CMD_CLIENT, w.Cmd_Docu, w.Cmd_Images})
+                               w.CMD_CLIENT, w.Cmd_Docu, w.Cmd_Images, w.CMD_PVU, w.CMD_Zoom})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         // On the list page, the record's button bars are hidden.
         EXPECT_TRUE(w.Pic_boutons_2->isHidden());
@@ -305,6 +304,7 @@ TEST(FAFFSTD, TheFirstOpeningOnAnEmptyFileStartsACreation)
 TEST(FAFFSTD, TheRecordCommandsGuardThePendingEntry)
 {
     Fenetre f(deuxAffaires);
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFS");
     f.open();
     FAFFSTD &w = *f.w;
     f.fiche("S0001");
@@ -353,14 +353,14 @@ TEST(FAFFSTD, TheRecordCommandsGuardThePendingEntry)
     EXPECT_FALSE(w.enAjout());
     EXPECT_EQ(w.windowTitle(), w.Titre_Fenetre);
     EXPECT_FALSE(w.CTX_AFF_Numaff->text().isEmpty());
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), 3);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), jobs);
 
     // Refresh keeps the job shown, a job added meanwhile by another workstation listed.
     f.fiche("S0001");
     f.appli().execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_DatCrea) VALUES ('S0003', ?)", {QDate(2025, 4, 1)});
     w.CMD_REFRESH->click();
     EXPECT_EQ(w.CTX_AFF_Numaff->text(), "S0001");
-    EXPECT_EQ(w.DBG_Liste->maxRows(), 4);
+    EXPECT_EQ(w.DBG_Liste->maxRows(), jobs + 1);
     EXPECT_EQ(w.DBG_DetailAff->maxRows(), 1);
     EXPECT_TRUE(w.CMD_REFRESH->isEnabled());
 
@@ -457,27 +457,29 @@ TEST(FAFFSTD, TheLayoutFitsTheColumns)
 }
 
 // A code composed in the article-code window, holding characters a key sequence would read as
-// chords, is written once into the cell it was asked for, as a typed code is.
+// chords, is written once into the cell it was asked for (a new line: a stored line's code is
+// locked), as a typed code is.
 TEST(FAFFSTD, AComposedArticleCodeIsTypedBackOnce)
 {
     Fenetre f(deuxAffaires);
     f.open();
     FAFFSTD &w = *f.w;
     f.fiche("S0002");
-    w.Ligne_Article = 2;
+    w.DBG_DetailAff->setMaxRows(3);
+    w.Ligne_Article = 3;
     const QString code = "C+A^B%~{1}(2)";
     ctx().Appel_CodArt = code;
     w.Form_Activate();
-    EXPECT_EQ(w.DBG_DetailAff->cellText(2, w.Col_CodArt), code);
+    EXPECT_EQ(w.DBG_DetailAff->cellText(3, w.Col_CodArt), code);
     EXPECT_EQ(w.DBG_DetailAff->cellText(1, w.Col_CodArt), "TOLE-ALU2");
     EXPECT_TRUE(w.DBG_DetailAff->changeMade());
     EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
-    EXPECT_EQ(w.DBG_DetailAff->activeRow(), 2);
+    EXPECT_EQ(w.DBG_DetailAff->activeRow(), 3);
     EXPECT_EQ(w.DBG_DetailAff->activeCol(), w.Col_CodArt);
     // Once: a later activation changes nothing; the grid's change is pending.
-    w.DBG_DetailAff->setCellText(2, w.Col_CodArt, "VIS-M8");
+    w.DBG_DetailAff->setCellText(3, w.Col_CodArt, "VIS-M8");
     w.Form_Activate();
-    EXPECT_EQ(w.DBG_DetailAff->cellText(2, w.Col_CodArt), "VIS-M8");
+    EXPECT_EQ(w.DBG_DetailAff->cellText(3, w.Col_CodArt), "VIS-M8");
     f.touche(Qt::Key_F8);
     EXPECT_EQ(w.SST_Onglet->tab(), 1);
     EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou Annulez d'abord votre saisie."});
@@ -547,6 +549,7 @@ TEST(FAFFSTD, TheMenuItemOpensTheWindowWithItsButtonLit)
 TEST(FAFFSTD, TheQuickSaveKeyOfTheWordProcessorSendsNothing)
 {
     Fenetre f(deuxAffaires);
+    const int jobs = f.count("SELECT COUNT(*) FROM TAFS");
     ctx().ParamG_Word_Rapide = true;
     f.open();
     FAFFSTD &w = *f.w;
@@ -556,7 +559,7 @@ TEST(FAFFSTD, TheQuickSaveKeyOfTheWordProcessorSendsNothing)
     office::Touche_Word_Rapide();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.En_Creation);
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), 3);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS"), jobs);
     EXPECT_EQ(f.messages(), QStringList());
 }
 

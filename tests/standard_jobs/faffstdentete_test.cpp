@@ -643,7 +643,11 @@ TEST_P(Entete, TheQuoteAmountTakesANumber)
         messages();
         touche(Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget() == w->CTX_AFF_MONTANT, c.garde) << c.typed;
-        EXPECT_EQ(messages().isEmpty(), !c.garde) << c.typed;
+        // Left, the amount gives the focus to the job's empty line grid, which asks for the
+        // wished date first: that message is the grid's, not a refusal of the amount.
+        QStringList vus = messages();
+        vus.removeAll("Vous devez d'abord saisir la date de livraison souhaitée");
+        EXPECT_EQ(vus.isEmpty(), !c.garde) << c.typed;
     }
 }
 

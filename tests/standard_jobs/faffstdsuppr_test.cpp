@@ -160,6 +160,8 @@ TEST_P(Suppression, TheReservationsGoBackToStock)
             {{"VIS-M8", 10, 10, ""}, {"", 0, 0, ""}, {"TOLE-ALU2", 4, 4, ""}, {"CAIS-ALU", 6, 6, ""}});
     affaire("S0003", QDate(2025, 5, 3), {});
     const double vis = reserve("VIS-M8"), tole = reserve("TOLE-ALU2");
+    const int autres =
+        ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF <> 'S0002'").toInt();
     open();
     fiche("S0002");
     forms::testing::queueAnswer(QMessageBox::Yes);
@@ -168,7 +170,7 @@ TEST_P(Suppression, TheReservationsGoBackToStock)
     EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS WHERE TAFS_NUMAFF = 'S0002'").toInt(), 0);
     EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0002'").toInt(),
               0);
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS_DETAIL").toInt(), 1);
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS_DETAIL").toInt(), autres);
     EXPECT_DOUBLE_EQ(reserve("VIS-M8"), vis - 10);
     EXPECT_DOUBLE_EQ(reserve("TOLE-ALU2"), tole - 4);
     EXPECT_DOUBLE_EQ(reserve("CAIS-ALU"), 0);
@@ -195,6 +197,7 @@ TEST_P(Suppression, NoKeepsTheJob)
 TEST_P(Suppression, TheOnlyJobDeletedStartsACreation)
 {
     fam->run(2, "DELETE FROM TAFS");
+    fam->run(2, "DELETE FROM TAFS_DETAIL");
     affaire("S0001", QDate(2025, 5, 1), {{"VIS-M8", 1, 0, ""}});
     open();
     fiche("S0001");

@@ -1,5 +1,5 @@
-// An older stock database gains the article's pack size through the structure upgrade, its rows
-// kept.
+// An older stock database gains the article's pack size, and an older planning database the
+// table of its manufacturing orders, through the structure upgrade, their rows kept.
 #include "testsupport.h"
 
 #include "core/context.h"
@@ -56,12 +56,35 @@ TEST_P(StructureStock, OlderArticlesGainThePackSize)
     EXPECT_EQ(d->scalar("SELECT TARTI_CONDI FROM TARTI").toDouble(), 12);
 }
 
+// The same fixture on the planning module's database.
+using StructurePlanning = StructureStock;
+
+TEST_P(StructurePlanning, AnOlderPlanningDatabaseGainsItsManufacturingOrders)
+{
+    schema::createMissingTables(*d, schema::Base::Planning);
+    d->execute("INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC) VALUES ('SOU', 'Soudure')");
+    d->execute("DROP TABLE TOFA");
+    d->tableDefs().refresh();
+    const QList<schema::Addition> manque = schema::missingFrom(*d, schema::Base::Planning);
+    ASSERT_EQ(manque.size(), 1);
+    EXPECT_EQ(manque.front().kind, schema::Addition::Kind::Table);
+    EXPECT_EQ(manque.front().name.toUpper(), "TOFA");
+
+    schema::createMissingTables(*d, schema::Base::Planning);
+    EXPECT_TRUE(schema::missingFrom(*d, schema::Base::Planning).isEmpty());
+    EXPECT_EQ(d->scalar("SELECT TSEC_LIBSEC FROM TSEC WHERE TSEC_CodSec = 'SOU'").toString(), "Soudure");
+    d->execute("INSERT INTO TOFA (TOFA_Codart, TOFA_Imput, TOFA_AffNumLig) VALUES ('CAIS', 'S0001', 4)");
+    EXPECT_EQ(d->scalar("SELECT TOFA_AffNumLig FROM TOFA WHERE TOFA_Imput = 'S0001'").toInt(), 4);
+}
+
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
 {
     return info.param == db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StructureStock,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, StructurePlanning,
                          ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
 
 } // namespace
