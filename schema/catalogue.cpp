@@ -72,6 +72,70 @@ bool serverIndexExists(db::Database &database, const ServerIndex &index)
                .toInt() > 0;
 }
 
+bool relationExists(db::Database &database, const Relation &relation)
+{
+    if (database.engine() == db::Engine::PostgreSQL)
+        return database
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                          "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+                                          "current_schema() AND t.tgname = ?"),
+                           {relation.name.toLower()})
+                   .toInt() > 0;
+    return database
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = ? "
+                                      "COLLATE NOCASE"),
+                       {relation.name})
+               .toInt() > 0;
+}
+
+bool involves(const Relation &relation, const QString &table)
+{
+    return relation.parent.compare(table, Qt::CaseInsensitive) == 0 ||
+           relation.child.compare(table, Qt::CaseInsensitive) == 0;
+}
+
+QString quoted(db::Database &database, const QString &name)
+{
+    db::checkedName(name);
+    return QLatin1Char('"') + (database.engine() == db::Engine::PostgreSQL ? name.toLower() : name) +
+           QLatin1Char('"');
+}
+
+void dropRelation(db::Database &database, const Relation &relation)
+{
+    if (database.engine() == db::Engine::PostgreSQL)
+        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                             .arg(quoted(database, relation.name), quoted(database, relation.parent)));
+    else
+        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoted(database, relation.name)));
+}
+
+// The trigger that deletes the child rows of a deleted parent row. On PostgreSQL the child table
+// is the one of the parent's own schema, whatever the search path of the deleting connection.
+void makeRelation(db::Database &database, const Relation &relation)
+{
+    dropRelation(database, relation);
+    const QString name = quoted(database, relation.name);
+    const QString parent = quoted(database, relation.parent);
+    const QString parentColumn = quoted(database, relation.parentColumn);
+    if (database.engine() == db::Engine::PostgreSQL) {
+        db::checkedName(relation.child);
+        db::checkedName(relation.childColumn);
+        database.execute(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                        "BEGIN EXECUTE format('DELETE FROM %I.%I WHERE %I = $1', TG_TABLE_SCHEMA, "
+                                        "%2, %3) USING OLD.%4; RETURN OLD; END $$")
+                             .arg(name, db::sqlQuote(relation.child.toLower()),
+                                  db::sqlQuote(relation.childColumn.toLower()), parentColumn));
+        database.execute(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                             .arg(name, parent));
+    } else {
+        database.execute(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN DELETE FROM %3 "
+                                        "WHERE %4 = OLD.%5; END")
+                             .arg(name, parent, quoted(database, relation.child),
+                                  quoted(database, relation.childColumn), parentColumn));
+    }
+}
+
 } // namespace
 
 QList<Addition> missingFrom(db::Database &database, Base base)
@@ -110,6 +174,16 @@ QList<Addition> missingFrom(db::Database &database, Base base)
                 result.append({Kind::ServerIndex, index.table, index.name});
         }
     }
+    // A table made again drops the triggers on it: its relations are made again after it.
+    for (const Relation &relation : relations()) {
+        if (relation.base != base)
+            continue;
+        const bool rebuilt = std::any_of(result.begin(), result.end(), [&](const Addition &a) {
+            return a.kind == Kind::Rebuild && involves(relation, a.table);
+        });
+        if (rebuilt || !relationExists(database, relation))
+            result.append({Kind::Relation, relation.parent, relation.name});
+    }
     return result;
 }
 
@@ -127,6 +201,13 @@ void add(db::Database &database, Base base, const Addition &addition, const std:
         }
         return;
     }
+    if (addition.kind == Kind::Relation) {
+        for (const Relation &relation : relations()) {
+            if (relation.base == base && relation.name.compare(addition.name, Qt::CaseInsensitive) == 0)
+                makeRelation(database, relation);
+        }
+        return;
+    }
     if (!wanted)
         throw db::DbError(db::ErrItemNotFound,
                           QStringLiteral("Table %1 not in the catalogue").arg(addition.table));
@@ -135,6 +216,12 @@ void add(db::Database &database, Base base, const Addition &addition, const std:
         defs.createTable(*wanted);
         break;
     case Kind::Rebuild:
+        // SQLite renames the rebuilt table over the old one only when no trigger names the
+        // dropped one; the relations come again after the rebuild.
+        for (const Relation &relation : relations()) {
+            if (relation.base == base && involves(relation, addition.table))
+                dropRelation(database, relation);
+        }
         defs.rebuildTable(*wanted, afterCopy);
         break;
     case Kind::Column: {
@@ -151,6 +238,7 @@ void add(db::Database &database, Base base, const Addition &addition, const std:
         defs.createIndex(addition.table, *wanted->index(addition.name));
         break;
     case Kind::ServerIndex:
+    case Kind::Relation:
         break;
     }
 }
@@ -183,6 +271,16 @@ const QList<ServerIndex> &serverIndexes()
          QStringLiteral("(CAST(TMVTS_IMP1 AS TEXT) COLLATE \"C\")")},
         {Base::Planning, QStringLiteral("THEU"), QStringLiteral("THEU_NUMAFF_NET"),
          QStringLiteral("(UPPER(TRIM(THEU_NumAff)))")},
+    };
+    return all;
+}
+
+const QList<Relation> &relations()
+{
+    // A delivery note's lines go with it.
+    static const QList<Relation> all = {
+        {Base::Appli, QStringLiteral("TBLI_SUPPR_DETAIL"), QStringLiteral("TBLI"), QStringLiteral("TBLI_NumBL"),
+         QStringLiteral("TBLI_DETAIL"), QStringLiteral("TBLI_DETAIL_NumBL")},
     };
     return all;
 }

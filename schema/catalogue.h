@@ -48,15 +48,16 @@ struct Addition {
         Column,      // a column, never required, with its catalogue default
         Index,       // an index of an existing table
         ServerIndex, // on PostgreSQL, an index of serverIndexes()
+        Relation,    // a relation of relations(); the table is its parent
     };
     Kind kind = Kind::Table;
     QString table; // as the database spells it; the catalogue's for a table to make
-    QString name;  // the column or index; the table's for a table or a rebuild
+    QString name;  // the column, index or relation; the table's for a table or a rebuild
 };
 
 // What `database` lacks of the catalogue of `base`, in the catalogue's order: for each table,
 // the table itself, or its rebuild, then the columns and indexes it lacks; then the server
-// indexes. Names compare without regard to case. Nothing is ever to remove, rename or retype.
+// indexes, then the relations. Names compare without regard to case. Nothing is ever to remove, rename or retype.
 // The one comparison of a database with the catalogue: the structure upgrade, the demo install
 // and the local work database all go through it.
 QList<Addition> missingFrom(db::Database &database, Base base);
@@ -98,5 +99,19 @@ struct ServerIndex {
     QString expression; // what is indexed, as the statements served spell it
 };
 const QList<ServerIndex> &serverIndexes();
+
+// A parent table and its child rows: deleting a parent row deletes the child rows whose column
+// holds its key. Made on both engines as a trigger on the parent, not as a foreign key, so that
+// child rows still without a parent (an empty key) may be written and rows of older databases
+// need no check.
+struct Relation {
+    Base base;
+    QString name; // the trigger's (and on PostgreSQL its function's)
+    QString parent;
+    QString parentColumn;
+    QString child;
+    QString childColumn;
+};
+const QList<Relation> &relations();
 
 } // namespace schema

@@ -237,6 +237,54 @@ QList<Table> jobTables()
                     {QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TAFS_DETAIL_NUMAFF")}, false}}}});
     }
 
+    // The delivery notes of the standard jobs, one row each, listed by number, highest first;
+    // the delivered quantity of a job line sums the lines of every note of its job.
+    t.append({Base::Appli,
+              {QStringLiteral("TBLI"),
+               {text(QStringLiteral("TBLI_NumBL"), 9, true),
+                column(QStringLiteral("TBLI_DatBL"), FieldType::Date),
+                text(QStringLiteral("TBLI_NumAff"), 10),
+                text(QStringLiteral("TBLI_NomClient"), 50),
+                text(QStringLiteral("TBLI_Site"), 10),
+                text(QStringLiteral("TBLI_NumFact"), 20),
+                column(QStringLiteral("TBLI_NonFact"), FieldType::Boolean, false, false),
+                column(QStringLiteral("TBLI_FraisPort"), FieldType::Double),
+                text(QStringLiteral("TBLI_ModExp"), 2),
+                text(QStringLiteral("TBLI_Transporteur"), 12),
+                column(QStringLiteral("TBLI_NbrColis"), FieldType::Long),
+                column(QStringLiteral("TBLI_Poids"), FieldType::Double),
+                text(QStringLiteral("TBLI_Notes"), 255)},
+               {QStringLiteral("TBLI_NumBL")},
+               {{QStringLiteral("NTX_NUMAFF"), {QStringLiteral("TBLI_NumAff")}, false}}}});
+
+    // The lines of the delivery notes. The line number is the database's counter, unique over
+    // the table: an invoice line points to a note line by it. A note's lines are sought by
+    // (note, line, article); a job line's deliveries by (job line, article). The article's code,
+    // label and unit are as long as the job line's they are copied from.
+    t.append({Base::Appli,
+              {QStringLiteral("TBLI_DETAIL"),
+               {text(QStringLiteral("TBLI_DETAIL_NumBL"), 9),
+                column(QStringLiteral("TBLI_DETAIL_NumLig"), FieldType::Counter, true),
+                column(QStringLiteral("TBLI_DETAIL_NumLigAFS"), FieldType::Long),
+                text(QStringLiteral("TBLI_DETAIL_CodArt"), 30),
+                text(QStringLiteral("TBLI_DETAIL_LibArt"), 60),
+                column(QStringLiteral("TBLI_DETAIL_Qte"), FieldType::Double),
+                text(QStringLiteral("TBLI_DETAIL_Unite"), 10),
+                column(QStringLiteral("TBLI_DETAIL_PUnit"), FieldType::Double),
+                column(QStringLiteral("TBLI_DETAIL_PCRemise"), FieldType::Double),
+                text(QStringLiteral("TBLI_DETAIL_Numcmde"), 30),
+                column(QStringLiteral("TBLI_DETAIL_Datcmde"), FieldType::Date),
+                column(QStringLiteral("TBLI_DETAIL_DATLIVR"), FieldType::Date),
+                column(QStringLiteral("TBLI_DETAIL_FACTURE"), FieldType::Boolean, false, false)},
+               {QStringLiteral("TBLI_DETAIL_NumLig")},
+               {{QStringLiteral("NTX_LIGNE"),
+                 {QStringLiteral("TBLI_DETAIL_NumBL"), QStringLiteral("TBLI_DETAIL_NumLig"),
+                  QStringLiteral("TBLI_DETAIL_CodArt")},
+                 true},
+                {QStringLiteral("NTX_LIGAFS"),
+                 {QStringLiteral("TBLI_DETAIL_NumLigAFS"), QStringLiteral("TBLI_DETAIL_CodArt")},
+                 false}}}});
+
     // The vehicle file: one row per vehicle, found by its key, its chassis number or its
     // registration; the job window lists it by customer. The key is the registration, or a key made from the
     // number of the job that filed it; the job's typed free fields are copied as they were shown.

@@ -250,6 +250,9 @@ StructureUpgrade upgradeStructure(db::Database &database, schema::Base base, con
         case Kind::ServerIndex:
             line = QStringLiteral("- Ajout index ") + a.name + QStringLiteral(" - Table : ") + a.table;
             break;
+        case Kind::Relation:
+            line = QStringLiteral("- Ajout relation ") + a.name + QStringLiteral(" - Table : ") + a.table;
+            break;
         }
         tryStep(line, [&] {
             schema::add(database, base, a, [&] {
