@@ -75,15 +75,16 @@ enum ColonnesListe {
 
 } // namespace
 
-void remplir_ligne_liste(QVariantList &values, db::Recordset *jobs, const QHash<QString, QString> &carriers)
+void remplir_ligne_liste(QVariantList &values, db::Database *jobs, const QHash<QString, QString> &carriers)
 {
     if (values.size() < L_LibTransporteur)
         values.resize(L_LibTransporteur);
-    QString client;
     const QString numAff = values.at(L_NumAff - 1).toString();
-    if (jobs && !numAff.isEmpty() && jobs->seek(QStringLiteral("="), {numAff}))
-        client = jobs->value(QStringLiteral("TAFS_CodCli")).toString();
-    values[L_CodCli - 1] = client;
+    // One keyed read of the job's primary key, its statement kept prepared.
+    values[L_CodCli - 1] =
+        jobs && !numAff.isEmpty()
+            ? jobs->scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff}).toString()
+            : QString();
     const QString transporteur = values.at(L_Transporteur - 1).toString().trimmed().toUpper();
     values[L_LibTransporteur - 1] = transporteur.isEmpty() ? QString() : carriers.value(transporteur);
 }
@@ -152,6 +153,7 @@ FBLI::FBLI(QWidget *parent)
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FBLI::CMD_REFRESH_Click);
     connect(Cmd_Update, &QPushButton::clicked, this, &FBLI::Cmd_Update_Click);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FBLI::Cmd_Quitter_Click);
+    connect(DBD_TTRA, &forms::RecordControl::refreshed, this, &FBLI::lireTransporteurs);
     SST_Onglet->tabBar()->installEventFilter(this);
     resize(1100, 720);
 }
@@ -430,21 +432,26 @@ bool FBLI::positionnerSurNumero(const QString &numero)
     return true;
 }
 
+void FBLI::lireTransporteurs()
+{
+    // The carriers' record control holds all of TTRA, a few rows: their labels by code, read
+    // again each time the control is, so that the list shows the labels it holds.
+    m_transporteurs.clear();
+    const auto rs = DBD_TTRA->database() && DBD_TTRA->recordset()
+                        ? DBD_TTRA->database()->openRecordset(DBD_TTRA->recordSource(),
+                                                              DBD_TTRA->recordSourceParameters(),
+                                                              db::OpenMode::ReadOnly)
+                        : nullptr;
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        const QString code = rs->value(QStringLiteral("TTRA_Code")).toString().trimmed().toUpper();
+        if (!m_transporteurs.contains(code))
+            m_transporteurs.insert(code, rs->value(QStringLiteral("TTRA_Libelle")).toString());
+    }
+}
+
 void FBLI::remplirLigneListe(QVariantList &values)
 {
-    QHash<QString, QString> transporteurs;
-    // The carriers' record control holds all of TTRA, a few rows: read at each row so that the
-    // label is the one the control holds now.
-    if (db::Recordset *rs = DBD_TTRA->recordset(); rs && !(rs->bof() && rs->eof())) {
-        const QString code = values.value(L_Transporteur - 1).toString().trimmed();
-        if (!code.isEmpty()) {
-            const db::Bookmark avant = rs->bookmark();
-            if (rs->findFirst(QStringLiteral("TTRA_Code = ?"), {code}))
-                transporteurs.insert(code.toUpper(), rs->value(QStringLiteral("TTRA_Libelle")).toString());
-            rs->setBookmark(avant);
-        }
-    }
-    remplir_ligne_liste(values, Rs_TAFS.get(), transporteurs);
+    remplir_ligne_liste(values, core::ctx().Db_Appli.get(), m_transporteurs);
 }
 
 // --- Window life

@@ -8,6 +8,7 @@
 #include "office/gword.h"
 #include "ui/pageliste.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -17,8 +18,9 @@ class QLabel;
 class QPushButton;
 
 namespace db {
+class Database;
 class Recordset;
-}
+} // namespace db
 
 namespace forms {
 class CheckBox;
@@ -149,19 +151,22 @@ private:
     bool positionnerSurNumero(const QString &numero);
     // The customer code and the carrier's label of one row of the list.
     void remplirLigneListe(QVariantList &values);
+    void lireTransporteurs();
 
     QList<QPushButton *> m_outilsListe;
+    // The carriers' labels by code (upper case), as DBD_TTRA last read them.
+    QHash<QString, QString> m_transporteurs;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_gardeOnglet = false;
 };
 
 // The unbound cells of a row of the list (values counted from 0, as the grid's columns): the
-// customer code of the note's job (column 3), found by the job number (column 5) in `jobs`, a
-// table record set of TAFS on its primary key, and the label of the carrier (column 10), found
+// customer code of the note's job (column 3), found by the job number (column 5) among the
+// standard jobs of `jobs` (the program's database) by their key, and the label of the carrier (column 10), found
 // by its code (column 7) among `carriers` (code to label, codes compared without regard to case).
 // A job or a carrier not found leaves its cell empty; the row's other values are kept.
-void remplir_ligne_liste(QVariantList &values, db::Recordset *jobs, const QHash<QString, QString> &carriers);
+void remplir_ligne_liste(QVariantList &values, db::Database *jobs, const QHash<QString, QString> &carriers);
 
 // The opener of the menu item M_SAIBL: the one window, raised when open.
 void ouvrirFBLI();

@@ -241,7 +241,6 @@ TEST(FBLI, TheListComputesTheCustomerAndTheCarrier)
     }
 
     // The rule alone: a row read again over values left from an earlier read.
-    auto jobs = f.appli().openTable("TAFS", db::OpenMode::ReadOnly);
     const QHash<QString, QString> carriers{{"ROUTIERS", "Routiers de l'Ouest"}};
     const struct {
         const char *nom;
@@ -256,7 +255,7 @@ TEST(FBLI, TheListComputesTheCustomerAndTheCarrier)
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);
         QVariantList v{"BLX", QDate(2026, 1, 1), "ANCIEN", "Nom", c.numAff, "", c.transporteur, 1.0, false, "ANCIEN"};
-        delivery::remplir_ligne_liste(v, jobs.get(), carriers);
+        delivery::remplir_ligne_liste(v, &f.appli(), carriers);
         EXPECT_EQ(v.value(2).toString(), c.client);
         EXPECT_EQ(v.value(9).toString(), c.libelle);
         EXPECT_EQ(v.value(0).toString(), "BLX");
