@@ -451,7 +451,7 @@ void FBLI::lireTransporteurs()
 
 void FBLI::remplirLigneListe(QVariantList &values)
 {
-    remplir_ligne_liste(values, core::ctx().Db_Appli.get(), m_transporteurs);
+    remplir_ligne_liste(values, DBD_BLI->database(), m_transporteurs);
 }
 
 // --- Window life
@@ -946,7 +946,9 @@ void FBLI::Cmd_Annul_Click()
         ui::Donner_Focus(CTX_BLI_NumAff);
         DBG_Detail->setChangeMade(false);
         Mode_Creation = false;
-        setWindowTitle(Titre_Fenetre);
+        // The caption of the load, the read-only mark of the rights kept.
+        setWindowTitle(Droits_Fenetre < core::Acces_Complet ? Titre_Fenetre + QStringLiteral(" (Lecture seule)")
+                                                            : Titre_Fenetre);
         if (!listeVide()) {
             DBD_BLI->updateControls();
             refresh_sources();

@@ -666,6 +666,7 @@ TEST(FBLI, AReadOnlyProfileWritesNothing)
     f.touche(Qt::Key_F10);
     w.Cmd_Update_Click();
     w.Cmd_Annul->click();
+    EXPECT_TRUE(w.windowTitle().endsWith(" (Lecture seule)"));
     w.CMD_REFRESH->click();
     for (const QString &m : f.messages())
         EXPECT_EQ(m, "Accès en lecture seule : modification refusée.");
