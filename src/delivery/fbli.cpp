@@ -197,7 +197,6 @@ void FBLI::construireBoutons()
     Cmd_Quitter = bouton(Pic_boutons_Quitter, "Cmd_Quitter", "&Quit", nullptr);
     barre->addStretch();
     Pic_Boutons_Macro = office::creerBoiteMacro(this);
-    Pic_Boutons_Macro->setObjectName(QStringLiteral("Pic_Boutons_Macro"));
     barre->addWidget(Pic_Boutons_Macro);
     TLB_MACRO = findChild<QAbstractButton *>(QStringLiteral("TLB_MACRO"));
     ui::Replier_Barre(barre);

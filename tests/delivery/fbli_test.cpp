@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -604,7 +605,9 @@ TEST(FBLI, TheListOpensTheNotes)
     Fenetre f(troisNotes);
     f.open();
     FBLI &w = *f.w;
-    w.DBG_Liste_DblClick(0, 1);
+    QHeaderView *entete = w.DBG_Liste->view()->horizontalHeader();
+    const QPoint milieu(entete->sectionViewportPosition(0) + entete->sectionSize(0) / 2, entete->height() / 2);
+    QTest::mouseDClick(entete->viewport(), Qt::LeftButton, {}, milieu);
     EXPECT_EQ(w.SST_Onglet->tab(), 0);
     w.DBD_BLI->moveNext();
     w.DBG_Liste->setFocus();
