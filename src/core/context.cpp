@@ -74,4 +74,9 @@ void setContext(std::unique_ptr<Context> context)
     current() = std::move(context);
 }
 
+std::unique_ptr<Context> takeContext()
+{
+    return std::move(current());
+}
+
 } // namespace core

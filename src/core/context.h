@@ -193,5 +193,8 @@ struct Context {
 Context &ctx();
 // Replaces the run's context (tests start each case with a fresh one).
 void setContext(std::unique_ptr<Context> context);
+// Hands the run's context over to the caller (none is left: ctx() then makes a fresh one), so
+// that work needing a context of its own can put the caller's back with setContext().
+std::unique_ptr<Context> takeContext();
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "demo/demo.h"
 
 #include "demo/demoachats_p.h"
+#include "demo/demoaffstd_p.h"
 #include "demo/demoacomptes_p.h"
 #include "demo/demoavancement_p.h"
 #include "demo/demobom_p.h"
@@ -657,8 +658,8 @@ void copierModeles(const QString &family, const QString &data)
 }
 
 // The story of the demo's year in a base family: every module's rows in the order the windows'
-// rules need them, then the quotes, routings and packages across databases, the customer
-// documents, the job documents and the CAD vault.
+// rules need them, then the quotes, routings and packages across databases, the standard jobs
+// saved by their own save, the customer documents, the job documents and the CAD vault.
 bool remplirHistoire(const QString &family, QString *error)
 {
     const QString data = family + QStringLiteral("data/");
@@ -737,6 +738,7 @@ bool remplirHistoire(const QString &family, QString *error)
         demoDevis(data);
         demoGammes(data);
         demoForfaits(data);
+        demoAffairesStandard(data);
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();

@@ -171,10 +171,10 @@ void FAFFSTD::construireListe(QWidget *page)
     const auto col = [](const char *field, const char *caption, double width) {
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width, -1};
     };
-    DBG_Liste->setColumns({col("TAFS_NUMAFF", "N° Aff.", 800), col("TAFS_CodCli", "Code Client", 1200),
+    DBG_Liste->setColumns({col("TAFS_NUMAFF", "N° Aff.", 800), col("TAFS_CodCli", "Code Client", 1500),
                            col("TAFS_NomClient", "Nom Client", 1600), col("TAFS_LibOpe", "Libellé", 3000),
-                           col("TAFS_NumCmde", "N° Cde", 1200), col("TAFS_DatCmde", "Date Cde", 1100),
-                           col("TAFS_DatLivrSouh", "A livrer le", 1100), col("TAFS_USER1", "", 1300),
+                           col("TAFS_NumCmde", "N° Cde", 1500), col("TAFS_DatCmde", "Date Cde", 1300),
+                           col("TAFS_DatLivrSouh", "A livrer le", 1300), col("TAFS_USER1", "", 1300),
                            col("TAFS_USER2", "", 1300), col("TAFS_Site", "Site", 700)});
     v->addWidget(DBG_Liste, 1);
     Page_Liste.installer(
@@ -344,9 +344,9 @@ void FAFFSTD::construireFiche(QWidget *page)
         {"TAFS_DETAIL_Unite", "Unit.", forms::CellType::Edit, 500},
         {"TAFS_DETAIL_PUNIT", "Prix unit.", forms::CellType::Number, 900},
         {"TAFS_DETAIL_PCREMISE", "% rem.", forms::CellType::Number, 600},
-        {"TAFS_DETAIL_DATLIVR", "A livrer le", forms::CellType::Date, 1000},
-        {"TAFS_DETAIL_NUMCMDE", "N° cde", forms::CellType::Edit, 1000},
-        {"TAFS_DETAIL_DATCMDE", "Date cde", forms::CellType::Date, 1000},
+        {"TAFS_DETAIL_DATLIVR", "A livrer le", forms::CellType::Date, 1300},
+        {"TAFS_DETAIL_NUMCMDE", "N° cde", forms::CellType::Edit, 1500},
+        {"TAFS_DETAIL_DATCMDE", "Date cde", forms::CellType::Date, 1300},
         {"TAFS_DETAIL_LANCE", "Traité", forms::CellType::CheckBox, 500},
         {"TAFS_DETAIL_NUMBL", "N° BL", forms::CellType::Edit, 800},
         {"", "PUNIT2", forms::CellType::Number, 900},

@@ -587,7 +587,7 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
         // also when the modules are not routed).
         const int mouvements = avant.value(3), dossiers = avant.value(4);
         EXPECT_EQ(references(f, "MARTIN01"),
-                  (QList<int>{avant.value(0), 1, 3, modules ? mouvements : 0, modules ? dossiers : 0}));
+                  (QList<int>{avant.value(0), avant.value(1), 3, modules ? mouvements : 0, modules ? dossiers : 0}));
         EXPECT_EQ(references(f, "CARRO01"),
                   (QList<int>{0, 0, 0, modules ? 0 : mouvements, modules ? 0 : dossiers}));
         // The contacts are shown under the new code.

@@ -249,7 +249,7 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
     const QRegularExpressionMatch phrase =
         QRegularExpression(QStringLiteral("The demo holds ([^.]*)\\.")).match(texte);
     ASSERT_TRUE(phrase.hasMatch()) << "no sentence \"The demo holds ...\" in README.md";
-    // "8 customers, 38 custom jobs, ... and 5 credit notes"
+    // "8 customers, 38 custom jobs, 13 standard jobs, ... and 5 credit notes"
     QMap<QString, int> ecrit;
     const QRegularExpression element(QStringLiteral("^(?:and )?(\\d+) (.+)$"));
     for (const QString &e : phrase.captured(1).split(QLatin1Char(','))) {
@@ -272,6 +272,7 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
     const QMap<QString, int> demo{
         {"customers", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TCLI")},
         {"custom jobs", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TAFF")},
+        {"standard jobs", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TAFS")},
         {"quotes", compte("TELUMBRA.db", "SELECT COUNT(*) FROM TDOS")},
         {"articles", compte("LURIMBAS.db", "SELECT COUNT(*) FROM TARTI")},
         {"pre-invoices", genre(invoicing::GenreFacture::Prefacture)},

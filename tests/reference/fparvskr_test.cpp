@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -437,17 +438,14 @@ namespace {
 void saveRewritesTheFreeLaterYears(db::Engine engine)
 {
     Window t(engine);
-    // This year's numbers are taken; next year and the year after are untouched; the third
-    // year gave a custom job already, the fourth a standard job.
+    // Last year's row is the demo's; this year's numbers are taken; next year and the year after
+    // are untouched; the third year gave a custom job already, the fourth a standard job.
     t.fam->run("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffFAB, TSEQ_NumCourAffSTD) "
                "VALUES (?, 'X', 1, 5000)",
                {year(3)});
     t.fam->run("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffFAB, TSEQ_NumCourAffSTD) "
                "VALUES (?, 'Y', 0, 5001)",
                {year(4)});
-    t.fam->run("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffFAB, TSEQ_NumCourAffSTD) "
-               "VALUES (?, 'W', 0, 5000)",
-               {year(-1)});
     const QStringList before = t.counters();
     t.open();
     t.type(t.w->CTX_DebSTD, "6000");
@@ -504,7 +502,10 @@ void failedRecordWriteLeavesBothTables(db::Engine engine, const std::function<vo
     // Put right, the same entry saves.
     mend(t);
     EXPECT_EQ(t.save(), QStringList{kQuestion});
-    EXPECT_TRUE(t.counters()[1].endsWith(" 0 6000"));
+    // Next year's row, free, takes the new start.
+    const QStringList suivante = t.counters().filter(QRegularExpression("^" + year(1) + " "));
+    ASSERT_EQ(suivante.size(), 1);
+    EXPECT_TRUE(suivante.first().endsWith(" 0 6000")) << suivante.first().toStdString();
 }
 } // namespace
 

@@ -108,6 +108,9 @@ struct Fenetre {
 // Two standard jobs with lines, newest first in the list: S0002 (two lines) then S0001.
 void deuxAffaires(Family &fam)
 {
+    // The list shows these two beside the demo's first job alone: its saved jobs leave the copy.
+    fam.exec("VOLSKAR.db", "DELETE FROM TAFS_DETAIL");
+    fam.exec("VOLSKAR.db", "DELETE FROM TAFS WHERE TAFS_NUMAFF <> '5001'");
     const char *jobs[][4] = {{"S0001", "CARRO01", "Hayons de la flotte", "2025-02-03"},
                              {"S0002", "CARRO01", "Caisses aluminium", "2025-03-10"}};
     for (const auto &j : jobs)

@@ -33,6 +33,10 @@ protected:
     void SetUp() override
     {
         fam = std::make_unique<VentesFamily>(GetParam());
+        // The cases count the jobs and lines they make: of the demo's jobs only the first, which
+        // has no lines, stays in the copy.
+        fam->run(2, "DELETE FROM TAFS_DETAIL");
+        fam->run(2, "DELETE FROM TAFS WHERE TAFS_NUMAFF <> '5001'");
         reference::init_tables();
         core::init_paramg();
         core::ouvre_cli();
