@@ -24,6 +24,7 @@
 #include "modal.h"
 #include "reference/codetables.h"
 #include "schema/catalogue.h"
+#include "stock/ouvrestock.h"
 #include "ui/fchercher.h"
 #include "ui/listops.h"
 
@@ -113,8 +114,15 @@ struct Fenetre {
     QPushButton *boutonBande() { return band->findChild<QPushButton *>("CMD_M_SAIBL"); }
 };
 
+// The demo's own notes go: each case makes the notes it needs.
+void sansNotes(Family &fam)
+{
+    fam.exec("VOLSKAR.db", "DELETE FROM TBLI");
+}
+
 void deuxAffaires(Family &fam)
 {
+    sansNotes(fam);
     const char *jobs[][4] = {{"S0001", "CARRO01", "Hayons de la flotte", "2025-02-03"},
                              {"S0002", "CARRO01", "Caisses aluminium", "2025-03-10"}};
     for (const auto &j : jobs)
@@ -149,6 +157,7 @@ void troisNotes(Family &fam)
 
 void sansAffaire(Family &fam)
 {
+    sansNotes(fam);
     fam.exec("VOLSKAR.db", "DELETE FROM TAFS");
 }
 
@@ -548,7 +557,8 @@ TEST(FBLI, TheReturnsFromTheLinkedWindows)
             EXPECT_EQ(w.SST_Onglet->tab(), 1);
             EXPECT_EQ(QApplication::focusWidget(),
                       creation ? static_cast<QWidget *>(w.DBC_BLI_NumAff) : w.CTX_BLI_NumAff);
-            EXPECT_EQ(w.DBD_AFS->recordset()->recordCount(), affaire ? 4 : 3);
+            const int jobs = f.count("SELECT COUNT(*) FROM TAFS");
+            EXPECT_EQ(w.DBD_AFS->recordset()->recordCount(), affaire ? jobs : jobs - 1);
         }
     }
 }
@@ -676,4 +686,59 @@ TEST(FBLI, AReadOnlyProfileWritesNothing)
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 3);
     QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The demo's notes: the menu item opens the window on them, a double-click shows a note with its
+// lines, Add starts a note with the job combo; every delivered job line counts what the notes'
+// lines delivered, and the year's counter stands at its last note.
+TEST(FBLI, TheDemoNotes)
+{
+    Fenetre f;
+    const int notes = f.count("SELECT COUNT(*) FROM TBLI");
+    ASSERT_GE(notes, 5);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NonFact = ?", {true}), 1);
+    EXPECT_GE(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumFact IS NOT NULL"), 1);
+    EXPECT_GE(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_Transporteur IS NULL"), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumAff NOT IN (SELECT TAFS_NUMAFF FROM TAFS)"), 1);
+    // Delivered quantities of the job lines, from the notes' lines.
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS_DETAIL WHERE COALESCE(TAFS_DETAIL_QTELIVR, 0) <> (SELECT "
+                      "COALESCE(SUM(TBLI_DETAIL_Qte), 0) FROM TBLI_DETAIL JOIN TBLI ON TBLI_NumBL = "
+                      "TBLI_DETAIL_NumBL WHERE TBLI_NumAff = TAFS_DETAIL_NUMAFF AND TBLI_DETAIL_NumLigAFS = "
+                      "TAFS_DETAIL_NUMLIG AND TBLI_DETAIL_CodArt = TAFS_DETAIL_CODART)"),
+              0);
+    const QString annee = QString::number(QDate::currentDate().year());
+    const QString lettre =
+        f.appli().scalar("SELECT TSEQ_LettreAnnee FROM TSEQ WHERE TSEQ_Annee = ?", {annee}).toString();
+    const QString dernier =
+        f.appli().scalar("SELECT MAX(TBLI_NumBL) FROM TBLI WHERE TBLI_NumBL LIKE ?", {QString("BL" + lettre + "%")}).toString();
+    ASSERT_EQ(dernier.size(), 9);
+    EXPECT_EQ(f.count("SELECT TSEQ_NumCourBL FROM TSEQ WHERE TSEQ_Annee = ?", {annee}), dernier.mid(3).toInt());
+
+    stock::installStockServices();
+    delivery::installDeliveryServices();
+    f.band->refreshActions();
+    f.band->menuItem("M_SAIBL")->trigger();
+    FBLI *w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *o = qobject_cast<FBLI *>(top); o && o->isVisible())
+            w = o;
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(f.boutonBande()->isHidden());
+    ASSERT_EQ(w->DBG_Liste->maxRows(), notes);
+    QTableView *v = w->DBG_Liste->view();
+    const QRect cell = v->visualRect(v->model()->index(0, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w->SST_Onglet->tab(), 1);
+    EXPECT_EQ(w->CTX_BLI_NumBL->text(), dernier);
+    EXPECT_GT(w->DBG_Detail->maxRows(), 0);
+    EXPECT_FALSE(w->CTX_CodCli->text().isEmpty());
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    EXPECT_TRUE(w->Mode_Creation);
+    EXPECT_EQ(w->DBC_BLI_NumAff->count(), f.count("SELECT COUNT(*) FROM TAFS"));
+    w->Cmd_Annul->click();
+    EXPECT_EQ(f.messages(), QStringList());
+    w->Cmd_Quitter->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), notes);
 }
