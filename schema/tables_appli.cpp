@@ -114,7 +114,9 @@ QList<Table> appliTables()
               {QStringLiteral("TSEQ"),
                {text(QStringLiteral("TSEQ_Annee"), 4, true), text(QStringLiteral("TSEQ_LettreAnnee"), 1),
                 column(QStringLiteral("TSEQ_NumCourAffFAB"), FieldType::Integer, false, 0),
-                column(QStringLiteral("TSEQ_NumCourAffSTD"), FieldType::Integer, false, 0)},
+                column(QStringLiteral("TSEQ_NumCourAffSTD"), FieldType::Integer, false, 0),
+                // The delivery notes' 6-digit counter of the year.
+                column(QStringLiteral("TSEQ_NumCourBL"), FieldType::Long, false, 0)},
                {QStringLiteral("TSEQ_Annee")},
                {}}});
 

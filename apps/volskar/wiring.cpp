@@ -4,6 +4,7 @@
 #include "bom/faffnom.h"
 #include "core/services.h"
 #include "customers/customerservices.h"
+#include "delivery/fbliservices.h"
 #include "invoicing/faffacpt.h"
 #include "invoicing/favoir.h"
 #include "invoicing/ffacgen.h"
@@ -45,6 +46,7 @@ void installServices()
     invoicing::installAcompteServices();
     receivables::installReceivablesServices();
     standard_jobs::installStandardJobServices();
+    delivery::installDeliveryServices();
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "demo/demoaffstd_p.h"
 #include "demo/demoacomptes_p.h"
 #include "demo/demoavancement_p.h"
+#include "demo/demolivraisons_p.h"
 #include "demo/demobom_p.h"
 #include "demo/democalcul_p.h"
 #include "demo/democlasseurs_p.h"
@@ -760,6 +761,7 @@ bool remplirHistoire(const QString &family, QString *error)
         auto encaissement = db::Database::open(data, QStringLiteral("ENCAISSE.db"));
         completerLignesFactures(*appli);
         const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
+        demoFacturationBL(*appli);
         demoDocumentsFactures(data, numeros);
         demoDocumentsFacturesMail(data, numeros);
     } catch (const db::DbError &e) {

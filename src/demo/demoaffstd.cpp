@@ -1,5 +1,7 @@
 #include "demo/demoaffstd_p.h"
 
+#include "demo/demolivraisons_p.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "db/database.h"
@@ -155,6 +157,8 @@ void demoAffairesStandard(const QString &data)
                                                    "enregistrée.")
                                         .arg(QString::fromUtf8(a.libelle)));
     }
+    // Their delivery notes, in the same run context.
+    demoBonsLivraison(etat);
 }
 
 } // namespace demo

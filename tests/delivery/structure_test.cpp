@@ -208,6 +208,23 @@ TEST_P(StructureBL, OlderDatabasesGainTheTablesAndTheRelation)
     }
 }
 
+// An older database's yearly counters gain the notes' counter, from 0, their rows kept.
+TEST_P(StructureBL, OlderYearCountersGainTheNotesCounter)
+{
+    d->execute("INSERT INTO TSEQ (TSEQ_Annee, TSEQ_LettreAnnee, TSEQ_NumCourAffSTD) VALUES ('2026', 'A', 41)");
+    d->execute("ALTER TABLE TSEQ DROP COLUMN TSEQ_NumCourBL");
+    d->tableDefs().refresh();
+    const QList<schema::Addition> manque = schema::missingFrom(*d, schema::Base::Appli);
+    ASSERT_EQ(manque.size(), 1);
+    EXPECT_EQ(manque.front().kind, Kind::Column);
+    EXPECT_EQ(manque.front().name.toUpper(), "TSEQ_NUMCOURBL");
+    EXPECT_FALSE(core::upgradeStructure(*d, schema::Base::Appli).failed);
+    EXPECT_TRUE(schema::missingFrom(*d, schema::Base::Appli).isEmpty());
+    EXPECT_EQ(d->scalar("SELECT TSEQ_NumCourAffSTD FROM TSEQ WHERE TSEQ_Annee = '2026'").toInt(), 41);
+    // The next note of the year takes its number from it.
+    EXPECT_EQ(d->incrementCounter("TSEQ", "TSEQ_NumCourBL", "TSEQ_Annee = ?", {"2026"}), 1);
+}
+
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
 {
     return info.param == db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite";

@@ -276,6 +276,7 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
         {"customers", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TCLI")},
         {"custom jobs", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TAFF")},
         {"standard jobs", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TAFS")},
+        {"delivery notes", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TBLI")},
         {"quotes", compte("TELUMBRA.db", "SELECT COUNT(*) FROM TDOS")},
         {"articles", compte("LURIMBAS.db", "SELECT COUNT(*) FROM TARTI")},
         {"pre-invoices", genre(invoicing::GenreFacture::Prefacture)},

@@ -1,0 +1,109 @@
+// The delivery-note window opens on 50,000 notes within about twice the time of its list's
+// first-screen query: the list is read as it is scrolled, and the customer of each row's job and
+// its carrier's label are one keyed look-up each for the rows read.
+//
+//   delivery_benchmark [--benchmark_filter=...]
+#include "core/context.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "delivery/fbli.h"
+#include "forms/datagrid.h"
+#include "forms/recordcontrol.h"
+#include "schema/catalogue.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kNotes = 50000;
+constexpr int kFirstScreen = 64;
+
+void notesDatabase()
+{
+    static QTemporaryDir dir;
+    core::Context &c = core::ctx();
+    if (c.Db_Appli)
+        return;
+    const QString folder = dir.path() + QLatin1Char('/');
+    c.Db_Appli = db::Database::create(folder, QStringLiteral("VOLSKAR.db"));
+    c.Db_Stock = db::Database::create(folder, QStringLiteral("LURIMBAS.db"));
+    schema::createMissingTables(*c.Db_Appli, schema::Base::Appli);
+    schema::createMissingTables(*c.Db_Stock, schema::Base::Stock);
+    c.Rep_Appli = c.Rep_Stock = folder;
+    c.Nom_Appli = QStringLiteral("VOLSKAR.db");
+    c.Nom_Stock = QStringLiteral("LURIMBAS.db");
+    c.Profil_Courant = QStringLiteral("*");
+    db::Database &d = *c.Db_Appli;
+    db::Transaction transaction(d);
+    for (int i = 0; i < 20; ++i)
+        d.execute(QStringLiteral("INSERT INTO TTRA (TTRA_Code, TTRA_Libelle) VALUES (?, ?)"),
+                  {QStringLiteral("TR%1").arg(i), QStringLiteral("Transports %1").arg(i)});
+    for (int i = 0; i < 2000; ++i)
+        d.execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES (?, ?)"),
+                  {QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("CLI%1").arg(i % 300)});
+    // A tenth of the notes without carrier, a tenth of a job gone.
+    for (int i = 0; i < kNotes; ++i)
+        d.execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, "
+                                 "TBLI_Transporteur, TBLI_Poids) VALUES (?, ?, ?, 'Client', ?, 12.5)"),
+                  {QStringLiteral("BLA%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2020, 1, 1).addDays(i % 2000),
+                   QStringLiteral("S%1").arg(i % 10 == 3 ? 9999 : i % 2000, 4, 10, QLatin1Char('0')),
+                   i % 10 == 0 ? QVariant() : QVariant(QStringLiteral("TR%1").arg(i % 20))});
+    transaction.commit();
+}
+
+QString listQuery()
+{
+    delivery::FBLI window;
+    return window.DBD_BLI->recordSource();
+}
+
+// The list's query, one screen of rows read.
+void FirstScreenQuery(benchmark::State &state)
+{
+    notesDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    const QString sql = listQuery();
+    for (auto _ : state) {
+        auto rs = database.openRecordset(sql, {}, db::OpenMode::ReadOnly);
+        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenQuery)->Unit(benchmark::kMillisecond);
+
+// The list read again in the loaded window: its first screen with the two computed cells of each
+// row; without them (argument 1), the share of the list's own reading.
+void ListRead(benchmark::State &state)
+{
+    notesDatabase();
+    delivery::FBLI window;
+    window.Form_Load();
+    if (state.range(0) == 1)
+        window.DBG_Liste->setRowFill(nullptr);
+    for (auto _ : state) {
+        window.DBD_BLI->refresh();
+        benchmark::DoNotOptimize(window.DBG_Liste->cellText(1, 3));
+    }
+    state.counters["rows_read"] = window.DBG_Liste->maxRows();
+}
+BENCHMARK(ListRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window made and loaded: its record controls, its table record set of the jobs and its
+// list's first screen.
+void WindowOpens(benchmark::State &state)
+{
+    notesDatabase();
+    for (auto _ : state) {
+        delivery::FBLI window;
+        window.Form_Load();
+        benchmark::DoNotOptimize(window.DBG_Liste->maxRows());
+    }
+}
+BENCHMARK(WindowOpens)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,174 @@
+#pragma once
+
+// The delivery-note window of the standard jobs: the list of the notes (TBLI) on its first page,
+// the current note with its lines (TBLI_DETAIL) on its second.
+
+#include "forms/form.h"
+#include "forms/recordcontrol.h"
+#include "office/gword.h"
+#include "ui/pageliste.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Database;
+class Recordset;
+} // namespace db
+
+namespace forms {
+class CheckBox;
+class DataCombo;
+class DataGrid;
+class DateField;
+class PictureBox;
+class SpreadGrid;
+class TabControl;
+class TextBox;
+} // namespace forms
+
+namespace delivery {
+
+class FBLI : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit FBLI(QWidget *parent = nullptr);
+    ~FBLI() override;
+
+    // --- Window life
+    void Form_Load();
+    void Form_Activate();
+    // F10 and F8, on the record page only.
+    void Form_KeyDown(int *keyCode);
+    void Form_Unload();
+
+    // --- List and pages
+    void DBG_Liste_Click(int row, int col);
+    void DBG_Liste_DblClick(int row, int col);
+    void DBG_Liste_KeyUp(int *keyCode);
+    void DBG_Liste_RightClick(int row, int col, const QPoint &globalPos);
+    void Cmd_ToolBar_Click(int index);
+    QPushButton *Cmd_ToolBar(int index) const;
+    void SST_Onglet_Click(int previousTab);
+    void SST_Onglet_GotFocus();
+
+    // --- Buttons
+    void Cmd_ADD_Click();
+    void Cmd_Annul_Click();
+    void CMD_REFRESH_Click();
+    void Cmd_Update_Click();
+    // False when the window stays open.
+    bool Cmd_Quitter_Click();
+    void TLB_MACRO_Click();
+
+    // --- Procedures of the window
+    void affiche_onglet(int tab);
+    void premiere_cellule();
+    void Rcalibrage();
+    // The lines of the current note (none while creating) read into the detail grid, the date
+    // unlocked for a profile that may write.
+    void refresh_sources();
+    // The entry checks and the save of the note; they come with the save of the notes.
+    bool controle_saisie();
+    void enregistrer();
+    // Whether the list holds no note (a note being added does not count).
+    bool listeVide() const;
+    // A new note pending on DBD_BLI.
+    bool enAjout() const;
+
+    // --- Window state
+    bool Mode_Creation = false;
+    bool Premiere_Activation = false;
+    bool Couleurs_A_Appliquer = false;
+    bool Enreg_En_Cours = false;
+    bool Retour_Client = false;
+    bool Retour_Affaire = false;
+    QString Titre_Fenetre;
+    int Droits_Fenetre = 2;
+    int Etat_Dimension = 0;
+    int Ligne_Article = 1;
+    double PcRemise_Client = 0;
+    QString Categ_Client;
+    bool Tout_Facture = false;
+    QString Num_BL_Courant;
+    bool Msg_Retour_Affiche = false;
+    bool Code_A_Controler = false;
+    office::WordObject Word_BL;
+    std::unique_ptr<db::Recordset> Rs_TAFS;
+    std::unique_ptr<db::Recordset> Rs_TBLI_DETAIL;
+    std::unique_ptr<db::Recordset> Rs_TAFS_DETAIL;
+    // Set by the load when it ran Quit: the opener then shows nothing.
+    bool Fermeture_Demandee = false;
+    // The detail grid's column numbers, fixed at load.
+    int Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6,
+        Col_PCRemise = 7, Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11, Col_NumLigAfs = 12,
+        Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
+    // The list page: its active column, its keys and clicks.
+    ui::PageListe Page_Liste;
+    int &Colonne_Active = Page_Liste.Colonne_Active;
+
+    // --- Controls
+    forms::RecordControl *DBD_BLI, *DBD_BLI_DETAIL, *DBD_AFS, *DBD_AFFCHOIX, *DBD_TAFS_DETAIL, *DBD_TMTR, *DBD_TTRA,
+        *DBD_ARTI;
+    forms::TabControl *SST_Onglet;
+    forms::DataGrid *DBG_Liste;
+    forms::SpreadGrid *DBG_Detail;
+    QWidget *FRM1_Detail;
+    forms::PictureBox *FRM1_ListeArti;
+    forms::TextBox *CTX_BLI_NumBL, *CTX_BLI_NumAff, *CTX_BLI_NumFact, *CTX_TBLI_NomClient, *CTX_TBLI_Site,
+        *CTX_TBLI_FraisPort, *CTX_TBLI_NbrColis, *CTX_TBLI_Poids, *CTX_TBLI_Notes;
+    forms::DateField *CTX_BLI_DatBL;
+    forms::CheckBox *CHK_NonFact;
+    forms::DataCombo *DBC_BLI_NumAff, *DBC_TBLI_ModExp, *DBC_TBLI_Transporteur;
+    // The unbound displays of the note's job and total.
+    forms::TextBox *CTX_CodCli, *CTX_RSClient, *CTX_Resume, *CTX_TotalBL;
+    forms::PictureBox *Frm_Boutons_Barre, *Pic_Boutons_21, *Pic_boutons_2, *Pic_Boutons_1, *Pic_Boutons_5,
+        *Pic_boutons_Quitter, *Pic_Boutons_Macro, *Pic_Boutons_ToolBar, *Pic_Boutons_Fiche;
+    QPushButton *Cmd_EnCours, *Cmd_Annul, *Cmd_Update, *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Editer, *Cmd_Voir,
+        *Cmd_Quitter, *Cmd_Poids, *Cmd_Client, *Cmd_Images, *Cmd_Affaire;
+    QAbstractButton *TLB_MACRO = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void construireListe(QWidget *page);
+    void construireFiche(QWidget *page);
+    void construireBoutons();
+    void piege(const char *procedure);
+    void focusChampAffaire();
+    // Moves the list onto a note; false when it holds none of that number.
+    bool positionnerSurNumero(const QString &numero);
+    // The customer code and the carrier's label of one row of the list.
+    void remplirLigneListe(QVariantList &values);
+    void lireTransporteurs();
+
+    QList<QPushButton *> m_outilsListe;
+    // The carriers' labels by code (upper case), as DBD_TTRA last read them.
+    QHash<QString, QString> m_transporteurs;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_gardeOnglet = false;
+};
+
+// The unbound cells of a row of the list (values counted from 0, as the grid's columns): the
+// customer code of the note's job (column 3), found by the job number (column 5) among the
+// standard jobs of `jobs` (the program's database) by their key, and the label of the carrier (column 10), found
+// by its code (column 7) among `carriers` (code to label, codes compared without regard to case).
+// A job or a carrier not found leaves its cell empty; the row's other values are kept.
+void remplir_ligne_liste(QVariantList &values, db::Database *jobs, const QHash<QString, QString> &carriers);
+
+// The opener of the menu item M_SAIBL: the one window, raised when open.
+void ouvrirFBLI();
+
+} // namespace delivery
