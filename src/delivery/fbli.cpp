@@ -214,10 +214,12 @@ void FBLI::construireListe(QWidget *page)
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width, -1};
     };
     // Columns 3 and 10, empty columns of the query, are computed from their row as it is read.
-    DBG_Liste->setColumns({col("TBLI_NumBL", "N° BL", 1100), col("TBLI_DatBL", "Date", 1100),
-                           col("BLI_CodCli", "Code client", 1200), col("TBLI_NomClient", "Nom client", 2200),
-                           col("TBLI_NumAff", "N° aff.", 800), col("TBLI_NumFact", "N° fact.", 1100),
-                           col("TBLI_Transporteur", "Transp.", 900), col("TBLI_Poids", "Poids", 900),
+    // Room for a nine-character note or invoice number, a ten-letter customer or carrier code
+    // and a date in the grid's font.
+    DBG_Liste->setColumns({col("TBLI_NumBL", "N° BL", 1400), col("TBLI_DatBL", "Date", 1300),
+                           col("BLI_CodCli", "Code client", 1500), col("TBLI_NomClient", "Nom client", 2200),
+                           col("TBLI_NumAff", "N° aff.", 800), col("TBLI_NumFact", "N° fact.", 1300),
+                           col("TBLI_Transporteur", "Transp.", 1500), col("TBLI_Poids", "Poids", 900),
                            col("TBLI_NonFact", "NF", 400), col("BLI_LibTransporteur", "Transporteur", 2000)});
     DBG_Liste->setRowFill([this](QVariantList &v) { remplirLigneListe(v); });
     h->addWidget(DBG_Liste, 1);

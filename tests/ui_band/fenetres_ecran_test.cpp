@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/routing.h"
+#include "delivery/fbli.h"
 #include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -353,6 +354,7 @@ const Fenetre Fenetres[] = {
      {{"FRM_CLI", nullptr}}},
     {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
+    {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
