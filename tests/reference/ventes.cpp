@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QMap>
 #include <iterator>
 
 namespace {
@@ -185,8 +186,51 @@ void VentesFamily::refuserEcriture(int module, const QString &table, const QStri
             .arg(operation, table));
 }
 
+void retirerCompteClients(db::Database &appli)
+{
+    const QString affaires = QStringLiteral("('A0170', 'A0171', 'A0172', 'A0173', 'A0174', 'A0175')");
+    appli.execute(QStringLiteral("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact IN "
+                                 "(SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumAff IN %1)")
+                      .arg(affaires));
+    for (const char *sql : {"DELETE FROM TFAC WHERE TFAC_NumAff IN %1", "DELETE FROM TAFF_ETAT WHERE "
+                            "TAFF_ETAT_Numaff IN %1", "DELETE FROM TAFF WHERE TAFF_Numaff IN %1"})
+        appli.execute(QString::fromLatin1(sql).arg(affaires));
+    appli.execute(QStringLiteral("DELETE FROM TCDP WHERE TCDP_CODE = '45FM'"));
+    // Each yearly series from its first counter again, in the order of its numbers (so of its
+    // dates): sequence 1 from 1, 2 from TPAR_SeqFac2, 3 from TPAR_SeqFac3.
+    const db::ResultRows par = appli.readRows(QStringLiteral("SELECT TPAR_SeqFac2, TPAR_SeqFac3 FROM TPAR"));
+    const int seq2 = par.isEmpty() ? 0 : par.value(0, 0).toInt(), seq3 = par.isEmpty() ? 0 : par.value(0, 1).toInt();
+    const auto premier = [&](int compteur) {
+        if (seq3 > 0 && compteur >= seq3)
+            return seq3;
+        return seq2 > 0 && compteur >= seq2 ? seq2 : 1;
+    };
+    const db::ResultRows numeros = appli.readRows(QStringLiteral(
+        "SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' ORDER BY TFAC_NumFact"));
+    QMap<QString, int> suivant; // year and first counter of a series: its next counter
+    for (int i = 0; i < numeros.size(); ++i) {
+        const QString numero = numeros.value(i, 0).toString();
+        bool ok = false;
+        const int compteur = numero.right(5).toInt(&ok);
+        if (numero.size() != 9 || !ok || numero.left(4).toInt() == 0)
+            continue;
+        const QString serie = numero.left(4) + QString::number(premier(compteur));
+        const int attendu = suivant.value(serie, premier(compteur));
+        suivant[serie] = attendu + 1;
+        if (attendu == compteur)
+            continue;
+        const QString nouveau = numero.left(4) + QStringLiteral("%1").arg(attendu, 5, 10, QLatin1Char('0'));
+        for (const char *colonne : {"TFAC.TFAC_NumFact", "TFAC.TFAC_NumFactRef", "TFAC_DETAIL.TFAC_DETAIL_NumFact",
+                                    "TAFF_DETAIL.TAFF_DETAIL_NumFact", "TAFF_ACPTE.TAFF_ACPTE_NumFact"}) {
+            const QStringList c = QString::fromLatin1(colonne).split(QLatin1Char('.'));
+            appli.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(c.at(0), c.at(1)), {nouveau, numero});
+        }
+    }
+}
+
 void retirerFacturesAnnexes(db::Database &appli)
 {
+    retirerCompteClients(appli);
     appli.execute("DELETE FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' AND TFAC_NumFact NOT IN ("
                   "'202400001', '202400002', '202400006', '202400008', '202400009', '202400013', '202400018', "
                   "'202400022', '202400024', '202400026', '202600001', '202600002', '202600003', '202650000', "
@@ -197,6 +241,7 @@ void retirerFacturesAnnexes(db::Database &appli)
 
 void numerosAnterieurs(VentesFamily &fam)
 {
+    retirerCompteClients(*core::ctx().Db_Appli);
     const char *const anciens[][2] = {
         {"202400001", "F24004"}, {"202400002", "F24001"}, {"202400003", "F24110"}, {"202400004", "F24151"}, {"202400005", "F24125"},
         {"202400006", "F24002"}, {"202400007", "F24126"}, {"202400008", "F24003"}, {"202400009", "A24001"}, {"202400010", "F24120"},
