@@ -300,9 +300,9 @@ TEST_F(DemoFamille, LesListesDeFacturesTrouventChaqueCasDuCompteClient)
             trouves << "carriage VAT alone unpaid";
     }
     core::setContext(nullptr);
-    for (const char *cas : {"overdue", "due today", "settled this season", "end of month and days", "end of month",
-                            "paid amount Null", "fee Null", "just above the threshold", "just below the threshold",
-                            "carriage VAT alone unpaid"})
+    for (const char *cas : {"overdue", "due today", "settled this season", "end of month and days",
+                            "end of month", "paid amount Null", "fee Null", "just above the threshold",
+                            "just below the threshold", "carriage VAT alone unpaid"})
         EXPECT_TRUE(trouves.contains(cas)) << cas;
 }
 

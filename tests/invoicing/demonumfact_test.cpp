@@ -23,9 +23,10 @@ TEST(DemoNumFact, UneNouvelleFactureContinueSaSerie)
     const QDate jour = QDate::currentDate();
     const QString annee = QString::number(jour.year());
     // The first sequence holds the year's invoices below 50000, the customers' account among them.
-    const int premiere = appli->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact >= ? AND "
-                                                      "TFAC_NumFact < ?"),
-                                       {QString(annee + "00001"), QString(annee + "50000")})
+    const int premiere = appli
+                             ->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact >= ? AND "
+                                                     "TFAC_NumFact < ?"),
+                                      {QString(annee + "00001"), QString(annee + "50000")})
                              .toInt();
     const struct {
         int sequence;
