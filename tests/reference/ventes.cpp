@@ -206,7 +206,7 @@ void retirerCompteClients(db::Database &appli)
     const db::ResultRows par = appli.readRows(QStringLiteral("SELECT TPAR_SeqFac2, TPAR_SeqFac3 FROM TPAR"));
     const int seq2 = par.isEmpty() ? 0 : par.value(0, 0).toInt(),
               seq3 = par.isEmpty() ? 0 : par.value(0, 1).toInt();
-    const auto serie = [&](const QString &numero) {
+    const auto serie = [&](const QString &numero) -> QString {
         const int compteur = numero.right(5).toInt();
         const int sequence = seq3 > 0 && compteur >= seq3 ? 3 : seq2 > 0 && compteur >= seq2 ? 2 : 1;
         return numero.left(4) + QString::number(sequence);
