@@ -9,6 +9,7 @@
 #include "demo/democalcul_p.h"
 #include "demo/democlasseurs_p.h"
 #include "demo/democreationfac_p.h"
+#include "demo/demoencours_p.h"
 #include "demo/demoenregfac_p.h"
 #include "demo/democustomers_p.h"
 #include "demo/demodepenses_p.h"
@@ -736,6 +737,8 @@ bool remplirHistoire(const QString &family, QString *error)
             demoReglements(m.base, *module);
             demoReservationsStandard(m.base, *module);
             demoLignesStandard(m.base, *module);
+            if (m.base == schema::Base::Appli)
+                demoEncoursClients(*module);
             enBloc.commit();
         }
         t.commit();

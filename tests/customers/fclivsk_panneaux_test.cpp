@@ -147,8 +147,10 @@ TEST(FCLIVSKPanneaux, AlertMemoAndAmountsDuePanels)
     w.CMD_EnCours_Click();
     EXPECT_TRUE(w.FRM_ResteDu->isVisible());
     EXPECT_EQ(f.focus(), "Cmd_FermerResteDu");
-    EXPECT_EQ(w.CTX_ResteDu->text(), customers::Format_Montant(138 + 0 + 1440));
-    EXPECT_EQ(w.CTX_ResteDuRetard->text(), customers::Format_Montant(138));
+    // The demo's direct sales, and its customers' account: two stages of 7 680, the first overdue,
+    // the second due today.
+    EXPECT_EQ(w.CTX_ResteDu->text(), customers::Format_Montant(138 + 0 + 1440 + 7680 + 7680));
+    EXPECT_EQ(w.CTX_ResteDuRetard->text(), customers::Format_Montant(138 + 7680));
     QTest::keyClick(w.Cmd_FermerResteDu, Qt::Key_Escape);
     EXPECT_TRUE(w.FRM_ResteDu->isHidden());
     w.CMD_EnCours_Click();

@@ -1,15 +1,20 @@
 // The demo family as `volskar --create-demo` makes it: one workshop's year whose rows obey the
 // rules the windows check, and the README's account of it.
+#include "core/context.h"
 #include "db/database.h"
 #include "demo/demo.h"
+#include "forms/values.h"
 #include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
+#include "receivables/listefactures.h"
+#include "reference/regles.h"
 #include "testsupport.h"
 
 #include <QDate>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -241,6 +246,64 @@ TEST_F(DemoFamille, ChaqueClientDUnDocumentASonAdresse)
                             "TCLI_Code = TFAC_CodCli WHERE TTVA_Taux = 0 AND TCLI_Pays <> 'F'")
                   .toInt(),
               0);
+}
+
+// The invoice lists find in the demo, whatever day it is made, each case of a customer's account
+// their rows and totals tell apart: an invoice overdue, one due today and one settled; terms with
+// end of month with and without added days; a paid amount and a fee left Null; and, for the
+// outstanding invoices, short payments just above and just below 0.1, and an invoice whose
+// carriage VAT alone is unpaid (left out of the outstanding list, still due in the global one).
+TEST_F(DemoFamille, LesListesDeFacturesTrouventChaqueCasDuCompteClient)
+{
+    auto contexte = std::make_unique<core::Context>();
+    contexte->Rs_TTVA = appli->openTable("TTVA", db::OpenMode::ReadOnly);
+    core::setContext(std::move(contexte));
+    reference::TauxTVA tva;
+    const QDate aujourdhui = QDate::currentDate();
+    const db::ResultRows r = appli->readRows(receivables::requeteListeFactures());
+    const QStringList champs = receivables::champsListe();
+    QSet<QString> enCours;
+    const db::ResultRows e = appli->readRows(receivables::requeteEnCours());
+    for (int i = 0; i < e.size(); ++i)
+        enCours.insert(e.value(i, "TFAC_NumFact").toString());
+    QSet<QString> trouves;
+    for (int i = 0; i < r.size(); ++i) {
+        QVariantList v;
+        for (const QString &champ : champs)
+            v.append(r.value(i, champ));
+        receivables::Remplir_Ligne(v, tva);
+        const auto at = [&v](int colonne) { return v.at(colonne - 1); };
+        const QString numero = at(receivables::ColNumFact).toString();
+        const bool du = at(receivables::ColResteCache).toString() != "0";
+        const QString echeance = at(receivables::ColEcheance).toString();
+        const double stocke = r.value(i, "RESTEDU").toDouble();
+        const double port = r.value(i, "TFAC_FRAISTRANSP").toDouble();
+        if (du && receivables::Echeance_Depassee(echeance, aujourdhui))
+            trouves << "overdue";
+        if (du && echeance == forms::dateText(aujourdhui))
+            trouves << "due today";
+        if (!du && r.value(i, "TFAC_DatFact").toDate() >= aujourdhui.addDays(-100))
+            trouves << "settled this season";
+        if (r.value(i, "CDP_FDM").toBool())
+            trouves << (r.value(i, "CDP_LE").toInt() > 0 ? "end of month and days" : "end of month");
+        if (r.value(i, "TFAC_Regle").isNull())
+            trouves << "paid amount Null";
+        if (r.value(i, "TFAC_FraisFac").isNull())
+            trouves << "fee Null";
+        if (stocke > 0.105 && stocke < 0.2 && enCours.contains(numero))
+            trouves << "just above the threshold";
+        if (du && stocke > 0 && stocke < 0.1 && !enCours.contains(numero))
+            trouves << "just below the threshold";
+        if (du && std::abs(stocke) < 0.005 && port > 0 && !enCours.contains(numero) &&
+            std::abs(forms::parseNumber(at(receivables::ColResteCache).toString()).value_or(0) -
+                     tva.montant(port, r.value(i, "TFAC_CodTVAPort").toString())) < 0.005)
+            trouves << "carriage VAT alone unpaid";
+    }
+    core::setContext(nullptr);
+    for (const char *cas : {"overdue", "due today", "settled this season", "end of month and days",
+                            "end of month", "paid amount Null", "fee Null", "just above the threshold",
+                            "just below the threshold", "carriage VAT alone unpaid"})
+        EXPECT_TRUE(trouves.contains(cas)) << cas;
 }
 
 // The README's demo paragraph states counts ("8 customers, ...") that are those of the demo.

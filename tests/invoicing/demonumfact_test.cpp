@@ -22,10 +22,17 @@ TEST(DemoNumFact, UneNouvelleFactureContinueSaSerie)
     EXPECT_EQ(p.seqFac2, 50000);
     const QDate jour = QDate::currentDate();
     const QString annee = QString::number(jour.year());
+    // The first sequence holds the year's invoices below 50000, the customers' account among them.
+    const int premiere = appli
+                             ->scalar(QStringLiteral("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact >= ? AND "
+                                                     "TFAC_NumFact < ?"),
+                                      {QString(annee + "00001"), QString(annee + "50000")})
+                             .toInt();
     const struct {
         int sequence;
         QString attendu;
-    } cas[] = {{1, annee + "00004"}, {2, annee + "50001"}};
+    } cas[] = {{1, annee + QStringLiteral("%1").arg(premiere + 1, 5, 10, QLatin1Char('0'))},
+               {2, annee + "50001"}};
     for (const auto &c : cas) {
         db::Transaction t(*appli);
         EXPECT_EQ(invoicing::Calcul_NumFact(*appli, QString(), jour, {true, c.sequence}, p), c.attendu);

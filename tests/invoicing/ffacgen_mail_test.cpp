@@ -755,6 +755,8 @@ TEST_P(FfacgenMailPdf, TheDemoCustomersInvoices)
     if (GetParam() == db::Engine::PostgreSQL)
         GTEST_SKIP() << "the demo's documents lie beside its own database";
     REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    // TRANS02's 2024 invoices only, without its invoice of the last months.
+    retirerCompteClients(*ctx().Db_Appli);
     open();
     panneau(QStringLiteral("202400028"));
     EXPECT_EQ(grille().mid(0, 6),

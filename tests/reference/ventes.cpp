@@ -185,8 +185,63 @@ void VentesFamily::refuserEcriture(int module, const QString &table, const QStri
             .arg(operation, table));
 }
 
+void retirerCompteClients(db::Database &appli)
+{
+    const QString affaires = QStringLiteral("('A0170', 'A0171', 'A0172', 'A0173', 'A0174', 'A0175')");
+    const QString compte = QStringLiteral("SELECT COUNT(*) FROM TAFF WHERE TAFF_Numaff IN %1");
+    if (appli.scalar(compte.arg(affaires)).toInt() == 0)
+        return;
+    const db::ResultRows retirees =
+        appli.readRows(QStringLiteral("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumAff IN %1").arg(affaires));
+    appli.execute(QStringLiteral("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact IN "
+                                 "(SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumAff IN %1)")
+                      .arg(affaires));
+    for (const char *sql : {"DELETE FROM TFAC WHERE TFAC_NumAff IN %1",
+                            "DELETE FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff IN %1",
+                            "DELETE FROM TAFF WHERE TAFF_Numaff IN %1"})
+        appli.execute(QString::fromLatin1(sql).arg(affaires));
+    appli.execute(QStringLiteral("DELETE FROM TCDP WHERE TCDP_CODE = '45FM'"));
+    // The series a yearly number belongs to: its year and its sequence (1 below TPAR_SeqFac2, 3 from
+    // TPAR_SeqFac3 on when there is one, 2 otherwise).
+    const db::ResultRows par = appli.readRows(QStringLiteral("SELECT TPAR_SeqFac2, TPAR_SeqFac3 FROM TPAR"));
+    const int seq2 = par.isEmpty() ? 0 : par.value(0, 0).toInt(),
+              seq3 = par.isEmpty() ? 0 : par.value(0, 1).toInt();
+    const auto serie = [&](const QString &numero) -> QString {
+        const int compteur = numero.right(5).toInt();
+        const int sequence = seq3 > 0 && compteur >= seq3 ? 3 : seq2 > 0 && compteur >= seq2 ? 2 : 1;
+        return numero.left(4) + QString::number(sequence);
+    };
+    QStringList enleves;
+    for (int i = 0; i < retirees.size(); ++i)
+        enleves.append(retirees.value(i, 0).toString());
+    // Every later number of those series moves down by the numbers taken out before it, in the
+    // order of the numbers, so that each lands on a number already freed.
+    const db::ResultRows numeros = appli.readRows(QStringLiteral(
+        "SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' ORDER BY TFAC_NumFact"));
+    for (int i = 0; i < numeros.size(); ++i) {
+        const QString numero = numeros.value(i, 0).toString();
+        if (numero.size() != 9 || numero.toLongLong() <= 0)
+            continue;
+        int avant = 0;
+        for (const QString &e : enleves)
+            avant += e.size() == 9 && serie(e) == serie(numero) && e < numero;
+        if (avant == 0)
+            continue;
+        const QString nouveau =
+            numero.left(4) + QStringLiteral("%1").arg(numero.right(5).toInt() - avant, 5, 10, QLatin1Char('0'));
+        for (const char *colonne :
+             {"TFAC.TFAC_NumFact", "TFAC.TFAC_NumFactRef", "TFAC_DETAIL.TFAC_DETAIL_NumFact",
+              "TAFF_DETAIL.TAFF_DETAIL_NumFact", "TAFF_ACPTE.TAFF_ACPTE_NumFact"}) {
+            const QStringList c = QString::fromLatin1(colonne).split(QLatin1Char('.'));
+            appli.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(c.at(0), c.at(1)),
+                          {nouveau, numero});
+        }
+    }
+}
+
 void retirerFacturesAnnexes(db::Database &appli)
 {
+    retirerCompteClients(appli);
     appli.execute("DELETE FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' AND TFAC_NumFact NOT IN ("
                   "'202400001', '202400002', '202400006', '202400008', '202400009', '202400013', '202400018', "
                   "'202400022', '202400024', '202400026', '202600001', '202600002', '202600003', '202650000', "
@@ -197,6 +252,7 @@ void retirerFacturesAnnexes(db::Database &appli)
 
 void numerosAnterieurs(VentesFamily &fam)
 {
+    retirerCompteClients(*core::ctx().Db_Appli);
     const char *const anciens[][2] = {
         {"202400001", "F24004"}, {"202400002", "F24001"}, {"202400003", "F24110"}, {"202400004", "F24151"}, {"202400005", "F24125"},
         {"202400006", "F24002"}, {"202400007", "F24126"}, {"202400008", "F24003"}, {"202400009", "A24001"}, {"202400010", "F24120"},

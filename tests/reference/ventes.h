@@ -41,6 +41,12 @@ private:
 
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info);
 
+// Takes the demo's account of the last months (jobs A0170 to A0175, their invoices dated back
+// from the day the demo was made, and the terms "45FM") out of the copy, and closes up each yearly
+// series after them: the copy's numbers are then those the demo gave before that account,
+// whatever the day. retirerFacturesAnnexes and numerosAnterieurs begin with it.
+void retirerCompteClients(db::Database &appli);
+
 // Removes the invoices and credit notes other demo steps add beside the invoice window's own
 // cases (those of jobs A0108 and A0102, the direct sales of CARRO01 and VOLTRANS), whose lists
 // those cases check row by row.
