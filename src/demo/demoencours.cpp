@@ -44,7 +44,7 @@ void demoEncoursClients(db::Database &appli)
 {
     appli.execute(QStringLiteral("INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) "
                                  "VALUES (?, ?, ?, ?, ?)"),
-                  {QStringLiteral("45FM"), QStringLiteral("45 jours fin de mois"), 45, true, 0});
+                  {QStringLiteral("45M"), QStringLiteral("45 jours fin de mois"), 45, true, 0});
     const QDate aujourdhui = QDate::currentDate();
     for (const Affaire &a : affaires) {
         const QString numero = QString::fromLatin1(a.numero), client = QString::fromLatin1(a.client);
@@ -76,7 +76,7 @@ void demoEncoursClients(db::Database &appli)
          {{"F", "Joints de porte", 12, 18.4}}, 0, 0, false, 264.91, 2},
         {"FENC06", "A0173", "XAVIER", "PRE", "30F", 35,
          {{"F", "Cellule sanitaire", 1, 3400}}, 60, 0, false, 4140.0, 5},
-        {"FENC07", "A0174", "CARRO01", "CHQ", "45FM", 15,
+        {"FENC07", "A0174", "CARRO01", "CHQ", "45M", 15,
          {{"F", "Plancher aluminium larmé", 1, 1640}}, 0, 0, true, 0.0, 0},
         {"FENC08", "A0175", "CARRO01", "CHQ", "CPT", 60,
          {{"T", "Reprise de la serrure", 2, 60}}, 0, 8.5, false, 154.2, 55},

@@ -203,9 +203,11 @@ TEST(FAFF, RowsTakeTheColourOfTheirState)
 TEST(FAFF, TypingInTheNumberColumnJumps)
 {
     Fenetre f([](Family &fam) {
+        // C0001 the newest job of the list, B0001 the oldest.
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea) VALUES "
-                 "('B0001', ' ', 'CARRO01', '2020-01-01'), ('C0001', ' ', 'CARRO01', '2024-05-01')");
+                 "('B0001', ' ', 'CARRO01', '2020-01-01'), ('C0001', ' ', 'CARRO01', ?)",
+                 {QDate::currentDate().addDays(1)});
     });
     f.open();
     FAFF &w = *f.w;
@@ -763,7 +765,10 @@ TEST(FAFF, AReadOnlyProfileWritesNothing)
 
 TEST(FAFF, TheMenuItemOpensTheWindowOnTheDemoJobs)
 {
-    Fenetre f;
+    // The list opens on the newest job of the demo's year, the account of the last months aside.
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "DELETE FROM TAFF WHERE TAFF_Numaff BETWEEN 'A0170' AND 'A0175'");
+    });
     jobs::installFaffServices();
     ASSERT_TRUE(core::services().menuActions.contains("M_SAIAFF"));
     core::services().menuActions.value("M_SAIAFF")();
@@ -822,7 +827,8 @@ TEST(FAFF, RefreshReadsTheJobsAgainAndStaysOnTheJob)
     // Another workstation changes the job and adds one.
     f.appli().execute("UPDATE TAFF SET TAFF_LibOpe = 'Hayon 2000 kg' WHERE TAFF_Numaff = 'A0103'");
     f.appli().execute("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_DatCrea) "
-                      "VALUES ('A0199', ' ', 'CARRO01', '2024-06-01')");
+                      "VALUES ('A0199', ' ', 'CARRO01', ?)",
+                      {QDate::currentDate().addDays(1)});
     const int beeps = forms::beepCount();
     w.CMD_REFRESH_Click();
     EXPECT_EQ(forms::beepCount(), beeps);

@@ -200,7 +200,7 @@ void retirerCompteClients(db::Database &appli)
                             "DELETE FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff IN %1",
                             "DELETE FROM TAFF WHERE TAFF_Numaff IN %1"})
         appli.execute(QString::fromLatin1(sql).arg(affaires));
-    appli.execute(QStringLiteral("DELETE FROM TCDP WHERE TCDP_CODE = '45FM'"));
+    appli.execute(QStringLiteral("DELETE FROM TCDP WHERE TCDP_CODE = '45M'"));
     // The series a yearly number belongs to: its year and its sequence (1 below TPAR_SeqFac2, 3 from
     // TPAR_SeqFac3 on when there is one, 2 otherwise).
     const db::ResultRows par = appli.readRows(QStringLiteral("SELECT TPAR_SeqFac2, TPAR_SeqFac3 FROM TPAR"));

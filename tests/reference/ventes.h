@@ -42,7 +42,7 @@ private:
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info);
 
 // Takes the demo's account of the last months (jobs A0170 to A0175, their invoices dated back
-// from the day the demo was made, and the terms "45FM") out of the copy, and closes up each yearly
+// from the day the demo was made, and the terms "45M") out of the copy, and closes up each yearly
 // series after them: the copy's numbers are then those the demo gave before that account,
 // whatever the day. retirerFacturesAnnexes and numerosAnterieurs begin with it.
 void retirerCompteClients(db::Database &appli);
