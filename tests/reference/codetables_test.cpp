@@ -47,7 +47,7 @@ TEST_F(CodeTables, FilledTablesGiveArraysInKeyOrderWithASpareElement)
     EXPECT_EQ(c.Tab_TIMP_Detaille, (QVector<bool>{false, true, false}));
     EXPECT_EQ(c.Tab_TTVA_Code, (QStringList{"1", "2", "3", "9", "EXO", ""}));
     EXPECT_EQ(c.Tab_TTVA_Taux, (QVector<float>{20.0f, 5.5f, 10.0f, 0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(c.Tab_TCDP_CODE, (QStringList{"30F", "45N", "CPT", ""}));
+    EXPECT_EQ(c.Tab_TCDP_CODE, (QStringList{"30F", "45M", "45N", "CPT", ""}));
     EXPECT_EQ(c.Tab_TCAL_NOM, (QStringList{"Jean Dupuis", ""}));
     EXPECT_EQ(c.Tab_TTYP_LIBELLE.size(), 3);
     EXPECT_EQ(c.Tab_TFIA_Code, (QStringList{"A", "C", ""}));
