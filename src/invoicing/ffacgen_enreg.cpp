@@ -24,6 +24,7 @@
 #include "invoicing/enregfac.h"
 #include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
+#include "invoicing/reglementfac.h"
 #include "reference/acomptes.h"
 #include "reference/regles.h"
 #include "ui/focus.h"
@@ -552,13 +553,8 @@ bool FFACGEN::Enregistrer_Facture()
                 rs->update();
             }
             // An edited or exported invoice changes only what was paid.
-            if (ecrireRegle) {
-                const QVariant date = datRegl.isValid() ? QVariant(datRegl) : QVariant(QMetaType(QMetaType::QDate));
-                if (c.Db_Appli->execute(QStringLiteral("UPDATE TFAC SET TFAC_REGLE = COALESCE(TFAC_REGLE, 0) + ?, "
-                                                       "TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
-                                        {ajoutRegle, date, numero}) != 1)
-                    throw db::DbError(db::ErrNoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
-            }
+            if (ecrireRegle && !Ajouter_Reglement(*c.Db_Appli, numero, ajoutRegle, datRegl))
+                throw db::DbError(db::ErrNoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
             t.commit();
             break;
         } catch (const std::exception &) {

@@ -42,7 +42,8 @@ std::optional<double> Ajouter_Reglement(db::Database &appli, const QString &numF
     db::Transaction transaction(appli);
     const int lignes = appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_REGLE = COALESCE(TFAC_REGLE, 0) + ?, "
                                                     "TFAC_DatRegl = ? WHERE TFAC_NumFact = ?"),
-                                     {montant, date, numFact});
+                                     {montant, date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)),
+                                      numFact});
     if (lignes != 1)
         return std::nullopt; // the transaction is rolled back
     const QVariant regle =

@@ -47,9 +47,10 @@ ResultatReglement controle_reglement(const QString &nouveauMontant, const QStrin
 
 // A customer's payment recorded on an invoice of the program's database: the amount added by
 // the database to the stored paid amount (0 when Null) and the date stored as the last payment
-// date, in one transaction, the row then read again under the update's lock. Returns the paid
-// amount now stored; nothing when no invoice has that number (nothing written). A failure of the
-// database throws, nothing written.
+// date (Null for an invalid date), in one transaction (a level of the caller's when one is open),
+// the row then read again under the update's lock. Returns the paid amount now stored; nothing
+// when no invoice has that number (nothing written). A failure of the database throws, nothing
+// written.
 std::optional<double> Ajouter_Reglement(db::Database &appli, const QString &numFact, double montant,
                                         const QDate &date);
 
