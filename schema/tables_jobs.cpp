@@ -429,6 +429,23 @@ QList<Table> jobTables()
         t.append({Base::Loc, avancement});
     }
 
+    // The work in progress of the standard jobs on this workstation: one row per job (its
+    // valuation) or per job line (the detailed print, the remaining deliveries), whichever filled
+    // it last. No key: each filler empties it first.
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_ENCOURS"),
+               {text(QStringLiteral("Numaff"), 10), text(QStringLiteral("CodCli"), 12),
+                text(QStringLiteral("RSCli"), 50), text(QStringLiteral("NumCmde"), 30),
+                text(QStringLiteral("Codart"), 30), text(QStringLiteral("Libart"), 60),
+                column(QStringLiteral("DatLivr"), FieldType::Date),
+                column(QStringLiteral("QteCde"), FieldType::Double),
+                column(QStringLiteral("QteLivr"), FieldType::Double),
+                column(QStringLiteral("QteReste"), FieldType::Double),
+                column(QStringLiteral("StkPhys"), FieldType::Double),
+                column(QStringLiteral("PrixUnit"), FieldType::Double)},
+               {},
+               {}}});
+
     return t;
 }
 

@@ -60,7 +60,7 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     tables.sort(Qt::CaseInsensitive);
     EXPECT_EQ(tables,
               (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_DEP_FOU", "TMP_DEP_MAG",
-                           "TMP_DEP_MDO", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
+                           "TMP_DEP_MDO", "TMP_ENCOURS", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
                            "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD",
                            "TMP_TRAITE"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
@@ -129,7 +129,7 @@ TEST(Opening, ProgramDatabaseOnServer)
         tables.sort(Qt::CaseInsensitive);
         EXPECT_EQ(tables,
                   (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_DEP_FOU", "TMP_DEP_MAG",
-                               "TMP_DEP_MDO", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
+                               "TMP_DEP_MDO", "TMP_ENCOURS", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
                                "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD",
                                "TMP_TRAITE"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
