@@ -7,8 +7,10 @@ SANITIZE_BUILD ?= build-sanitize
 DEMO    ?= demo
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# CI needs no debugger: its builds keep only the sanitizer's line tables, which spares most of
+# their room on disk and much of the linker's time.
 ifeq ($(CI),true)
-CMAKE_FLAGS += -DVOLSKAR_WERROR=ON
+CMAKE_FLAGS += -DVOLSKAR_WERROR=ON -DVOLSKAR_DEBUG_INFO=OFF
 endif
 # Without VOLSKAR_TEST_PG the test runs start a private PostgreSQL server of their own.
 CTEST_FLAGS ?= -j $(JOBS) --timeout 600
