@@ -215,6 +215,8 @@ void FLSTFACT::Cmd_Editer_Mult_Click()
             row >= 1 && row <= DBG_Liste->maxRows() ? DBG_Liste->cellText(row, ColClient) : QString();
         DBC_Codcli_Mult->setCurrentText(client);
         DBC_Codcli_Mult->setFocus();
+        // Selected as a combo's text is when it takes the focus: a code typed replaces it.
+        DBC_Codcli_Mult->lineEdit()->selectAll();
         // Empty whatever the combo's change listed: the user asks for the list.
         DBG_ImprMult->setMaxRows(0);
     } catch (const std::exception &) {

@@ -341,8 +341,11 @@ TEST_P(EditionMult, OpeningAndClosingThePanel)
     EXPECT_EQ(w->DBG_ImprMult->maxRows(), 0);
     EXPECT_EQ(w->Ctx_Mult_Datdeb->text(), "01/01/2026");
     EXPECT_EQ(w->CHK_Selection->value(), 1);
-    // A change of the combo's text lists without Actualiser.
-    taperClient("MULTCLI");
+    // A code typed at the opening replaces the one shown; a change of the combo's text lists
+    // without Actualiser.
+    QTest::keyClicks(w->DBC_Codcli_Mult->lineEdit(), "MULTCLI");
+    QApplication::processEvents();
+    EXPECT_EQ(w->DBC_Codcli_Mult->currentText(), "MULTCLI");
     EXPECT_EQ(grille(), (QStringList{"202600014", "202600012", "202600011"}));
 
     // The list taking the focus closes the panel.
