@@ -49,12 +49,13 @@ enum ColonnesMult {
     NombreMult = MultFichier
 };
 
-// Header and width in characters of the grid's font (0: the grid's own).
+// Header and width in characters of the grid's font (0: the grid's own). The date and amount
+// columns hold a whole date and an amount with its group blanks.
 const struct {
     const char *entete;
     double largeur;
-} kColonnesMult[NombreMult] = {{"", 3.25},      {"N° fact.", 0},  {"Date", 6.87},   {"N° affaire", 6.5},
-                               {"Mt HT", 6.62}, {"Editée", 4.75}, {"Client", 8.75}, {"Nom fichier", 48.25}};
+} kColonnesMult[NombreMult] = {{"", 3.25},      {"N° fact.", 0},  {"Date", 10},     {"N° affaire", 6.5},
+                               {"Mt HT", 10},   {"Editée", 4.75}, {"Client", 8.75}, {"Nom fichier", 48.25}};
 
 // The hourglass while the object lives.
 struct Sablier {
