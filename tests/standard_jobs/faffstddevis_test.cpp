@@ -248,7 +248,7 @@ TEST_P(Devis, TheQuotesOfTheCustomer)
     } cas[] = {
         {"  ", {"Vous devez d'abord saisir le code client ! "}, {}},
         {"NOBODY", {"Aucun devis répertorié pour ce client !"}, {}},
-        {"ULTRAFROID", {}, {"51/1", "50/2", "50/1"}},
+        {"ULTRAFROID", {}, {"51/1", "50/2", "50/1", "3/2", "3/1"}},
         {"CARRO01", {}, {"2/1", "1/2", "1/1"}},
     };
     for (const auto &c : cas) {
@@ -402,6 +402,41 @@ TEST_P(Devis, AReadOnlyProfileChangesNothing)
     EXPECT_FALSE(w->FRM_DEVIS->isVisible());
     EXPECT_EQ(g->maxRows(), 3);
     EXPECT_FALSE(datrel(50, 2).isEmpty());
+}
+
+// The demo's own quotes of the customer: version 1 beside the quotes database, version 2 in its
+// DOC_TELUMBRA, as "Imp. de&v" shows them on the demo's job 5002.
+TEST_P(Devis, TheDemoQuotes)
+{
+    open();
+    const QString detail = w->CTX_AFF_DetailOpe[0]->text();
+    messages();
+    for (auto a : {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::No})
+        forms::testing::queueAnswer(a);
+    testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *c) { c->reject(); });
+    choisir(3, 1);
+    EXPECT_EQ(messages(), QStringList({"Article <RIV-TITANE> inconnu : ignoré!", "Article <CF> inconnu : ignoré!",
+                                       "Importer des options du devis?"}));
+    QStringList codes;
+    for (int row = 4; row <= g->maxRows(); ++row)
+        codes << g->cellText(row, w->Col_CodArt) + " " +
+                     forms::numberText(g->cellValue(row, w->Col_Punit).toDouble(), '.') + " " +
+                     forms::numberText(g->cellValue(row, w->Col_PcRemise).toDouble(), '.');
+    EXPECT_EQ(codes.join(", ").toStdString(), "CHARN-INOX 11.5 0, TOLE-ALU2 65 7.69, VIS-M8 0.25 10, RIVET-ALU 0.09 0");
+    EXPECT_EQ(w->CTX_AFF_NUMDEV->text(), "0100003_01");
+    EXPECT_TRUE(w->CTX_AFF_DetailOpe[0]->text().startsWith("Madame, Monsieur,\n"));
+    EXPECT_TRUE(w->CTX_AFF_DetailOpe[0]->text().endsWith(detail));
+    EXPECT_TRUE(datrel(3, 1).isEmpty());
+
+    const int avant = g->maxRows();
+    const QString texte = w->CTX_AFF_DetailOpe[0]->text();
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    choisir(3, 2);
+    EXPECT_EQ(messages(), QStringList({"Importer des options du devis?"}));
+    EXPECT_EQ(g->maxRows(), avant + 2);
+    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 1);
+    EXPECT_EQ(d->DBG_OptDevis->cellText(1, 2), "VIS-M8");
+    EXPECT_EQ(w->CTX_AFF_DetailOpe[0]->text(), texte);
 }
 
 INSTANTIER_MOTEURS(Devis);
