@@ -412,6 +412,10 @@ void DevisFAFFSTD::Import_devis(word::Document &doc)
     // The items, each into a row of its own.
     if (row < 1)
         return;
+    QStringList codes;
+    for (const office::RangeeDevis &r : parcours.articles)
+        codes << Valeurs_Ligne_Devis(r).code();
+    lireArticles(codes);
     bool premiere = true;
     for (const office::RangeeDevis &r : parcours.articles) {
         const LigneDevisStd l = Valeurs_Ligne_Devis(r);
@@ -424,11 +428,53 @@ void DevisFAFFSTD::Import_devis(word::Document &doc)
     }
 }
 
+void DevisFAFFSTD::lireArticles(const QStringList &codes)
+{
+    core::Context &c = core::ctx();
+    m_articles.clear();
+    m_familles.clear();
+    try {
+        if (c.Rep_Stock.isEmpty() || !reference::stockOuvert() || !c.Db_Stock)
+            return;
+        QStringList uniques = codes;
+        uniques.removeAll(QString());
+        uniques.removeDuplicates();
+        constexpr int kParLot = 500;
+        for (int debut = 0; debut < uniques.size(); debut += kParLot) {
+            const QStringList lot = uniques.mid(debut, kParLot);
+            QVariantList valeurs;
+            for (const QString &code : lot)
+                valeurs.append(code);
+            const QString marques =
+                QLatin1Char('(') + QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                QLatin1Char(')');
+            const db::ResultRows a = c.Db_Stock->readRows(
+                QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI WHERE TARTI_CODART IN ") +
+                    marques,
+                valeurs);
+            for (int i = 0; i < a.size(); ++i)
+                m_articles.insert(a.value(i, 0).toString(), {a.value(i, 1).toString(), a.value(i, 2).toString()});
+            const db::ResultRows fam = c.Db_Stock->readRows(
+                QStringLiteral("SELECT TFAM_CODE FROM TFAM WHERE TFAM_CODE IN ") + marques, valeurs);
+            for (int i = 0; i < fam.size(); ++i)
+                m_familles.insert(fam.value(i, 0).toString().toUpper());
+        }
+    } catch (const std::exception &) {
+        // Each line is then looked up on its own.
+        m_articles.clear();
+        m_familles.clear();
+    }
+}
+
 bool DevisFAFFSTD::ecrireLigne(const LigneDevisStd &l, int &row, bool premiere)
 {
     core::Context &c = core::ctx();
     const QString code = l.code();
-    if (!reference::Cherche_Article(code)) {
+    // An article read beforehand (its exact code, no family of that code) is what the look-up
+    // would accept; any other code goes through the look-up and its code window.
+    const auto lu = m_articles.constFind(code);
+    const bool connu = lu != m_articles.constEnd() && !m_familles.contains(code.toUpper());
+    if (!connu && !reference::Cherche_Article(code)) {
         // A code composed in the code window is not typed back into the grid by the window's
         // activation: the line is refused.
         c.Appel_CodArt.clear();
@@ -445,8 +491,12 @@ bool DevisFAFFSTD::ecrireLigne(const LigneDevisStd &l, int &row, bool premiere)
     g->setCellText(row, f->Col_NumAff, f->CTX_AFF_Numaff->text());
     g->setCellText(row, f->Col_CodArt, code);
     QString libArt, unite;
+    if (connu) {
+        libArt = lu->libelle;
+        unite = lu->unite;
+    }
     etape([&] {
-        if (c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
+        if (!connu && c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
             libArt = c.Rs_TARTI->text(QStringLiteral("TARTI_LIBART"));
             unite = c.Rs_TARTI->text(QStringLiteral("TARTI_UNST_LIB"));
         }

@@ -7,7 +7,9 @@
 // a line. The quote document is read by office::Parcourir_Tableaux_Devis; nothing reaches the
 // job's tables before its save.
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -87,6 +89,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The articles of the quote's codes read at once: the label and unit of each code that is
+    // an article (its exact code), and the codes that are families.
+    struct ArticleDevis {
+        QString libelle, unite;
+    };
+    void lireArticles(const QStringList &codes);
     void choisirDevis();
     // Writes a quote row into `row` of the line grid; false when the article is refused.
     bool ecrireLigne(const LigneDevisStd &l, int &row, bool premiere);
@@ -99,6 +107,8 @@ private:
     // The customer of the list read last (the list is read again only for another one).
     QString m_client;
     bool m_listeLue = false;
+    QHash<QString, ArticleDevis> m_articles;
+    QSet<QString> m_familles; // in capitals
 };
 
 } // namespace standard_jobs
