@@ -139,8 +139,6 @@ DevisFAFFSTD::DevisFAFFSTD(FAFFSTD *form)
     auto *boutons = new QHBoxLayout;
     Cmd_ImportOption = forms::namedButton(FRM_OptDevis, "Cmd_ImportOption", "&Importer les options", nullptr);
     Cmd_AnnulImportOption = forms::namedButton(FRM_OptDevis, "Cmd_AnnulImportOption", "A&nnuler", nullptr);
-    // The options' import into the lines comes with its own code.
-    Cmd_ImportOption->setEnabled(false);
     boutons->addWidget(Cmd_ImportOption);
     boutons->addWidget(Cmd_AnnulImportOption);
     boutons->addStretch();
@@ -157,6 +155,7 @@ DevisFAFFSTD::DevisFAFFSTD(FAFFSTD *form)
         if (row >= 1)
             dbg_devis_keypress(forms::KeyReturn);
     });
+    connect(Cmd_ImportOption, &QPushButton::clicked, this, &DevisFAFFSTD::Cmd_ImportOption_Click);
     connect(Cmd_AnnulImportOption, &QPushButton::clicked, this, &DevisFAFFSTD::Cmd_AnnulImportOption_Click);
     DBG_DEVIS->view()->installEventFilter(this);
 }
@@ -327,16 +326,72 @@ void DevisFAFFSTD::choisirDevis()
     if (DBG_OptDevis->maxRows() != 0) {
         if (forms::messageBox(TRAD(QStringLiteral("Importer des options du devis?")),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            const QSize taille(std::min(760, f->width() - 40), std::min(320, f->height() - 40));
-            FRM_OptDevis->setGeometry(QRect(QPoint((f->width() - taille.width()) / 2, 80), taille));
-            FRM_OptDevis->show();
-            FRM_OptDevis->raise();
-            ui::Donner_Focus(DBG_OptDevis);
+            montrerOptions();
         } else {
             DBG_OptDevis->setMaxRows(0);
         }
     }
     forms::setScreenPointer(0);
+}
+
+// A number of the options grid as its cell holds it, or as typed ("," or "." as the mark).
+double DevisFAFFSTD::nombreOption(int row, int col) const
+{
+    const QVariant v = DBG_OptDevis->cellValue(row, col);
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    if (ok && !v.isNull() && v.typeId() != QMetaType::QString)
+        return x;
+    return forms::parseNumber(DBG_OptDevis->cellText(row, col).trimmed()).value_or(0);
+}
+
+void DevisFAFFSTD::Cmd_ImportOption_Click()
+{
+    try {
+        if (!core::Ecriture_Autorisee(f))
+            return;
+        int row = ligneInsertion();
+        QList<LigneDevisStd> cochees;
+        for (int o = 1; o <= DBG_OptDevis->maxRows(); ++o) {
+            if (!DBG_OptDevis->cellValue(o, OptCoche).toBool())
+                continue;
+            LigneDevisStd l;
+            l.celluleCode = DBG_OptDevis->cellText(o, OptCode);
+            l.libelle = DBG_OptDevis->cellText(o, OptLibelle);
+            l.unite = DBG_OptDevis->cellText(o, OptUnite);
+            l.qte = nombreOption(o, OptQte);
+            l.brut = nombreOption(o, OptBrut);
+            l.remise = nombreOption(o, OptRemise);
+            l.net = nombreOption(o, OptNet);
+            cochees.append(l);
+        }
+        QStringList codes;
+        for (const LigneDevisStd &l : std::as_const(cochees))
+            codes << l.code();
+        lireArticles(codes);
+        // After each option written, a row at the end takes the next one.
+        for (const LigneDevisStd &l : std::as_const(cochees)) {
+            bool ecrite = false;
+            etape([&] { ecrite = ecrireLigne(l, row, true, true); });
+            if (ecrite) {
+                g->setMaxRows(g->maxRows() + 1);
+                row = g->maxRows();
+            }
+        }
+    } catch (const std::exception &) {
+        piege("cmd_importoption_click");
+    }
+    Cmd_AnnulImportOption_Click();
+    f->calcul_total();
+}
+
+void DevisFAFFSTD::montrerOptions()
+{
+    const QSize taille(std::min(760, f->width() - 40), std::min(320, f->height() - 40));
+    FRM_OptDevis->setGeometry(QRect(QPoint((f->width() - taille.width()) / 2, 80), taille));
+    FRM_OptDevis->show();
+    FRM_OptDevis->raise();
+    ui::Donner_Focus(DBG_OptDevis);
 }
 
 void DevisFAFFSTD::Cmd_AnnulImportOption_Click()
@@ -466,7 +521,7 @@ void DevisFAFFSTD::lireArticles(const QStringList &codes)
     }
 }
 
-bool DevisFAFFSTD::ecrireLigne(const LigneDevisStd &l, int &row, bool premiere)
+bool DevisFAFFSTD::ecrireLigne(const LigneDevisStd &l, int &row, bool premiere, bool option)
 {
     core::Context &c = core::ctx();
     const QString code = l.code();
@@ -478,6 +533,12 @@ bool DevisFAFFSTD::ecrireLigne(const LigneDevisStd &l, int &row, bool premiere)
         // A code composed in the code window is not typed back into the grid by the window's
         // activation: the line is refused.
         c.Appel_CodArt.clear();
+        // An option says every refusal, labour codes included, and leaves the focus alone.
+        if (option) {
+            forms::messageBox(TRAD(QStringLiteral("L'article <")) + code +
+                              TRAD(QStringLiteral("> n'est pas référencé en stock... ignoré!")));
+            return false;
+        }
         if (code.left(3) == QLatin1String("MO*"))
             return false;
         ui::Donner_Focus(f->Cmd_Quitter);

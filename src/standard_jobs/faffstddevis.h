@@ -75,6 +75,12 @@ public:
     void Import_devis(word::Document &doc);
     // Enter (13) chooses the current quote, Escape (27) leaves the panel; other keys do nothing.
     void dbg_devis_keypress(int keyCode);
+    // The options panel in front, the focus in its grid.
+    void montrerOptions();
+    // The ticked options written as lines of the job, a row appended after each; the panel then
+    // hidden and emptied, and the total recomputed.
+    void Cmd_ImportOption_Click();
+    // The options dropped: the panel hidden and emptied.
     void Cmd_AnnulImportOption_Click();
 
     // --- Controls (FRM_DEVIS is the window's own panel)
@@ -97,7 +103,9 @@ private:
     void lireArticles(const QStringList &codes);
     void choisirDevis();
     // Writes a quote row into `row` of the line grid; false when the article is refused.
-    bool ecrireLigne(const LigneDevisStd &l, int &row, bool premiere);
+    // An option (`option`) has its own refusal message and leaves the focus alone.
+    bool ecrireLigne(const LigneDevisStd &l, int &row, bool premiere, bool option = false);
+    double nombreOption(int row, int col) const;
     int ligneInsertion();
     void etape(const std::function<void()> &pas);
     void piege(const char *procedure);

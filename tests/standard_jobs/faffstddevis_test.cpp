@@ -439,6 +439,84 @@ TEST_P(Devis, TheDemoQuotes)
     EXPECT_EQ(w->CTX_AFF_DetailOpe[0]->text(), texte);
 }
 
+// The options ticked in the panel become lines, each followed by a row at the end; the others
+// and the refused codes write nothing. The grid's cells are taken as they stand.
+TEST_P(Devis, TheTickedOptionsBecomeLines)
+{
+    struct Option {
+        bool coche;
+        const char *code, *qte, *brut, *remise, *net;
+    };
+    const struct {
+        const char *cas;
+        QList<Option> options;
+        QStringList lignes, messages;
+        double ajout;
+    } cas[] = {
+        {"two of three",
+         {{true, "VIS-M8", "10", "0.25", "0", "0.2"}, {false, "TOLE-ALU2", "1", "90", "0", "85"},
+          {true, "CHARN-INOX", "4", "0", "0", "0"}},
+         {"VIS-M8|Vis TH M8x25|10|U|0.25|0.25|20", "CHARN-INOX|Charnière inox|4|U|12.5|14|0", "||0||0|0|0"},
+         {},
+         2 + 50},
+        {"none ticked", {{false, "VIS-M8", "10", "0.25", "0", "0.2"}}, {"||0||0|0|0"}, {}, 0},
+        {"refused codes and a changed row",
+         {{true, "MO*SOUD", "3", "40", "0", "0"}, {true, "XYZ", "1", "5", "0", "0"}, {true, "CF", "1", "5", "0", "0"},
+          {true, "TOLE-ALU2", "2,5", "120", "0", "90"}},
+         {"TOLE-ALU2|Option|2.5|M2|120|120|25", "||0||0|0|0"},
+         {"L'article <MO*SOUD> n'est pas référencé en stock... ignoré!",
+          "L'article <XYZ> n'est pas référencé en stock... ignoré!",
+          "L'article <CF> n'est pas référencé en stock... ignoré!"},
+         2.5 * 90},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        open();
+        const QStringList avant = lignes();
+        const double total = forms::parseNumber(w->CTX_Montant->text()).value_or(-1);
+        messages();
+        forms::SpreadGrid *o = d->DBG_OptDevis;
+        o->setMaxRows(int(c.options.size()));
+        for (int row = 1; row <= c.options.size(); ++row) {
+            const Option &x = c.options.at(row - 1);
+            o->setCellValue(row, 1, x.coche);
+            o->setCellText(row, 2, x.code);
+            o->setCellText(row, 3, QString(x.code) == "VIS-M8" || QString(x.code) == "CHARN-INOX" ? "" : "Option");
+            o->typeCellText(row, 4, x.qte);
+            o->setCellText(row, 5, "");
+            o->typeCellText(row, 6, x.brut);
+            o->typeCellText(row, 7, x.remise);
+            o->typeCellText(row, 8, x.net);
+            o->setCellValue(row, 9, 99 + row);
+        }
+        d->montrerOptions();
+        testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *f) { f->reject(); });
+        QTest::mouseClick(d->Cmd_ImportOption, Qt::LeftButton);
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(lignes().mid(avant.size()).join("\n").toStdString(), c.lignes.join("\n").toStdString());
+        EXPECT_EQ(lignes().mid(0, avant.size()), avant);
+        EXPECT_FALSE(d->FRM_OptDevis->isVisible());
+        EXPECT_EQ(o->maxRows(), 0);
+        EXPECT_NEAR(forms::parseNumber(w->CTX_Montant->text()).value_or(-1), total + c.ajout, 0.005);
+        if (c.ajout != 0) {
+            EXPECT_TRUE(g->changeMade());
+        }
+        w.reset();
+    }
+
+    // "A&nnuler" drops the options and writes nothing.
+    open();
+    const QStringList avant = lignes();
+    d->DBG_OptDevis->setMaxRows(1);
+    d->DBG_OptDevis->setCellValue(1, 1, true);
+    d->DBG_OptDevis->setCellText(1, 2, "VIS-M8");
+    d->montrerOptions();
+    QTest::mouseClick(d->Cmd_AnnulImportOption, Qt::LeftButton);
+    EXPECT_EQ(lignes(), avant);
+    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 0);
+    EXPECT_FALSE(d->FRM_OptDevis->isVisible());
+}
+
 INSTANTIER_MOTEURS(Devis);
 
 } // namespace
