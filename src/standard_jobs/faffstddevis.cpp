@@ -21,6 +21,7 @@
 #include "reference/articles.h"
 #include "reference/prix.h"
 #include "standard_jobs/faffstd.h"
+#include "standard_jobs/faffstdnomenc.h"
 #include "stock/ouvrestock.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
@@ -147,6 +148,12 @@ DevisFAFFSTD::DevisFAFFSTD(FAFFSTD *form)
 
     f->Cmd_Devis->setEnabled(true);
     connect(f->Cmd_Devis, &QPushButton::clicked, this, &DevisFAFFSTD::cmd_devis_click);
+    // The other import, from a stock bill of materials, in its own dialog.
+    f->Cmd_Import->setEnabled(true);
+    connect(f->Cmd_Import, &QPushButton::clicked, this, [this] {
+        if (core::Ecriture_Autorisee(f))
+            ouvrirFAFFSTD_NOMENC(f);
+    });
     connect(DBG_DEVIS, &forms::GridBase::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
         // The key goes on to the grid as well.
         dbg_devis_keypress(*keyCode);

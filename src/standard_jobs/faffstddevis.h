@@ -61,7 +61,8 @@ class DevisFAFFSTD : public QObject
     Q_OBJECT
 
 public:
-    // Fills the window's panel FRM_DEVIS, builds the options panel and wires "Imp. de&v".
+    // Fills the window's panel FRM_DEVIS, builds the options panel and wires "Imp. de&v" (and
+    // "&Import", the dialog of a stock bill of materials).
     explicit DevisFAFFSTD(FAFFSTD *form);
 
     // When the window loads: the button enabled with the quotes module only.

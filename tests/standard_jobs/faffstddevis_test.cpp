@@ -24,6 +24,7 @@
 #include "reference/fcompart.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstddevis.h"
+#include "standard_jobs/faffstdnomenc.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -518,5 +519,69 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
 }
 
 INSTANTIER_MOTEURS(Devis);
+
+} // namespace
+
+namespace {
+
+// The stock bill-of-materials dialog on the demo: the manufactured articles with links, the first
+// level of the one chosen, and its ticked components integrated for a multiplier.
+TEST_P(Devis, TheBillOfMaterialsDialog)
+{
+    open();
+    const int avant = g->maxRows();
+    messages();
+    QStringList articles, composants;
+    QString article;
+    bool ferme = false;
+    testsupport::whenModal<standard_jobs::FAFFSTD_NOMENC>([&](standard_jobs::FAFFSTD_NOMENC *n) {
+        for (int row = 1; row <= n->DBG_TARTI_F->maxRows(); ++row)
+            articles << n->DBG_TARTI_F->cellText(row, 1);
+        const int caisse = articles.indexOf("CAISSE") + 1;
+        n->DBG_TARTI_F->setActiveCell(caisse, 1);
+        for (int row = 1; row <= n->DBG_NOM->maxRows(); ++row)
+            composants << n->DBG_NOM->cellText(row, 1) + " " +
+                              forms::numberText(n->DBG_NOM->cellValue(row, 3).toDouble(), '.') + " " +
+                              (n->DBG_NOM->cellValue(row, 6).toBool() ? "x" : "-");
+        article = n->CTL_Article->text();
+        // Unticked by the box, then the first component ticked again by hand.
+        QTest::mouseClick(n->CHK_Selection, Qt::LeftButton);
+        n->DBG_NOM->setCellValue(1, 6, true);
+        n->CTX_MultPar->setText("1,5");
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(n->Cmd_Stock, Qt::LeftButton);
+        ferme = !n->isVisible();
+        if (!ferme)
+            n->reject();
+    });
+    QTest::mouseClick(w->Cmd_Import, Qt::LeftButton);
+    EXPECT_EQ(articles.join(" ").toStdString(),
+              "BATI-HAYON CAISSE CAISSE-PORTE CAISSE-STD FOR-ESSAI FOR-PORTE HAYON KIT-FIX");
+    EXPECT_EQ(composants, QStringList({"PANNEAU 6 x", "KIT-FIX 1 x"}));
+    EXPECT_EQ(article, "Article: CAISSE - Caisse isotherme");
+    EXPECT_TRUE(ferme);
+    EXPECT_EQ(messages(), QStringList({"Confirmer l'intégration de la nomenclature."}));
+    ASSERT_EQ(g->maxRows(), avant + 1);
+    EXPECT_EQ(g->cellText(avant + 1, w->Col_CodArt), "PANNEAU");
+    EXPECT_DOUBLE_EQ(g->cellValue(avant + 1, w->Col_Qte).toDouble(), 9);
+    EXPECT_EQ(g->cellText(avant + 1, w->Col_VarNom), "00");
+    EXPECT_TRUE(g->cellValue(avant + 1, w->Col_Lance).toBool()); // a bought article
+    EXPECT_EQ(g->cellText(avant + 1, w->Col_NumCmde), w->CTX_AFF_NumCmde->text());
+    EXPECT_TRUE(g->changeMade());
+    EXPECT_TRUE(w->CTX_QTEDISP->text().startsWith("Quantité disponible : "));
+    // Nothing written to a database by the dialog.
+    EXPECT_EQ(fam->autreConnexion(2)->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'").toInt(),
+              3);
+}
+
+TEST(DevisStandard, TheMultiplierTyped)
+{
+    const struct {
+        const char *texte;
+        double m;
+    } cas[] = {{"2", 2}, {"1,5", 1.5}, {"1.5", 1.5}, {"0", 0}, {"", 0}, {"-2", -2}, {"abc", 0}};
+    for (const auto &c : cas)
+        EXPECT_DOUBLE_EQ(standard_jobs::Multiplicateur_Nomenclature(c.texte), c.m) << c.texte;
+}
 
 } // namespace
