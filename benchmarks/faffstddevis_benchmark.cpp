@@ -55,9 +55,10 @@ QString prepare()
                       "INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
                   {false, false});
         for (int i = 0; i < kLines; ++i)
-            s.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB, "
-                                     "TARTI_Desactive) VALUES (?, 'Article', 'A', 'U', ?)"),
-                      {code(i), false});
+            s.execute(
+                QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB, "
+                               "TARTI_Desactive) VALUES (?, 'Article', 'A', 'U', ?)"),
+                {code(i), false});
         t.commit();
     }
     c.Profil_Courant = QStringLiteral("*");
@@ -71,8 +72,8 @@ QString prepare()
     QStringList entete;
     for (const char *n : {"CODART", "LIBART", "QTE", "UNITE", "PUBRUT", "PCREM", "PUNET"})
         entete << tc(p(bm(QString::fromLatin1(n), r(QString::fromLatin1(n)))));
-    QString body = p(r("Devis ") + bm(QStringLiteral("NUMDEV"), r(QStringLiteral("0100001_01")))) +
-                   tbl({tr(entete)}, 7);
+    QString body =
+        p(r("Devis ") + bm(QStringLiteral("NUMDEV"), r(QStringLiteral("0100001_01")))) + tbl({tr(entete)}, 7);
     for (int t = 0; t < 3; ++t) {
         QStringList rows;
         for (int i = t * kLines / 3; i < (t + 1) * kLines / 3; ++i)
@@ -82,10 +83,12 @@ QString prepare()
         if (t == 0)
             body += p(QString()) + tbl({ligne({p(bm(QStringLiteral("STOT1"), r(QStringLiteral("s"))))})}, 7);
     }
-    body += p(QString()) + tbl({ligne({QStringLiteral("Total"), QString(), QString(), QString(),
-                                       p(bm(QStringLiteral("SMTBRUT"), r(QStringLiteral("1"))))})},
-                               7) +
-            p(r(QStringLiteral("Options"))) + tbl({ligne({code(0), QStringLiteral("Option"), QStringLiteral("1")})}, 7);
+    body += p(QString()) +
+            tbl({ligne({QStringLiteral("Total"), QString(), QString(), QString(),
+                        p(bm(QStringLiteral("SMTBRUT"), r(QStringLiteral("1"))))})},
+                7) +
+            p(r(QStringLiteral("Options"))) +
+            tbl({ligne({code(0), QStringLiteral("Option"), QStringLiteral("1")})}, 7);
     DocxBuilder b;
     b.body = body;
     document = folder + QStringLiteral("00001_01.01");

@@ -294,9 +294,10 @@ QString cleDevis(const QString &soc, qint64 numDoss, qint64 nseq)
 
 QString nomDocDevis(const QString &soc, qint64 numDoss, qint64 nseq)
 {
-    const bool controle = std::any_of(soc.begin(), soc.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
-    if (soc.contains(QLatin1Char('/')) || soc.contains(QLatin1Char('\\')) || soc.contains(QStringLiteral("..")) ||
-        controle)
+    const bool controle =
+        std::any_of(soc.begin(), soc.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+    if (soc.contains(QLatin1Char('/')) || soc.contains(QLatin1Char('\\')) ||
+        soc.contains(QStringLiteral("..")) || controle)
         return QString();
     return derniers(QStringLiteral("0000"), numDoss, 5) + QLatin1Char('_') +
            derniers(QStringLiteral("0"), nseq, 2) + QLatin1Char('.') + soc;
@@ -311,10 +312,11 @@ QString requeteListeDevis()
 
 QStringList nomsColonnesDevis()
 {
-    return {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),   QStringLiteral("UNITE"),
-            QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),  QStringLiteral("PUNET"), QStringLiteral("MTNET"),
-            QStringLiteral("MTBRUT"), QStringLiteral("MTREM"),  QStringLiteral("USER1"), QStringLiteral("USER2"),
-            QStringLiteral("USER3"),  QStringLiteral("USER4"),  QStringLiteral("REMPL"), QStringLiteral("POIDS")};
+    return {
+        QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),   QStringLiteral("UNITE"),
+        QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),  QStringLiteral("PUNET"), QStringLiteral("MTNET"),
+        QStringLiteral("MTBRUT"), QStringLiteral("MTREM"),  QStringLiteral("USER1"), QStringLiteral("USER2"),
+        QStringLiteral("USER3"),  QStringLiteral("USER4"),  QStringLiteral("REMPL"), QStringLiteral("POIDS")};
 }
 
 ParcoursDevis Parcourir_Tableaux_Devis(word::Document &doc)
@@ -325,7 +327,8 @@ ParcoursDevis Parcourir_Tableaux_Devis(word::Document &doc)
 
     // The first name that is a bookmark decides: in a table of the text, that table is the
     // header table.
-    const auto premier = std::find_if(noms.begin(), noms.end(), [&](const QString &n) { return signets.exists(n); });
+    const auto premier =
+        std::find_if(noms.begin(), noms.end(), [&](const QString &n) { return signets.exists(n); });
     if (premier == noms.end())
         return r;
     const word::Range s = signets.range(*premier);

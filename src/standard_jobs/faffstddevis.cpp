@@ -45,7 +45,18 @@ using forms::named;
 namespace {
 
 // The columns of the options grid.
-enum { OptCoche = 1, OptCode, OptLibelle, OptQte, OptUnite, OptBrut, OptRemise, OptNet, OptNumTab, NbColOpt = 9 };
+enum {
+    OptCoche = 1,
+    OptCode,
+    OptLibelle,
+    OptQte,
+    OptUnite,
+    OptBrut,
+    OptRemise,
+    OptNet,
+    OptNumTab,
+    NbColOpt = 9
+};
 
 } // namespace
 
@@ -126,7 +137,8 @@ DevisFAFFSTD::DevisFAFFSTD(FAFFSTD *form)
     DBG_OptDevis = named<forms::SpreadGrid>(FRM_OptDevis, QStringLiteral("DBG_OptDevis"));
     DBG_OptDevis->setMaxCols(NbColOpt);
     DBG_OptDevis->setMaxRows(0);
-    const char *entetes[] = {"...", "Article", "Désignation", "Qté", "Unité", "PUBrut", "PCrem", "PUNet", "n° tab"};
+    const char *entetes[] = {"...",    "Article", "Désignation", "Qté",   "Unité",
+                             "PUBrut", "PCrem",   "PUNet",       "n° tab"};
     for (int col = 1; col <= NbColOpt; ++col)
         DBG_OptDevis->setHeaderText(col, QString::fromUtf8(entetes[col - 1]));
     DBG_OptDevis->setColumnCellType(OptCoche, forms::CellType::CheckBox);
@@ -507,15 +519,17 @@ void DevisFAFFSTD::lireArticles(const QStringList &codes)
             QVariantList valeurs;
             for (const QString &code : lot)
                 valeurs.append(code);
-            const QString marques =
-                QLatin1Char('(') + QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                QLatin1Char(')');
+            const QString marques = QLatin1Char('(') +
+                                    QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                    QLatin1Char(')');
             const db::ResultRows a = c.Db_Stock->readRows(
-                QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI WHERE TARTI_CODART IN ") +
+                QStringLiteral(
+                    "SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI WHERE TARTI_CODART IN ") +
                     marques,
                 valeurs);
             for (int i = 0; i < a.size(); ++i)
-                m_articles.insert(a.value(i, 0).toString(), {a.value(i, 1).toString(), a.value(i, 2).toString()});
+                m_articles.insert(a.value(i, 0).toString(),
+                                  {a.value(i, 1).toString(), a.value(i, 2).toString()});
             const db::ResultRows fam = c.Db_Stock->readRows(
                 QStringLiteral("SELECT TFAM_CODE FROM TFAM WHERE TFAM_CODE IN ") + marques, valeurs);
             for (int i = 0; i < fam.size(); ++i)
@@ -549,7 +563,8 @@ bool DevisFAFFSTD::ecrireLigne(const LigneDevisStd &l, int &row, bool premiere, 
         if (code.left(3) == QLatin1String("MO*"))
             return false;
         ui::Donner_Focus(f->Cmd_Quitter);
-        forms::messageBox(TRAD(QStringLiteral("Article <")) + code + TRAD(QStringLiteral("> inconnu : ignoré!")));
+        forms::messageBox(TRAD(QStringLiteral("Article <")) + code +
+                          TRAD(QStringLiteral("> inconnu : ignoré!")));
         return false;
     }
     if (!premiere) {

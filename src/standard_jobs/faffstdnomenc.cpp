@@ -45,7 +45,8 @@ enum { NomCode = 1, NomLibelle, NomQte, NomUnStk, NomUnAch, NomCoche, NbColNom =
 QString erreurNumero(const QString &procedure)
 {
     const core::ErrInfo e = core::currentErrorInfo();
-    return procedure + QStringLiteral(" : erreur ") + QString::number(e.number) + QStringLiteral(", ") + e.description;
+    return procedure + QStringLiteral(" : erreur ") + QString::number(e.number) + QStringLiteral(", ") +
+           e.description;
 }
 
 } // namespace
@@ -56,13 +57,15 @@ QString requeteArticlesNomenclature()
                           "TARTI_CODART = TLIEN_PERE WHERE TARTI_TYPE = ? ORDER BY TARTI_CODART");
 }
 
-QList<ComposantNomenclature> Composants_Nomenclature(db::Database &stock, const QString &article, const QDate &jour)
+QList<ComposantNomenclature> Composants_Nomenclature(db::Database &stock, const QString &article,
+                                                     const QDate &jour)
 {
     const db::ResultRows rows = stock.readRows(
-        QStringLiteral("SELECT TLIEN_FILS, TARTI_LIBART, TLIEN_QTEUNI, TARTI_UNST_LIB, TARTI_UNACH_LIB FROM TLIEN "
-                       "LEFT JOIN TARTI ON TLIEN_FILS = TARTI_CODART WHERE TLIEN_PERE = ? AND "
-                       "(TLIEN_DebApplic IS NULL OR TLIEN_DebApplic <= ?) AND (TLIEN_FinApplic IS NULL OR "
-                       "TLIEN_FinApplic >= ?) ORDER BY TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS LIMIT ") +
+        QStringLiteral(
+            "SELECT TLIEN_FILS, TARTI_LIBART, TLIEN_QTEUNI, TARTI_UNST_LIB, TARTI_UNACH_LIB FROM TLIEN "
+            "LEFT JOIN TARTI ON TLIEN_FILS = TARTI_CODART WHERE TLIEN_PERE = ? AND "
+            "(TLIEN_DebApplic IS NULL OR TLIEN_DebApplic <= ?) AND (TLIEN_FinApplic IS NULL OR "
+            "TLIEN_FinApplic >= ?) ORDER BY TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS LIMIT ") +
             QString::number(kMaxComposants + 1),
         {article, jour, jour});
     QList<ComposantNomenclature> l;
@@ -157,7 +160,8 @@ FAFFSTD_NOMENC::FAFFSTD_NOMENC(FAFFSTD *job)
     bas->addWidget(CTX_MaxNiv, 2, 2);
     v->addLayout(bas);
     auto *boutons = new QHBoxLayout;
-    Cmd_Stock = forms::namedButton(this, "Cmd_Stock", "&Intégrer la nomenclature", "Effectuer le repositionnement du stock");
+    Cmd_Stock = forms::namedButton(this, "Cmd_Stock", "&Intégrer la nomenclature",
+                                   "Effectuer le repositionnement du stock");
     Cmd_Quitter = forms::namedButton(this, "Cmd_Quitter", "&Quit", nullptr);
     Cmd_Stock->setAutoDefault(false);
     Cmd_Quitter->setAutoDefault(false);
@@ -225,8 +229,9 @@ void FAFFSTD_NOMENC::DBD_TARTI_F_Reposition()
         const QString code = DBD_TARTI_F->value(QStringLiteral("TARTI_CODART")).toString();
         QList<ComposantNomenclature> l = Composants_Nomenclature(*c.Db_Stock, code, QDate::currentDate());
         if (l.size() > kMaxComposants) {
-            forms::messageBox(TRAD(QStringLiteral("Nomenclature trop longue : seuls les premiers composants sont "
-                                                  "listés.")));
+            forms::messageBox(
+                TRAD(QStringLiteral("Nomenclature trop longue : seuls les premiers composants sont "
+                                    "listés.")));
             l = l.mid(0, kMaxComposants);
         }
         DBG_NOM->setMaxRows(int(l.size()));
@@ -234,7 +239,8 @@ void FAFFSTD_NOMENC::DBD_TARTI_F_Reposition()
             const ComposantNomenclature &k = l.at(row - 1);
             DBG_NOM->setCellText(row, NomCode, k.code);
             DBG_NOM->setCellText(row, NomLibelle, k.libelle);
-            DBG_NOM->setCellValue(row, NomQte, k.qteUni.isNull() ? QVariant() : QVariant(k.qteUni.toDouble()));
+            DBG_NOM->setCellValue(row, NomQte,
+                                  k.qteUni.isNull() ? QVariant() : QVariant(k.qteUni.toDouble()));
             DBG_NOM->setCellText(row, NomUnStk, k.uniteStock);
             DBG_NOM->setCellText(row, NomUnAch, k.uniteAchat);
             // Every row ticked, whatever the box says.
@@ -319,7 +325,8 @@ void FAFFSTD_NOMENC::remplir_ligne_affaire(int t)
     const db::Recordset &a = *c.Rs_TARTI;
     const QString libelle2 = a.text(QStringLiteral("TARTI_LIBART2"));
     g->setCellText(t, f->Col_CodArt, a.text(QStringLiteral("TARTI_CODART")));
-    g->setCellText(t, f->Col_LibArt, libelle2.trimmed().isEmpty() ? a.text(QStringLiteral("TARTI_LIBART")) : libelle2);
+    g->setCellText(t, f->Col_LibArt,
+                   libelle2.trimmed().isEmpty() ? a.text(QStringLiteral("TARTI_LIBART")) : libelle2);
     g->setCellValue(t, f->Col_Punit, a.value(QStringLiteral("TARTI_PVU1")).toDouble());
     g->setCellValue(t, f->Col_Punit2, a.value(QStringLiteral("TARTI_PVU2")).toDouble());
     g->setCellValue(t, f->Col_QteRes, 0.0);
@@ -333,7 +340,8 @@ void FAFFSTD_NOMENC::remplir_ligne_affaire(int t)
     // 0 % rate may move Rs_TARTI: the article's fields are read before).
     g->setCellValue(t, f->Col_PcRemise,
                     Remise_Ligne(f->Entete ? f->Entete->PcRemise_Client : 0,
-                                 f->Entete ? f->Entete->Categ_Client : QString(), a.text(QStringLiteral("TARTI_CLREM"))));
+                                 f->Entete ? f->Entete->Categ_Client : QString(),
+                                 a.text(QStringLiteral("TARTI_CLREM"))));
     if (!f->CTX_AFF_DatLivrSouh->text().trimmed().isEmpty())
         g->setCellValue(t, f->Col_DatLivr, forms::parseDate(f->CTX_AFF_DatLivrSouh->text()));
     g->setCellText(t, f->Col_NumCmde, f->CTX_AFF_NumCmde->text());
@@ -357,7 +365,8 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
             pas();
             return true;
         } catch (const std::exception &) {
-            forms::messageBox(erreurNumero(QStringLiteral("CMD_SaiInv")), QMessageBox::Ok, QMessageBox::Critical);
+            forms::messageBox(erreurNumero(QStringLiteral("CMD_SaiInv")), QMessageBox::Ok,
+                              QMessageBox::Critical);
             return false;
         }
     };

@@ -47,7 +47,8 @@ QString requeteArticlesNomenclature();
 // The links of `article` that apply on `jour` (no start date, or a start on or before it; no end,
 // or an end on or after it), each with its component's article when TARTI holds it, in the
 // order of their variant and number; at most kMaxComposants + 1, so that a longer list is seen.
-QList<ComposantNomenclature> Composants_Nomenclature(db::Database &stock, const QString &article, const QDate &jour);
+QList<ComposantNomenclature> Composants_Nomenclature(db::Database &stock, const QString &article,
+                                                     const QDate &jour);
 
 // The multiplier typed: "," or "." as the decimal mark; 0 for an empty text or no number.
 double Multiplicateur_Nomenclature(const QString &texte);

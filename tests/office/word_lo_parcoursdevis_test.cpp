@@ -33,12 +33,12 @@ TEST(ParcoursDevisBinaire, ADocQuoteIsReadAfterItsConversion)
     // Tables side by side would be one table in the binary format: a paragraph parts them.
     b.body = p(r("Devis ") + bm("NUMDEV", r("0100050_02"))) + p(r("Madame,")) + tbl({tr(entete)}, 4) +
              p(r("Articles")) + tbl({ligne({"A1", "Un", "1", "10"}), ligne({"A2", "Deux", "2", "20"})}, 4) +
-             p(r("Totaux")) + tbl({ligne({"Total", "", "", p(bm("SMTBRUT", r("50")))})}, 4) + p(r("Options")) +
-             tbl({ligne({"O1", "Option", "1", "5"})}, 4) + p(r("Délai quatre semaines."));
+             p(r("Totaux")) + tbl({ligne({"Total", "", "", p(bm("SMTBRUT", r("50")))})}, 4) +
+             p(r("Options")) + tbl({ligne({"O1", "Option", "1", "5"})}, 4) + p(r("Délai quatre semaines."));
     b.write(dir.file("devis.docx"));
     QString error;
-    ASSERT_TRUE(word::LibreOffice().convert({{dir.file("devis.docx"), dir.file("devis.doc")}}, "doc:MS Word 97",
-                                            &error))
+    ASSERT_TRUE(word::LibreOffice().convert({{dir.file("devis.docx"), dir.file("devis.doc")}},
+                                            "doc:MS Word 97", &error))
         << error.toStdString();
     ASSERT_TRUE(QFile::rename(dir.file("devis.doc"), dir.file("00050_02.01")));
     ASSERT_TRUE(word::LibreOffice::isBinaryDocument(dir.file("00050_02.01")));

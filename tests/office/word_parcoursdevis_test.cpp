@@ -37,7 +37,8 @@ QStringList rangees(const std::vector<office::RangeeDevis> &v)
 {
     QStringList l;
     for (const office::RangeeDevis &x : v)
-        l << QStringList{x.cellule("CODART"), x.cellule("LIBART"), x.cellule("QTE"), x.cellule("PUBRUT")}.join('|');
+        l << QStringList{x.cellule("CODART"), x.cellule("LIBART"), x.cellule("QTE"), x.cellule("PUBRUT")}
+                 .join('|');
     return l;
 }
 
@@ -62,8 +63,10 @@ TEST(ParcoursDevis, TheHeaderIsTheTableOfTheFirstNameFound)
     } cas[] = {
         {"no bookmark", p(r("Devis")) + tbl({ligne({"x"})}, 4) + articles, false, {}},
         // CODART is tried first: outside a table it ends the import, whatever the others.
-        {"first outside a table", p(bm("CODART", r("code"))) + entete({"", "LIBART", "QTE", "PUBRUT"}) + articles,
-         false, {}},
+        {"first outside a table",
+         p(bm("CODART", r("code"))) + entete({"", "LIBART", "QTE", "PUBRUT"}) + articles,
+         false,
+         {}},
         {"four names", entete(Quatre) + articles, true, Quatre},
         // A later name in the same column replaces an earlier one: POIDS takes QTE's column.
         {"two names in one column",
@@ -71,8 +74,11 @@ TEST(ParcoursDevis, TheHeaderIsTheTableOfTheFirstNameFound)
                   tc(p(bm("QTE", r("q"))) + p(bm("POIDS", r("p")))), tc(p(bm("PUBRUT", r("b"))))})},
              4) +
              articles,
-         true, {"CODART", "LIBART", "POIDS", "PUBRUT"}},
-        {"an unnamed column", entete({"CODART", "", "QTE", "PUBRUT"}) + articles, true,
+         true,
+         {"CODART", "LIBART", "POIDS", "PUBRUT"}},
+        {"an unnamed column",
+         entete({"CODART", "", "QTE", "PUBRUT"}) + articles,
+         true,
          {"CODART", "", "QTE", "PUBRUT"}},
     };
     for (const auto &c : cas) {
@@ -94,12 +100,11 @@ TEST(ParcoursDevis, ItemsUpToTheTotalsAndOptionsAfterThem)
 {
     const QString items1 = tbl({ligne({"A1", "Un", "1", "10"}), ligne({"A2", "Deux", "2", "20"})}, 4);
     // A row of another width ends its table; the next item table is still read.
-    const QString items2 = tbl({ligne({"B1", "Trois", "3", "30"}), ligne({"B2", "court"}, 3),
-                                ligne({"B3", "après", "5", "50"})},
-                               4);
+    const QString items2 = tbl(
+        {ligne({"B1", "Trois", "3", "30"}), ligne({"B2", "court"}, 3), ligne({"B3", "après", "5", "50"})}, 4);
     const QString stot = tbl({ligne({p(bm("STOT1", r("s"))), "Sous-total", "", "60"})}, 4);
-    const QString options =
-        tbl({ligne({"O1", "Option", "1", "5"}), ligne({"O2", "court"}, 2), ligne({"O3", "Autre", "1", "7"})}, 4);
+    const QString options = tbl(
+        {ligne({"O1", "Option", "1", "5"}), ligne({"O2", "court"}, 2), ligne({"O3", "Autre", "1", "7"})}, 4);
     const QString options2 = tbl({ligne({"O4", "Dernière", "1", "9"})}, 4);
     const struct {
         const char *cas;
@@ -109,7 +114,8 @@ TEST(ParcoursDevis, ItemsUpToTheTotalsAndOptionsAfterThem)
     } cas[] = {
         {"SMTBRUT in a table",
          entete(Quatre) + items1 + stot + p(r("Suite")) + items2 +
-             tbl({ligne({"Total", "", "", p(bm("SMTBRUT", r("100")))})}, 4) + p(r("Options")) + options + options2,
+             tbl({ligne({"Total", "", "", p(bm("SMTBRUT", r("100")))})}, 4) + p(r("Options")) + options +
+             options2,
          {"A1|Un|1|10", "A2|Deux|2|20", "B1|Trois|3|30"},
          {"O1|Option|1|5", "O2|court||", "O3|Autre|1|7", "O4|Dernière|1|9"},
          true},
@@ -128,7 +134,8 @@ TEST(ParcoursDevis, ItemsUpToTheTotalsAndOptionsAfterThem)
          {"A1|Un|1|10", "A2|Deux|2|20"},
          {},
          false},
-        {"no totals", entete(Quatre) + items1 + p(r("x")) + options2,
+        {"no totals",
+         entete(Quatre) + items1 + p(r("x")) + options2,
          {"A1|Un|1|10", "A2|Deux|2|20", "O4|Dernière|1|9"},
          {},
          false},
@@ -184,7 +191,10 @@ TEST(ParcoursDevis, TheQuoteKeyAndDocumentName)
         {"a/b", 1, 1, "a/b00001_01", ""},
         {"a\\b", 1, 1, "a\\b00001_01", ""},
         {"..", 1, 1, "..00001_01", ""},
-        {"A\x01", 1, 1, "A\x01" "00001_01", ""},
+        {"A\x01", 1, 1,
+         "A\x01"
+         "00001_01",
+         ""},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.soc);

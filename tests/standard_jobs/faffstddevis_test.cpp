@@ -47,8 +47,8 @@ TEST(DevisStandard, TheValuesOfAQuoteRow)
     const struct {
         const char *texte;
         double valeur;
-    } nombres[] = {{"1 234,50", 1234.5}, {"12,5 %", 12.5}, {"1.234,50", 1.234}, {"abc", 0},
-                   {"", 0},          {" 7 ", 7},        {"3.5", 3.5}};
+    } nombres[] = {{"1 234,50", 1234.5}, {"12,5 %", 12.5}, {"1.234,50", 1.234}, {"abc", 0}, {"", 0},
+                   {" 7 ", 7},           {"3.5", 3.5}};
     for (const auto &n : nombres)
         EXPECT_DOUBLE_EQ(standard_jobs::Nombre_Cellule_Devis(n.texte), n.valeur) << n.texte;
 
@@ -72,7 +72,7 @@ TEST(DevisStandard, TheValuesOfAQuoteRow)
     const struct {
         double remise, brut, net, attendue;
     } remises[] = {{0, 100, 85, 15}, {0, 3, 2, 33.33}, {0, 100, 110, -10}, {5, 100, 85, 5}, {5, 0, 0, 5},
-                   {0, 100, 100, 0}, {0, 0, 10, 0},   {0, 100, 0, 0},     {0, 3, 1, 66.67}};
+                   {0, 100, 100, 0}, {0, 0, 10, 0},    {0, 100, 0, 0},     {0, 3, 1, 66.67}};
     for (const auto &c : remises)
         EXPECT_DOUBLE_EQ(standard_jobs::Remise_Devis(c.remise, c.brut, c.net), c.attendue)
             << c.remise << " " << c.brut << " " << c.net;
@@ -131,13 +131,15 @@ protected:
         ctx().Rs_TPRIX = ctx().Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
         ASSERT_TRUE(ctx().Db_Devis);
         db::Database &d = *ctx().Db_Devis;
-        d.execute("INSERT INTO TDOS (TDOS_NumDos, TDOS_Soc, TDOS_NumDoss, TDOS_Client, TDOS_RESUME, TDOS_USER1, "
-                  "TDOS_USER2) VALUES ('0100050', '01', 50, 'ULTRAFROID', 'Caisse alu', 'Quai 3', 'Urgent'), "
-                  "('0100051', '01', 51, 'ULTRAFROID', NULL, NULL, NULL)");
-        d.execute("INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_DATE, TDEV_MONTANT, TDEV_DATREL) "
-                  "VALUES ('01', 50, 1, ?, 1000, ?), ('01', 50, 2, ?, 12345.6, ?), ('01', 51, 1, ?, 80, ?)",
-                  {QDate(2024, 3, 1), QDate(2024, 4, 1), QDate(2024, 3, 5), QDate(2024, 4, 5), QDate(2024, 3, 9),
-                   QDate(2024, 4, 9)});
+        d.execute(
+            "INSERT INTO TDOS (TDOS_NumDos, TDOS_Soc, TDOS_NumDoss, TDOS_Client, TDOS_RESUME, TDOS_USER1, "
+            "TDOS_USER2) VALUES ('0100050', '01', 50, 'ULTRAFROID', 'Caisse alu', 'Quai 3', 'Urgent'), "
+            "('0100051', '01', 51, 'ULTRAFROID', NULL, NULL, NULL)");
+        d.execute(
+            "INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_DATE, TDEV_MONTANT, TDEV_DATREL) "
+            "VALUES ('01', 50, 1, ?, 1000, ?), ('01', 50, 2, ?, 12345.6, ?), ('01', 51, 1, ?, 80, ?)",
+            {QDate(2024, 3, 1), QDate(2024, 4, 1), QDate(2024, 3, 5), QDate(2024, 4, 5), QDate(2024, 3, 9),
+             QDate(2024, 4, 9)});
         DocxBuilder b;
         b.body = devisComplet();
         b.write(ctx().Rep_Devis + "00050_02.01");
@@ -202,7 +204,8 @@ protected:
     {
         QStringList l;
         for (int row = 1; row <= g->maxRows(); ++row)
-            l << QStringList{g->cellText(row, w->Col_CodArt), g->cellText(row, w->Col_LibArt),
+            l << QStringList{g->cellText(row, w->Col_CodArt),
+                             g->cellText(row, w->Col_LibArt),
                              forms::numberText(g->cellValue(row, w->Col_Qte).toDouble(), '.'),
                              g->cellText(row, w->Col_Unite),
                              forms::numberText(g->cellValue(row, w->Col_Punit).toDouble(), '.'),
@@ -214,9 +217,10 @@ protected:
     QString datrel(int dossier, int version)
     {
         return ctx()
-            .Db_Devis->scalar("SELECT TDEV_DATREL FROM TDEV WHERE TDEV_SOC = '01' AND TDEV_NUMDOSS = ? AND "
-                              "TDEV_NSEQ = ?",
-                              {dossier, version})
+            .Db_Devis
+            ->scalar("SELECT TDEV_DATREL FROM TDEV WHERE TDEV_SOC = '01' AND TDEV_NUMDOSS = ? AND "
+                     "TDEV_NSEQ = ?",
+                     {dossier, version})
             .toString();
     }
 
@@ -275,7 +279,8 @@ TEST_P(Devis, TheQuotesOfTheCustomer)
         }
     }
     // The same customer again: a quote made in between is not listed.
-    ctx().Db_Devis->execute("INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_MONTANT) VALUES ('01', 1, 3, 5)");
+    ctx().Db_Devis->execute(
+        "INSERT INTO TDEV (TDEV_SOC, TDEV_NUMDOSS, TDEV_NSEQ, TDEV_MONTANT) VALUES ('01', 1, 3, 5)");
     QTest::mouseClick(w->Cmd_Devis, Qt::LeftButton);
     EXPECT_EQ(liste(), QStringList({"2/1", "1/2", "1/1"}));
     // The close button takes the focus from the list, which hides the panel.
@@ -349,8 +354,9 @@ TEST_P(Devis, AQuoteFillsTheJob)
     EXPECT_EQ(nombre(), 3);
     QTest::keyClick(w.get(), Qt::Key_F10);
     EXPECT_EQ(nombre(), 6);
-    EXPECT_EQ(fam->autreConnexion(2)->scalar("SELECT TAFS_NumDev FROM TAFS WHERE TAFS_NUMAFF = '5002'").toString(),
-              "0100050_02");
+    EXPECT_EQ(
+        fam->autreConnexion(2)->scalar("SELECT TAFS_NumDev FROM TAFS WHERE TAFS_NUMAFF = '5002'").toString(),
+        "0100050_02");
 }
 
 // The other quotes: the document in DOC_TELUMBRA (no NUMDEV, no options, Null summary and
@@ -416,14 +422,15 @@ TEST_P(Devis, TheDemoQuotes)
         forms::testing::queueAnswer(a);
     testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *c) { c->reject(); });
     choisir(3, 1);
-    EXPECT_EQ(messages(), QStringList({"Article <RIV-TITANE> inconnu : ignoré!", "Article <CF> inconnu : ignoré!",
-                                       "Importer des options du devis?"}));
+    EXPECT_EQ(messages(), QStringList({"Article <RIV-TITANE> inconnu : ignoré!",
+                                       "Article <CF> inconnu : ignoré!", "Importer des options du devis?"}));
     QStringList codes;
     for (int row = 4; row <= g->maxRows(); ++row)
         codes << g->cellText(row, w->Col_CodArt) + " " +
                      forms::numberText(g->cellValue(row, w->Col_Punit).toDouble(), '.') + " " +
                      forms::numberText(g->cellValue(row, w->Col_PcRemise).toDouble(), '.');
-    EXPECT_EQ(codes.join(", ").toStdString(), "CHARN-INOX 11.5 0, TOLE-ALU2 65 7.69, VIS-M8 0.25 10, RIVET-ALU 0.09 0");
+    EXPECT_EQ(codes.join(", ").toStdString(),
+              "CHARN-INOX 11.5 0, TOLE-ALU2 65 7.69, VIS-M8 0.25 10, RIVET-ALU 0.09 0");
     EXPECT_EQ(w->CTX_AFF_NUMDEV->text(), "0100003_01");
     EXPECT_TRUE(w->CTX_AFF_DetailOpe[0]->text().startsWith("Madame, Monsieur,\n"));
     EXPECT_TRUE(w->CTX_AFF_DetailOpe[0]->text().endsWith(detail));
@@ -455,14 +462,17 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
         double ajout;
     } cas[] = {
         {"two of three",
-         {{true, "VIS-M8", "10", "0.25", "0", "0.2"}, {false, "TOLE-ALU2", "1", "90", "0", "85"},
+         {{true, "VIS-M8", "10", "0.25", "0", "0.2"},
+          {false, "TOLE-ALU2", "1", "90", "0", "85"},
           {true, "CHARN-INOX", "4", "0", "0", "0"}},
          {"VIS-M8|Vis TH M8x25|10|U|0.25|0.25|20", "CHARN-INOX|Charnière inox|4|U|12.5|14|0", "||0||0|0|0"},
          {},
          2 + 50},
         {"none ticked", {{false, "VIS-M8", "10", "0.25", "0", "0.2"}}, {"||0||0|0|0"}, {}, 0},
         {"refused codes and a changed row",
-         {{true, "MO*SOUD", "3", "40", "0", "0"}, {true, "XYZ", "1", "5", "0", "0"}, {true, "CF", "1", "5", "0", "0"},
+         {{true, "MO*SOUD", "3", "40", "0", "0"},
+          {true, "XYZ", "1", "5", "0", "0"},
+          {true, "CF", "1", "5", "0", "0"},
           {true, "TOLE-ALU2", "2,5", "120", "0", "90"}},
          {"TOLE-ALU2|Option|2.5|M2|120|120|25", "||0||0|0|0"},
          {"L'article <MO*SOUD> n'est pas référencé en stock... ignoré!",
@@ -482,7 +492,8 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
             const Option &x = c.options.at(row - 1);
             o->setCellValue(row, 1, x.coche);
             o->setCellText(row, 2, x.code);
-            o->setCellText(row, 3, QString(x.code) == "VIS-M8" || QString(x.code) == "CHARN-INOX" ? "" : "Option");
+            o->setCellText(row, 3,
+                           QString(x.code) == "VIS-M8" || QString(x.code) == "CHARN-INOX" ? "" : "Option");
             o->typeCellText(row, 4, x.qte);
             o->setCellText(row, 5, "");
             o->typeCellText(row, 6, x.brut);
@@ -570,7 +581,9 @@ TEST_P(Devis, TheBillOfMaterialsDialog)
     EXPECT_TRUE(g->changeMade());
     EXPECT_TRUE(w->CTX_QTEDISP->text().startsWith("Quantité disponible : "));
     // Nothing written to a database by the dialog.
-    EXPECT_EQ(fam->autreConnexion(2)->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'").toInt(),
+    EXPECT_EQ(fam->autreConnexion(2)
+                  ->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'")
+                  .toInt(),
               3);
 }
 

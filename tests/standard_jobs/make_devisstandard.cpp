@@ -43,24 +43,26 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.path()))
         return 1;
     DocxBuilder b;
-    b.body = p(r("Devis n° ") + bm("NUMDEV", r("0100003_01"))) + p(r("Madame, Monsieur,")) +
-             p(r("Suite à votre demande, voici notre offre pour l'équipement de vos caisses.")) + entete() +
-             tbl({ligne({"CHARN-INOX", "Charnière inox", "24", "U", "0"}),
-                  ligne({"TOLE-ALU2", "", "6", "", "65", "", "60"}),
-                  ligne({"MO*SOUD", "Soudure des charnières", "4", "h", "45"}),
-                  ligne({"RIV-TITANE", "Rivet titane", "100", "U", "0,80"})},
-                 7) +
-             tbl({ligne({p(bm("STOT1", r("Sous-total"))), "", "", "", "", "", "1 750,00"})}, 7) +
-             p(r("Fixations")) +
-             tbl({ligne({"VIS-M8", "Vis TH M8x25", "1 200", "U", "0,25", "10"}), ligne({"CF", "Cornière à façon", "2"}),
-                  ligne({"RIVET-ALU", "Rivet aluminium", "200", "U", "0,09"}), ligne({"Remarque", "posée"}, 2)},
-                 7) +
-             tbl({ligne({"Total brut", "", "", "", "", "", p(bm("SMTBRUT", r("1 790,00")))})}, 7) +
-             p(r("Options")) +
-             tbl({ligne({"CHARN-INOX", "Charnières de rechange", "6", "U", "14", "", "12,5"}),
-                  ligne({"", "Pose comprise"}), ligne({"VIS-M8", "Vis de rechange", "100", "U", "0,25"})},
-                 7) +
-             p(r("Délai : quatre semaines après la commande.")) + p(r("Nos salutations distinguées."));
+    b.body =
+        p(r("Devis n° ") + bm("NUMDEV", r("0100003_01"))) + p(r("Madame, Monsieur,")) +
+        p(r("Suite à votre demande, voici notre offre pour l'équipement de vos caisses.")) + entete() +
+        tbl({ligne({"CHARN-INOX", "Charnière inox", "24", "U", "0"}),
+             ligne({"TOLE-ALU2", "", "6", "", "65", "", "60"}),
+             ligne({"MO*SOUD", "Soudure des charnières", "4", "h", "45"}),
+             ligne({"RIV-TITANE", "Rivet titane", "100", "U", "0,80"})},
+            7) +
+        tbl({ligne({p(bm("STOT1", r("Sous-total"))), "", "", "", "", "", "1 750,00"})}, 7) +
+        p(r("Fixations")) +
+        tbl({ligne({"VIS-M8", "Vis TH M8x25", "1 200", "U", "0,25", "10"}),
+             ligne({"CF", "Cornière à façon", "2"}),
+             ligne({"RIVET-ALU", "Rivet aluminium", "200", "U", "0,09"}), ligne({"Remarque", "posée"}, 2)},
+            7) +
+        tbl({ligne({"Total brut", "", "", "", "", "", p(bm("SMTBRUT", r("1 790,00")))})}, 7) +
+        p(r("Options")) +
+        tbl({ligne({"CHARN-INOX", "Charnières de rechange", "6", "U", "14", "", "12,5"}),
+             ligne({"", "Pose comprise"}), ligne({"VIS-M8", "Vis de rechange", "100", "U", "0,25"})},
+            7) +
+        p(r("Délai : quatre semaines après la commande.")) + p(r("Nos salutations distinguées."));
     b.write(folder.filePath(QStringLiteral("00003_01.01")));
 
     b.body = p(r("Devis 0100003_02")) + entete() +
