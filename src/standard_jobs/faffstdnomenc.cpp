@@ -175,6 +175,7 @@ FAFFSTD_NOMENC::FAFFSTD_NOMENC(FAFFSTD *job)
     connect(DBG_NOM, &forms::GridBase::keyDown, this,
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_NOM_KeyDown(keyCode); });
     connect(DBG_NOM, &forms::SpreadGrid::change, this, &FAFFSTD_NOMENC::DBG_NOM_Change);
+    connect(DBG_NOM, &forms::GridBase::cellClicked, this, &FAFFSTD_NOMENC::DBG_NOM_Click);
     // Enter, a double click and Escape choose nothing in the article list: moving to a row does.
     connect(DBG_TARTI_F, &forms::GridBase::keyDown, this, [](int *keyCode, Qt::KeyboardModifiers) {
         if (*keyCode == forms::KeyReturn || *keyCode == forms::KeyEscape)
@@ -259,6 +260,14 @@ void FAFFSTD_NOMENC::CHK_Selection_Click()
         DBG_NOM->setCellValue(row, NomCoche, CHK_Selection->isChecked());
 }
 
+bool FAFFSTD_NOMENC::lignes_selectionnees()
+{
+    if (DBG_NOM->operationMode() != forms::SpreadGrid::OperationMode::MultiSelect)
+        return false;
+    Lignes_Selection = DBG_NOM->selectedRows();
+    return true;
+}
+
 void FAFFSTD_NOMENC::DBG_NOM_KeyDown(int *keyCode)
 {
     try {
@@ -269,9 +278,53 @@ void FAFFSTD_NOMENC::DBG_NOM_KeyDown(int *keyCode)
             *keyCode = 0;
             if (!DBG_NOM->cellText(row, NomCode).trimmed().isEmpty())
                 DBG_NOM->setMaxRows(n + 1);
+            return;
         }
+        const bool lignes = DBG_NOM->operationMode() == forms::SpreadGrid::OperationMode::MultiSelect &&
+                            !DBG_NOM->selectedRows().isEmpty();
+        if (*keyCode == forms::KeyDelete && lignes) {
+            *keyCode = 0;
+            // Without a code on the active row the rows go without a question.
+            if (!DBG_NOM->cellText(row, NomCode).trimmed().isEmpty() &&
+                forms::messageBox(TRAD(QStringLiteral("Confirmez-vous la suppression?")),
+                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+            if (!lignes_selectionnees())
+                return;
+            for (auto it = Lignes_Selection.crbegin(); it != Lignes_Selection.crend(); ++it) {
+                DBG_NOM->deleteRow(*it);
+                DBG_NOM->setMaxRows(DBG_NOM->maxRows() - 1);
+            }
+            DBG_NOM->setOperationMode(forms::SpreadGrid::OperationMode::Normal);
+            const int fin = DBG_NOM->maxRows();
+            if (fin >= 1 && !DBG_NOM->cellText(fin, NomCode).trimmed().isEmpty())
+                DBG_NOM->setMaxRows(fin + 1);
+            return;
+        }
+        DBG_NOM->clearBlock();
     } catch (const std::exception &) {
         piege(QStringLiteral("DBG_Nom_KeyDown"));
+    }
+}
+
+void FAFFSTD_NOMENC::DBG_NOM_Click(int row, int col)
+{
+    try {
+        if (row < 1)
+            return;
+        if (col == 0) {
+            // A row header: whole rows are selected, the clicked one among them.
+            if (DBG_NOM->operationMode() == forms::SpreadGrid::OperationMode::Normal) {
+                DBG_NOM->clearBlock();
+                DBG_NOM->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
+            }
+            DBG_NOM->setRowSelected(row, true);
+        } else {
+            DBG_NOM->setOperationMode(forms::SpreadGrid::OperationMode::Normal);
+            DBG_NOM->clearBlock();
+        }
+    } catch (const std::exception &) {
+        piege(QStringLiteral("DBG_Nom_Click"));
     }
 }
 

@@ -66,6 +66,11 @@ public:
     void CHK_Selection_Click();
     void DBG_NOM_KeyDown(int *keyCode);
     void DBG_NOM_Change(int row, int col);
+    // A row header selects whole rows; a cell goes back to the entry of single cells.
+    void DBG_NOM_Click(int row, int col);
+    // The rows selected whole, into Lignes_Selection; false outside the selection of rows.
+    bool lignes_selectionnees();
+    QList<int> Lignes_Selection;
     void infos_article(int row);
     // The integration of the ticked components into the job's lines (F10 too).
     void Cmd_Stock_Click();

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -585,6 +586,55 @@ TEST_P(Devis, TheBillOfMaterialsDialog)
                   ->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'")
                   .toInt(),
               3);
+}
+
+// The component list of the dialog: a row added by Down on the last row only after a code, a
+// typed code filled from its article, rows picked by their headers and removed by Delete (asked
+// when the active row has a code), the stock's bill of materials untouched.
+TEST_P(Devis, TheComponentListIsAWorkingCopy)
+{
+    open();
+    QStringList etapes;
+    testsupport::whenModal<standard_jobs::FAFFSTD_NOMENC>([&](standard_jobs::FAFFSTD_NOMENC *n) {
+        forms::SpreadGrid *l = n->DBG_NOM;
+        const auto codes = [&] {
+            QStringList c;
+            for (int row = 1; row <= l->maxRows(); ++row)
+                c << l->cellText(row, 1);
+            return c.join(",");
+        };
+        n->DBG_TARTI_F->setActiveCell(2, 1); // CAISSE
+        etapes << codes();
+        l->setFocus();
+        l->setActiveCell(2, 3);
+        QTest::keyClick(l->view(), Qt::Key_Down);
+        l->setActiveCell(3, 1);
+        QTest::keyClick(l->view(), Qt::Key_Down); // no code on the new row: nothing added
+        etapes << codes();
+        ASSERT_TRUE(l->typeCellText(3, 1, "VIS-M8"));
+        etapes << l->cellText(3, 2) + "|" + l->cellText(3, 4);
+        // Rows 1 and 3 picked by their headers, then Delete answered No, then Yes.
+        QHeaderView *tete = l->view()->verticalHeader();
+        for (int row : {1, 3})
+            QTest::mouseClick(
+                tete->viewport(), Qt::LeftButton, {},
+                QPoint(tete->width() / 2,
+                       l->view()->visualRect(l->view()->model()->index(row - 1, 0)).center().y()));
+        l->setActiveCell(3, 1);
+        forms::testing::queueAnswer(QMessageBox::No);
+        QTest::keyClick(l->view(), Qt::Key_Delete);
+        etapes << codes();
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        QTest::keyClick(l->view(), Qt::Key_Delete);
+        etapes << codes();
+        n->reject();
+    });
+    QTest::mouseClick(w->Cmd_Import, Qt::LeftButton);
+    EXPECT_EQ(etapes.join(" / ").toStdString(),
+              "PANNEAU,KIT-FIX / PANNEAU,KIT-FIX, / Vis TH M8x25|U / PANNEAU,KIT-FIX,VIS-M8 / KIT-FIX,");
+    EXPECT_EQ(messages(), QStringList({"Confirmez-vous la suppression?", "Confirmez-vous la suppression?"}));
+    EXPECT_EQ(
+        fam->autreConnexion(1)->scalar("SELECT COUNT(*) FROM TLIEN WHERE TLIEN_PERE = 'CAISSE'").toInt(), 2);
 }
 
 TEST(DevisStandard, TheMultiplierTyped)
