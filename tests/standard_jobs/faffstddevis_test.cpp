@@ -637,6 +637,74 @@ TEST_P(Devis, TheComponentListIsAWorkingCopy)
         fam->autreConnexion(1)->scalar("SELECT COUNT(*) FROM TLIEN WHERE TLIEN_PERE = 'CAISSE'").toInt(), 2);
 }
 
+// The integration as a table on a bill of materials of the test's copy: a batch-managed
+// component passed over, a missing one said, one listed twice, and the multiplier as typed.
+TEST_P(Devis, TheIntegrationOfTheTickedComponents)
+{
+    fam->run(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB) VALUES "
+                "('AAA-KIT', 'Kit de test', 'F', 'U')");
+    fam->run(1,
+             "INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_QTEUNI) VALUES "
+             "('AAA-KIT', '1', 1, 'VIS-M8', 4), ('AAA-KIT', '1', 2, 'HAYON-1500', 1), "
+             "('AAA-KIT', '1', 3, 'ABSENT', 2), ('AAA-KIT', '1', 4, 'VIS-M8', 2)");
+    const struct {
+        const char *cas, *multiplicateur;
+        bool aucun;
+        QStringList messages, lignes;
+        bool ferme;
+    } cas[] = {
+        {"a whole multiplier",
+         "2",
+         false,
+         {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
+         {"VIS-M8 8", "VIS-M8 4"},
+         true},
+        {"a decimal comma",
+         "0,5",
+         false,
+         {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
+         {"VIS-M8 2", "VIS-M8 1"},
+         true},
+        {"negative",
+         "-1",
+         false,
+         {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
+         {"VIS-M8 -4", "VIS-M8 -2"},
+         true},
+        {"zero", "0", false, {"Saisir la quantité a intégrer ..."}, {}, false},
+        {"empty", "", false, {"Saisir la quantité a intégrer ..."}, {}, false},
+        {"not a number", "abc", false, {"Saisir la quantité a intégrer ..."}, {}, false},
+        {"none ticked", "1", true, {"Confirmer l'intégration de la nomenclature."}, {}, true},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        open();
+        const int avant = g->maxRows();
+        messages();
+        bool ferme = false;
+        testsupport::whenModal<standard_jobs::FAFFSTD_NOMENC>([&](standard_jobs::FAFFSTD_NOMENC *n) {
+            n->DBG_TARTI_F->setActiveCell(1, 1); // AAA-KIT comes first
+            if (c.aucun)
+                QTest::mouseClick(n->CHK_Selection, Qt::LeftButton);
+            n->CTX_MultPar->setText(c.multiplicateur);
+            forms::testing::queueAnswer(QMessageBox::Ok);
+            QTest::keyClick(n, Qt::Key_F10);
+            ferme = !n->isVisible();
+            if (!ferme)
+                n->reject();
+        });
+        QTest::mouseClick(w->Cmd_Import, Qt::LeftButton);
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(ferme, c.ferme);
+        QStringList lignes;
+        for (int row = avant + 1; row <= g->maxRows(); ++row)
+            lignes << g->cellText(row, w->Col_CodArt) + " " +
+                          forms::numberText(g->cellValue(row, w->Col_Qte).toDouble(), '.');
+        EXPECT_EQ(lignes, c.lignes);
+        w.reset();
+    }
+}
+
 TEST(DevisStandard, TheMultiplierTyped)
 {
     const struct {
