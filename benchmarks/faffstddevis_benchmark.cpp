@@ -1,6 +1,8 @@
 // The import of a quote of 300 item lines into the standard-job window's line grid (each code
 // looked up in the stock module, written with its prices, discount and dates) within about twice
-// the time of reading the document's tables alone.
+// the time of reading the document's tables alone; the component list of an article with 500
+// links against its query alone, and the integration of those 500 components against writing as
+// many rows into the grid.
 //
 //   faffstddevis_benchmark [--benchmark_filter=...]
 #include "docxbuilder.h"
@@ -8,11 +10,15 @@
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "forms/boundwidgets.h"
+#include "forms/messages.h"
+#include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "office/tableauxdevis.h"
 #include "schema/catalogue.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstddevis.h"
+#include "standard_jobs/faffstdnomenc.h"
 #include "stock/ouvrestock.h"
 #include "word/application.h"
 #include "word/document.h"
@@ -25,6 +31,7 @@ using namespace wordtest;
 namespace {
 
 constexpr int kLines = 300;
+constexpr int kLinks = 500;
 
 QString code(int i)
 {
@@ -54,7 +61,16 @@ QString prepare()
         s.execute(QStringLiteral(
                       "INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
                   {false, false});
-        for (int i = 0; i < kLines; ++i)
+        s.execute(
+            QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_Desactive) "
+                           "VALUES ('KIT', 'Kit', 'F', ?)"),
+            {false});
+        for (int i = 0; i < kLinks; ++i)
+            s.execute(
+                QStringLiteral("INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, "
+                               "TLIEN_QTEUNI) VALUES ('KIT', '1', ?, ?, 2)"),
+                {i + 1, code(i)});
+        for (int i = 0; i < kLinks; ++i)
             s.execute(
                 QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB, "
                                "TARTI_Desactive) VALUES (?, 'Article', 'A', 'U', ?)"),
@@ -128,5 +144,80 @@ void QuoteImported(benchmark::State &state)
     state.counters["lines"] = window.DBG_DetailAff->maxRows();
 }
 BENCHMARK(QuoteImported)->Unit(benchmark::kMillisecond);
+
+// The component query of the 500 links alone.
+void ComponentQuery(benchmark::State &state)
+{
+    prepare();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(standard_jobs::Composants_Nomenclature(
+                                     *core::ctx().Db_Stock, QStringLiteral("KIT"), QDate::currentDate())
+                                     .size());
+}
+BENCHMARK(ComponentQuery)->Unit(benchmark::kMillisecond);
+
+// The dialog's component list of the article: queried, listed and ticked.
+void ComponentList(benchmark::State &state)
+{
+    prepare();
+    standard_jobs::FAFFSTD window;
+    window.Form_Load();
+    standard_jobs::FAFFSTD_NOMENC dialog(&window);
+    dialog.Form_Load();
+    for (auto _ : state)
+        dialog.DBD_TARTI_F_Reposition();
+    state.counters["rows"] = dialog.DBG_NOM->maxRows();
+}
+BENCHMARK(ComponentList)->Unit(benchmark::kMillisecond);
+
+// 500 rows written into the line grid, as many cells as an integrated line.
+void GridRowsWritten(benchmark::State &state)
+{
+    prepare();
+    standard_jobs::FAFFSTD window;
+    window.Form_Load();
+    forms::SpreadGrid *g = window.DBG_DetailAff;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g->setMaxRows(0);
+        state.ResumeTiming();
+        for (int i = 0; i < kLinks; ++i) {
+            g->setMaxRows(g->maxRows() + 1);
+            const int t = g->maxRows();
+            g->setCellText(t, window.Col_CodArt, code(i));
+            g->setCellText(t, window.Col_LibArt, QStringLiteral("Article"));
+            g->setCellText(t, window.Col_VarNom, QStringLiteral("00"));
+            g->setCellText(t, window.Col_VarGam, QStringLiteral("00"));
+            g->setCellValue(t, window.Col_Qte, 2.0);
+            g->setCellValue(t, window.Col_QteRes, 0.0);
+            g->setCellText(t, window.Col_Unite, QStringLiteral("U"));
+            g->setCellValue(t, window.Col_Punit, 0.0);
+            g->setCellValue(t, window.Col_Punit2, 0.0);
+            g->setCellValue(t, window.Col_PcRemise, 0.0);
+            g->setCellText(t, window.Col_NumCmde, QString());
+        }
+    }
+}
+BENCHMARK(GridRowsWritten)->Unit(benchmark::kMillisecond);
+
+// The 500 components integrated into an empty line grid.
+void ComponentsIntegrated(benchmark::State &state)
+{
+    prepare();
+    standard_jobs::FAFFSTD window;
+    window.Form_Load();
+    standard_jobs::FAFFSTD_NOMENC dialog(&window);
+    dialog.Form_Load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.DBG_DetailAff->setMaxRows(0);
+        dialog.DBD_TARTI_F_Reposition();
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        state.ResumeTiming();
+        dialog.Cmd_Stock_Click();
+    }
+    state.counters["lines"] = window.DBG_DetailAff->maxRows();
+}
+BENCHMARK(ComponentsIntegrated)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -372,29 +372,62 @@ void FAFFSTD_NOMENC::Cmd_Quitter_Click()
     accept();
 }
 
-void FAFFSTD_NOMENC::remplir_ligne_affaire(int t)
+QHash<QString, FAFFSTD_NOMENC::ArticleStock> FAFFSTD_NOMENC::articlesStock(db::Database &stock,
+                                                                           const QStringList &codes)
 {
-    core::Context &c = core::ctx();
-    const db::Recordset &a = *c.Rs_TARTI;
-    const QString libelle2 = a.text(QStringLiteral("TARTI_LIBART2"));
-    g->setCellText(t, f->Col_CodArt, a.text(QStringLiteral("TARTI_CODART")));
-    g->setCellText(t, f->Col_LibArt,
-                   libelle2.trimmed().isEmpty() ? a.text(QStringLiteral("TARTI_LIBART")) : libelle2);
-    g->setCellValue(t, f->Col_Punit, a.value(QStringLiteral("TARTI_PVU1")).toDouble());
-    g->setCellValue(t, f->Col_Punit2, a.value(QStringLiteral("TARTI_PVU2")).toDouble());
+    QHash<QString, ArticleStock> articles;
+    QStringList uniques = codes;
+    uniques.removeAll(QString());
+    uniques.removeDuplicates();
+    constexpr int kParLot = 500;
+    for (int debut = 0; debut < uniques.size(); debut += kParLot) {
+        const QStringList lot = uniques.mid(debut, kParLot);
+        QVariantList valeurs;
+        for (const QString &code : lot)
+            valeurs.append(code);
+        const db::ResultRows r = stock.readRows(
+            QStringLiteral(
+                "SELECT TARTI_CODART, TARTI_LIBART, TARTI_LIBART2, TARTI_UNST_LIB, TARTI_UNACH_LIB, "
+                "TARTI_TYPE, TARTI_SOUS_TYPE, TARTI_CLREM, TARTI_PVU1, TARTI_PVU2, TARTI_QTEDISP, "
+                "TARTI_GESTLOTS FROM TARTI WHERE TARTI_CODART IN (") +
+                QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+            valeurs);
+        for (int i = 0; i < r.size(); ++i) {
+            ArticleStock a;
+            a.code = r.value(i, 0).toString();
+            a.libelle = r.value(i, 1).toString();
+            a.libelle2 = r.value(i, 2).toString();
+            a.uniteStock = r.value(i, 3).toString();
+            a.uniteAchat = r.value(i, 4).toString();
+            a.type = r.value(i, 5).toString();
+            a.sousType = r.value(i, 6).toString();
+            a.classe = r.value(i, 7).toString();
+            a.pvu1 = r.value(i, 8).toDouble();
+            a.pvu2 = r.value(i, 9).toDouble();
+            a.disponible = r.value(i, 10).toDouble();
+            a.lots = r.value(i, 11).toBool();
+            articles.insert(a.code.toUpper(), a);
+        }
+    }
+    return articles;
+}
+
+void FAFFSTD_NOMENC::remplir_ligne_affaire(int t, const ArticleStock &a)
+{
+    g->setCellText(t, f->Col_CodArt, a.code);
+    g->setCellText(t, f->Col_LibArt, a.libelle2.trimmed().isEmpty() ? a.libelle : a.libelle2);
+    g->setCellValue(t, f->Col_Punit, a.pvu1);
+    g->setCellValue(t, f->Col_Punit2, a.pvu2);
     g->setCellValue(t, f->Col_QteRes, 0.0);
-    g->setCellText(t, f->Col_Unite, a.text(QStringLiteral("TARTI_UNST_LIB")));
-    if (Article_Achete(a.text(QStringLiteral("TARTI_TYPE")), a.text(QStringLiteral("TARTI_SOUS_TYPE")))) {
+    g->setCellText(t, f->Col_Unite, a.uniteStock);
+    if (Article_Achete(a.type, a.sousType)) {
         g->setCellValue(t, f->Col_Lance, true);
         g->setCellLocked(t, f->Col_FlgAtt, true);
     }
-    const double disponible = a.value(QStringLiteral("TARTI_QTEDISP")).toDouble();
-    // The customer's discount, as a line typed in the job window gets it (the question about a
-    // 0 % rate may move Rs_TARTI: the article's fields are read before).
+    // The customer's discount, as a line typed in the job window gets it.
     g->setCellValue(t, f->Col_PcRemise,
                     Remise_Ligne(f->Entete ? f->Entete->PcRemise_Client : 0,
-                                 f->Entete ? f->Entete->Categ_Client : QString(),
-                                 a.text(QStringLiteral("TARTI_CLREM"))));
+                                 f->Entete ? f->Entete->Categ_Client : QString(), a.classe));
     if (!f->CTX_AFF_DatLivrSouh->text().trimmed().isEmpty())
         g->setCellValue(t, f->Col_DatLivr, forms::parseDate(f->CTX_AFF_DatLivrSouh->text()));
     g->setCellText(t, f->Col_NumCmde, f->CTX_AFF_NumCmde->text());
@@ -402,9 +435,6 @@ void FAFFSTD_NOMENC::remplir_ligne_affaire(int t)
         g->setCellValue(t, f->Col_DatCmde, forms::parseDate(f->CTX_AFF_DatCmde->text()));
     g->setCellText(t, f->Col_VarNom, QStringLiteral("00"));
     g->setCellText(t, f->Col_VarGam, QStringLiteral("00"));
-    g->setActiveCell(t, f->Col_Qte);
-    f->CTX_QTEDISP->setText(Texte_Disponible(disponible));
-    f->CTX_QTEDISP->show();
 }
 
 void FAFFSTD_NOMENC::Cmd_Stock_Click()
@@ -446,6 +476,17 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
         return;
     }
     const int n = DBG_NOM->maxRows();
+    std::pair<int, double> dernier{0, 0};
+    // The articles of the ticked codes read at once.
+    QHash<QString, ArticleStock> articles;
+    etape([&] {
+        QStringList codes;
+        for (int r = 1; r <= n; ++r)
+            if (DBG_NOM->cellValue(r, NomCoche).toBool())
+                codes << DBG_NOM->cellText(r, NomCode).trimmed();
+        if (c.Db_Stock)
+            articles = articlesStock(*c.Db_Stock, codes);
+    });
     for (int r = 1; r <= n; ++r) {
         bool coche = false;
         QString code;
@@ -457,35 +498,36 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
             }) ||
             !coche)
             continue;
-        bool trouve = false, lots = false;
-        if (!etape([&] {
-                trouve = !code.isEmpty() && c.Rs_TARTI && c.Rs_TARTI->seek(QStringLiteral("="), {code});
-                lots = trouve && c.Rs_TARTI->toBool(QStringLiteral("TARTI_GESTLOTS"));
-            }))
-            continue;
-        if (!trouve) {
+        const auto trouve = articles.constFind(code.toUpper());
+        if (code.isEmpty() || trouve == articles.constEnd()) {
             forms::messageBox(QStringLiteral("Article ") + code + QStringLiteral(" inconnu !!!"));
             continue;
         }
-        if (lots)
+        if (trouve->lots)
             continue;
         // An empty last row of the job is taken; otherwise a row is added.
         if (g->maxRows() == 0 || !g->cellText(g->maxRows(), f->Col_CodArt).isEmpty())
             g->setMaxRows(g->maxRows() + 1);
         const int t = g->maxRows();
-        const QString uniteStock = c.Rs_TARTI->text(QStringLiteral("TARTI_UNST_LIB"));
-        const QString uniteAchat = c.Rs_TARTI->text(QStringLiteral("TARTI_UNACH_LIB"));
+        const QString &uniteStock = trouve->uniteStock, &uniteAchat = trouve->uniteAchat;
         g->setCellText(t, f->Col_CodArt, code);
         g->setCellLocked(t, f->Col_CodArt, false);
         g->setCellText(t, f->Col_VarNom, QStringLiteral("00"));
         g->setCellText(t, f->Col_VarGam, QStringLiteral("00"));
-        etape([&] { remplir_ligne_affaire(t); });
+        etape([&] { remplir_ligne_affaire(t, *trouve); });
+        dernier = {t, trouve->disponible};
         g->setCellValue(t, f->Col_Qte, quantite);
         g->setCellText(t, f->Col_Unite,
                        !uniteStock.isEmpty() && !uniteAchat.isEmpty() && uniteStock != uniteAchat
                            ? uniteStock
                            : DBG_NOM->cellText(r, NomUnAch));
         g->setChangeMade(true);
+    }
+    // The cursor on the quantity of the last line written, its article's available quantity shown.
+    if (dernier.first >= 1) {
+        g->setActiveCell(dernier.first, f->Col_Qte);
+        f->CTX_QTEDISP->setText(Texte_Disponible(dernier.second));
+        f->CTX_QTEDISP->show();
     }
     etape([&] { f->calcul_total(); });
     Cmd_Quitter_Click();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -90,8 +91,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Writes the current stock article (Rs_TARTI) into row `t` of the job's grid.
-    void remplir_ligne_affaire(int t);
+    // A stock article as the integration reads it.
+    struct ArticleStock {
+        QString code, libelle, libelle2, uniteStock, uniteAchat, type, sousType, classe;
+        double pvu1 = 0, pvu2 = 0, disponible = 0;
+        bool lots = false;
+    };
+    // The articles of these codes in TARTI, keyed by their code in capitals (one query per 500
+    // codes, the codes bound).
+    static QHash<QString, ArticleStock> articlesStock(db::Database &stock, const QStringList &codes);
+    // Writes the stock article into row `t` of the job's grid (the integration then puts the
+    // cursor on the last line's quantity and shows its available quantity).
+    void remplir_ligne_affaire(int t, const ArticleStock &a);
     void piege(const QString &procedure);
 
     FAFFSTD *f;
