@@ -1,5 +1,6 @@
-# The quote import of the standard-job window: a quote of 300 item lines read into the line grid
-# against reading the document's tables alone.
+# The imports of the standard-job window: a quote of 300 item lines read into the line grid against
+# reading the document's tables alone; a bill of materials of 500 links listed against its query,
+# and integrated against writing as many rows into the grid.
 volskar_add_benchmark(faffstddevis_benchmark
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/faffstddevis_benchmark.cpp
