@@ -2,6 +2,7 @@
 
 #include "demo/demoachats_p.h"
 #include "demo/demoaffstd_p.h"
+#include "demo/demodevisstd_p.h"
 #include "demo/demoacomptes_p.h"
 #include "demo/demoavancement_p.h"
 #include "demo/demolivraisons_p.h"
@@ -746,6 +747,7 @@ bool remplirHistoire(const QString &family, QString *error)
         demoGammes(data);
         demoForfaits(data);
         demoAffairesStandard(data);
+        demoDevisStandard(data);
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();

@@ -29,7 +29,8 @@ class Document;
 namespace jobs {
 
 // Quote key 0100123_02 (company, folder on five digits, version on two), the quote document's
-// name 00123_02.01, and the key of the quote's workbooks 0100123.
+// name 00123_02.01 (office::nomDocDevis: empty for a company code that is no plain part of a
+// file name), and the key of the quote's workbooks 0100123.
 QString cleDevis(const QString &soc, qint64 numDoss, qint64 nseq);
 QString nomDocDevis(const QString &soc, qint64 numDoss, qint64 nseq);
 QString cleClasseurDevis(const QString &soc, qint64 numDoss);

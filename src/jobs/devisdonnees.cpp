@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "db/tabledefs.h"
 #include "forms/values.h"
+#include "office/tableauxdevis.h"
 #include "schema/catalogue.h"
 #include "stock/reservation.h"
 #include "core/valeurs.h"
@@ -104,14 +105,12 @@ void ajouterLienAffaire(db::Database &gressal, const QString &numAff, const Lien
 
 QString cleDevis(const QString &soc, qint64 numDoss, qint64 nseq)
 {
-    return soc + derniers(QStringLiteral("0000"), numDoss, 5) + QLatin1Char('_') +
-           derniers(QStringLiteral("0"), nseq, 2);
+    return office::cleDevis(soc, numDoss, nseq);
 }
 
 QString nomDocDevis(const QString &soc, qint64 numDoss, qint64 nseq)
 {
-    return derniers(QStringLiteral("0000"), numDoss, 5) + QLatin1Char('_') +
-           derniers(QStringLiteral("0"), nseq, 2) + QLatin1Char('.') + soc;
+    return office::nomDocDevis(soc, numDoss, nseq);
 }
 
 QString cleClasseurDevis(const QString &soc, qint64 numDoss)
@@ -121,9 +120,7 @@ QString cleClasseurDevis(const QString &soc, qint64 numDoss)
 
 QString requeteListeDevis()
 {
-    return QStringLiteral(
-        "SELECT * FROM TDEV LEFT JOIN TDOS ON TDEV_SOC = TDOS_Soc AND TDEV_NUMDOSS = TDOS_NumDoss "
-        "WHERE TDOS_Client = ? ORDER BY TDEV_NUMDOSS DESC, TDEV_NSEQ DESC");
+    return office::requeteListeDevis();
 }
 
 bool Destockage_Effectue(db::Database &appli, const QString &numAff)

@@ -32,6 +32,59 @@ QList<Tableau> tableaux(word::Document &doc)
     return t;
 }
 
+// The tables of the document less the sub-total tables (those holding a "STOT..." bookmark). A
+// "STOT" bookmark outside a table throws when `strict`, and is passed over otherwise.
+QList<Tableau> sansSousTotaux(word::Document &doc, word::Bookmarks &signets, bool strict)
+{
+    QList<int> sousTotaux;
+    for (const QString &nom : signets.names()) {
+        if (nom.left(4).compare(QLatin1String("STOT"), Qt::CaseInsensitive) != 0)
+            continue;
+        const word::Range s = signets.range(nom);
+        if (!s.inTable()) {
+            if (strict)
+                throw core::AppError(5421,
+                                     QStringLiteral("Cette commande n'est disponible que dans un tableau."));
+            continue;
+        }
+        sousTotaux.append(s.table().range().start());
+    }
+    QList<Tableau> tables = tableaux(doc);
+    tables.erase(std::remove_if(tables.begin(), tables.end(),
+                                [&](const Tableau &t) { return sousTotaux.contains(t.debut); }),
+                 tables.end());
+    return tables;
+}
+
+struct FinArticles {
+    int limite = 0;
+    int tableTotaux = -1; // the start of the totals table when the mark lies in one
+};
+
+// The end of the item area: the start of the totals table holding "SMTBRUT" (else "SMTNET"), or
+// the end of the last table before that mark outside a table; the end of the document without
+// either.
+FinArticles finArticles(word::Document &doc, word::Bookmarks &signets, const QList<Tableau> &tables)
+{
+    FinArticles f;
+    f.limite = doc.content().end();
+    const QString marque = signets.exists(QStringLiteral("SMTBRUT"))  ? QStringLiteral("SMTBRUT")
+                           : signets.exists(QStringLiteral("SMTNET")) ? QStringLiteral("SMTNET")
+                                                                      : QString();
+    if (marque.isEmpty())
+        return f;
+    const word::Range m = signets.range(marque);
+    if (m.inTable()) {
+        f.limite = f.tableTotaux = m.table().range().start();
+    } else {
+        f.limite = m.start();
+        for (const Tableau &t : tables)
+            if (t.fin <= m.start())
+                f.limite = t.fin;
+    }
+    return f;
+}
+
 QString texteCellule(const word::Table &table, int ligne, int colonne)
 {
     if (colonne <= 0 || colonne > table.cellCount(ligne))
@@ -108,39 +161,8 @@ TableauxLus Lire_Tableaux_Devis(word::Document &doc)
         return r;
     r.lu = true;
 
-    // Sub-total tables are left out of the walk.
-    QList<int> sousTotaux;
-    for (const QString &nom : signets.names()) {
-        if (nom.left(4).compare(QLatin1String("STOT"), Qt::CaseInsensitive) != 0)
-            continue;
-        const word::Range s = signets.range(nom);
-        if (!s.inTable())
-            throw core::AppError(5421,
-                                 QStringLiteral("Cette commande n'est disponible que dans un tableau."));
-        sousTotaux.append(s.table().range().start());
-    }
-    QList<Tableau> tables = tableaux(doc);
-    tables.erase(std::remove_if(tables.begin(), tables.end(),
-                                [&](const Tableau &t) { return sousTotaux.contains(t.debut); }),
-                 tables.end());
-
-    // The options boundary: at the totals table's start, or after the last table before the
-    // totals; without totals, the end of the document.
-    int limite = doc.content().end();
-    const QString marque = signets.exists(QStringLiteral("SMTBRUT"))  ? QStringLiteral("SMTBRUT")
-                           : signets.exists(QStringLiteral("SMTNET")) ? QStringLiteral("SMTNET")
-                                                                      : QString();
-    if (!marque.isEmpty()) {
-        const word::Range m = signets.range(marque);
-        if (m.inTable()) {
-            limite = m.table().range().start();
-        } else {
-            limite = m.start();
-            for (const Tableau &t : tables)
-                if (t.fin <= m.start())
-                    limite = t.fin;
-        }
-    }
+    QList<Tableau> tables = sansSousTotaux(doc, signets, true);
+    const int limite = finArticles(doc, signets, tables).limite;
 
     bool options = false;
     int numTab = 0;
@@ -187,34 +209,22 @@ TableauxLus Lire_Tableaux_Devis(word::Document &doc)
     return r;
 }
 
-QString Texte_Devis(word::Document &doc)
+namespace {
+
+// The text from the paragraph after the one holding `depart` up to `fin`, without the tables
+// lying at or after `numDev`, lines ended by CR LF and one more after the last. The text goes
+// through the document's own clipboard (never the desktop's), as a copy of each stretch between
+// the tables.
+QString texteApres(word::Document &doc, int depart, int fin, int numDev)
 {
-    word::Bookmarks signets = doc.bookmarks();
-    const auto position = [&](const QString &nom) -> std::optional<word::Range> {
-        if (!signets.exists(nom))
-            return std::nullopt;
-        const word::Range r = signets.range(nom);
-        if (r.storyType() != word::StoryType::Main)
-            return std::nullopt;
-        return r;
-    };
     // Positions count a cell's end mark as one character: texts are read range by range.
     const int finDocument = doc.content().end();
-    const int numDev = position(QStringLiteral("NUMDEV")) ? position(QStringLiteral("NUMDEV"))->start() : 0;
-    int fin = finDocument;
-    if (const auto f = position(QStringLiteral("FINTEXTE")))
-        fin = f->start();
-    const auto depart = position(QStringLiteral("DEBTEXTE")) ? position(QStringLiteral("DEBTEXTE"))
-                                                             : position(QStringLiteral("NUMDEV"));
     // One character right, then to the start of the next paragraph.
-    int debut = std::min((depart ? depart->start() : 0) + 1, finDocument);
+    int debut = std::min(depart + 1, finDocument);
     const QString suite = doc.range(debut, finDocument).text();
     const qsizetype marque = suite.indexOf(QLatin1Char('\r'));
-    debut =
-        marque < 0 ? finDocument : debut + int(doc.range(debut, finDocument).text().left(marque + 1).size());
+    debut = marque < 0 ? finDocument : debut + int(suite.left(marque + 1).size());
 
-    // The tables at or after the quote number are left out; the text goes through the word
-    // processor's own clipboard, as a copy of each stretch between them.
     const auto copier = [&](int a, int b) {
         doc.range(a, b).copy();
         return doc.application()->clipboardText();
@@ -235,6 +245,139 @@ QString Texte_Devis(word::Document &doc)
     texte.replace(QLatin1Char('\v'), QLatin1Char('\r'));
     texte.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
     return texte + QStringLiteral("\r\n");
+}
+
+// The bookmark's range in the main text, or none.
+std::optional<word::Range> signetPrincipal(word::Bookmarks &signets, const QString &nom)
+{
+    if (!signets.exists(nom))
+        return std::nullopt;
+    const word::Range r = signets.range(nom);
+    if (r.storyType() != word::StoryType::Main)
+        return std::nullopt;
+    return r;
+}
+
+// The last `n` characters of the padding followed by the number.
+QString derniers(const QString &remplissage, qint64 nombre, int n)
+{
+    return QString(remplissage + QString::number(nombre)).right(n);
+}
+
+} // namespace
+
+QString Texte_Devis(word::Document &doc)
+{
+    word::Bookmarks signets = doc.bookmarks();
+    const auto numDev = signetPrincipal(signets, QStringLiteral("NUMDEV"));
+    const auto finTexte = signetPrincipal(signets, QStringLiteral("FINTEXTE"));
+    const auto debTexte = signetPrincipal(signets, QStringLiteral("DEBTEXTE"));
+    const auto depart = debTexte ? debTexte : numDev;
+    return texteApres(doc, depart ? depart->start() : 0, finTexte ? finTexte->start() : doc.content().end(),
+                      numDev ? numDev->start() : 0);
+}
+
+std::optional<QString> Texte_Commercial_Devis(word::Document &doc)
+{
+    word::Bookmarks signets = doc.bookmarks();
+    const auto numDev = signetPrincipal(signets, QStringLiteral("NUMDEV"));
+    if (!numDev)
+        return std::nullopt;
+    return texteApres(doc, numDev->start(), doc.content().end(), numDev->start());
+}
+
+QString cleDevis(const QString &soc, qint64 numDoss, qint64 nseq)
+{
+    return soc + derniers(QStringLiteral("0000"), numDoss, 5) + QLatin1Char('_') +
+           derniers(QStringLiteral("0"), nseq, 2);
+}
+
+QString nomDocDevis(const QString &soc, qint64 numDoss, qint64 nseq)
+{
+    const bool controle =
+        std::any_of(soc.begin(), soc.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+    if (soc.contains(QLatin1Char('/')) || soc.contains(QLatin1Char('\\')) ||
+        soc.contains(QStringLiteral("..")) || controle)
+        return QString();
+    return derniers(QStringLiteral("0000"), numDoss, 5) + QLatin1Char('_') +
+           derniers(QStringLiteral("0"), nseq, 2) + QLatin1Char('.') + soc;
+}
+
+QString requeteListeDevis()
+{
+    return QStringLiteral(
+        "SELECT * FROM TDEV LEFT JOIN TDOS ON TDEV_SOC = TDOS_Soc AND TDEV_NUMDOSS = TDOS_NumDoss "
+        "WHERE TDOS_Client = ? ORDER BY TDEV_NUMDOSS DESC, TDEV_NSEQ DESC");
+}
+
+QStringList nomsColonnesDevis()
+{
+    return {
+        QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),   QStringLiteral("UNITE"),
+        QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),  QStringLiteral("PUNET"), QStringLiteral("MTNET"),
+        QStringLiteral("MTBRUT"), QStringLiteral("MTREM"),  QStringLiteral("USER1"), QStringLiteral("USER2"),
+        QStringLiteral("USER3"),  QStringLiteral("USER4"),  QStringLiteral("REMPL"), QStringLiteral("POIDS")};
+}
+
+ParcoursDevis Parcourir_Tableaux_Devis(word::Document &doc)
+{
+    ParcoursDevis r;
+    word::Bookmarks signets = doc.bookmarks();
+    const QStringList noms = nomsColonnesDevis();
+
+    // The first name that is a bookmark decides: in a table of the text, that table is the
+    // header table.
+    const auto premier =
+        std::find_if(noms.begin(), noms.end(), [&](const QString &n) { return signets.exists(n); });
+    if (premier == noms.end())
+        return r;
+    const word::Range s = signets.range(*premier);
+    if (s.storyType() != word::StoryType::Main || !s.inTable() || s.table().nestingLevel() != 1)
+        return r;
+    const word::Table entete = s.table();
+    const int n = entete.columnCount();
+    const int finEntete = entete.range().end();
+    r.colonnes = QStringList(qsizetype(n), QString());
+    for (const QString &nom : noms) {
+        if (!signets.exists(nom))
+            continue;
+        const word::Range b = signets.range(nom);
+        if (b.storyType() != word::StoryType::Main || !b.inTable())
+            continue;
+        const QList<word::Cell> cellules = b.cells();
+        if (cellules.isEmpty())
+            continue;
+        const int colonne = cellules.first().columnIndex();
+        if (colonne >= 1 && colonne <= n)
+            r.colonnes[colonne - 1] = nom;
+    }
+    r.lu = true;
+
+    const QList<Tableau> tables = sansSousTotaux(doc, signets, false);
+    const FinArticles fin = finArticles(doc, signets, tables);
+    const auto lire = [&](const word::Table &table, int ligne) {
+        RangeeDevis rangee;
+        const int cellules = std::min(n, table.cellCount(ligne));
+        for (int c = 1; c <= cellules; ++c)
+            if (!r.colonnes.at(c - 1).isEmpty())
+                rangee.cellules.insert(r.colonnes.at(c - 1), table.cell(ligne, c).range().text());
+        return rangee;
+    };
+    for (const Tableau &tab : tables) {
+        if (tab.debut < finEntete || tab.debut == fin.tableTotaux)
+            continue;
+        const word::Table table = doc.table(tab.index);
+        if (tab.debut < fin.limite) {
+            // An item row of another width ends its table.
+            for (int ligne = 1; ligne <= table.rowCount() && table.cellCount(ligne) == n; ++ligne)
+                r.articles.push_back(lire(table, ligne));
+        } else {
+            r.tableOptions = true;
+            for (int ligne = 1; ligne <= table.rowCount(); ++ligne)
+                r.options.push_back(lire(table, ligne));
+        }
+    }
+    return r;
 }
 
 } // namespace office

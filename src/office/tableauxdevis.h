@@ -4,8 +4,10 @@
 // their cells read by the column bookmarks of its header table, and its text. What the rows
 // become (a bill of materials, a routing, priced lines) is the importer's.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace word {
@@ -57,5 +59,50 @@ TableauxLus Lire_Tableaux_Devis(word::Document &doc);
 // one of "NUMDEV", else the second paragraph) up to "FINTEXTE" or the end, without the tables
 // lying at or after "NUMDEV", lines ended by CR LF.
 QString Texte_Devis(word::Document &doc);
+
+// The quote's key 0100123_02 (company, file on five digits, version on two) and its document's
+// name 00123_02.01 (the company code as the extension): the last five and two characters of the
+// numbers padded with zeros. The name is empty when the company code is no plain part of a file
+// name (a separator, "..", a control character), so that it never leaves the quotes' folder.
+QString cleDevis(const QString &soc, qint64 numDoss, qint64 nseq);
+QString nomDocDevis(const QString &soc, qint64 numDoss, qint64 nseq);
+// The quotes of a customer (one bound value: the code exactly as typed), TDEV joined to TDOS,
+// the highest file first and within a file the highest version.
+QString requeteListeDevis();
+
+// --- The walk of the import into a standard job
+
+// The sixteen column names of the header table, in the order they are tried; the first seven
+// are read, the others only name their columns.
+QStringList nomsColonnesDevis();
+
+// A row of an item or option table: the text of each cell under its column's name (cells of
+// unnamed columns are left out), as the cell holds it.
+struct RangeeDevis {
+    QHash<QString, QString> cellules;
+    QString cellule(const QString &nom) const { return cellules.value(nom); }
+};
+
+struct ParcoursDevis {
+    bool lu = false;             // false: no name is a bookmark, or the first found lies outside a table
+    QStringList colonnes;        // the column map: one entry per column of the header table, a name or empty
+    bool tableOptions = false;   // a table lies past the totals
+    std::vector<RangeeDevis> articles, options;
+};
+
+// Walks the tables of the quote: the header table is the one of the first name that is a
+// bookmark; each name whose bookmark lies in a table names the column of its cell (a later name
+// in the same column replaces an earlier one). Item tables follow the header table up to the end
+// of the item area (the totals table holding SMTBRUT, else SMTNET, or the end of the last table
+// before that bookmark; the end of the document without either); a row of an item table with
+// another cell count than the header table ends that table. Tables holding a "STOT" bookmark
+// and the totals table are left out. The tables past the end are option tables, every row
+// read. The document is only read.
+ParcoursDevis Parcourir_Tableaux_Devis(word::Document &doc);
+
+// The commercial text of a quote: from the paragraph after the one holding NUMDEV to the end of
+// the document, without the tables after NUMDEV, lines ended by CR LF and a CR LF after the
+// last. None without the bookmark NUMDEV.
+std::optional<QString> Texte_Commercial_Devis(word::Document &doc);
 
 } // namespace office

@@ -20,6 +20,7 @@
 #include "reference/codetables.h"
 #include "reference/montantligne.h"
 #include "core/valeurs.h"
+#include "standard_jobs/faffstddevis.h"
 #include "standard_jobs/faffstddocs.h"
 #include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/faffstdgrille.h"
@@ -113,6 +114,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     Entete = new EnteteFAFFSTD(this);
     Documents = new DocumentsFAFFSTD(this);
     Lignes = new LignesFAFFSTD(this);
+    Devis = new DevisFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -148,6 +150,8 @@ FAFFSTD::~FAFFSTD()
     m_unloaded = true;
     // The header watches the window's fields: it goes first, so that the focus moves of the
     // fields' own destruction reach no handler of a window already partly destroyed.
+    delete Devis;
+    Devis = nullptr;
     delete Lignes;
     Lignes = nullptr;
     delete Entete;
@@ -560,8 +564,7 @@ void FAFFSTD::Form_Load()
         Col_QteRes = 7, Col_QteLivr = 8, Col_Unite = 9, Col_Punit = 10, Col_PcRemise = 11, Col_DatLivr = 12,
         Col_NumCmde = 13, Col_DatCmde = 14, Col_Lance = 15, Col_NumBL = 16, Col_Punit2 = 17, Col_NumLig = 18,
         Col_FlgAtt = 19;
-        if (c.Rep_Devis.isEmpty())
-            Cmd_Devis->setEnabled(false);
+        Devis->Form_Load();
         DBG_DetailAff->setColHidden(Col_Lance, c.Rep_Planning.isEmpty());
 
         for (QWidget *p : {static_cast<QWidget *>(FRM_DEVIS), static_cast<QWidget *>(Frm_Alerte),

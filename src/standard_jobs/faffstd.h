@@ -31,6 +31,7 @@ class TextBox;
 
 namespace standard_jobs {
 
+class DevisFAFFSTD;
 class DocumentsFAFFSTD;
 class EnteteFAFFSTD;
 class EtatReservation;
@@ -128,6 +129,8 @@ public:
     DocumentsFAFFSTD *Documents = nullptr;
     // The line grid's entry, its panels and its buttons.
     LignesFAFFSTD *Lignes = nullptr;
+    // The quote import: the quote list, the choice of a quote, its options (faffstddevis.cpp).
+    DevisFAFFSTD *Devis = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;
