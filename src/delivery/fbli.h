@@ -27,6 +27,7 @@ class CheckBox;
 class DataCombo;
 class DataGrid;
 class DateField;
+class MultiColumnCombo;
 class PictureBox;
 class SpreadGrid;
 class TabControl;
@@ -73,9 +74,34 @@ public:
     void affiche_onglet(int tab);
     void premiere_cellule();
     void Rcalibrage();
-    // The lines of the current note (none while creating) read into the detail grid, the date
-    // unlocked for a profile that may write.
+    // The lines of the current note (none while creating) read into the detail grid, invoiced
+    // rows locked, then the totals, the job's data and the job's lines; the date unlocked for a
+    // profile that may write. Nothing while the grid holds a change not yet taken.
     void refresh_sources();
+    // The job's and its customer's data in the header, the customer's discount and category.
+    void refresh_infos();
+    // The note's total from the grid's visible lines and the carriage, into CTX_TotalBL.
+    void calcul_total();
+
+    // --- The job choice and the header fields
+    // A row picked in the job combo: the job's customer, summary and site.
+    void DBC_BLI_NumAff_Click();
+    // Leaving the job combo: the job taken and its lines still to deliver proposed.
+    void DBC_BLI_NumAff_LostFocus();
+    void DBC_BLI_NumAff_GotFocus();
+    void CTX_BLI_DatBL_LostFocus();
+    // A carriage or parcels box left blank holds 0; the total follows the carriage.
+    void Champ_Nombre_LostFocus(forms::TextBox *field);
+
+    // --- The linked windows and the weight
+    void Cmd_Poids_Click();
+    void CMD_AFFAIRE_Click();
+    void CMD_CLIENT_Click();
+    // The remaining deliveries of every job into TMP_ENCOURS, shown by the report window once
+    // it is part of the program; false when the filling failed.
+    bool Cmd_EnCours_Click();
+    void Cmd_Images_Click();
+    void Cmd_Voir_Click();
     // The entry checks and the save of the note; they come with the save of the notes.
     bool controle_saisie();
     void enregistrer();
@@ -124,16 +150,20 @@ public:
     QWidget *FRM1_Detail;
     forms::PictureBox *FRM1_ListeArti;
     forms::TextBox *CTX_BLI_NumBL, *CTX_BLI_NumAff, *CTX_BLI_NumFact, *CTX_TBLI_NomClient, *CTX_TBLI_Site,
-        *CTX_TBLI_FraisPort, *CTX_TBLI_NbrColis, *CTX_TBLI_Poids, *CTX_TBLI_Notes;
+        *CTX_TBLI_FraisPort, *CTX_BLI_NbrColis, *CTX_BLI_Poids, *CTX_BLI_Notes;
     forms::DateField *CTX_BLI_DatBL;
     forms::CheckBox *CHK_NonFact;
-    forms::DataCombo *DBC_BLI_NumAff, *DBC_TBLI_ModExp, *DBC_TBLI_Transporteur;
+    // The job of a new note: number, customer, creation date and operation of every job.
+    forms::MultiColumnCombo *DBC_BLI_NumAff;
+    forms::DataCombo *DBC_TBLI_ModExp, *DBC_TBLI_Transporteur;
     // The unbound displays of the note's job and total.
-    forms::TextBox *CTX_CodCli, *CTX_RSClient, *CTX_Resume, *CTX_TotalBL;
-    forms::PictureBox *Frm_Boutons_Barre, *Pic_Boutons_21, *Pic_boutons_2, *Pic_Boutons_1, *Pic_Boutons_5,
+    forms::TextBox *CTX_CodCli, *CTX_RSClient, *CTX_DatAff, *CTX_Resume, *CTX_TotalBL;
+    // The focus traps before and after the detail grid.
+    forms::TextBox *CTX_DEB1, *CTX_FIN1;
+    forms::PictureBox *Frm_Boutons_Barre, *Frm_Boutons_CalcPoids, *Pic_Boutons_21, *Pic_boutons_2, *Pic_Boutons_1, *Pic_Boutons_5,
         *Pic_boutons_Quitter, *Pic_Boutons_Macro, *Pic_Boutons_ToolBar, *Pic_Boutons_Fiche;
     QPushButton *Cmd_EnCours, *Cmd_Annul, *Cmd_Update, *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Editer, *Cmd_Voir,
-        *Cmd_Quitter, *Cmd_Poids, *Cmd_Client, *Cmd_Images, *Cmd_Affaire;
+        *Cmd_Quitter, *Cmd_Poids, *CMD_CLIENT, *Cmd_Images, *CMD_AFFAIRE;
     QAbstractButton *TLB_MACRO = nullptr;
 
 protected:
@@ -146,6 +176,12 @@ private:
     void construireFiche(QWidget *page);
     void construireBoutons();
     void piege(const char *procedure);
+    void construireEntete();
+    bool filtreEntete(QObject *watched, QEvent *event);
+    // Locks or unlocks the date box, F4's date picker with it.
+    void verrouillerDate(bool locked);
+    // Fills the job combo from DBD_AFFCHOIX.
+    void remplirChoixAffaires();
     void focusChampAffaire();
     // Moves the list onto a note; false when it holds none of that number.
     bool positionnerSurNumero(const QString &numero);
@@ -159,6 +195,9 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_gardeOnglet = false;
+    // Set while a focus handler of the header runs: the focus moves it makes are no entries or
+    // exits of fields.
+    bool m_dansFocus = false;
 };
 
 // The unbound cells of a row of the list (values counted from 0, as the grid's columns): the
