@@ -147,9 +147,10 @@ struct Fenetre {
     std::unique_ptr<core::MENUVSKR> band;
     std::unique_ptr<FBLI> w;
 
-    Fenetre()
+    explicit Fenetre(bool demo = false)
     {
-        affaires(fam);
+        if (!demo)
+            affaires(fam);
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";
@@ -756,4 +757,36 @@ TEST(FBLIEntete, ReviewingTheSavedDocument)
         EXPECT_EQ(f.messages(), QStringList());
         QFile::remove(stocke);
     }
+}
+
+// The demo: Add and its harness job propose the harnesses left after two notes and a return (not
+// the wedges delivered in full, nor the line on hold) with the total, the weight button weighs
+// them, and the job without site is refused under the demo's multi-site stock.
+TEST(FBLIEntete, TheDemoJobs)
+{
+    Fenetre f(true);
+    f.open();
+    FBLI &w = *f.w;
+    ASSERT_TRUE(ctx().MultiSites);
+    f.creer();
+    const QString harnais = ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
+                                                   "'Faisceaux et cales de plateaux'").toString();
+    ASSERT_TRUE(f.choisir(harnais));
+    f.quitterCombo();
+    EXPECT_EQ(f.messages(), QStringList());
+    ASSERT_EQ(f.codes(), QStringList{"FAISC-AR"});
+    EXPECT_DOUBLE_EQ(w.DBG_Detail->cellValue(1, w.Col_Qte).toDouble(), 8.0);
+    EXPECT_EQ(w.CTX_TotalBL->text(), montant(8 * 45.0));
+    f.clic(w.Cmd_Poids);
+    EXPECT_EQ(w.CTX_BLI_Poids->text(), core::Format_Nombre(8 * 1.8, "# ### ##0.000").trimmed());
+    const QString sansSite = ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
+                                                    "'Faisceau de remorque'").toString();
+    ASSERT_TRUE(f.choisir(sansSite));
+    EXPECT_EQ(f.messages(),
+              QStringList{"Cette affaire ne peut être utilisée, son site n'a pas été renseigné"});
+    const QString livree = ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
+                                                  "'Cales de caisse'").toString();
+    ASSERT_TRUE(f.choisir(livree));
+    f.quitterCombo();
+    EXPECT_EQ(f.messages(), QStringList{"Aucune ligne a insérer pour cette affaire."});
 }
