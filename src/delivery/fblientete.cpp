@@ -15,10 +15,10 @@
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
+#include "forms/datacombo.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
-#include "forms/datacombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
@@ -31,6 +31,7 @@
 #include "ui/keyfilters.h"
 #include "ui/windows.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
@@ -39,12 +40,29 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableView>
 
 namespace delivery {
 
 using core::TRAD;
 
 namespace {
+
+// Fills a grid's rows by code with its model silent, then tells the view once: one repaint for
+// the whole fill rather than one per cell.
+template <typename Fill> void remplirEnBloc(forms::SpreadGrid *grid, int rows, Fill &&fill)
+{
+    const bool peint = grid->redraw();
+    grid->setRedraw(false);
+    QAbstractItemModel *modele = grid->view()->model();
+    {
+        const QSignalBlocker silence(modele);
+        fill();
+    }
+    if (rows > 0)
+        Q_EMIT modele->dataChanged(modele->index(0, 0), modele->index(rows - 1, grid->maxCols() - 1));
+    grid->setRedraw(peint);
+}
 
 const QString kProjetDocuments = QStringLiteral("ZURK-BLSTD");
 
@@ -74,9 +92,9 @@ void FBLI::construireEntete()
     ui::installNumberField(CTX_TBLI_FraisPort);
     ui::installNumberField(CTX_BLI_NbrColis, 0);
     ui::installNumberField(CTX_BLI_Poids);
-    for (QWidget *w : QList<QWidget *>{DBC_BLI_NumAff, CTX_BLI_DatBL, CTX_TBLI_FraisPort, CTX_BLI_NbrColis,
-                                       CTX_BLI_Poids, CTX_BLI_Notes, DBC_TBLI_ModExp, DBC_TBLI_Transporteur,
-                                       CTX_DEB1, CTX_FIN1})
+    for (QWidget *w :
+         QList<QWidget *>{DBC_BLI_NumAff, CTX_BLI_DatBL, CTX_TBLI_FraisPort, CTX_BLI_NbrColis, CTX_BLI_Poids,
+                          CTX_BLI_Notes, DBC_TBLI_ModExp, DBC_TBLI_Transporteur, CTX_DEB1, CTX_FIN1})
         w->installEventFilter(this);
     connect(Cmd_Poids, &QPushButton::clicked, this, &FBLI::Cmd_Poids_Click);
     connect(CMD_AFFAIRE, &QPushButton::clicked, this, &FBLI::CMD_AFFAIRE_Click);
@@ -103,7 +121,8 @@ void FBLI::remplirChoixAffaires()
     // The combo's rows follow the record control's: row i is its record at position i.
     for (DBD_AFFCHOIX->moveFirst(); !rs->eof(); rs->moveNext()) {
         const QDate creee = rs->toDate(QStringLiteral("TAFS_DatCrea"));
-        DBC_BLI_NumAff->addRow({rs->text(QStringLiteral("TAFS_Numaff")), rs->text(QStringLiteral("TAFS_CodCli")),
+        DBC_BLI_NumAff->addRow({rs->text(QStringLiteral("TAFS_Numaff")),
+                                rs->text(QStringLiteral("TAFS_CodCli")),
                                 creee.isValid() ? creee.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
                                 rs->text(QStringLiteral("TAFS_LibOpe"))});
     }
@@ -127,7 +146,8 @@ void FBLI::DBC_BLI_NumAff_Click()
         CTX_TBLI_Site->setText(rs->eof() || rs->bof() ? QString() : rs->text(QStringLiteral("TAFS_Site")));
         // The note's site is the job's: under multi-site stock a job without one cannot be delivered.
         if (CTX_TBLI_Site->text().isEmpty() && core::ctx().MultiSites) {
-            forms::messageBox(TRAD(QStringLiteral("Cette affaire ne peut être utilisée, son site n'a pas été renseigné")));
+            forms::messageBox(
+                TRAD(QStringLiteral("Cette affaire ne peut être utilisée, son site n'a pas été renseigné")));
             DBC_BLI_NumAff->setListIndex(-1);
             DBC_BLI_NumAff->setEditText(QString());
         }
@@ -162,29 +182,29 @@ void FBLI::DBC_BLI_NumAff_LostFocus()
             const QList<LigneALivrer> lignes = lignes_a_livrer(*c.Db_Appli, numero);
             const int nombre = int(lignes.size());
             if (nombre > 0) {
-                const bool peint = DBG_Detail->redraw();
-                DBG_Detail->setRedraw(false);
                 DBG_Detail->setMaxRows(nombre);
-                for (int row = 1; row <= nombre; ++row) {
-                    const LigneALivrer &l = lignes.at(row - 1);
-                    DBG_Detail->setCellValue(row, Col_CodArt, l.codArt);
-                    DBG_Detail->setCellValue(row, Col_LibArt, l.libArt);
-                    DBG_Detail->setCellValue(row, Col_Qte, l.reste());
-                    DBG_Detail->setCellValue(row, Col_PUnit, l.punit);
-                    DBG_Detail->setCellValue(row, Col_PCRemise, l.pcremise);
-                    DBG_Detail->setCellValue(row, Col_PUnit2, l.punit);
-                    if (!l.unite.isEmpty())
-                        DBG_Detail->setCellValue(row, Col_Unite, l.unite);
-                    DBG_Detail->setCellValue(row, Col_NumLigAfs, l.numLigAfs);
-                    DBG_Detail->setCellValue(row, Col_NumCmde, l.numCmde);
-                    if (!l.datCmde.isNull())
-                        DBG_Detail->setCellValue(row, Col_DatCmde, l.datCmde);
-                    if (!l.datLivr.isNull())
-                        DBG_Detail->setCellValue(row, Col_DatLivr, l.datLivr);
-                    // The grid computes nothing itself: the line's amount is written with it.
-                    DBG_Detail->setCellValue(row, Col_Total, reference::Montant_Ligne(l.reste(), l.punit, l.pcremise));
-                }
-                DBG_Detail->setRedraw(peint);
+                remplirEnBloc(DBG_Detail, nombre, [&] {
+                    for (int row = 1; row <= nombre; ++row) {
+                        const LigneALivrer &l = lignes.at(row - 1);
+                        DBG_Detail->setCellValue(row, Col_CodArt, l.codArt);
+                        DBG_Detail->setCellValue(row, Col_LibArt, l.libArt);
+                        DBG_Detail->setCellValue(row, Col_Qte, l.reste());
+                        DBG_Detail->setCellValue(row, Col_PUnit, l.punit);
+                        DBG_Detail->setCellValue(row, Col_PCRemise, l.pcremise);
+                        DBG_Detail->setCellValue(row, Col_PUnit2, l.punit);
+                        if (!l.unite.isEmpty())
+                            DBG_Detail->setCellValue(row, Col_Unite, l.unite);
+                        DBG_Detail->setCellValue(row, Col_NumLigAfs, l.numLigAfs);
+                        DBG_Detail->setCellValue(row, Col_NumCmde, l.numCmde);
+                        if (!l.datCmde.isNull())
+                            DBG_Detail->setCellValue(row, Col_DatCmde, l.datCmde);
+                        if (!l.datLivr.isNull())
+                            DBG_Detail->setCellValue(row, Col_DatLivr, l.datLivr);
+                        // The grid computes nothing itself: the line's amount is written with it.
+                        DBG_Detail->setCellValue(row, Col_Total,
+                                                 reference::Montant_Ligne(l.reste(), l.punit, l.pcremise));
+                    }
+                });
                 DBG_Detail->setChangeMade(false);
             } else {
                 c.Verrou_BLI_NumAff = true;
@@ -303,19 +323,19 @@ void FBLI::refresh_sources()
                 valeurs.append(rs->value(champ));
             lignes.append(valeurs);
         }
-        const bool peint = DBG_Detail->redraw();
-        DBG_Detail->setRedraw(false);
         DBG_Detail->setMaxRows(int(lignes.size()));
-        for (int row = 1; row <= lignes.size(); ++row) {
-            for (int i = 0; i < colonnes.size(); ++i)
-                DBG_Detail->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
-            const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
-            DBG_Detail->setCellValue(row, Col_Total,
-                                     reference::Montant_Ligne(qte, DBG_Detail->cellValue(row, Col_PUnit).toDouble(),
-                                                              DBG_Detail->cellValue(row, Col_PCRemise).toDouble()));
-            DBG_Detail->setCellValue(row, Col_QteInit, qte);
-        }
-        DBG_Detail->setRedraw(peint);
+        remplirEnBloc(DBG_Detail, int(lignes.size()), [&] {
+            for (int row = 1; row <= lignes.size(); ++row) {
+                for (int i = 0; i < colonnes.size(); ++i)
+                    DBG_Detail->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
+                const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
+                DBG_Detail->setCellValue(
+                    row, Col_Total,
+                    reference::Montant_Ligne(qte, DBG_Detail->cellValue(row, Col_PUnit).toDouble(),
+                                             DBG_Detail->cellValue(row, Col_PCRemise).toDouble()));
+                DBG_Detail->setCellValue(row, Col_QteInit, qte);
+            }
+        });
     }
     // Invoiced rows are read-only; the invoiced mark of an invoiced return stays open.
     Tout_Facture = true;
@@ -378,17 +398,20 @@ void FBLI::Cmd_Poids_Click()
             if (code.isEmpty() || DBG_Detail->rowHidden(row))
                 continue;
             if (!c.Rs_TARTI || !c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
-                forms::messageBox(TRAD(QStringLiteral("L'article <")) + code + TRAD(QStringLiteral("> n'existe plus !")));
+                forms::messageBox(TRAD(QStringLiteral("L'article <")) + code +
+                                  TRAD(QStringLiteral("> n'existe plus !")));
                 return;
             }
             const QVariant unitaire = c.Rs_TARTI->value(QStringLiteral("TARTI_POIDS"));
             if (unitaire.isNull())
-                throw core::AppError(core::ErrInvalidCall,
-                                     QStringLiteral("Le poids de l'article <%1> n'est pas renseigné").arg(code));
+                throw core::AppError(
+                    core::ErrInvalidCall,
+                    QStringLiteral("Le poids de l'article <%1> n'est pas renseigné").arg(code));
             poids += DBG_Detail->cellValue(row, Col_Qte).toDouble() * unitaire.toDouble();
         }
-        CTX_BLI_Poids->setText(poids != 0 ? core::Format_Nombre(poids, QStringLiteral("# ### ##0.000")).trimmed()
-                                          : QStringLiteral("0"));
+        CTX_BLI_Poids->setText(poids != 0
+                                   ? core::Format_Nombre(poids, QStringLiteral("# ### ##0.000")).trimmed()
+                                   : QStringLiteral("0"));
         ui::Donner_Focus(CTX_BLI_Poids);
     } catch (const std::exception &) {
         piegeFBLI("cmd_poids");
@@ -572,7 +595,8 @@ bool FBLI::filtreEntete(QObject *watched, QEvent *event)
         return false;
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     if (m_dansFocus || m_unloaded || !m_loaded ||
-        (type == QEvent::FocusOut && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)))
+        (type == QEvent::FocusOut &&
+         (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)))
         return false;
     m_dansFocus = true;
     struct Fin {

@@ -30,7 +30,8 @@ QString requete_lignes_a_livrer()
         "D.TAFS_DETAIL_Unite, D.TAFS_DETAIL_PUNIT, D.TAFS_DETAIL_PCREMISE, "
         "COALESCE(D.TAFS_DETAIL_QTE, 0) AS QteAfs, "
         "(SELECT COALESCE(SUM(COALESCE(B.TBLI_DETAIL_Qte, 0)), 0) FROM TBLI_DETAIL B "
-        "WHERE B.TBLI_DETAIL_NumLigAFS = D.TAFS_DETAIL_NUMLIG AND B.TBLI_DETAIL_CodArt = D.TAFS_DETAIL_CODART) "
+        "WHERE B.TBLI_DETAIL_NumLigAFS = D.TAFS_DETAIL_NUMLIG AND B.TBLI_DETAIL_CodArt = "
+        "D.TAFS_DETAIL_CODART) "
         "AS QteBli, "
         "D.TAFS_DETAIL_NUMCMDE, D.TAFS_DETAIL_DATCMDE, D.TAFS_DETAIL_DATLIVR "
         "FROM TAFS INNER JOIN TAFS_DETAIL D ON TAFS.TAFS_Numaff = D.TAFS_DETAIL_NUMAFF "
@@ -81,7 +82,8 @@ QString rech_numbl(db::Database &appli, const QString &numAff, const QString &co
     // rows, the one that differs from the current note matter.
     const db::ResultRows rows = appli.readRows(
         QStringLiteral("SELECT B.TBLI_DETAIL_NumBL FROM TBLI_DETAIL B INNER JOIN TAFS_DETAIL D "
-                       "ON B.TBLI_DETAIL_NumLigAFS = D.TAFS_DETAIL_NUMLIG AND B.TBLI_DETAIL_CodArt = D.TAFS_DETAIL_CODART "
+                       "ON B.TBLI_DETAIL_NumLigAFS = D.TAFS_DETAIL_NUMLIG AND B.TBLI_DETAIL_CodArt = "
+                       "D.TAFS_DETAIL_CODART "
                        "WHERE D.TAFS_DETAIL_NUMAFF = ? AND D.TAFS_DETAIL_CODART = ? "
                        "ORDER BY B.TBLI_DETAIL_NumLig"),
         {numAff, codArt});
@@ -103,6 +105,17 @@ QString rech_numbl(db::Database &appli, const QString &numAff, const QString &co
     return QString();
 }
 
+double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs)
+{
+    return appli
+        .scalar(
+            QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM TBLI INNER JOIN TBLI_DETAIL D "
+                           "ON TBLI.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE TBLI.TBLI_NumAff = ? AND "
+                           "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?"),
+            {numAff, codArt, numLigAfs})
+        .toDouble();
+}
+
 int remplir_encours(db::Database &appli, db::Database *stock, db::Database &loc)
 {
     struct Ligne {
@@ -112,14 +125,15 @@ int remplir_encours(db::Database &appli, db::Database *stock, db::Database &loc)
     QList<Ligne> lignes;
     {
         const auto rs = appli.openRecordset(
-            QStringLiteral("SELECT TAFS.TAFS_Numaff, TAFS.TAFS_CodCli, D.TAFS_DETAIL_NUMCMDE, D.TAFS_DETAIL_CODART, "
-                           "D.TAFS_DETAIL_DATLIVR, D.TAFS_DETAIL_QTE, D.TAFS_DETAIL_QTELIVR "
-                           "FROM TAFS INNER JOIN TAFS_DETAIL D ON TAFS.TAFS_Numaff = D.TAFS_DETAIL_NUMAFF "
-                           "ORDER BY D.TAFS_DETAIL_NUMLIG"),
+            QStringLiteral(
+                "SELECT TAFS.TAFS_Numaff, TAFS.TAFS_CodCli, D.TAFS_DETAIL_NUMCMDE, D.TAFS_DETAIL_CODART, "
+                "D.TAFS_DETAIL_DATLIVR, D.TAFS_DETAIL_QTE, D.TAFS_DETAIL_QTELIVR "
+                "FROM TAFS INNER JOIN TAFS_DETAIL D ON TAFS.TAFS_Numaff = D.TAFS_DETAIL_NUMAFF "
+                "ORDER BY D.TAFS_DETAIL_NUMLIG"),
             {}, db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext()) {
-            Ligne l{rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4), nombre(rs->value(5)),
-                    nombre(rs->value(6))};
+            Ligne l{rs->value(0), rs->value(1),         rs->value(2),        rs->value(3),
+                    rs->value(4), nombre(rs->value(5)), nombre(rs->value(6))};
             if (l.qte > l.livre)
                 lignes.append(l);
         }
@@ -139,17 +153,19 @@ int remplir_encours(db::Database &appli, db::Database *stock, db::Database &loc)
         QVariant libArt, stkPhys;
         if (stock && !texte(l.codArt).isEmpty()) {
             const db::ResultRows article = stock->readRows(
-                QStringLiteral("SELECT TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?"),
+                QStringLiteral(
+                    "SELECT TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?"),
                 {l.codArt});
             if (!article.isEmpty()) {
                 libArt = article.value(0, 0);
                 stkPhys = nombre(article.value(0, 1)) + nombre(article.value(0, 2));
             }
         }
-        loc.execute(QStringLiteral("INSERT INTO TMP_ENCOURS (Numaff, CodCli, NumCmde, Codart, Libart, DatLivr, "
-                                   "QteCde, QteLivr, QteReste, StkPhys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {l.numAff, l.codCli, l.numCmde, l.codArt, libArt, l.datLivr, l.qte, l.livre, l.qte - l.livre,
-                     stkPhys});
+        loc.execute(
+            QStringLiteral("INSERT INTO TMP_ENCOURS (Numaff, CodCli, NumCmde, Codart, Libart, DatLivr, "
+                           "QteCde, QteLivr, QteReste, StkPhys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {l.numAff, l.codCli, l.numCmde, l.codArt, libArt, l.datLivr, l.qte, l.livre, l.qte - l.livre,
+             stkPhys});
     }
     t.commit();
     return int(lignes.size());

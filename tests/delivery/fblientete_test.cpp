@@ -77,7 +77,8 @@ void affaires(Family &fam)
 {
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI");
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI_DETAIL");
-    fam.exec("VOLSKAR.db", "INSERT INTO TCLI (TCLI_CODE, TCLI_RS, TCLI_Pcremise, TCLI_CATEG) VALUES (?, ?, ?, ?)",
+    fam.exec("VOLSKAR.db",
+             "INSERT INTO TCLI (TCLI_CODE, TCLI_RS, TCLI_Pcremise, TCLI_CATEG) VALUES (?, ?, ?, ?)",
              {"CLI-BL", "Carrosserie des Quais", 7.5, "GR"});
     const QVariantList jobs[] = {
         {"S0901", "CLI-BL", "QUAIS", "Faisceaux de la flotte", QDate(2026, 10, 1), QDate(2026, 11, 20), "S1"},
@@ -87,35 +88,46 @@ void affaires(Family &fam)
     };
     for (const QVariantList &j : jobs)
         fam.exec("VOLSKAR.db",
-                 "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea, TAFS_DatMaj, "
+                 "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea, "
+                 "TAFS_DatMaj, "
                  "TAFS_Site) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  j);
     const QVariantList lignes[] = {
-        {"S0901", "CABLE", "Faisceau arrière", 10.0, 12.5, 10.0, "U", "CDE-7", QDate(2026, 9, 30), QDate(2026, 12, 20), false, 5.0},
+        {"S0901", "CABLE", "Faisceau arrière", 10.0, 12.5, 10.0, "U", "CDE-7", QDate(2026, 9, 30),
+         QDate(2026, 12, 20), false, 5.0},
         {"S0901", "VIS", "Vis M8", 50.0, 0.2, 0.0, "U", "CDE-7", QVariant(), QVariant(), false, 50.0},
-        {"S0901", "JOINT", "Joint de porte", 4.0, 3.0, 0.0, "U", QVariant(), QVariant(), QVariant(), true, QVariant()},
-        {"S0901", "CHARN", "Charnière", 6.0, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant()},
-        {"S0902", "PLAQUE", "Plaque alu", 2.0, 40.0, 0.0, "U", QVariant(), QVariant(), QVariant(), false, QVariant()},
-        {"S0903", "CABLE", "Faisceau arrière", 1.0, 12.5, 0.0, "U", QVariant(), QVariant(), QVariant(), false, 1.0},
+        {"S0901", "JOINT", "Joint de porte", 4.0, 3.0, 0.0, "U", QVariant(), QVariant(), QVariant(), true,
+         QVariant()},
+        {"S0901", "CHARN", "Charnière", 6.0, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), false, QVariant()},
+        {"S0902", "PLAQUE", "Plaque alu", 2.0, 40.0, 0.0, "U", QVariant(), QVariant(), QVariant(), false,
+         QVariant()},
+        {"S0903", "CABLE", "Faisceau arrière", 1.0, 12.5, 0.0, "U", QVariant(), QVariant(), QVariant(), false,
+         1.0},
     };
     for (const QVariantList &l : lignes)
         fam.exec("VOLSKAR.db",
-                 "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, TAFS_DETAIL_QTE, "
+                 "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, "
+                 "TAFS_DETAIL_QTE, "
                  "TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_Unite, TAFS_DETAIL_NUMCMDE, "
                  "TAFS_DETAIL_DATCMDE, TAFS_DETAIL_DATLIVR, TAFS_DETAIL_FLGATT, TAFS_DETAIL_QTELIVR) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  l);
     // The notes: BLA000011 and BLA000012 deliver, BLA000013 takes two cables back (invoiced).
-    const QVariantList notes[] = {{"BLA000011", "S0901"}, {"BLA000012", "S0901"}, {"BLA000013", "S0901"},
-                                  {"BLA000014", "S0903"}, {"BLA000015", "S0904"}};
+    const QVariantList notes[] = {{"BLA000011", "S0901"},
+                                  {"BLA000012", "S0901"},
+                                  {"BLA000013", "S0901"},
+                                  {"BLA000014", "S0903"},
+                                  {"BLA000015", "S0904"}};
     for (const QVariantList &n : notes)
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff, TBLI_NomClient, TBLI_DatBL, TBLI_FraisPort) "
                  "VALUES (?, ?, 'QUAIS', ?, 10)",
                  n + QVariantList{QDate(2026, 12, 1)});
     const auto ligneAffaire = [&](const char *numAff, const char *codArt) {
-        return QStringLiteral("(SELECT TAFS_DETAIL_NUMLIG FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '%1' AND "
-                              "TAFS_DETAIL_CODART = '%2')")
+        return QStringLiteral(
+                   "(SELECT TAFS_DETAIL_NUMLIG FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '%1' AND "
+                   "TAFS_DETAIL_CODART = '%2')")
             .arg(numAff, codArt);
     };
     const struct {
@@ -123,21 +135,25 @@ void affaires(Family &fam)
         double qte;
         bool facture;
     } livraisons[] = {
-        {"BLA000011", "S0901", "CABLE", 4, true}, {"BLA000011", "S0901", "VIS", 50, true},
-        {"BLA000012", "S0901", "CABLE", 3, true}, {"BLA000013", "S0901", "CABLE", -2, true},
+        {"BLA000011", "S0901", "CABLE", 4, true},  {"BLA000011", "S0901", "VIS", 50, true},
+        {"BLA000012", "S0901", "CABLE", 3, true},  {"BLA000013", "S0901", "CABLE", -2, true},
         {"BLA000014", "S0903", "CABLE", 1, false},
     };
     for (const auto &l : livraisons)
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
-                 "TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_FACTURE) "
-                 "VALUES (?, " + ligneAffaire(l.numAff, l.codArt) + ", ?, 'Article', ?, 12.5, 0, ?)",
+                 "TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, "
+                 "TBLI_DETAIL_FACTURE) "
+                 "VALUES (?, " +
+                     ligneAffaire(l.numAff, l.codArt) + ", ?, 'Article', ?, 12.5, 0, ?)",
                  {l.numBL, l.codArt, l.qte, l.facture});
-    const QVariantList articles[] = {{"CABLE", "Faisceau arrière", 2.5}, {"CHARN", "Charnière", 0.4},
+    const QVariantList articles[] = {{"CABLE", "Faisceau arrière", 2.5},
+                                     {"CHARN", "Charnière", 0.4},
                                      {"PLAQUE", "Plaque alu", QVariant()}};
     for (const QVariantList &a : articles) {
         fam.exec("LURIMBAS.db", "DELETE FROM TARTI WHERE TARTI_CODART = ?", {a.first()});
-        fam.exec("LURIMBAS.db", "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_POIDS) VALUES (?, ?, ?)", a);
+        fam.exec("LURIMBAS.db",
+                 "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_POIDS) VALUES (?, ?, ?)", a);
     }
     fam.exec("LURIMBAS.db", "DELETE FROM TARTI WHERE TARTI_CODART = 'VIS'");
 }
@@ -281,7 +297,8 @@ TEST(FBLIEntete, AJobProposesItsLinesStillToDeliver)
     f.creer();
     FBLI &w = *f.w;
     EXPECT_EQ(w.DBC_BLI_NumAff->columnCount(), 4);
-    EXPECT_EQ(w.DBC_BLI_NumAff->rowCount(), f.fam.work().isEmpty() ? 0 : ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS").toInt());
+    EXPECT_EQ(w.DBC_BLI_NumAff->rowCount(),
+              f.fam.work().isEmpty() ? 0 : ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS").toInt());
     // Latest creation first.
     EXPECT_EQ(w.DBC_BLI_NumAff->columnText(0, 0), "S0904");
     ASSERT_TRUE(f.choisir("S0901"));
@@ -309,8 +326,11 @@ TEST(FBLIEntete, AJobProposesItsLinesStillToDeliver)
     EXPECT_EQ(g->cellValue(1, w.Col_DatCmde).toDate(), QDate(2026, 9, 30));
     EXPECT_EQ(g->cellValue(1, w.Col_DatLivr).toDate(), QDate(2026, 12, 20));
     EXPECT_EQ(g->cellValue(1, w.Col_NumLigAfs).toLongLong(),
-              ctx().Db_Appli->scalar("SELECT TAFS_DETAIL_NUMLIG FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0901' "
-                                     "AND TAFS_DETAIL_CODART = 'CABLE'").toLongLong());
+              ctx()
+                  .Db_Appli
+                  ->scalar("SELECT TAFS_DETAIL_NUMLIG FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = 'S0901' "
+                           "AND TAFS_DETAIL_CODART = 'CABLE'")
+                  .toLongLong());
     // No price, discount, unit or dates: 0, 0 and empty cells.
     EXPECT_DOUBLE_EQ(g->cellValue(2, w.Col_Qte).toDouble(), 6.0);
     EXPECT_DOUBLE_EQ(g->cellValue(2, w.Col_PUnit).toDouble(), 0.0);
@@ -336,20 +356,29 @@ TEST(FBLIEntete, TheJobChoice)
         QString numAff, resume;
     };
     const Cas cas[] = {
-        {"a job without site under multi-site stock", true,
+        {"a job without site under multi-site stock",
+         true,
          [](Fenetre &f) {
              ASSERT_TRUE(f.choisir("S0902"));
              EXPECT_TRUE(f.w->DBC_BLI_NumAff->currentText().isEmpty());
              f.quitterCombo();
          },
-         {site}, {}, "", ""},
-        {"the same job without multi-site stock", false,
+         {site},
+         {},
+         "",
+         ""},
+        {"the same job without multi-site stock",
+         false,
          [](Fenetre &f) {
              ASSERT_TRUE(f.choisir("S0902"));
              f.quitterCombo();
          },
-         {}, {"PLAQUE"}, "S0902", "Plaques de plateau"},
-        {"a second job replaces the first one's lines and edits", false,
+         {},
+         {"PLAQUE"},
+         "S0902",
+         "Plaques de plateau"},
+        {"a second job replaces the first one's lines and edits",
+         false,
          [](Fenetre &f) {
              ASSERT_TRUE(f.choisir("S0901"));
              f.quitterCombo();
@@ -358,8 +387,12 @@ TEST(FBLIEntete, TheJobChoice)
              ASSERT_TRUE(f.choisir("S0902"));
              f.quitterCombo();
          },
-         {}, {"PLAQUE"}, "S0902", "Plaques de plateau"},
-        {"a typed number matching no job", false,
+         {},
+         {"PLAQUE"},
+         "S0902",
+         "Plaques de plateau"},
+        {"a typed number matching no job",
+         false,
          [](Fenetre &f) {
              ASSERT_TRUE(f.choisir("S0901"));
              f.quitterCombo();
@@ -372,7 +405,10 @@ TEST(FBLIEntete, TheJobChoice)
              EXPECT_TRUE(f.w->DBC_BLI_NumAff->view()->isVisible());
              f.w->DBC_BLI_NumAff->hidePopup();
          },
-         {aucune}, {}, "X'9", "Faisceaux de la flotte"},
+         {aucune},
+         {},
+         "X'9",
+         "Faisceaux de la flotte"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -451,7 +487,8 @@ TEST(FBLIEntete, TheLinesOfANote)
         const char *numero;
         int lignes;
         bool toutFacture;
-    } cas[] = {{"BLA000011", 2, true}, {"BLA000013", 1, true}, {"BLA000015", 0, true}, {"BLA000014", 1, false}};
+    } cas[] = {
+        {"BLA000011", 2, true}, {"BLA000013", 1, true}, {"BLA000015", 0, true}, {"BLA000014", 1, false}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.numero);
         Fenetre f;
@@ -475,13 +512,12 @@ TEST(FBLIEntete, TheLinesOfANote)
         }
         EXPECT_FALSE(w.DBG_Detail->changeMade());
         EXPECT_EQ(w.DBD_TAFS_DETAIL->recordSourceParameters(), QVariantList{w.CTX_BLI_NumAff->text()});
-        EXPECT_EQ(w.CTX_TotalBL->text(), montant(10 +
-                                                 [&] {
-                                                     double t = 0;
-                                                     for (int row = 1; row <= c.lignes; ++row)
-                                                         t += w.DBG_Detail->cellValue(row, w.Col_Total).toDouble();
-                                                     return t;
-                                                 }()));
+        EXPECT_EQ(w.CTX_TotalBL->text(), montant(10 + [&] {
+                      double t = 0;
+                      for (int row = 1; row <= c.lignes; ++row)
+                          t += w.DBG_Detail->cellValue(row, w.Col_Total).toDouble();
+                      return t;
+                  }()));
     }
     // A change not yet taken keeps the grid as it is.
     Fenetre f;
@@ -582,11 +618,35 @@ TEST(FBLIEntete, TheTotalAndTheWeight)
         QStringList messages;
     } cas[] = {
         {"no line", {}, {}, montant(0), "0", {}},
-        {"two lines", {{"CABLE", 2, 25}, {"CHARN", 10, 30.5}}, {}, montant(55.5), core::Format_Nombre(9, "# ### ##0.000").trimmed(), {}},
-        {"a hidden row and an empty code", {{"CABLE", 2, 25}, {"VIS", 5, 100}, {"", 4, 1000}}, {2}, montant(25), core::Format_Nombre(5, "# ### ##0.000").trimmed(), {}},
-        {"a heavy load", {{"CABLE", 493.8, 1}}, {}, montant(1), core::Format_Nombre(1234.5, "# ### ##0.000").trimmed(), {}},
-        {"an article gone", {{"CABLE", 2, 25}, {"VIS", 5, 100}}, {}, montant(125), "ancien", {"L'article <VIS> n'existe plus !"}},
-        {"an article without weight", {{"CABLE", 2, 25}, {"PLAQUE", 1, 40}}, {}, montant(65), "ancien",
+        {"two lines",
+         {{"CABLE", 2, 25}, {"CHARN", 10, 30.5}},
+         {},
+         montant(55.5),
+         core::Format_Nombre(9, "# ### ##0.000").trimmed(),
+         {}},
+        {"a hidden row and an empty code",
+         {{"CABLE", 2, 25}, {"VIS", 5, 100}, {"", 4, 1000}},
+         {2},
+         montant(25),
+         core::Format_Nombre(5, "# ### ##0.000").trimmed(),
+         {}},
+        {"a heavy load",
+         {{"CABLE", 493.8, 1}},
+         {},
+         montant(1),
+         core::Format_Nombre(1234.5, "# ### ##0.000").trimmed(),
+         {}},
+        {"an article gone",
+         {{"CABLE", 2, 25}, {"VIS", 5, 100}},
+         {},
+         montant(125),
+         "ancien",
+         {"L'article <VIS> n'existe plus !"}},
+        {"an article without weight",
+         {{"CABLE", 2, 25}, {"PLAQUE", 1, 40}},
+         {},
+         montant(65),
+         "ancien",
          {"Proc. FBLI/cmd_poids : Le poids de l'article <PLAQUE> n'est pas renseigné (5)"}},
     };
     for (const auto &c : cas) {
@@ -716,8 +776,8 @@ TEST(FBLIEntete, ReviewingTheSavedDocument)
         Fenetre f;
         const QString montres = f.fam.root() + "montres.txt";
         const QString programme = f.fam.root() + "traitement.sh";
-        ecrireScript(programme, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + montres.toUtf8() +
-                                    "\"; done\n");
+        ecrireScript(programme, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
+                                    montres.toUtf8() + "\"; done\n");
         core::setReglage(QString::fromLatin1(office::cleTraitementTexte), programme);
         core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
         if (lecture)
@@ -769,8 +829,11 @@ TEST(FBLIEntete, TheDemoJobs)
     FBLI &w = *f.w;
     ASSERT_TRUE(ctx().MultiSites);
     f.creer();
-    const QString harnais = ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
-                                                   "'Faisceaux et cales de plateaux'").toString();
+    const QString harnais = ctx()
+                                .Db_Appli
+                                ->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
+                                         "'Faisceaux et cales de plateaux'")
+                                .toString();
     ASSERT_TRUE(f.choisir(harnais));
     f.quitterCombo();
     EXPECT_EQ(f.messages(), QStringList());
@@ -779,13 +842,19 @@ TEST(FBLIEntete, TheDemoJobs)
     EXPECT_EQ(w.CTX_TotalBL->text(), montant(8 * 45.0));
     f.clic(w.Cmd_Poids);
     EXPECT_EQ(w.CTX_BLI_Poids->text(), core::Format_Nombre(8 * 1.8, "# ### ##0.000").trimmed());
-    const QString sansSite = ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
-                                                    "'Faisceau de remorque'").toString();
+    const QString sansSite = ctx()
+                                 .Db_Appli
+                                 ->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
+                                          "'Faisceau de remorque'")
+                                 .toString();
     ASSERT_TRUE(f.choisir(sansSite));
     EXPECT_EQ(f.messages(),
               QStringList{"Cette affaire ne peut être utilisée, son site n'a pas été renseigné"});
-    const QString livree = ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
-                                                  "'Cales de caisse'").toString();
+    const QString livree = ctx()
+                               .Db_Appli
+                               ->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "
+                                        "'Cales de caisse'")
+                               .toString();
     ASSERT_TRUE(f.choisir(livree));
     f.quitterCombo();
     EXPECT_EQ(f.messages(), QStringList{"Aucune ligne a insérer pour cette affaire."});

@@ -51,12 +51,14 @@ public:
         appli->execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES (?, ?)", {numAff, codCli});
     }
     // A job line; its number.
-    qint64 ligne(const QString &numAff, const QString &codArt, const QVariant &qte, const QVariantList &rest = {})
+    qint64 ligne(const QString &numAff, const QString &codArt, const QVariant &qte,
+                 const QVariantList &rest = {})
     {
         QVariantList p{numAff, codArt, qte};
-        p += rest.isEmpty() ? QVariantList{61.0, 5.0, "U", "CDE-1", QDate(2026, 11, 2), QDate(2026, 12, 15), false,
-                                           QVariant()}
-                            : rest;
+        p += rest.isEmpty()
+                 ? QVariantList{61.0,  5.0,       "U", "CDE-1", QDate(2026, 11, 2), QDate(2026, 12, 15),
+                                false, QVariant()}
+                 : rest;
         appli->execute("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
                        "TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_Unite, TAFS_DETAIL_NUMCMDE, "
                        "TAFS_DETAIL_DATCMDE, TAFS_DETAIL_DATLIVR, TAFS_DETAIL_FLGATT, TAFS_DETAIL_QTELIVR) "
@@ -66,9 +68,10 @@ public:
     }
     void livre(const QString &numBL, qint64 numLig, const QString &codArt, const QVariant &qte)
     {
-        appli->execute("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
-                       "TBLI_DETAIL_Qte) VALUES (?, ?, ?, ?)",
-                       {numBL, numLig, codArt, qte});
+        appli->execute(
+            "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+            "TBLI_DETAIL_Qte) VALUES (?, ?, ?, ?)",
+            {numBL, numLig, codArt, qte});
     }
 
     testsupport::TempDir dir;
@@ -83,7 +86,8 @@ TEST_P(Restes, TheLinesStillToDeliver)
     job("A0001");
     job("A0002");
     job("A0003");
-    const QVariantList nuls{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant()};
+    const QVariantList nuls{QVariant(), QVariant(), QVariant(), QVariant(),
+                            QVariant(), QVariant(), false,      QVariant()};
     // Delivered 4 and 3, 2 returned: 5 left.
     const qint64 tole = ligne("A0001", "TOLE", 10.0);
     livre("BL1", tole, "TOLE", 4.0);
@@ -174,35 +178,73 @@ TEST_P(Restes, TheDeliveryReferenceOfAJobLine)
     }
 }
 
+// The delivered quantity of a job line as a table over the job's notes: never delivered, a
+// delivery and a return on two notes, another job's note, another article on the same job line, a
+// line whose note is gone.
+TEST_P(Restes, TheDeliveredQuantityOfAJobLine)
+{
+    job("J1");
+    job("J2");
+    const qint64 l1 = ligne("J1", "X", 10.0);
+    const qint64 jamais = ligne("J1", "Z", 10.0);
+    const auto note = [&](const QString &numBL, const QString &numAff) {
+        appli->execute("INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)", {numBL, numAff});
+    };
+    note("BL1", "J1");
+    note("BL2", "J1");
+    note("BL3", "J2");
+    livre("BL1", l1, "X", 7.0);
+    livre("BL2", l1, "X", -2.0);
+    livre("BL3", l1, "X", 100.0);  // another job's note
+    livre("BL2", l1, "Y", 50.0);   // another article on the line
+    livre("BL9", l1, "X", 1000.0); // no note
+    livre("BL1", l1, "X", QVariant());
+    const struct {
+        const char *numAff, *codArt;
+        qint64 ligne;
+        double attendu;
+    } cas[] = {{"J1", "X", l1, 5.0},
+               {"J1", "Z", jamais, 0.0},
+               {"J2", "X", l1, 100.0},
+               {"J1", "Y", l1, 50.0},
+               {"J3", "X", l1, 0.0}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.numAff) + " " + c.codArt);
+        EXPECT_DOUBLE_EQ(delivery::maj_qtelivr(*appli, c.numAff, c.codArt, c.ligne), c.attendu);
+    }
+}
+
 // The remaining deliveries of every job: a line delivered in full is left out, one never
 // delivered (empty quantity) is listed for all of it, an article the stock lacks has no label
 // and no physical stock; by delivery date, then customer; the earlier rows go.
 TEST_P(Restes, TheRemainingDeliveries)
 {
     loc->execute("INSERT INTO TMP_ENCOURS (Numaff, Codart) VALUES ('OLD', 'OLD')");
-    stock->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES) VALUES (?, ?, ?, ?)",
-                   {"TOLE", "Tôle alu", 7.0, QVariant()});
-    stock->execute("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES) VALUES (?, ?, ?, ?)",
-                   {"VIS", "Vis M8", 100.0, 20.0});
+    stock->execute(
+        "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES) VALUES (?, ?, ?, ?)",
+        {"TOLE", "Tôle alu", 7.0, QVariant()});
+    stock->execute(
+        "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES) VALUES (?, ?, ?, ?)",
+        {"VIS", "Vis M8", 100.0, 20.0});
     job("J1", "CLI2");
     job("J2", "CLI1");
     job("J3", "CLI3");
-    const auto ligneLivree = [&](const QString &numAff, const QString &codArt, double qte, const QVariant &livre,
-                                 const QDate &date) {
+    const auto ligneLivree = [&](const QString &numAff, const QString &codArt, double qte,
+                                 const QVariant &livre, const QDate &date) {
         ligne(numAff, codArt, qte,
               {1.0, 0.0, "U", QString("CDE-" + numAff), QDate(2026, 1, 5),
                date.isValid() ? QVariant(date) : QVariant(), false, livre});
     };
-    ligneLivree("J1", "VIS", 10.0, 10.0, QDate(2026, 3, 1));          // delivered in full
-    ligneLivree("J1", "TOLE", 10.0, 4.0, QDate(2026, 5, 1));          // 6 left
-    ligneLivree("J2", "VIS", 5.0, QVariant(), QDate(2026, 5, 1));     // never delivered
-    ligneLivree("J2", "DISPARU", 2.0, 1.0, QDate(2026, 4, 1));        // not in stock
-    ligneLivree("J1", "VIS", 3.0, QVariant(), QDate());               // no date: first
+    ligneLivree("J1", "VIS", 10.0, 10.0, QDate(2026, 3, 1));      // delivered in full
+    ligneLivree("J1", "TOLE", 10.0, 4.0, QDate(2026, 5, 1));      // 6 left
+    ligneLivree("J2", "VIS", 5.0, QVariant(), QDate(2026, 5, 1)); // never delivered
+    ligneLivree("J2", "DISPARU", 2.0, 1.0, QDate(2026, 4, 1));    // not in stock
+    ligneLivree("J1", "VIS", 3.0, QVariant(), QDate());           // no date: first
 
     EXPECT_EQ(delivery::remplir_encours(*appli, stock.get(), *loc), 4);
-    const db::ResultRows rows = loc->readRows(
-        "SELECT Numaff, CodCli, NumCmde, Codart, Libart, DatLivr, QteCde, QteLivr, QteReste, StkPhys, RSCli, PrixUnit "
-        "FROM TMP_ENCOURS");
+    const db::ResultRows rows = loc->readRows("SELECT Numaff, CodCli, NumCmde, Codart, Libart, DatLivr, "
+                                              "QteCde, QteLivr, QteReste, StkPhys, RSCli, PrixUnit "
+                                              "FROM TMP_ENCOURS");
     ASSERT_EQ(rows.size(), 4);
     const struct {
         const char *numAff, *codCli, *codArt;
@@ -235,7 +277,8 @@ TEST_P(Restes, TheRemainingDeliveries)
     }
     // Without the stock module every row is listed, none with a label or a stock.
     EXPECT_EQ(delivery::remplir_encours(*appli, nullptr, *loc), 4);
-    EXPECT_EQ(loc->scalar("SELECT COUNT(*) FROM TMP_ENCOURS WHERE Libart IS NULL AND StkPhys IS NULL").toInt(), 4);
+    EXPECT_EQ(
+        loc->scalar("SELECT COUNT(*) FROM TMP_ENCOURS WHERE Libart IS NULL AND StkPhys IS NULL").toInt(), 4);
 }
 
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
@@ -243,6 +286,7 @@ std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
     return info.param == db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Restes, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, Restes, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         nomMoteur);
 
 } // namespace
