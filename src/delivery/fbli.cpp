@@ -59,9 +59,9 @@ const QString kSourceNotes = QStringLiteral(
     "SELECT TBLI.*, NULL AS BLI_CodCli, NULL AS BLI_LibTransporteur FROM TBLI ORDER BY TBLI.TBLI_NumBL DESC");
 const QString kSourceLignes =
     QStringLiteral("SELECT * FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? ORDER BY TBLI_DETAIL_NumLig");
-const QString kSourceChoixAffaires =
-    QStringLiteral("SELECT TAFS_Numaff, TAFS_CodCli, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_USER1, "
-                   "TAFS_NomClient, TAFS_LibOpe, TAFS_DatCrea, TAFS_Site FROM TAFS");
+const QString kSourceChoixAffaires = QStringLiteral(
+    "SELECT TAFS_Numaff, TAFS_CodCli, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_USER1, "
+    "TAFS_NomClient, TAFS_LibOpe, TAFS_DatCrea, TAFS_Site FROM TAFS");
 const QString kOrdreChoixAffaires = QStringLiteral(" ORDER BY TAFS_DatCrea DESC, TAFS_Numaff DESC");
 const QString kSourceLignesAffaire = QStringLiteral("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ?");
 
@@ -84,7 +84,8 @@ void remplir_ligne_liste(QVariantList &values, db::Database *jobs, const QHash<Q
     // One keyed read of the job's primary key, its statement kept prepared.
     values[L_CodCli - 1] =
         jobs && !numAff.isEmpty()
-            ? jobs->scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff}).toString()
+            ? jobs->scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff})
+                  .toString()
             : QString();
     const QString transporteur = values.at(L_Transporteur - 1).toString().trimmed().toUpper();
     values[L_LibTransporteur - 1] = transporteur.isEmpty() ? QString() : carriers.value(transporteur);
@@ -98,7 +99,8 @@ FBLI::FBLI(QWidget *parent)
     setObjectName(QStringLiteral("FBLI"));
     setWindowTitle(QStringLiteral("VOLSKAR: Bons de livraison"));
 
-    const auto controle = [this](const char *name, const QString &source = {}, const QVariantList &params = {}) {
+    const auto controle = [this](const char *name, const QString &source = {},
+                                 const QVariantList &params = {}) {
         auto *c = new forms::RecordControl(this);
         c->setObjectName(QString::fromLatin1(name));
         if (!source.isEmpty())
@@ -234,8 +236,8 @@ void FBLI::construireListe(QWidget *page)
     outils->addStretch();
     h->addWidget(Pic_Boutons_ToolBar);
     Page_Liste.installer(
-        this, DBG_Liste, DBD_BLI, QStringLiteral("TBLI_NumBL"),
-        [this] { DBG_Liste_DblClick(1, 1); }, QStringLiteral("Proc. FBLI/"));
+        this, DBG_Liste, DBD_BLI, QStringLiteral("TBLI_NumBL"), [this] { DBG_Liste_DblClick(1, 1); },
+        QStringLiteral("Proc. FBLI/"));
 }
 
 void FBLI::construireFiche(QWidget *page)
@@ -299,8 +301,8 @@ void FBLI::construireFiche(QWidget *page)
     // The job combo is no field of the note: leaving it copies its text into CTX_BLI_NumAff.
     DBC_BLI_NumAff = named<forms::MultiColumnCombo>(f, QStringLiteral("DBC_BLI_NumAff"));
     DBC_BLI_NumAff->setColumnCount(4);
-    DBC_BLI_NumAff->setColumnHeaders(
-        {QStringLiteral("Affaire"), QStringLiteral("Client"), QStringLiteral("Créée le"), QStringLiteral("Opération")});
+    DBC_BLI_NumAff->setColumnHeaders({QStringLiteral("Affaire"), QStringLiteral("Client"),
+                                      QStringLiteral("Créée le"), QStringLiteral("Opération")});
     DBC_BLI_NumAff->setEditable(true);
     DBC_BLI_NumAff->setEditColumn(0);
     DBC_BLI_NumAff->setToolTip(QStringLiteral("N° d'affaire"));
@@ -370,21 +372,21 @@ void FBLI::construireFiche(QWidget *page)
         bool hidden;
     } colonnes[] = {
         {"TBLI_DETAIL_NumBL", "N° BL", forms::CellType::Edit, 900, true},
-        {"TBLI_DETAIL_CodArt", "Code article (F4)", forms::CellType::Edit, 1600, false},
+        {"TBLI_DETAIL_CodArt", "Produit (F4 liste)", forms::CellType::Edit, 1600, false},
         {"TBLI_DETAIL_LibArt", "Libellé", forms::CellType::Edit, 3000, false},
         {"TBLI_DETAIL_Qte", "Qté", forms::CellType::Number, 900, false},
-        {"TBLI_DETAIL_Unite", "Unit.", forms::CellType::Edit, 500, false},
+        {"TBLI_DETAIL_Unite", "Un.", forms::CellType::Edit, 500, false},
         {"TBLI_DETAIL_PUnit", "Prix unit.", forms::CellType::Number, 1000, false},
         {"TBLI_DETAIL_PCRemise", "% rem.", forms::CellType::Number, 600, false},
         {"", "Total", forms::CellType::Number, 1100, false},
-        {"", "Qté init.", forms::CellType::Number, 900, true},
+        {"", "Qte Init", forms::CellType::Number, 900, true},
         {"", "PUNIT2", forms::CellType::Number, 900, true},
-        {"TBLI_DETAIL_NumLig", "N° lig", forms::CellType::Integer, 700, true},
-        {"TBLI_DETAIL_NumLigAFS", "N° lig aff.", forms::CellType::Integer, 700, true},
+        {"TBLI_DETAIL_NumLig", "NumLig", forms::CellType::Integer, 700, true},
+        {"TBLI_DETAIL_NumLigAFS", "NumLigAff", forms::CellType::Integer, 700, true},
         {"TBLI_DETAIL_Numcmde", "N° cde", forms::CellType::Edit, 1100, false},
         {"TBLI_DETAIL_Datcmde", "Date cde", forms::CellType::Date, 1000, false},
         {"TBLI_DETAIL_DATLIVR", "A livrer le", forms::CellType::Date, 1000, false},
-        {"TBLI_DETAIL_FACTURE", "Fact.", forms::CellType::CheckBox, 500, false},
+        {"TBLI_DETAIL_FACTURE", "F", forms::CellType::CheckBox, 500, false},
     };
     int c = 1;
     for (const auto &k : colonnes) {
@@ -394,7 +396,7 @@ void FBLI::construireFiche(QWidget *page)
         DBG_Detail->setColWidthTwips(c, k.width);
         DBG_Detail->setColHidden(c, k.hidden);
         if (k.type == forms::CellType::Number)
-            DBG_Detail->setColumnNumber(c, 2, -1e12, 1e12);
+            DBG_Detail->setColumnNumber(c, 2, -99999999.99, 99999999.99);
         ++c;
     }
     for (int col : {Col_NumBL, Col_Total, Col_NumLig, Col_NumLigAfs, Col_Facture})
@@ -410,7 +412,8 @@ void FBLI::construireFiche(QWidget *page)
     Pic_Boutons_Fiche = named<forms::PictureBox>(page, QStringLiteral("Pic_Boutons_Fiche"));
     auto *h = new QHBoxLayout(Pic_Boutons_Fiche);
     h->setContentsMargins(0, 0, 0, 0);
-    Frm_Boutons_CalcPoids = named<forms::PictureBox>(Pic_Boutons_Fiche, QStringLiteral("Frm_Boutons_CalcPoids"));
+    Frm_Boutons_CalcPoids =
+        named<forms::PictureBox>(Pic_Boutons_Fiche, QStringLiteral("Frm_Boutons_CalcPoids"));
     auto *poids = new QHBoxLayout(Frm_Boutons_CalcPoids);
     poids->setContentsMargins(0, 0, 0, 0);
     h->addWidget(Frm_Boutons_CalcPoids);
@@ -462,11 +465,11 @@ void FBLI::lireTransporteurs()
     // The carriers' record control holds all of TTRA, a few rows: their labels by code, read
     // again each time the control is, so that the list shows the labels it holds.
     m_transporteurs.clear();
-    const auto rs = DBD_TTRA->database() && DBD_TTRA->recordset()
-                        ? DBD_TTRA->database()->openRecordset(DBD_TTRA->recordSource(),
-                                                              DBD_TTRA->recordSourceParameters(),
-                                                              db::OpenMode::ReadOnly)
-                        : nullptr;
+    const auto rs =
+        DBD_TTRA->database() && DBD_TTRA->recordset()
+            ? DBD_TTRA->database()->openRecordset(DBD_TTRA->recordSource(),
+                                                  DBD_TTRA->recordSourceParameters(), db::OpenMode::ReadOnly)
+            : nullptr;
     for (; rs && !rs->eof(); rs->moveNext()) {
         const QString code = rs->value(QStringLiteral("TTRA_Code")).toString().trimmed().toUpper();
         if (!m_transporteurs.contains(code))
@@ -507,15 +510,16 @@ void FBLI::Form_Load()
         Titre_Fenetre = windowTitle();
         DBD_ARTI->setDatabase(c.Db_Stock.get());
         DBD_ARTI->setDatabaseName(c.Rep_Stock + c.Nom_Stock);
-        DBD_ARTI->setRecordSource(QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, "
-                                                 "TARTI_QTEDISP, TARTI_PVU2, TARTI_UNST_LIB, TARTI_FOURN FROM "
-                                                 "TARTI ORDER BY TARTI_CODART"));
+        DBD_ARTI->setRecordSource(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, "
+                           "TARTI_QTEDISP, TARTI_PVU2, TARTI_UNST_LIB, TARTI_FOURN FROM "
+                           "TARTI ORDER BY TARTI_CODART"));
 
-        Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6, Col_PCRemise = 7,
-        Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11, Col_NumLigAfs = 12, Col_NumCmde = 13,
-        Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
+        Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6,
+        Col_PCRemise = 7, Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11,
+        Col_NumLigAfs = 12, Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
         ui::Sep_Decimal_Grilles(this);
-        DBG_Detail->setColumnNumber(Col_Qte, c.Stock_NBRDEC, -1e12, 1e12);
+        DBG_Detail->setColumnNumber(Col_Qte, c.Stock_NBRDEC, -99999999, 99999999);
         FRM1_ListeArti->lower();
 
         Rs_TAFS = c.Db_Appli->openTable(QStringLiteral("TAFS"), db::OpenMode::ReadOnly);
@@ -525,8 +529,8 @@ void FBLI::Form_Load()
         DBC_TBLI_Transporteur->refreshList();
 
         Droits_Fenetre = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIBL"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir, Cmd_Poids, CMD_CLIENT, Cmd_Images,
-                               CMD_AFFAIRE}) {
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
+                               Cmd_Images, CMD_AFFAIRE}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
@@ -788,7 +792,8 @@ void FBLI::premiere_cellule()
     if (DBG_Detail->maxRows() < 1)
         return;
     for (int col = 2; col <= DBG_Detail->maxCols(); ++col) {
-        if (!DBG_Detail->colHidden(col) && !DBG_Detail->columnLocked(col) && !DBG_Detail->cellLocked(1, col)) {
+        if (!DBG_Detail->colHidden(col) && !DBG_Detail->columnLocked(col) &&
+            !DBG_Detail->cellLocked(1, col)) {
             DBG_Detail->setActiveCell(1, col);
             return;
         }
@@ -907,8 +912,9 @@ void FBLI::Cmd_Annul_Click()
         DBG_Detail->setChangeMade(false);
         Mode_Creation = false;
         // The caption of the load, the read-only mark of the rights kept.
-        setWindowTitle(Droits_Fenetre < core::Acces_Complet ? Titre_Fenetre + QStringLiteral(" (Lecture seule)")
-                                                            : Titre_Fenetre);
+        setWindowTitle(Droits_Fenetre < core::Acces_Complet
+                           ? Titre_Fenetre + QStringLiteral(" (Lecture seule)")
+                           : Titre_Fenetre);
         if (!listeVide()) {
             DBD_BLI->updateControls();
             refresh_sources();

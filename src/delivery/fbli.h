@@ -93,6 +93,10 @@ public:
     // A carriage or parcels box left blank holds 0; the total follows the carriage.
     void Champ_Nombre_LostFocus(forms::TextBox *field);
 
+    // --- The lines
+    // The grid entered: a first line to type, or the first open row of an invoiced note.
+    void DBG_Detail_GotFocus();
+
     // --- The linked windows and the weight
     void Cmd_Poids_Click();
     void CMD_AFFAIRE_Click();
@@ -135,15 +139,15 @@ public:
     bool Fermeture_Demandee = false;
     // The detail grid's column numbers, fixed at load.
     int Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6,
-        Col_PCRemise = 7, Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11, Col_NumLigAfs = 12,
-        Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
+        Col_PCRemise = 7, Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11,
+        Col_NumLigAfs = 12, Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
     // The list page: its active column, its keys and clicks.
     ui::PageListe Page_Liste;
     int &Colonne_Active = Page_Liste.Colonne_Active;
 
     // --- Controls
-    forms::RecordControl *DBD_BLI, *DBD_BLI_DETAIL, *DBD_AFS, *DBD_AFFCHOIX, *DBD_TAFS_DETAIL, *DBD_TMTR, *DBD_TTRA,
-        *DBD_ARTI;
+    forms::RecordControl *DBD_BLI, *DBD_BLI_DETAIL, *DBD_AFS, *DBD_AFFCHOIX, *DBD_TAFS_DETAIL, *DBD_TMTR,
+        *DBD_TTRA, *DBD_ARTI;
     forms::TabControl *SST_Onglet;
     forms::DataGrid *DBG_Liste;
     forms::SpreadGrid *DBG_Detail;
@@ -160,10 +164,11 @@ public:
     forms::TextBox *CTX_CodCli, *CTX_RSClient, *CTX_DatAff, *CTX_Resume, *CTX_TotalBL;
     // The focus traps before and after the detail grid.
     forms::TextBox *CTX_DEB1, *CTX_FIN1;
-    forms::PictureBox *Frm_Boutons_Barre, *Frm_Boutons_CalcPoids, *Pic_Boutons_21, *Pic_boutons_2, *Pic_Boutons_1, *Pic_Boutons_5,
-        *Pic_boutons_Quitter, *Pic_Boutons_Macro, *Pic_Boutons_ToolBar, *Pic_Boutons_Fiche;
-    QPushButton *Cmd_EnCours, *Cmd_Annul, *Cmd_Update, *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Editer, *Cmd_Voir,
-        *Cmd_Quitter, *Cmd_Poids, *CMD_CLIENT, *Cmd_Images, *CMD_AFFAIRE;
+    forms::PictureBox *Frm_Boutons_Barre, *Frm_Boutons_CalcPoids, *Pic_Boutons_21, *Pic_boutons_2,
+        *Pic_Boutons_1, *Pic_Boutons_5, *Pic_boutons_Quitter, *Pic_Boutons_Macro, *Pic_Boutons_ToolBar,
+        *Pic_Boutons_Fiche;
+    QPushButton *Cmd_EnCours, *Cmd_Annul, *Cmd_Update, *Cmd_ADD, *CMD_REFRESH, *Cmd_Delete, *Cmd_Editer,
+        *Cmd_Voir, *Cmd_Quitter, *Cmd_Poids, *CMD_CLIENT, *Cmd_Images, *CMD_AFFAIRE;
     QAbstractButton *TLB_MACRO = nullptr;
 
 protected:
@@ -202,9 +207,9 @@ private:
 
 // The unbound cells of a row of the list (values counted from 0, as the grid's columns): the
 // customer code of the note's job (column 3), found by the job number (column 5) among the
-// standard jobs of `jobs` (the program's database) by their key, and the label of the carrier (column 10), found
-// by its code (column 7) among `carriers` (code to label, codes compared without regard to case).
-// A job or a carrier not found leaves its cell empty; the row's other values are kept.
+// standard jobs of `jobs` (the program's database) by their key, and the label of the carrier (column 10),
+// found by its code (column 7) among `carriers` (code to label, codes compared without regard to case). A job
+// or a carrier not found leaves its cell empty; the row's other values are kept.
 void remplir_ligne_liste(QVariantList &values, db::Database *jobs, const QHash<QString, QString> &carriers);
 
 // The opener of the menu item M_SAIBL: the one window, raised when open.

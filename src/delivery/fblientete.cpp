@@ -96,6 +96,7 @@ void FBLI::construireEntete()
          QList<QWidget *>{DBC_BLI_NumAff, CTX_BLI_DatBL, CTX_TBLI_FraisPort, CTX_BLI_NbrColis, CTX_BLI_Poids,
                           CTX_BLI_Notes, DBC_TBLI_ModExp, DBC_TBLI_Transporteur, CTX_DEB1, CTX_FIN1})
         w->installEventFilter(this);
+    DBG_Detail->view()->installEventFilter(this);
     connect(Cmd_Poids, &QPushButton::clicked, this, &FBLI::Cmd_Poids_Click);
     connect(CMD_AFFAIRE, &QPushButton::clicked, this, &FBLI::CMD_AFFAIRE_Click);
     connect(CMD_CLIENT, &QPushButton::clicked, this, &FBLI::CMD_CLIENT_Click);
@@ -333,7 +334,13 @@ void FBLI::refresh_sources()
                     row, Col_Total,
                     reference::Montant_Ligne(qte, DBG_Detail->cellValue(row, Col_PUnit).toDouble(),
                                              DBG_Detail->cellValue(row, Col_PCRemise).toDouble()));
+                // A stored line keeps its article; its prices are the stored one twice; the
+                // invoiced mark of a return may be ticked.
                 DBG_Detail->setCellValue(row, Col_QteInit, qte);
+                DBG_Detail->setCellValue(row, Col_PUnit2, DBG_Detail->cellValue(row, Col_PUnit));
+                DBG_Detail->setCellLocked(row, Col_CodArt, true);
+                if (qte < 0)
+                    DBG_Detail->setCellLocked(row, Col_Facture, false);
             }
         });
     }
@@ -604,13 +611,18 @@ bool FBLI::filtreEntete(QObject *watched, QEvent *event)
         ~Fin() { flag = false; }
     } fin{m_dansFocus};
     if (type == QEvent::FocusIn) {
-        if (watched == DBC_BLI_NumAff)
+        if (watched == DBG_Detail->view())
+            DBG_Detail_GotFocus();
+        else if (watched == DBC_BLI_NumAff)
             DBC_BLI_NumAff_GotFocus();
         else if (watched == CTX_TBLI_FraisPort || watched == CTX_BLI_NbrColis || watched == CTX_BLI_Poids ||
                  watched == CTX_BLI_Notes)
             ui::Selection_Texte(static_cast<QWidget *>(watched));
-        else if (watched == CTX_DEB1 || watched == CTX_FIN1)
-            ui::Donner_Focus(DBG_Detail);
+        else if (watched == CTX_DEB1 || watched == CTX_FIN1) {
+            // The grid's own entry runs here: this handler's focus moves are no entries.
+            if (ui::Donner_Focus(DBG_Detail))
+                DBG_Detail_GotFocus();
+        }
         return false;
     }
     if (watched == DBC_BLI_NumAff && DBC_BLI_NumAff->isVisible() &&

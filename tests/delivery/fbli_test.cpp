@@ -574,17 +574,19 @@ TEST(FBLI, AComposedArticleCodeIsTypedBackOnce)
     f.open();
     FBLI &w = *f.w;
     f.ouvrirLigne(1);
-    w.Ligne_Article = 2;
+    // A new line after the note's two stored ones, whose articles stay as stored.
+    w.DBG_Detail->setMaxRows(3);
+    w.Ligne_Article = 3;
     const QString code = "C+A^B%~{1}(2)";
     ctx().Appel_CodArt = code;
     w.Form_Activate();
-    EXPECT_EQ(w.DBG_Detail->cellText(2, w.Col_CodArt), code);
+    EXPECT_EQ(w.DBG_Detail->cellText(3, w.Col_CodArt), code);
     EXPECT_EQ(w.DBG_Detail->cellText(1, w.Col_CodArt), "TOLE-ALU2");
     EXPECT_TRUE(w.DBG_Detail->changeMade());
     EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
-    w.DBG_Detail->setCellText(2, w.Col_CodArt, "VIS-M8");
+    w.DBG_Detail->setCellText(3, w.Col_CodArt, "VIS-M8");
     w.Form_Activate();
-    EXPECT_EQ(w.DBG_Detail->cellText(2, w.Col_CodArt), "VIS-M8");
+    EXPECT_EQ(w.DBG_Detail->cellText(3, w.Col_CodArt), "VIS-M8");
 }
 
 // Rcalibrage widens the pages to their columns in a window too narrow for them, and leaves a wide

@@ -114,11 +114,8 @@ void affaires(Family &fam)
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  l);
     // The notes: BLA000011 and BLA000012 deliver, BLA000013 takes two cables back (invoiced).
-    const QVariantList notes[] = {{"BLA000011", "S0901"},
-                                  {"BLA000012", "S0901"},
-                                  {"BLA000013", "S0901"},
-                                  {"BLA000014", "S0903"},
-                                  {"BLA000015", "S0904"}};
+    const QVariantList notes[] = {{"BLA000011", "S0901"}, {"BLA000012", "S0901"}, {"BLA000013", "S0901"},
+                                  {"BLA000014", "S0903"}, {"BLA000015", "S0904"}, {"BLA000016", "S0904"}};
     for (const QVariantList &n : notes)
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff, TBLI_NomClient, TBLI_DatBL, TBLI_FraisPort) "
@@ -137,7 +134,7 @@ void affaires(Family &fam)
     } livraisons[] = {
         {"BLA000011", "S0901", "CABLE", 4, true},  {"BLA000011", "S0901", "VIS", 50, true},
         {"BLA000012", "S0901", "CABLE", 3, true},  {"BLA000013", "S0901", "CABLE", -2, true},
-        {"BLA000014", "S0903", "CABLE", 1, false},
+        {"BLA000014", "S0903", "CABLE", 1, false}, {"BLA000016", "S0904", "CABLE", -1, false},
     };
     for (const auto &l : livraisons)
         fam.exec("VOLSKAR.db",
@@ -480,15 +477,20 @@ TEST(FBLIEntete, TheJobsDataOfANote)
     EXPECT_EQ(ctx().Rs_TCLI->text("TCLI_CODE"), premier->text("TCLI_CODE"));
 }
 
-// The reload of a note's lines as a table: every line invoiced, an invoiced return, no line.
+// The reload of a note's lines as a table: every line invoiced, an invoiced return, no line, a
+// line not invoiced, a return not invoiced. A stored line keeps its article; the invoiced mark
+// of a return may be ticked.
 TEST(FBLIEntete, TheLinesOfANote)
 {
     const struct {
         const char *numero;
         int lignes;
         bool toutFacture;
-    } cas[] = {
-        {"BLA000011", 2, true}, {"BLA000013", 1, true}, {"BLA000015", 0, true}, {"BLA000014", 1, false}};
+    } cas[] = {{"BLA000011", 2, true},
+               {"BLA000013", 1, true},
+               {"BLA000015", 0, true},
+               {"BLA000014", 1, false},
+               {"BLA000016", 1, false}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.numero);
         Fenetre f;
@@ -500,15 +502,16 @@ TEST(FBLIEntete, TheLinesOfANote)
         EXPECT_EQ(w.Tout_Facture, c.toutFacture);
         for (int row = 1; row <= c.lignes; ++row) {
             const bool retour = w.DBG_Detail->cellValue(row, w.Col_Qte).toDouble() < 0;
-            for (int col : {w.Col_CodArt, w.Col_Qte, w.Col_PUnit})
+            EXPECT_TRUE(w.DBG_Detail->cellLocked(row, w.Col_CodArt));
+            for (int col : {w.Col_Qte, w.Col_PUnit, w.Col_LibArt})
                 EXPECT_EQ(w.DBG_Detail->cellLocked(row, col), c.toutFacture) << row << "," << col;
-            // The invoiced mark of an invoiced return stays open.
-            if (c.toutFacture) {
-                EXPECT_EQ(w.DBG_Detail->cellLocked(row, w.Col_Facture), !retour);
-            }
+            EXPECT_EQ(w.DBG_Detail->cellLocked(row, w.Col_Facture), !retour);
+            EXPECT_EQ(w.DBG_Detail->cellValue(row, w.Col_QteInit), w.DBG_Detail->cellValue(row, w.Col_Qte));
+            EXPECT_EQ(w.DBG_Detail->cellValue(row, w.Col_PUnit2), w.DBG_Detail->cellValue(row, w.Col_PUnit));
         }
         if (c.lignes > 0) {
-            EXPECT_EQ(w.DBG_Detail->activeCol(), c.toutFacture ? w.Col_Qte : w.Col_CodArt);
+            EXPECT_EQ(w.DBG_Detail->activeRow(), 1);
+            EXPECT_EQ(w.DBG_Detail->activeCol(), w.Col_Qte);
         }
         EXPECT_FALSE(w.DBG_Detail->changeMade());
         EXPECT_EQ(w.DBD_TAFS_DETAIL->recordSourceParameters(), QVariantList{w.CTX_BLI_NumAff->text()});
@@ -858,4 +861,85 @@ TEST(FBLIEntete, TheDemoJobs)
     ASSERT_TRUE(f.choisir(livree));
     f.quitterCombo();
     EXPECT_EQ(f.messages(), QStringList{"Aucune ligne a insérer pour cette affaire."});
+}
+
+// The grid entered, as a table: no job yet, a job without lines (a first line to type, none for a
+// read-only profile), a note of invoiced lines (the first open cell, or a new line when every row
+// is shut), a stored note whose code is the active column (the label instead).
+TEST(FBLIEntete, EnteringTheGrid)
+{
+    const struct {
+        const char *nom;
+        bool lecture;
+        std::function<void(Fenetre &)> avant;
+        int lignes, ligne, colonne;
+        QStringList messages;
+    } cas[] = {
+        {"creating, no job",
+         false,
+         [](Fenetre &f) { f.creer(); },
+         0,
+         -1,
+         -1,
+         {"Vous devez d'abord saisir l'affaire souhaitée"}},
+        {"a job without lines",
+         false,
+         [](Fenetre &f) {
+             f.creer();
+             ASSERT_TRUE(f.choisir("S0904"));
+             f.quitterCombo();
+         },
+         1,
+         1,
+         2,
+         {}},
+        {"a note without lines, read-only",
+         true,
+         [](Fenetre &f) { f.ouvrirNote("BLA000015"); },
+         0,
+         -1,
+         -1,
+         {}},
+        {"an invoiced note, every row shut",
+         false,
+         [](Fenetre &f) { f.ouvrirNote("BLA000011"); },
+         3,
+         3,
+         2,
+         {}},
+        {"an invoiced return", false, [](Fenetre &f) { f.ouvrirNote("BLA000013"); }, 1, 1, 16, {}},
+        {"a stored note on its code",
+         false,
+         [](Fenetre &f) {
+             f.ouvrirNote("BLA000014");
+             f.w->DBG_Detail->setActiveCell(1, f.w->Col_CodArt);
+         },
+         1,
+         1,
+         3,
+         {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Fenetre f;
+        if (c.lecture)
+            f.lectureSeule();
+        f.open();
+        FBLI &w = *f.w;
+        c.avant(f);
+        f.messages();
+        w.CTX_BLI_Notes->setFocus();
+        // Tab from the notes reaches the trap before the grid.
+        w.CTX_DEB1->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(f.messages(), c.messages);
+        EXPECT_EQ(w.DBG_Detail->maxRows(), c.lignes);
+        if (c.ligne > 0) {
+            EXPECT_EQ(w.DBG_Detail->activeRow(), c.ligne);
+            EXPECT_EQ(w.DBG_Detail->activeCol(), c.colonne);
+        }
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(QApplication::focusWidget(), w.DBC_BLI_NumAff);
+        }
+        EXPECT_EQ(w.DBG_Detail->editModePermanent(), !c.lecture);
+    }
 }
