@@ -96,6 +96,15 @@ public:
     // --- The lines
     // The grid entered: a first line to type, or the first open row of an invoiced note.
     void DBG_Detail_GotFocus();
+    // A cell changed by the user: the quantity (band prices of a line typed by hand, the
+    // invoiced mark open on a return), the price (the floor price), the discount; the line's
+    // amount and the note's total follow.
+    void DBG_Detail_Change(int row, int col);
+    // The cursor leaving a cell: the zero defaults, the spare last row dropped, the text of the
+    // cell entered kept for the band-price rule.
+    void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    // The line's amount: its quantity times its net unit price, rounded.
+    void calculerLigne(int row);
 
     // --- The linked windows and the weight
     void Cmd_Poids_Click();
@@ -164,6 +173,10 @@ public:
     forms::TextBox *CTX_CodCli, *CTX_RSClient, *CTX_DatAff, *CTX_Resume, *CTX_TotalBL;
     // The focus traps before and after the detail grid.
     forms::TextBox *CTX_DEB1, *CTX_FIN1;
+    // The available quantity of the article typed, or the band of its price.
+    forms::TextBox *CTX_QTEDISP = nullptr;
+    // The text of the detail cell the cursor has just entered.
+    QString Texte_Avant_Saisie;
     forms::PictureBox *Frm_Boutons_Barre, *Frm_Boutons_CalcPoids, *Pic_Boutons_21, *Pic_boutons_2,
         *Pic_Boutons_1, *Pic_Boutons_5, *Pic_boutons_Quitter, *Pic_Boutons_Macro, *Pic_Boutons_ToolBar,
         *Pic_Boutons_Fiche;
@@ -182,6 +195,7 @@ private:
     void construireBoutons();
     void piege(const char *procedure);
     void construireEntete();
+    void construireLignes();
     bool filtreEntete(QObject *watched, QEvent *event);
     // Locks or unlocks the date box, F4's date picker with it.
     void verrouillerDate(bool locked);

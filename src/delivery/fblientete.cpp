@@ -84,6 +84,7 @@ void piegeFBLI(const char *procedure)
 
 void FBLI::construireEntete()
 {
+    construireLignes();
     connect(DBC_BLI_NumAff, &QComboBox::activated, this, [this](int) { DBC_BLI_NumAff_Click(); });
     // Enter in these boxes does what their own handler says, not the move to the next field.
     for (QWidget *w : {static_cast<QWidget *>(DBC_BLI_NumAff), static_cast<QWidget *>(CTX_BLI_Poids),
@@ -293,6 +294,7 @@ void FBLI::refresh_infos()
 void FBLI::refresh_sources()
 {
     const core::Context &c = core::ctx();
+    CTX_QTEDISP->hide();
     // A change typed into the grid and not yet taken into its lines is kept.
     if (DBG_Detail->changeMade())
         return;

@@ -153,6 +153,14 @@ void affaires(Family &fam)
                  "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_POIDS) VALUES (?, ?, ?)", a);
     }
     fam.exec("LURIMBAS.db", "DELETE FROM TARTI WHERE TARTI_CODART = 'VIS'");
+    // The cable's floor price; the hinge's price bands.
+    fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_PVUMIN = 11 WHERE TARTI_CODART = 'CABLE'");
+    fam.exec("VOLSKAR.db", "DELETE FROM TPRIX WHERE TPRIX_CODART = 'CHARN'");
+    for (const QVariantList &b : {QVariantList{10.0, 1.0, 0.9}, QVariantList{50.0, 0.8, 0.7}})
+        fam.exec("VOLSKAR.db",
+                 "INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) VALUES "
+                 "('CHARN', ?, ?, ?)",
+                 b);
 }
 
 struct Fenetre {
@@ -170,6 +178,8 @@ struct Fenetre {
         reference::init_tables();
         core::init_paramg();
         core::ouvre_cli();
+        // The price bands, as the start-up opens them.
+        ctx().Rs_TPRIX = ctx().Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
         ui::installCalendarKey();
         ctx().Profil_Courant = "*";
         band = std::make_unique<core::MENUVSKR>();
@@ -942,4 +952,99 @@ TEST(FBLIEntete, EnteringTheGrid)
         }
         EXPECT_EQ(w.DBG_Detail->editModePermanent(), !c.lecture);
     }
+}
+
+// The cells typed, as a table over one new note of job S0901 (its cable and hinge proposed) and a
+// hinge line typed by hand: the band prices of the hand line across a band, within one, beyond the
+// last; the job line never re-priced; the floor price below, at and without a floor; the blank
+// discount; the invoiced mark following the quantity's sign; each line's amount and the total.
+TEST(FBLIEntete, TypingTheLinesCells)
+{
+    Fenetre f;
+    f.open();
+    f.creer();
+    FBLI &w = *f.w;
+    ASSERT_TRUE(f.choisir("S0901"));
+    f.quitterCombo();
+    forms::SpreadGrid *g = w.DBG_Detail;
+    ASSERT_EQ(g->maxRows(), 2);
+    g->setMaxRows(3);
+    g->setCellText(3, w.Col_CodArt, "CHARN");
+    g->setCellValue(3, w.Col_PCRemise, 0.0);
+    f.messages();
+    // The cell entered as the user enters it, then typed.
+    const auto saisir = [&](int row, int col, const QString &text) {
+        g->setFocus();
+        g->setActiveCell(row == 1 ? 2 : 1, w.Col_LibArt);
+        QTableView *v = g->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(row - 1, col - 1)).center());
+        EXPECT_EQ(g->activeRow(), row);
+        EXPECT_TRUE(g->typeCellText(row, col, text));
+    };
+    const struct {
+        const char *nom;
+        int row, col;
+        const char *texte;
+        double prix, prix2;
+        QString bande;
+        QStringList messages;
+    } cas[] = {
+        {"a hand line in the first band", 3, 4, "5", 0.9, 1.0, "Par tranche de " + forms::numberText(10), {}},
+        {"within the same band", 3, 4, "8", 0.9, 1.0, "", {}},
+        {"across the band's ceiling", 3, 4, "20", 0.7, 0.8, "Par tranche de " + forms::numberText(50), {}},
+        {"beyond the last band", 3, 4, "100", 0.7, 0.8, "", {}},
+        {"a return", 3, 4, "-1", 0.9, 1.0, "Par tranche de " + forms::numberText(10), {}},
+        {"the job line is never re-priced", 2, 4, "20", 0.0, 0.0, "", {}},
+        {"below the floor", 1, 6, "10", 11.0, 12.5, "", {"Prix plancher : " + forms::numberText(11)}},
+        {"at the floor", 1, 6, "11", 11.0, 12.5, "", {}},
+        {"no floor", 3, 6, "0.5", 0.5, 1.0, "", {}},
+        {"a blank discount", 1, 7, "", 11.0, 12.5, "", {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        saisir(c.row, c.col, QString::fromLatin1(c.texte));
+        EXPECT_EQ(f.messages(), c.messages);
+        EXPECT_DOUBLE_EQ(g->cellValue(c.row, w.Col_PUnit).toDouble(), c.prix);
+        EXPECT_DOUBLE_EQ(g->cellValue(c.row, w.Col_PUnit2).toDouble(), c.prix2);
+        EXPECT_EQ(w.CTX_QTEDISP->isVisible() ? w.CTX_QTEDISP->text() : QString(), c.bande);
+        EXPECT_TRUE(g->changeMade());
+        const double qte = g->cellValue(c.row, w.Col_Qte).toDouble();
+        EXPECT_EQ(g->cellLocked(c.row, w.Col_Facture), qte >= 0);
+        if (c.col == w.Col_PCRemise) {
+            EXPECT_EQ(g->cellValue(c.row, w.Col_PCRemise).toDouble(), 0.0);
+            EXPECT_FALSE(g->cellText(c.row, w.Col_PCRemise).isEmpty());
+        }
+        double total = 0;
+        for (int row = 1; row <= g->maxRows(); ++row) {
+            const double montant = reference::Montant_Ligne(g->cellValue(row, w.Col_Qte).toDouble(),
+                                                            g->cellValue(row, w.Col_PUnit).toDouble(),
+                                                            g->cellValue(row, w.Col_PCRemise).toDouble());
+            EXPECT_DOUBLE_EQ(g->cellValue(row, w.Col_Total).toDouble(), montant) << row;
+            total += montant;
+        }
+        EXPECT_EQ(w.CTX_TotalBL->text(), montant(total));
+    }
+}
+
+// Leaving rows: the spare empty last row goes, an emptied row among the lines stays.
+TEST(FBLIEntete, LeavingAnEmptyRow)
+{
+    Fenetre f;
+    f.open();
+    f.creer();
+    FBLI &w = *f.w;
+    ASSERT_TRUE(f.choisir("S0901"));
+    f.quitterCombo();
+    forms::SpreadGrid *g = w.DBG_Detail;
+    g->setMaxRows(3);
+    g->setFocus();
+    g->setActiveCell(3, w.Col_CodArt);
+    QTest::keyClick(g->view(), Qt::Key_Up);
+    EXPECT_EQ(g->maxRows(), 2);
+    g->setCellText(1, w.Col_CodArt, QString());
+    g->setActiveCell(1, w.Col_LibArt);
+    QTest::keyClick(g->view(), Qt::Key_Down);
+    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(g->activeRow(), 2);
 }
