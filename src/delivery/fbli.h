@@ -105,6 +105,14 @@ public:
     void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
     // The line's amount: its quantity times its net unit price, rounded.
     void calculerLigne(int row);
+    // Fills a row from the stock article Rs_TARTI stands on: code, label, prices, unit, the
+    // customer's discount (or its category's for the article's class), the available quantity.
+    void init_arti(int row);
+    // The article list: a row chosen (double click or Enter), Escape, its tools, its close button.
+    void DBG_ListeArti_DblClick();
+    void DBG_ListeArti_KeyDown(int *keyCode);
+    void Cmd_Op_ListeArti_Click(int index);
+    void Cmd_Fermer_ListeArti_Click();
 
     // --- The linked windows and the weight
     void Cmd_Poids_Click();
@@ -175,6 +183,10 @@ public:
     forms::TextBox *CTX_DEB1, *CTX_FIN1;
     // The available quantity of the article typed, or the band of its price.
     forms::TextBox *CTX_QTEDISP = nullptr;
+    // The floating list of the stock articles.
+    forms::DataGrid *DBG_ListeArti = nullptr;
+    QPushButton *Cmd_Op_ListeArti[4] = {};
+    QPushButton *Cmd_Fermer_ListeArti = nullptr;
     // The text of the detail cell the cursor has just entered.
     QString Texte_Avant_Saisie;
     forms::PictureBox *Frm_Boutons_Barre, *Frm_Boutons_CalcPoids, *Pic_Boutons_21, *Pic_boutons_2,
@@ -196,6 +208,8 @@ private:
     void piege(const char *procedure);
     void construireEntete();
     void construireLignes();
+    void montrerListeArti();
+    void cacherListeArti();
     bool filtreEntete(QObject *watched, QEvent *event);
     // Locks or unlocks the date box, F4's date picker with it.
     void verrouillerDate(bool locked);

@@ -9,20 +9,28 @@
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
+#include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
+#include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "reference/articles.h"
 #include "reference/montantligne.h"
 #include "reference/prix.h"
 #include "standard_jobs/faffstdlignes.h"
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
+#include "ui/listops.h"
 
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace delivery {
 
@@ -49,6 +57,36 @@ void FBLI::construireLignes()
     CTX_QTEDISP->setFocusPolicy(Qt::NoFocus);
     CTX_QTEDISP->hide();
     Pic_Boutons_Fiche->layout()->addWidget(CTX_QTEDISP);
+    // The article list, floating over the lines.
+    FRM1_ListeArti->setFrameShape(QFrame::Box);
+    FRM1_ListeArti->setAutoFillBackground(true);
+    auto *v = new QVBoxLayout(FRM1_ListeArti);
+    auto *barre = new QHBoxLayout;
+    const char *outils[] = {"Sélection de lignes de la liste", "Recherche dans la liste",
+                            "Classement de la liste", "Restauration de la liste initiale"};
+    const char *textes[] = {"&Sélection", "&Recherche", "&Classement", "Res&taurer"};
+    for (int i = 0; i < 4; ++i) {
+        Cmd_Op_ListeArti[i] = forms::namedButton(FRM1_ListeArti, "Cmd_Op_ListeArti", textes[i], outils[i]);
+        Cmd_Op_ListeArti[i]->setProperty("Index", i);
+        Cmd_Op_ListeArti[i]->setFocusPolicy(Qt::NoFocus);
+        barre->addWidget(Cmd_Op_ListeArti[i]);
+        connect(Cmd_Op_ListeArti[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
+    }
+    barre->addStretch();
+    Cmd_Fermer_ListeArti = forms::namedButton(FRM1_ListeArti, "Cmd_Fermer_ListeArti", "X", "Fermer");
+    Cmd_Fermer_ListeArti->setFocusPolicy(Qt::NoFocus);
+    barre->addWidget(Cmd_Fermer_ListeArti);
+    v->addLayout(barre);
+    DBG_ListeArti = forms::named<forms::DataGrid>(FRM1_ListeArti, QStringLiteral("DBG_ListeArti"));
+    DBG_ListeArti->setDataSource(DBD_ARTI);
+    v->addWidget(DBG_ListeArti);
+    connect(DBG_ListeArti, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
+        if (row >= 1)
+            DBG_ListeArti_DblClick();
+    });
+    connect(DBG_ListeArti, &forms::GridBase::keyDown, this,
+            [this](int *keyCode, Qt::KeyboardModifiers) { DBG_ListeArti_KeyDown(keyCode); });
+    connect(Cmd_Fermer_ListeArti, &QPushButton::clicked, this, &FBLI::Cmd_Fermer_ListeArti_Click);
     connect(DBG_Detail, &forms::SpreadGrid::change, this, &FBLI::DBG_Detail_Change);
     connect(DBG_Detail, &forms::SpreadGrid::leaveCell, this, &FBLI::DBG_Detail_LeaveCell);
 }
@@ -67,7 +105,27 @@ void FBLI::DBG_Detail_Change(int row, int col)
     try {
         DBG_Detail->setChangeMade(true);
         const QString code = DBG_Detail->cellText(row, Col_CodArt).trimmed();
-        if (col == Col_Qte) {
+        if (col == Col_CodArt) {
+            Code_A_Controler = true;
+            if (code.isEmpty())
+                return;
+            Ligne_Article = row;
+            if (reference::Cherche_Article(code)) {
+                init_arti(row);
+                QCoreApplication::processEvents();
+                // The quantity is typed next.
+                if (row <= DBG_Detail->maxRows())
+                    DBG_Detail->setActiveCell(row, Col_Qte);
+            } else if (c.Appel_CodArt.isEmpty()) {
+                // The list opens at the nearest code; a family's composed code comes back with
+                // the window's activation instead.
+                forms::beep();
+                if (DBD_ARTI->database() && !DBD_ARTI->recordset())
+                    DBD_ARTI->refresh();
+                ui::positionnerListe(DBG_ListeArti, DBD_ARTI, QStringLiteral("TARTI_CODART"), code);
+                montrerListeArti();
+            }
+        } else if (col == Col_Qte) {
             CTX_QTEDISP->clear();
             CTX_QTEDISP->hide();
             if (vide(DBG_Detail, row, Col_Qte))
@@ -115,6 +173,129 @@ void FBLI::DBG_Detail_Change(int row, int col)
     }
 }
 
+void FBLI::init_arti(int row)
+{
+    core::Context &c = core::ctx();
+    try {
+        if (!c.Rs_TARTI || row < 1 || row > DBG_Detail->maxRows())
+            return;
+        const db::Recordset &a = *c.Rs_TARTI;
+        const QString libelle2 = a.text(QStringLiteral("TARTI_LIBART2"));
+        const double disponible = a.value(QStringLiteral("TARTI_QTEDISP")).toDouble();
+        DBG_Detail->setCellText(row, Col_CodArt, a.text(QStringLiteral("TARTI_CODART")));
+        DBG_Detail->setCellText(row, Col_LibArt,
+                                libelle2.trimmed().isEmpty() ? a.text(QStringLiteral("TARTI_LIBART"))
+                                                             : libelle2);
+        DBG_Detail->setCellValue(row, Col_PUnit, a.value(QStringLiteral("TARTI_PVU2")).toDouble());
+        DBG_Detail->setCellValue(row, Col_PUnit2, a.value(QStringLiteral("TARTI_PVU1")).toDouble());
+        DBG_Detail->setCellValue(row, Col_Qte, 0.0);
+        DBG_Detail->setCellText(row, Col_Unite, a.text(QStringLiteral("TARTI_UNST_LIB")));
+        // The question about a 0 % rate may move Rs_TARTI: what the row needs of it is read first.
+        DBG_Detail->setCellValue(row, Col_PCRemise,
+                                 standard_jobs::Remise_Ligne(PcRemise_Client, Categ_Client,
+                                                             a.text(QStringLiteral("TARTI_CLREM"))));
+        DBG_Detail->setActiveCell(row, Col_Qte);
+        CTX_QTEDISP->setText(standard_jobs::Texte_Disponible(disponible));
+        CTX_QTEDISP->show();
+        if (vide(DBG_Detail, row, Col_QteInit))
+            DBG_Detail->setCellValue(row, Col_QteInit, 0.0);
+        calculerLigne(row);
+        Code_A_Controler = false;
+    } catch (const std::exception &) {
+        core::showTrap(core::trapText(QStringLiteral("Proc. FBLI/init_arti"), core::currentErrorInfo()));
+    }
+}
+
+void FBLI::montrerListeArti()
+{
+    if (DBG_ListeArti->maxCols() == 0) {
+        const int dec = core::ctx().Stock_NBRDEC;
+        DBG_ListeArti->setColumns({{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
+                                   {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
+                                   {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 0, 2},
+                                   {QStringLiteral("TARTI_PVU1"), QStringLiteral("PVU1"), 0, 2},
+                                   {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000, dec},
+                                   {QStringLiteral("TARTI_PVU2"), QStringLiteral("PVU2"), 0, 2},
+                                   {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 600, -1},
+                                   {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1}});
+        for (int col : {3, 4, 6})
+            DBG_ListeArti->setColHidden(col, true);
+    }
+    if (DBD_ARTI->database() && !DBD_ARTI->recordset())
+        DBD_ARTI->refresh();
+    FRM1_ListeArti->setGeometry(DBG_Detail->geometry().left() + 20,
+                                std::max(0, DBG_Detail->geometry().top() - 40),
+                                std::min(760, std::max(200, width() - 40)), 300);
+    FRM1_ListeArti->show();
+    FRM1_ListeArti->raise();
+    DBG_ListeArti->setFocus();
+}
+
+void FBLI::cacherListeArti()
+{
+    FRM1_ListeArti->lower();
+    FRM1_ListeArti->hide();
+}
+
+void FBLI::DBG_ListeArti_DblClick()
+{
+    core::Context &c = core::ctx();
+    try {
+        const int choisi = DBG_ListeArti->activeRow();
+        if (choisi < 1)
+            return;
+        const QString code = DBG_ListeArti->cellText(choisi, 1);
+        if (!c.Rs_TARTI || !c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
+            forms::messageBox(TRAD(QStringLiteral("L'article <")) + code +
+                              TRAD(QStringLiteral("> n'existe plus")));
+            return;
+        }
+        const int row = Ligne_Article;
+        if (row >= 1 && row <= DBG_Detail->maxRows() && Droits_Fenetre >= core::Acces_Complet &&
+            !DBG_Detail->cellLocked(row, Col_CodArt)) {
+            init_arti(row);
+            DBG_Detail->setChangeMade(true);
+            calcul_total();
+        }
+        cacherListeArti();
+        DBG_Detail->setFocus();
+        if (row >= 1 && row <= DBG_Detail->maxRows())
+            DBG_Detail->setActiveCell(row, Col_Qte);
+    } catch (const std::exception &) {
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FBLI/dbg_listearti_dblclick"), core::currentErrorInfo()));
+    }
+}
+
+void FBLI::DBG_ListeArti_KeyDown(int *keyCode)
+{
+    if (*keyCode == forms::KeyReturn) {
+        *keyCode = 0;
+        DBG_ListeArti_DblClick();
+    } else if (*keyCode == forms::KeyEscape) {
+        *keyCode = 0;
+        Cmd_Fermer_ListeArti_Click();
+    } else {
+        ui::sauterDansListe(DBG_ListeArti, DBD_ARTI, QStringLiteral("TARTI_CODART"), keyCode);
+    }
+}
+
+void FBLI::Cmd_Op_ListeArti_Click(int index)
+{
+    try {
+        ui::Recherche_Liste(DBD_ARTI, DBG_ListeArti, index);
+    } catch (const std::exception &) {
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FBLI/cmd_op_listearti_click"), core::currentErrorInfo()));
+    }
+}
+
+void FBLI::Cmd_Fermer_ListeArti_Click()
+{
+    DBG_Detail->setFocus();
+    cacherListeArti();
+}
+
 void FBLI::DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel)
 {
     if (newCol == Col_Qte)
@@ -131,6 +312,18 @@ void FBLI::DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *
         }
         Texte_Avant_Saisie.clear();
         return;
+    }
+    if (col == Col_CodArt && Code_A_Controler && row >= 1 && row <= DBG_Detail->maxRows() &&
+        !vide(DBG_Detail, row, Col_CodArt)) {
+        // A code typed must be an article of the stock before the cursor leaves it.
+        core::Context &c = core::ctx();
+        const QString code = DBG_Detail->cellText(row, Col_CodArt).trimmed();
+        if (c.Rs_TARTI && !c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
+            forms::beep();
+            if (cancel)
+                *cancel = true;
+            return;
+        }
     }
     if (row >= 1 && row <= DBG_Detail->maxRows() && !vide(DBG_Detail, row, Col_CodArt)) {
         // The returns' check of a quantity comes with the save of the notes; until then every

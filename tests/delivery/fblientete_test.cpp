@@ -153,8 +153,12 @@ void affaires(Family &fam)
                  "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_POIDS) VALUES (?, ?, ?)", a);
     }
     fam.exec("LURIMBAS.db", "DELETE FROM TARTI WHERE TARTI_CODART = 'VIS'");
-    // The cable's floor price; the hinge's price bands.
-    fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_PVUMIN = 11 WHERE TARTI_CODART = 'CABLE'");
+    // The cable's floor price and sale prices, the hinge's second label; the hinge's price bands.
+    fam.exec("LURIMBAS.db",
+             "UPDATE TARTI SET TARTI_PVUMIN = 11, TARTI_PVU1 = 14, TARTI_PVU2 = 13, "
+             "TARTI_UNST_LIB = 'U', TARTI_QTEDISP = 42, TARTI_LIBART2 = ' ' WHERE TARTI_CODART = 'CABLE'");
+    fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_LIBART2 = 'Charnière inox', TARTI_PVU2 = 0.9 "
+                            "WHERE TARTI_CODART = 'CHARN'");
     fam.exec("VOLSKAR.db", "DELETE FROM TPRIX WHERE TPRIX_CODART = 'CHARN'");
     for (const QVariantList &b : {QVariantList{10.0, 1.0, 0.9}, QVariantList{50.0, 0.8, 0.7}})
         fam.exec("VOLSKAR.db",
@@ -1047,4 +1051,67 @@ TEST(FBLIEntete, LeavingAnEmptyRow)
     QTest::keyClick(g->view(), Qt::Key_Down);
     EXPECT_EQ(g->maxRows(), 2);
     EXPECT_EQ(g->activeRow(), 2);
+}
+
+// The article code typed on a new line, as a table: an existing code (its blank second label, its
+// prices, unit, the customer's discount, the available quantity), a second label, an unknown code
+// opening the list at the nearest code and refusing to be left until a code is chosen there, an
+// article gone from the list.
+TEST(FBLIEntete, TypingAnArticleCode)
+{
+    Fenetre f;
+    f.open();
+    f.creer();
+    FBLI &w = *f.w;
+    ASSERT_TRUE(f.choisir("S0904"));
+    f.quitterCombo();
+    f.messages();
+    forms::SpreadGrid *g = w.DBG_Detail;
+    g->setFocus();
+    ASSERT_EQ(g->maxRows(), 1);
+    ASSERT_TRUE(g->typeCellText(1, w.Col_CodArt, "CABLE"));
+    EXPECT_EQ(g->cellText(1, w.Col_LibArt), "Faisceau arrière");
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_PUnit).toDouble(), 13.0);
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_PUnit2).toDouble(), 14.0);
+    EXPECT_EQ(g->cellText(1, w.Col_Unite), "U");
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_PCRemise).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_Qte).toDouble(), 0.0);
+    EXPECT_EQ(w.CTX_QTEDISP->text(), "Quantité disponible : " + forms::numberText(42));
+    EXPECT_TRUE(w.CTX_QTEDISP->isVisible());
+    EXPECT_EQ(g->activeCol(), w.Col_Qte);
+    EXPECT_FALSE(w.Code_A_Controler);
+    EXPECT_FALSE(w.FRM1_ListeArti->isVisible());
+
+    g->setMaxRows(2);
+    ASSERT_TRUE(g->typeCellText(2, w.Col_CodArt, "CHARN"));
+    EXPECT_EQ(g->cellText(2, w.Col_LibArt), "Charnière inox");
+
+    // An unknown code: the list at the nearest code; the code cannot be left.
+    g->setMaxRows(3);
+    ASSERT_TRUE(g->typeCellText(3, w.Col_CodArt, "CAB"));
+    EXPECT_TRUE(w.FRM1_ListeArti->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.DBG_ListeArti->view());
+    EXPECT_EQ(w.DBG_ListeArti->cellText(w.DBG_ListeArti->activeRow(), 1), "CABLE");
+    EXPECT_TRUE(w.Code_A_Controler);
+    bool refuse = false;
+    w.DBG_Detail_LeaveCell(3, w.Col_CodArt, 3, w.Col_LibArt, &refuse);
+    EXPECT_TRUE(refuse);
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Return);
+    EXPECT_FALSE(w.FRM1_ListeArti->isVisible());
+    EXPECT_EQ(g->cellText(3, w.Col_CodArt), "CABLE");
+    EXPECT_EQ(g->activeRow(), 3);
+    EXPECT_EQ(g->activeCol(), w.Col_Qte);
+    EXPECT_EQ(f.messages(), QStringList());
+
+    // An article gone since the list was read.
+    g->setMaxRows(4);
+    ASSERT_TRUE(g->typeCellText(4, w.Col_CodArt, "CHA"));
+    ASSERT_TRUE(w.FRM1_ListeArti->isVisible());
+    ASSERT_EQ(w.DBG_ListeArti->cellText(w.DBG_ListeArti->activeRow(), 1), "CHARN");
+    ctx().Db_Stock->execute("DELETE FROM TARTI WHERE TARTI_CODART = 'CHARN'");
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Return);
+    EXPECT_EQ(f.messages(), QStringList{"L'article <CHARN> n'existe plus"});
+    EXPECT_TRUE(w.FRM1_ListeArti->isVisible());
+    QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Escape);
+    EXPECT_FALSE(w.FRM1_ListeArti->isVisible());
 }
