@@ -103,6 +103,16 @@ public:
     // The cursor leaving a cell: the zero defaults, the spare last row dropped, the text of the
     // cell entered kept for the band-price rule.
     void DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *cancel);
+    // The grid's keys: Enter on the last line's discount opens a new line; F4 the article list on
+    // the code, the other sale price on the price; Delete the selected lines.
+    void DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
+    // A click: a cell ends the row selection, a row header selects its row.
+    void DBG_Detail_Click(int row, int col);
+    // Deletes the selected lines not invoiced, once confirmed, the highest row first. A stored
+    // line stays: its deletion gives its goods back to the stock, which comes with its own part.
+    void supprimer_lignes();
+    // The rows selected (row headers or a block of rows), in ascending order.
+    QList<int> lignes_selectionnees() const;
     // The line's amount: its quantity times its net unit price, rounded.
     void calculerLigne(int row);
     // Fills a row from the stock article Rs_TARTI stands on: code, label, prices, unit, the

@@ -7,6 +7,7 @@
 #include "core/trad.h"
 #include "core/valeurs.h"
 #include "db/recordset.h"
+#include "desktop/msgbox.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -29,8 +30,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace delivery {
 
@@ -88,6 +91,8 @@ void FBLI::construireLignes()
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_ListeArti_KeyDown(keyCode); });
     connect(Cmd_Fermer_ListeArti, &QPushButton::clicked, this, &FBLI::Cmd_Fermer_ListeArti_Click);
     connect(DBG_Detail, &forms::SpreadGrid::change, this, &FBLI::DBG_Detail_Change);
+    connect(DBG_Detail, &forms::GridBase::keyDown, this, &FBLI::DBG_Detail_KeyDown);
+    connect(DBG_Detail, &forms::GridBase::cellClicked, this, &FBLI::DBG_Detail_Click);
     connect(DBG_Detail, &forms::SpreadGrid::leaveCell, this, &FBLI::DBG_Detail_LeaveCell);
 }
 
@@ -171,6 +176,130 @@ void FBLI::DBG_Detail_Change(int row, int col)
         core::showTrap(
             core::trapText(QStringLiteral("Proc. FBLI/dbg_detail_change"), core::currentErrorInfo()));
     }
+}
+
+void FBLI::DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers)
+{
+    // A read-only profile moves through the lines and changes none.
+    if (Droits_Fenetre < core::Acces_Complet) {
+        const int k = *keyCode;
+        if (k != forms::KeyLeft && k != forms::KeyRight && k != forms::KeyUp && k != forms::KeyDown &&
+            k != forms::KeyTab && k != forms::KeyHome && k != forms::KeyEnd && k != forms::KeyPageUp &&
+            k != forms::KeyPageDown)
+            *keyCode = 0;
+        return;
+    }
+    try {
+        const int row = DBG_Detail->activeRow();
+        const int col = DBG_Detail->activeCol();
+        int derniere = 0;
+        for (int r = DBG_Detail->maxRows(); r >= 1 && derniere == 0; --r)
+            if (!DBG_Detail->rowHidden(r))
+                derniere = r;
+        if (*keyCode == forms::KeyReturn && col == Col_PCRemise && row >= 1 && row == derniere &&
+            !vide(DBG_Detail, row, Col_CodArt)) {
+            // A new line to type; the grid's own Enter follows.
+            CTX_QTEDISP->clear();
+            CTX_QTEDISP->hide();
+            DBG_Detail->setMaxRows(DBG_Detail->maxRows() + 1);
+        } else if (*keyCode == forms::KeyF4) {
+            *keyCode = 0;
+            if (col == Col_CodArt && row >= 1 && !DBG_Detail->cellLocked(row, Col_CodArt)) {
+                Ligne_Article = row;
+                montrerListeArti();
+            } else if (col == Col_PUnit && row >= 1 && !DBG_Detail->cellLocked(row, Col_PUnit)) {
+                // The other sale price, as it stands: no floor, the total left as it is.
+                DBG_Detail->setEditMode(false);
+                const QVariant prix = DBG_Detail->cellValue(row, Col_PUnit);
+                DBG_Detail->setCellValue(row, Col_PUnit, DBG_Detail->cellValue(row, Col_PUnit2));
+                DBG_Detail->setCellValue(row, Col_PUnit2, prix);
+                DBG_Detail->setChangeMade(true);
+            }
+        } else if (*keyCode == forms::KeyDelete &&
+                   (DBG_Detail->isBlockSelected() || !DBG_Detail->selectedRows().isEmpty())) {
+            *keyCode = 0;
+            supprimer_lignes();
+            calcul_total();
+        }
+        if (DBG_Detail->isBlockSelected() && !(modifiers & Qt::ControlModifier))
+            DBG_Detail->clearBlock();
+    } catch (const std::exception &) {
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FBLI/dbg_detail_keydown"), core::currentErrorInfo()));
+    }
+}
+
+void FBLI::DBG_Detail_Click(int row, int col)
+{
+    if (col != 0) {
+        DBG_Detail->setOperationMode(forms::SpreadGrid::OperationMode::Normal);
+        DBG_Detail->clearBlock();
+        if (!DBG_Detail->editModePermanent()) {
+            const bool ecriture = Droits_Fenetre >= core::Acces_Complet;
+            DBG_Detail->setEditModePermanent(ecriture);
+            DBG_Detail->setEditMode(ecriture);
+        }
+        return;
+    }
+    if (row < 1)
+        return;
+    if (DBG_Detail->editModePermanent()) {
+        DBG_Detail->setEditModePermanent(false);
+        DBG_Detail->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
+        for (int r : DBG_Detail->selectedRows())
+            DBG_Detail->setRowSelected(r, false);
+    }
+    DBG_Detail->setRowSelected(row, true);
+}
+
+QList<int> FBLI::lignes_selectionnees() const
+{
+    QList<int> rows = DBG_Detail->selectedRows();
+    if (rows.isEmpty() && DBG_Detail->isBlockSelected()) {
+        const QRect bloc = DBG_Detail->block();
+        for (int r = std::max(1, bloc.top()); r <= std::min(DBG_Detail->maxRows(), bloc.bottom()); ++r)
+            rows.append(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void FBLI::supprimer_lignes()
+{
+    const QList<int> rows = lignes_selectionnees();
+    if (rows.isEmpty())
+        return;
+    const auto facturee = [this](int r) { return DBG_Detail->cellValue(r, Col_Facture).toBool(); };
+    if (std::all_of(rows.begin(), rows.end(), facturee)) {
+        // Invoiced lines are never deleted.
+        forms::beep();
+        return;
+    }
+    const bool ok =
+        desktop::msgBox(TRAD(QStringLiteral("Confirmation")), QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Question, QMessageBox::Ok,
+                        TRAD(QStringLiteral("Supprimer la sélection"))) == QMessageBox::Ok;
+    if (ok) {
+        DBG_Detail->setEditMode(false);
+        bool gardee = false;
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            if (facturee(*it))
+                continue;
+            if (!vide(DBG_Detail, *it, Col_NumLig)) {
+                gardee = true;
+                continue;
+            }
+            // The grid keeps its row count with a blank row at the end: that row goes too.
+            DBG_Detail->deleteRow(*it);
+            DBG_Detail->setMaxRows(DBG_Detail->maxRows() - 1);
+            DBG_Detail->setChangeMade(true);
+        }
+        if (gardee)
+            forms::beep();
+    }
+    for (int r : DBG_Detail->selectedRows())
+        DBG_Detail->setRowSelected(r, false);
+    DBG_Detail->clearBlock();
 }
 
 void FBLI::init_arti(int row)

@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -1114,4 +1115,82 @@ TEST(FBLIEntete, TypingAnArticleCode)
     EXPECT_TRUE(w.FRM1_ListeArti->isVisible());
     QTest::keyClick(w.DBG_ListeArti->view(), Qt::Key_Escape);
     EXPECT_FALSE(w.FRM1_ListeArti->isVisible());
+}
+
+// The grid's keys: Enter on the last line's discount opens a line only after a code; F4 opens the
+// article list on the code and swaps the two sale prices on the price, twice back.
+TEST(FBLIEntete, TheGridsKeys)
+{
+    Fenetre f;
+    f.open();
+    f.creer();
+    FBLI &w = *f.w;
+    ASSERT_TRUE(f.choisir("S0901"));
+    f.quitterCombo();
+    forms::SpreadGrid *g = w.DBG_Detail;
+    ASSERT_EQ(g->maxRows(), 2);
+    g->setFocus();
+    g->setActiveCell(2, w.Col_PCRemise);
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    ASSERT_EQ(g->maxRows(), 3);
+    g->setActiveCell(3, w.Col_PCRemise);
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    EXPECT_EQ(g->maxRows(), 3);
+    g->setCellValue(1, w.Col_PUnit2, 14.0);
+    g->setActiveCell(1, w.Col_PUnit);
+    QTest::keyClick(g->view(), Qt::Key_F4);
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_PUnit).toDouble(), 14.0);
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_PUnit2).toDouble(), 12.5);
+    QTest::keyClick(g->view(), Qt::Key_F4);
+    EXPECT_DOUBLE_EQ(g->cellValue(1, w.Col_PUnit).toDouble(), 12.5);
+    g->setActiveCell(3, w.Col_CodArt);
+    QTest::keyClick(g->view(), Qt::Key_F4);
+    EXPECT_TRUE(w.FRM1_ListeArti->isVisible());
+    EXPECT_EQ(w.Ligne_Article, 3);
+    EXPECT_EQ(f.messages(), QStringList());
+}
+
+// Deleting selected lines as a table: three rows with one invoiced (the two others go), Cancel
+// (nothing goes), only invoiced rows (a beep, no question), a stored line kept for its own part.
+TEST(FBLIEntete, DeletingSelectedLines)
+{
+    const struct {
+        const char *nom;
+        QList<int> choisies;
+        QMessageBox::StandardButton reponse;
+        QStringList restent, messages;
+    } cas[] = {
+        {"three rows, one invoiced", {1, 2, 3}, QMessageBox::Ok, {"B", "D"}, {"Confirmation"}},
+        {"cancelled", {1, 3}, QMessageBox::Cancel, {"A", "B", "C", "D"}, {"Confirmation"}},
+        {"only invoiced rows", {2}, QMessageBox::Ok, {"A", "B", "C", "D"}, {}},
+        {"a stored line", {3, 4}, QMessageBox::Ok, {"A", "B", "D"}, {"Confirmation"}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Fenetre f;
+        f.open();
+        f.creer();
+        FBLI &w = *f.w;
+        forms::SpreadGrid *g = w.DBG_Detail;
+        g->setMaxRows(4);
+        for (int row = 1; row <= 4; ++row) {
+            g->setCellText(row, w.Col_CodArt, QString(QChar('A' + row - 1)));
+            g->setCellValue(row, w.Col_Total, 10.0 * row);
+        }
+        g->setCellValue(2, w.Col_Facture, true);
+        g->setCellValue(4, w.Col_NumLig, 77);
+        g->setFocus();
+        g->setOperationMode(forms::SpreadGrid::OperationMode::MultiSelect);
+        for (int row : c.choisies)
+            g->setRowSelected(row, true);
+        forms::testing::queueAnswer(c.reponse);
+        QTest::keyClick(g->view(), Qt::Key_Delete);
+        EXPECT_EQ(f.codes(), c.restent);
+        EXPECT_EQ(f.messages(), c.messages);
+        EXPECT_TRUE(g->selectedRows().isEmpty());
+        double total = 0;
+        for (const QString &code : c.restent)
+            total += 10.0 * (code.at(0).unicode() - 'A' + 1);
+        EXPECT_EQ(w.CTX_TotalBL->text(), montant(total));
+    }
 }
