@@ -685,6 +685,12 @@ TEST(FBLIEntete, TheTotalAndTheWeight)
         EXPECT_EQ(f.messages(), c.messages);
         if (c.messages.isEmpty()) {
             EXPECT_EQ(QApplication::focusWidget(), w.CTX_BLI_Poids);
+            // The weight written is a number the box and the note's field take back.
+            QTest::keyClick(w.CTX_BLI_Poids, Qt::Key_Tab);
+            EXPECT_EQ(f.messages(), QStringList());
+            EXPECT_NE(QApplication::focusWidget(), w.CTX_BLI_Poids);
+            EXPECT_DOUBLE_EQ(w.CTX_BLI_Poids->fieldValue(db::FieldType::Double).toDouble(),
+                             forms::parseNumber(c.poids).value_or(-1));
         }
     }
 }
