@@ -4,6 +4,8 @@
 // Leaving the job combo on a job of 1,000 lines delivered over 200 notes proposes its lines within
 // about twice the time of the lines-still-to-deliver query alone: the query is read once and the
 // grid filled from what it read.
+// A note of 500 lines is loaded into the window within about twice the time of reading its rows:
+// they are read once, forward, and the grid filled with its model silent.
 //
 //   delivery_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -148,6 +150,63 @@ void jobDatabase()
     }
     transaction.commit();
 }
+
+constexpr int kNoteLines = 500;
+const QString kBigNote = QStringLiteral("BLZZ00001");
+
+// One note of 500 lines, first of the list.
+void bigNoteDatabase()
+{
+    jobDatabase();
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    db::Database &d = *core::ctx().Db_Appli;
+    db::Transaction transaction(d);
+    // Its job of its own, the lines typed by hand.
+    d.execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_Site) VALUES ('S9001', 'CLI1', 'S1')"));
+    d.execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff, TBLI_FraisPort) VALUES (?, 'S9001', 10)"),
+              {kBigNote});
+    for (int i = 0; i < kNoteLines; ++i)
+        d.execute(QStringLiteral("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_CodArt, TBLI_DETAIL_LibArt, "
+                                 "TBLI_DETAIL_Qte, TBLI_DETAIL_Unite, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, "
+                                 "TBLI_DETAIL_FACTURE) VALUES (?, ?, 'Article', ?, 'U', 2.5, 5, ?)"),
+                  {kBigNote, QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), i % 7 == 0 ? -1.0 : 3.0,
+                   i % 3 == 0});
+    transaction.commit();
+}
+
+// The note's rows read, every field.
+void NoteRowsRead(benchmark::State &state)
+{
+    bigNoteDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    const QString sql = QStringLiteral("SELECT * FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? ORDER BY TBLI_DETAIL_NumLig");
+    for (auto _ : state) {
+        auto rs = database.openRecordset(sql, {kBigNote}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+    }
+}
+BENCHMARK(NoteRowsRead)->Unit(benchmark::kMillisecond);
+
+// The note loaded in the window: its lines in the grid with their locks, amounts and totals, the
+// job's data.
+void NoteLoad(benchmark::State &state)
+{
+    bigNoteDatabase();
+    delivery::FBLI window;
+    window.Form_Load();
+    for (auto _ : state) {
+        window.DBG_Detail->setChangeMade(false);
+        window.refresh_sources();
+        benchmark::DoNotOptimize(window.DBG_Detail->maxRows());
+    }
+    state.counters["lines"] = window.DBG_Detail->maxRows();
+}
+BENCHMARK(NoteLoad)->Unit(benchmark::kMillisecond);
 
 // The lines-still-to-deliver query of the job, every row read.
 void LinesStillToDeliverQuery(benchmark::State &state)

@@ -348,18 +348,20 @@ void FBLI::refresh_sources()
     }
     // Invoiced rows are read-only; the invoiced mark of an invoiced return stays open.
     Tout_Facture = true;
-    for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
-        const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
-        const bool facture = DBG_Detail->cellValue(row, Col_Facture).toBool();
-        if (facture) {
-            for (int col = 1; col <= DBG_Detail->maxCols(); ++col)
-                DBG_Detail->setCellLocked(row, col, true);
-            if (qte < 0)
-                DBG_Detail->setCellLocked(row, Col_Facture, false);
-        } else {
-            Tout_Facture = false;
+    remplirEnBloc(DBG_Detail, DBG_Detail->maxRows(), [&] {
+        for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
+            const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
+            const bool facture = DBG_Detail->cellValue(row, Col_Facture).toBool();
+            if (facture) {
+                for (int col = 1; col <= DBG_Detail->maxCols(); ++col)
+                    DBG_Detail->setCellLocked(row, col, true);
+                if (qte < 0)
+                    DBG_Detail->setCellLocked(row, Col_Facture, false);
+            } else {
+                Tout_Facture = false;
+            }
         }
-    }
+    });
     DBG_Detail->setChangeMade(false);
     if (DBG_Detail->maxRows() >= 1)
         DBG_Detail->setActiveCell(1, DBG_Detail->cellLocked(1, Col_CodArt) ? Col_Qte : Col_CodArt);
