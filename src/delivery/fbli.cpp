@@ -13,6 +13,7 @@
 #include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
+#include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
@@ -58,9 +59,9 @@ const QString kSourceNotes = QStringLiteral(
     "SELECT TBLI.*, NULL AS BLI_CodCli, NULL AS BLI_LibTransporteur FROM TBLI ORDER BY TBLI.TBLI_NumBL DESC");
 const QString kSourceLignes =
     QStringLiteral("SELECT * FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? ORDER BY TBLI_DETAIL_NumLig");
-const QString kSourceChoixAffaires =
-    QStringLiteral("SELECT TAFS_Numaff, TAFS_CodCli, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_USER1, "
-                   "TAFS_NomClient, TAFS_LibOpe, TAFS_DatCrea, TAFS_Site FROM TAFS");
+const QString kSourceChoixAffaires = QStringLiteral(
+    "SELECT TAFS_Numaff, TAFS_CodCli, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_USER1, "
+    "TAFS_NomClient, TAFS_LibOpe, TAFS_DatCrea, TAFS_Site FROM TAFS");
 const QString kOrdreChoixAffaires = QStringLiteral(" ORDER BY TAFS_DatCrea DESC, TAFS_Numaff DESC");
 const QString kSourceLignesAffaire = QStringLiteral("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ?");
 
@@ -83,7 +84,8 @@ void remplir_ligne_liste(QVariantList &values, db::Database *jobs, const QHash<Q
     // One keyed read of the job's primary key, its statement kept prepared.
     values[L_CodCli - 1] =
         jobs && !numAff.isEmpty()
-            ? jobs->scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff}).toString()
+            ? jobs->scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff})
+                  .toString()
             : QString();
     const QString transporteur = values.at(L_Transporteur - 1).toString().trimmed().toUpper();
     values[L_LibTransporteur - 1] = transporteur.isEmpty() ? QString() : carriers.value(transporteur);
@@ -97,7 +99,8 @@ FBLI::FBLI(QWidget *parent)
     setObjectName(QStringLiteral("FBLI"));
     setWindowTitle(QStringLiteral("VOLSKAR: Bons de livraison"));
 
-    const auto controle = [this](const char *name, const QString &source = {}, const QVariantList &params = {}) {
+    const auto controle = [this](const char *name, const QString &source = {},
+                                 const QVariantList &params = {}) {
         auto *c = new forms::RecordControl(this);
         c->setObjectName(QString::fromLatin1(name));
         if (!source.isEmpty())
@@ -155,6 +158,7 @@ FBLI::FBLI(QWidget *parent)
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FBLI::Cmd_Quitter_Click);
     connect(DBD_TTRA, &forms::RecordControl::refreshed, this, &FBLI::lireTransporteurs);
     SST_Onglet->tabBar()->installEventFilter(this);
+    construireEntete();
     resize(1100, 720);
 }
 
@@ -232,8 +236,8 @@ void FBLI::construireListe(QWidget *page)
     outils->addStretch();
     h->addWidget(Pic_Boutons_ToolBar);
     Page_Liste.installer(
-        this, DBG_Liste, DBD_BLI, QStringLiteral("TBLI_NumBL"),
-        [this] { DBG_Liste_DblClick(1, 1); }, QStringLiteral("Proc. FBLI/"));
+        this, DBG_Liste, DBD_BLI, QStringLiteral("TBLI_NumBL"), [this] { DBG_Liste_DblClick(1, 1); },
+        QStringLiteral("Proc. FBLI/"));
 }
 
 void FBLI::construireFiche(QWidget *page)
@@ -294,10 +298,18 @@ void FBLI::construireFiche(QWidget *page)
     ++r;
     CTX_BLI_NumAff = texte("CTX_BLI_NumAff", "TBLI_NumAff");
     CTX_BLI_NumAff->setReadOnly(true);
-    DBC_BLI_NumAff = combo("DBC_BLI_NumAff", "TBLI_NumAff", DBD_AFFCHOIX, "TAFS_Numaff", "TAFS_Numaff");
+    // The job combo is no field of the note: leaving it copies its text into CTX_BLI_NumAff.
+    DBC_BLI_NumAff = named<forms::MultiColumnCombo>(f, QStringLiteral("DBC_BLI_NumAff"));
+    DBC_BLI_NumAff->setColumnCount(4);
+    DBC_BLI_NumAff->setColumnHeaders({QStringLiteral("Affaire"), QStringLiteral("Client"),
+                                      QStringLiteral("Créée le"), QStringLiteral("Opération")});
+    DBC_BLI_NumAff->setEditable(true);
+    DBC_BLI_NumAff->setEditColumn(0);
+    DBC_BLI_NumAff->setToolTip(QStringLiteral("N° d'affaire"));
     DBC_BLI_NumAff->hide();
     CTX_CodCli = libre("CTX_CodCli");
     CTX_RSClient = libre("CTX_RSClient");
+    CTX_DatAff = libre("CTX_DatAff");
     CTX_TBLI_NomClient = texte("CTX_TBLI_NomClient", "TBLI_NomClient", 50);
     CTX_TBLI_NomClient->hide();
     CTX_TBLI_Site = texte("CTX_TBLI_Site", "TBLI_Site", 10);
@@ -308,6 +320,8 @@ void FBLI::construireFiche(QWidget *page)
     g->addWidget(label("Client"), r, 2);
     g->addWidget(CTX_CodCli, r, 3);
     g->addWidget(CTX_RSClient, r, 4, 1, 3);
+    g->addWidget(label("Du"), r, 7);
+    g->addWidget(CTX_DatAff, r, 8);
     ++r;
     CTX_Resume = libre("CTX_Resume");
     g->addWidget(label("Résumé"), r, 0);
@@ -316,30 +330,37 @@ void FBLI::construireFiche(QWidget *page)
     DBC_TBLI_ModExp = combo("DBC_TBLI_ModExp", "TBLI_ModExp", DBD_TMTR, "TMTR_Libelle", "TMTR_CODE");
     DBC_TBLI_Transporteur =
         combo("DBC_TBLI_Transporteur", "TBLI_Transporteur", DBD_TTRA, "TTRA_Libelle", "TTRA_Code");
-    CTX_TBLI_NbrColis = texte("CTX_TBLI_NbrColis", "TBLI_NbrColis");
+    CTX_BLI_NbrColis = texte("CTX_BLI_NbrColis", "TBLI_NbrColis");
     g->addWidget(label("Mode d'expédition"), r, 0);
     g->addWidget(DBC_TBLI_ModExp, r, 1);
     g->addWidget(label("Transporteur"), r, 2);
     g->addWidget(DBC_TBLI_Transporteur, r, 3);
     g->addWidget(label("Nbre colis"), r, 4);
-    g->addWidget(CTX_TBLI_NbrColis, r, 5);
+    g->addWidget(CTX_BLI_NbrColis, r, 5);
     ++r;
     CTX_TBLI_FraisPort = texte("CTX_TBLI_FraisPort", "TBLI_FraisPort");
-    CTX_TBLI_Poids = texte("CTX_TBLI_Poids", "TBLI_Poids");
+    CTX_BLI_Poids = texte("CTX_BLI_Poids", "TBLI_Poids");
     CTX_TotalBL = libre("CTX_TotalBL");
     CTX_TotalBL->setAlignment(Qt::AlignRight);
     g->addWidget(label("Frais de port"), r, 0);
     g->addWidget(CTX_TBLI_FraisPort, r, 1);
     g->addWidget(label("Poids (Kg)"), r, 2);
-    g->addWidget(CTX_TBLI_Poids, r, 3);
+    g->addWidget(CTX_BLI_Poids, r, 3);
     g->addWidget(label("Total BL"), r, 4);
     g->addWidget(CTX_TotalBL, r, 5);
     ++r;
-    CTX_TBLI_Notes = texte("CTX_TBLI_Notes", "TBLI_Notes", 255);
+    CTX_BLI_Notes = texte("CTX_BLI_Notes", "TBLI_Notes", 255);
     g->addWidget(label("Notes"), r, 0);
-    g->addWidget(CTX_TBLI_Notes, r, 1, 1, 6);
+    g->addWidget(CTX_BLI_Notes, r, 1, 1, 6);
 
-    // The lines of the note.
+    // The lines of the note, between their two focus traps.
+    const auto piegeFocus = [page](const char *name) {
+        auto *t = named<forms::TextBox>(page, QString::fromLatin1(name));
+        t->setFixedSize(1, 1);
+        return t;
+    };
+    CTX_DEB1 = piegeFocus("CTX_DEB1");
+    pageLayout->addWidget(CTX_DEB1);
     DBG_Detail = named<forms::SpreadGrid>(page, QStringLiteral("DBG_Detail"));
     DBG_Detail->setMaxCols(16);
     DBG_Detail->setMaxRows(0);
@@ -351,21 +372,21 @@ void FBLI::construireFiche(QWidget *page)
         bool hidden;
     } colonnes[] = {
         {"TBLI_DETAIL_NumBL", "N° BL", forms::CellType::Edit, 900, true},
-        {"TBLI_DETAIL_CodArt", "Code article (F4)", forms::CellType::Edit, 1600, false},
+        {"TBLI_DETAIL_CodArt", "Produit (F4 liste)", forms::CellType::Edit, 1600, false},
         {"TBLI_DETAIL_LibArt", "Libellé", forms::CellType::Edit, 3000, false},
         {"TBLI_DETAIL_Qte", "Qté", forms::CellType::Number, 900, false},
-        {"TBLI_DETAIL_Unite", "Unit.", forms::CellType::Edit, 500, false},
+        {"TBLI_DETAIL_Unite", "Un.", forms::CellType::Edit, 500, false},
         {"TBLI_DETAIL_PUnit", "Prix unit.", forms::CellType::Number, 1000, false},
         {"TBLI_DETAIL_PCRemise", "% rem.", forms::CellType::Number, 600, false},
         {"", "Total", forms::CellType::Number, 1100, false},
-        {"", "Qté init.", forms::CellType::Number, 900, true},
+        {"", "Qte Init", forms::CellType::Number, 900, true},
         {"", "PUNIT2", forms::CellType::Number, 900, true},
-        {"TBLI_DETAIL_NumLig", "N° lig", forms::CellType::Integer, 700, true},
-        {"TBLI_DETAIL_NumLigAFS", "N° lig aff.", forms::CellType::Integer, 700, true},
+        {"TBLI_DETAIL_NumLig", "NumLig", forms::CellType::Integer, 700, true},
+        {"TBLI_DETAIL_NumLigAFS", "NumLigAff", forms::CellType::Integer, 700, true},
         {"TBLI_DETAIL_Numcmde", "N° cde", forms::CellType::Edit, 1100, false},
         {"TBLI_DETAIL_Datcmde", "Date cde", forms::CellType::Date, 1000, false},
         {"TBLI_DETAIL_DATLIVR", "A livrer le", forms::CellType::Date, 1000, false},
-        {"TBLI_DETAIL_FACTURE", "Fact.", forms::CellType::CheckBox, 500, false},
+        {"TBLI_DETAIL_FACTURE", "F", forms::CellType::CheckBox, 500, false},
     };
     int c = 1;
     for (const auto &k : colonnes) {
@@ -375,30 +396,36 @@ void FBLI::construireFiche(QWidget *page)
         DBG_Detail->setColWidthTwips(c, k.width);
         DBG_Detail->setColHidden(c, k.hidden);
         if (k.type == forms::CellType::Number)
-            DBG_Detail->setColumnNumber(c, 2, -1e12, 1e12);
+            DBG_Detail->setColumnNumber(c, 2, -99999999.99, 99999999.99);
         ++c;
     }
     for (int col : {Col_NumBL, Col_Total, Col_NumLig, Col_NumLigAfs, Col_Facture})
         DBG_Detail->setColumnLocked(col, true);
     pageLayout->addWidget(DBG_Detail, 1);
+    CTX_FIN1 = piegeFocus("CTX_FIN1");
+    pageLayout->addWidget(CTX_FIN1);
 
-    // The floating article list, the weight and the buttons to the customer, the documents and
-    // the job; they come with the lines and the linked windows.
+    // The floating article list (it comes with the lines), the weight and the buttons to the
+    // customer, the documents and the job.
     FRM1_ListeArti = named<forms::PictureBox>(page, QStringLiteral("FRM1_ListeArti"));
     FRM1_ListeArti->hide();
     Pic_Boutons_Fiche = named<forms::PictureBox>(page, QStringLiteral("Pic_Boutons_Fiche"));
     auto *h = new QHBoxLayout(Pic_Boutons_Fiche);
     h->setContentsMargins(0, 0, 0, 0);
-    const auto bouton = [this, h](const char *name, const char *text, const char *tip) {
-        QPushButton *b = forms::namedButton(Pic_Boutons_Fiche, name, text, tip);
-        h->addWidget(b);
-        b->setEnabled(false);
+    Frm_Boutons_CalcPoids =
+        named<forms::PictureBox>(Pic_Boutons_Fiche, QStringLiteral("Frm_Boutons_CalcPoids"));
+    auto *poids = new QHBoxLayout(Frm_Boutons_CalcPoids);
+    poids->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Frm_Boutons_CalcPoids);
+    const auto bouton = [h](QWidget *parent, const char *name, const char *text, const char *tip) {
+        QPushButton *b = forms::namedButton(parent, name, text, tip);
+        (parent->layout() ? parent->layout() : h)->addWidget(b);
         return b;
     };
-    Cmd_Poids = bouton("Cmd_Poids", "Poids", "Calcul du poids du BL");
-    Cmd_Client = bouton("Cmd_Client", "Client", "Fiche du client");
-    Cmd_Images = bouton("Cmd_Images", "&Images", "Documents liés");
-    Cmd_Affaire = bouton("Cmd_Affaire", "Affaire", "Fiche de l'affaire");
+    Cmd_Poids = bouton(Frm_Boutons_CalcPoids, "Cmd_Poids", "Ca&lcul", "Calculer le poids");
+    CMD_CLIENT = bouton(Pic_Boutons_Fiche, "CMD_CLIENT", "Client", "Consultation de la fiche clients");
+    Cmd_Images = bouton(Pic_Boutons_Fiche, "Cmd_Images", "&Images", "Images liées à l'affaire");
+    CMD_AFFAIRE = bouton(Pic_Boutons_Fiche, "CMD_AFFAIRE", "Affaire", "Affaire");
     h->addStretch();
     pageLayout->addWidget(Pic_Boutons_Fiche);
 }
@@ -438,11 +465,11 @@ void FBLI::lireTransporteurs()
     // The carriers' record control holds all of TTRA, a few rows: their labels by code, read
     // again each time the control is, so that the list shows the labels it holds.
     m_transporteurs.clear();
-    const auto rs = DBD_TTRA->database() && DBD_TTRA->recordset()
-                        ? DBD_TTRA->database()->openRecordset(DBD_TTRA->recordSource(),
-                                                              DBD_TTRA->recordSourceParameters(),
-                                                              db::OpenMode::ReadOnly)
-                        : nullptr;
+    const auto rs =
+        DBD_TTRA->database() && DBD_TTRA->recordset()
+            ? DBD_TTRA->database()->openRecordset(DBD_TTRA->recordSource(),
+                                                  DBD_TTRA->recordSourceParameters(), db::OpenMode::ReadOnly)
+            : nullptr;
     for (; rs && !rs->eof(); rs->moveNext()) {
         const QString code = rs->value(QStringLiteral("TTRA_Code")).toString().trimmed().toUpper();
         if (!m_transporteurs.contains(code))
@@ -483,15 +510,16 @@ void FBLI::Form_Load()
         Titre_Fenetre = windowTitle();
         DBD_ARTI->setDatabase(c.Db_Stock.get());
         DBD_ARTI->setDatabaseName(c.Rep_Stock + c.Nom_Stock);
-        DBD_ARTI->setRecordSource(QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, "
-                                                 "TARTI_QTEDISP, TARTI_PVU2, TARTI_UNST_LIB, TARTI_FOURN FROM "
-                                                 "TARTI ORDER BY TARTI_CODART"));
+        DBD_ARTI->setRecordSource(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_PMP, TARTI_PVU1, "
+                           "TARTI_QTEDISP, TARTI_PVU2, TARTI_UNST_LIB, TARTI_FOURN FROM "
+                           "TARTI ORDER BY TARTI_CODART"));
 
-        Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6, Col_PCRemise = 7,
-        Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11, Col_NumLigAfs = 12, Col_NumCmde = 13,
-        Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
+        Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6,
+        Col_PCRemise = 7, Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11,
+        Col_NumLigAfs = 12, Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
         ui::Sep_Decimal_Grilles(this);
-        DBG_Detail->setColumnNumber(Col_Qte, c.Stock_NBRDEC, -1e12, 1e12);
+        DBG_Detail->setColumnNumber(Col_Qte, c.Stock_NBRDEC, -99999999, 99999999);
         FRM1_ListeArti->lower();
 
         Rs_TAFS = c.Db_Appli->openTable(QStringLiteral("TAFS"), db::OpenMode::ReadOnly);
@@ -501,14 +529,16 @@ void FBLI::Form_Load()
         DBC_TBLI_Transporteur->refreshList();
 
         Droits_Fenetre = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIBL"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir}) {
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
+                               Cmd_Images, CMD_AFFAIRE}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
-        // The commands whose code comes with the later parts of the window.
-        for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_Editer, Cmd_Voir, Cmd_EnCours})
+        // The commands whose code comes with the later parts of the window; the remaining
+        // deliveries wait for the window that shows them.
+        for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_Editer, Cmd_EnCours})
             b->setEnabled(false);
-        CTX_BLI_DatBL->setReadOnly(Droits_Fenetre < core::Acces_Complet);
+        verrouillerDate(Droits_Fenetre < core::Acces_Complet);
         SST_Onglet->setTab(0);
         Rcalibrage();
         ui::Aspect_Plat(this);
@@ -638,6 +668,8 @@ bool FBLI::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == SST_Onglet->tabBar())
         SST_Onglet_GotFocus();
+    else if (filtreEntete(watched, event))
+        return true;
     return forms::Form::eventFilter(watched, event);
 }
 
@@ -755,82 +787,13 @@ void FBLI::SST_Onglet_GotFocus()
 
 // --- The note and its lines
 
-void FBLI::refresh_sources()
-{
-    const core::Context &c = core::ctx();
-    const bool aucune = Mode_Creation || enAjout() || listeVide();
-    const QString numero = aucune ? QString() : DBD_BLI->value(QStringLiteral("TBLI_NumBL")).toString();
-    DBD_BLI_DETAIL->setDatabase(c.Db_Appli.get());
-    DBD_BLI_DETAIL->setRecordSource(kSourceLignes, {numero});
-    DBG_Detail->setMaxRows(0);
-    double total = 0;
-    if (c.Db_Appli && !aucune) {
-        // The lines are read once, forward, into the grid, which holds them from then on.
-        const auto lecture = c.Db_Appli->openRecordset(kSourceLignes, {numero}, db::OpenMode::ReadOnly);
-        db::Recordset *rs = lecture.get();
-        QList<int> colonnes, champs;
-        for (int col = 1; col <= DBG_Detail->maxCols(); ++col) {
-            const QString champ = DBG_Detail->columnDataField(col);
-            const int index = champ.isEmpty() ? -1 : rs->fieldIndex(champ);
-            if (index >= 0) {
-                colonnes.append(col);
-                champs.append(index);
-            }
-        }
-        QList<QVariantList> lignes;
-        for (; !rs->eof(); rs->moveNext()) {
-            QVariantList valeurs;
-            for (int champ : std::as_const(champs))
-                valeurs.append(rs->value(champ));
-            lignes.append(valeurs);
-        }
-        const bool peint = DBG_Detail->redraw();
-        DBG_Detail->setRedraw(false);
-        DBG_Detail->setMaxRows(int(lignes.size()));
-        {
-            QAbstractItemModel *modele = DBG_Detail->view()->model();
-            const QSignalBlocker silence(modele);
-            for (int row = 1; row <= lignes.size(); ++row) {
-                for (int i = 0; i < colonnes.size(); ++i)
-                    DBG_Detail->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
-                const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
-                const double montant = reference::Montant_Ligne(qte, DBG_Detail->cellValue(row, Col_PUnit).toDouble(),
-                                                                DBG_Detail->cellValue(row, Col_PCRemise).toDouble());
-                DBG_Detail->setCellValue(row, Col_Total, montant);
-                DBG_Detail->setCellValue(row, Col_QteInit, qte);
-                total += montant;
-            }
-        }
-        if (!lignes.isEmpty()) {
-            QAbstractItemModel *modele = DBG_Detail->view()->model();
-            Q_EMIT modele->dataChanged(modele->index(0, 0),
-                                       modele->index(int(lignes.size()) - 1, DBG_Detail->maxCols() - 1));
-        }
-        DBG_Detail->setRedraw(peint);
-    }
-    DBG_Detail->setChangeMade(false);
-
-    // The note's job: its customer and summary, blank when the job is gone.
-    QString client, resume;
-    const QString numAff = aucune ? QString() : DBD_BLI->value(QStringLiteral("TBLI_NumAff")).toString();
-    if (Rs_TAFS && !numAff.isEmpty() && Rs_TAFS->seek(QStringLiteral("="), {numAff})) {
-        client = Rs_TAFS->value(QStringLiteral("TAFS_CodCli")).toString();
-        resume = Rs_TAFS->value(QStringLiteral("TAFS_LibOpe")).toString();
-    }
-    CTX_CodCli->setText(client);
-    CTX_RSClient->setText(aucune ? QString() : DBD_BLI->value(QStringLiteral("TBLI_NomClient")).toString());
-    CTX_Resume->setText(resume);
-    CTX_TotalBL->setText(aucune ? QString()
-                                : core::Format_Montant(total + DBD_BLI->value(QStringLiteral("TBLI_FraisPort")).toDouble()));
-    CTX_BLI_DatBL->setReadOnly(Mode_Creation || Droits_Fenetre < core::Acces_Complet);
-}
-
 void FBLI::premiere_cellule()
 {
     if (DBG_Detail->maxRows() < 1)
         return;
     for (int col = 2; col <= DBG_Detail->maxCols(); ++col) {
-        if (!DBG_Detail->colHidden(col) && !DBG_Detail->columnLocked(col) && !DBG_Detail->cellLocked(1, col)) {
+        if (!DBG_Detail->colHidden(col) && !DBG_Detail->columnLocked(col) &&
+            !DBG_Detail->cellLocked(1, col)) {
             DBG_Detail->setActiveCell(1, col);
             return;
         }
@@ -893,7 +856,7 @@ void FBLI::Cmd_ADD_Click()
             return;
         DBD_AFFCHOIX->setRecordSource(kSourceChoixAffaires + kOrdreChoixAffaires);
         DBD_AFFCHOIX->refresh();
-        DBC_BLI_NumAff->refreshList();
+        remplirChoixAffaires();
         if (!DBD_AFFCHOIX->hasRecord()) {
             forms::messageBox(TRAD(QStringLiteral("Aucune affaire n'est en cours.")));
             return;
@@ -909,11 +872,12 @@ void FBLI::Cmd_ADD_Click()
         }
         CTX_BLI_NumAff->hide();
         DBC_BLI_NumAff->show();
-        DBC_BLI_NumAff->setCurrentIndex(-1);
+        DBC_BLI_NumAff->setListIndex(-1);
+        DBC_BLI_NumAff->setEditText(QString());
         DBC_BLI_NumAff->setDataChanged(false);
-        for (forms::TextBox *t : {CTX_CodCli, CTX_RSClient, CTX_Resume, CTX_TotalBL})
+        for (forms::TextBox *t : {CTX_CodCli, CTX_RSClient, CTX_DatAff, CTX_Resume, CTX_TotalBL})
             t->setText(QString());
-        CTX_BLI_DatBL->setReadOnly(true);
+        verrouillerDate(true);
         DBD_BLI_DETAIL->setRecordSource(kSourceLignes, {QString()});
         DBD_BLI_DETAIL->refresh();
         Cmd_EnCours->setEnabled(false);
@@ -948,8 +912,9 @@ void FBLI::Cmd_Annul_Click()
         DBG_Detail->setChangeMade(false);
         Mode_Creation = false;
         // The caption of the load, the read-only mark of the rights kept.
-        setWindowTitle(Droits_Fenetre < core::Acces_Complet ? Titre_Fenetre + QStringLiteral(" (Lecture seule)")
-                                                            : Titre_Fenetre);
+        setWindowTitle(Droits_Fenetre < core::Acces_Complet
+                           ? Titre_Fenetre + QStringLiteral(" (Lecture seule)")
+                           : Titre_Fenetre);
         if (!listeVide()) {
             DBD_BLI->updateControls();
             refresh_sources();
@@ -1022,7 +987,7 @@ void FBLI::Cmd_Update_Click()
                 Rs_TBLI_DETAIL = core::ctx().Db_Appli->openTable(QStringLiteral("TBLI_DETAIL"));
             forms::WaitCursor attente;
             enregistrer();
-            Cmd_EnCours->setEnabled(!Mode_Creation);
+            // The remaining deliveries stay disabled until their report window is part of the program.
         } catch (const std::exception &) {
             piege("cmd_update_click");
         }

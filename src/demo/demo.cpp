@@ -738,6 +738,7 @@ bool remplirHistoire(const QString &family, QString *error)
             demoReglements(m.base, *module);
             demoReservationsStandard(m.base, *module);
             demoLignesStandard(m.base, *module);
+            demoArticlesLivraison(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoEncoursClients(*module);
             enBloc.commit();

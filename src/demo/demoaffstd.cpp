@@ -96,6 +96,17 @@ void demoAffairesStandard(const QString &data)
          {{"VIS-M8", "Vis TH M8x25", 80, 0, 0.15, "", false}}},
         {1, 5, 18, "VANDAMME", "Rivets de caisse", "CAR", "FRI", "", "DEP", "CPT",
          {{"RIVET-ALU", "Rivet aluminium 4x10", 60, 0, 0.09, "", false}}},
+        // Delivered by this year's notes: a harness line over three notes with a return, its wedges
+        // in full, a second harness line on hold; a job delivered in full; a job without site,
+        // which multi-site stock refuses to deliver.
+        {1, 6, 2, "CARRO01", "Faisceaux et cales de plateaux", "EQU", "", "", "ATL", "",
+         {{"FAISC-AR", "Faisceau électrique arrière", 20, 0, 45.0, "", false},
+          {"CALE-PVC", "Cale PVC de ridelle", 100, 0, 0.8, "", false},
+          {"FAISC-AR", "Faisceau électrique arrière", 5, 0, 45.0, "", true}}},
+        {1, 6, 9, "VANDAMME", "Cales de caisse", "CAR", "FRI", "", "DEP", "CPT",
+         {{"CALE-PVC", "Cale PVC de ridelle", 40, 0, 0.8, "", false}}},
+        {1, 6, 16, "TRANS02", "Faisceau de remorque", "EQU", "", "", "", "",
+         {{"FAISC-AR", "Faisceau électrique arrière", 2, 0, 45.0, "", false}}},
     };
     ContexteDemo contexte(data);
     core::Context &c = core::ctx();

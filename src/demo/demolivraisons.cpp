@@ -37,6 +37,20 @@ QString lettreAnnee(int annee)
 
 } // namespace
 
+void demoArticlesLivraison(schema::Base base, db::Database &d)
+{
+    if (base != schema::Base::Stock)
+        return;
+    // The harness has a weight, the wedge none: the note's weight counts the harnesses only.
+    const QVariantList articles[] = {{"FAISC-AR", "Faisceau électrique arrière", 60.0, 32.0, 1.8},
+                                     {"CALE-PVC", "Cale PVC de ridelle", 500.0, 0.35, QVariant()}};
+    for (const QVariantList &a : articles)
+        d.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, "
+                                 "TARTI_QTERES, TARTI_PMP, TARTI_UNST_LIB, TARTI_POIDS, TARTI_Desactive, "
+                                 "TARTI_Site) VALUES (?, ?, 'A', ?, 0, ?, 'U', ?, ?, 'ATL')"),
+                  {a.at(0), a.at(1), a.at(2), a.at(3), a.at(4), false});
+}
+
 void demoBonsLivraison(standard_jobs::EtatReservation &etat)
 {
     const int annee = QDate::currentDate().year();
@@ -57,6 +71,16 @@ void demoBonsLivraison(standard_jobs::EtatReservation &etat)
          {{"TOLE-ALU2", "Tôle aluminium 2 mm", 4, 61.0}}},
         {1, "", 4, 30, "TRANS02", "Visserie de plateau", "", "EN", false, 1, 6.0, 0,
          {{"VIS-M8", "Vis TH M8x25", 50, 0.15}}},
+        // The harnesses over three notes, the third taking two back; the wedges, which weigh
+        // nothing in the stock, in full on the first.
+        {1, "", 6, 5, "CARRO01", "Faisceaux et cales de plateaux", "ROUTIERS", "RO", false, 2, 14.4, 15.0,
+         {{"FAISC-AR", "Faisceau électrique arrière", 8, 45.0}, {"CALE-PVC", "Cale PVC de ridelle", 100, 0.8}}},
+        {1, "", 6, 12, "CARRO01", "Faisceaux et cales de plateaux", "ROUTIERS", "RO", false, 1, 10.8, 15.0,
+         {{"FAISC-AR", "Faisceau électrique arrière", 6, 45.0}}},
+        {1, "", 6, 19, "CARRO01", "Faisceaux et cales de plateaux", "", "EN", false, 1, 3.6, 0,
+         {{"FAISC-AR", "Faisceau électrique arrière", -2, 45.0}}},
+        {1, "", 6, 12, "VANDAMME", "Cales de caisse", "ROUTIERS", "RO", false, 1, 0, 12.0,
+         {{"CALE-PVC", "Cale PVC de ridelle", 40, 0.8}}},
     };
     core::Context &c = core::ctx();
     db::Database &appli = *c.Db_Appli;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/catalogue.h"
+
 namespace db {
 class Database;
 }
@@ -9,6 +11,9 @@ class EtatReservation;
 }
 
 namespace demo {
+
+// The stock articles of the notes' harness and wedge jobs: one with a weight, one without.
+void demoArticlesLivraison(schema::Base base, db::Database &d);
 
 // The delivery notes of the demo's standard jobs, once the jobs are saved, in the run context of
 // their save: last year's and this year's, one "Non facturable", with carriers

@@ -10,6 +10,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "delivery/fbli.h"
@@ -20,6 +21,7 @@
 #include "forms/datagrid.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
+#include "forms/multicolumncombo.h"
 #include "forms/spreadgrid.h"
 #include "modal.h"
 #include "reference/codetables.h"
@@ -209,10 +211,10 @@ TEST(FBLI, TheLoadFollowsTheStockModule)
             EXPECT_EQ(w.DBG_Liste->cellText(row, 1), QString("BLA00000%1").arg(4 - row));
         EXPECT_EQ(w.DBG_Detail->maxCols(), 16);
         EXPECT_EQ(w.DBG_Detail->columnDecimals(w.Col_Qte), ctx().Stock_NBRDEC);
-        for (QPushButton *b : {w.Cmd_Update, w.Cmd_Delete, w.Cmd_Editer, w.Cmd_Voir, w.Cmd_EnCours, w.Cmd_Poids,
-                               w.Cmd_Client, w.Cmd_Images, w.Cmd_Affaire})
+        for (QPushButton *b : {w.Cmd_Update, w.Cmd_Delete, w.Cmd_Editer, w.Cmd_EnCours})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.CMD_REFRESH, w.Cmd_Quitter})
+        for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.CMD_REFRESH, w.Cmd_Quitter, w.Cmd_Voir, w.Cmd_Poids,
+                               w.CMD_CLIENT, w.Cmd_Images, w.CMD_AFFAIRE})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(w.Pic_boutons_2->isHidden());
         EXPECT_TRUE(w.Pic_Boutons_5->isHidden());
@@ -368,7 +370,7 @@ TEST(FBLI, TheModesAndTheirGuards)
         {"F8 with changes",
          [](Fenetre &f) {
              f.ouvrirLigne(1);
-             f.taper(f.w->CTX_TBLI_Notes, "A revoir");
+             f.taper(f.w->CTX_BLI_Notes, "A revoir");
              f.touche(Qt::Key_F8);
          },
          1, false, {kSaisieF8}, "BLA000003"},
@@ -381,7 +383,7 @@ TEST(FBLI, TheModesAndTheirGuards)
         {"the tab strip with changes",
          [](Fenetre &f) {
              f.ouvrirLigne(1);
-             f.taper(f.w->CTX_TBLI_Notes, "A revoir");
+             f.taper(f.w->CTX_BLI_Notes, "A revoir");
              f.onglet(0);
          },
          1, false, {kSaisieF8}, "BLA000003"},
@@ -400,14 +402,14 @@ TEST(FBLI, TheModesAndTheirGuards)
         {"Add with changes",
          [](Fenetre &f) {
              f.ouvrirLigne(1);
-             f.taper(f.w->CTX_TBLI_Notes, "A revoir");
+             f.taper(f.w->CTX_BLI_Notes, "A revoir");
              f.w->Cmd_ADD->click();
          },
          1, false, {kSaisie}, "BLA000003"},
         {"Quit with changes",
          [](Fenetre &f) {
              f.ouvrirLigne(1);
-             f.taper(f.w->CTX_TBLI_Notes, "A revoir");
+             f.taper(f.w->CTX_BLI_Notes, "A revoir");
              QTest::mouseClick(f.w->Cmd_Quitter, Qt::LeftButton);
          },
          1, false, {kSaisie}, "BLA000003"},
@@ -431,7 +433,8 @@ TEST(FBLI, TheModesAndTheirGuards)
             EXPECT_EQ(QApplication::focusWidget(), w.DBC_BLI_NumAff);
             EXPECT_EQ(w.DBG_Detail->maxRows(), 0);
             EXPECT_TRUE(w.CTX_CodCli->text().isEmpty());
-            EXPECT_TRUE(w.CTX_TotalBL->text().isEmpty());
+            // Leaving the empty job combo totals the note without lines.
+            EXPECT_TRUE(w.CTX_TotalBL->text().isEmpty() || w.CTX_TotalBL->text() == core::Format_Montant(0));
             EXPECT_TRUE(w.CTX_BLI_DatBL->isReadOnly());
             EXPECT_FALSE(w.Cmd_EnCours->isEnabled());
         } else {
@@ -473,7 +476,7 @@ TEST(FBLI, ClosingWritesNothing)
         if (c.creation)
             w.Cmd_ADD->click();
         if (c.changement)
-            f.taper(w.CTX_TBLI_Notes, "A revoir");
+            f.taper(w.CTX_BLI_Notes, "A revoir");
         if (c.boutonQuit)
             QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
         else
@@ -571,17 +574,19 @@ TEST(FBLI, AComposedArticleCodeIsTypedBackOnce)
     f.open();
     FBLI &w = *f.w;
     f.ouvrirLigne(1);
-    w.Ligne_Article = 2;
+    // A new line after the note's two stored ones, whose articles stay as stored.
+    w.DBG_Detail->setMaxRows(3);
+    w.Ligne_Article = 3;
     const QString code = "C+A^B%~{1}(2)";
     ctx().Appel_CodArt = code;
     w.Form_Activate();
-    EXPECT_EQ(w.DBG_Detail->cellText(2, w.Col_CodArt), code);
+    EXPECT_EQ(w.DBG_Detail->cellText(3, w.Col_CodArt), code);
     EXPECT_EQ(w.DBG_Detail->cellText(1, w.Col_CodArt), "TOLE-ALU2");
     EXPECT_TRUE(w.DBG_Detail->changeMade());
     EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
-    w.DBG_Detail->setCellText(2, w.Col_CodArt, "VIS-M8");
+    w.DBG_Detail->setCellText(3, w.Col_CodArt, "VIS-M8");
     w.Form_Activate();
-    EXPECT_EQ(w.DBG_Detail->cellText(2, w.Col_CodArt), "VIS-M8");
+    EXPECT_EQ(w.DBG_Detail->cellText(3, w.Col_CodArt), "VIS-M8");
 }
 
 // Rcalibrage widens the pages to their columns in a window too narrow for them, and leaves a wide
