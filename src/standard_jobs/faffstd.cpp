@@ -23,6 +23,7 @@
 #include "standard_jobs/faffstddocs.h"
 #include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/faffstdgrille.h"
+#include "standard_jobs/faffstdimpr.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
@@ -113,6 +114,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     Entete = new EnteteFAFFSTD(this);
     Documents = new DocumentsFAFFSTD(this);
     Lignes = new LignesFAFFSTD(this);
+    Impressions = new ImpressionsFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -166,8 +168,6 @@ void FAFFSTD::construireListe(QWidget *page)
     m_outilsListe = ui::Boutons_Outils_Liste(
         barre, [h](int i, QPushButton *b) { h->insertWidget(1 + i, b); }, [this](int i) { Cmd_ToolBar_Click(i); },
         "Imprimer la liste", "Export au format Excel");
-    // The print of the list comes with the job prints.
-    m_outilsListe.value(3)->setEnabled(false);
     h->addStretch();
     v->addWidget(barre);
 
@@ -420,7 +420,7 @@ void FAFFSTD::construireBoutons()
     // The groups wrap onto a second row on a screen narrower than the bar.
     ui::Replier_Barre(bas);
     // The buttons of the job's other tools come with the code that runs them.
-    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, CMD_CLIENT, CMD_ACCR})
+    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_CLIENT, CMD_ACCR})
         b->setEnabled(false);
 }
 
@@ -810,9 +810,10 @@ QPushButton *FAFFSTD::Cmd_ToolBar(int index) const
 
 void FAFFSTD::Cmd_ToolBar_Click(int index)
 {
-    // The print of the list comes with the job prints.
-    if (index == 3)
+    if (index == 3) {
+        Impressions->imprimer_liste();
         return;
+    }
     ui::BarreOutilsListe barre;
     barre.grille = DBG_Liste;
     barre.data = DBD_AFS;

@@ -34,6 +34,7 @@ namespace standard_jobs {
 class DocumentsFAFFSTD;
 class EnteteFAFFSTD;
 class EtatReservation;
+class ImpressionsFAFFSTD;
 class LignesFAFFSTD;
 
 class FAFFSTD : public forms::Form
@@ -128,6 +129,8 @@ public:
     DocumentsFAFFSTD *Documents = nullptr;
     // The line grid's entry, its panels and its buttons.
     LignesFAFFSTD *Lignes = nullptr;
+    // The list print, the workshop sheet and the work in progress (faffstdimpr.cpp).
+    ImpressionsFAFFSTD *Impressions = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;
