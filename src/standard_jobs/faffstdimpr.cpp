@@ -262,8 +262,8 @@ void ImpressionsFAFFSTD::cmd_encours_click()
         forms::messageBox(TRAD(QStringLiteral("Aucun en-cours")));
         return;
     }
+    etape("cmd_encours_click", [this] { f->DBD_ENCOURS->refresh(); });
     etape("cmd_encours_click", [this] {
-        f->DBD_ENCOURS->refresh();
         f->FRM_EnCours->raise();
         f->FRM_EnCours->show();
         ui::Donner_Focus(DBG_Encours);

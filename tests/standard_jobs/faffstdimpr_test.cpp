@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/tabledefs.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -80,9 +81,11 @@ struct Fenetre {
     std::unique_ptr<core::MENUVSKR> band;
     std::unique_ptr<FAFFSTD> w;
 
-    Fenetre()
+    // The demo's own jobs with `demo`, else quatreAffaires.
+    explicit Fenetre(bool demo = false)
     {
-        quatreAffaires(fam);
+        if (!demo)
+            quatreAffaires(fam);
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";
@@ -391,6 +394,60 @@ TEST(FaffstdImpressions, TheDetailedPrintGoesToThePrinterWithTheLinesToInvoice)
     QWidget *focus = QApplication::focusWidget();
     EXPECT_TRUE(focus && (focus == w.DBG_Liste || w.DBG_Liste->isAncestorOf(focus)))
         << (focus ? focus->objectName().toStdString() : "none") << " tab " << w.SST_Onglet->tab();
+}
+
+// A failing statement: the list print and the detailed print stop at it, the valuation goes on
+// with its next statements; each failure is shown as built.
+TEST(FaffstdImpressions, AFailureStopsThePrintsAndTheValuationGoesOn)
+{
+    Fenetre f;
+    FAFFSTD &w = *f.w;
+    ctx().Db_Loc->tableDefs().dropTable("TMP_LSTAFS");
+    w.SST_Onglet->setTab(0);
+    w.Cmd_ToolBar(3)->click();
+    QStringList vus = f.messages();
+    ASSERT_EQ(vus.size(), 1);
+    EXPECT_TRUE(vus.first().startsWith("Proc. FAFFSTD/imprimer_liste : ")) << vus.first().toStdString();
+
+    ctx().Db_Loc->tableDefs().dropTable("TMP_ENCOURS");
+    QTest::mouseClick(w.CMD_EnCours, Qt::LeftButton);
+    vus = f.messages();
+    ASSERT_GE(vus.size(), 2);
+    for (const QString &m : vus)
+        EXPECT_TRUE(m.startsWith("Proc. FAFFSTD/cmd_encours_click : ")) << m.toStdString();
+    // The panel comes up all the same, empty.
+    EXPECT_TRUE(w.FRM_EnCours->isVisible());
+
+    QTest::mouseClick(w.Impressions->CMD_IMPENCOURS, Qt::LeftButton);
+    vus = f.messages();
+    ASSERT_EQ(vus.size(), 1);
+    EXPECT_TRUE(vus.first().startsWith("Proc. FAFFSTD/cmd_impencours_click : ")) << vus.first().toStdString();
+}
+
+// The demo's jobs as the program shows them: the valuation lists the jobs still to invoice,
+// the plateaux' job with its sheets still to invoice, its rails and its negative line.
+TEST(FaffstdImpressions, TheDemoJobsInProgress)
+{
+    Fenetre f(true);
+    FAFFSTD &w = *f.w;
+    QTest::mouseClick(w.CMD_EnCours, Qt::LeftButton);
+    ASSERT_TRUE(w.FRM_EnCours->isVisible());
+    const QString plateaux =
+        ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Équipement des plateaux'").toString();
+    const QString ridelles =
+        ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Tôles de ridelles'").toString();
+    const QString visserie =
+        ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Visserie des ridelles'").toString();
+    const auto montant = [](const QString &numAff) {
+        return ctx().Db_Loc->scalar("SELECT PrixUnit FROM TMP_ENCOURS WHERE Numaff = ?", {numAff});
+    };
+    // 3 sheets × 61 + 2 rails × 85 − 12; 2 sheets × 61; the bolts all invoiced.
+    EXPECT_DOUBLE_EQ(montant(plateaux).toDouble(), 341);
+    EXPECT_DOUBLE_EQ(montant(ridelles).toDouble(), 122);
+    EXPECT_TRUE(montant(visserie).isNull());
+    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_ENCOURS").toInt(), w.Impressions->DBG_Encours->maxRows());
+    EXPECT_FALSE(w.Impressions->CTX_TotEnCours->text().isEmpty());
+    EXPECT_EQ(f.messages(), QStringList());
 }
 
 } // namespace
