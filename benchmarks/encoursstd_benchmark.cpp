@@ -23,7 +23,8 @@
 namespace {
 
 constexpr int Affaires = 5000, LignesParAffaire = 10, AffairesListe = 20000;
-const QString kListe = QStringLiteral("select * from TAFS where TAFS_LIBOPE like ? order by TAFS_CodCli, TAFS_NUMAFF");
+const QString kListe =
+    QStringLiteral("select * from TAFS where TAFS_LIBOPE like ? order by TAFS_CodCli, TAFS_NUMAFF");
 
 struct Fixture {
     QTemporaryDir dir;
@@ -44,42 +45,51 @@ struct Fixture {
             int ligne = 0, noteLigne = 0, facture = 0;
             for (int a = 0; a < Affaires; ++a) {
                 const QString numAff = QStringLiteral("S%1").arg(a, 5, 10, QLatin1Char('0'));
-                appli->execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient) VALUES (?, ?, ?)"),
-                               {numAff, QStringLiteral("C%1").arg(a % 300), QStringLiteral("Client %1").arg(a % 300)});
+                appli->execute(
+                    QStringLiteral(
+                        "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient) VALUES (?, ?, ?)"),
+                    {numAff, QStringLiteral("C%1").arg(a % 300), QStringLiteral("Client %1").arg(a % 300)});
                 const QString numBL = QStringLiteral("BL%1").arg(a, 6, 10, QLatin1Char('0'));
-                appli->execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)"), {numBL, numAff});
+                appli->execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)"),
+                               {numBL, numAff});
                 for (int l = 0; l < LignesParAffaire; ++l) {
                     ++ligne;
                     const QString codart = QStringLiteral("ART%1").arg(l);
-                    appli->execute(QStringLiteral("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMLIG, TAFS_DETAIL_NUMAFF, "
-                                                  "TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, TAFS_DETAIL_PUNIT, "
-                                                  "TAFS_DETAIL_PCREMISE) VALUES (?, ?, ?, ?, ?, ?)"),
-                                   {ligne, numAff, codart, 10.0 + l, 12.345 + l, l % 3 == 0 ? 5.0 : 0.0});
+                    appli->execute(
+                        QStringLiteral("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMLIG, TAFS_DETAIL_NUMAFF, "
+                                       "TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, TAFS_DETAIL_PUNIT, "
+                                       "TAFS_DETAIL_PCREMISE) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {ligne, numAff, codart, 10.0 + l, 12.345 + l, l % 3 == 0 ? 5.0 : 0.0});
                     if (l % 2 != 0)
                         continue;
                     ++noteLigne;
-                    appli->execute(QStringLiteral("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLig, "
-                                                  "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte) "
-                                                  "VALUES (?, ?, ?, ?, ?)"),
-                                   {numBL, noteLigne, ligne, codart, 6.0});
+                    appli->execute(
+                        QStringLiteral("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLig, "
+                                       "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {numBL, noteLigne, ligne, codart, 6.0});
                     if (l % 4 != 0)
                         continue;
                     for (int f = 0; f < (ligne % 20 == 1 ? 2 : 1); ++f)
-                        appli->execute(QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
-                                                      "TFAC_DETAIL_Qte, TFAC_DETAIL_NumBL, TFAC_DETAIL_NumLigBL) "
-                                                      "VALUES ('F1', ?, 3, ?, ?)"),
-                                       {++facture, numBL, noteLigne});
+                        appli->execute(
+                            QStringLiteral(
+                                "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                                "TFAC_DETAIL_Qte, TFAC_DETAIL_NumBL, TFAC_DETAIL_NumLigBL) "
+                                "VALUES ('F1', ?, 3, ?, ?)"),
+                            {++facture, numBL, noteLigne});
                 }
             }
             t.commit();
         }
         db::Transaction t(*liste);
         for (int a = 0; a < AffairesListe; ++a)
-            liste->execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, "
-                                          "TAFS_DatCrea, TAFS_NumCmde, TAFS_USER1) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {QStringLiteral("S%1").arg(a, 5, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(a % 300),
-                            QStringLiteral("Client %1").arg(a % 300), QStringLiteral("Pièces d'atelier %1").arg(a),
-                            QDate(2025, 1, 1).addDays(a % 365), QStringLiteral("CDE-%1").arg(a), QStringLiteral("Poste")});
+            liste->execute(
+                QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, "
+                               "TAFS_DatCrea, TAFS_NumCmde, TAFS_USER1) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("S%1").arg(a, 5, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(a % 300),
+                 QStringLiteral("Client %1").arg(a % 300), QStringLiteral("Pièces d'atelier %1").arg(a),
+                 QDate(2025, 1, 1).addDays(a % 365), QStringLiteral("CDE-%1").arg(a),
+                 QStringLiteral("Poste")});
         t.commit();
     }
 };
@@ -92,8 +102,8 @@ Fixture &fixture()
 
 void par(benchmark::State &state, const char *nom, int n)
 {
-    state.counters[nom] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[nom] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
 }
 
 void Valorisation(benchmark::State &state)
@@ -126,7 +136,8 @@ void ListeImpression(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state)
-        if (standard_jobs::Remplir_TMP_LSTAFS(*f.liste, *f.local, kListe, {QStringLiteral("%'%")}) != AffairesListe)
+        if (standard_jobs::Remplir_TMP_LSTAFS(*f.liste, *f.local, kListe, {QStringLiteral("%'%")}) !=
+            AffairesListe)
             state.SkipWithError("not every job copied");
     par(state, "par_affaire", AffairesListe);
 }
@@ -139,7 +150,8 @@ void LectureEcriture(benchmark::State &state)
     for (const db::ColumnDef &c : table->columns)
         noms << c.name;
     QString insert = QStringLiteral("INSERT INTO TMP_LSTAFS (") + noms.join(QStringLiteral(", ")) +
-                     QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(noms.size() - 1) + QLatin1Char(')');
+                     QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(noms.size() - 1) +
+                     QLatin1Char(')');
     for (auto _ : state) {
         auto rs = f.liste->openRecordset(kListe, {QStringLiteral("%'%")}, db::OpenMode::ReadOnly);
         db::Transaction t(*f.local);

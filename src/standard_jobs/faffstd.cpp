@@ -407,7 +407,7 @@ void FAFFSTD::construireBoutons()
     Pic_Boutons_12 = groupe("Pic_Boutons_12");
     Cmd_Docu = bouton(Pic_Boutons_12, "Cmd_Docu", "&Docu", "Documentation liée à l'affaire");
     Cmd_Images = bouton(Pic_Boutons_12, "Cmd_Images", "Doc. liés", "Images liées à l'affaire");
-    Cmd_Fatelier = bouton(Pic_Boutons_12, "Cmd_Fatelier", "&Fiche atelier", "Fiche de travail atelier");
+    Cmd_Fatelier = bouton(Pic_Boutons_12, "Cmd_Fatelier", "Aperçu/&Impr", "Impression fiche de travaux");
     CMD_CLIENT = bouton(Pic_Boutons_12, "CMD_CLIENT", "C&lient", "Fiche du client");
     CMD_ACCR = bouton(Pic_Boutons_12, "CMD_ACCR", "Accusé", "Accusé de réception");
     CMD_PVU = bouton(Pic_Boutons_12, "CMD_PVU", "PVU1 <> PVU2", "Echanger les prix de vente");

@@ -13,12 +13,11 @@ namespace {
 
 // Every job with its lines, the delivery-note lines of each job line (by line number and
 // article) and the invoice lines of each delivery-note line (by note and note line).
-const char *const kSources =
-    " FROM TAFS LEFT JOIN TAFS_DETAIL ON TAFS_NUMAFF = TAFS_DETAIL_NUMAFF"
-    " LEFT JOIN TBLI_DETAIL ON TAFS_DETAIL_NUMLIG = TBLI_DETAIL_NumLigAFS"
-    " AND TAFS_DETAIL_CODART = TBLI_DETAIL_CodArt"
-    " LEFT JOIN TFAC_DETAIL ON TBLI_DETAIL_NumLig = TFAC_DETAIL_NumLigBL"
-    " AND TBLI_DETAIL_NumBL = TFAC_DETAIL_NumBL";
+const char *const kSources = " FROM TAFS LEFT JOIN TAFS_DETAIL ON TAFS_NUMAFF = TAFS_DETAIL_NUMAFF"
+                             " LEFT JOIN TBLI_DETAIL ON TAFS_DETAIL_NUMLIG = TBLI_DETAIL_NumLigAFS"
+                             " AND TAFS_DETAIL_CODART = TBLI_DETAIL_CodArt"
+                             " LEFT JOIN TFAC_DETAIL ON TBLI_DETAIL_NumLig = TFAC_DETAIL_NumLigBL"
+                             " AND TBLI_DETAIL_NumBL = TFAC_DETAIL_NumBL";
 
 const char *const kColonnesLigne = "TAFS_CodCli, TAFS_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_NUMLIG, "
                                    "TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_NomClient, TAFS_DETAIL_QTE";
@@ -39,10 +38,11 @@ double Prix_Net_EnCours(const QVariant &punit, const QVariant &pcremise)
 
 QString sqlValorisationEnCours()
 {
-    return QStringLiteral("SELECT TAFS_CodCli AS CodCli, TAFS_NUMAFF AS NumAff, TAFS_DETAIL_CODART AS CODART, "
-                          "TAFS_DETAIL_NUMLIG AS NUMLIG, TAFS_DETAIL_PUNIT AS PUNIT, "
-                          "TAFS_DETAIL_PCREMISE AS PCREMISE, TAFS_NomClient AS RSCli, TAFS_DETAIL_QTE AS QTECDE, "
-                          "SUM(COALESCE(TFAC_DETAIL_Qte, 0)) AS QTEFACT") +
+    return QStringLiteral(
+               "SELECT TAFS_CodCli AS CodCli, TAFS_NUMAFF AS NumAff, TAFS_DETAIL_CODART AS CODART, "
+               "TAFS_DETAIL_NUMLIG AS NUMLIG, TAFS_DETAIL_PUNIT AS PUNIT, "
+               "TAFS_DETAIL_PCREMISE AS PCREMISE, TAFS_NomClient AS RSCli, TAFS_DETAIL_QTE AS QTECDE, "
+               "SUM(COALESCE(TFAC_DETAIL_Qte, 0)) AS QTEFACT") +
            QLatin1String(kSources) + QStringLiteral(" GROUP BY ") + QLatin1String(kColonnesLigne) +
            QStringLiteral(" ORDER BY TAFS_CodCli, TAFS_NUMAFF, TAFS_DETAIL_NUMLIG");
 }
@@ -51,11 +51,12 @@ QString sqlDetailEnCours()
 {
     // The remainder is tested on the line's sum of invoiced quantities: a line invoiced on two
     // invoice lines is kept or left out as a whole.
-    return QStringLiteral("SELECT TAFS_CodCli AS CodCli, TAFS_NUMAFF AS NumAff, TAFS_DETAIL_CODART AS CODART, "
-                          "TAFS_DETAIL_NUMLIG AS NUMLIG, TAFS_DETAIL_PUNIT AS PUNIT, "
-                          "TAFS_DETAIL_PCREMISE AS PCREMISE, TAFS_NomClient AS RSCli, TAFS_DETAIL_QTE AS QTECDE, "
-                          "TAFS_DETAIL_DATLIVR AS DATLIVR, TAFS_DETAIL_NUMCMDE AS NUMCMDE, "
-                          "SUM(COALESCE(TFAC_DETAIL_Qte, 0)) AS QTEFACT") +
+    return QStringLiteral(
+               "SELECT TAFS_CodCli AS CodCli, TAFS_NUMAFF AS NumAff, TAFS_DETAIL_CODART AS CODART, "
+               "TAFS_DETAIL_NUMLIG AS NUMLIG, TAFS_DETAIL_PUNIT AS PUNIT, "
+               "TAFS_DETAIL_PCREMISE AS PCREMISE, TAFS_NomClient AS RSCli, TAFS_DETAIL_QTE AS QTECDE, "
+               "TAFS_DETAIL_DATLIVR AS DATLIVR, TAFS_DETAIL_NUMCMDE AS NUMCMDE, "
+               "SUM(COALESCE(TFAC_DETAIL_Qte, 0)) AS QTEFACT") +
            QLatin1String(kSources) + QStringLiteral(" GROUP BY ") + QLatin1String(kColonnesLigne) +
            QStringLiteral(", TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMCMDE"
                           " HAVING TAFS_DETAIL_QTE - SUM(COALESCE(TFAC_DETAIL_Qte, 0)) > 0"
@@ -67,9 +68,11 @@ std::optional<std::vector<ValeurEnCours>> Lire_Valorisation_EnCours(db::Database
     auto rs = appli.openRecordset(sqlValorisationEnCours(), {}, db::OpenMode::ReadOnly);
     if (rs->eof())
         return std::nullopt;
-    const int cCli = rs->fieldIndex(QStringLiteral("CodCli")), cAff = rs->fieldIndex(QStringLiteral("NumAff")),
-              cRs = rs->fieldIndex(QStringLiteral("RSCli")), cPrix = rs->fieldIndex(QStringLiteral("PUNIT")),
-              cRemise = rs->fieldIndex(QStringLiteral("PCREMISE")), cQte = rs->fieldIndex(QStringLiteral("QTECDE")),
+    const int cCli = rs->fieldIndex(QStringLiteral("CodCli")),
+              cAff = rs->fieldIndex(QStringLiteral("NumAff")), cRs = rs->fieldIndex(QStringLiteral("RSCli")),
+              cPrix = rs->fieldIndex(QStringLiteral("PUNIT")),
+              cRemise = rs->fieldIndex(QStringLiteral("PCREMISE")),
+              cQte = rs->fieldIndex(QStringLiteral("QTECDE")),
               cFact = rs->fieldIndex(QStringLiteral("QTEFACT"));
     std::vector<ValeurEnCours> valeurs;
     ValeurEnCours groupe;
@@ -92,9 +95,10 @@ std::optional<std::vector<ValeurEnCours>> Lire_Valorisation_EnCours(db::Database
         const QVariant qte = rs->value(cQte);
         if (qte.isNull())
             continue;
-        const double reste =
-            core::Maxi((core::Decimal(qte.toDouble()) - core::Decimal(rs->value(cFact).toDouble())).valeur(), 0.0);
-        montant = montant + core::Decimal(Prix_Net_EnCours(rs->value(cPrix), rs->value(cRemise))) * core::Decimal(reste);
+        const double reste = core::Maxi(
+            (core::Decimal(qte.toDouble()) - core::Decimal(rs->value(cFact).toDouble())).valeur(), 0.0);
+        montant = montant + core::Decimal(Prix_Net_EnCours(rs->value(cPrix), rs->value(cRemise))) *
+                                core::Decimal(reste);
     }
     fermer();
     return valeurs;
@@ -122,7 +126,8 @@ Lire_Detail_EnCours(db::Database &appli, const std::function<QString(const QStri
         l.datLivr = rs->value(QStringLiteral("DATLIVR"));
         l.qteCde = qteCde;
         l.qteFact = qteFact;
-        l.prixNet = Prix_Net_EnCours(rs->value(QStringLiteral("PUNIT")), rs->value(QStringLiteral("PCREMISE")));
+        l.prixNet =
+            Prix_Net_EnCours(rs->value(QStringLiteral("PUNIT")), rs->value(QStringLiteral("PCREMISE")));
         lignes.push_back(std::move(l));
     }
     return lignes;
@@ -143,12 +148,12 @@ void Ecrire_Detail_EnCours(db::Database &local, const std::vector<LigneEnCours> 
 {
     db::Transaction t(local);
     local.execute(QStringLiteral("DELETE FROM TMP_ENCOURS"));
-    const QString insert = QStringLiteral(
-        "INSERT INTO TMP_ENCOURS (Numaff, CodCli, NumCmde, Codart, Libart, DatLivr, QteCde, QteLivr, QteReste, "
-        "PrixUnit, RSCli) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insert = QStringLiteral("INSERT INTO TMP_ENCOURS (Numaff, CodCli, NumCmde, Codart, Libart, "
+                                          "DatLivr, QteCde, QteLivr, QteReste, "
+                                          "PrixUnit, RSCli) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const LigneEnCours &l : lignes)
-        local.execute(insert, {l.numAff, l.codCli, l.numCmde, l.codart, l.libart, l.datLivr, l.qteCde, l.qteFact,
-                               l.qteCde - l.qteFact, l.prixNet, l.rsCli});
+        local.execute(insert, {l.numAff, l.codCli, l.numCmde, l.codart, l.libart, l.datLivr, l.qteCde,
+                               l.qteFact, l.qteCde - l.qteFact, l.prixNet, l.rsCli});
     t.commit();
 }
 

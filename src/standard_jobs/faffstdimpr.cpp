@@ -135,8 +135,6 @@ ImpressionsFAFFSTD::ImpressionsFAFFSTD(FAFFSTD *form)
 {
     // The workshop sheet: the window's button is the preview, a second one beside it prints
     // after the printer choice.
-    f->Cmd_Fatelier->setText(QStringLiteral("Aperçu/&Impr"));
-    f->Cmd_Fatelier->setToolTip(QStringLiteral("Impression fiche de travaux"));
     f->Cmd_Fatelier->setProperty("Index", 0);
     QWidget *groupe = f->Cmd_Fatelier->parentWidget();
     m_fatelier2 = forms::namedButton(groupe, "Cmd_Fatelier", "I&mpr/chx", "Impression avec choix");
@@ -157,10 +155,11 @@ ImpressionsFAFFSTD::ImpressionsFAFFSTD(FAFFSTD *form)
     DBG_Encours = forms::named<forms::DataGrid>(p, QStringLiteral("DBG_Encours"));
     DBG_Encours->setDataSource(f->DBD_ENCOURS);
     // Widths of 10.25, 44.5, 9 and 11.62 characters.
-    DBG_Encours->setColumns({{QStringLiteral("CodCli"), QStringLiteral("Code client"), 1230, -1},
-                             {QStringLiteral("RSCli"), QStringLiteral("RS"), 5340, -1},
-                             {QStringLiteral("Numaff"), QStringLiteral("Affaire"), 1080, -1},
-                             {QStringLiteral("PrixUnit"), QStringLiteral("Total des en-cours"), 1394, 2, true}});
+    DBG_Encours->setColumns(
+        {{QStringLiteral("CodCli"), QStringLiteral("Code client"), 1230, -1},
+         {QStringLiteral("RSCli"), QStringLiteral("RS"), 5340, -1},
+         {QStringLiteral("Numaff"), QStringLiteral("Affaire"), 1080, -1},
+         {QStringLiteral("PrixUnit"), QStringLiteral("Total des en-cours"), 1394, 2, true}});
     v->addWidget(DBG_Encours, 1);
     auto *total = new QHBoxLayout;
     total->addStretch();
@@ -177,7 +176,8 @@ ImpressionsFAFFSTD::ImpressionsFAFFSTD(FAFFSTD *form)
     boutons->setContentsMargins(0, 0, 0, 0);
     CMD_IMPENCOURS = forms::namedButton(Frm_Boutons_EnCours, "CMD_IMPENCOURS", "Impression détaillée",
                                         "Impression détaillée  des En cours");
-    Cmd_FermerEncours = forms::namedButton(Frm_Boutons_EnCours, "Cmd_FermerEncours", "&Fermer", "Fermer la fenêtre");
+    Cmd_FermerEncours =
+        forms::namedButton(Frm_Boutons_EnCours, "Cmd_FermerEncours", "&Fermer", "Fermer la fenêtre");
     boutons->addWidget(CMD_IMPENCOURS);
     boutons->addStretch();
     boutons->addWidget(Cmd_FermerEncours);
@@ -210,9 +210,13 @@ void ImpressionsFAFFSTD::imprimer_liste()
         forms::WaitCursor attente;
         Remplir_TMP_LSTAFS(*c.Db_Appli, *c.Db_Loc, f->DBD_AFS->recordSource(),
                            f->DBD_AFS->recordSourceParameters());
-        const auto libelle = [this](int i) { return f->CTL_USER[i]->isHidden() ? QString() : f->CTL_USER[i]->text(); };
-        requeteListeAffairesStd(QString(), libelle(0), libelle(1));
-        office::requete().Rpt_Fichier = office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMLSTAFS"));
+        // The free-field labels are shown only when the parameters define them.
+        const auto libelle = [this](int i) {
+            return f->CTL_USER[i]->isHidden() ? QString() : f->CTL_USER[i]->text();
+        };
+        const QString fichier =
+            office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMLSTAFS"));
+        requeteListeAffairesStd(fichier, libelle(0), libelle(1));
         office::Afficher_F_RPT(f);
     } catch (const std::exception &) {
         piege("imprimer_liste");
@@ -233,7 +237,8 @@ void ImpressionsFAFFSTD::Cmd_Fatelier_Click(int index)
         return;
     }
     QString numero;
-    etape("cmd_fatelier_click", [&] { numero = f->DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString(); });
+    etape("cmd_fatelier_click",
+          [&] { numero = f->DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString(); });
     etape("cmd_fatelier_click", [&] { requeteFicheAtelier(fichier, numero, index); });
     etape("cmd_fatelier_click", [&] { office::Afficher_F_RPT(f); });
     forms::setScreenPointer(0);
@@ -252,9 +257,8 @@ void ImpressionsFAFFSTD::cmd_encours_click()
         valeurs = Lire_Valorisation_EnCours(*c.Db_Appli);
         lu = true;
     });
-    etape("cmd_encours_click", [&] {
-        Ecrire_Valorisation_EnCours(*c.Db_Loc, valeurs ? *valeurs : std::vector<ValeurEnCours>());
-    });
+    etape("cmd_encours_click",
+          [&] { Ecrire_Valorisation_EnCours(*c.Db_Loc, valeurs ? *valeurs : std::vector<ValeurEnCours>()); });
     // A query that failed has said so already.
     if (!lu)
         return;
@@ -276,7 +280,8 @@ void ImpressionsFAFFSTD::cmd_encours_click()
             if (!v.isNull() && !v.toString().isEmpty())
                 total = total + core::Decimal(v.toDouble());
         }
-        CTX_TotEnCours->setText(core::Format_Nombre(total.valeur(), QStringLiteral("### ### ##0.00")).trimmed());
+        CTX_TotEnCours->setText(
+            core::Format_Nombre(total.valeur(), QStringLiteral("### ### ##0.00")).trimmed());
     });
 }
 
@@ -285,12 +290,14 @@ void ImpressionsFAFFSTD::cmd_impencours_click()
     core::Context &c = core::ctx();
     try {
         forms::WaitCursor attente;
-        const std::optional<std::vector<LigneEnCours>> lignes = Lire_Detail_EnCours(*c.Db_Appli, Libelle_Article_Stock);
+        const std::optional<std::vector<LigneEnCours>> lignes =
+            Lire_Detail_EnCours(*c.Db_Appli, Libelle_Article_Stock);
         if (!lignes)
             return;
         cacherPanneau();
         Ecrire_Detail_EnCours(*c.Db_Loc, *lignes);
-        requeteImpressionEnCours(office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMENCOUR")));
+        requeteImpressionEnCours(
+            office::Choix_Modele_Rpt(office::dossierModelesRpt(), QStringLiteral("IMENCOUR")));
         office::Afficher_F_RPT(f);
     } catch (const std::exception &) {
         piege("cmd_impencours_click");

@@ -7,6 +7,7 @@
 #include "core/menuvskr.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
@@ -15,7 +16,6 @@
 #include "forms/keys.h"
 #include "forms/messages.h"
 #include "reference/codetables.h"
-#include "core/valeurs.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstdencours.h"
 #include "standard_jobs/faffstdimpr.h"
@@ -90,24 +90,29 @@ protected:
         db::Database &d = *ctx().Db_Appli;
         int bl = 0, facture = 0;
         for (const AffaireCas &a : affaires) {
-            d.execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_DatCrea) VALUES (?, ?, ?, ?)",
+            d.execute("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_DatCrea) VALUES (?, "
+                      "?, ?, ?)",
                       {a.numero, a.client, a.nom, QDate(2025, 3, 1)});
             for (const LigneAffaire &l : a.lignes) {
-                d.execute("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
-                          "TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMCMDE) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                          {a.numero, l.codart, l.qte, l.punit, l.remise, QDate(2025, 4, 1), QString("CDE-" + QString(a.numero))});
+                d.execute(
+                    "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
+                    "TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_DATLIVR, TAFS_DETAIL_NUMCMDE) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {a.numero, l.codart, l.qte, l.punit, l.remise, QDate(2025, 4, 1),
+                     QString("CDE-" + QString(a.numero))});
                 const QVariant numLig = d.scalar("SELECT MAX(TAFS_DETAIL_NUMLIG) FROM TAFS_DETAIL");
                 for (const LigneBL &liv : l.livraisons) {
                     const QString numBL = QString("BLT%1").arg(++bl);
                     d.execute("INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)", {numBL, a.numero});
                     // The invoice lines name the note in another case: texts match without case.
-                    d.execute("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+                    d.execute("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, "
+                              "TBLI_DETAIL_CodArt, "
                               "TBLI_DETAIL_Qte) VALUES (?, ?, ?, ?)",
                               {numBL, numLig, QString(l.codart).toLower(), liv.qte});
                     const QVariant ligBL = d.scalar("SELECT MAX(TBLI_DETAIL_NumLig) FROM TBLI_DETAIL");
                     for (double q : liv.factures)
-                        d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_Qte, "
+                        d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                                  "TFAC_DETAIL_Qte, "
                                   "TFAC_DETAIL_NumBL, TFAC_DETAIL_NumLigBL) VALUES ('FT900', ?, ?, ?, ?)",
                                   {++facture, q, numBL.toLower(), ligBL});
                 }
@@ -151,7 +156,9 @@ TEST_P(EnCours, TheValuationWritesOneAmountPerJobAndTheTotal)
          {"CARRO01|Carrosserie|S0001|133.00"},
          "133.00"},
         {"invoiced beyond its quantity",
-         {{"S0001", "CARRO01", "Carrosserie",
+         {{"S0001",
+           "CARRO01",
+           "Carrosserie",
            {{"VIS-M8", 10, 20.0, 5.0, {{12, {12}}}}, {"RIVET-ALU", 2, 1.5, nul, {}}}}},
          {"CARRO01|Carrosserie|S0001|3.00"},
          "3.00"},
@@ -162,10 +169,19 @@ TEST_P(EnCours, TheValuationWritesOneAmountPerJobAndTheTotal)
          "10.00"},
         // 12.345 less 10 % is 11.11; no price counts 0; no discount counts 0.
         {"Null price and discount",
-         {{"S0001", "CARRO01", "Carrosserie",
-           {{"VIS-M8", 2, 12.345, 10.0, {}}, {"RIVET-ALU", 5, nul, 10.0, {}}, {"TOLE-ALU2", 3, 1.1, nul, {}}}}},
+         {{"S0001",
+           "CARRO01",
+           "Carrosserie",
+           {{"VIS-M8", 2, 12.345, 10.0, {}},
+            {"RIVET-ALU", 5, nul, 10.0, {}},
+            {"TOLE-ALU2", 3, 1.1, nul, {}}}}},
          {"CARRO01|Carrosserie|S0001|25.52"},
          "25.52"},
+        // A line without a quantity adds nothing, and takes nothing from the job's other lines.
+        {"a line without a quantity",
+         {{"S0001", "CARRO01", "Carrosserie", {{"VIS-M8", nul, 20.0, nul, {}}, {"RIVET-ALU", 2, 1.5, nul, {}}}}},
+         {"CARRO01|Carrosserie|S0001|3.00"},
+         "3.00"},
         {"a negative line",
          {{"S0001", "CARRO01", "Carrosserie", {{"VIS-M8", 1, 30.0, nul, {}}, {"REMISE", 1, -50.0, nul, {}}}}},
          {"CARRO01|Carrosserie|S0001|-20.00"},
@@ -176,7 +192,8 @@ TEST_P(EnCours, TheValuationWritesOneAmountPerJobAndTheTotal)
           {"S0002", "CARRO01", "Carrosserie", {{"VIS-M8", 1, 1234567.5, nul, {}}}},
           {"S0005", "ALPHA", "Alpha", {{"VIS-M8", 1, 0.5, nul, {}}}},
           {"S0003", "CARRO01", "Carrosserie", {}}},
-         {"ALPHA|Alpha|S0005|0.50", "CARRO01|Carrosserie|S0002|1234567.50", "CARRO01|Carrosserie|S0009|1000.00"},
+         {"ALPHA|Alpha|S0005|0.50", "CARRO01|Carrosserie|S0002|1234567.50",
+          "CARRO01|Carrosserie|S0009|1000.00"},
          "1 235 568.00"},
     };
     open();
@@ -218,7 +235,9 @@ TEST_P(EnCours, TheValuationWritesOneAmountPerJobAndTheTotal)
 TEST_P(EnCours, TheDetailKeepsEachLineStillToInvoiceWithItsLabel)
 {
     const QVariant nul;
-    poser({{"S0001", "CARRO01", "Carrosserie",
+    poser({{"S0001",
+            "CARRO01",
+            "Carrosserie",
             {{"VIS-M8", 10, 20.0, 5.0, {{4, {3}}}},
              {"RIVET-ALU", 8, 0.5, nul, {{8, {8}}}},
              {"TOLE-ALU2", 10, 61.0, nul, {{6, {2, 3}}}},

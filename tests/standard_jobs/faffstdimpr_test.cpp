@@ -12,6 +12,7 @@
 #include "core/routing.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
@@ -23,7 +24,6 @@
 #include "office/f_rpt.h"
 #include "office/rpt_rapport.h"
 #include "office/rpt_requete.h"
-#include "core/valeurs.h"
 #include "reference/codetables.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstdimpr.h"
@@ -58,7 +58,8 @@ void quatreAffaires(Family &fam)
     int jour = 1;
     for (const auto &j : jobs)
         fam.exec("VOLSKAR.db",
-                 "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_USER1, TAFS_USER2, "
+                 "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_USER1, "
+                 "TAFS_USER2, "
                  "TAFS_DatCrea) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {j[0], j[1], QString(j[1]).left(15), j[2], j[3], j[4], QDate(2025, 2, jour++)});
     // S0001: an article of the stock and one gone from it; S0002 still to invoice in part.
@@ -71,7 +72,8 @@ void quatreAffaires(Family &fam)
     for (const auto &l : lignes)
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, "
-                 "TAFS_DETAIL_QTE, TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_Unite, TAFS_DETAIL_DATLIVR) "
+                 "TAFS_DETAIL_QTE, TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_Unite, "
+                 "TAFS_DETAIL_DATLIVR) "
                  "VALUES (?, ?, ?, ?, ?, 0, 'U', ?)",
                  {l.numAff, l.codart, l.libelle, l.qte, l.prix, QDate(2025, 6, 30)});
 }
@@ -182,7 +184,8 @@ TEST(FaffstdImpressions, TheListPrintCopiesTheFilteredSortedListAndPreviewsIt)
     FAFFSTD &w = *f.w;
     f.libelles("Carrossier", "Poste");
     // A filter whose bound value holds a quote, sorted by customer, last first.
-    f.selection("select * from TAFS where TAFS_LIBOPE like ? order by TAFS_CodCli DESC, TAFS_NUMAFF", {"%'%"});
+    f.selection("select * from TAFS where TAFS_LIBOPE like ? order by TAFS_CodCli DESC, TAFS_NUMAFF",
+                {"%'%"});
     const QString pdf = f.fam.root() + "liste.pdf";
     auto recu = std::make_shared<office::RequeteRpt>();
     testsupport::whenModal<office::F_RPT>([pdf, recu](office::F_RPT *d) {
@@ -205,7 +208,8 @@ TEST(FaffstdImpressions, TheListPrintCopiesTheFilteredSortedListAndPreviewsIt)
     const QStringList lignes = reporttest::pdfLines(pdf);
     EXPECT_EQ(lignes.filter(QRegularExpression("A livrer le Carrossier Poste Site$")).size(), 1)
         << lignes.join('\n').toStdString();
-    EXPECT_EQ(lignes.filter(QRegularExpression("^S0002 VOLTRANS .*Caisses d'alu .*Tôlier B Poste 2$")).size(), 1);
+    EXPECT_EQ(lignes.filter(QRegularExpression("^S0002 VOLTRANS .*Caisses d'alu .*Tôlier B Poste 2$")).size(),
+              1);
 
     // Without a selection, every job in the list's order.
     f.selection("select * from TAFS order by TAFS_DatCrea DESC, TAFS_Numaff DESC;", {});
@@ -326,7 +330,8 @@ TEST(FaffstdImpressions, TheWorkshopSheetPrintsTheJobWithItsCustomerAndArticles)
     forms::testing::queueAnswer(QMessageBox::Yes);
     QTest::mouseClick(choix, Qt::LeftButton);
     EXPECT_EQ(f.messages(), (QStringList{"Confirmation", "Confirmation"}));
-    const QString rs = ctx().Db_Appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString();
+    const QString rs =
+        ctx().Db_Appli->scalar("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString();
     const QString libelle =
         ctx().Db_Stock->scalar("SELECT TARTI_LIBART FROM TARTI WHERE TARTI_CODART = 'VIS-M8'").toString();
     for (const QString &fichier : {vu, pdf}) {
@@ -337,8 +342,10 @@ TEST(FaffstdImpressions, TheWorkshopSheetPrintsTheJobWithItsCustomerAndArticles)
         EXPECT_TRUE(texte.contains(QRegularExpression("Fiche de travaux .*S0001"))) << texte.toStdString();
         EXPECT_TRUE(texte.contains("CARRO01 " + rs)) << texte.toStdString();
         // The stock module's label, and the line's own for an article gone from it.
-        EXPECT_EQ(lignes.filter(QRegularExpression("^VIS-M8 " + QRegularExpression::escape(libelle) + " 40 U")).size(),
-                  1)
+        EXPECT_EQ(
+            lignes.filter(QRegularExpression("^VIS-M8 " + QRegularExpression::escape(libelle) + " 40 U"))
+                .size(),
+            1)
             << texte.toStdString();
         EXPECT_EQ(lignes.filter(QRegularExpression("^ART-RETIRE Article retiré du stock 2 U")).size(), 1);
         // Only this job's lines.
@@ -365,12 +372,15 @@ TEST(FaffstdImpressions, TheDetailedPrintGoesToThePrinterWithTheLinesToInvoice)
     EXPECT_TRUE(texte.contains("Ateliers \"Nord\" & fils")) << texte.toStdString();
     const auto q = [](double v) { return QString::number(v, 'f', ctx().Stock_NBRDEC); };
     const auto libelle = [](const char *code) {
-        return ctx().Db_Stock->scalar("SELECT TARTI_LIBART FROM TARTI WHERE TARTI_CODART = ?", {code}).toString();
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_LIBART FROM TARTI WHERE TARTI_CODART = ?", {code})
+            .toString();
     };
     // The report's own decimal mark; the article gone from the stock without a label.
     EXPECT_TRUE(reporttest::hasLinesInOrder(
         lignes, {"CARRO01 CARRO01",
-                 "S0001 VIS-M8 " + libelle("VIS-M8") + " 30/06/2025 " + q(40) + " " + q(0) + " " + q(40) + " 0.15 6.00",
+                 "S0001 VIS-M8 " + libelle("VIS-M8") + " 30/06/2025 " + q(40) + " " + q(0) + " " + q(40) +
+                     " 0.15 6.00",
                  "S0001 ART-RETIRE 30/06/2025 " + q(2) + " " + q(0) + " " + q(2) + " 12.50 25.00",
                  "Total affaire S0001 31.00", "Total client CARRO01 31.00", "VOLTRANS VOLTRANS",
                  "S0002 TOLE-ALU2 " + libelle("TOLE-ALU2") + " 30/06/2025 " + q(6) + " " + q(0) + " " + q(6) +
@@ -433,11 +443,17 @@ TEST(FaffstdImpressions, TheDemoJobsInProgress)
     QTest::mouseClick(w.CMD_EnCours, Qt::LeftButton);
     ASSERT_TRUE(w.FRM_EnCours->isVisible());
     const QString plateaux =
-        ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Équipement des plateaux'").toString();
+        ctx()
+            .Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Équipement des plateaux'")
+            .toString();
     const QString ridelles =
-        ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Tôles de ridelles'").toString();
+        ctx()
+            .Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Tôles de ridelles'")
+            .toString();
     const QString visserie =
-        ctx().Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Visserie des ridelles'").toString();
+        ctx()
+            .Db_Appli->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = 'Visserie des ridelles'")
+            .toString();
     const auto montant = [](const QString &numAff) {
         return ctx().Db_Loc->scalar("SELECT PrixUnit FROM TMP_ENCOURS WHERE Numaff = ?", {numAff});
     };
@@ -445,7 +461,8 @@ TEST(FaffstdImpressions, TheDemoJobsInProgress)
     EXPECT_DOUBLE_EQ(montant(plateaux).toDouble(), 341);
     EXPECT_DOUBLE_EQ(montant(ridelles).toDouble(), 122);
     EXPECT_TRUE(montant(visserie).isNull());
-    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_ENCOURS").toInt(), w.Impressions->DBG_Encours->maxRows());
+    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_ENCOURS").toInt(),
+              w.Impressions->DBG_Encours->maxRows());
     EXPECT_FALSE(w.Impressions->CTX_TotEnCours->text().isEmpty());
     EXPECT_EQ(f.messages(), QStringList());
 }
