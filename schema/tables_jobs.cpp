@@ -429,6 +429,21 @@ QList<Table> jobTables()
         t.append({Base::Loc, avancement});
     }
 
+    // The standard-job list as printed: every column of TAFS, one row per job of the list in
+    // the list's order. No key and no defaults: the rows are copies.
+    for (const Table &source : std::as_const(t)) {
+        if (source.base != Base::Appli || source.def.name != QLatin1String("TAFS"))
+            continue;
+        db::TableDef liste{QStringLiteral("TMP_LSTAFS"), {}, {}, {}};
+        for (db::ColumnDef c : source.def.columns) {
+            c.required = false;
+            c.defaultValue = QVariant();
+            liste.columns.append(c);
+        }
+        t.append({Base::Loc, liste});
+        break;
+    }
+
     // The work in progress of the standard jobs on this workstation: one row per job (its
     // valuation) or per job line (the detailed print, the remaining deliveries), whichever filled
     // it last. No key: each filler empties it first.

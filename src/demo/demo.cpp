@@ -11,6 +11,7 @@
 #include "demo/democlasseurs_p.h"
 #include "demo/democreationfac_p.h"
 #include "demo/demoencours_p.h"
+#include "demo/demoencoursstd_p.h"
 #include "demo/demoenregfac_p.h"
 #include "demo/democustomers_p.h"
 #include "demo/demodepenses_p.h"
@@ -768,6 +769,7 @@ bool remplirHistoire(const QString &family, QString *error)
         completerLignesFactures(*appli);
         const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
         demoFacturationBL(*appli);
+        demoFacturationEnCours(*appli);
         demoDocumentsFactures(data, numeros);
         demoDocumentsFacturesMail(data, numeros);
     } catch (const db::DbError &e) {

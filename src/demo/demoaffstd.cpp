@@ -1,5 +1,6 @@
 #include "demo/demoaffstd_p.h"
 
+#include "demo/demoencoursstd_p.h"
 #include "demo/demolivraisons_p.h"
 
 #include "core/context.h"
@@ -168,8 +169,9 @@ void demoAffairesStandard(const QString &data)
                                                    "enregistrée.")
                                         .arg(QString::fromUtf8(a.libelle)));
     }
-    // Their delivery notes, in the same run context.
+    // Their delivery notes, in the same run context, then the jobs of the work in progress.
     demoBonsLivraison(etat);
+    demoEnCoursStandard(etat);
 }
 
 } // namespace demo

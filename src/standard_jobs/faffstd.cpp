@@ -24,6 +24,7 @@
 #include "standard_jobs/faffstddocs.h"
 #include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/faffstdgrille.h"
+#include "standard_jobs/faffstdimpr.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
@@ -115,6 +116,7 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     Documents = new DocumentsFAFFSTD(this);
     Lignes = new LignesFAFFSTD(this);
     Devis = new DevisFAFFSTD(this);
+    Impressions = new ImpressionsFAFFSTD(this);
 
     connect(this, &forms::Form::saveRequested, this, [this] {
         int key = forms::KeyF10;
@@ -170,8 +172,6 @@ void FAFFSTD::construireListe(QWidget *page)
     m_outilsListe = ui::Boutons_Outils_Liste(
         barre, [h](int i, QPushButton *b) { h->insertWidget(1 + i, b); }, [this](int i) { Cmd_ToolBar_Click(i); },
         "Imprimer la liste", "Export au format Excel");
-    // The print of the list comes with the job prints.
-    m_outilsListe.value(3)->setEnabled(false);
     h->addStretch();
     v->addWidget(barre);
 
@@ -411,7 +411,7 @@ void FAFFSTD::construireBoutons()
     Pic_Boutons_12 = groupe("Pic_Boutons_12");
     Cmd_Docu = bouton(Pic_Boutons_12, "Cmd_Docu", "&Docu", "Documentation liée à l'affaire");
     Cmd_Images = bouton(Pic_Boutons_12, "Cmd_Images", "Doc. liés", "Images liées à l'affaire");
-    Cmd_Fatelier = bouton(Pic_Boutons_12, "Cmd_Fatelier", "&Fiche atelier", "Fiche de travail atelier");
+    Cmd_Fatelier = bouton(Pic_Boutons_12, "Cmd_Fatelier", "Aperçu/&Impr", "Impression fiche de travaux");
     CMD_CLIENT = bouton(Pic_Boutons_12, "CMD_CLIENT", "C&lient", "Fiche du client");
     CMD_ACCR = bouton(Pic_Boutons_12, "CMD_ACCR", "Accusé", "Accusé de réception");
     CMD_PVU = bouton(Pic_Boutons_12, "CMD_PVU", "PVU1 <> PVU2", "Echanger les prix de vente");
@@ -424,7 +424,7 @@ void FAFFSTD::construireBoutons()
     // The groups wrap onto a second row on a screen narrower than the bar.
     ui::Replier_Barre(bas);
     // The buttons of the job's other tools come with the code that runs them.
-    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_EnCours, Cmd_Fatelier, CMD_CLIENT, CMD_ACCR})
+    for (QPushButton *b : {Cmd_Devis, Cmd_Import, CMD_CLIENT, CMD_ACCR})
         b->setEnabled(false);
 }
 
@@ -813,9 +813,10 @@ QPushButton *FAFFSTD::Cmd_ToolBar(int index) const
 
 void FAFFSTD::Cmd_ToolBar_Click(int index)
 {
-    // The print of the list comes with the job prints.
-    if (index == 3)
+    if (index == 3) {
+        Impressions->imprimer_liste();
         return;
+    }
     ui::BarreOutilsListe barre;
     barre.grille = DBG_Liste;
     barre.data = DBD_AFS;

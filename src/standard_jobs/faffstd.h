@@ -35,6 +35,7 @@ class DevisFAFFSTD;
 class DocumentsFAFFSTD;
 class EnteteFAFFSTD;
 class EtatReservation;
+class ImpressionsFAFFSTD;
 class LignesFAFFSTD;
 
 class FAFFSTD : public forms::Form
@@ -131,6 +132,8 @@ public:
     LignesFAFFSTD *Lignes = nullptr;
     // The quote import: the quote list, the choice of a quote, its options (faffstddevis.cpp).
     DevisFAFFSTD *Devis = nullptr;
+    // The list print, the workshop sheet and the work in progress (faffstdimpr.cpp).
+    ImpressionsFAFFSTD *Impressions = nullptr;
 
     // --- Controls
     forms::TabControl *SST_Onglet;

@@ -196,12 +196,13 @@ TEST(FAFFSTD, TheLoadFollowsTheModulesAndTheLabels)
         ASSERT_GT(w.BXC_Cal->count(), 0);
         EXPECT_EQ(w.BXC_Cal->itemText(0), ctx().Tab_TCAL_NOM.value(0));
         // The buttons of the later tools wait for the code that runs them.
-        for (QPushButton *b : {w.CMD_EnCours, w.Cmd_Fatelier, w.CMD_ACCR, w.Cmd_ToolBar(3)})
+        for (QPushButton *b : {w.CMD_ACCR})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         // The quote import, with the quotes module only.
         EXPECT_EQ(w.Cmd_Devis->isEnabled(), tc.devis);
         for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.Cmd_Update, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter,
-                               w.Cmd_Import, w.CMD_CLIENT, w.Cmd_Docu, w.Cmd_Images, w.CMD_PVU, w.CMD_Zoom})
+                               w.Cmd_Import, w.CMD_CLIENT, w.Cmd_Docu, w.Cmd_Images, w.CMD_PVU, w.CMD_Zoom,
+                               w.CMD_EnCours, w.Cmd_Fatelier, w.Cmd_ToolBar(3)})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         // On the list page, the record's button bars are hidden.
         EXPECT_TRUE(w.Pic_boutons_2->isHidden());
