@@ -189,20 +189,6 @@ void FLSTFACT::construireEditionMult()
     connect(Cmd_Fermer_Mult, &QPushButton::clicked, this, &FLSTFACT::Cmd_Fermer_Mult_Click);
 }
 
-void FLSTFACT::retirerEditionMult()
-{
-    delete Cmd_Editer_Mult;
-    Cmd_Editer_Mult = nullptr;
-    delete Frm_Mult;
-    Frm_Mult = nullptr;
-    DBD_CLI2 = nullptr;
-    DBC_Codcli_Mult = nullptr;
-    Ctx_Mult_Datdeb = Ctx_Mult_Datfin = nullptr;
-    DBG_ImprMult = nullptr;
-    CHK_Selection = nullptr;
-    CMD_Selection = Cmd_OK_Impression = Cmd_OK_MailMult = Cmd_Fermer_Mult = nullptr;
-}
-
 void FLSTFACT::Cmd_Editer_Mult_Click()
 {
     if (!Frm_Mult)
