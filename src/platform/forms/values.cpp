@@ -289,6 +289,15 @@ bool multiplie(Entier a, Entier b, Entier &r)
 
 Decimal::Decimal(double x)
 {
+    // A whole number below 2^53 is its own shortest text (the quantities and many prices).
+    if (std::fabs(x) < 0x1p53 && x == std::trunc(x)) {
+        m_chiffres = static_cast<long long>(x);
+        while (m_chiffres != 0 && m_chiffres % 10 == 0) {
+            m_chiffres /= 10;
+            ++m_exposant;
+        }
+        return;
+    }
     char texte[64];
     const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
     Q_UNUSED(erreur);
