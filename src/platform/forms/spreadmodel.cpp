@@ -199,6 +199,9 @@ void SpreadModel::store(int row, int col, const QVariant &value)
     if (!c)
         return;
     c->value = value;
+    // A filling with the model's signals blocked tells the views once at its end.
+    if (signalsBlocked())
+        return;
     const QModelIndex i = index(row - 1, col - 1);
     Q_EMIT dataChanged(i, i);
 }
