@@ -240,9 +240,6 @@ void FLSTFACT::Form_Load()
         ui::Dimensionner_Form(this);
         DBD_FAC->setRecordSource(requeteBase());
         ui::Init_Data_Form(this, c.Db_Appli.get());
-        // The customers of the batch panel's combo.
-        if (DBD_CLI2)
-            DBD_CLI2->refresh();
         ui::Sep_Decimal_Grilles(this);
         m_recherches = std::make_unique<RecherchesTables>(*c.Db_Appli);
         m_tva = reference::TauxTVA();
