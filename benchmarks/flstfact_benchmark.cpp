@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -101,6 +102,25 @@ void WindowOpens(benchmark::State &state)
     }
 }
 BENCHMARK(WindowOpens)->Unit(benchmark::kMillisecond);
+
+// The window's load alone, its controls made and destroyed outside the time (as the other list
+// windows' openings are measured): its table record sets and its list's first screen with the
+// computed cells of each row.
+void ListOpens(benchmark::State &state)
+{
+    invoicesDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<receivables::FLSTFACT>();
+        state.ResumeTiming();
+        window->Form_Load();
+        state.PauseTiming();
+        state.counters["rows_read"] = window->DBG_Liste->maxRows();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ListOpens)->Unit(benchmark::kMillisecond);
 
 // The window made only: its controls, no database read (the part of the opening that does not
 // depend on the number of invoices).
@@ -199,6 +219,34 @@ void OutstandingWindowOpens(benchmark::State &state)
     }
 }
 BENCHMARK(OutstandingWindowOpens)->Unit(benchmark::kMillisecond);
+
+// The outstanding-invoice window's load alone, its controls made and destroyed outside the time.
+void OutstandingListOpens(benchmark::State &state)
+{
+    invoicesDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<receivables::FENCCLI>();
+        state.ResumeTiming();
+        window->Form_Load();
+        state.PauseTiming();
+        state.counters["rows_read"] = window->DBG_Liste->maxRows();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OutstandingListOpens)->Unit(benchmark::kMillisecond);
+
+// The outstanding-invoice window made only: its controls, no database read.
+void OutstandingWindowMade(benchmark::State &state)
+{
+    invoicesDatabase();
+    for (auto _ : state) {
+        receivables::FENCCLI window;
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(OutstandingWindowMade)->Unit(benchmark::kMillisecond);
 
 // One keyed update of an invoice's paid amount and date, in its transaction.
 void KeyedUpdate(benchmark::State &state)

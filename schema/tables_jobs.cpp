@@ -197,7 +197,11 @@ QList<Table> jobTables()
                 text(QStringLiteral("TAFS_USER1"), 50),
                 text(QStringLiteral("TAFS_USER2"), 50)},
                {QStringLiteral("TAFS_NUMAFF")},
-               {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false}}}});
+               {{QStringLiteral("TAFS_CodCli"), {QStringLiteral("TAFS_CodCli")}, false},
+                // The standard-job list's order (latest first), read backwards.
+                {QStringLiteral("NTX_LISTE"),
+                 {QStringLiteral("TAFS_DatCrea"), QStringLiteral("TAFS_NUMAFF")},
+                 false}}}});
 
     // The lines of the standard jobs, one ordered article each. The line number is the
     // database's counter, unique over the table: delivery-note lines point to a job line by it.

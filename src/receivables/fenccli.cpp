@@ -12,13 +12,12 @@
 namespace receivables {
 
 FENCCLI::FENCCLI(QWidget *parent)
-    : FLSTFACT(QStringLiteral("FENCCLI"), parent)
+    : FLSTFACT(QStringLiteral("FENCCLI"), false, parent)
 {
     setWindowTitle(QStringLiteral("VOLSKAR: En-cours Factures Clients"));
     // Neither the count nor the batch panel here.
     delete CTL_Infos;
     CTL_Infos = nullptr;
-    retirerEditionMult();
     // A right click does nothing: no simple search, no list operations.
     disconnect(DBG_Liste, &forms::GridBase::cellRightClicked, this, nullptr);
     // The list's export is named after this tooltip.

@@ -100,11 +100,11 @@ QPushButton *bouton(QWidget *parent, QBoxLayout *rangee, const char *nom, const 
 } // namespace
 
 FLSTFACT::FLSTFACT(QWidget *parent)
-    : FLSTFACT(QStringLiteral("FLSTFACT"), parent)
+    : FLSTFACT(QStringLiteral("FLSTFACT"), true, parent)
 {
 }
 
-FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
+FLSTFACT::FLSTFACT(const QString &nom, bool editionMult, QWidget *parent)
     : forms::Form(parent)
     , m_nom(nom)
 {
@@ -183,7 +183,8 @@ FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
     layout->addLayout(bas);
     CMD_REFRESH = bouton(this, bas, "CMD_REFRESH", "Ac&tualiser", "Actualiser l'affichage");
     Cmd_Reglement = bouton(this, bas, "Cmd_Reglement", "&Règlement", "Saisie des règlements");
-    Cmd_Editer_Mult = bouton(this, bas, "Cmd_Editer_Mult", "Edition multiple", "Créer le document");
+    if (editionMult)
+        Cmd_Editer_Mult = bouton(this, bas, "Cmd_Editer_Mult", "Edition multiple", "Créer le document");
     bas->addStretch();
     bas->addWidget(new QLabel(QStringLiteral("Total restant dû")));
     CTX_CumDu = forms::named<forms::TextBox>(this, QStringLiteral("CTX_CumDu"));
@@ -205,7 +206,8 @@ FLSTFACT::FLSTFACT(const QString &nom, QWidget *parent)
         [this] { DBG_Liste_DblClick(DBG_Liste->activeRow(), ColNumFact); },
         QStringLiteral("Proc. ") + nom + QLatin1Char('/'));
     construireReglement();
-    construireEditionMult();
+    if (editionMult)
+        construireEditionMult();
 
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FLSTFACT::CMD_REFRESH_Click);
     connect(Cmd_RestaureSQL, &QPushButton::clicked, this, &FLSTFACT::Cmd_RestaureSQL_Click);
@@ -238,9 +240,6 @@ void FLSTFACT::Form_Load()
         ui::Dimensionner_Form(this);
         DBD_FAC->setRecordSource(requeteBase());
         ui::Init_Data_Form(this, c.Db_Appli.get());
-        // The customers of the batch panel's combo.
-        if (DBD_CLI2)
-            DBD_CLI2->refresh();
         ui::Sep_Decimal_Grilles(this);
         m_recherches = std::make_unique<RecherchesTables>(*c.Db_Appli);
         m_tva = reference::TauxTVA();

@@ -149,8 +149,9 @@ public:
     qint16 Niveau_Acces = 2;
 
 protected:
-    // A window over the same list under another name (its object name and trap labels).
-    FLSTFACT(const QString &nom, QWidget *parent);
+    // A window over the same list under another name (its object name and trap labels), with
+    // the batch panel and its button or without them (none of their controls made).
+    FLSTFACT(const QString &nom, bool editionMult, QWidget *parent);
     // The list's base query and the menu item whose rights the window applies.
     virtual QString requeteBase() const;
     virtual QString menuDroits() const;
@@ -161,8 +162,6 @@ protected:
     int ligneFacture(const QString &numFact) const;
     // The totals over a new record set of the list's current query.
     void recalculer_totaux();
-    // A window without the batch panel: its button and the panel removed.
-    void retirerEditionMult();
 
     const QString m_nom;
     // The invoice the payment panel was opened for, and its row then.

@@ -115,7 +115,7 @@ void FLSTFACT::construireEditionMult()
     auto *v = new QVBoxLayout(Frm_Mult);
     v->addWidget(new QLabel(QStringLiteral("Sélection factures"), Frm_Mult));
 
-    // The customers' list, read when the window loads.
+    // The customers' list, read when the panel is first opened.
     DBD_CLI2 = new forms::RecordControl(Frm_Mult);
     DBD_CLI2->setObjectName(QStringLiteral("DBD_CLI2"));
     DBD_CLI2->setRecordSource(QStringLiteral("SELECT TCLI_Code FROM TCLI ORDER BY TCLI_Code"));
@@ -190,25 +190,15 @@ void FLSTFACT::construireEditionMult()
     connect(Cmd_Fermer_Mult, &QPushButton::clicked, this, &FLSTFACT::Cmd_Fermer_Mult_Click);
 }
 
-void FLSTFACT::retirerEditionMult()
-{
-    delete Cmd_Editer_Mult;
-    Cmd_Editer_Mult = nullptr;
-    delete Frm_Mult;
-    Frm_Mult = nullptr;
-    DBD_CLI2 = nullptr;
-    DBC_Codcli_Mult = nullptr;
-    Ctx_Mult_Datdeb = Ctx_Mult_Datfin = nullptr;
-    DBG_ImprMult = nullptr;
-    CHK_Selection = nullptr;
-    CMD_Selection = Cmd_OK_Impression = Cmd_OK_MailMult = Cmd_Fermer_Mult = nullptr;
-}
-
 void FLSTFACT::Cmd_Editer_Mult_Click()
 {
     if (!Frm_Mult)
         return;
     try {
+        // The customers of the panel's combo, read when it is first opened (every customer: not
+        // at each load of the list).
+        if (!DBD_CLI2->recordset())
+            DBD_CLI2->refresh();
         Frm_Mult->raise();
         Frm_Mult->show();
         const int row = DBG_Liste->activeRow();

@@ -39,6 +39,26 @@ QDate dateDe(const QVariant &v)
         return v.toDateTime().date();
     default: {
         const QString t = v.toString().trimmed();
+        // The due date as the list's rows hold it ("dd/MM/yyyy"), read without the general
+        // reading of typed dates; any other text goes through it.
+        if (t.size() == 10 && t.at(2) == u'/' && t.at(5) == u'/') {
+            const auto chiffres = [&t](int debut, int n) {
+                int r = 0;
+                for (int i = debut; i < debut + n; ++i) {
+                    const char16_t c = t.at(i).unicode();
+                    if (c < u'0' || c > u'9')
+                        return -1;
+                    r = r * 10 + (c - u'0');
+                }
+                return r;
+            };
+            const int jour = chiffres(0, 2), mois = chiffres(3, 2), annee = chiffres(6, 4);
+            if (jour >= 0 && mois >= 0 && annee > 0) {
+                const QDate d(annee, mois, jour);
+                if (d.isValid())
+                    return d;
+            }
+        }
         const QDate d = forms::parseDate(t);
         return d.isValid() ? d : QDate::fromString(t.left(10), Qt::ISODate);
     }

@@ -250,6 +250,26 @@ protected:
 
 // --- Listing
 
+TEST_P(EditionMult, TheCustomersComboIsReadWhenThePanelFirstOpens)
+{
+    // A customer filed after the list opened is offered at the panel's first opening; the list
+    // read then stays for the window's later openings.
+    open();
+    EXPECT_EQ(w->DBC_Codcli_Mult->count(), 0);
+    ctx().Db_Appli->execute("INSERT INTO TCLI (TCLI_CODE, TCLI_RS) VALUES ('APRES', 'Filed after')");
+    ouvrirSur("202600012");
+    ASSERT_TRUE(w->Frm_Mult->isVisible());
+    EXPECT_GE(w->DBC_Codcli_Mult->findText("APRES"), 0);
+    EXPECT_GE(w->DBC_Codcli_Mult->findText("MULTCLI"), 0);
+    EXPECT_EQ(w->DBC_Codcli_Mult->currentText(), "MULTCLI");
+    const int listes = w->DBC_Codcli_Mult->count();
+    QTest::mouseClick(w->Cmd_Fermer_Mult, Qt::LeftButton);
+    ctx().Db_Appli->execute("INSERT INTO TCLI (TCLI_CODE, TCLI_RS) VALUES ('ENSUITE', 'Filed later')");
+    QTest::mouseClick(w->Cmd_Editer_Mult, Qt::LeftButton);
+    EXPECT_TRUE(w->Frm_Mult->isVisible());
+    EXPECT_EQ(w->DBC_Codcli_Mult->count(), listes);
+}
+
 TEST_P(EditionMult, ActualiserListsTheEditedInvoicesOfTheCustomerAndPeriod)
 {
     const QStringList avant = fam->etat(2, {"TFAC", "TCLI"});

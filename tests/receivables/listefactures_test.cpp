@@ -185,6 +185,23 @@ TEST_F(ListeFactures, TheDueDateCellAndItsColour)
     EXPECT_FALSE(Echeance_Depassee(QVariant(), aujourdhui));
 }
 
+TEST_F(ListeFactures, ADueDateIsPastByTheDateItsTextHolds)
+{
+    // The texts a row holds and those typed or stored otherwise, against 15/03/2026.
+    const QDate aujourdhui(2026, 3, 15);
+    struct Cas {
+        const char *texte;
+        bool depassee;
+    };
+    const Cas cas[] = {
+        {"14/03/2026", true},  {"15/03/2026", false}, {"16/03/2026", false}, {"31/12/2025", true},
+        {"01/04/2026", false}, {"14/3/2026", true},   {"2026-03-14", true},  {"31/02/2026", false},
+        {"1a/03/2026", false}, {"14/03/20x6", false}, {"", false},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(Echeance_Depassee(QString::fromLatin1(c.texte), aujourdhui), c.depassee) << c.texte;
+}
+
 TEST_F(ListeFactures, TheDueDateOfABillOfExchange)
 {
     struct Cas {

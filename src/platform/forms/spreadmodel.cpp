@@ -9,6 +9,17 @@ namespace {
 // Rounded half away from zero on the decimal value: a typed 1.005 is 1.01 at 2 decimals.
 double roundTo(double value, int decimals)
 {
+    // A value already whole at that many decimals (the scaled product a whole number well within
+    // a double's digits, so that its decimal text scaled is that number too) is that number
+    // divided back: the nearest double, as the decimal rounding gives it.
+    static constexpr double puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (decimals >= 0 && decimals <= 10 && std::isfinite(value)) {
+        const double echelle = value * puissances[decimals];
+        if (echelle == 0)
+            return 0;
+        if (std::fabs(echelle) < 0x1p40 && echelle == std::trunc(echelle))
+            return echelle / puissances[decimals];
+    }
     return Decimal(value).arrondi(decimals, Decimal::Moitie::LoinDeZero);
 }
 } // namespace
@@ -188,6 +199,9 @@ void SpreadModel::store(int row, int col, const QVariant &value)
     if (!c)
         return;
     c->value = value;
+    // A filling with the model's signals blocked tells the views once at its end.
+    if (signalsBlocked())
+        return;
     const QModelIndex i = index(row - 1, col - 1);
     Q_EMIT dataChanged(i, i);
 }

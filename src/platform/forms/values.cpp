@@ -246,31 +246,38 @@ Entier diviseArrondi(Entier m, int k)
     return q;
 }
 
-QByteArray texteEntier(Entier m)
-{
-    if (m == 0)
-        return QByteArrayLiteral("0");
-    const bool negatif = m < 0;
-    QByteArray t;
-    while (m != 0) {
-        const int chiffre = int(m % 10);
-        t.prepend(char('0' + (chiffre < 0 ? -chiffre : chiffre)));
-        m /= 10;
-    }
-    if (negatif)
-        t.prepend('-');
-    return t;
-}
-
 // m × 10^e as the nearest double.
 double versDouble(Entier m, int e)
 {
-    const QByteArray t = texteEntier(m) + 'e' + QByteArray::number(e);
+    // Digits and a power of ten that a double holds exactly: one multiplication or division,
+    // which rounds to the nearest as the text's reading does (the amounts of every grid).
+    constexpr Entier exact = Entier(1) << 53;
+    static constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m >= -exact && m <= exact && e >= -22 && e <= 22) {
+        const double chiffres = double(static_cast<long long>(m));
+        return e >= 0 ? chiffres * puissances[e] : chiffres / puissances[-e];
+    }
+    // Otherwise its text read: the digits written backwards from the end of a buffer.
+    char t[64];
+    char *debut = t + 40;
+    const bool negatif = m < 0;
+    do {
+        const int chiffre = int(m % 10);
+        *--debut = char('0' + (chiffre < 0 ? -chiffre : chiffre));
+        m /= 10;
+    } while (m != 0);
+    if (negatif)
+        *--debut = '-';
+    char *fin = t + 40;
+    *fin++ = 'e';
+    fin = std::to_chars(fin, t + sizeof t, e).ptr;
     double d = 0;
-    const auto [fin, erreur] = std::from_chars(t.constData(), t.constData() + t.size(), d);
-    Q_UNUSED(fin);
+    const auto [lu, erreur] = std::from_chars(debut, fin, d);
+    Q_UNUSED(lu);
     if (erreur == std::errc::result_out_of_range)
-        return e < 0 ? 0.0 : (m < 0 ? -HUGE_VAL : HUGE_VAL);
+        return e < 0 ? 0.0 : (negatif ? -HUGE_VAL : HUGE_VAL);
     return d;
 }
 
@@ -282,6 +289,15 @@ bool multiplie(Entier a, Entier b, Entier &r)
 
 Decimal::Decimal(double x)
 {
+    // A whole number below 2^53 is its own shortest text (the quantities and many prices).
+    if (std::fabs(x) < 0x1p53 && x == std::trunc(x)) {
+        m_chiffres = static_cast<long long>(x);
+        while (m_chiffres != 0 && m_chiffres % 10 == 0) {
+            m_chiffres /= 10;
+            ++m_exposant;
+        }
+        return;
+    }
     char texte[64];
     const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
     Q_UNUSED(erreur);

@@ -60,6 +60,7 @@ TEST_P(ListOrderTest, EachListsFirstScreenReadsAnIndexInItsOrder)
     const QStringList lists = {
         "select * from TCLI order by TCLI_Code;",
         "select * from TAFF order by TAFF_DatCrea DESC,TAFF_NumAff DESC;",
+        "select * from TAFS order by TAFS_DatCrea DESC, TAFS_Numaff DESC;",
         "SELECT TVIS.*, TCLI.TCLI_RS FROM TVIS LEFT JOIN TCLI ON TCLI.TCLI_Code = TVIS.TVIS_CodCli ORDER BY "
         "TVIS.TVIS_CodCli, TVIS.TVIS_NumLig",
         "SELECT * FROM TNOM WHERE TNOM_NumAff = 'A0101' ORDER BY TNOM_NumTab, TNOM_NUMORD, TNOM_CodFourn, "

@@ -459,3 +459,48 @@ TEST(SpreadGrid, TextCellsDropControlCharactersButTabAndLineBreaks)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("abc"));
 }
+
+TEST(SpreadGrid, NumbersSetByCodeHoldTheirDecimalValueRounded)
+{
+    // A column of 2 decimals and one of 0: each value set by code holds the double nearest its
+    // decimal text rounded half away from zero, whether or not it has more decimals than the
+    // column (binary noise included) and whatever its size.
+    SpreadGrid grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(1);
+    grid.setColumnCellType(1, CellType::Float);
+    grid.setColumnNumber(1, 2, -1e15, 1e15);
+    grid.setColumnCellType(2, CellType::Float);
+    grid.setColumnNumber(2, 0, -1e15, 1e15);
+    grid.setColumnDecimalChar(1, QLatin1Char('.'));
+    grid.setColumnDecimalChar(2, QLatin1Char('.'));
+    struct Case {
+        int col;
+        double value;
+        double held;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1, 0.1 + 0.2, 0.3, "0.30"},
+        {1, 1.005, 1.01, "1.01"},
+        {1, -1.005, -1.01, "-1.01"},
+        {1, 2.675, 2.68, "2.68"},
+        {1, 12.34, 12.34, "12.34"},
+        {1, 12.0, 12.0, "12.00"},
+        {1, -0.0, 0.0, "0.00"},
+        {1, 0.004999, 0.0, "0.00"},
+        {1, 99999999.99, 99999999.99, "99999999.99"},
+        {1, 123456789012.345, 123456789012.35, "123456789012.35"},
+        {2, 2.5, 3.0, "3"},
+        {2, -2.5, -3.0, "-3"},
+        {2, 1e14 + 0.5, 1e14 + 1, "100000000000001"},
+        {2, 7.0, 7.0, "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        grid.setCellValue(1, c.col, c.value);
+        EXPECT_EQ(grid.cellValue(1, c.col).toDouble(), c.held);
+        EXPECT_FALSE(std::signbit(grid.cellValue(1, c.col).toDouble()) && c.held == 0);
+        EXPECT_EQ(grid.cellText(1, c.col), QString::fromUtf8(c.text));
+    }
+}

@@ -1,6 +1,7 @@
 // Number and date texts of the fields.
 #include "forms/values.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -81,4 +82,36 @@ TEST(Values, DatesStoredWithANamedMonthAreRead)
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseDate(QString::fromUtf8(c.text)), c.date) << c.text;
+}
+
+TEST(Values, DecimalsGiveTheDoubleNearestTheirDigits)
+{
+    // Each result is the double that reading the decimal text gives, for values whose digits
+    // and power of ten a double holds exactly and for those it does not (long digits, far
+    // exponents, products past 2^53).
+    struct Case {
+        double value;
+        const char *digits;
+    };
+    const Case cases[] = {
+        {Decimal(0.1).valeur(), "0.1"},
+        {Decimal(-6.18).valeur(), "-6.18"},
+        {Decimal(1234567.891).valeur(), "1234567.891"},
+        {Decimal(1e22).valeur(), "1e22"},
+        {Decimal(1e23).valeur(), "1e23"},
+        {Decimal(1.5e-300).valeur(), "1.5e-300"},
+        {Decimal(0.30000000000000004).valeur(), "0.30000000000000004"},
+        {(Decimal(0.1) + Decimal(0.2)).valeur(), "0.3"},
+        {(Decimal(123456789.123) * Decimal(987654.321)).valeur(), "121932631234116.750483"},
+        {(Decimal(9007199254740993.0) + Decimal(9007199254740993.0)).valeur(), "18014398509481984"},
+        {(Decimal(1e-10) * Decimal(1e-15)).valeur(), "1e-25"},
+        {Decimal(2.675).arrondi(2), "2.68"},
+        {Decimal(-2.5).arrondi(0), "-2"},
+        {Decimal(-2.5).arrondi(0, Decimal::Moitie::LoinDeZero), "-3"},
+        {Decimal(123456.789).arrondi(-2), "123500"},
+        {Decimal(1.23456789012345e25).arrondi(2), "1.23456789012345e25"},
+        {Decimal(0.000000000000000000000000123456).arrondi(30), "1.23456e-25"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.value, std::strtod(c.digits, nullptr)) << c.digits;
 }
