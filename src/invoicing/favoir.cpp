@@ -1540,7 +1540,7 @@ void FAVOIR::ajusterChoixLignes()
     // ticked without scrolling sideways; within its page, the grid scrolling in a narrower window.
     QTableView *v = DBG_Detail->view();
     const QMargins marges = FRM_DetailFactRef->layout()->contentsMargins();
-    const int voulu = v->horizontalHeader()->length() + v->verticalHeader()->width() + 2 * v->frameWidth() +
+    const int voulu = v->horizontalHeader()->length() + v->verticalHeader()->sizeHint().width() + 2 * v->frameWidth() +
                       v->verticalScrollBar()->sizeHint().width() + marges.left() + marges.right() +
                       2 * FRM_DetailFactRef->frameWidth();
     const QRect g = FRM_DetailFactRef->geometry();
