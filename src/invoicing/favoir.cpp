@@ -49,10 +49,13 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -114,6 +117,9 @@ forms::PictureBox *groupe(QWidget *parent, QHBoxLayout *row, const char *name)
     row->addWidget(p);
     return p;
 }
+
+// The width of the line choice at least, as wide as its columns when there is room.
+constexpr int kLargeurChoixLignes = 640;
 
 forms::PictureBox *panneau(QWidget *parent, const char *name, const char *title)
 {
@@ -418,10 +424,12 @@ void FAVOIR::construirePanneaux(QWidget *page)
     FRM_RECHFAC = panneau(page, "FRM_RECHFAC", nullptr);
     DBG_RECHFAC = named<forms::DataGrid>(FRM_RECHFAC, "DBG_RECHFAC");
     DBG_RECHFAC->setDataSource(DBD_RECHFAC);
-    DBG_RECHFAC->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° Fact."), 1100, -1},
-                             {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1200, -1},
-                             {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° Aff."), 800, -1},
-                             {QStringLiteral("TFAC_MtHT"), QStringLiteral("Mt H.T."), 1100, 2}});
+    // Wide enough for an invoice number of nine digits and an amount of six figures: the invoices
+    // of one job differ only by their last digits.
+    DBG_RECHFAC->setColumns({{QStringLiteral("TFAC_NumFact"), QStringLiteral("N° Fact."), 1600, -1},
+                             {QStringLiteral("TFAC_DatFact"), QStringLiteral("Date"), 1300, -1},
+                             {QStringLiteral("TFAC_NumAff"), QStringLiteral("N° Aff."), 900, -1},
+                             {QStringLiteral("TFAC_MtHT"), QStringLiteral("Mt H.T."), 1500, 2}});
     FRM_RECHFAC->layout()->addWidget(DBG_RECHFAC);
     Cmd_FermerChoixFact = bouton(FRM_RECHFAC, "Cmd_FermerChoixFact", "&Fermer", nullptr, false);
     FRM_RECHFAC->setGeometry(60, 60, 420, 220);
@@ -456,7 +464,7 @@ void FAVOIR::construirePanneaux(QWidget *page)
     bas->addWidget(CMD_InsererLigne);
     bas->addWidget(CMD_FermerDetail);
     static_cast<QVBoxLayout *>(FRM_DetailFactRef->layout())->addLayout(bas);
-    FRM_DetailFactRef->setGeometry(40, 40, 640, 300);
+    FRM_DetailFactRef->setGeometry(40, 40, kLargeurChoixLignes, 300);
 }
 
 FAVOIR::~FAVOIR()
@@ -1517,11 +1525,27 @@ void FAVOIR::CMD_DetailFactRef_Click()
         // Nothing selected yet.
         CHK_Selection->setChecked(false);
         CTX_MtSelection->setText(QStringLiteral("0"));
-        if (FRM_DetailFactRef->isVisible())
+        if (FRM_DetailFactRef->isVisible()) {
+            ajusterChoixLignes();
             DBG_Detail->setFocus();
+        }
     } catch (const std::exception &) {
         piege("cmd_detailfactref_click");
     }
+}
+
+void FAVOIR::ajusterChoixLignes()
+{
+    // As wide as its columns, the ticks of the last one among them, so that a line is read and
+    // ticked without scrolling sideways; within its page, the grid scrolling in a narrower window.
+    QTableView *v = DBG_Detail->view();
+    const QMargins marges = FRM_DetailFactRef->layout()->contentsMargins();
+    const int voulu = v->horizontalHeader()->length() + v->verticalHeader()->sizeHint().width() + 2 * v->frameWidth() +
+                      v->verticalScrollBar()->sizeHint().width() + marges.left() + marges.right() +
+                      2 * FRM_DetailFactRef->frameWidth();
+    const QRect g = FRM_DetailFactRef->geometry();
+    const int place = FRM_DetailFactRef->parentWidget()->width() - g.left() - g.left();
+    FRM_DetailFactRef->resize(std::min(std::max(voulu, kLargeurChoixLignes), std::max(place, 200)), g.height());
 }
 
 namespace {

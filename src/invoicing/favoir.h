@@ -165,6 +165,7 @@ public:
     void Cmd_FermerChoixFact_Click();
     void CMD_DetailFactRef_Click();
     void Total_Selection();
+    void ajusterChoixLignes();
     void CHK_Selection_Click();
     void CMD_InsererLigne_Click();
     void CMD_FermerDetail_Click();

@@ -534,9 +534,13 @@ void FPREFACT::Form_Load()
         CMD_REFRESH->setVisible(true);
         // The import buttons wait for the record's display, and only for the modules present.
         activerImports();
-        if (!c.ParamG_PdrSurFact)
+        if (!c.ParamG_PdrSurFact) {
             for (QWidget *w : {CTX_TotRevMAG, CTX_TotRevFOU, CTX_TotRevMDO, CTX_TotRev, CTX_Marge, CTX_PCMarge})
                 w->hide();
+            // No heading over a column left empty.
+            if (auto *titre = FRM_TotLignes->findChild<QLabel *>(QStringLiteral("CTL_PrixRevient")))
+                titre->hide();
+        }
         ui::Aspect_Plat(this);
         Page_Liste.init_pile_requetes(DBD_FAC);
     } catch (const std::exception &) {

@@ -162,6 +162,8 @@ void FPREFACT::installerTotaux(QWidget *fiche)
                                    QStringLiteral("Marge (théorique)"), QStringLiteral("% (du PDV)")});
     QWidget *cadreLignes = lignes->parentWidget();
     FRM_TotLignes = cadreLignes;
+    // The cost column's heading, hidden with its figures when the parameters keep costs off the sheet.
+    lignes->itemAtPosition(0, 1)->widget()->setObjectName(QStringLiteral("CTL_PrixRevient"));
     rangee(lignes, new QLabel(QStringLiteral("Magasin"), cadreLignes),
            {CTX_TotRevMAG, CTX_TotVenMAG, CTX_MARGEMAG, CTX_PCMarge_Mag});
     rangee(lignes, new QLabel(QStringLiteral("Fournitures"), cadreLignes),

@@ -22,8 +22,11 @@
 #include "routing/planification.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace routing {
@@ -74,6 +77,11 @@ void FAFFGAM::construirePlanif()
     }
     for (int c : {PL_DATE, PL_SECTION, PL_DISPO})
         DBG_Planif->setColumnLocked(c, true);
+    // The row headings are where a day is clicked and its marker shown: empty until then, they
+    // keep the width of a three-digit row number, so that there is something to click.
+    QHeaderView *jours = DBG_Planif->view()->verticalHeader();
+    jours->setMinimumWidth(jours->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
+                           2 * jours->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, jours));
     v->addWidget(DBG_Planif, 1);
 
     CTL_Planif = new QLabel(FRM_Planif);

@@ -32,6 +32,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -784,6 +786,60 @@ TEST_P(Favoir, TheLineChoice)
     w->CTX_FAC_MtHT_LostFocus();
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "-21.11");
     EXPECT_EQ(w->CTX_MtTTC->text(), "-126.64");
+}
+
+// The two choice panels as a user reads them: the customer's invoices with their numbers whole,
+// two invoices of one job told apart by their last digits, and the reference invoice's lines with
+// every column in view, the ticks of the last one among them, without scrolling sideways.
+TEST_P(Favoir, TheChoicePanelsShowTheirColumnsWhole)
+{
+    db::Database &d = *ctx().Db_Appli;
+    for (const QVariantList &f : {QVariantList{"202600012", 3000.0}, QVariantList{"202600013", 123456.78}})
+        d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_NumAff, TFAC_MtHT, TFAC_TypAff, TFAC_Acompte, "
+                  "TFAC_DatFact) VALUES (?, 'CARRO01', 'A0108', ?, 'SPE', ?, ?)",
+                  f + QVariantList{false, QDate(2026, 12, 28)});
+    d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
+              "TFAC_DETAIL_CodArt, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT) VALUES "
+              "('202600013', 1, 'T', 'MO*TOL', 'Tôlerie', 12, 65)");
+    open();
+    QTest::mouseClick(w->Cmd_ADD, Qt::LeftButton);
+    choisirClient("CARRO01");
+    ASSERT_TRUE(w->FRM_RECHFAC->isVisible());
+    w->DBG_RECHFAC->fetchAll();
+    QApplication::processEvents();
+    QTableView *factures = w->DBG_RECHFAC->view();
+    const QAbstractItemView *vue = factures;
+    for (int c = 0; c < factures->model()->columnCount(); ++c) {
+        if (!factures->isColumnHidden(c)) {
+            EXPECT_GE(factures->columnWidth(c), vue->sizeHintForColumn(c)) << "invoice list, column " << c + 1;
+        }
+    }
+    EXPECT_LE(factures->horizontalHeader()->length(), factures->viewport()->width());
+    // The newer invoice taken with Enter, its lines opened by their button.
+    int ligne = -1;
+    for (int r = 1; r <= w->DBG_RECHFAC->maxRows(); ++r)
+        if (w->DBG_RECHFAC->cellText(r, 1) == "202600013")
+            ligne = r;
+    ASSERT_GT(ligne, 0);
+    factures->setCurrentIndex(factures->model()->index(ligne - 1, 0));
+    QTest::keyClick(factures, Qt::Key_Return);
+    ASSERT_EQ(w->CTX_NumFact->text(), "202600013");
+    // On the desktop the walk was made on, then in a narrower window, where the panel stays in
+    // its page and the grid scrolls.
+    for (const int largeur : {1120, 760}) {
+        w->resize(largeur, w->height());
+        QApplication::processEvents();
+        QTest::mouseClick(w->CMD_DetailFactRef, Qt::LeftButton);
+        ASSERT_TRUE(w->FRM_DetailFactRef->isVisible()) << largeur;
+        QApplication::processEvents();
+        QTableView *lignes = w->DBG_Detail->view();
+        if (largeur == 1120) {
+            EXPECT_LE(lignes->horizontalHeader()->length(), lignes->viewport()->width());
+        }
+        EXPECT_LE(w->FRM_DetailFactRef->geometry().right(), w->FRM_DetailFactRef->parentWidget()->width()) << largeur;
+        QTest::mouseClick(w->CMD_FermerDetail, Qt::LeftButton);
+        EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
+    }
 }
 
 TEST_P(Favoir, AReadOnlyProfileWritesNothing)

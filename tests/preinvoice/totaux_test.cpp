@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -459,6 +460,27 @@ TEST_P(Entete, TotalsOfTheLines)
         // Every figure reads back as the number it shows.
         EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotVen->text()), ui::Val_Decimal(t(c.total)));
     }
+}
+
+// The lines' totals with the costs on the sheet or off it: the cost column's heading shows
+// exactly when its figures do, so that no heading stands over an empty column.
+TEST_P(Entete, TheCostHeadingFollowsItsFigures)
+{
+    for (const bool couts : {false, true}) {
+        SCOPED_TRACE(couts ? "costs on the sheet" : "costs off the sheet");
+        ctx().ParamG_PdrSurFact = couts;
+        delete w;
+        w = nullptr;
+        open();
+        auto *titre = w->FRM_TotLignes->findChild<QLabel *>(QStringLiteral("CTL_PrixRevient"));
+        ASSERT_TRUE(titre);
+        EXPECT_EQ(titre->text(), "Prix de revient");
+        EXPECT_EQ(titre->isVisibleTo(w), couts);
+        for (QWidget *champ : {static_cast<QWidget *>(w->CTX_TotRevMAG), static_cast<QWidget *>(w->CTX_TotRev)})
+            EXPECT_EQ(champ->isVisibleTo(w), couts) << champ->objectName().toStdString();
+        EXPECT_TRUE(w->CTX_TotVenMAG->isVisibleTo(w));
+    }
+    ctx().ParamG_PdrSurFact = false;
 }
 
 TEST_P(Entete, SubtotalLines)

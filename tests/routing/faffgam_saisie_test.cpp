@@ -9,8 +9,11 @@
 #include "forms/datagrid.h"
 #include "forms/messages.h"
 #include "routing/gamme.h"
+#include "routing/planification.h"
+#include "forms/spreadgrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -250,4 +253,38 @@ TEST_P(Gamme, TheOtherCommandsByTheirButtons)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.at(0), "1 commandes créées");
     EXPECT_EQ(stored().at(3), "PEINT|Traitement anticorrosion|0|ALUMAX|180|4|O");
+}
+
+// The planning's days are chosen by a click on the row headings, empty until a day is marked:
+// they are wide enough to be clicked, and the first day and a later one clicked with the mouse
+// become the planning's start and end.
+TEST_P(Gamme, ThePlanningsDaysAreClickedOnTheirHeadings)
+{
+    FAFFGAM &f = open();
+    QTest::mouseClick(f.Cmd_Update, Qt::LeftButton);
+    QTest::mouseClick(f.Cmd_Planifier, Qt::LeftButton);
+    ASSERT_TRUE(f.FRM_Planif->isVisible());
+    forms::SpreadGrid *g = f.DBG_Planif;
+    ASSERT_GT(g->maxRows(), 1);
+    QApplication::processEvents();
+    QHeaderView *jours = g->view()->verticalHeader();
+    EXPECT_GE(jours->width(), jours->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    // The first row of the second day: the next row with a date.
+    int second = 2;
+    while (second <= g->maxRows() && g->cellText(second, PL_DATE).isEmpty())
+        ++second;
+    ASSERT_LE(second, g->maxRows());
+    const auto cliquerJour = [&](int row) {
+        g->view()->scrollTo(g->view()->model()->index(row - 1, 0));
+        QApplication::processEvents();
+        const QPoint at(jours->width() / 2, jours->sectionViewportPosition(row - 1) + jours->sectionSize(row - 1) / 2);
+        QTest::mouseClick(jours->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    cliquerJour(1);
+    EXPECT_EQ(f.CTX_DATDEB->text(), g->cellText(1, PL_DATE));
+    cliquerJour(second);
+    EXPECT_EQ(f.CTX_DATFIN->text(), g->cellText(second, PL_DATE));
+    EXPECT_EQ(g->cellText(1, 0), "*");
+    EXPECT_EQ(g->cellText(second, 0), "*");
 }
