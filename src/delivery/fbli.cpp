@@ -364,6 +364,7 @@ void FBLI::construireFiche(QWidget *page)
     DBG_Detail = named<forms::SpreadGrid>(page, QStringLiteral("DBG_Detail"));
     DBG_Detail->setMaxCols(16);
     DBG_Detail->setMaxRows(0);
+    // Widths in twips; the order number and the dates hold a whole value.
     const struct {
         const char *field;
         const char *caption;
@@ -383,9 +384,9 @@ void FBLI::construireFiche(QWidget *page)
         {"", "PUNIT2", forms::CellType::Number, 900, true},
         {"TBLI_DETAIL_NumLig", "NumLig", forms::CellType::Integer, 700, true},
         {"TBLI_DETAIL_NumLigAFS", "NumLigAff", forms::CellType::Integer, 700, true},
-        {"TBLI_DETAIL_Numcmde", "N° cde", forms::CellType::Edit, 1100, false},
-        {"TBLI_DETAIL_Datcmde", "Date cde", forms::CellType::Date, 1000, false},
-        {"TBLI_DETAIL_DATLIVR", "A livrer le", forms::CellType::Date, 1000, false},
+        {"TBLI_DETAIL_Numcmde", "N° cde", forms::CellType::Edit, 1500, false},
+        {"TBLI_DETAIL_Datcmde", "Date cde", forms::CellType::Date, 1300, false},
+        {"TBLI_DETAIL_DATLIVR", "A livrer le", forms::CellType::Date, 1300, false},
         {"TBLI_DETAIL_FACTURE", "F", forms::CellType::CheckBox, 500, false},
     };
     int c = 1;

@@ -78,7 +78,7 @@ QString enregistrer(standard_jobs::EtatReservation &etat, const QString &client,
 void demoEnCoursStandard(standard_jobs::EtatReservation &etat)
 {
     const int annee = QDate::currentDate().year();
-    const QDate jour = std::min(QDate(annee, 5, 12), QDate::currentDate());
+    const QDate jour = std::min(QDate(annee, 6, 20), QDate::currentDate());
     // Delivered as saved: the note below takes nothing more from the reservations. The rest of
     // the sheets, the rails of an article the stock no longer has and the take-back of unused
     // bolts wait, on hold.

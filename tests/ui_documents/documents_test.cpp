@@ -36,6 +36,8 @@ TEST(DocumentFolders, MadeOnceAndNotForAnAbsentQuotesModule)
     EXPECT_TRUE(QFileInfo(fam.data() + "DOC_VOLSKAR").isDir());
     EXPECT_FALSE(ui::Init_Repert_Doc(fam.data(), "VOLSKAR"));
 
+    // The demo keeps a quote's document in the quotes folder: made again from nothing too.
+    ASSERT_TRUE(QDir(fam.data() + "DOC_TELUMBRA").removeRecursively());
     EXPECT_TRUE(ui::Init_Repert_Doc_Devis(fam.data(), "TELUMBRA"));
     EXPECT_TRUE(QFileInfo(fam.data() + "DOC_TELUMBRA").isDir());
     EXPECT_FALSE(ui::Init_Repert_Doc_Devis(fam.data(), "TELUMBRA"));

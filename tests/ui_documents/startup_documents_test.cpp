@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 // The start-up makes the documents folders through the wired services, and the information
@@ -47,6 +48,8 @@ TEST(StartupDocuments, NoQuotesFolderWithoutTheQuotesModule)
         auto routing = db::Database::open(fam.root(), "DBPATH.db");
         routing->execute("DELETE FROM TPATH WHERE TPATH_Code = 4");
     }
+    // The demo's quotes folder set aside: the start must not make it again.
+    ASSERT_TRUE(QDir(fam.data() + "DOC_TELUMBRA").removeRecursively());
     ui::installDocumentServices();
     core::MENUVSKR band;
     ASSERT_TRUE(band.load());
