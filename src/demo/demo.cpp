@@ -35,6 +35,7 @@
 #include "demo/demoreglements_p.h"
 #include "demo/demostdlignes_p.h"
 #include "demo/demostdreservations_p.h"
+#include "demo/demotraites_p.h"
 #include "demo/demoajustements_p.h"
 #include "demo/demoverification_p.h"
 #include "demo/demovault_p.h"
@@ -762,6 +763,7 @@ bool remplirHistoire(const QString &family, QString *error)
     try {
         auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
         auto encaissement = db::Database::open(data, QStringLiteral("ENCAISSE.db"));
+        demoTraites(*appli);
         completerLignesFactures(*appli);
         const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
         demoFacturationBL(*appli);

@@ -172,7 +172,7 @@ TEST_P(Entete, TheTypedCodeIsLookedUpAndTakenOver)
          {"Anne Lefèvre"}, 0.0, "TRA", kAlerteVoltrans, nullptr, "alert", {}},
         {"an alert surrounded by blanks", "VANDAMME", "VANDAMME", "Belgafroid SPRL", "CPT", {}, 0.0, "TRA",
          "Documents de transit à joindre.", nullptr, "alert", {}},
-        {"an alert of blanks only", "TRANS02", "TRANS02", "Transports Lefèvre & Fils", "", {}, 0.0, "", nullptr,
+        {"an alert of blanks only", "TRANS02", "TRANS02", "Transports Lefèvre & Fils", "30F", {}, 0.0, "", nullptr,
          nullptr, "next", {}},
         {"a customer not validated", "wagner", "wagner", "", "CPT", ultrafroid, 2.5, "GAR", nullptr, nullptr,
          "code", {"Ce client n'est pas validé !"}},
