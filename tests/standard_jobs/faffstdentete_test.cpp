@@ -51,9 +51,8 @@ public:
     void SetUp() override
     {
         fam = std::make_unique<VentesFamily>(GetParam());
-        // An alert surrounded by blanks, one of blanks only, and a code holding a quote.
-        fam->run(2, "UPDATE TCLI SET TCLI_Alerte = ? WHERE TCLI_Code = 'VANDAMME'",
-                 {"   Documents de transit à joindre.  "});
+        // An alert of blanks only and a code holding a quote (the demo's VANDAMME has an alert
+        // surrounded by blanks).
         fam->run(2, "UPDATE TCLI SET TCLI_Alerte = '    ' WHERE TCLI_Code = 'TRANS02'");
         fam->run(2, "INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Valide, TCLI_PCRemise, TCLI_Categ) "
                     "VALUES (?, ?, ?, ?, ?)",
