@@ -5,7 +5,7 @@
 #include "jobs/faffregles.h"
 
 #include <QDate>
-#include <QHash>
+#include <QMap>
 #include <QVariant>
 #include <cmath>
 
@@ -81,7 +81,7 @@ void demoEncoursClients(db::Database &appli)
          {{"T", "Reprise de la serrure", 2, 60}}, 0, 8.5, false, 154.2, 55},
     };
     // clang-format on
-    QHash<QString, QDate> facturee;
+    QMap<QString, QDate> facturee; // by job number, so that the history rows come in one order
     for (const Facture &f : factures) {
         const QString cle = QString::fromLatin1(f.cle), affaire = QString::fromLatin1(f.affaire);
         const QDate date = aujourdhui.addDays(-f.emiseIlYA);

@@ -49,11 +49,12 @@ void enregistrerReglement(db::Database &appli, const Reglement &r)
 {
     const QString code = QString::fromLatin1(r.code);
     customers::enregistrerClient(appli, nullptr, nullptr, QString(), code, [&] {
-        return appli.execute(QStringLiteral("UPDATE TCLI SET TCLI_ModPaie = ?, TCLI_TYPTRAIT = ?, TCLI_CondPaie = ?, "
-                                            "TCLI_Banque = ?, TCLI_IBAN = ?, TCLI_TVAINTRA = ? WHERE TCLI_Code = ?"),
-                             {QString::fromLatin1(r.modPaie), QString::fromLatin1(r.typTrait),
-                              QString::fromLatin1(r.condPaie), QString::fromUtf8(r.banque),
-                              QString::fromLatin1(r.iban), QString::fromLatin1(r.tvaIntra), code}) == 1;
+        return appli.execute(
+                   QStringLiteral("UPDATE TCLI SET TCLI_ModPaie = ?, TCLI_TYPTRAIT = ?, TCLI_CondPaie = ?, "
+                                  "TCLI_Banque = ?, TCLI_IBAN = ?, TCLI_TVAINTRA = ? WHERE TCLI_Code = ?"),
+                   {QString::fromLatin1(r.modPaie), QString::fromLatin1(r.typTrait),
+                    QString::fromLatin1(r.condPaie), QString::fromUtf8(r.banque), QString::fromLatin1(r.iban),
+                    QString::fromLatin1(r.tvaIntra), code}) == 1;
     });
 }
 
@@ -68,28 +69,31 @@ void ecrireVente(db::Database &appli, const Vente &v)
         if (!l.libelle)
             continue;
         ht += cents(l.qte * l.pu);
-        appli.execute(QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
-                                     "TFAC_DETAIL_TypLig, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
-                                     "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
-                                     "TFAC_DETAIL_Imput, TFAC_DETAIL_Destocke) VALUES (?, ?, ?, ?, ?, ?, 0, '1', ?, ?)"),
-                      {cle, ++numLig, QString::fromLatin1(l.typLig), QString::fromUtf8(l.libelle), l.qte, l.pu,
-                       QString::fromLatin1(*l.typLig == 'T' ? "706000" : "707000"), false});
+        appli.execute(QStringLiteral(
+                          "INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
+                          "TFAC_DETAIL_TypLig, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
+                          "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
+                          "TFAC_DETAIL_Imput, TFAC_DETAIL_Destocke) VALUES (?, ?, ?, ?, ?, ?, 0, '1', ?, ?)"),
+                      {cle, ++numLig, QString::fromLatin1(l.typLig), QString::fromUtf8(l.libelle), l.qte,
+                       l.pu, QString::fromLatin1(*l.typLig == 'T' ? "706000" : "707000"), false});
     }
     const db::ResultRows c = appli.readRows(
-        QStringLiteral("SELECT TCLI_ModPaie, TCLI_CondPaie, TCLI_TYPTRAIT FROM TCLI WHERE TCLI_Code = ?"), {client});
+        QStringLiteral("SELECT TCLI_ModPaie, TCLI_CondPaie, TCLI_TYPTRAIT FROM TCLI WHERE TCLI_Code = ?"),
+        {client});
     const QVariant aucune(QMetaType(QMetaType::QString));
     const QVariant sansDate(QMetaType(QMetaType::QDate));
     appli.execute(
-        QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_TypAff, TFAC_CodCli, TFAC_DATFACT, "
-                       "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_DatRegl, "
-                       "TFAC_Acompte, TFAC_ModRegl, TFAC_condpaie, TFAC_TypTrait, TFAC_CodTVA, TFAC_CodTVAport, "
-                       "TFAC_CodTVAFraisFac, TFAC_ImputDef, TFAC_TxESC, TFAC_LCREdite, TFAC_NumFactRef, "
-                       "TFAC_DatFactRef) "
-                       "VALUES (?, '*', '***', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, '1', '1', '1', '707000', 0, ?, "
-                       "?, (SELECT F.TFAC_DATFACT FROM TFAC F WHERE F.TFAC_NumFact = ?))"),
-        {cle, client, v.date, ht, cents(ht * 0.2), v.port, v.regle, v.datRegl.isValid() ? QVariant(v.datRegl) : sansDate,
-         false, c.value(0, 0), c.value(0, 1), c.value(0, 2), v.lcrEditee,
-         v.avoir ? QVariant(QString::fromLatin1(v.avoir)) : aucune,
+        QStringLiteral(
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_TypAff, TFAC_CodCli, TFAC_DATFACT, "
+            "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_DatRegl, "
+            "TFAC_Acompte, TFAC_ModRegl, TFAC_condpaie, TFAC_TypTrait, TFAC_CodTVA, TFAC_CodTVAport, "
+            "TFAC_CodTVAFraisFac, TFAC_ImputDef, TFAC_TxESC, TFAC_LCREdite, TFAC_NumFactRef, "
+            "TFAC_DatFactRef) "
+            "VALUES (?, '*', '***', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, '1', '1', '1', '707000', 0, ?, "
+            "?, (SELECT F.TFAC_DATFACT FROM TFAC F WHERE F.TFAC_NumFact = ?))"),
+        {cle, client, v.date, ht, cents(ht * 0.2), v.port, v.regle,
+         v.datRegl.isValid() ? QVariant(v.datRegl) : sansDate, false, c.value(0, 0), c.value(0, 1),
+         c.value(0, 2), v.lcrEditee, v.avoir ? QVariant(QString::fromLatin1(v.avoir)) : aucune,
          v.avoir ? QVariant(QString::fromLatin1(v.avoir)) : aucune});
 }
 
