@@ -24,6 +24,7 @@
 #include "demo/demofacadresse_p.h"
 #include "demo/demofacforfaits_p.h"
 #include "demo/demofactures_p.h"
+#include "demo/demofichesclients_p.h"
 #include "demo/demofraisfac_p.h"
 #include "demo/demofacturesmail_p.h"
 #include "demo/demojobs_p.h"
@@ -37,6 +38,7 @@
 #include "demo/demoreglements_p.h"
 #include "demo/demostdlignes_p.h"
 #include "demo/demostdreservations_p.h"
+#include "demo/demotraites_p.h"
 #include "demo/demoajustements_p.h"
 #include "demo/demoverification_p.h"
 #include "demo/demovault_p.h"
@@ -432,16 +434,11 @@ void fillCustomers(db::Database &d)
          "",
          QDate(2024, 5, 17)},
     };
-    QStringList marks;
-    for (int i = 0; i <= names.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    const QString insert =
-        QStringLiteral("INSERT INTO TCLI (TCLI_Code, %1) VALUES (%2)").arg(columns, marks.join(", "));
     for (const QVariantList &c : customers) {
         if (c.size() == 2) // the customers of the demo jobs: a code and a name
             d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"), c);
         else
-            d.execute(insert, c);
+            enregistrerFicheClient(d, QStringList{QStringLiteral("TCLI_Code")} + names, c);
     }
     // The customers of the demo jobs, whose documents print an address; every customer's billing
     // name and address are its own unless it has other ones.
@@ -766,6 +763,7 @@ bool remplirHistoire(const QString &family, QString *error)
     try {
         auto appli = db::Database::open(data, QStringLiteral("VOLSKAR.db"));
         auto encaissement = db::Database::open(data, QStringLiteral("ENCAISSE.db"));
+        demoTraites(*appli);
         completerLignesFactures(*appli);
         const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
         demoFacturationBL(*appli);

@@ -37,6 +37,9 @@ void remplir(const QString &data, const QString &templates)
     // The map position of a customer.
     appli->execute(QStringLiteral("UPDATE TCLI SET TCLI_CoordGPS = ? WHERE TCLI_Code = 'ULTRAFROID'"),
                    {QStringLiteral("48.3904, -4.4861")});
+    // The Belgian customer's alert as the office typed it, blanks around it.
+    appli->execute(QStringLiteral("UPDATE TCLI SET TCLI_Alerte = ? WHERE TCLI_Code = 'VANDAMME'"),
+                   {QStringLiteral("   Documents de transit à joindre.  ")});
     // Visits of three customers: made, due, planned later; one with a long account.
     const QString longue = QStringLiteral(
         "Visite de l'atelier avec le gérant. Les six fourgons frigorifiques arrivent en fin de "

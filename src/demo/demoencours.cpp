@@ -1,9 +1,11 @@
 #include "demo/demoencours_p.h"
 
 #include "db/database.h"
+#include "invoicing/enregfac.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
-#include <QHash>
+#include <QMap>
 #include <QVariant>
 #include <cmath>
 
@@ -50,14 +52,11 @@ void demoEncoursClients(db::Database &appli)
         const QString numero = QString::fromLatin1(a.numero), client = QString::fromLatin1(a.client);
         appli.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
                                      "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_NomClient) "
-                                     "VALUES (?, 'F', 'N', ?, ?, ?, 1, ?, "
+                                     "VALUES (?, ' ', 'N', ?, ?, ?, 1, ?, "
                                      "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = ?))"),
                       {numero, client, aujourdhui.addDays(-a.creeIlYA), QString::fromUtf8(a.libelle),
                        QString::fromUtf8(a.vehicule), client});
-        appli.execute(
-            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                           "VALUES (?, ' ', ?)"),
-            {numero, aujourdhui.addDays(-a.creeIlYA)});
+        jobs::ajouterHistoriqueEtat(appli, numero, QStringLiteral(" "), aujourdhui.addDays(-a.creeIlYA));
     }
     // Totals with tax: A0170's two stages 7 680 each, overdue by 35 days and due today; A0171's
     // 3 420, overdue; A0172's 2 754.72 paid 2 754.57 and 264.96 paid 264.91; A0173's 4 152 of
@@ -82,7 +81,7 @@ void demoEncoursClients(db::Database &appli)
          {{"T", "Reprise de la serrure", 2, 60}}, 0, 8.5, false, 154.2, 55},
     };
     // clang-format on
-    QHash<QString, QDate> facturee;
+    QMap<QString, QDate> facturee; // by job number, so that the history rows come in one order
     for (const Facture &f : factures) {
         const QString cle = QString::fromLatin1(f.cle), affaire = QString::fromLatin1(f.affaire);
         const QDate date = aujourdhui.addDays(-f.emiseIlYA);
@@ -117,12 +116,9 @@ void demoEncoursClients(db::Database &appli)
              paye ? QVariant(aujourdhui.addDays(-f.regleIlYA)) : QVariant(QMetaType(QMetaType::QDate)), false,
              QString::fromLatin1(f.modRegl), QString::fromLatin1(f.condPaie)});
     }
-    // Each job went to "Facturée" with its first invoice.
+    // Each job went to "Facturée" with its first invoice, as the invoice's save sets it.
     for (auto j = facturee.cbegin(); j != facturee.cend(); ++j)
-        appli.execute(
-            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                           "VALUES (?, 'F', ?)"),
-            {j.key(), j.value()});
+        invoicing::Facturer_Affaire(appli, j.key(), true, j.value());
 }
 
 } // namespace demo

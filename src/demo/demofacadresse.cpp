@@ -1,6 +1,8 @@
 #include "demo/demofacadresse_p.h"
 
 #include "db/database.h"
+#include "invoicing/enregfac.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
 #include <QVariant>
@@ -13,18 +15,15 @@ void demoFactureAdresse(db::Database &appli)
         QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_Contact, "
                        "TAFF_DatCrea, TAFF_LibOpe, TAFF_DetailOpe, TAFF_STYPTRAV, TAFF_Cal, TAFF_QTE, "
                        "TAFF_MONTANT, TAFF_NomClient) "
-                       "VALUES ('A0132', 'F', 'N', 'TRANS02', ?, ?, ?, ?, ?, 'JD', 1, 4200, "
+                       "VALUES ('A0132', ' ', 'N', 'TRANS02', ?, ?, ?, ?, ?, 'JD', 1, 4200, "
                        "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'TRANS02'))"),
         {QStringLiteral("M. Lefèvre"), QDate(2024, 2, 26),
          QStringLiteral("Caisse frigorifique, porteur loué"),
          QStringLiteral("Caisse isotherme 20 m3 posée sur porteur 12 t, groupe froid et hayon repris."),
          QStringLiteral("Isotherme")});
-    for (const QVariantList &e : {QVariantList{QStringLiteral(" "), QDate(2024, 2, 26)},
-                                  QVariantList{QStringLiteral("F"), QDate(2024, 3, 28)}})
-        appli.execute(
-            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                           "VALUES ('A0132', ?, ?)"),
-            e);
+    // Created, then invoiced: its state and history as the job window and the invoice's save write them.
+    jobs::ajouterHistoriqueEtat(appli, QStringLiteral("A0132"), QStringLiteral(" "), QDate(2024, 2, 26));
+    invoicing::Facturer_Affaire(appli, QStringLiteral("A0132"), true, QDate(2024, 3, 28));
     // Invoiced to the Belgian customer, made out to its leasing company, at the 0 % VAT code.
     appli.execute(
         QStringLiteral(

@@ -1,6 +1,8 @@
 #include "demo/demofacforfaits_p.h"
 
 #include "db/database.h"
+#include "invoicing/enregfac.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
 #include <QVariant>
@@ -13,16 +15,13 @@ void demoFactureForfaits(db::Database &appli)
         QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_Contact, "
                        "TAFF_DatCrea, TAFF_LibOpe, TAFF_DetailOpe, TAFF_Cal, TAFF_QTE, TAFF_MONTANT, "
                        "TAFF_NomClient) "
-                       "VALUES ('A0139', 'F', 'N', 'CARRO01', ?, ?, ?, ?, 'JD', 1, 4400, "
+                       "VALUES ('A0139', ' ', 'N', 'CARRO01', ?, ?, ?, ?, 'JD', 1, 4400, "
                        "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'CARRO01'))"),
         {QStringLiteral("Paul Morel"), QDate(2024, 3, 4), QStringLiteral("Caisse isotherme et cadres forgés"),
          QStringLiteral("Caisse isotherme posée, cadres forgés du plateau et de la ridelle.")});
-    for (const QVariantList &e : {QVariantList{QStringLiteral(" "), QDate(2024, 3, 4)},
-                                  QVariantList{QStringLiteral("F"), QDate(2024, 4, 2)}})
-        appli.execute(
-            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                           "VALUES ('A0139', ?, ?)"),
-            e);
+    // Created, then invoiced: its state and history as the job window and the invoice's save write them.
+    jobs::ajouterHistoriqueEtat(appli, QStringLiteral("A0139"), QStringLiteral(" "), QDate(2024, 3, 4));
+    invoicing::Facturer_Affaire(appli, QStringLiteral("A0139"), true, QDate(2024, 4, 2));
     // The totals as the invoice window saves them: each line less the 2 % escompte, the VAT of
     // each code's base (4 059.16 at 20 %, 14.70 at 5.5 %).
     appli.execute(

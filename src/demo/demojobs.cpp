@@ -2,6 +2,8 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "invoicing/enregfac.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
 #include <QVariant>
@@ -24,7 +26,7 @@ void demoAffaires(db::Database &appli)
         {QStringLiteral("A0107"), QStringLiteral(" "), QStringLiteral("N"), QStringLiteral("TRANS02"),
          QDate(2024, 4, 22), QStringLiteral("Deux caisses mobiles"), 2, QStringLiteral("Porteurs 12 t"),
          QString()},
-        {QStringLiteral("A0108"), QStringLiteral("F"), QStringLiteral("N"), QStringLiteral("CARRO01"),
+        {QStringLiteral("A0108"), QStringLiteral(" "), QStringLiteral("N"), QStringLiteral("CARRO01"),
          QDate(2024, 1, 29), QStringLiteral("Habillage intérieur de fourgon"), 1,
          QStringLiteral("Fourgon 3,5 t"), QStringLiteral("UV-678-WX")},
     };
@@ -39,11 +41,10 @@ void demoAffaires(db::Database &appli)
     appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_DatSortieEff = ? WHERE TAFF_Numaff = ?"),
                   {QDate(2024, 4, 30), QStringLiteral("A0106")});
 
-    // The states the demo's jobs went through: A0101's pre-invoice is saved, A0102 is invoiced.
+    // The states the demo's jobs went through: A0101's pre-invoice is saved, A0102 and A0108 are
+    // invoiced (their state and its history row as the invoice's save writes them).
     appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
                   {QStringLiteral("P"), QStringLiteral("A0101")});
-    appli.execute(QStringLiteral("UPDATE TAFF SET TAFF_Etat = ? WHERE TAFF_Numaff = ?"),
-                  {QStringLiteral("F"), QStringLiteral("A0102")});
     const QVariantList historique[] = {
         {QStringLiteral("A0104"), QStringLiteral(" "), QDate(2023, 12, 20)},
         {QStringLiteral("A0101"), QStringLiteral(" "), QDate(2024, 1, 15)},
@@ -62,11 +63,12 @@ void demoAffaires(db::Database &appli)
         {QStringLiteral("A0106"), QStringLiteral(" "), QDate(2024, 4, 15)},
         {QStringLiteral("A0107"), QStringLiteral(" "), QDate(2024, 4, 22)},
     };
-    for (const QVariantList &h : historique)
-        appli.execute(
-            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                           "VALUES (?, ?, ?)"),
-            h);
+    for (const QVariantList &h : historique) {
+        if (h.at(1).toString() == QLatin1String("F"))
+            invoicing::Facturer_Affaire(appli, h.at(0).toString(), true, h.at(2).toDate());
+        else
+            jobs::ajouterHistoriqueEtat(appli, h.at(0).toString(), h.at(1).toString(), h.at(2).toDate());
+    }
 
     // The two units of A0107.
     const QVariantList unites[] = {

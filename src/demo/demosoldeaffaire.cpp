@@ -1,6 +1,9 @@
 #include "demo/demosoldeaffaire_p.h"
 
 #include "db/database.h"
+#include "invoicing/enregfac.h"
+#include "invoicing/favoirenreg.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
 #include <QVariant>
@@ -16,11 +19,8 @@ void demoSoldeAffaire(db::Database &appli)
                        "'VOLTRANS', ?, 'Hayon élévateur annulé', 1, 'Semi-remorque', "
                        "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'VOLTRANS'))"),
         {creation});
-    for (const auto &[etat, date] : {std::pair{" ", creation}, std::pair{"F", facture}})
-        appli.execute(
-            QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                           "VALUES ('A0138', ?, ?)"),
-            {QString::fromLatin1(etat), date});
+    const QString affaire = QStringLiteral("A0138");
+    jobs::ajouterHistoriqueEtat(appli, affaire, QStringLiteral(" "), creation);
     const QString tfac = QStringLiteral(
         "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_NumAff, TFAC_TypAff, TFAC_MtHT, "
         "TFAC_MtTVA, TFAC_CodTVA, TFAC_CodTVAPort, TFAC_ImputDef, TFAC_condpaie, TFAC_ModRegl, "
@@ -44,9 +44,15 @@ void demoSoldeAffaire(db::Database &appli)
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
                            "VALUES ('F24151', ?, ?, ?, ?, ?, ?, '1', '707000')"),
             l);
-    // The credit note: the whole of it, carriage included in its amount before tax.
-    appli.execute(tfac, {QStringLiteral("A24052"), avoir, -1850.0, -370.0, QStringLiteral("F24151"), facture,
+    invoicing::Facturer_Affaire(appli, affaire, true, facture);
+    // The credit note: the whole of it, carriage included in its amount before tax. It cancels all
+    // the job's invoicing, and the office answered yes to the credit note's question: the job's
+    // "Facturée" state is emptied as the credit note's save does.
+    const double avoirHT = -1850.0;
+    appli.execute(tfac, {QStringLiteral("A24052"), avoir, avoirHT, -370.0, QStringLiteral("F24151"), facture,
                          0.0, -2220.0, false});
+    if (invoicing::Avoir_Solde_Affaire(avoirHT, invoicing::Total_Facture_Affaire(appli, affaire) - avoirHT))
+        invoicing::Annuler_Etat_Facture(appli, affaire);
 }
 
 } // namespace demo

@@ -385,7 +385,10 @@ TEST(FCLIVSK, RecordChecksRefuseWithMessageFocusPageAndBeep)
 
 TEST(FCLIVSK, SavingAValidatedCustomerWithoutIbanPutsThePlaceholderAndANewOneShowsItsContacts)
 {
-    Fichier f;
+    // A validated customer without IBAN, as a file kept before the check holds one.
+    Fichier f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TCLI SET TCLI_IBAN = '' WHERE TCLI_Code = 'XAVIER'");
+    });
     f.open();
     FCLIVSK &w = *f.w;
     f.fiche("XAVIER");

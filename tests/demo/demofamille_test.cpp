@@ -7,6 +7,7 @@
 #include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
 #include "receivables/listefactures.h"
+#include "receivables/traites.h"
 #include "reference/regles.h"
 #include "testsupport.h"
 
@@ -303,6 +304,63 @@ TEST_F(DemoFamille, LesListesDeFacturesTrouventChaqueCasDuCompteClient)
     for (const char *cas : {"overdue", "due today", "settled this season", "end of month and days",
                             "end of month", "paid amount Null", "fee Null", "just above the threshold",
                             "just below the threshold", "carriage VAT alone unpaid"})
+        EXPECT_TRUE(trouves.contains(cas)) << cas;
+}
+
+// The bills window finds in the demo what its prints tell apart, each bill with the bank details
+// it prints: bills per invoice, one partly paid; bills on statement, one with carriage and fee, a
+// credit note among them; magnetic bills over two months beside one already on a printed list,
+// and a credit note. Every invoice paid by bill of exchange has the bill type it is found by.
+TEST_F(DemoFamille, LesTraitesEtLesLCRDeLaDemoSontImprimablesAvecLeursCoordonnees)
+{
+    const QStringList sansType = rows(*appli, "SELECT TFAC_NumFact FROM TFAC WHERE TFAC_ModRegl = 'TRT' AND "
+                                              "COALESCE(TFAC_TypTrait, '') NOT IN ('F', 'R')");
+    EXPECT_TRUE(sansType.isEmpty()) << sansType.join(", ").toStdString();
+    const auto coordonnees = [](const QString &banque, const receivables::PartsBancaires &rib) {
+        static const QRegularExpression chiffres("^[0-9]+$");
+        return !banque.trimmed().isEmpty() && !rib.sansCoordonnees && chiffres.match(rib.rib1).hasMatch() &&
+               chiffres.match(rib.rib2).hasMatch() && chiffres.match(rib.rib3).hasMatch() &&
+               chiffres.match(rib.rib4).hasMatch();
+    };
+    QSet<QString> trouves;
+    receivables::CriteresTraites parFacture;
+    parFacture.premiere = "0";
+    parFacture.derniere = "999999999";
+    receivables::CriteresTraites surReleve;
+    surReleve.surReleve = true;
+    surReleve.debut = QDate(2000, 1, 1);
+    surReleve.fin = QDate::currentDate();
+    surReleve.avoirs = true;
+    for (const receivables::CriteresTraites &c : {parFacture, surReleve})
+        for (const receivables::LigneTraite &l : receivables::Lire_Traites(*appli, c)) {
+            EXPECT_TRUE(coordonnees(l.banque, l.rib)) << l.numFact.toStdString();
+            trouves << (c.surReleve ? "on statement" : "per invoice");
+            if (l.regle > 0 && l.mtTTC > 0)
+                trouves << (c.surReleve ? "part paid on statement" : "part paid per invoice");
+            if (c.surReleve && l.port > 0 && l.fraisFac > 0)
+                trouves << "carriage and fee on statement";
+            if (c.surReleve && l.mtHT < 0)
+                trouves << "credit note on statement";
+        }
+    QSet<QString> mois;
+    for (const receivables::LigneLCR &l :
+         receivables::Liste_LCR(*appli, QDate(2000, 1, 1), QDate::currentDate(), true)) {
+        // Credit notes are listed whatever their payment mode.
+        if (l.montant >= 0) {
+            EXPECT_TRUE(coordonnees(l.banque, receivables::Parts_IBAN(l.iban))) << l.numFact.toStdString();
+            mois << l.datFact.toString("yyyy-MM");
+        }
+        trouves << (l.montant < 0 ? "magnetic credit note" : "magnetic bill");
+    }
+    if (mois.size() > 1)
+        trouves << "magnetic bills over two months";
+    if (appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_ModRegl = 'LCR' AND TFAC_LCREdite = ?", {true})
+            .toInt() > 0)
+        trouves << "already on a printed list";
+    for (const char *cas :
+         {"per invoice", "part paid per invoice", "on statement", "carriage and fee on statement",
+          "credit note on statement", "magnetic bill", "magnetic credit note", "magnetic bills over two months",
+          "already on a printed list"})
         EXPECT_TRUE(trouves.contains(cas)) << cas;
 }
 

@@ -51,9 +51,8 @@ public:
     void SetUp() override
     {
         fam = std::make_unique<VentesFamily>(GetParam());
-        // An alert surrounded by blanks, one of blanks only, and a code holding a quote.
-        fam->run(2, "UPDATE TCLI SET TCLI_Alerte = ? WHERE TCLI_Code = 'VANDAMME'",
-                 {"   Documents de transit à joindre.  "});
+        // An alert of blanks only and a code holding a quote (the demo's VANDAMME has an alert
+        // surrounded by blanks).
         fam->run(2, "UPDATE TCLI SET TCLI_Alerte = '    ' WHERE TCLI_Code = 'TRANS02'");
         fam->run(2, "INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Valide, TCLI_PCRemise, TCLI_Categ) "
                     "VALUES (?, ?, ?, ?, ?)",
@@ -172,7 +171,7 @@ TEST_P(Entete, TheTypedCodeIsLookedUpAndTakenOver)
          {"Anne Lefèvre"}, 0.0, "TRA", kAlerteVoltrans, nullptr, "alert", {}},
         {"an alert surrounded by blanks", "VANDAMME", "VANDAMME", "Belgafroid SPRL", "CPT", {}, 0.0, "TRA",
          "Documents de transit à joindre.", nullptr, "alert", {}},
-        {"an alert of blanks only", "TRANS02", "TRANS02", "Transports Lefèvre & Fils", "", {}, 0.0, "", nullptr,
+        {"an alert of blanks only", "TRANS02", "TRANS02", "Transports Lefèvre & Fils", "30F", {}, 0.0, "", nullptr,
          nullptr, "next", {}},
         {"a customer not validated", "wagner", "wagner", "", "CPT", ultrafroid, 2.5, "GAR", nullptr, nullptr,
          "code", {"Ce client n'est pas validé !"}},
