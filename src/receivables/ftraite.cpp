@@ -54,12 +54,12 @@ struct Colonne {
     const char *entete;
     int largeur;
 };
-const Colonne kColonnesFactures[] = {{"Facture N°", 1200}, {"Date", 1100}, {"Client", 1200}};
+const Colonne kColonnesFactures[] = {{"Facture N°", 1500}, {"Date", 1400}, {"Client", 1200}};
 const Colonne kColonnesClients[] = {{"Code", 1200}, {"Raison sociale", 3000}};
 
-// The list's columns: header, width in twips.
-const Colonne kColonnesLCR[] = {{"Client", 1100}, {"", 2400},         {"Facture", 1100}, {"du", 1100},
-                                {"IBAN", 3300},   {"Echéance", 1100}, {"Montant", 1300}, {"Banque", 1900}};
+// The list's columns: header, width in twips. Invoice numbers and dates show whole.
+const Colonne kColonnesLCR[] = {{"Client", 1100}, {"", 2100},         {"Facture", 1400}, {"du", 1250},
+                                {"IBAN", 3300},   {"Echéance", 1250}, {"Montant", 1300}, {"Banque", 1700}};
 
 QString texteCellule(const QVariant &v)
 {
