@@ -165,6 +165,10 @@ FBLI::FBLI(QWidget *parent)
 FBLI::~FBLI()
 {
     m_unloaded = true;
+    // The base class's destruction closes the window, and the focus leaving an open cell commits
+    // it: nothing of that may reach this window's handlers, gone by then.
+    for (QObject *enfant : findChildren<QObject *>())
+        QObject::disconnect(enfant, nullptr, this, nullptr);
 }
 
 void FBLI::construireBoutons()

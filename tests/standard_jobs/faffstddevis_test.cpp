@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 
 using core::ctx;
@@ -503,8 +504,11 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
             o->setCellValue(row, 9, 99 + row);
         }
         d->montrerOptions();
-        testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *f) { f->reject(); });
+        // Only a family code opens the article list: the wait is ended with its case.
+        QPointer<QTimer> attente =
+            testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *f) { f->reject(); });
         QTest::mouseClick(d->Cmd_ImportOption, Qt::LeftButton);
+        delete attente;
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(lignes().mid(avant.size()).join("\n").toStdString(), c.lignes.join("\n").toStdString());
         EXPECT_EQ(lignes().mid(0, avant.size()), avant);
