@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -231,10 +232,20 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
     }
 }
 
+void Database::Private::knowStructure()
+{
+    if (columnsKnown || readingStructure || attached.isEmpty() || engine != Engine::SQLite)
+        return;
+    readingStructure = true;
+    const auto done = qScopeGuard([this] { readingStructure = false; });
+    columnMap();
+}
+
 void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError *)> &once,
                                 const TableDef *table)
 {
     requireOpen();
+    knowStructure();
     const bool savepoint =
         engine == Engine::PostgreSQL &&
         ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx && !soleCursorStatement));

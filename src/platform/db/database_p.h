@@ -83,6 +83,7 @@ struct Database::Private {
     QStringList tables;
     QHash<QString, TableDef> defs; // by lower-case name
     bool columnsKnown = false;
+    bool readingStructure = false; // columnMap() being made (see knowStructure)
     QHash<QString, detail::ColumnInfo> columns;                  // by lower-case column name
     QHash<QString, QHash<QString, detail::ColumnInfo>> attached; // by lower-case alias
 
@@ -130,6 +131,11 @@ struct Database::Private {
     // A write of a row of `table` says its refusal with the table's fields, as runKept.
     detail::SqliteCursor &runCursor(const QString &sql, const QVariantList &params,
                                     const TableDef *table = nullptr);
+    // SQLite with other files attached: the connection's structure read now, before a statement
+    // holds one file's read lock. Read while such a statement is open, it would wait for the main
+    // file, which a workstation committing across the same files holds while it waits for that
+    // read lock to go: neither would get its lock before the timeout.
+    void knowStructure();
     // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
     void attempt(bool guarded, const std::function<bool(QSqlError *)> &once, const TableDef *table = nullptr);
     // A statement without parameters or rows (transaction control, DDL).
