@@ -155,6 +155,7 @@ FBLI::FBLI(QWidget *parent)
     connect(Cmd_Annul, &QPushButton::clicked, this, &FBLI::Cmd_Annul_Click);
     connect(CMD_REFRESH, &QPushButton::clicked, this, &FBLI::CMD_REFRESH_Click);
     connect(Cmd_Update, &QPushButton::clicked, this, &FBLI::Cmd_Update_Click);
+    connect(Cmd_Delete, &QPushButton::clicked, this, &FBLI::Cmd_Delete_Click);
     connect(Cmd_Quitter, &QPushButton::clicked, this, &FBLI::Cmd_Quitter_Click);
     connect(DBD_TTRA, &forms::RecordControl::refreshed, this, &FBLI::lireTransporteurs);
     SST_Onglet->tabBar()->installEventFilter(this);
@@ -534,14 +535,14 @@ void FBLI::Form_Load()
         DBC_TBLI_Transporteur->refreshList();
 
         Droits_Fenetre = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIBL"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Delete, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
                                Cmd_Images, CMD_AFFAIRE}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
         // The commands whose code comes with the later parts of the window; the remaining
         // deliveries wait for the window that shows them.
-        for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_Editer, Cmd_EnCours})
+        for (QPushButton *b : {Cmd_Update, Cmd_Editer, Cmd_EnCours})
             b->setEnabled(false);
         verrouillerDate(Droits_Fenetre < core::Acces_Complet);
         SST_Onglet->setTab(0);

@@ -66,6 +66,9 @@ public:
     void Cmd_Annul_Click();
     void CMD_REFRESH_Click();
     void Cmd_Update_Click();
+    // Deletes the note shown, once confirmed, each stored line reversed in stock and on its job
+    // line; the window then shows the next note, the one before after the last, or a new note.
+    void Cmd_Delete_Click();
     // False when the window stays open.
     bool Cmd_Quitter_Click();
     void TLB_MACRO_Click();
@@ -108,8 +111,9 @@ public:
     void DBG_Detail_KeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
     // A click: a cell ends the row selection, a row header selects its row.
     void DBG_Detail_Click(int row, int col);
-    // Deletes the selected lines not invoiced, once confirmed, the highest row first. A stored
-    // line stays: its deletion gives its goods back to the stock, which comes with its own part.
+    // Deletes the selected lines not invoiced, once confirmed, the highest row first. The stored
+    // ones are taken off the note at once, their goods back in stock and their job lines
+    // recomputed, all of them or, after the message that says why, none of the selection.
     void supprimer_lignes();
     // The rows selected (row headers or a block of rows), in ascending order.
     QList<int> lignes_selectionnees() const;

@@ -1,5 +1,6 @@
 // The lines of the delivery-note window: the detail grid's entry.
 #include "delivery/fbli.h"
+#include "delivery/fblisuppr.h"
 
 #include "core/context.h"
 #include "core/errors.h"
@@ -281,21 +282,39 @@ void FBLI::supprimer_lignes()
                         TRAD(QStringLiteral("Supprimer la sélection"))) == QMessageBox::Ok;
     if (ok) {
         DBG_Detail->setEditMode(false);
-        bool gardee = false;
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            if (facturee(*it))
-                continue;
-            if (!vide(DBG_Detail, *it, Col_NumLig)) {
-                gardee = true;
-                continue;
+        // The stored lines leave the note first, with their reversal, all together; refused,
+        // the whole selection stays.
+        QList<qint64> stockees;
+        for (int r : rows)
+            if (!facturee(r) && !vide(DBG_Detail, r, Col_NumLig))
+                stockees.append(DBG_Detail->cellValue(r, Col_NumLig).toLongLong());
+        bool faite = true;
+        if (!stockees.isEmpty()) {
+            faite = false;
+            if (core::Ecriture_Autorisee(this)) {
+                try {
+                    forms::WaitCursor attente;
+                    faite = supprimer_lignes_bl(DBD_BLI->value(QStringLiteral("TBLI_NumBL")).toString(), stockees) ==
+                            IssueSuppression::Faite;
+                } catch (const std::exception &) {
+                    piege("dbd_bli_detail_validate");
+                }
             }
-            // The grid keeps its row count with a blank row at the end: that row goes too.
-            DBG_Detail->deleteRow(*it);
-            DBG_Detail->setMaxRows(DBG_Detail->maxRows() - 1);
-            DBG_Detail->setChangeMade(true);
         }
-        if (gardee)
-            forms::beep();
+        if (faite) {
+            const bool changeAvant = DBG_Detail->changeMade();
+            bool nouvelle = false;
+            for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+                if (facturee(*it))
+                    continue;
+                nouvelle = nouvelle || vide(DBG_Detail, *it, Col_NumLig);
+                // The grid keeps its row count with a blank row at the end: that row goes too.
+                DBG_Detail->deleteRow(*it);
+                DBG_Detail->setMaxRows(DBG_Detail->maxRows() - 1);
+            }
+            // A stored line taken off is no change to save; a new line dropped is one.
+            DBG_Detail->setChangeMade(changeAvant || nouvelle);
+        }
     }
     for (int r : DBG_Detail->selectedRows())
         DBG_Detail->setRowSelected(r, false);

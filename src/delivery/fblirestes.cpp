@@ -76,16 +76,18 @@ QList<LigneALivrer> lignes_a_livrer(db::Database &appli, const QString &numAff)
     return lignes;
 }
 
-QString rech_numbl(db::Database &appli, const QString &numAff, const QString &codArt, const QString &numBL)
+QString rech_numbl(db::Database &appli, const QString &numAff, const QString &codArt, const QString &numBL,
+                   const QString &prefixe)
 {
     // The notes of the rows in the order the engine gives them; only their count and, for two
     // rows, the one that differs from the current note matter.
     const db::ResultRows rows = appli.readRows(
-        QStringLiteral("SELECT B.TBLI_DETAIL_NumBL FROM TBLI_DETAIL B INNER JOIN TAFS_DETAIL D "
+        QStringLiteral("SELECT B.TBLI_DETAIL_NumBL FROM %1TBLI_DETAIL B INNER JOIN %1TAFS_DETAIL D "
                        "ON B.TBLI_DETAIL_NumLigAFS = D.TAFS_DETAIL_NUMLIG AND B.TBLI_DETAIL_CodArt = "
                        "D.TAFS_DETAIL_CODART "
                        "WHERE D.TAFS_DETAIL_NUMAFF = ? AND D.TAFS_DETAIL_CODART = ? "
-                       "ORDER BY B.TBLI_DETAIL_NumLig"),
+                       "ORDER BY B.TBLI_DETAIL_NumLig")
+            .arg(prefixe),
         {numAff, codArt});
     const int n = rows.size();
     if (numBL.isEmpty()) {
@@ -105,13 +107,15 @@ QString rech_numbl(db::Database &appli, const QString &numAff, const QString &co
     return QString();
 }
 
-double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs)
+double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs,
+                   const QString &prefixe)
 {
     return appli
         .scalar(
-            QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM TBLI INNER JOIN TBLI_DETAIL D "
-                           "ON TBLI.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE TBLI.TBLI_NumAff = ? AND "
-                           "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?"),
+            QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM %1TBLI T INNER JOIN %1TBLI_DETAIL D "
+                           "ON T.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE T.TBLI_NumAff = ? AND "
+                           "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?")
+                .arg(prefixe),
             {numAff, codArt, numLigAfs})
         .toDouble();
 }

@@ -38,13 +38,17 @@ QList<LigneALivrer> lignes_a_livrer(db::Database &appli, const QString &numAff);
 // The delivery reference of a job line: counts the note lines of every line of the job that
 // carries the article. Without a current note: none gives "", one its note, more "*". With one:
 // up to one gives "", two the note of the first row that is not the current one ("" when both
-// are), more "*".
-QString rech_numbl(db::Database &appli, const QString &numAff, const QString &codArt, const QString &numBL);
+// are), more "*". `prefixe` is what comes before the program's tables on `appli` (empty on the
+// program's own database; the attached database's prefix on the stock connection).
+QString rech_numbl(db::Database &appli, const QString &numAff, const QString &codArt, const QString &numBL,
+                   const QString &prefixe = QString());
 
 // The quantity of a job line delivered over every stored note of the job, invoiced or not:
 // the lines of the job's notes with that article and job line, returns negative; 0 when none.
-// A sum that cannot be read raises the database's error: it is never taken for a 0.
-double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs);
+// A sum that cannot be read raises the database's error: it is never taken for a 0. `prefixe` as
+// for rech_numbl.
+double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs,
+                   const QString &prefixe = QString());
 
 // Empties TMP_ENCOURS of `loc` and writes in it every line of every standard job whose ordered
 // quantity is above its delivered one (an empty quantity counts 0), by requested delivery date
