@@ -1169,7 +1169,8 @@ TEST(FBLIEntete, DeletingSelectedLines)
         {"three rows, one invoiced", {1, 2, 3}, QMessageBox::Ok, {"B", "D"}, {"Confirmation"}},
         {"cancelled", {1, 3}, QMessageBox::Cancel, {"A", "B", "C", "D"}, {"Confirmation"}},
         {"only invoiced rows", {2}, QMessageBox::Ok, {"A", "B", "C", "D"}, {}},
-        {"a stored line", {3, 4}, QMessageBox::Ok, {"A", "B", "D"}, {"Confirmation"}},
+        // Row 4 names a stored line the database no longer holds: nothing to reverse, it goes.
+        {"a stored line gone", {3, 4}, QMessageBox::Ok, {"A", "B"}, {"Confirmation"}},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);
