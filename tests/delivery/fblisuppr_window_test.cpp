@@ -323,3 +323,53 @@ TEST(FBLISuppression, AStoredLineDeletedFromTheGrid)
         EXPECT_FALSE(g->changeMade());
     }
 }
+
+// The demo as it stands: a note delivering a job line alone gives its goods back to the stock
+// and its quantity back to the job line; the invoiced note is refused with its message.
+TEST(FBLISuppression, TheDemoNotes)
+{
+    Fenetre f([](Family &) {});
+    db::Database &appli = *ctx().Db_Appli;
+    const db::ResultRows note = appli.readRows(
+        "SELECT TBLI_NumBL, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte, TBLI_DETAIL_NumLigAFS FROM TBLI JOIN TBLI_DETAIL ON "
+        "TBLI_DETAIL_NumBL = TBLI_NumBL JOIN TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TAFS_CodCli = 'TRANS02' AND "
+        "TAFS_LIBOPE = 'Visserie de plateau'");
+    ASSERT_EQ(note.size(), 1);
+    const QString numero = note.value(0, 0).toString(), code = note.value(0, 1).toString();
+    const double q = note.value(0, 2).toDouble();
+    const QVariant jl = note.value(0, 3);
+    const QString facturee =
+        appli.scalar("SELECT MIN(TBLI_NumBL) FROM TBLI WHERE TBLI_NumFact IS NOT NULL").toString();
+    ASSERT_FALSE(facturee.isEmpty());
+    const auto stock = [&] {
+        return ctx().Db_Stock->scalar("SELECT TARTI_QTEDISP + TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {code})
+            .toDouble();
+    };
+    const auto livre = [&] {
+        return appli.scalar("SELECT TAFS_DETAIL_QTELIVR FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMLIG = ?", {jl}).toDouble();
+    };
+    const double stockAvant = stock(), livreAvant = livre();
+    f.open();
+    FBLI &w = *f.w;
+    const auto rangee = [&](const QString &n) {
+        for (int row = 1; row <= w.DBG_Liste->maxRows(); ++row)
+            if (w.DBG_Liste->cellText(row, 1) == n)
+                return row;
+        return 0;
+    };
+
+    f.choisir(rangee(facturee), true);
+    f.messages();
+    f.supprimer(false);
+    EXPECT_EQ(f.messages(), QStringList{"Ce bon de livraison a été facturé. Suppression impossible."});
+    EXPECT_EQ(appli.scalar("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumBL = ?", {facturee}).toInt(), 1);
+
+    QTest::mouseClick(w.SST_Onglet->tabBar(), Qt::LeftButton, {}, w.SST_Onglet->tabBar()->tabRect(0).center());
+    f.choisir(rangee(numero), true);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    f.supprimer(false);
+    EXPECT_EQ(f.messages(), QStringList{Confirmer});
+    EXPECT_EQ(appli.scalar("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumBL = ?", {numero}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock(), stockAvant + q);
+    EXPECT_DOUBLE_EQ(livre(), livreAvant - q);
+}
