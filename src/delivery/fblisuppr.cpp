@@ -192,20 +192,28 @@ IssueSuppression reprendre(const QString &numBL, const std::optional<QSet<qint64
     for (const Ligne &l : lignes)
         if (l.qte != 0)
             mouvements.append(l);
-    // Drops the splits prepared for mouvements[debut, fin) that no exit took.
+    // Only an exit (a return line's goods going out again) has a split to ask; a delivered
+    // line's goods come back without a question. Drops the splits prepared for the exits of
+    // mouvements[debut, fin) that no exit took.
+    const auto sortie = [](const Ligne &l) { return l.qte < 0; };
     const auto oublier = [&](qsizetype debut, qsizetype fin) {
         for (qsizetype i = debut; i < fin; ++i) {
+            if (!sortie(mouvements.at(i)))
+                continue;
             demande(c, mouvements.at(i), numBL, note);
             stock::oublierSortie();
         }
     };
     for (qsizetype i = 0; i < mouvements.size(); ++i) {
         const Ligne &l = mouvements.at(i);
-        if (!c.Rs_TARTI->seek(QStringLiteral("="), {l.codArt})) {
+        // The stock engine says nothing of an article it does not hold.
+        if (stock.scalar(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_CODART = ?"), {l.codArt}).toInt() == 0) {
             oublier(0, i);
             forms::messageBox(TRAD(QStringLiteral("L'article <")) + l.codArt + TRAD(QStringLiteral("> n'existe plus")));
             return IssueSuppression::Refusee;
         }
+        if (!sortie(l))
+            continue;
         demande(c, l, numBL, note);
         if (!stock::preparerSortie()) {
             oublier(0, i);
@@ -236,10 +244,14 @@ IssueSuppression reprendre(const QString &numBL, const std::optional<QSet<qint64
         }
         // The rows go first: the delivered quantities and references that follow count only
         // the lines that remain.
-        for (const Ligne &l : lignes)
-            stock.execute(QStringLiteral("DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ?")
-                              .arg(prefixe),
-                          {numBL, l.numLig});
+        if (!numLigs)
+            stock.execute(QStringLiteral("DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?").arg(prefixe), {numBL});
+        else
+            for (const Ligne &l : lignes)
+                stock.execute(
+                    QStringLiteral("DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ?")
+                        .arg(prefixe),
+                    {numBL, l.numLig});
         for (; pris < mouvements.size();) {
             const Ligne &l = mouvements.at(pris);
             if (l.numLigAfs != 0 && !reprendreLigneAffaire(c, stock, prefixe, note, l)) {
