@@ -32,13 +32,15 @@ void fillStock(db::Database &d)
 {
     schema::createMissingTables(d, schema::Base::Stock);
     db::Transaction t(d);
-    d.execute(QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
-              {false, false});
+    d.execute(
+        QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
+        {false, false});
     for (int i = 0; i < kLignes; ++i)
-        d.execute(QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES, "
-                                 "TARTI_PMP, TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS, "
-                                 "TARTI_Desactive) VALUES (?, 'Article', 1000, 0, 10, 0, ?, 0, ?, ?)"),
-                  {article(i), false, false, false});
+        d.execute(
+            QStringLiteral("INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES, "
+                           "TARTI_PMP, TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS, "
+                           "TARTI_Desactive) VALUES (?, 'Article', 1000, 0, 10, 0, ?, 0, ?, ?)"),
+            {article(i), false, false, false});
     t.commit();
 }
 
@@ -59,13 +61,17 @@ void ecrireNote()
     d.execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff) VALUES (?, ?, ?)"),
               {kNote, QDate(2026, 12, 1), kJob});
     for (int i = 0; i < kLignes; ++i) {
-        d.execute(QStringLiteral("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
-                                 "TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NUMBL) VALUES (?, ?, 10, 0, 5, ?)"),
-                  {kJob, article(i), kNote});
-        d.execute(QStringLiteral("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
-                                 "TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_FACTURE) VALUES (?, (SELECT "
-                                 "MAX(TAFS_DETAIL_NUMLIG) FROM TAFS_DETAIL), ?, 5, 12, ?)"),
-                  {kNote, article(i), false});
+        d.execute(
+            QStringLiteral(
+                "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
+                "TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NUMBL) VALUES (?, ?, 10, 0, 5, ?)"),
+            {kJob, article(i), kNote});
+        d.execute(
+            QStringLiteral(
+                "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+                "TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_FACTURE) VALUES (?, (SELECT "
+                "MAX(TAFS_DETAIL_NUMLIG) FROM TAFS_DETAIL), ?, 5, 12, ?)"),
+            {kNote, article(i), false});
     }
     t.commit();
 }

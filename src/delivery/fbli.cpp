@@ -535,8 +535,8 @@ void FBLI::Form_Load()
         DBC_TBLI_Transporteur->refreshList();
 
         Droits_Fenetre = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIBL"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Delete, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
-                               Cmd_Images, CMD_AFFAIRE}) {
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Delete, Cmd_Voir, Cmd_Poids,
+                               CMD_CLIENT, Cmd_Images, CMD_AFFAIRE}) {
             b->setVisible(true);
             b->setEnabled(true);
         }

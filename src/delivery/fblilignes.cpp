@@ -294,8 +294,8 @@ void FBLI::supprimer_lignes()
             if (core::Ecriture_Autorisee(this)) {
                 try {
                     forms::WaitCursor attente;
-                    faite = supprimer_lignes_bl(DBD_BLI->value(QStringLiteral("TBLI_NumBL")).toString(), stockees) ==
-                            IssueSuppression::Faite;
+                    faite = supprimer_lignes_bl(DBD_BLI->value(QStringLiteral("TBLI_NumBL")).toString(),
+                                                stockees) == IssueSuppression::Faite;
                 } catch (const std::exception &) {
                     piege("dbd_bli_detail_validate");
                 }

@@ -111,12 +111,12 @@ double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &co
                    const QString &prefixe)
 {
     return appli
-        .scalar(
-            QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM %1TBLI T INNER JOIN %1TBLI_DETAIL D "
-                           "ON T.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE T.TBLI_NumAff = ? AND "
-                           "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?")
-                .arg(prefixe),
-            {numAff, codArt, numLigAfs})
+        .scalar(QStringLiteral(
+                    "SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM %1TBLI T INNER JOIN %1TBLI_DETAIL D "
+                    "ON T.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE T.TBLI_NumAff = ? AND "
+                    "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?")
+                    .arg(prefixe),
+                {numAff, codArt, numLigAfs})
         .toDouble();
 }
 

@@ -68,7 +68,8 @@ QString verrou(const db::Database &base)
 Note lireNote(db::Database &base, const QString &prefixe, const QString &numBL, bool verrouiller)
 {
     const db::ResultRows r = base.readRows(
-        QStringLiteral("SELECT TBLI_NumAff, TBLI_Site, TBLI_NumFact FROM %1TBLI WHERE TBLI_NumBL = ?").arg(prefixe) +
+        QStringLiteral("SELECT TBLI_NumAff, TBLI_Site, TBLI_NumFact FROM %1TBLI WHERE TBLI_NumBL = ?")
+                .arg(prefixe) +
             (verrouiller ? verrou(base) : QString()),
         {numBL});
     Note n;
@@ -86,9 +87,10 @@ QList<Ligne> lireLignes(db::Database &base, const QString &prefixe, const QStrin
                         const std::optional<QSet<qint64>> &numLigs, bool verrouiller)
 {
     const db::ResultRows r = base.readRows(
-        QStringLiteral("SELECT TBLI_DETAIL_NumLig, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, "
-                       "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_FACTURE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
-                       "ORDER BY TBLI_DETAIL_NumLig")
+        QStringLiteral(
+            "SELECT TBLI_DETAIL_NumLig, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, "
+            "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_FACTURE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
+            "ORDER BY TBLI_DETAIL_NumLig")
                 .arg(prefixe) +
             (verrouiller ? verrou(base) : QString()),
         {numBL});
@@ -138,8 +140,9 @@ bool reprendreLigneAffaire(core::Context &c, db::Database &stock, const QString 
                            const Ligne &l)
 {
     const db::ResultRows r = stock.readRows(
-        QStringLiteral("SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES FROM %1TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? "
-                       "AND TAFS_DETAIL_NUMLIG = ? AND TAFS_DETAIL_CODART = ?")
+        QStringLiteral(
+            "SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES FROM %1TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? "
+            "AND TAFS_DETAIL_NUMLIG = ? AND TAFS_DETAIL_CODART = ?")
                 .arg(appli) +
             verrou(stock),
         {n.numAff, l.numLigAfs, l.codArt});
@@ -183,8 +186,9 @@ IssueSuppression reprendre(const QString &numBL, const std::optional<QSet<qint64
         messageFacture();
         return IssueSuppression::Refusee;
     }
-    note.codCli = appli.scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {note.numAff})
-                      .toString();
+    note.codCli =
+        appli.scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {note.numAff})
+            .toString();
     const QList<Ligne> lignes = lireLignes(appli, QString(), numBL, numLigs, false);
     if (lignes.isEmpty() && numLigs)
         return IssueSuppression::Faite;
@@ -207,9 +211,11 @@ IssueSuppression reprendre(const QString &numBL, const std::optional<QSet<qint64
     for (qsizetype i = 0; i < mouvements.size(); ++i) {
         const Ligne &l = mouvements.at(i);
         // The stock engine says nothing of an article it does not hold.
-        if (stock.scalar(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_CODART = ?"), {l.codArt}).toInt() == 0) {
+        if (stock.scalar(QStringLiteral("SELECT COUNT(*) FROM TARTI WHERE TARTI_CODART = ?"), {l.codArt})
+                .toInt() == 0) {
             oublier(0, i);
-            forms::messageBox(TRAD(QStringLiteral("L'article <")) + l.codArt + TRAD(QStringLiteral("> n'existe plus")));
+            forms::messageBox(TRAD(QStringLiteral("L'article <")) + l.codArt +
+                              TRAD(QStringLiteral("> n'existe plus")));
             return IssueSuppression::Refusee;
         }
         if (!sortie(l))
@@ -245,11 +251,14 @@ IssueSuppression reprendre(const QString &numBL, const std::optional<QSet<qint64
         // The rows go first: the delivered quantities and references that follow count only
         // the lines that remain.
         if (!numLigs)
-            stock.execute(QStringLiteral("DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?").arg(prefixe), {numBL});
+            stock.execute(
+                QStringLiteral("DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?").arg(prefixe),
+                {numBL});
         else
             for (const Ligne &l : lignes)
                 stock.execute(
-                    QStringLiteral("DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ?")
+                    QStringLiteral(
+                        "DELETE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ?")
                         .arg(prefixe),
                     {numBL, l.numLig});
         for (; pris < mouvements.size();) {
@@ -320,8 +329,8 @@ void FBLI::Cmd_Delete_Click()
             return;
         }
         const QString numero = DBD_BLI->value(QStringLiteral("TBLI_NumBL")).toString();
-        if (forms::messageBox(TRAD(QStringLiteral("Confirmer la suppression")), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Question) != QMessageBox::Yes)
+        if (forms::messageBox(TRAD(QStringLiteral("Confirmer la suppression")),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
             return;
         // From the list, the note's lines are shown first; the deletion itself takes them as
         // the database holds them.

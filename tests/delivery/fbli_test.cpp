@@ -213,8 +213,8 @@ TEST(FBLI, TheLoadFollowsTheStockModule)
         EXPECT_EQ(w.DBG_Detail->columnDecimals(w.Col_Qte), ctx().Stock_NBRDEC);
         for (QPushButton *b : {w.Cmd_Update, w.Cmd_Editer, w.Cmd_EnCours})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter, w.Cmd_Voir, w.Cmd_Poids,
-                               w.CMD_CLIENT, w.Cmd_Images, w.CMD_AFFAIRE})
+        for (QPushButton *b : {w.Cmd_ADD, w.Cmd_Annul, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter, w.Cmd_Voir,
+                               w.Cmd_Poids, w.CMD_CLIENT, w.Cmd_Images, w.CMD_AFFAIRE})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(w.Pic_boutons_2->isHidden());
         EXPECT_TRUE(w.Pic_Boutons_5->isHidden());

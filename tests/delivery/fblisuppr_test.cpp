@@ -47,7 +47,8 @@ protected:
         c.Stock_ParamLus = false;
         ASSERT_TRUE(stock::ouvre_stock());
         ASSERT_FALSE(c.Stock_GestLots || c.Stock_MultiEmpl || c.MultiSites);
-        fam->run(2, "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE) VALUES (?, 'CARRO01', 'Essais')",
+        fam->run(2,
+                 "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE) VALUES (?, 'CARRO01', 'Essais')",
                  {Job});
         remettre();
     }
@@ -58,7 +59,6 @@ protected:
     }
 
 public:
-
     // Each case starts from the same articles and no note, job line or movement of its own.
     void remettre()
     {
@@ -87,13 +87,15 @@ public:
     }
     void note(const QString &numBL, const QVariant &numFact = QVariant())
     {
-        fam->run(2,
-                 "INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_NumFact) VALUES "
-                 "(?, ?, ?, 'CARROSSERIE', ?)",
-                 {numBL, QDate(2026, 12, 1), Job, numFact});
+        fam->run(
+            2,
+            "INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_NumFact) VALUES "
+            "(?, ?, ?, 'CARROSSERIE', ?)",
+            {numBL, QDate(2026, 12, 1), Job, numFact});
     }
     // A stored line of a note; its number.
-    qint64 ligne(const QString &numBL, qint64 numLigAfs, const QString &code, double qte, bool facture = false)
+    qint64 ligne(const QString &numBL, qint64 numLigAfs, const QString &code, double qte,
+                 bool facture = false)
     {
         fam->run(2,
                  "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
@@ -107,11 +109,12 @@ public:
     QStringList affaires() const
     {
         auto d = fam->autreConnexion(2);
-        auto rs = d->openRecordset("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? ORDER BY TAFS_DETAIL_NUMLIG",
-                                   {Job});
+        auto rs = d->openRecordset(
+            "SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? ORDER BY TAFS_DETAIL_NUMLIG", {Job});
         QStringList out;
         for (; !rs->eof(); rs->moveNext())
-            out.append(QStringList{nombre(rs->value("TAFS_DETAIL_QTE")), nombre(rs->value("TAFS_DETAIL_QTERES")),
+            out.append(QStringList{nombre(rs->value("TAFS_DETAIL_QTE")),
+                                   nombre(rs->value("TAFS_DETAIL_QTERES")),
                                    nombre(rs->value("TAFS_DETAIL_QTELIVR")), rs->text("TAFS_DETAIL_NUMBL")}
                            .join('|'));
         return out;
@@ -130,30 +133,32 @@ public:
     QStringList mouvements() const
     {
         auto d = fam->autreConnexion(1);
-        auto rs = d->openRecordset("SELECT TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1, TMVTS_IMP2, TMVTS_CODMVT, TMVTS_DATE "
-                                   "FROM TMVTS WHERE TMVTS_CODART LIKE 'SUP-%' ORDER BY TMVTS_NUM");
+        auto rs = d->openRecordset(
+            "SELECT TMVTS_CODART, TMVTS_QTE, TMVTS_IMP1, TMVTS_IMP2, TMVTS_CODMVT, TMVTS_DATE "
+            "FROM TMVTS WHERE TMVTS_CODART LIKE 'SUP-%' ORDER BY TMVTS_NUM");
         QStringList out;
         for (; !rs->eof(); rs->moveNext()) {
             EXPECT_EQ(rs->value(4).toString(), "S");
             EXPECT_EQ(rs->value(5).toDate(), QDate::currentDate());
-            out.append(rs->value(0).toString() + "|" + nombre(rs->value(1)) + "|" + rs->value(2).toString() + "|" +
-                       rs->value(3).toString());
+            out.append(rs->value(0).toString() + "|" + nombre(rs->value(1)) + "|" + rs->value(2).toString() +
+                       "|" + rs->value(3).toString());
         }
         return out;
     }
     QStringList notes() const
     {
         auto d = fam->autreConnexion(2);
-        auto rs = d->openRecordset(
-            "SELECT TBLI_NumBL, (SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = TBLI_NumBL) FROM TBLI "
-            "WHERE TBLI_NumBL LIKE 'BLZ%' ORDER BY TBLI_NumBL");
+        auto rs = d->openRecordset("SELECT TBLI_NumBL, (SELECT COUNT(*) FROM TBLI_DETAIL WHERE "
+                                   "TBLI_DETAIL_NumBL = TBLI_NumBL) FROM TBLI "
+                                   "WHERE TBLI_NumBL LIKE 'BLZ%' ORDER BY TBLI_NumBL");
         QStringList out;
         for (; !rs->eof(); rs->moveNext())
             out.append(rs->value(0).toString() + ":" + rs->value(1).toString());
         // Lines left without their note would show here.
-        out.append("orphans:" + d->scalar("SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL LIKE 'BLZ%' AND "
-                                          "TBLI_DETAIL_NumBL NOT IN (SELECT TBLI_NumBL FROM TBLI)")
-                                    .toString());
+        out.append("orphans:" +
+                   d->scalar("SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL LIKE 'BLZ%' AND "
+                             "TBLI_DETAIL_NumBL NOT IN (SELECT TBLI_NumBL FROM TBLI)")
+                       .toString());
         return out;
     }
     QStringList etat() const { return affaires() + articles() + mouvements() + notes(); }
@@ -193,7 +198,8 @@ TEST(ReservationReprise, DeliveredLinesGiveBackAndReturnsNeverRaise)
         {10, 0, 12, -2, 0}, // delivered beyond the order
     };
     for (const auto &c : cas)
-        EXPECT_DOUBLE_EQ(delivery::reservation_reprise(c.commandee, c.reservee, c.livreeApres, c.q), c.attendu)
+        EXPECT_DOUBLE_EQ(delivery::reservation_reprise(c.commandee, c.reservee, c.livreeApres, c.q),
+                         c.attendu)
             << c.commandee << " " << c.reservee << " " << c.livreeApres << " " << c.q;
 }
 
@@ -348,8 +354,10 @@ TEST_P(Suppression, DeletingANote)
           Stock0,
           {},
           {A + ":2", "orphans:0"},
-          {"Quantité insuffisante pour l'article SUP-C", "Stock physique negatif non autorisé pour l'article SUP-C"}}},
-        {"a note gone meanwhile", [&](Suppression &) { return QList<qint64>{}; },
+          {"Quantité insuffisante pour l'article SUP-C",
+           "Stock physique negatif non autorisé pour l'article SUP-C"}}},
+        {"a note gone meanwhile",
+         [&](Suppression &) { return QList<qint64>{}; },
          {IssueSuppression::Faite, {}, Stock0, {}, {"orphans:0"}, {}}},
     };
     for (const Cas &k : cas) {
@@ -466,7 +474,8 @@ TEST_P(Suppression, TakingStoredLinesOffANote)
           Stock0,
           {},
           {A + ":2", "orphans:0"},
-          {"Quantité insuffisante pour l'article SUP-C", "Stock physique negatif non autorisé pour l'article SUP-C"}}},
+          {"Quantité insuffisante pour l'article SUP-C",
+           "Stock physique negatif non autorisé pour l'article SUP-C"}}},
     };
     for (const Cas &k : cas) {
         SCOPED_TRACE(k.nom);

@@ -49,36 +49,42 @@ void troisNotes(Family &fam)
     fam.exec("LURIMBAS.db", "DELETE FROM TSITE");
     fam.exec("LURIMBAS.db", "UPDATE TPARA SET TPARA_GestLots = ?, TPARA_MultiEmpl = ?", {false, false});
     for (const QVariantList &a : {QVariantList{"SUP-A", 20.0}, QVariantList{"SUP-B", 10.0}})
-        fam.exec("LURIMBAS.db",
-                 "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES, TARTI_PMP, "
-                 "TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS, TARTI_Desactive, TARTI_UNST_LIB) "
-                 "VALUES (?, 'Essai', ?, 0, 10, 0, ?, 0, ?, ?, 'U')",
-                 {a.at(0), a.at(1), false, false, false});
+        fam.exec(
+            "LURIMBAS.db",
+            "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_QTEDISP, TARTI_QTERES, TARTI_PMP, "
+            "TARTI_COEFFRG, TARTI_stkneg, TARTI_STKTAMP, TARTI_GESTLOTS, TARTI_Desactive, TARTI_UNST_LIB) "
+            "VALUES (?, 'Essai', ?, 0, 10, 0, ?, 0, ?, ?, 'U')",
+            {a.at(0), a.at(1), false, false, false});
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI_DETAIL");
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI");
+    fam.exec(
+        "VOLSKAR.db",
+        "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) VALUES ('S9901', 'CARRO01', "
+        "'Essais', ?)",
+        {QDate(2026, 1, 5)});
     fam.exec("VOLSKAR.db",
-             "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE, TAFS_DatCrea) VALUES ('S9901', 'CARRO01', "
-             "'Essais', ?)",
-             {QDate(2026, 1, 5)});
-    fam.exec("VOLSKAR.db", "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
-                           "TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NUMBL) VALUES ('S9901', 'SUP-A', 10, "
-                           "0, 9, '*')");
+             "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
+             "TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NUMBL) VALUES ('S9901', 'SUP-A', 10, "
+             "0, 9, '*')");
     for (const char *n : {"BLZ000001", "BLZ000002", "BLZ000003"})
-        fam.exec("VOLSKAR.db",
-                 "INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_FraisPort) VALUES "
-                 "(?, ?, 'S9901', 'CARROSSERIE', 0)",
-                 {n, QDate(2026, 12, 1)});
+        fam.exec(
+            "VOLSKAR.db",
+            "INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_FraisPort) VALUES "
+            "(?, ?, 'S9901', 'CARROSSERIE', 0)",
+            {n, QDate(2026, 12, 1)});
     const QVariantList lignes[] = {{"BLZ000001", true, "SUP-A", 5.0},
                                    {"BLZ000002", true, "SUP-A", 3.0},
                                    {"BLZ000002", false, "SUP-B", 2.0},
                                    {"BLZ000003", true, "SUP-A", 1.0}};
     for (const QVariantList &l : lignes)
-        fam.exec("VOLSKAR.db",
-                 "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
-                 "TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_FACTURE) "
-                 "VALUES (?, CASE WHEN ? THEN (SELECT MAX(TAFS_DETAIL_NUMLIG) FROM TAFS_DETAIL) ELSE 0 END, ?, "
-                 "'Essai', ?, 12, 0, ?)",
-                 {l.at(0), l.at(1), l.at(2), l.at(3), false});
+        fam.exec(
+            "VOLSKAR.db",
+            "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+            "TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, "
+            "TBLI_DETAIL_FACTURE) "
+            "VALUES (?, CASE WHEN ? THEN (SELECT MAX(TAFS_DETAIL_NUMLIG) FROM TAFS_DETAIL) ELSE 0 END, ?, "
+            "'Essai', ?, 12, 0, ?)",
+            {l.at(0), l.at(1), l.at(2), l.at(3), false});
 }
 
 // The family opened as the start-up opens it, every right, and the window on it once open().
@@ -139,13 +145,11 @@ struct Fenetre {
     // The delete command as the user gives it: its button, or its key Alt+S.
     void supprimer(bool clavier)
     {
-        if (clavier)
-        {
+        if (clavier) {
             // The mnemonic clicks the button once its press is shown.
             QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
             QTest::qWait(300);
-        }
-        else
+        } else
             QTest::mouseClick(w->Cmd_Delete, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
@@ -155,20 +159,25 @@ struct Fenetre {
     {
         auto d = db::Database::open(fam.data(), "VOLSKAR.db");
         QStringList out;
-        auto notes = d->readRows("SELECT TBLI_NumBL, (SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = "
-                                 "TBLI_NumBL) FROM TBLI ORDER BY TBLI_NumBL");
+        auto notes =
+            d->readRows("SELECT TBLI_NumBL, (SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = "
+                        "TBLI_NumBL) FROM TBLI ORDER BY TBLI_NumBL");
         for (int i = 0; i < notes.size(); ++i)
             out.append(notes.value(i, 0).toString() + ":" + notes.value(i, 1).toString());
-        auto jl = d->readRows("SELECT TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NUMBL FROM TAFS_DETAIL "
-                              "WHERE TAFS_DETAIL_NUMAFF = 'S9901'");
+        auto jl =
+            d->readRows("SELECT TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NUMBL FROM TAFS_DETAIL "
+                        "WHERE TAFS_DETAIL_NUMAFF = 'S9901'");
         out.append("job line " + jl.value(0, 0).toString() + "|" + jl.value(0, 1).toString() + "|" +
                    jl.value(0, 2).toString());
         auto s = db::Database::open(fam.data(), "LURIMBAS.db");
-        auto a = s->readRows("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART LIKE "
-                             "'SUP-%' ORDER BY TARTI_CODART");
+        auto a =
+            s->readRows("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART LIKE "
+                        "'SUP-%' ORDER BY TARTI_CODART");
         for (int i = 0; i < a.size(); ++i)
-            out.append(a.value(i, 0).toString() + "|" + a.value(i, 1).toString() + "|" + a.value(i, 2).toString());
-        out.append("movements " + s->scalar("SELECT COUNT(*) FROM TMVTS WHERE TMVTS_CODART LIKE 'SUP-%'").toString());
+            out.append(a.value(i, 0).toString() + "|" + a.value(i, 1).toString() + "|" +
+                       a.value(i, 2).toString());
+        out.append("movements " +
+                   s->scalar("SELECT COUNT(*) FROM TMVTS WHERE TMVTS_CODART LIKE 'SUP-%'").toString());
         return out;
     }
 };
@@ -182,20 +191,41 @@ TEST(FBLISuppression, TheWindowAfterTheDeletion)
 {
     const struct {
         const char *nom;
-        int ligne;        // the list's row of the note deleted
-        bool fiche;       // from the record page (else from the list)
-        bool clavier;     // by Alt+S (else the button)
-        bool seule;       // the only note left
+        int ligne;            // the list's row of the note deleted
+        bool fiche;           // from the record page (else from the list)
+        bool clavier;         // by Alt+S (else the button)
+        bool seule;           // the only note left
         const char *suivante; // the note shown afterwards; none: a new note
         QStringList etat;
     } cas[] = {
-        {"the next note", 2, true, false, false, "BLZ000001",
+        {"the next note",
+         2,
+         true,
+         false,
+         false,
+         "BLZ000001",
          {"BLZ000001:1", "BLZ000003:1", "job line 3|6|*", "SUP-A|20|3", "SUP-B|12|0", "movements 2"}},
-        {"the last of the list, by the key", 3, true, true, false, "BLZ000002",
+        {"the last of the list, by the key",
+         3,
+         true,
+         true,
+         false,
+         "BLZ000002",
          {"BLZ000002:2", "BLZ000003:1", "job line 5|4|*", "SUP-A|20|5", "SUP-B|10|0", "movements 1"}},
-        {"from the list", 2, false, false, false, "BLZ000001",
+        {"from the list",
+         2,
+         false,
+         false,
+         false,
+         "BLZ000001",
          {"BLZ000001:1", "BLZ000003:1", "job line 3|6|*", "SUP-A|20|3", "SUP-B|12|0", "movements 2"}},
-        {"the only note", 1, true, false, true, "", {"job line 5|0|", "SUP-A|20|5", "SUP-B|10|0", "movements 1"}},
+        {"the only note",
+         1,
+         true,
+         false,
+         true,
+         "",
+         {"job line 5|0|", "SUP-A|20|5", "SUP-B|10|0", "movements 1"}},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -204,7 +234,8 @@ TEST(FBLISuppression, TheWindowAfterTheDeletion)
             if (c.seule) {
                 fam.exec("VOLSKAR.db", "DELETE FROM TBLI WHERE TBLI_NumBL <> 'BLZ000001'");
                 fam.exec("VOLSKAR.db", "DELETE FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL <> 'BLZ000001'");
-                fam.exec("VOLSKAR.db", "UPDATE TAFS_DETAIL SET TAFS_DETAIL_QTELIVR = 5, TAFS_DETAIL_NUMBL = 'BLZ000001'");
+                fam.exec("VOLSKAR.db",
+                         "UPDATE TAFS_DETAIL SET TAFS_DETAIL_QTELIVR = 5, TAFS_DETAIL_NUMBL = 'BLZ000001'");
             }
         });
         f.open();
@@ -245,22 +276,42 @@ TEST(FBLISuppression, RefusalsWriteNothing)
         bool resteSurLaNote;
     } cas[] = {
         {"answered No", false, rien, rien, {QMessageBox::No}, {Confirmer}, true},
-        {"a read-only profile", true, rien, rien, {}, {"Accès en lecture seule : modification refusée."}, true},
-        {"an invoiced note", false,
+        {"a read-only profile",
+         true,
+         rien,
+         rien,
+         {},
+         {"Accès en lecture seule : modification refusée."},
+         true},
+        {"an invoiced note",
+         false,
          [](Fenetre &f) {
-             f.fam.exec("VOLSKAR.db", "UPDATE TBLI SET TBLI_NumFact = 'F2612001' WHERE TBLI_NumBL = 'BLZ000002'");
+             f.fam.exec("VOLSKAR.db",
+                        "UPDATE TBLI SET TBLI_NumFact = 'F2612001' WHERE TBLI_NumBL = 'BLZ000002'");
          },
-         rien, {}, {"Ce bon de livraison a été facturé. Suppression impossible."}, true},
-        {"a change not saved", false, rien,
+         rien,
+         {},
+         {"Ce bon de livraison a été facturé. Suppression impossible."},
+         true},
+        {"a change not saved",
+         false,
+         rien,
          [](Fenetre &f) {
              f.w->DBG_Detail->setFocus();
              f.w->DBG_Detail->setActiveCell(1, f.w->Col_LibArt);
              f.w->DBG_Detail->typeCellText(1, f.w->Col_LibArt, "Autre libellé");
          },
-         {}, {saisie}, true},
+         {},
+         {saisie},
+         true},
         // A beep only.
-        {"a note being created", false, rien, [](Fenetre &f) { QTest::mouseClick(f.w->Cmd_ADD, Qt::LeftButton); },
-         {}, {}, false},
+        {"a note being created",
+         false,
+         rien,
+         [](Fenetre &f) { QTest::mouseClick(f.w->Cmd_ADD, Qt::LeftButton); },
+         {},
+         {},
+         false},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -278,8 +329,9 @@ TEST(FBLISuppression, RefusalsWriteNothing)
         f.supprimer(false);
         EXPECT_EQ(f.messages(), c.messages);
         EXPECT_EQ(f.etat(), avant);
-        if (c.resteSurLaNote)
+        if (c.resteSurLaNote) {
             EXPECT_EQ(f.w->CTX_BLI_NumBL->text(), "BLZ000002");
+        }
     }
 }
 
@@ -316,8 +368,8 @@ TEST(FBLISuppression, AStoredLineDeletedFromTheGrid)
             continue;
         }
         EXPECT_EQ(f.messages(), QStringList{"Confirmation"});
-        EXPECT_EQ(f.etat(), (QStringList{"BLZ000001:1", "BLZ000002:1", "BLZ000003:1", "job line 0|9|*", "SUP-A|20|0",
-                                         "SUP-B|12|0", "movements 1"}));
+        EXPECT_EQ(f.etat(), (QStringList{"BLZ000001:1", "BLZ000002:1", "BLZ000003:1", "job line 0|9|*",
+                                         "SUP-A|20|0", "SUP-B|12|0", "movements 1"}));
         ASSERT_EQ(g->maxRows(), 1);
         EXPECT_EQ(g->cellText(1, w.Col_CodArt), "SUP-A");
         EXPECT_FALSE(g->changeMade());
@@ -330,10 +382,11 @@ TEST(FBLISuppression, TheDemoNotes)
 {
     Fenetre f([](Family &) {});
     db::Database &appli = *ctx().Db_Appli;
-    const db::ResultRows note = appli.readRows(
-        "SELECT TBLI_NumBL, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte, TBLI_DETAIL_NumLigAFS FROM TBLI JOIN TBLI_DETAIL ON "
-        "TBLI_DETAIL_NumBL = TBLI_NumBL JOIN TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TAFS_CodCli = 'TRANS02' AND "
-        "TAFS_LIBOPE = 'Visserie de plateau'");
+    const db::ResultRows note = appli.readRows("SELECT TBLI_NumBL, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte, "
+                                               "TBLI_DETAIL_NumLigAFS FROM TBLI JOIN TBLI_DETAIL ON "
+                                               "TBLI_DETAIL_NumBL = TBLI_NumBL JOIN TAFS ON TAFS_NUMAFF = "
+                                               "TBLI_NumAff WHERE TAFS_CodCli = 'TRANS02' AND "
+                                               "TAFS_LIBOPE = 'Visserie de plateau'");
     ASSERT_EQ(note.size(), 1);
     const QString numero = note.value(0, 0).toString(), code = note.value(0, 1).toString();
     const double q = note.value(0, 2).toDouble();
@@ -342,11 +395,13 @@ TEST(FBLISuppression, TheDemoNotes)
         appli.scalar("SELECT MIN(TBLI_NumBL) FROM TBLI WHERE TBLI_NumFact IS NOT NULL").toString();
     ASSERT_FALSE(facturee.isEmpty());
     const auto stock = [&] {
-        return ctx().Db_Stock->scalar("SELECT TARTI_QTEDISP + TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {code})
+        return ctx()
+            .Db_Stock->scalar("SELECT TARTI_QTEDISP + TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {code})
             .toDouble();
     };
     const auto livre = [&] {
-        return appli.scalar("SELECT TAFS_DETAIL_QTELIVR FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMLIG = ?", {jl}).toDouble();
+        return appli.scalar("SELECT TAFS_DETAIL_QTELIVR FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMLIG = ?", {jl})
+            .toDouble();
     };
     const double stockAvant = stock(), livreAvant = livre();
     f.open();
@@ -364,7 +419,8 @@ TEST(FBLISuppression, TheDemoNotes)
     EXPECT_EQ(f.messages(), QStringList{"Ce bon de livraison a été facturé. Suppression impossible."});
     EXPECT_EQ(appli.scalar("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumBL = ?", {facturee}).toInt(), 1);
 
-    QTest::mouseClick(w.SST_Onglet->tabBar(), Qt::LeftButton, {}, w.SST_Onglet->tabBar()->tabRect(0).center());
+    QTest::mouseClick(w.SST_Onglet->tabBar(), Qt::LeftButton, {},
+                      w.SST_Onglet->tabBar()->tabRect(0).center());
     f.choisir(rangee(numero), true);
     forms::testing::queueAnswer(QMessageBox::Yes);
     f.supprimer(false);
