@@ -1,4 +1,5 @@
-// Deleting a note of 200 lines, each delivering a job line of its own, takes about twice the
+// Deleting one stored line of a note takes about twice the time of its bare stock return, or
+// less, and deleting a note of 200 lines, each delivering a job line of its own, takes about twice the
 // time of its 200 bare stock returns in one transaction, or less: the note and its lines are read
 // once before and once under the transaction's locks, and each line adds to its return only its
 // job line's read, delivered sum, reference and update, and its reservation.
@@ -50,8 +51,8 @@ void fillAppli(db::Database &d)
     d.execute(QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES (?, 'CLI1')"), {kJob});
 }
 
-// The note of 200 lines written again, each on a job line delivered 5 of 10 by it alone.
-void ecrireNote()
+// The note of `n` lines written again, each on a job line delivered 5 of 10 by it alone.
+void ecrireNote(int n)
 {
     db::Database &d = *core::ctx().Db_Appli;
     db::Transaction t(d);
@@ -60,7 +61,7 @@ void ecrireNote()
     d.execute(QStringLiteral("DELETE FROM TAFS_DETAIL"));
     d.execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff) VALUES (?, ?, ?)"),
               {kNote, QDate(2026, 12, 1), kJob});
-    for (int i = 0; i < kLignes; ++i) {
+    for (int i = 0; i < n; ++i) {
         d.execute(
             QStringLiteral(
                 "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_QTE, "
@@ -95,7 +96,7 @@ void NoteDeletion(benchmark::State &state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        ecrireNote();
+        ecrireNote(kLignes);
         state.ResumeTiming();
         if (delivery::supprimer_bl(kNote) != delivery::IssueSuppression::Faite) {
             state.SkipWithError("the note was not deleted");
@@ -105,15 +106,36 @@ void NoteDeletion(benchmark::State &state)
     state.SetLabel(benchdb::engineName(state));
 }
 
-// The same 200 returns through the stock engine, nothing else, in one transaction.
-void BareReturns(benchmark::State &state)
+// The stored line of a note of one line taken off it, reversed.
+void LineDeletion(benchmark::State &state)
+{
+    if (!ouvrir(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ecrireNote(1);
+        const qint64 ligne =
+            core::ctx()
+                .Db_Appli->scalar(QStringLiteral("SELECT MIN(TBLI_DETAIL_NumLig) FROM TBLI_DETAIL"))
+                .toLongLong();
+        state.ResumeTiming();
+        if (delivery::supprimer_lignes_bl(kNote, {ligne}) != delivery::IssueSuppression::Faite) {
+            state.SkipWithError("the line was not deleted");
+            return;
+        }
+    }
+    state.SetLabel(benchdb::engineName(state));
+}
+
+// `n` returns through the stock engine, nothing else, in one transaction.
+void retours(benchmark::State &state, int n)
 {
     if (!ouvrir(state))
         return;
     core::Context &c = core::ctx();
     for (auto _ : state) {
         db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
-        for (int i = 0; i < kLignes; ++i) {
+        for (int i = 0; i < n; ++i) {
             c.Sortie_Rs_TARTI = c.Rs_TARTI.get();
             c.Sortie_Rs_TMVTS = c.Rs_TMVTS.get();
             c.Sortie_Rs_TARTIS = c.Rs_TARTIS.get();
@@ -139,7 +161,19 @@ void BareReturns(benchmark::State &state)
     state.SetLabel(benchdb::engineName(state));
 }
 
+void BareReturns(benchmark::State &state)
+{
+    retours(state, kLignes);
+}
+
+void BareReturn(benchmark::State &state)
+{
+    retours(state, 1);
+}
+
 } // namespace
 
 BENCHMARK(NoteDeletion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareReturns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineDeletion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareReturn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -86,21 +86,33 @@ Note lireNote(db::Database &base, const QString &prefixe, const QString &numBL, 
 QList<Ligne> lireLignes(db::Database &base, const QString &prefixe, const QString &numBL,
                         const std::optional<QSet<qint64>> &numLigs, bool verrouiller)
 {
+    QString choix;
+    QVariantList valeurs{numBL};
+    if (numLigs) {
+        // The lines taken off only: their numbers bound, one mark each.
+        QList<qint64> numeros(numLigs->begin(), numLigs->end());
+        std::sort(numeros.begin(), numeros.end());
+        QStringList marques;
+        for (qint64 n : std::as_const(numeros)) {
+            marques.append(QStringLiteral("?"));
+            valeurs.append(n);
+        }
+        choix = QStringLiteral(" AND TBLI_DETAIL_NumLig IN (%1)").arg(marques.join(QStringLiteral(", ")));
+    }
     const db::ResultRows r = base.readRows(
         QStringLiteral(
             "SELECT TBLI_DETAIL_NumLig, TBLI_DETAIL_CodArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, "
-            "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_FACTURE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
+            "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_FACTURE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?%2 "
             "ORDER BY TBLI_DETAIL_NumLig")
-                .arg(prefixe) +
+                .arg(prefixe, choix) +
             (verrouiller ? verrou(base) : QString()),
-        {numBL});
+        valeurs);
     QList<Ligne> lignes;
     for (int i = 0; i < r.size(); ++i) {
-        Ligne l{r.value(i, 0).toLongLong(), r.value(i, 1).toString(), r.value(i, 2).toDouble(),
-                r.value(i, 3).toDouble(), r.value(i, 4).toLongLong()};
-        if (numLigs && (!numLigs->contains(l.numLig) || r.value(i, 5).toBool()))
+        if (numLigs && r.value(i, 5).toBool())
             continue;
-        lignes.append(l);
+        lignes.append({r.value(i, 0).toLongLong(), r.value(i, 1).toString(), r.value(i, 2).toDouble(),
+                       r.value(i, 3).toDouble(), r.value(i, 4).toLongLong()});
     }
     return lignes;
 }
