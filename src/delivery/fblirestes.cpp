@@ -105,14 +105,15 @@ QString rech_numbl(db::Database &appli, const QString &numAff, const QString &co
     return QString();
 }
 
-double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs)
+double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs,
+                   const QString &prefixe)
 {
     return appli
-        .scalar(
-            QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM TBLI INNER JOIN TBLI_DETAIL D "
-                           "ON TBLI.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE TBLI.TBLI_NumAff = ? AND "
-                           "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?"),
-            {numAff, codArt, numLigAfs})
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM %1TBLI B INNER JOIN %1TBLI_DETAIL D "
+                               "ON B.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE B.TBLI_NumAff = ? AND "
+                               "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?")
+                    .arg(prefixe),
+                {numAff, codArt, numLigAfs})
         .toDouble();
 }
 
