@@ -450,6 +450,7 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
         core::showTrap(core::trapText(
             enDestockage ? QStringLiteral("Proc. FBLI/destocker") : QStringLiteral("Proc. FBLI/enregistrer"), e));
         resultat.issue = IssueBL::Echec;
+        resultat.erreur = e.number;
         return resultat;
     }
 }

@@ -126,6 +126,7 @@ struct ResultatBL {
     IssueBL issue = IssueBL::Echec;
     QString numero;       // the note's number once saved
     int ligneRefusee = 0; // the grid row the stock engine refused, else 0
+    int erreur = 0;       // the error number of a failure (db::ErrLocked: a lock not had)
 };
 
 struct OptionsBL {
