@@ -365,6 +365,28 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
         }
         mouvements.append(m);
     }
+    // The lines of one article together, in grid order: the stock engine refuses an exit that
+    // takes a guarded physical stock below 0. Told now rather than by the engine inside the
+    // transaction, while it holds its locks.
+    QHash<QString, double> physique;
+    for (const Mouvement &m : std::as_const(mouvements)) {
+        const QString cle = m.ligne->codArt.toUpper();
+        if (!physique.contains(cle)) {
+            if (!c.Rs_TARTI->seek(QStringLiteral("="), {m.ligne->codArt}) ||
+                c.Rs_TARTI->value(QStringLiteral("TARTI_stkneg")).toBool())
+                continue;
+            physique.insert(cle, c.Rs_TARTI->value(QStringLiteral("TARTI_QTEDISP")).toDouble() +
+                                     c.Rs_TARTI->value(QStringLiteral("TARTI_QTERES")).toDouble());
+        }
+        physique[cle] -= m.d;
+        if (core::Arrondi(physique.value(cle), c.Stock_NBRDEC) < 0) {
+            forms::messageBox(TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) +
+                              m.ligne->codArt);
+            resultat.issue = IssueBL::Refusee;
+            resultat.ligneRefusee = m.ligne->row;
+            return resultat;
+        }
+    }
     // The number is not known yet: the split asked does not depend on it.
     const QString numeroPrepare = note.creation ? QString() : note.numero;
     for (Mouvement &m : mouvements) {
@@ -378,6 +400,8 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
         m.prepare = true;
     }
 
+    if (options.avantTransaction)
+        options.avantTransaction();
     int depuis = 0;
     bool enDestockage = false;
     try {

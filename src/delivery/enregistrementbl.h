@@ -131,12 +131,16 @@ struct ResultatBL {
 
 struct OptionsBL {
     QDate jour = QDate::currentDate();
+    // Called once the lot splits are asked, before the transaction opens (a test's other
+    // workstation).
+    std::function<void()> avantTransaction;
     // Called inside the transaction once the note's row is written (a test's failure).
     std::function<void()> apresEntete;
 };
 
-// Saves the note: the lines' differences with their stored quantities are worked out and each
-// movement's lot split asked (an article gone from stock is warned about and passed over), then,
+// Saves the note: the lines' differences with their stored quantities are worked out, an article
+// gone from stock is warned about and passed over, the lines that together would take a guarded
+// physical stock below 0 are refused and each movement's lot split asked, all before any lock; then,
 // in one transaction on the stock database's connection with the program's database attached:
 // a new note's number, each line's reservation change, stock exit or return imputed to the note
 // and the job's customer, and job line (reference, reservation, delivered quantity), the note's

@@ -323,6 +323,8 @@ public:
     }
 
     std::unique_ptr<VentesFamily> fam;
+    // What another workstation does between the lot questions and the transaction.
+    std::function<void()> avantTransaction;
 };
 
 // The stock movements of a save as one table: each case makes its note (a first save when it
@@ -419,22 +421,40 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
          },
          IssueBL::Enregistree, {"BL-A|4|BLK000042|CARRO01"}, "16|0", "0|0|", {"BL-GONE|3|0", "BL-A|4|0"},
          {"AVERTISSEMENT: L'article <BL-GONE> n'existe plus !!!"}},
-        {"the stock engine refusing a line in the middle",
+        {"two lines of an article beyond its stock: the second refused before any lock",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 10, 0);
              n = t.ligneAffaire("BL-A", 10, 0);
              return nouvelle({ligne(1, "BL-A", 8, n), ligne(2, "BL-A", 5), ligne(3, "BL-B", 2)});
          },
          IssueBL::Refusee, {}, "10|0", "0|0|", {}, {"Stock physique negatif non autorisé pour l'article BL-A"}, 2},
+        {"the stock engine refusing a line in the middle, its stock taken meanwhile",
+         [](SaveBL &t, qint64 &n) {
+             t.article("BL-A", 10, 0);
+             n = t.ligneAffaire("BL-A", 10, 0);
+             t.avantTransaction = [&t] {
+                 t.fam->autreConnexion(1)->execute("UPDATE TARTI SET TARTI_QTEDISP = 3 WHERE TARTI_CODART = 'BL-A'");
+             };
+             return nouvelle({ligne(1, "BL-B", 2), ligne(2, "BL-A", 8, n), ligne(3, "BL-B", 1)});
+         },
+         IssueBL::Refusee, {}, "3|0", "0|0|", {}, {"Stock physique negatif non autorisé pour l'article BL-A"}, 2},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         reinit();
         qint64 numLig = 0;
+        avantTransaction = {};
         const NoteBL note = c.preparer(*this, numLig);
         messages();
-        const QStringList avant = c.issue == IssueBL::Enregistree ? QStringList() : tout();
-        const ResultatBL r = enregistrer(note);
+        QStringList avant = c.issue == IssueBL::Enregistree ? QStringList() : tout();
+        OptionsBL options;
+        options.avantTransaction = [this, &avant] {
+            if (avantTransaction) {
+                avantTransaction();
+                avant = tout();
+            }
+        };
+        const ResultatBL r = enregistrer(note, options);
         EXPECT_EQ(int(r.issue), int(c.issue));
         EXPECT_EQ(r.ligneRefusee, c.ligneRefusee);
         EXPECT_EQ(messages(), c.messages);

@@ -44,10 +44,12 @@ int main(int argc, char **argv)
         l.codArt = QStringLiteral("BL-W");
         l.qte = 1;
         note.lignes = {l};
+        delivery::OptionsBL options;
+        options.jour = QDate(2026, 6, 15);
         const int n = args.at(6).toInt();
         for (int i = 0; i < n && status == 0; ++i) {
             for (int essais = 0;; ++essais) {
-                const delivery::ResultatBL r = delivery::enregistrerBL(note, {QDate(2026, 6, 15), {}});
+                const delivery::ResultatBL r = delivery::enregistrerBL(note, options);
                 if (r.issue == delivery::IssueBL::Enregistree)
                     break;
                 if (r.erreur != db::ErrLocked || essais >= 200) {
