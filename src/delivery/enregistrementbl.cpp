@@ -91,6 +91,8 @@ struct Mouvement {
     const LigneBL *ligne = nullptr;
     double d = 0;
     bool prepare = false; // its lot split asked (its exit is to be made)
+    bool guarde = false;  // the article's physical stock may not go below 0
+    double physique = 0;  // its physical stock (available and reserved) before the save
 };
 
 void demandeSortie(core::Context &c, const QString &codArt, double d, double punit, const QString &numero,
@@ -363,6 +365,9 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
                               TRAD(QStringLiteral("> n'existe plus !!!")));
             continue;
         }
+        m.guarde = !c.Rs_TARTI->value(QStringLiteral("TARTI_stkneg")).toBool();
+        m.physique = c.Rs_TARTI->value(QStringLiteral("TARTI_QTEDISP")).toDouble() +
+                     c.Rs_TARTI->value(QStringLiteral("TARTI_QTERES")).toDouble();
         mouvements.append(m);
     }
     // The lines of one article together, in grid order: the stock engine refuses an exit that
@@ -370,14 +375,11 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
     // transaction, while it holds its locks.
     QHash<QString, double> physique;
     for (const Mouvement &m : std::as_const(mouvements)) {
+        if (!m.guarde)
+            continue;
         const QString cle = m.ligne->codArt.toUpper();
-        if (!physique.contains(cle)) {
-            if (!c.Rs_TARTI->seek(QStringLiteral("="), {m.ligne->codArt}) ||
-                c.Rs_TARTI->value(QStringLiteral("TARTI_stkneg")).toBool())
-                continue;
-            physique.insert(cle, c.Rs_TARTI->value(QStringLiteral("TARTI_QTEDISP")).toDouble() +
-                                     c.Rs_TARTI->value(QStringLiteral("TARTI_QTERES")).toDouble());
-        }
+        if (!physique.contains(cle))
+            physique.insert(cle, m.physique);
         physique[cle] -= m.d;
         if (core::Arrondi(physique.value(cle), c.Stock_NBRDEC) < 0) {
             forms::messageBox(TRAD(QStringLiteral("Stock physique negatif non autorisé pour l'article ")) +

@@ -1,8 +1,12 @@
 // Saves N new delivery notes of one line each on a job, as one workstation would:
-//   fblienreg_worker STOCK_FOLDER STOCK_FILE APPLI_FOLDER APPLI_FILE JOB N
+//   fblienreg_worker STOCK_FOLDER STOCK_FILE APPLI_FOLDER APPLI_FILE JOB N [brut]
 // A save stopped by a lock is made again (at most 200 times). Exits with 1 (the reason on the
-// error output) when one cannot be made.
+// error output) when one cannot be made. "brut" takes each number by a bare locked increment of
+// the delivery-note counter and writes one note row, in a transaction of its own on the stock
+// connection with the program's database attached. With FBLIENREG_WORKER_SIGNAL set, the worker
+// prints a line once connected and waits for one on its input before it starts.
 #include "core/context.h"
+#include "db/attachments.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "delivery/enregistrementbl.h"
@@ -12,13 +16,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 int main(int argc, char **argv)
 {
     qputenv("VOLSKAR_HEADLESS", "1");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7) {
+    if (args.size() != 7 && args.size() != 8) {
         std::fprintf(stderr, "usage: fblienreg_worker STOCK_FOLDER STOCK_FILE APPLI_FOLDER APPLI_FILE JOB N\n");
         return 2;
     }
@@ -47,7 +53,36 @@ int main(int argc, char **argv)
         delivery::OptionsBL options;
         options.jour = QDate(2026, 6, 15);
         const int n = args.at(6).toInt();
-        for (int i = 0; i < n && status == 0; ++i) {
+        const bool brut = args.size() == 8 && args.at(7) == QLatin1String("brut");
+        if (qEnvironmentVariableIsSet("FBLIENREG_WORKER_SIGNAL")) {
+            std::printf("pret\n");
+            std::fflush(stdout);
+            std::string ligne;
+            std::getline(std::cin, ligne);
+        }
+        for (int i = 0; i < n && status == 0 && brut; ++i) {
+            for (int essais = 0;; ++essais) {
+                try {
+                    db::Attachments attaches(*c.Db_Stock);
+                    const QString appli = attaches.attach(*c.Db_Appli, QStringLiteral("appli"));
+                    db::Transaction t(*c.Db_Stock, db::Transaction::Mode::Whole);
+                    const QVariantList r = c.Db_Stock->incrementCounter(
+                        appli + QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourBL"),
+                        QStringLiteral("TSEQ_Annee = ?"), {QStringLiteral("2026")},
+                        {QStringLiteral("TRIM(TSEQ_LettreAnnee)")});
+                    c.Db_Stock->execute(QStringLiteral("INSERT INTO %1TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)")
+                                            .arg(appli),
+                                        {delivery::Numero_BL(r.at(1).toString(), r.at(0).toLongLong() - 1),
+                                         note.numAff});
+                    t.commit();
+                    break;
+                } catch (const db::DbError &e) {
+                    if (e.number() != db::ErrLocked || essais >= 200)
+                        throw;
+                }
+            }
+        }
+        for (int i = 0; i < n && status == 0 && !brut; ++i) {
             for (int essais = 0;; ++essais) {
                 const delivery::ResultatBL r = delivery::enregistrerBL(note, options);
                 if (r.issue == delivery::IssueBL::Enregistree)
