@@ -139,10 +139,14 @@ void destocker(core::Context &c, db::Database &stock, const QString &prefixe, co
         ChangementLigneAffaire ch;
         QString reference;
         if (l.numLigAfs != 0) {
+            // The job line locked from its read to the commit (SQLite's transaction holds the
+            // whole file already), so that a note saved at the same time on another workstation
+            // reads it, and its delivered quantity, once this one is committed.
             const db::ResultRows job = stock.readRows(
                 QStringLiteral("SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_NumBL FROM %1TAFS_DETAIL "
-                               "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ? AND TAFS_DETAIL_NUMLIG = ?")
-                    .arg(prefixe),
+                               "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ? AND TAFS_DETAIL_NUMLIG = ?%2")
+                    .arg(prefixe, stock.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE")
+                                                                           : QString()),
                 {note.numAff, l.codArt, l.numLigAfs});
             // A job line gone: the line's movement alone, as a line without job line.
             if (!job.isEmpty()) {

@@ -354,3 +354,55 @@ TEST(FBLIEnregistrement, ABatchLineAsksItsSplitFirst)
     EXPECT_EQ(f.stock("BLW-A"), "20|3");
     EXPECT_EQ(w.CTX_BLI_NumBL->text(), QString());
 }
+
+// A year without its counter row: the message with the year, nothing written, the note kept as
+// typed and still being created.
+TEST(FBLIEnregistrement, AYearWithoutItsCounter)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "DELETE FROM TSEQ WHERE TSEQ_Annee = ?", {QString::number(QDate::currentDate().year())});
+    });
+    FBLI &w = *f.w;
+    f.proposer();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    f.f10();
+    EXPECT_EQ(f.messages(), (QStringList{question("BLW-B", " 2"),
+                                         "Le compteur des n° de BL n'a pas été initialisé pour l'année " +
+                                             QString::number(QDate::currentDate().year()) + "."}));
+    EXPECT_TRUE(w.Mode_Creation);
+    EXPECT_TRUE(w.enAjout());
+    EXPECT_EQ(w.CTX_BLI_NumBL->text(), QString());
+    EXPECT_EQ(f.lignes(), (QStringList{"BLW-A|5", "BLW-B|2"}));
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 0);
+    EXPECT_EQ(f.stock("BLW-A"), "20|3");
+}
+
+// A stored note raised beyond the stock: refused with the stock's message before anything is
+// written, the cursor on the refused line's quantity, the note kept as shown.
+TEST(FBLIEnregistrement, AStoredNoteRaisedBeyondTheStock)
+{
+    Fenetre f;
+    FBLI &w = *f.w;
+    f.proposer();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+    ASSERT_FALSE(w.Mode_Creation);
+    const QString numero = w.CTX_BLI_NumBL->text();
+    f.messages();
+    w.DBG_Detail->setCellValue(2, w.Col_Qte, 4.0);
+    w.DBG_Detail->setChangeMade(true);
+    f.f10();
+    EXPECT_EQ(f.messages(), QStringList{"Stock physique negatif non autorisé pour l'article BLW-B"});
+    EXPECT_EQ(w.DBG_Detail->activeRow(), 2);
+    EXPECT_EQ(w.DBG_Detail->activeCol(), w.Col_Qte);
+    EXPECT_EQ(w.CTX_BLI_NumBL->text(), numero);
+    EXPECT_EQ(f.stockees(numero), (QStringList{"BLW-A|5", "BLW-B|2"}));
+    EXPECT_EQ(f.stock("BLW-B"), "0|0");
+    // Brought back below what it delivered, the note is saved with the return, which the job
+    // line, still to deliver, reserves again.
+    w.DBG_Detail->setCellValue(2, w.Col_Qte, 1.0);
+    f.f10();
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(f.stockees(numero), (QStringList{"BLW-A|5", "BLW-B|1"}));
+    EXPECT_EQ(f.stock("BLW-B"), "0|1");
+}
