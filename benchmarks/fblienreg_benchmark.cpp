@@ -29,12 +29,14 @@ const QString Job = QStringLiteral("S0001");
 void fillStock(db::Database &stock)
 {
     schema::createMissingTables(stock, schema::Base::Stock);
-    stock.execute(QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
-                  {false, false});
+    stock.execute(
+        QStringLiteral("INSERT INTO TPARA (TPARA_NBRDEC, TPARA_GestLots, TPARA_MultiEmpl) VALUES (3, ?, ?)"),
+        {false, false});
     db::Transaction t(stock);
     const QString article = QStringLiteral(
         "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_QTEDISP, TARTI_QTERES, TARTI_PMP, "
-        "TARTI_COEFFRG, TARTI_UNST_LIB, TARTI_stkneg, TARTI_GESTLOTS) VALUES (?, 'Article', 'M', 1000000000, 0, "
+        "TARTI_COEFFRG, TARTI_UNST_LIB, TARTI_stkneg, TARTI_GESTLOTS) VALUES (?, 'Article', 'M', 1000000000, "
+        "0, "
         "6, 0, 'U', ?, ?)");
     stock.execute(article, {QStringLiteral("BL-W"), true, false});
     for (int i = 0; i < Lignes; ++i)
@@ -53,7 +55,8 @@ void fillAppli(db::Database &appli)
 void huitPostes(benchmark::State &state, bool brut)
 {
     const auto stock = benchdb::database(state, QStringLiteral("blnumstock"), fillStock);
-    const auto appli = stock ? benchdb::database(state, QStringLiteral("blnumappli"), fillAppli) : std::nullopt;
+    const auto appli =
+        stock ? benchdb::database(state, QStringLiteral("blnumappli"), fillAppli) : std::nullopt;
     if (!appli)
         return;
     for (auto _ : state) {
@@ -71,8 +74,8 @@ void huitPostes(benchmark::State &state, bool brut)
             if (brut)
                 arguments.last().append(QStringLiteral("brut"));
         }
-        postes::Postes postes =
-            postes::demarrer(QStringLiteral(FBLIENREG_WORKER), arguments, QStringLiteral("FBLIENREG_WORKER_SIGNAL"));
+        postes::Postes postes = postes::demarrer(QStringLiteral(FBLIENREG_WORKER), arguments,
+                                                 QStringLiteral("FBLIENREG_WORKER_SIGNAL"));
         state.ResumeTiming();
         const QByteArray echec = postes::lancer(postes);
         if (!echec.isEmpty()) {

@@ -63,12 +63,13 @@ void inserer(db::Database &base, const QString &table, const QMap<QString, QVari
     }
     const QString marques =
         QStringList(QList<QString>(noms.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-    base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, colonnes(noms), marques), valeurs);
+    base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, colonnes(noms), marques),
+                 valeurs);
 }
 
 // UPDATE of the fields by the key; the number of rows changed (1 when there is nothing to change).
-int modifier(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs, const QString &cle,
-             const QVariant &valeurCle)
+int modifier(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs,
+             const QString &cle, const QVariant &valeurCle)
 {
     QStringList affectations;
     QVariantList valeurs;
@@ -143,8 +144,9 @@ void destocker(core::Context &c, db::Database &stock, const QString &prefixe, co
             // whole file already), so that a note saved at the same time on another workstation
             // reads it, and its delivered quantity, once this one is committed.
             const db::ResultRows job = stock.readRows(
-                QStringLiteral("SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_NumBL FROM %1TAFS_DETAIL "
-                               "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ? AND TAFS_DETAIL_NUMLIG = ?%2")
+                QStringLiteral(
+                    "SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_NumBL FROM %1TAFS_DETAIL "
+                    "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ? AND TAFS_DETAIL_NUMLIG = ?%2")
                     .arg(prefixe, stock.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE")
                                                                            : QString()),
                 {note.numAff, l.codArt, l.numLigAfs});
@@ -153,7 +155,8 @@ void destocker(core::Context &c, db::Database &stock, const QString &prefixe, co
                 ligneAffaire = true;
                 const double livr = maj_qtelivr(stock, note.numAff, l.codArt, l.numLigAfs, prefixe) +
                                     dejaLivre.value(l.numLigAfs);
-                ch = changementLigneAffaire(m.d, job.value(0, 0).toDouble(), job.value(0, 1).toDouble(), livr);
+                ch =
+                    changementLigneAffaire(m.d, job.value(0, 0).toDouble(), job.value(0, 1).toDouble(), livr);
                 dejaLivre[l.numLigAfs] += m.d;
                 reference = vide(job.value(0, 2)) ? numero : QStringLiteral("*");
                 if (ch.r != 0) {
@@ -170,10 +173,11 @@ void destocker(core::Context &c, db::Database &stock, const QString &prefixe, co
         if (!fait)
             throw RefusStock{l.row};
         if (ligneAffaire)
-            stock.execute(QStringLiteral("UPDATE %1TAFS_DETAIL SET TAFS_DETAIL_NumBL = ?, TAFS_DETAIL_QTERES = ?, "
-                                         "TAFS_DETAIL_QTELIVR = ? WHERE TAFS_DETAIL_NUMLIG = ?")
-                              .arg(prefixe),
-                          {reference, ch.reserve, ch.livre, l.numLigAfs});
+            stock.execute(
+                QStringLiteral("UPDATE %1TAFS_DETAIL SET TAFS_DETAIL_NumBL = ?, TAFS_DETAIL_QTERES = ?, "
+                               "TAFS_DETAIL_QTELIVR = ? WHERE TAFS_DETAIL_NUMLIG = ?")
+                    .arg(prefixe),
+                {reference, ch.reserve, ch.livre, l.numLigAfs});
     }
 }
 
@@ -267,8 +271,8 @@ QString texteStockInsuffisant(const QString &codArt, double physique)
 {
     const QString fin = QStringLiteral("\n\r");
     return TRAD(QStringLiteral("Stock physique insuffisant pour l'article ")) + codArt +
-           TRAD(QStringLiteral(" (Qté phys.=")) + texteStockPhysique(physique) + TRAD(QStringLiteral(")")) + fin +
-           TRAD(QStringLiteral("Si vous poursuivez la mise à jour, ")) + fin +
+           TRAD(QStringLiteral(" (Qté phys.=")) + texteStockPhysique(physique) + TRAD(QStringLiteral(")")) +
+           fin + TRAD(QStringLiteral("Si vous poursuivez la mise à jour, ")) + fin +
            TRAD(QStringLiteral(" les quantités vont être ajustées automatiquement")) + fin +
            TRAD(QStringLiteral("Si certaines lignes tombent à 0, ")) + fin +
            TRAD(QStringLiteral(" elles seront retirées du BL et resteront en reliquat")) + fin +
@@ -343,20 +347,23 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
     db::Database &appli = *c.Db_Appli;
     // A transaction of the caller's would keep its locks through the questions.
     if (stock.transactionDepth() != 0 || appli.transactionDepth() != 0)
-        throw db::DbError(db::ErrTransaction, QStringLiteral("A delivery note is saved inside a transaction"));
+        throw db::DbError(db::ErrTransaction,
+                          QStringLiteral("A delivery note is saved inside a transaction"));
     const QDate jour = options.jour;
 
     // Before any lock: the job's customer, each line's difference with what is stored, the
     // articles gone, and the lot split of each movement.
     const QString codCli =
-        appli.scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {note.numAff}).toString();
+        appli.scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {note.numAff})
+            .toString();
     QList<Mouvement> mouvements;
     for (const LigneBL &l : note.lignes) {
         double avant = 0;
         if (!note.creation && l.numLig != 0)
             avant = appli
-                        .scalar(QStringLiteral("SELECT TBLI_DETAIL_Qte FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
-                                               "AND TBLI_DETAIL_NumLig = ? AND TBLI_DETAIL_CodArt = ?"),
+                        .scalar(QStringLiteral(
+                                    "SELECT TBLI_DETAIL_Qte FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
+                                    "AND TBLI_DETAIL_NumLig = ? AND TBLI_DETAIL_CodArt = ?"),
                                 {note.numero, l.numLig, l.codArt})
                         .toDouble();
         Mouvement m;
@@ -430,11 +437,13 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
                 inserer(stock, prefixe + QStringLiteral("TBLI"), entete);
             } else if (modifier(stock, prefixe + QStringLiteral("TBLI"), entete, QStringLiteral("TBLI_NumBL"),
                                 numero) == 0 ||
-                       stock.scalar(QStringLiteral("SELECT COUNT(*) FROM %1TBLI WHERE TBLI_NumBL = ?").arg(prefixe),
+                       stock.scalar(QStringLiteral("SELECT COUNT(*) FROM %1TBLI WHERE TBLI_NumBL = ?")
+                                        .arg(prefixe),
                                     {numero})
                                .toInt() != 1) {
-                throw core::AppError(core::ErrInvalidCall,
-                                     TRAD(QStringLiteral("Erreur de synchronisation : Enregistrement impossible")));
+                throw core::AppError(
+                    core::ErrInvalidCall,
+                    TRAD(QStringLiteral("Erreur de synchronisation : Enregistrement impossible")));
             }
             if (options.apresEntete)
                 options.apresEntete();
@@ -468,8 +477,9 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
         resultat.issue = IssueBL::Refusee;
         if (refus.motif() == reference::RefusNumerotation::SequenceAbsente) {
             forms::beep();
-            forms::messageBox(TRAD(QStringLiteral("Le compteur des n° de BL n'a pas été initialisé pour l'année ")) +
-                              QString::number(jour.year()).rightJustified(4, QLatin1Char('0')) + QStringLiteral("."));
+            forms::messageBox(
+                TRAD(QStringLiteral("Le compteur des n° de BL n'a pas été initialisé pour l'année ")) +
+                QString::number(jour.year()).rightJustified(4, QLatin1Char('0')) + QStringLiteral("."));
         } else {
             forms::messageBox(refus.description());
         }
@@ -477,8 +487,9 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
     } catch (...) {
         const core::ErrInfo e = core::currentErrorInfo();
         oublier(c, mouvements, note, numeroPrepare, codCli, jour);
-        core::showTrap(core::trapText(
-            enDestockage ? QStringLiteral("Proc. FBLI/destocker") : QStringLiteral("Proc. FBLI/enregistrer"), e));
+        core::showTrap(core::trapText(enDestockage ? QStringLiteral("Proc. FBLI/destocker")
+                                                   : QStringLiteral("Proc. FBLI/enregistrer"),
+                                      e));
         resultat.issue = IssueBL::Echec;
         resultat.erreur = e.number;
         return resultat;

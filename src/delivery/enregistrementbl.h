@@ -30,19 +30,19 @@ struct LigneRetour {
 
 // What the return rules know of the note and of the row being entered.
 struct ContexteRetour {
-    bool creation = false;          // a new note
-    QString numFact;                // the note's invoice number, empty when not invoiced
-    bool ligneVerrouillee = false;  // every cell of the row locked
-    bool codeVerrouille = false;    // the row's article cell locked (a stored line)
-    QList<LigneRetour> lignes;      // the grid's rows, row 1 first
+    bool creation = false;         // a new note
+    QString numFact;               // the note's invoice number, empty when not invoiced
+    bool ligneVerrouillee = false; // every cell of the row locked
+    bool codeVerrouille = false;   // the row's article cell locked (a stored line)
+    QList<LigneRetour> lignes;     // the grid's rows, row 1 first
 };
 
 enum class RefusRetour {
     Aucun,
-    RetourEnCreation,    // a negative quantity on a new note
-    Facture,             // a positive quantity on an invoiced note
-    SansLivraison,       // a return of an article no other line of the note delivers
-    Depassement          // a return beyond what the other lines of the note deliver
+    RetourEnCreation, // a negative quantity on a new note
+    Facture,          // a positive quantity on an invoiced note
+    SansLivraison,    // a return of an article no other line of the note delivers
+    Depassement       // a return beyond what the other lines of the note deliver
 };
 
 // The rules of a non-zero quantity typed on grid row `row` (from 1): a return only on an existing
@@ -99,21 +99,21 @@ QString Prendre_Numero_BL(db::Database &base, const QString &prefixe, const QDat
 
 // One line of the note as the grid holds it.
 struct LigneBL {
-    int row = 0;                     // the grid's row, for the cell to make active on a refusal
-    QMap<QString, QVariant> champs;  // the stored fields (TBLI_DETAIL_...), Null for an empty cell
+    int row = 0;                    // the grid's row, for the cell to make active on a refusal
+    QMap<QString, QVariant> champs; // the stored fields (TBLI_DETAIL_...), Null for an empty cell
     QString codArt;
     double qte = 0;
     double punit = 0;
-    qint64 numLig = 0;               // 0 for a line not stored yet
-    qint64 numLigAfs = 0;            // 0: no job line
+    qint64 numLig = 0;    // 0 for a line not stored yet
+    qint64 numLigAfs = 0; // 0: no job line
 };
 
 struct NoteBL {
     bool creation = false;
-    QString numero;                  // the stored note's number; empty for a new note
+    QString numero; // the stored note's number; empty for a new note
     QString numAff, site;
-    QMap<QString, QVariant> entete;  // the header's fields to write (TBLI_...), not the number
-    QList<LigneBL> lignes;           // the visible rows holding an article, in grid order
+    QMap<QString, QVariant> entete; // the header's fields to write (TBLI_...), not the number
+    QList<LigneBL> lignes;          // the visible rows holding an article, in grid order
 };
 
 enum class IssueBL {

@@ -107,8 +107,8 @@ bool FBLI::controle_stock()
     for (const Article &a : std::as_const(articles)) {
         if (!a.suivi || a.total <= a.physique)
             continue;
-        if (forms::messageBox(texteStockInsuffisant(a.code, a.physique), QMessageBox::Ok | QMessageBox::Cancel) !=
-            QMessageBox::Ok)
+        if (forms::messageBox(texteStockInsuffisant(a.code, a.physique),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return false;
         QList<int> rows;
         QList<double> quantites;

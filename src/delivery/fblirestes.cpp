@@ -109,9 +109,10 @@ double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &co
                    const QString &prefixe)
 {
     return appli
-        .scalar(QStringLiteral("SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM %1TBLI B INNER JOIN %1TBLI_DETAIL D "
-                               "ON B.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE B.TBLI_NumAff = ? AND "
-                               "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?")
+        .scalar(QStringLiteral(
+                    "SELECT COALESCE(SUM(D.TBLI_DETAIL_Qte), 0) FROM %1TBLI B INNER JOIN %1TBLI_DETAIL D "
+                    "ON B.TBLI_NumBL = D.TBLI_DETAIL_NumBL WHERE B.TBLI_NumAff = ? AND "
+                    "D.TBLI_DETAIL_CodArt = ? AND D.TBLI_DETAIL_NumLigAFS = ?")
                     .arg(prefixe),
                 {numAff, codArt, numLigAfs})
         .toDouble();

@@ -66,7 +66,8 @@ QString Prendre_Numero_Annuel(db::Database &base, const QDate &jour, const Serie
     const QString zeros = QString(chiffres, QLatin1Char('0'));
     const QString n = QString::number(chiffres);
     const QString numero =
-        pg ? QStringLiteral("CAST(%4 || TRIM(TSEQ.TSEQ_LettreAnnee) || RIGHT('%1' || (TSEQ.%2 - 1), %3) AS citext)")
+        pg ? QStringLiteral(
+                 "CAST(%4 || TRIM(TSEQ.TSEQ_LettreAnnee) || RIGHT('%1' || (TSEQ.%2 - 1), %3) AS citext)")
                  .arg(zeros, compteur, n, db::sqlQuote(serie.avant))
            : QStringLiteral("%4 || TRIM(TSEQ.TSEQ_LettreAnnee) || SUBSTR('%1' || (TSEQ.%2 - 1), -%3)")
                  .arg(zeros, compteur, n, db::sqlQuote(serie.avant));

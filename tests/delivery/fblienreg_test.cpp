@@ -54,17 +54,17 @@ TEST(ControleRetour, TheRulesOfAQuantityTyped)
          "", 0},
         {"a stored line raised on an invoiced note", false, "F0012", true, 1, "VIS", 6, RefusRetour::Facture,
          "VIS", 0},
-        {"a return within the other lines' delivery", false, "", false, 4, "VIS", -8, RefusRetour::Aucun, "VIS",
-         -8},
+        {"a return within the other lines' delivery", false, "", false, 4, "VIS", -8, RefusRetour::Aucun,
+         "VIS", -8},
         {"a return beyond it", false, "", false, 4, "VIS", -8.5, RefusRetour::Depassement, "VIS", 0},
         {"a return beyond once a line is hidden", false, "", false, 4, "VIS", -6, RefusRetour::Depassement,
          "VIS", 0, true},
         {"the row's own quantity does not count", false, "", true, 3, "TOLE", -1, RefusRetour::SansLivraison,
          "TOLE", 0},
-        {"a return without a delivering line", false, "", false, 4, "JOINT", -1, RefusRetour::SansLivraison, "",
-         0},
-        {"a return of an article typed in lower case", false, "", false, 4, "vis", -2, RefusRetour::Aucun, "vis",
-         -2},
+        {"a return without a delivering line", false, "", false, 4, "JOINT", -1, RefusRetour::SansLivraison,
+         "", 0},
+        {"a return of an article typed in lower case", false, "", false, 4, "vis", -2, RefusRetour::Aucun,
+         "vis", -2},
         {"a return without article", false, "", false, 4, "", -2, RefusRetour::Aucun, "", -2},
     };
     for (const Cas &c : cas) {
@@ -112,10 +112,11 @@ TEST(PartagerStock, TheLinesCutDownInGridOrder)
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(partagerStock(c.quantites, c.physique), c.attendu);
     }
-    EXPECT_EQ(texteStockInsuffisant("VIS-M8", 7.5),
-              "Stock physique insuffisant pour l'article VIS-M8 (Qté phys.= 7.5)\n\rSi vous poursuivez la mise "
-              "à jour, \n\r les quantités vont être ajustées automatiquement\n\rSi certaines lignes tombent à 0, "
-              "\n\r elles seront retirées du BL et resteront en reliquat\n\r OK POUR CONTINUER LA MISE A JOUR ? ");
+    EXPECT_EQ(
+        texteStockInsuffisant("VIS-M8", 7.5),
+        "Stock physique insuffisant pour l'article VIS-M8 (Qté phys.= 7.5)\n\rSi vous poursuivez la mise "
+        "à jour, \n\r les quantités vont être ajustées automatiquement\n\rSi certaines lignes tombent à 0, "
+        "\n\r elles seront retirées du BL et resteront en reliquat\n\r OK POUR CONTINUER LA MISE A JOUR ? ");
     EXPECT_EQ(texteStockPhysique(-2), "-2");
     EXPECT_EQ(texteStockPhysique(0), " 0");
 }
@@ -179,7 +180,8 @@ public:
         fam->run(2, "DELETE FROM TBLI");
         fam->run(2, "DELETE FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ?", {Job});
         fam->run(2, "DELETE FROM TAFS WHERE TAFS_NUMAFF = ?", {Job});
-        fam->run(2, "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_Site) VALUES (?, 'CARRO01', 'ATL')", {Job});
+        fam->run(2, "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_Site) VALUES (?, 'CARRO01', 'ATL')",
+                 {Job});
         sequence("K", 42);
         article("BL-A", 20, 0);
         article("BL-B", 50, 0);
@@ -257,7 +259,8 @@ public:
         auto d = fam->autreConnexion(1);
         const db::ResultRows r =
             d->readRows("SELECT TARTI_QTEDISP, TARTI_QTERES FROM TARTI WHERE TARTI_CODART = ?", {code});
-        return r.isEmpty() ? "none" : QString("%1|%2").arg(r.value(0, 0).toDouble()).arg(r.value(0, 1).toDouble());
+        return r.isEmpty() ? "none"
+                           : QString("%1|%2").arg(r.value(0, 0).toDouble()).arg(r.value(0, 1).toDouble());
     }
     // The movements of the case's articles: article|quantity|imputation 1|imputation 2.
     QStringList mouvements() const
@@ -277,9 +280,10 @@ public:
     QString ligneAff(qint64 numLig) const
     {
         auto d = fam->autreConnexion(2);
-        const db::ResultRows r = d->readRows("SELECT TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NumBL "
-                                             "FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMLIG = ?",
-                                             {numLig});
+        const db::ResultRows r =
+            d->readRows("SELECT TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_NumBL "
+                        "FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMLIG = ?",
+                        {numLig});
         return r.isEmpty() ? "none"
                            : QString("%1|%2|%3")
                                  .arg(r.value(0, 0).toDouble())
@@ -307,7 +311,8 @@ public:
     }
     QStringList tout() const
     {
-        return fam->etat(2, {"TBLI", "TBLI_DETAIL", "TAFS_DETAIL", "TSEQ"}) + fam->etat(1, {"TARTI", "TMVTS"});
+        return fam->etat(2, {"TBLI", "TBLI_DETAIL", "TAFS_DETAIL", "TSEQ"}) +
+               fam->etat(1, {"TARTI", "TMVTS"});
     }
     QStringList messages()
     {
@@ -352,74 +357,119 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
              n = t.ligneAffaire("BL-A", 10, 3);
              return nouvelle({ligne(1, "BL-A", 5, n)});
          },
-         IssueBL::Enregistree, {"BL-A|5|BLK000042|CARRO01"}, "18|0", "0|5|BLK000042", {"BL-A|5|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|5|BLK000042|CARRO01"},
+         "18|0",
+         "0|5|BLK000042",
+         {"BL-A|5|%1"},
+         {}},
         {"a new note, the reservation above the quantity",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 20, 8);
              n = t.ligneAffaire("BL-A", 10, 8);
              return nouvelle({ligne(1, "BL-A", 5, n)});
          },
-         IssueBL::Enregistree, {"BL-A|5|BLK000042|CARRO01"}, "20|3", "3|5|BLK000042", {"BL-A|5|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|5|BLK000042|CARRO01"},
+         "20|3",
+         "3|5|BLK000042",
+         {"BL-A|5|%1"},
+         {}},
         {"an existing note raised",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 20, 6);
              n = t.ligneAffaire("BL-A", 10, 6);
-             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 2, n)})).issue), int(IssueBL::Enregistree));
+             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 2, n)})).issue),
+                       int(IssueBL::Enregistree));
              NoteBL s = t.stockee("BLK000042");
              s.lignes[0].qte = 5;
              return s;
          },
-         IssueBL::Enregistree, {"BL-A|2|BLK000042|CARRO01", "BL-A|3|BLK000042|CARRO01"}, "20|1", "1|5|*",
-         {"BL-A|5|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|2|BLK000042|CARRO01", "BL-A|3|BLK000042|CARRO01"},
+         "20|1",
+         "1|5|*",
+         {"BL-A|5|%1"},
+         {}},
         {"an existing note lowered: a return, reserved again",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 20, 6);
              n = t.ligneAffaire("BL-A", 10, 6);
-             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 5, n)})).issue), int(IssueBL::Enregistree));
+             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 5, n)})).issue),
+                       int(IssueBL::Enregistree));
              NoteBL s = t.stockee("BLK000042");
              s.lignes[0].qte = 2;
              return s;
          },
-         IssueBL::Enregistree, {"BL-A|5|BLK000042|CARRO01", "BL-A|-3|BLK000042|CARRO01"}, "20|4", "4|2|*",
-         {"BL-A|2|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|5|BLK000042|CARRO01", "BL-A|-3|BLK000042|CARRO01"},
+         "20|4",
+         "4|2|*",
+         {"BL-A|2|%1"},
+         {}},
         {"an existing note unchanged",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 20, 6);
              n = t.ligneAffaire("BL-A", 10, 6);
-             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 5, n)})).issue), int(IssueBL::Enregistree));
+             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 5, n)})).issue),
+                       int(IssueBL::Enregistree));
              return t.stockee("BLK000042");
          },
-         IssueBL::Enregistree, {"BL-A|5|BLK000042|CARRO01"}, "20|1", "1|5|BLK000042", {"BL-A|5|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|5|BLK000042|CARRO01"},
+         "20|1",
+         "1|5|BLK000042",
+         {"BL-A|5|%1"},
+         {}},
         {"a return beyond what remains to deliver",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 20, 5);
              n = t.ligneAffaire("BL-A", 5, 5);
-             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 7, n)})).issue), int(IssueBL::Enregistree));
+             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 7, n)})).issue),
+                       int(IssueBL::Enregistree));
              NoteBL s = t.stockee("BLK000042");
              s.lignes[0].qte = 4;
              return s;
          },
-         IssueBL::Enregistree, {"BL-A|7|BLK000042|CARRO01", "BL-A|-3|BLK000042|CARRO01"}, "20|1", "1|4|*",
-         {"BL-A|4|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|7|BLK000042|CARRO01", "BL-A|-3|BLK000042|CARRO01"},
+         "20|1",
+         "1|4|*",
+         {"BL-A|4|%1"},
+         {}},
         {"a line without job line",
          [](SaveBL &t, qint64 &n) {
              n = t.ligneAffaire("BL-A", 10, 0);
              return nouvelle({ligne(1, "BL-A", 4)});
          },
-         IssueBL::Enregistree, {"BL-A|4|BLK000042|CARRO01"}, "16|0", "0|0|", {"BL-A|4|0"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|4|BLK000042|CARRO01"},
+         "16|0",
+         "0|0|",
+         {"BL-A|4|0"},
+         {}},
         {"a job line gone: the movement alone",
          [](SaveBL &t, qint64 &n) {
              n = t.ligneAffaire("BL-A", 10, 0);
              t.fam->run(2, "DELETE FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMLIG = ?", {n});
              return nouvelle({ligne(1, "BL-A", 4, n)});
          },
-         IssueBL::Enregistree, {"BL-A|4|BLK000042|CARRO01"}, "16|0", "none", {"BL-A|4|%1"}, {}},
+         IssueBL::Enregistree,
+         {"BL-A|4|BLK000042|CARRO01"},
+         "16|0",
+         "none",
+         {"BL-A|4|%1"},
+         {}},
         {"an article gone: warned about and passed over",
          [](SaveBL &t, qint64 &n) {
              n = t.ligneAffaire("BL-A", 10, 0);
              return nouvelle({ligne(1, "BL-GONE", 3), ligne(2, "BL-A", 4)});
          },
-         IssueBL::Enregistree, {"BL-A|4|BLK000042|CARRO01"}, "16|0", "0|0|", {"BL-GONE|3|0", "BL-A|4|0"},
+         IssueBL::Enregistree,
+         {"BL-A|4|BLK000042|CARRO01"},
+         "16|0",
+         "0|0|",
+         {"BL-GONE|3|0", "BL-A|4|0"},
          {"AVERTISSEMENT: L'article <BL-GONE> n'existe plus !!!"}},
         {"two lines of an article beyond its stock: the second refused before any lock",
          [](SaveBL &t, qint64 &n) {
@@ -427,17 +477,30 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
              n = t.ligneAffaire("BL-A", 10, 0);
              return nouvelle({ligne(1, "BL-A", 8, n), ligne(2, "BL-A", 5), ligne(3, "BL-B", 2)});
          },
-         IssueBL::Refusee, {}, "10|0", "0|0|", {}, {"Stock physique negatif non autorisé pour l'article BL-A"}, 2},
+         IssueBL::Refusee,
+         {},
+         "10|0",
+         "0|0|",
+         {},
+         {"Stock physique negatif non autorisé pour l'article BL-A"},
+         2},
         {"the stock engine refusing a line in the middle, its stock taken meanwhile",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 10, 0);
              n = t.ligneAffaire("BL-A", 10, 0);
              t.avantTransaction = [&t] {
-                 t.fam->autreConnexion(1)->execute("UPDATE TARTI SET TARTI_QTEDISP = 3 WHERE TARTI_CODART = 'BL-A'");
+                 t.fam->autreConnexion(1)->execute(
+                     "UPDATE TARTI SET TARTI_QTEDISP = 3 WHERE TARTI_CODART = 'BL-A'");
              };
              return nouvelle({ligne(1, "BL-B", 2), ligne(2, "BL-A", 8, n), ligne(3, "BL-B", 1)});
          },
-         IssueBL::Refusee, {}, "3|0", "0|0|", {}, {"Stock physique negatif non autorisé pour l'article BL-A"}, 2},
+         IssueBL::Refusee,
+         {},
+         "3|0",
+         "0|0|",
+         {},
+         {"Stock physique negatif non autorisé pour l'article BL-A"},
+         2},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -492,9 +555,19 @@ TEST_P(SaveBL, TheNumberOfANewNote)
         {"a letter and a counter", "K", 42, "", "BLK000042", 43, {}},
         {"a number held already", "K", 42, "BLK000042", "BLK000043", 44, {}},
         {"the last six-digit number", "C", 999999, "", "BLC999999", 1000000, {}},
-        {"past the last number", "C", 1000000, "", "", 1000000,
+        {"past the last number",
+         "C",
+         1000000,
+         "",
+         "",
+         1000000,
          {"Numérotation impossible (dépassement de tranche)"}},
-        {"no row for the year", QVariant(), QVariant(), "", "", QVariant(),
+        {"no row for the year",
+         QVariant(),
+         QVariant(),
+         "",
+         "",
+         QVariant(),
          {"Le compteur des n° de BL n'a pas été initialisé pour l'année 2026."}},
     };
     for (const Cas &c : cas) {
@@ -517,9 +590,10 @@ TEST_P(SaveBL, TheNumberOfANewNote)
         } else {
             EXPECT_EQ(int(r.issue), int(IssueBL::Enregistree));
             EXPECT_EQ(lignesBL(c.numero), QStringList{"BL-B|1|0"});
-            const db::ResultRows note = fam->autreConnexion(2)->readRows(
-                "SELECT TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_NbrColis FROM TBLI WHERE TBLI_NumBL = ?",
-                {c.numero});
+            const db::ResultRows note =
+                fam->autreConnexion(2)->readRows("SELECT TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, "
+                                                 "TBLI_NbrColis FROM TBLI WHERE TBLI_NumBL = ?",
+                                                 {c.numero});
             ASSERT_EQ(note.size(), 1);
             EXPECT_EQ(note.value(0, 0).toDate(), Jour);
             EXPECT_EQ(note.value(0, 1).toString(), Job);
@@ -599,6 +673,7 @@ TEST_P(SaveBL, EightWorkstationsAtOnce)
     EXPECT_EQ(stock("BL-W"), QString("%1|0").arg(1000 - Postes * Chacun));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SaveBL, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), nomMoteur);
+INSTANTIATE_TEST_SUITE_P(Engines, SaveBL, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         nomMoteur);
 
 } // namespace

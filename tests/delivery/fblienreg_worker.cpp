@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 7 && args.size() != 8) {
-        std::fprintf(stderr, "usage: fblienreg_worker STOCK_FOLDER STOCK_FILE APPLI_FOLDER APPLI_FILE JOB N\n");
+        std::fprintf(stderr,
+                     "usage: fblienreg_worker STOCK_FOLDER STOCK_FILE APPLI_FOLDER APPLI_FILE JOB N\n");
         return 2;
     }
     QTemporaryDir logs;
@@ -70,10 +71,10 @@ int main(int argc, char **argv)
                         appli + QStringLiteral("TSEQ"), QStringLiteral("TSEQ_NumCourBL"),
                         QStringLiteral("TSEQ_Annee = ?"), {QStringLiteral("2026")},
                         {QStringLiteral("TRIM(TSEQ_LettreAnnee)")});
-                    c.Db_Stock->execute(QStringLiteral("INSERT INTO %1TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)")
-                                            .arg(appli),
-                                        {delivery::Numero_BL(r.at(1).toString(), r.at(0).toLongLong() - 1),
-                                         note.numAff});
+                    c.Db_Stock->execute(
+                        QStringLiteral("INSERT INTO %1TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)")
+                            .arg(appli),
+                        {delivery::Numero_BL(r.at(1).toString(), r.at(0).toLongLong() - 1), note.numAff});
                     t.commit();
                     break;
                 } catch (const db::DbError &e) {

@@ -51,15 +51,17 @@ void affaire(Family &fam)
     fam.exec("LURIMBAS.db", "UPDATE TPARA SET TPARA_MultiEmpl = ?", {false});
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI_DETAIL");
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI");
-    fam.exec("VOLSKAR.db",
-             "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea, TAFS_Site) "
-             "VALUES (?, 'CARRO01', 'Carrosserie', 'Livraisons', ?, 'ATL')",
-             {Job, QDate::currentDate()});
+    fam.exec(
+        "VOLSKAR.db",
+        "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea, TAFS_Site) "
+        "VALUES (?, 'CARRO01', 'Carrosserie', 'Livraisons', ?, 'ATL')",
+        {Job, QDate::currentDate()});
     const QVariantList lignes[] = {{"BLW-A", 5.0, 3.0}, {"BLW-B", 6.0, 0.0}};
     for (const QVariantList &l : lignes)
         fam.exec("VOLSKAR.db",
                  "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, "
-                 "TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, TAFS_DETAIL_Unite, "
+                 "TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_PUNIT, TAFS_DETAIL_PCREMISE, "
+                 "TAFS_DETAIL_Unite, "
                  "TAFS_DETAIL_FLGATT, TAFS_DETAIL_QTELIVR) VALUES (?, ?, 'Article', ?, ?, 10, 0, 'U', ?, 0)",
                  {Job, l.at(0), l.at(1), l.at(2), false});
     const QVariantList articles[] = {{"BLW-A", 20.0, 3.0}, {"BLW-B", 2.0, 0.0}};
@@ -112,7 +114,10 @@ struct Fenetre {
         return shown;
     }
     db::Database &appli() { return *ctx().Db_Appli; }
-    int count(const QString &sql, const QVariantList &params = {}) { return appli().scalar(sql, params).toInt(); }
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return appli().scalar(sql, params).toInt();
+    }
     QString stock(const QString &code)
     {
         const db::ResultRows r = ctx().Db_Stock->readRows(
@@ -138,7 +143,10 @@ struct Fenetre {
         messages();
     }
     // F10, pressed where the focus is.
-    void f10() { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_F10); }
+    void f10()
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_F10);
+    }
     // The grid's lines: code|quantity.
     QStringList lignes()
     {
@@ -164,8 +172,8 @@ struct Fenetre {
     QString numeroAttendu()
     {
         const QString annee = QString::number(QDate::currentDate().year());
-        const db::ResultRows r =
-            appli().readRows("SELECT TSEQ_LettreAnnee, TSEQ_NumCourBL FROM TSEQ WHERE TSEQ_Annee = ?", {annee});
+        const db::ResultRows r = appli().readRows(
+            "SELECT TSEQ_LettreAnnee, TSEQ_NumCourBL FROM TSEQ WHERE TSEQ_Annee = ?", {annee});
         return "BL" + r.value(0, 0).toString().trimmed() +
                QString::number(r.value(0, 1).toLongLong()).rightJustified(6, '0');
     }
@@ -174,8 +182,10 @@ struct Fenetre {
 QString question(const QString &code, const QString &physique)
 {
     return "Stock physique insuffisant pour l'article " + code + " (Qté phys.=" + physique +
-           ")\n\rSi vous poursuivez la mise à jour, \n\r les quantités vont être ajustées automatiquement\n\rSi "
-           "certaines lignes tombent à 0, \n\r elles seront retirées du BL et resteront en reliquat\n\r OK POUR "
+           ")\n\rSi vous poursuivez la mise à jour, \n\r les quantités vont être ajustées "
+           "automatiquement\n\rSi "
+           "certaines lignes tombent à 0, \n\r elles seront retirées du BL et resteront en reliquat\n\r OK "
+           "POUR "
            "CONTINUER LA MISE A JOUR ? ";
 }
 
@@ -208,7 +218,8 @@ TEST(FBLIEnregistrement, ANewNoteSavedFromItsProposal)
     EXPECT_EQ(f.lignes(), (QStringList{"BLW-A|5", "BLW-B|2"}));
     for (int row = 1; row <= 2; ++row) {
         EXPECT_TRUE(w.DBG_Detail->cellLocked(row, w.Col_CodArt)) << row;
-        EXPECT_EQ(w.DBG_Detail->cellValue(row, w.Col_QteInit), w.DBG_Detail->cellValue(row, w.Col_Qte)) << row;
+        EXPECT_EQ(w.DBG_Detail->cellValue(row, w.Col_QteInit), w.DBG_Detail->cellValue(row, w.Col_Qte))
+            << row;
     }
     EXPECT_EQ(f.stockees(numero), (QStringList{"BLW-A|5", "BLW-B|2"}));
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumBL = ? AND TBLI_NumAff = ? AND TBLI_DatBL = ?",
@@ -250,16 +261,25 @@ TEST(FBLIEnregistrement, ThePhysicalStockCheck)
     const Cas cas[] = {
         {"Cancel", {}, {QMessageBox::Cancel}, {question("BLW-B", " 2")}, {"BLW-A|5", "BLW-B|6"}, false},
         {"negative stock allowed: no question",
-         [](Family &fam) { fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_stkneg = ? WHERE TARTI_CODART = 'BLW-B'",
-                                    {true}); },
-         {}, {}, {"BLW-A|5", "BLW-B|6"}, true},
+         [](Family &fam) {
+             fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_stkneg = ? WHERE TARTI_CODART = 'BLW-B'",
+                      {true});
+         },
+         {},
+         {},
+         {"BLW-A|5", "BLW-B|6"},
+         true},
         {"every line removed",
          [](Family &fam) {
-             fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_QTEDISP = 0, TARTI_QTERES = 0 WHERE TARTI_CODART "
-                                     "LIKE 'BLW-%'");
+             fam.exec("LURIMBAS.db",
+                      "UPDATE TARTI SET TARTI_QTEDISP = 0, TARTI_QTERES = 0 WHERE TARTI_CODART "
+                      "LIKE 'BLW-%'");
          },
          // The grid entered again holds one empty line to type.
-         {QMessageBox::Ok, QMessageBox::Ok}, {question("BLW-A", " 0"), question("BLW-B", " 0")}, {"|0"}, false},
+         {QMessageBox::Ok, QMessageBox::Ok},
+         {question("BLW-A", " 0"), question("BLW-B", " 0")},
+         {"|0"},
+         false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -335,7 +355,8 @@ TEST(FBLIEnregistrement, ABatchLineAsksItsSplitFirst)
         fam.exec("LURIMBAS.db", "UPDATE TARTI SET TARTI_GESTLOTS = ? WHERE TARTI_CODART = 'BLW-A'", {true});
         fam.exec("LURIMBAS.db", "DELETE FROM TARTIS WHERE TARTIS_CODART = 'BLW-A'");
         for (int lot : {1, 2})
-            fam.exec("LURIMBAS.db", "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('BLW-A', ?, ?)",
+            fam.exec("LURIMBAS.db",
+                     "INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES ('BLW-A', ?, ?)",
                      {lot, 12.0});
     });
     FBLI &w = *f.w;
@@ -360,7 +381,8 @@ TEST(FBLIEnregistrement, ABatchLineAsksItsSplitFirst)
 TEST(FBLIEnregistrement, AYearWithoutItsCounter)
 {
     Fenetre f([](Family &fam) {
-        fam.exec("VOLSKAR.db", "DELETE FROM TSEQ WHERE TSEQ_Annee = ?", {QString::number(QDate::currentDate().year())});
+        fam.exec("VOLSKAR.db", "DELETE FROM TSEQ WHERE TSEQ_Annee = ?",
+                 {QString::number(QDate::currentDate().year())});
     });
     FBLI &w = *f.w;
     f.proposer();
