@@ -428,3 +428,28 @@ TEST(FBLIEnregistrement, AStoredNoteRaisedBeyondTheStock)
     EXPECT_EQ(f.stockees(numero), (QStringList{"BLW-A|5", "BLW-B|1"}));
     EXPECT_EQ(f.stock("BLW-B"), "0|1");
 }
+
+// The quantity cell of a new note left by a click on another cell, as the user leaves it: the
+// return is refused there too, the cursor kept in the quantity.
+TEST(FBLIEnregistrement, AReturnLeftByTheMouse)
+{
+    Fenetre f;
+    FBLI &w = *f.w;
+    f.proposer();
+    forms::SpreadGrid *g = w.DBG_Detail;
+    QTableView *v = g->view();
+    const auto clic = [&](int row, int col) {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(row - 1, col - 1)).center());
+    };
+    g->setFocus();
+    clic(1, w.Col_Qte);
+    ASSERT_EQ(g->activeCol(), w.Col_Qte);
+    ASSERT_TRUE(g->typeCellText(1, w.Col_Qte, "-1"));
+    clic(2, w.Col_PUnit);
+    EXPECT_EQ(f.messages(), QStringList{"Les retours de marchandises doivent être saisis dans le BL "
+                                        "correspondant à leur livraison."});
+    EXPECT_EQ(g->activeRow(), 1);
+    EXPECT_EQ(g->activeCol(), w.Col_Qte);
+    EXPECT_EQ(g->cellValue(1, w.Col_Qte).toDouble(), 0);
+}
