@@ -540,9 +540,11 @@ void FBLI::Form_Load()
             b->setVisible(true);
             b->setEnabled(true);
         }
+        Cmd_Update->setVisible(true);
+        Cmd_Update->setEnabled(true);
         // The commands whose code comes with the later parts of the window; the remaining
         // deliveries wait for the window that shows them.
-        for (QPushButton *b : {Cmd_Update, Cmd_Editer, Cmd_EnCours})
+        for (QPushButton *b : {Cmd_Editer, Cmd_EnCours})
             b->setEnabled(false);
         verrouillerDate(Droits_Fenetre < core::Acces_Complet);
         SST_Onglet->setTab(0);
@@ -963,40 +965,31 @@ void FBLI::CMD_REFRESH_Click()
     CMD_REFRESH->setEnabled(true);
 }
 
-bool FBLI::controle_saisie()
-{
-    // The entry, return and stock checks come with the save of the notes: until then nothing
-    // is saved.
-    return false;
-}
-
-void FBLI::enregistrer()
-{
-}
-
 void FBLI::Cmd_Update_Click()
 {
+    // The field left runs its checks first (the job combo takes the job typed).
     if (DBC_TBLI_ModExp->isVisible() && DBC_TBLI_ModExp->isEnabled())
         DBC_TBLI_ModExp->setFocus();
     // Whatever presses it, the button or F10: a read-only profile writes nothing.
-    if (!core::Ecriture_Autorisee(this))
+    if (!core::Ecriture_Autorisee(this) || Enreg_En_Cours)
         return;
-    if (!controle_saisie() || Enreg_En_Cours)
-        return;
-    Enreg_En_Cours = true;
+    // No note and none being made: nothing to check or save.
     if (listeVide() && !Mode_Creation) {
         forms::beep();
         ui::Donner_Focus(Cmd_ADD);
-    } else {
-        try {
-            if (!Rs_TBLI_DETAIL)
-                Rs_TBLI_DETAIL = core::ctx().Db_Appli->openTable(QStringLiteral("TBLI_DETAIL"));
-            forms::WaitCursor attente;
-            enregistrer();
-            // The remaining deliveries stay disabled until their report window is part of the program.
-        } catch (const std::exception &) {
-            piege("cmd_update_click");
-        }
+        return;
+    }
+    if (!controle_saisie())
+        return;
+    Enreg_En_Cours = true;
+    try {
+        if (!Rs_TBLI_DETAIL)
+            Rs_TBLI_DETAIL = core::ctx().Db_Appli->openTable(QStringLiteral("TBLI_DETAIL"));
+        forms::WaitCursor attente;
+        enregistrer();
+        // The remaining deliveries stay disabled until their report window is part of the program.
+    } catch (const std::exception &) {
+        piege("cmd_update_click");
     }
     Enreg_En_Cours = false;
 }

@@ -137,8 +137,18 @@ public:
     bool Cmd_EnCours_Click();
     void Cmd_Images_Click();
     void Cmd_Voir_Click();
-    // The entry checks and the save of the note; they come with the save of the notes.
+    // --- The save
+    // Parcels and weight left blank hold 0; false, with the focus on the job, without one.
     bool controle_saisie();
+    // The return rules of a non-zero quantity typed on a row: false when refused, the quantity
+    // then 0 and, for a line that may not be, the article "". Each refusal's message shows once
+    // per entry of the quantity (Msg_Retour_Affiche).
+    bool controle_retours(int row, QString &article, double &quantity);
+    // A new note's physical-stock check: its lines cut down to the stock once the user agrees;
+    // false when the user declines, an article is gone or no line is left.
+    bool controle_stock();
+    // Saves the note shown (its number, stock movements, job lines, note and lines in one
+    // transaction) and brings the window back to browsing it.
     void enregistrer();
     // Whether the list holds no note (a note being added does not count).
     bool listeVide() const;

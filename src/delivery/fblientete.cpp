@@ -347,7 +347,8 @@ void FBLI::refresh_sources()
         });
     }
     // Invoiced rows are read-only; the invoiced mark of an invoiced return stays open.
-    Tout_Facture = true;
+    // A note being made has no invoiced line, whatever it holds.
+    Tout_Facture = !aucune;
     remplirEnBloc(DBG_Detail, DBG_Detail->maxRows(), [&] {
         for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
             const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();

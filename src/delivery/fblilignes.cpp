@@ -33,6 +33,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -474,10 +475,30 @@ void FBLI::DBG_Detail_LeaveCell(int row, int col, int newRow, int newCol, bool *
         }
     }
     if (row >= 1 && row <= DBG_Detail->maxRows() && !vide(DBG_Detail, row, Col_CodArt)) {
-        // The returns' check of a quantity comes with the save of the notes; until then every
-        // quantity is taken.
         if ((col == Col_Qte || col == Col_PUnit || col == Col_PCRemise) && vide(DBG_Detail, row, col))
             DBG_Detail->setCellValue(row, col, 0.0);
+        double quantite = valeur(DBG_Detail, row, Col_Qte);
+        QString article = DBG_Detail->cellText(row, Col_CodArt);
+        if (col == Col_Qte && (newRow != row || newCol != col) && quantite != 0 &&
+            !controle_retours(row, article, quantite)) {
+            // Refused: the quantity back to 0 and the cursor kept in it, or, for a line that may
+            // not be, the row cleared and the cursor back on its article.
+            DBG_Detail->setCellValue(row, Col_Qte, 0.0);
+            if (article.isEmpty())
+                for (int c = 1; c <= DBG_Detail->maxCols(); ++c)
+                    DBG_Detail->clearCell(row, c);
+            else
+                calculerLigne(row);
+            calcul_total();
+            if (cancel)
+                *cancel = true;
+            if (article.isEmpty())
+                QTimer::singleShot(0, this, [this, row] {
+                    if (row <= DBG_Detail->maxRows())
+                        DBG_Detail->setActiveCell(row, Col_CodArt);
+                });
+            return;
+        }
     }
     Texte_Avant_Saisie = newRow >= 1 && newCol >= 1 ? DBG_Detail->cellText(newRow, newCol) : QString();
 }

@@ -45,10 +45,10 @@ QString rech_numbl(db::Database &appli, const QString &numAff, const QString &co
 
 // The quantity of a job line delivered over every stored note of the job, invoiced or not:
 // the lines of the job's notes with that article and job line, returns negative; 0 when none.
-// A sum that cannot be read raises the database's error: it is never taken for a 0. `prefixe` as
-// for rech_numbl.
+// A sum that cannot be read raises the database's error: it is never taken for a 0. `prefixe`
+// reaches the program's tables from another module's connection ("alias." or "schema.").
 double maj_qtelivr(db::Database &appli, const QString &numAff, const QString &codArt, qint64 numLigAfs,
-                   const QString &prefixe = QString());
+                   const QString &prefixe = {});
 
 // Empties TMP_ENCOURS of `loc` and writes in it every line of every standard job whose ordered
 // quantity is above its delivered one (an empty quantity counts 0), by requested delivery date

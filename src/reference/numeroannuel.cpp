@@ -66,10 +66,11 @@ QString Prendre_Numero_Annuel(db::Database &base, const QDate &jour, const Serie
     const QString zeros = QString(chiffres, QLatin1Char('0'));
     const QString n = QString::number(chiffres);
     const QString numero =
-        pg ? QStringLiteral("CAST(TRIM(TSEQ.TSEQ_LettreAnnee) || RIGHT('%1' || (TSEQ.%2 - 1), %3) AS citext)")
-                 .arg(zeros, compteur, n)
-           : QStringLiteral("TRIM(TSEQ.TSEQ_LettreAnnee) || SUBSTR('%1' || (TSEQ.%2 - 1), -%3)")
-                 .arg(zeros, compteur, n);
+        pg ? QStringLiteral(
+                 "CAST(%4 || TRIM(TSEQ.TSEQ_LettreAnnee) || RIGHT('%1' || (TSEQ.%2 - 1), %3) AS citext)")
+                 .arg(zeros, compteur, n, db::sqlQuote(serie.avant))
+           : QStringLiteral("%4 || TRIM(TSEQ.TSEQ_LettreAnnee) || SUBSTR('%1' || (TSEQ.%2 - 1), -%3)")
+                 .arg(zeros, compteur, n, db::sqlQuote(serie.avant));
     const QStringList rendus = {QStringLiteral("TRIM(TSEQ_LettreAnnee)"),
                                 QStringLiteral("(SELECT COUNT(*) FROM %1%2 WHERE %3 = %4)")
                                     .arg(prefixe, table, colonne, numero)};
@@ -97,7 +98,8 @@ QString Prendre_Numero_Annuel(db::Database &base, const QDate &jour, const Serie
                 core::TRAD(QStringLiteral("Numérotation impossible (dépassement de tranche)")));
         }
         if (rendu.at(2).toLongLong() == 0)
-            return Numero_Annuel(rendu.at(1).toString().trimmed(), rendu.at(0).toLongLong() - 1, chiffres);
+            return serie.avant +
+                   Numero_Annuel(rendu.at(1).toString().trimmed(), rendu.at(0).toLongLong() - 1, chiffres);
         // A number some row holds already is passed over; the end of the range bounds the walk.
     }
 }

@@ -22,6 +22,7 @@ struct SerieAnnuelle {
     QString table, colonne;    // where the numbers given lie, e.g. TAFF and TAFF_Numaff
     QString prefixe;           // TSEQ and `table` are reached as prefixe + name (empty: on the base itself)
     int chiffres = 4;          // the digits kept of the counter
+    QString avant;             // the text before the letter, e.g. "BL" (empty for the jobs)
 };
 
 // The letter followed by the last `chiffres` characters of zeros and the counter in decimal:
@@ -44,12 +45,13 @@ private:
 };
 
 // Takes the next number of the series for the year of `jour` inside the caller's transaction on
-// `base`: the year's TSEQ row is locked by the increment of the counter and stays locked until
-// the caller commits. A number that a row of the series' table holds already is passed over.
-// Throws RefusNumerotation (the counter left as it was) when the year has no row or no letter,
-// or the counter lies outside the series; db::DbError with db::ErrLocked when another
-// workstation holds the row beyond the lock timeout; db::DbError(ErrTransaction) when called
-// outside a transaction. The names of the series are checked (db::checkedName).
+// `base` (`avant`, the letter and the digits): the year's TSEQ row is locked by the increment of
+// the counter and stays locked until the caller commits. A number that a row of the series'
+// table holds already is passed over. Throws RefusNumerotation (the counter left as it was) when
+// the year has no row or no letter, or the counter lies outside the series; db::DbError with
+// db::ErrLocked when another workstation holds the row beyond the lock timeout;
+// db::DbError(ErrTransaction) when called outside a transaction. The names of the series are
+// checked (db::checkedName).
 QString Prendre_Numero_Annuel(db::Database &base, const QDate &jour, const SerieAnnuelle &serie);
 
 } // namespace reference
