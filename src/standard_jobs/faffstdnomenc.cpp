@@ -517,10 +517,14 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
         etape([&] { remplir_ligne_affaire(t, *trouve); });
         dernier = {t, trouve->disponible};
         g->setCellValue(t, f->Col_Qte, quantite);
+        // The purchase unit shown in the list, unless the article's stock and purchase units
+        // differ; a list row without purchase unit keeps the stock unit rather than none.
+        const QString uniteListe = DBG_NOM->cellText(r, NomUnAch);
         g->setCellText(t, f->Col_Unite,
-                       !uniteStock.isEmpty() && !uniteAchat.isEmpty() && uniteStock != uniteAchat
+                       (!uniteStock.isEmpty() && !uniteAchat.isEmpty() && uniteStock != uniteAchat) ||
+                               uniteListe.trimmed().isEmpty()
                            ? uniteStock
-                           : DBG_NOM->cellText(r, NomUnAch));
+                           : uniteListe);
         g->setChangeMade(true);
     }
     // The cursor on the quantity of the last line written, its article's available quantity shown.
