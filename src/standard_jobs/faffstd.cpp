@@ -980,17 +980,10 @@ void FAFFSTD::refresh_detail()
         DBG_DetailAff->setRedraw(false);
         DBG_DetailAff->setMaxRows(int(lignes.size()));
         {
-            // The view is told once of the whole change, not once per cell.
-            QAbstractItemModel *modele = DBG_DetailAff->view()->model();
-            const QSignalBlocker silence(modele);
+            const EcritureGroupee groupee(DBG_DetailAff, 1, int(lignes.size()));
             for (int row = 1; row <= lignes.size(); ++row)
                 for (int i = 0; i < colonnes.size(); ++i)
                     DBG_DetailAff->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
-        }
-        if (!lignes.isEmpty()) {
-            QAbstractItemModel *modele = DBG_DetailAff->view()->model();
-            Q_EMIT modele->dataChanged(modele->index(0, 0),
-                                       modele->index(int(lignes.size()) - 1, DBG_DetailAff->maxCols() - 1));
         }
         DBG_DetailAff->setRedraw(peint);
     }
