@@ -1,6 +1,7 @@
 // The standard-job window opens on 50,000 jobs within about twice the time of its list's
 // first-screen query (it reads the list as it is scrolled), and shows a 500-line job within about
-// twice the time of reading those lines.
+// twice the time of reading those lines. The opening is timed whole (the window made, loaded and
+// closed) and its load alone.
 //
 //   faffstd_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -51,9 +53,10 @@ void jobsDatabase()
                              "(?, 'GROS', 'La longue', ?)"),
               {kLong, QDate(2030, 1, 1)});
     for (int i = 0; i < kLines; ++i)
-        d.execute(QStringLiteral("INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, "
-                                 "TAFS_DETAIL_LibArt, TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_PUNIT, "
-                                 "TAFS_DETAIL_PCREMISE, TAFS_DETAIL_DATLIVR) VALUES (?, ?, 'Article', ?, 1, ?, 5, ?)"),
+        d.execute(QStringLiteral(
+                      "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, "
+                      "TAFS_DETAIL_LibArt, TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_PUNIT, "
+                      "TAFS_DETAIL_PCREMISE, TAFS_DETAIL_DATLIVR) VALUES (?, ?, 'Article', ?, 1, ?, 5, ?)"),
                   {kLong, QStringLiteral("ART%1").arg(i), 1.0 + i % 7, 10.0 + i, QDate(2030, 2, 1)});
     // Other jobs' lines, so that the job's are found among many.
     for (int i = 0; i < 20000; ++i)
@@ -95,6 +98,24 @@ void WindowOpens(benchmark::State &state)
     }
 }
 BENCHMARK(WindowOpens)->Unit(benchmark::kMillisecond);
+
+// The load alone of a window already made (its making and its closing left out of the timing):
+// what the opening does beyond building the window's widgets.
+void WindowLoaded(benchmark::State &state)
+{
+    jobsDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<standard_jobs::FAFFSTD>();
+        state.ResumeTiming();
+        window->Form_Load();
+        state.PauseTiming();
+        state.counters["rows_read"] = window->DBG_Liste->maxRows();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(WindowLoaded)->Unit(benchmark::kMillisecond);
 
 // The 500 lines read.
 void LinesRead(benchmark::State &state)

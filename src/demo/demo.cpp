@@ -37,6 +37,7 @@
 #include "demo/demoprefactures_p.h"
 #include "demo/demoreglements_p.h"
 #include "demo/demostdlignes_p.h"
+#include "demo/demostdnomenc_p.h"
 #include "demo/demostdreservations_p.h"
 #include "demo/demotraites_p.h"
 #include "demo/demoajustements_p.h"
@@ -736,6 +737,7 @@ bool remplirHistoire(const QString &family, QString *error)
             demoReglements(m.base, *module);
             demoReservationsStandard(m.base, *module);
             demoLignesStandard(m.base, *module);
+            demoNomenclatureStandard(m.base, *module);
             demoArticlesLivraison(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoEncoursClients(*module);

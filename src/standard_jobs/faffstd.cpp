@@ -594,7 +594,11 @@ void FAFFSTD::Form_Load()
         ui::Aspect_Plat(this);
         init_requete(DBD_AFS);
         m_loaded = true;
-        SST_Onglet_Click(1);
+        // The list page's bars and focus, as a click back to it gives them. The tab strip's
+        // guard is not run: nothing is being entered yet, and the window events it lets run
+        // would read the list on past its first screen here rather than in idle time.
+        barresOnglet(false);
+        Focus_Onglet(0);
     } catch (const std::exception &) {
         piege("form_load");
         m_loaded = true;
@@ -881,6 +885,13 @@ void FAFFSTD::Focus_Onglet(int tab)
     DBG_Liste->setFocusPolicy(tab == 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void FAFFSTD::barresOnglet(bool fiche)
+{
+    Pic_boutons_2->setVisible(fiche);
+    Pic_Boutons_12->setVisible(fiche);
+    Pic_Boutons_21->setVisible(!fiche);
+}
+
 void FAFFSTD::SST_Onglet_Click(int previousTab)
 {
     if (!m_loaded || m_gardeOnglet)
@@ -896,9 +907,7 @@ void FAFFSTD::SST_Onglet_Click(int previousTab)
     const bool fiche = SST_Onglet->tab() == 1;
     if (fiche && previousTab != 1)
         refresh_detail();
-    Pic_boutons_2->setVisible(fiche);
-    Pic_Boutons_12->setVisible(fiche);
-    Pic_Boutons_21->setVisible(!fiche);
+    barresOnglet(fiche);
     if (fiche)
         ui::Donner_Focus(CTX_TAFF_CodCli);
 }
@@ -980,17 +989,10 @@ void FAFFSTD::refresh_detail()
         DBG_DetailAff->setRedraw(false);
         DBG_DetailAff->setMaxRows(int(lignes.size()));
         {
-            // The view is told once of the whole change, not once per cell.
-            QAbstractItemModel *modele = DBG_DetailAff->view()->model();
-            const QSignalBlocker silence(modele);
+            const EcritureGroupee groupee(DBG_DetailAff, 1, int(lignes.size()));
             for (int row = 1; row <= lignes.size(); ++row)
                 for (int i = 0; i < colonnes.size(); ++i)
                     DBG_DetailAff->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
-        }
-        if (!lignes.isEmpty()) {
-            QAbstractItemModel *modele = DBG_DetailAff->view()->model();
-            Q_EMIT modele->dataChanged(modele->index(0, 0),
-                                       modele->index(int(lignes.size()) - 1, DBG_DetailAff->maxCols() - 1));
         }
         DBG_DetailAff->setRedraw(peint);
     }

@@ -177,6 +177,8 @@ private:
     void construirePanneaux();
     void piege(const char *procedure);
     void reinitRecalcul();
+    // The button bars of the record page (`fiche`) or of the list page.
+    void barresOnglet(bool fiche);
     // Moves the list onto a job; false when it holds none of that number.
     bool positionnerSurNumero(const QString &numero);
     bool peutFermer();

@@ -43,6 +43,23 @@
 
 namespace standard_jobs {
 
+EcritureGroupee::EcritureGroupee(forms::SpreadGrid *grille, int premiere, int derniere)
+    : m_grille(grille)
+    , m_modele(grille->view()->model())
+    , m_silence(m_modele)
+    , m_premiere(premiere)
+    , m_derniere(derniere)
+{
+}
+
+EcritureGroupee::~EcritureGroupee()
+{
+    m_silence.unblock();
+    if (m_premiere >= 1 && m_derniere >= m_premiere && m_grille->maxCols() >= 1)
+        Q_EMIT m_modele->dataChanged(m_modele->index(m_premiere - 1, 0),
+                                     m_modele->index(m_derniere - 1, m_grille->maxCols() - 1));
+}
+
 using core::TRAD;
 using forms::named;
 
@@ -269,10 +286,8 @@ void LignesFAFFSTD::remplir_lignes()
         if (fabrique)
             Ordres_Job = Ordres_Fabrication(*c.Db_Planning, numAff);
         const bool ouvrable = ecriture();
-        QAbstractItemModel *modele = g->view()->model();
         {
-            // The view is told once of the whole change, not once per cell.
-            const QSignalBlocker silence(modele);
+            const EcritureGroupee groupee(g, 1, lignes);
             for (int row = 1; row <= lignes; ++row) {
                 g->setCellValue(row, f->Col_Punit2, g->cellValue(row, f->Col_Punit));
                 g->setCellLocked(row, f->Col_CodArt, true);
@@ -290,7 +305,6 @@ void LignesFAFFSTD::remplir_lignes()
                 g->setCellLocked(row, f->Col_FlgAtt, v.enAttente || !ouvrable);
             }
         }
-        Q_EMIT modele->dataChanged(modele->index(0, 0), modele->index(lignes - 1, g->maxCols() - 1));
     } catch (const std::exception &) {
         piege("dbg_detailaff_datafill");
     }

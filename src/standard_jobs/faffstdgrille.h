@@ -8,8 +8,10 @@
 
 #include <QObject>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QString>
 
+class QAbstractItemModel;
 class QPushButton;
 
 namespace forms {
@@ -23,6 +25,23 @@ class SpreadGrid;
 namespace standard_jobs {
 
 class FAFFSTD;
+
+// Cells of many rows of the line grid written with the view told once, when the scope ends, of
+// rows `premiere` to `derniere` (rows that exist before), rather than once per cell.
+class EcritureGroupee
+{
+public:
+    EcritureGroupee(forms::SpreadGrid *grille, int premiere, int derniere);
+    ~EcritureGroupee();
+    EcritureGroupee(const EcritureGroupee &) = delete;
+    EcritureGroupee &operator=(const EcritureGroupee &) = delete;
+
+private:
+    forms::SpreadGrid *m_grille;
+    QAbstractItemModel *m_modele;
+    QSignalBlocker m_silence;
+    int m_premiere, m_derniere;
+};
 
 class LignesFAFFSTD : public QObject
 {

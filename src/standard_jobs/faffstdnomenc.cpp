@@ -17,6 +17,7 @@
 #include "forms/widgets.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstdentete.h"
+#include "standard_jobs/faffstdgrille.h"
 #include "standard_jobs/faffstdlignes.h"
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
@@ -412,7 +413,20 @@ QHash<QString, FAFFSTD_NOMENC::ArticleStock> FAFFSTD_NOMENC::articlesStock(db::D
     return articles;
 }
 
-void FAFFSTD_NOMENC::remplir_ligne_affaire(int t, const ArticleStock &a)
+FAFFSTD_NOMENC::EnteteIntegration FAFFSTD_NOMENC::enteteIntegration() const
+{
+    EnteteIntegration e;
+    e.remiseClient = f->Entete ? f->Entete->PcRemise_Client : 0;
+    e.categorie = f->Entete ? f->Entete->Categ_Client : QString();
+    if (!f->CTX_AFF_DatLivrSouh->text().trimmed().isEmpty())
+        e.livraison = forms::parseDate(f->CTX_AFF_DatLivrSouh->text());
+    e.numCmde = f->CTX_AFF_NumCmde->text();
+    if (!f->CTX_AFF_DatCmde->text().isEmpty())
+        e.commande = forms::parseDate(f->CTX_AFF_DatCmde->text());
+    return e;
+}
+
+void FAFFSTD_NOMENC::remplir_ligne_affaire(int t, const ArticleStock &a, const EnteteIntegration &e)
 {
     g->setCellText(t, f->Col_CodArt, a.code);
     g->setCellText(t, f->Col_LibArt, a.libelle2.trimmed().isEmpty() ? a.libelle : a.libelle2);
@@ -425,14 +439,12 @@ void FAFFSTD_NOMENC::remplir_ligne_affaire(int t, const ArticleStock &a)
         g->setCellLocked(t, f->Col_FlgAtt, true);
     }
     // The customer's discount, as a line typed in the job window gets it.
-    g->setCellValue(t, f->Col_PcRemise,
-                    Remise_Ligne(f->Entete ? f->Entete->PcRemise_Client : 0,
-                                 f->Entete ? f->Entete->Categ_Client : QString(), a.classe));
-    if (!f->CTX_AFF_DatLivrSouh->text().trimmed().isEmpty())
-        g->setCellValue(t, f->Col_DatLivr, forms::parseDate(f->CTX_AFF_DatLivrSouh->text()));
-    g->setCellText(t, f->Col_NumCmde, f->CTX_AFF_NumCmde->text());
-    if (!f->CTX_AFF_DatCmde->text().isEmpty())
-        g->setCellValue(t, f->Col_DatCmde, forms::parseDate(f->CTX_AFF_DatCmde->text()));
+    g->setCellValue(t, f->Col_PcRemise, Remise_Ligne(e.remiseClient, e.categorie, a.classe));
+    if (!e.livraison.isNull())
+        g->setCellValue(t, f->Col_DatLivr, e.livraison);
+    g->setCellText(t, f->Col_NumCmde, e.numCmde);
+    if (!e.commande.isNull())
+        g->setCellValue(t, f->Col_DatCmde, e.commande);
     g->setCellText(t, f->Col_VarNom, QStringLiteral("00"));
     g->setCellText(t, f->Col_VarGam, QStringLiteral("00"));
 }
@@ -476,7 +488,6 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
         return;
     }
     const int n = DBG_NOM->maxRows();
-    std::pair<int, double> dernier{0, 0};
     // The articles of the ticked codes read at once.
     QHash<QString, ArticleStock> articles;
     etape([&] {
@@ -487,6 +498,14 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
         if (c.Db_Stock)
             articles = articlesStock(*c.Db_Stock, codes);
     });
+    // The lines to write, in the list's order: an unknown code is said as it comes, a
+    // batch-managed article passed over without a word.
+    struct Ligne {
+        const ArticleStock *article;
+        double quantite;
+        QString unite;
+    };
+    QList<Ligne> lignes;
     for (int r = 1; r <= n; ++r) {
         bool coche = false;
         QString code;
@@ -505,28 +524,40 @@ void FAFFSTD_NOMENC::Cmd_Stock_Click()
         }
         if (trouve->lots)
             continue;
-        // An empty last row of the job is taken; otherwise a row is added.
-        if (g->maxRows() == 0 || !g->cellText(g->maxRows(), f->Col_CodArt).isEmpty())
-            g->setMaxRows(g->maxRows() + 1);
-        const int t = g->maxRows();
+        // The purchase unit shown in the list, unless the article's stock and purchase units
+        // differ; a list row without purchase unit keeps the stock unit rather than none.
         const QString &uniteStock = trouve->uniteStock, &uniteAchat = trouve->uniteAchat;
-        g->setCellText(t, f->Col_CodArt, code);
-        g->setCellLocked(t, f->Col_CodArt, false);
-        g->setCellText(t, f->Col_VarNom, QStringLiteral("00"));
-        g->setCellText(t, f->Col_VarGam, QStringLiteral("00"));
-        etape([&] { remplir_ligne_affaire(t, *trouve); });
-        dernier = {t, trouve->disponible};
-        g->setCellValue(t, f->Col_Qte, quantite);
-        g->setCellText(t, f->Col_Unite,
-                       !uniteStock.isEmpty() && !uniteAchat.isEmpty() && uniteStock != uniteAchat
+        const QString uniteListe = DBG_NOM->cellText(r, NomUnAch);
+        lignes.append({&*trouve, quantite,
+                       (!uniteStock.isEmpty() && !uniteAchat.isEmpty() && uniteStock != uniteAchat) ||
+                               uniteListe.trimmed().isEmpty()
                            ? uniteStock
-                           : DBG_NOM->cellText(r, NomUnAch));
-        g->setChangeMade(true);
+                           : uniteListe});
     }
-    // The cursor on the quantity of the last line written, its article's available quantity shown.
-    if (dernier.first >= 1) {
-        g->setActiveCell(dernier.first, f->Col_Qte);
-        f->CTX_QTEDISP->setText(Texte_Disponible(dernier.second));
+    if (!lignes.isEmpty()) {
+        // An empty last row of the job takes the first line; the rows of the others are added at
+        // once, and the view told of the new lines when they are all written.
+        const int premiere = g->maxRows() >= 1 && g->cellText(g->maxRows(), f->Col_CodArt).isEmpty()
+                                 ? g->maxRows()
+                                 : g->maxRows() + 1;
+        const int derniere = premiere + int(lignes.size()) - 1;
+        g->setMaxRows(derniere);
+        const EnteteIntegration entete = enteteIntegration();
+        {
+            const EcritureGroupee groupee(g, premiere, derniere);
+            for (int i = 0; i < lignes.size(); ++i) {
+                const int t = premiere + i;
+                const Ligne &l = lignes.at(i);
+                g->setCellLocked(t, f->Col_CodArt, false);
+                etape([&] { remplir_ligne_affaire(t, *l.article, entete); });
+                g->setCellValue(t, f->Col_Qte, l.quantite);
+                g->setCellText(t, f->Col_Unite, l.unite);
+            }
+        }
+        g->setChangeMade(true);
+        // The cursor on the quantity of the last line, its article's available quantity shown.
+        g->setActiveCell(derniere, f->Col_Qte);
+        f->CTX_QTEDISP->setText(Texte_Disponible(lignes.constLast().article->disponible));
         f->CTX_QTEDISP->show();
     }
     etape([&] { f->calcul_total(); });

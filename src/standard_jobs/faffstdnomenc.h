@@ -100,9 +100,16 @@ private:
     // The articles of these codes in TARTI, keyed by their code in capitals (one query per 500
     // codes, the codes bound).
     static QHash<QString, ArticleStock> articlesStock(db::Database &stock, const QStringList &codes);
+    // What the job's header gives every integrated line, read once per integration.
+    struct EnteteIntegration {
+        double remiseClient = 0;
+        QString categorie, numCmde;
+        QVariant livraison, commande; // null when the header has no such date
+    };
+    EnteteIntegration enteteIntegration() const;
     // Writes the stock article into row `t` of the job's grid (the integration then puts the
     // cursor on the last line's quantity and shows its available quantity).
-    void remplir_ligne_affaire(int t, const ArticleStock &a);
+    void remplir_ligne_affaire(int t, const ArticleStock &a, const EnteteIntegration &e);
     void piege(const QString &procedure);
 
     FAFFSTD *f;

@@ -194,9 +194,10 @@ TEST_F(BomTest, RowDisplayShowsStockDataSumsAndLocks)
 
 TEST_F(BomTest, TypeAndStockArticleEntry)
 {
-    // The quote demo's manufactured articles are left out of the list, whose positions these keys test.
+    // The quote and standard-job demos' manufactured articles are left out of the list, whose
+    // positions these keys test.
     stock().execute("UPDATE TARTI SET TARTI_Desactive = 1 WHERE TARTI_CODART IN "
-                    "('BATI-HAYON', 'CAISSE', 'FOR-CAD', 'HAYON', 'KIT-FIX', 'PANNEAU')");
+                    "('BATI-HAYON', 'CAISSE', 'FOR-CAD', 'HAYON', 'KIT-FIX', 'KIT-HAYON', 'PANNEAU')");
     FAFFNOM &f = open();
     BoundGrid *g = f.DBG_NOM;
     const int r = g->maxRows();

@@ -26,13 +26,16 @@
 #include "standard_jobs/faffstddevis.h"
 #include "standard_jobs/faffstdnomenc.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QPointer>
 #include <QTest>
 
 using core::ctx;
@@ -572,7 +575,7 @@ TEST_P(Devis, TheBillOfMaterialsDialog)
     });
     QTest::mouseClick(w->Cmd_Import, Qt::LeftButton);
     EXPECT_EQ(articles.join(" ").toStdString(),
-              "BATI-HAYON CAISSE CAISSE-PORTE CAISSE-STD FOR-ESSAI FOR-PORTE HAYON KIT-FIX");
+              "BATI-HAYON CAISSE CAISSE-PORTE CAISSE-STD FOR-ESSAI FOR-PORTE HAYON KIT-FIX KIT-HAYON");
     EXPECT_EQ(composants, QStringList({"PANNEAU 6 x", "KIT-FIX 1 x"}));
     EXPECT_EQ(article, "Article: CAISSE - Caisse isotherme");
     EXPECT_TRUE(ferme);
@@ -651,39 +654,75 @@ TEST_P(Devis, TheIntegrationOfTheTickedComponents)
              "INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_QTEUNI) VALUES "
              "('AAA-KIT', '1', 1, 'VIS-M8', 4), ('AAA-KIT', '1', 2, 'HAYON-1500', 1), "
              "('AAA-KIT', '1', 3, 'ABSENT', 2), ('AAA-KIT', '1', 4, 'VIS-M8', 2)");
+    // `ajout`: what the lines add to the job total (the screws at 0.25 less the customer's 2.5 %,
+    // 0.24 each); `ligneVide`: the job's grid ends with an empty
+    // row, which the first component takes; `sansDates`: the header has no delivery nor order date.
     const struct {
         const char *cas, *multiplicateur;
         bool aucun;
         QStringList messages, lignes;
         bool ferme;
+        double ajout;
+        bool ligneVide = false, sansDates = false;
     } cas[] = {
         {"a whole multiplier",
          "2",
          false,
          {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
          {"VIS-M8 8", "VIS-M8 4"},
-         true},
+         true,
+         2.88},
         {"a decimal comma",
          "0,5",
          false,
          {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
          {"VIS-M8 2", "VIS-M8 1"},
-         true},
+         true,
+         0.72},
         {"negative",
          "-1",
          false,
          {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
          {"VIS-M8 -4", "VIS-M8 -2"},
+         true,
+         -1.44},
+        {"a job grid ending with an empty row",
+         "1",
+         false,
+         {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
+         {"VIS-M8 4", "VIS-M8 2"},
+         true,
+         1.44,
          true},
-        {"zero", "0", false, {"Saisir la quantité a intégrer ..."}, {}, false},
-        {"empty", "", false, {"Saisir la quantité a intégrer ..."}, {}, false},
-        {"not a number", "abc", false, {"Saisir la quantité a intégrer ..."}, {}, false},
-        {"none ticked", "1", true, {"Confirmer l'intégration de la nomenclature."}, {}, true},
+        {"a header without dates",
+         "1.5",
+         false,
+         {"Confirmer l'intégration de la nomenclature.", "Article ABSENT inconnu !!!"},
+         {"VIS-M8 6", "VIS-M8 3"},
+         true,
+         2.16,
+         false,
+         true},
+        {"zero", "0", false, {"Saisir la quantité a intégrer ..."}, {}, false, 0},
+        {"empty", "", false, {"Saisir la quantité a intégrer ..."}, {}, false, 0},
+        {"not a number", "abc", false, {"Saisir la quantité a intégrer ..."}, {}, false, 0},
+        {"none ticked", "1", true, {"Confirmer l'intégration de la nomenclature."}, {}, true, 0},
     };
+    const double disponible = fam->autreConnexion(1)
+                                  ->scalar("SELECT TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = 'VIS-M8'")
+                                  .toDouble();
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
         open();
         const int avant = g->maxRows();
+        const double total = forms::parseNumber(w->CTX_Montant->text()).value_or(-1);
+        if (c.ligneVide)
+            g->setMaxRows(avant + 1);
+        if (c.sansDates) {
+            w->CTX_AFF_DatLivrSouh->setText("");
+            w->CTX_AFF_DatCmde->setText("");
+        }
+        const QString livraison = w->CTX_AFF_DatLivrSouh->text(), commande = w->CTX_AFF_DatCmde->text();
         messages();
         bool ferme = false;
         testsupport::whenModal<standard_jobs::FAFFSTD_NOMENC>([&](standard_jobs::FAFFSTD_NOMENC *n) {
@@ -705,8 +744,151 @@ TEST_P(Devis, TheIntegrationOfTheTickedComponents)
             lignes << g->cellText(row, w->Col_CodArt) + " " +
                           forms::numberText(g->cellValue(row, w->Col_Qte).toDouble(), '.');
         EXPECT_EQ(lignes, c.lignes);
+        // No row left empty among or after the new lines.
+        EXPECT_EQ(g->maxRows(), avant + std::max<qsizetype>(c.lignes.size(), c.ligneVide ? 1 : 0));
+        for (int row = avant + 1; row <= g->maxRows() && !c.lignes.isEmpty(); ++row) {
+            EXPECT_EQ(g->cellText(row, w->Col_DatLivr), livraison) << row;
+            EXPECT_EQ(g->cellText(row, w->Col_DatCmde), commande) << row;
+            EXPECT_EQ(g->cellText(row, w->Col_Unite), "U") << row;
+            EXPECT_FALSE(g->cellLocked(row, w->Col_CodArt)) << row;
+        }
+        if (c.sansDates) {
+            EXPECT_TRUE(livraison.isEmpty());
+        }
+        EXPECT_NEAR(forms::parseNumber(w->CTX_Montant->text()).value_or(-1), total + c.ajout, 0.005);
+        // The available quantity of the last line's article, shown only when a line was written.
+        EXPECT_EQ(!w->CTX_QTEDISP->isHidden(), !c.lignes.isEmpty());
+        if (!c.lignes.isEmpty()) {
+            EXPECT_EQ(w->CTX_QTEDISP->text().toStdString(),
+                      QString("Quantité disponible : " + forms::numberText(disponible)).toStdString());
+            EXPECT_EQ(g->activeRow(), g->maxRows());
+            EXPECT_EQ(g->activeCol(), w->Col_Qte);
+        }
+        EXPECT_EQ(g->changeMade(), !c.lignes.isEmpty());
         w.reset();
     }
+    // Nothing of it reached a database.
+    EXPECT_EQ(fam->autreConnexion(2)
+                  ->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'")
+                  .toInt(),
+              3);
+}
+
+// The article list as a table on rows of the test's copy: only the manufactured articles that are
+// the parent of a link, each once; a code holding a quote lists its own components.
+TEST_P(Devis, TheArticlesOfTheList)
+{
+    fam->run(1, "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_UNST_LIB) VALUES "
+                "('AAA-MULTI', 'Trois liens', 'F', 'U'), ('AAB-ACHAT', 'Acheté à liens', 'A', 'U'), "
+                "('AAC-SEUL', 'Sans lien', 'F', 'U'), ('AAD''QUOTE', 'Code à apostrophe', 'F', 'U')");
+    fam->run(1,
+             "INSERT INTO TLIEN (TLIEN_PERE, TLIEN_VARPERE, TLIEN_NUMORD, TLIEN_FILS, TLIEN_QTEUNI, "
+             "TLIEN_DebApplic) VALUES ('AAA-MULTI', '1', 1, 'VIS-M8', 1, NULL), "
+             "('AAA-MULTI', '1', 2, 'TOLE-ALU2', 2, NULL), ('AAA-MULTI', '2', 1, 'VIS-M8', 3, NULL), "
+             "('AAB-ACHAT', '1', 1, 'VIS-M8', 1, NULL), ('AAD''QUOTE', '1', 1, 'RIVET-ALU', 5, NULL), "
+             "('AAD''QUOTE', '1', 2, 'VIS-M8', 7, ?), ('AAD''', '1', 1, 'TOLE-ALU2', 9, NULL)",
+             {QDate::currentDate().addDays(1)});
+    const struct {
+        const char *code;
+        bool liste;
+        QStringList composants;
+        const char *article;
+    } cas[] = {
+        {"AAA-MULTI", true, {"VIS-M8 1", "TOLE-ALU2 2", "VIS-M8 3"}, "Article: AAA-MULTI - Trois liens"},
+        {"AAB-ACHAT", false, {}, nullptr},
+        {"AAC-SEUL", false, {}, nullptr},
+        // Its link of tomorrow is not listed yet; the links of "AAD'" are not its own.
+        {"AAD'QUOTE", true, {"RIVET-ALU 5"}, "Article: AAD'QUOTE - Code à apostrophe"},
+    };
+    open();
+    messages();
+    QStringList articles;
+    QMap<QString, QString> vus;
+    testsupport::whenModal<standard_jobs::FAFFSTD_NOMENC>([&](standard_jobs::FAFFSTD_NOMENC *n) {
+        for (int row = 1; row <= n->DBG_TARTI_F->maxRows(); ++row)
+            articles << n->DBG_TARTI_F->cellText(row, 1);
+        for (const auto &c : cas) {
+            const int row = int(articles.indexOf(c.code)) + 1;
+            if (row < 1)
+                continue;
+            n->DBG_TARTI_F->setActiveCell(row, 1);
+            QStringList composants;
+            for (int r = 1; r <= n->DBG_NOM->maxRows(); ++r)
+                composants << n->DBG_NOM->cellText(r, 1) + " " +
+                                  forms::numberText(n->DBG_NOM->cellValue(r, 3).toDouble(), '.');
+            vus[c.code] = composants.join(",") + "|" + n->CTL_Article->text();
+        }
+        QTest::mouseClick(n->Cmd_Quitter, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->Cmd_Import, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList());
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(articles.count(c.code), c.liste ? 1 : 0);
+        if (c.liste) {
+            EXPECT_EQ(vus.value(c.code).toStdString(),
+                      QString(c.composants.join(",") + "|" + c.article).toStdString());
+        }
+    }
+    // The list in the order of the codes, the test's articles before the demo's.
+    EXPECT_EQ(articles.mid(0, 2), QStringList({"AAA-MULTI", "AAD'QUOTE"}));
+    EXPECT_TRUE(std::is_sorted(articles.cbegin(), articles.cend()));
+}
+
+// The demo's tail-lift kit on the demo's job 5002: its seal, off the kit since mid-2024, is not
+// listed; the lift, followed by batches, is passed over; the subcontracted cylinder and the bought
+// rivets come ticked as treated with their hold locked, the fixing kit (itself manufactured) and
+// the hinges not; the job saved with the new lines.
+TEST_P(Devis, TheDemoKit)
+{
+    open();
+    const int avant = g->maxRows();
+    const double total = forms::parseNumber(w->CTX_Montant->text()).value_or(-1);
+    messages();
+    QStringList composants;
+    testsupport::whenModal<standard_jobs::FAFFSTD_NOMENC>([&](standard_jobs::FAFFSTD_NOMENC *n) {
+        int row = 1;
+        while (row <= n->DBG_TARTI_F->maxRows() && n->DBG_TARTI_F->cellText(row, 1) != "KIT-HAYON")
+            ++row;
+        n->DBG_TARTI_F->setActiveCell(row, 1);
+        for (int r = 1; r <= n->DBG_NOM->maxRows(); ++r)
+            composants << n->DBG_NOM->cellText(r, 1) + " " +
+                              forms::numberText(n->DBG_NOM->cellValue(r, 3).toDouble(), '.');
+        n->CTX_MultPar->setText("2");
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(n->Cmd_Stock, Qt::LeftButton);
+        if (n->isVisible())
+            n->reject();
+    });
+    QTest::mouseClick(w->Cmd_Import, Qt::LeftButton);
+    EXPECT_EQ(composants,
+              QStringList({"HAYON-1500 1", "CYL-HYD80 2", "KIT-FIX 1", "RIVET-ALU 40", "CHARN-INOX 4"}));
+    EXPECT_EQ(messages(), QStringList({"Confirmer l'intégration de la nomenclature."}));
+    const struct {
+        const char *code;
+        double qte;
+        bool traite;
+    } attendu[] = {
+        {"CYL-HYD80", 4, true}, {"KIT-FIX", 2, false}, {"RIVET-ALU", 80, true}, {"CHARN-INOX", 8, false}};
+    ASSERT_EQ(g->maxRows(), avant + int(std::size(attendu)));
+    for (int i = 0; i < int(std::size(attendu)); ++i) {
+        const int row = avant + 1 + i;
+        SCOPED_TRACE(attendu[i].code);
+        EXPECT_EQ(g->cellText(row, w->Col_CodArt), attendu[i].code);
+        EXPECT_DOUBLE_EQ(g->cellValue(row, w->Col_Qte).toDouble(), attendu[i].qte);
+        EXPECT_EQ(g->cellValue(row, w->Col_Lance).toBool(), attendu[i].traite);
+        EXPECT_EQ(g->cellLocked(row, w->Col_FlgAtt), attendu[i].traite);
+        EXPECT_EQ(g->cellText(row, w->Col_Unite), "U");
+        // The job customer's discount, as a line typed in the window gets it.
+        EXPECT_DOUBLE_EQ(g->cellValue(row, w->Col_PcRemise).toDouble(), 2.5);
+    }
+    // The hinges at sale price 1 (15) less 2.5 % are the only priced line: 8 x 14.63.
+    EXPECT_NEAR(forms::parseNumber(w->CTX_Montant->text()).value_or(-1), total + 117.04, 0.005);
+    QTest::keyClick(w.get(), Qt::Key_F10);
+    EXPECT_EQ(fam->autreConnexion(2)
+                  ->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'")
+                  .toInt(),
+              avant + int(std::size(attendu)));
 }
 
 TEST(DevisStandard, TheMultiplierTyped)
