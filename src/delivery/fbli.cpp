@@ -159,6 +159,7 @@ FBLI::FBLI(QWidget *parent)
     connect(DBD_TTRA, &forms::RecordControl::refreshed, this, &FBLI::lireTransporteurs);
     SST_Onglet->tabBar()->installEventFilter(this);
     construireEntete();
+    construireEdition();
     resize(1100, 720);
 }
 
@@ -534,14 +535,14 @@ void FBLI::Form_Load()
         DBC_TBLI_Transporteur->refreshList();
 
         Droits_Fenetre = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIBL"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Editer, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
                                Cmd_Images, CMD_AFFAIRE}) {
             b->setVisible(true);
             b->setEnabled(true);
         }
         // The commands whose code comes with the later parts of the window; the remaining
         // deliveries wait for the window that shows them.
-        for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_Editer, Cmd_EnCours})
+        for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_EnCours})
             b->setEnabled(false);
         verrouillerDate(Droits_Fenetre < core::Acces_Complet);
         SST_Onglet->setTab(0);
