@@ -10,6 +10,7 @@
 #include "core/reglages.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/tabledefs.h"
 #include "delivery/fbliedition.h"
 #include "desktop/runlog.h"
 #include "forms/messages.h"
@@ -556,6 +557,31 @@ TEST_P(EditionBL, TheFooterAndTheTotals)
         EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
             << forms::testing::shownMessages().join("|").toStdString();
     }
+}
+
+// An older stock database gains the articles' document fields at the structure upgrade, its rows
+// kept.
+TEST_P(EditionBL, OlderArticlesGainTheirDocumentFields)
+{
+    article("ANC-1", "A", {"u"});
+    const QStringList champs = {"TARTI_USER1", "TARTI_USER2", "TARTI_USER3", "TARTI_USER4", "TARTI_REMPL",
+                                "TARTI_DESCR"};
+    for (const QString &c : champs)
+        stock().execute("ALTER TABLE TARTI DROP COLUMN " + c);
+    stock().tableDefs().refresh();
+    QStringList manque;
+    for (const schema::Addition &a : schema::missingFrom(stock(), schema::Base::Stock)) {
+        EXPECT_EQ(a.kind, schema::Addition::Kind::Column);
+        manque << a.name.toUpper();
+    }
+    EXPECT_EQ(manque, champs);
+    schema::createMissingTables(stock(), schema::Base::Stock);
+    EXPECT_TRUE(schema::missingFrom(stock(), schema::Base::Stock).isEmpty());
+    EXPECT_EQ(stock().scalar("SELECT TARTI_UNST_LIB FROM TARTI WHERE TARTI_CODART = 'ANC-1'").toString(), "u");
+    EXPECT_TRUE(stock().scalar("SELECT TARTI_DESCR FROM TARTI WHERE TARTI_CODART = 'ANC-1'").isNull());
+    stock().execute("UPDATE TARTI SET TARTI_USER4 = 2.5, TARTI_DESCR = ? WHERE TARTI_CODART = 'ANC-1'",
+                    {QString(300, QLatin1Char('d'))});
+    EXPECT_EQ(stock().scalar("SELECT TARTI_DESCR FROM TARTI").toString().size(), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditionBL, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
