@@ -26,11 +26,13 @@
 #include "office/gword.h"
 #include "reference/codetables.h"
 #include "ui/documents.h"
+#include "word/libreoffice.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -81,9 +83,11 @@ struct Fenetre {
     std::unique_ptr<FBLI> w;
     QString montres, dossier;
 
-    Fenetre()
+    // `demo`: the demo's notes kept, none of the cases'.
+    explicit Fenetre(bool demo = false)
     {
-        notes(fam);
+        if (!demo)
+            notes(fam);
         core::Init_Path();
         if (!core::Ouverture_Bases())
             ADD_FAILURE() << "the family's databases did not open";
@@ -271,6 +275,44 @@ TEST(FBLIEditer, NothingIsSavedWhenTheCommandStops)
               QStringList{"Votre modèle de facture est incomplet.\rIl ne décrit pas les lignes détail"});
     EXPECT_FALSE(QFileInfo::exists(chemin11));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A demo note's document through LibreOffice: its PDF shows the note's number, its lines with the
+// harness's description, and its totals.
+TEST(FBLIEditerLibreOffice, ADemoNoteAsPdf)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    REQUIRE_PROGRAM(wt::haveProgram(QStringLiteral("pdftotext")), "pdftotext (poppler-utils)");
+    Fenetre f(true);
+    f.unModele();
+    // The harnesses' first note: eight harnesses and a hundred wedges, 15.00 of carriage.
+    const QString numero =
+        ctx().Db_Appli
+            ->scalar("SELECT TBLI_NumBL FROM TBLI JOIN TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TAFS_LIBOPE = "
+                     "'Faisceaux et cales de plateaux' ORDER BY TBLI_DatBL, TBLI_NumBL")
+            .toString();
+    ASSERT_FALSE(numero.isEmpty());
+    f.open();
+    FBLI &w = *f.w;
+    f.ouvrirNote(numero);
+    f.clic(w.CHK_Valorise);
+    const QString chemin = ui::Rech_Doc(f.dossier, numero.mid(2) + ".BLI");
+    QFile::remove(chemin);
+    f.clic(w.Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList());
+    ASSERT_TRUE(QFileInfo::exists(chemin));
+    const QString pdf = f.fam.root() + "bl.pdf";
+    QString erreur;
+    ASSERT_TRUE(word::LibreOffice().exportPdf(chemin, pdf, &erreur)) << erreur.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString &attendu : {QString("BON DE LIVRAISON N° " + numero), QString("FAISC-AR"), QString("Faisceau 7 conducteurs"),
+                                   QString("CALE-PVC"), QString("360.00"), QString("80.00"),
+                                   QString("Total brut HT 440.00"), QString("Total net HT 455.00")})
+        EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
+    QFile::remove(chemin);
 }
 
 } // namespace
