@@ -64,30 +64,51 @@ struct ArticleBL {
     bool lots = false;
 };
 
-ArticleBL lireArticle(const QString &codArt)
+ArticleBL lireArticle(const db::Recordset &rs)
 {
     ArticleBL a;
+    a.trouve = true;
+    a.unite = texte(rs, "TARTI_UNST_LIB");
+    a.user1 = texte(rs, "TARTI_USER1");
+    a.user2 = texte(rs, "TARTI_USER2");
+    a.user3 = texte(rs, "TARTI_USER3");
+    if (!rs.isNull(QStringLiteral("TARTI_USER4")))
+        a.user4 = rs.toDouble(QStringLiteral("TARTI_USER4"));
+    a.rempl = texte(rs, "TARTI_REMPL");
+    a.lots = !rs.isNull(QStringLiteral("TARTI_GESTLOTS")) && rs.toBool(QStringLiteral("TARTI_GESTLOTS"));
+    a.type = texte(rs, "TARTI_TYPE");
+    a.descr = texte(rs, "TARTI_DESCR");
+    return a;
+}
+
+// The stock articles of the lines, by code in capitals (codes compare without regard to case),
+// read a hundred codes to a statement; a code the stock lacks has none.
+QHash<QString, ArticleBL> lireArticles(const QList<LigneBL> &lignes)
+{
+    QHash<QString, ArticleBL> articles;
     db::Database *stock = core::ctx().Db_Stock.get();
     if (!stock)
-        return a;
-    auto rs = stock->openRecordset(
-        QStringLiteral("SELECT TARTI_UNST_LIB, TARTI_USER1, TARTI_USER2, TARTI_USER3, TARTI_USER4, TARTI_REMPL, "
-                       "TARTI_GESTLOTS, TARTI_TYPE, TARTI_DESCR FROM TARTI WHERE TARTI_CODART = ?"),
-        {codArt}, db::OpenMode::ReadOnly);
-    if (rs->eof())
-        return a;
-    a.trouve = true;
-    a.unite = texte(*rs, "TARTI_UNST_LIB");
-    a.user1 = texte(*rs, "TARTI_USER1");
-    a.user2 = texte(*rs, "TARTI_USER2");
-    a.user3 = texte(*rs, "TARTI_USER3");
-    if (!rs->isNull(QStringLiteral("TARTI_USER4")))
-        a.user4 = rs->toDouble(QStringLiteral("TARTI_USER4"));
-    a.rempl = texte(*rs, "TARTI_REMPL");
-    a.lots = !rs->isNull(QStringLiteral("TARTI_GESTLOTS")) && rs->toBool(QStringLiteral("TARTI_GESTLOTS"));
-    a.type = texte(*rs, "TARTI_TYPE");
-    a.descr = texte(*rs, "TARTI_DESCR");
-    return a;
+        return articles;
+    QStringList codes;
+    for (const LigneBL &l : lignes)
+        if (!codes.contains(l.codArt, Qt::CaseInsensitive))
+            codes << l.codArt;
+    for (qsizetype debut = 0; debut < codes.size(); debut += 100) {
+        const QStringList lot = codes.mid(debut, 100);
+        QVariantList params;
+        for (const QString &c : lot)
+            params << c;
+        QStringList marques(lot.size(), QStringLiteral("?"));
+        auto rs = stock->openRecordset(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_UNST_LIB, TARTI_USER1, TARTI_USER2, TARTI_USER3, "
+                           "TARTI_USER4, TARTI_REMPL, TARTI_GESTLOTS, TARTI_TYPE, TARTI_DESCR FROM TARTI WHERE "
+                           "TARTI_CODART IN (") +
+                marques.join(QLatin1Char(',')) + QLatin1Char(')'),
+            params, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            articles.insert(texte(*rs, "TARTI_CODART").toUpper(), lireArticle(*rs));
+    }
+    return articles;
 }
 
 // The ordered and delivered quantities of the job line a note line delivers.
@@ -259,10 +280,11 @@ TotauxBL Remplir_Detail_BL(WordObject &word, const CarteDetailBL &carte, bool va
     QList<SortieBL> slots = analyse ? Attribuer_Sorties_BL(*c.Db_Stock, numBL, lignes) : QList<SortieBL>();
     const bool ligneAffaire = col.contains(QTECDE) || col.contains(QTERESTE);
 
+    const QHash<QString, ArticleBL> articles = lireArticles(lignes);
     TotauxBL totaux;
     for (int n = 1; n <= lignes.size(); ++n) {
         const LigneBL &l = lignes.at(n - 1);
-        const ArticleBL a = lireArticle(l.codArt);
+        const ArticleBL a = articles.value(l.codArt.toUpper());
         QString imp1, imp2;
         QList<SortieBL *> siennes;
         for (SortieBL &s : slots)
