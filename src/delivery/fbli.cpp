@@ -535,7 +535,7 @@ void FBLI::Form_Load()
         DBC_TBLI_Transporteur->refreshList();
 
         Droits_Fenetre = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_SAIBL"));
-        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Editer, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
+        for (QPushButton *b : {Cmd_Quitter, Cmd_Annul, CMD_REFRESH, Cmd_Voir, Cmd_Poids, CMD_CLIENT,
                                Cmd_Images, CMD_AFFAIRE}) {
             b->setVisible(true);
             b->setEnabled(true);
@@ -544,6 +544,8 @@ void FBLI::Form_Load()
         // deliveries wait for the window that shows them.
         for (QPushButton *b : {Cmd_Update, Cmd_Delete, Cmd_EnCours})
             b->setEnabled(false);
+        // A read-only profile reviews the note's document and makes none.
+        Cmd_Editer->setEnabled(Droits_Fenetre >= core::Acces_Complet);
         verrouillerDate(Droits_Fenetre < core::Acces_Complet);
         SST_Onglet->setTab(0);
         Rcalibrage();

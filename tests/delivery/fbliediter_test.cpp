@@ -277,6 +277,26 @@ TEST(FBLIEditer, NothingIsSavedWhenTheCommandStops)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A read-only profile reviews documents and makes none.
+TEST(FBLIEditer, AReadOnlyProfileMakesNoDocument)
+{
+    Fenetre f;
+    f.unModele();
+    f.band->menuItem("M_SAIBL")->setProperty("Tag", "*RO*");
+    ctx().Profil_Courant = "ADMIN";
+    f.open();
+    FBLI &w = *f.w;
+    ASSERT_EQ(w.Droits_Fenetre, 1);
+    const QString chemin = ui::Rech_Doc(f.dossier, "A000011.BLI");
+    QFile::remove(chemin);
+    f.ouvrirNote("BLA000011");
+    EXPECT_FALSE(w.Cmd_Editer->isEnabled());
+    EXPECT_TRUE(w.Cmd_Voir->isEnabled());
+    f.clic(w.Cmd_Editer);
+    EXPECT_FALSE(QFileInfo::exists(chemin));
+    EXPECT_EQ(f.messages(), QStringList());
+}
+
 // A demo note's document through LibreOffice: its PDF shows the note's number, its lines with the
 // harness's description, and its totals.
 TEST(FBLIEditerLibreOffice, ADemoNoteAsPdf)
