@@ -91,6 +91,8 @@ void FBLI::Cmd_Editer_Click()
         cli.seek(QStringLiteral("="), {CTX_CodCli->text()});
         if (cli.noMatch()) {
             forms::messageBox(core::TRAD(QStringLiteral("Le client n'existe plus")));
+            // The run's customer record set keeps a current record for the other windows.
+            cli.moveFirst();
             return;
         }
 
