@@ -1,6 +1,8 @@
-// A delivery note of 300 lines is composed within about twice the time of writing the same 300
-// rows of cells through GWORD alone: each line's article and job line are one keyed look-up
-// each, the exits of the note one query, and the rows typed cell by cell as the table grows.
+// A delivery note of 300 lines against writing the same 300 rows of cells through GWORD alone:
+// the note's articles are read a hundred to a statement, its exits in one query, and the rows
+// typed cell by cell as the table grows. The detail table alone stays close to the rows written
+// through GWORD; the whole note adds the footer's, totals' and both headers' bookmarks, each
+// looked up in the grown document (two to three times the rows alone on the development machine).
 //
 //   deliverydocument_benchmark [--benchmark_filter=...]
 #include "docxbuilder.h"
@@ -93,6 +95,23 @@ void BM_NoteComposee(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NoteComposee)->Unit(benchmark::kMillisecond);
+
+// The detail table alone: the row located, the lines read and written, the spare row deleted.
+void BM_TableauDetail(benchmark::State &state)
+{
+    preparer();
+    for (auto _ : state) {
+        office::WordObject w;
+        office::appel_word(w, dossier() + QStringLiteral("BLT"));
+        delivery::CarteDetailBL carte;
+        delivery::Localiser_Detail_BL(w, carte);
+        const QList<delivery::LigneBL> lignes =
+            delivery::Lire_Lignes_BL(*core::ctx().Db_Appli, QStringLiteral("BLA000001"));
+        benchmark::DoNotOptimize(delivery::Remplir_Detail_BL(w, carte, true, QStringLiteral("BLA000001"),
+                                                             QStringLiteral("S0001"), lignes));
+    }
+}
+BENCHMARK(BM_TableauDetail)->Unit(benchmark::kMillisecond);
 
 // The same rows typed through GWORD from the template's row, without reading anything.
 void BM_RangsGwordSeul(benchmark::State &state)
