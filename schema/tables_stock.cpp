@@ -72,7 +72,12 @@ QList<Table> stockTables()
                 column(QStringLiteral("TARTI_PVU2"), FieldType::Double),
                 column(QStringLiteral("TARTI_PVUMIN"), FieldType::Double),
                 // The pack size the article is sold by (Null: none).
-                column(QStringLiteral("TARTI_CONDI"), FieldType::Double)},
+                column(QStringLiteral("TARTI_CONDI"), FieldType::Double),
+                // What documents print of the article: three free texts and a free number, the
+                // article it replaces, and its description.
+                text(QStringLiteral("TARTI_USER1"), 50), text(QStringLiteral("TARTI_USER2"), 50),
+                text(QStringLiteral("TARTI_USER3"), 50), column(QStringLiteral("TARTI_USER4"), FieldType::Double),
+                text(QStringLiteral("TARTI_REMPL"), 30), memo(QStringLiteral("TARTI_DESCR"))},
                {QStringLiteral("TARTI_CODART")},
                {}}});
 

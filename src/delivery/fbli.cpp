@@ -160,6 +160,7 @@ FBLI::FBLI(QWidget *parent)
     connect(DBD_TTRA, &forms::RecordControl::refreshed, this, &FBLI::lireTransporteurs);
     SST_Onglet->tabBar()->installEventFilter(this);
     construireEntete();
+    construireEdition();
     resize(1100, 720);
 }
 
@@ -542,10 +543,10 @@ void FBLI::Form_Load()
         }
         Cmd_Update->setVisible(true);
         Cmd_Update->setEnabled(true);
-        // The commands whose code comes with the later parts of the window; the remaining
-        // deliveries wait for the window that shows them.
-        for (QPushButton *b : {Cmd_Editer, Cmd_EnCours})
-            b->setEnabled(false);
+        // The remaining deliveries wait for the report window that shows them.
+        Cmd_EnCours->setEnabled(false);
+        // A read-only profile reviews the note's document and makes none.
+        Cmd_Editer->setEnabled(Droits_Fenetre >= core::Acces_Complet);
         verrouillerDate(Droits_Fenetre < core::Acces_Complet);
         SST_Onglet->setTab(0);
         Rcalibrage();

@@ -137,6 +137,8 @@ public:
     bool Cmd_EnCours_Click();
     void Cmd_Images_Click();
     void Cmd_Voir_Click();
+    // The saved note's Word document, valued or plain, saved as its ".BLI" file and shown.
+    void Cmd_Editer_Click();
     // --- The save
     // Parcels and weight left blank hold 0; false, with the focus on the job, without one.
     bool controle_saisie();
@@ -198,6 +200,8 @@ public:
         *CTX_TBLI_FraisPort, *CTX_BLI_NbrColis, *CTX_BLI_Poids, *CTX_BLI_Notes;
     forms::DateField *CTX_BLI_DatBL;
     forms::CheckBox *CHK_NonFact;
+    // "Edition &valorisée": the document prints prices, amounts and totals.
+    forms::CheckBox *CHK_Valorise = nullptr;
     // The job of a new note: number, customer, creation date and operation of every job.
     forms::MultiColumnCombo *DBC_BLI_NumAff;
     forms::DataCombo *DBC_TBLI_ModExp, *DBC_TBLI_Transporteur;
@@ -229,6 +233,7 @@ private:
     void construireListe(QWidget *page);
     void construireFiche(QWidget *page);
     void construireBoutons();
+    void construireEdition();
     void piege(const char *procedure);
     void construireEntete();
     void construireLignes();

@@ -509,9 +509,10 @@ void FBLI::Cmd_Voir_Click()
             ui::Donner_Focus(DBC_BLI_NumAff);
             return;
         }
-        const core::Context &c = core::ctx();
+        // Where "E&diter" saves it: beside the program's database, or in its documents folder.
         const QString numero = CTX_BLI_NumBL->text();
-        const QString fichier = ui::Rech_Doc(c.Rep_Appli, numero.mid(2) + QStringLiteral(".BLI"));
+        const QString dossier = ui::Dossier_Fichiers_Appli();
+        const QString fichier = dossier.isEmpty() ? QString() : ui::Rech_Doc(dossier, numero.mid(2) + QStringLiteral(".BLI"));
         if (fichier.isEmpty() || !QFile::exists(fichier)) {
             forms::messageBox(TRAD(QStringLiteral("L'édition du BL n'a pas été effectuée.")));
             return;

@@ -49,6 +49,14 @@ void demoArticlesLivraison(schema::Base base, db::Database &d)
                                  "TARTI_QTERES, TARTI_PMP, TARTI_UNST_LIB, TARTI_POIDS, TARTI_Desactive, "
                                  "TARTI_Site) VALUES (?, ?, 'A', ?, 0, ?, 'U', ?, ?, 'ATL')"),
                   {a.at(0), a.at(1), a.at(2), a.at(3), a.at(4), false});
+    // What the delivery note prints of them: the harness's description and free fields, the
+    // wedge's colour and the article it replaces.
+    d.execute(QStringLiteral("UPDATE TARTI SET TARTI_USER1 = ?, TARTI_USER4 = ?, TARTI_DESCR = ? WHERE "
+                             "TARTI_CODART = 'FAISC-AR'"),
+              {QStringLiteral("7 broches"), 2.0,
+               QStringLiteral("Faisceau 7 conducteurs sous gaine annelée, connecteurs étanches")});
+    d.execute(QStringLiteral("UPDATE TARTI SET TARTI_USER2 = ?, TARTI_REMPL = ? WHERE TARTI_CODART = 'CALE-PVC'"),
+              {QStringLiteral("Noir"), QStringLiteral("CALE-BOIS")});
 }
 
 void demoBonsLivraison(standard_jobs::EtatReservation &etat)
@@ -170,6 +178,13 @@ void demoBonsLivraison(standard_jobs::EtatReservation &etat)
     for (int i = 0; i < 2; ++i)
         appli.execute(QStringLiteral("UPDATE TSEQ SET TSEQ_NumCourBL = ? WHERE TSEQ_Annee = ?"),
                       {derniers[i], QString::number(annee - 1 + i)});
+    // The harnesses' job has its representative; the rivet kits' job names the customer's manager,
+    // whose own telephone the notes' headers print.
+    appli.execute(QStringLiteral("UPDATE TAFS SET TAFS_Cal = 'JD' WHERE TAFS_CodCli = 'CARRO01' AND TAFS_LIBOPE = ?"),
+                  {QStringLiteral("Faisceaux et cales de plateaux")});
+    appli.execute(QStringLiteral("UPDATE TAFS SET TAFS_Cal = 'JD', TAFS_Contact = ? WHERE TAFS_CodCli = 'ULTRAFROID' "
+                                 "AND TAFS_LIBOPE = ?"),
+                  {QStringLiteral("Yann Le Goff"), QStringLiteral("Kits de rivetage des caisses")});
 }
 
 void demoFacturationBL(db::Database &appli)

@@ -280,16 +280,18 @@ void compo_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCod
 }
 
 void Trait_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
-                      const QString &XContact, QWidget *Xform, const RemplissageEntete &remplirEntete)
+                      const QString &XContact, QWidget *Xform, const RemplissageEntete &remplirEntete,
+                      bool toutesLesPages)
 {
     office::GWORD &w = Obj_Word();
-    const int pages = w.W_SelInfo(xDOC, 4).toInt();
+    const int pages = toutesLesPages ? 0 : w.W_SelInfo(xDOC, 4).toInt();
     w.W_DebutDocument(xDOC);
     if (!w.W_AffichageEntete(xDOC))
         w.W_AffichageEntete(xDOC, true);
     remplirEntete(xDOC, Xcli, XCodCliLivr, XContact, Xform, QStringLiteral("_P1"));
-    if (pages > 1) {
-        w.W_AffichageEntetePiedPgSuiv(xDOC);
+    if (toutesLesPages || pages > 1) {
+        if (!toutesLesPages)
+            w.W_AffichageEntetePiedPgSuiv(xDOC);
         remplirEntete(xDOC, Xcli, XCodCliLivr, XContact, Xform, QString());
     }
     w.W_AffichageEntete(xDOC, false);

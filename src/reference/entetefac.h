@@ -31,9 +31,12 @@ using RemplissageEntete =
 // first 20 characters of the last page's footer (to the clipboard) and leaves Word on the main
 // text, at its start. `Xcli` is the customer record set (table-type on TCLI, index "PrimaryKey")
 // on the invoiced customer; `XCodCliLivr` the delivered customer when another one, else empty.
+// `toutesLesPages`: the following pages' header is filled whatever the page count, without the
+// count asked of the layout.
 void Trait_entete_fac(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,
                       const QString &XContact, QWidget *Xform,
-                      const RemplissageEntete &remplirEntete = RemplissageEntete(compo_entete_fac));
+                      const RemplissageEntete &remplirEntete = RemplissageEntete(compo_entete_fac),
+                      bool toutesLesPages = false);
 // The invoicing block, contact, phones, delivery block, free fields and VAT number. `Xcli` is
 // back on the invoiced customer when it returns.
 void Compo_adresse(office::WordObject &xDOC, db::Recordset &Xcli, const QString &XCodCliLivr,

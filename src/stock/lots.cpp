@@ -159,7 +159,7 @@ qint16 Init_Liste_Lots(QString &codart, std::unique_ptr<db::Recordset> &emplacem
     }
 }
 
-void lire_entree_lot(const QString &codart, qint16 lot, QString &imp1, QString &imp2, QDate &date)
+void lire_entree_lot(const QString &codart, qint64 lot, QString &imp1, QString &imp2, QDate &date)
 {
     imp1.clear();
     imp2.clear();

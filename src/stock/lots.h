@@ -31,7 +31,7 @@ qint16 Init_Liste_Lots(QString &codart, std::unique_ptr<db::Recordset> &emplacem
 // The entry movement of a batch: the first "E" movement of the article and batch with a
 // quantity of 0 or more gives its two imputations and its date; none (or batch 0) gives empty
 // imputations and DateZero. Traps nothing.
-void lire_entree_lot(const QString &codart, qint16 lot, QString &imp1, QString &imp2, QDate &date);
+void lire_entree_lot(const QString &codart, qint64 lot, QString &imp1, QString &imp2, QDate &date);
 
 // The article's highest batch number below 32000 in the batch table of `lots`; 0 when the table
 // has no row at all; -1 when the article has none, after the message "ERREUR INTERNE ..." (put

@@ -211,10 +211,10 @@ TEST(FBLI, TheLoadFollowsTheStockModule)
             EXPECT_EQ(w.DBG_Liste->cellText(row, 1), QString("BLA00000%1").arg(4 - row));
         EXPECT_EQ(w.DBG_Detail->maxCols(), 16);
         EXPECT_EQ(w.DBG_Detail->columnDecimals(w.Col_Qte), ctx().Stock_NBRDEC);
-        for (QPushButton *b : {w.Cmd_Editer, w.Cmd_EnCours})
+        for (QPushButton *b : {w.Cmd_EnCours})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         for (QPushButton *b : {w.Cmd_Update, w.Cmd_ADD, w.Cmd_Annul, w.CMD_REFRESH, w.Cmd_Delete, w.Cmd_Quitter,
-                               w.Cmd_Voir, w.Cmd_Poids, w.CMD_CLIENT, w.Cmd_Images, w.CMD_AFFAIRE})
+                               w.Cmd_Editer, w.Cmd_Voir, w.Cmd_Poids, w.CMD_CLIENT, w.Cmd_Images, w.CMD_AFFAIRE})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(w.Pic_boutons_2->isHidden());
         EXPECT_TRUE(w.Pic_Boutons_5->isHidden());

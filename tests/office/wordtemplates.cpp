@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <tuple>
 
 namespace wordtest {
 
@@ -277,6 +278,114 @@ DocxBuilder modeleAvoir()
     return b;
 }
 
+namespace {
+
+// The header of the delivery note's pages: the whole identity on the first, a reminder after.
+QString enteteBL(const QString &sufx)
+{
+    auto b = [&](const char *name, const char *ph = "XXXX") {
+        return champ(QString::fromLatin1(name) + sufx, QString::fromLatin1(ph));
+    };
+    if (sufx.isEmpty())
+        return p(r("BON DE LIVRAISON N° ", QStringLiteral("<w:b/>")) + b("NUMBL") + r(" du ") + b("DATBL") +
+                 r(" - ") + b("RS", "RAISON SOCIALE") + r(" - client ") + b("CODCLI") + r(" - affaire ") +
+                 b("NUMAFF") + r(" (suite)"));
+    QString s = p(r("BON DE LIVRAISON N° ", QStringLiteral("<w:b/>")) + b("NUMBL") + r(" du ") + b("DATBL"));
+    s += p(r("Client ") + b("CODCLI") + r(" Affaire ") + b("NUMAFF") + r(" créée le ") + b("DATCREA") +
+           r(" Votre commande ") + b("NUMCDECLI") + r(" du ") + b("DATCDECLI"));
+    s += p(r("Livré à ") + b("RS", "RAISON SOCIALE"));
+    for (int n = 1; n <= 5; ++n)
+        s += p(champ(QStringLiteral("ADR%1").arg(n) + sufx, QStringLiteral("adresse %1").arg(n)));
+    s += p(r("Contact ") + b("CONTACT") + r(" Tél. ") + b("TEL1") + r(" Fax ") + b("FAX1") + r(" Standard ") +
+           b("TEL") + r(" Fax ") + b("FAX"));
+    s += p(r("Facturé à ") + b("RSFACT", "RAISON SOCIALE"));
+    for (int n = 1; n <= 5; ++n)
+        s += p(champ(QStringLiteral("ADRFACT%1").arg(n) + sufx, QStringLiteral("facturation %1").arg(n)));
+    s += p(r("Expédition ") + b("E_MODEXP") + r(" Transporteur ") + b("E_TRANSP") + r(" Infos ") +
+           b("E_CLIUSER1") + r(" / ") + b("E_CLIUSER2"));
+    s += p(r("Commercial ") + champ(QStringLiteral("E_CAL")) + r(" TVA intra ") + champ(QStringLiteral("E_TVAINTRA")) +
+           r(" Infos client ") + champ(QStringLiteral("E_CLIUSER1")) + r(" / ") + champ(QStringLiteral("E_CLIUSER2")));
+    return s;
+}
+
+// A delivery note's body around its detail table of the columns given (name, heading, width).
+DocxBuilder modeleBL(const QList<std::tuple<const char *, const char *, int>> &colonnes, bool valorise)
+{
+    DocxBuilder b;
+    b.kind = DocxBuilder::Dotx;
+    b.titlePage = true;
+    b.firstHeader = enteteBL(QStringLiteral("_P1"));
+    b.defaultHeader = enteteBL(QString());
+    b.firstFooter = piedDePage();
+    b.defaultFooter = piedDePage();
+    QStringList headCells, lineCells;
+    const QString petit = QStringLiteral("<w:sz w:val=\"16\"/>");
+    for (const auto &[nom, titre, largeur] : colonnes) {
+        const QString w = QStringLiteral("w:w=\"%1\"").arg(largeur);
+        headCells << tc(p(r(QString::fromUtf8(titre), QStringLiteral("<w:b/>") + petit)))
+                         .replace(QStringLiteral("w:w=\"2000\""), w);
+        lineCells << tc(p(bm(QString::fromLatin1(nom), r(QStringLiteral(" "), petit))))
+                         .replace(QStringLiteral("w:w=\"2000\""), w);
+    }
+    QString lignes = tbl({tr(headCells), tr(lineCells)}, int(colonnes.size()));
+    const QString colonne = QStringLiteral("<w:gridCol w:w=\"2000\"/>");
+    int at = 0;
+    for (const auto &c : colonnes) {
+        at = int(lignes.indexOf(colonne, at));
+        if (at < 0)
+            break;
+        lignes.replace(at, colonne.size(), QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(std::get<2>(c)));
+    }
+    QString s = champs({{"Opération ", "LIBOPE"}, {" Commercial ", "COMMERCIAL"}}) +
+                p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire"))) +
+                // Switch: the articles' descriptions under their labels.
+                p(bm(QStringLiteral("DESCR"))) + lignes;
+    s += champs({{"Expédition ", "MODEXP"}, {" Transporteur ", "TRANSP"}, {" Colis ", "NBRCOL"},
+                 {" Poids ", "POIDS"}, {" Port ", "MTHTPORT"}});
+    if (valorise) {
+        s += champs({{"Total brut HT ", "SHTBRUT"}, {" Remise ", "SREM"}});
+        s += champs({{"Frais de port ", "FRPORT"}, {" Total net HT ", "SHTNET"}});
+    }
+    s += champs({{"Conditions de règlement ", "SCOND"}});
+    s += champs({{"Notes ", "NOTES"}});
+    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") + champ(QStringLiteral("CLIUSER2"))) +
+         p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+         p(champ(QStringLiteral("CLINOTES3")));
+    s += champs({{"Infos affaire ", "AFFUSER1"}, {" ", "AFFUSER2"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
+    b.body = s;
+    return b;
+}
+
+} // namespace
+
+DocxBuilder modeleBlivrais()
+{
+    return modeleBL({{"CODART", "Code", 1300},
+                     {"LIBART", "Désignation", 2300},
+                     {"QTE", "Qté", 700},
+                     {"UNITE", "Unité", 500},
+                     {"IMPUT1", "Lot", 800},
+                     {"PUBRUT", "PU brut", 850},
+                     {"PCREM", "% rem.", 550},
+                     {"PUNET", "PU net", 850},
+                     {"MTNET", "Montant", 1000},
+                     {"QTECDE", "Commandé", 700},
+                     {"QTERESTE", "Reste", 700}},
+                    true);
+}
+
+DocxBuilder modeleBlivraisSimple()
+{
+    return modeleBL({{"CODART", "Code", 1600},
+                     {"LIBART", "Désignation", 3800},
+                     {"QTE", "Qté", 900},
+                     {"UNITE", "Unité", 700},
+                     {"NUMCMDEDET", "Commande", 1000},
+                     {"QTECDE", "Commandé", 1000},
+                     {"QTERESTE", "Reste", 1000}},
+                    false);
+}
+
 DocxBuilder sansReperes(DocxBuilder b)
 {
     // A bookmark's run keeps its formatting and loses its text, blanks left alone.
@@ -306,6 +415,16 @@ DocxBuilder facgenMultLivre()
     return sansReperes(modeleFacgenMult());
 }
 
+DocxBuilder blivraisLivre()
+{
+    return sansReperes(modeleBlivrais());
+}
+
+DocxBuilder blivraisSimpleLivre()
+{
+    return sansReperes(modeleBlivraisSimple());
+}
+
 } // namespace
 
 QList<Modele> modeles()
@@ -313,7 +432,9 @@ QList<Modele> modeles()
     return {{QStringLiteral("FACGEN.dotx"), &facgenLivre},
             {QStringLiteral("FACGENSimple.dotx"), &facgenSimpleLivre},
             {QStringLiteral("FACGENMult.dotx"), &facgenMultLivre},
-            {QStringLiteral("AVOIR.dotx"), &modeleAvoir}};
+            {QStringLiteral("AVOIR.dotx"), &modeleAvoir},
+            {QStringLiteral("BLIVRAIS.dotx"), &blivraisLivre},
+            {QStringLiteral("BLIVRAISSimple.dotx"), &blivraisSimpleLivre}};
 }
 
 QList<Modele> modelesReperes()
@@ -321,7 +442,9 @@ QList<Modele> modelesReperes()
     return {{QStringLiteral("FACGEN.dotx"), [] { return modeleFacgen(); }},
             {QStringLiteral("FACGENSimple.dotx"), &modeleFacgenSimple},
             {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult},
-            {QStringLiteral("AVOIR.dotx"), &modeleAvoir}};
+            {QStringLiteral("AVOIR.dotx"), &modeleAvoir},
+            {QStringLiteral("BLIVRAIS.dotx"), &modeleBlivrais},
+            {QStringLiteral("BLIVRAISSimple.dotx"), &modeleBlivraisSimple}};
 }
 
 bool ecrireModeles(const QString &folder, QString *error, bool reperes)

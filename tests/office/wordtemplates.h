@@ -29,6 +29,15 @@ DocxBuilder modeleFacgenMult();
 // fields, the totals, the second currency, and the customer's and job's free fields.
 DocxBuilder modeleAvoir();
 
+// The delivery note: first-page header with the "_P1" bookmarks and the following pages' header
+// with plain ones (the note, the customer's addresses and phones, the job, shipping), a detail
+// table whose last row carries the line bookmarks (code, label, quantity, unit, batch, prices,
+// amounts, ordered and remaining quantities), the shipping footer, the totals, the terms and the
+// customer's and job's free fields, and a footer whose first 20 characters the header fill removes.
+DocxBuilder modeleBlivrais();
+// The plain delivery note of the template chooser: no price, the ordered and remaining quantities.
+DocxBuilder modeleBlivraisSimple();
+
 // The template as the program ships it: every bookmark's placeholder text taken out (its
 // formatting kept), so that a place the composition leaves alone prints nothing.
 DocxBuilder sansReperes(DocxBuilder b);
