@@ -105,7 +105,7 @@ void BM_TableauDetail(benchmark::State &state)
         office::appel_word(w, dossier() + QStringLiteral("BLT"));
         delivery::CarteDetailBL carte;
         delivery::Localiser_Detail_BL(w, carte);
-        const QList<delivery::LigneBL> lignes =
+        const QList<delivery::LigneEditionBL> lignes =
             delivery::Lire_Lignes_BL(*core::ctx().Db_Appli, QStringLiteral("BLA000001"));
         benchmark::DoNotOptimize(delivery::Remplir_Detail_BL(w, carte, true, QStringLiteral("BLA000001"),
                                                              QStringLiteral("S0001"), lignes));

@@ -83,14 +83,14 @@ ArticleBL lireArticle(const db::Recordset &rs)
 
 // The stock articles of the lines, by code in capitals (codes compare without regard to case),
 // read a hundred codes to a statement; a code the stock lacks has none.
-QHash<QString, ArticleBL> lireArticles(const QList<LigneBL> &lignes)
+QHash<QString, ArticleBL> lireArticles(const QList<LigneEditionBL> &lignes)
 {
     QHash<QString, ArticleBL> articles;
     db::Database *stock = core::ctx().Db_Stock.get();
     if (!stock)
         return articles;
     QStringList codes;
-    for (const LigneBL &l : lignes)
+    for (const LigneEditionBL &l : lignes)
         if (!codes.contains(l.codArt, Qt::CaseInsensitive))
             codes << l.codArt;
     for (qsizetype debut = 0; debut < codes.size(); debut += 100) {
@@ -116,7 +116,7 @@ struct LigneAffaire {
     double qte = 0, livre = 0;
 };
 
-std::optional<LigneAffaire> lireLigneAffaire(const QString &numAff, const LigneBL &l)
+std::optional<LigneAffaire> lireLigneAffaire(const QString &numAff, const LigneEditionBL &l)
 {
     auto rs = core::ctx().Db_Appli->openRecordset(
         QStringLiteral("SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTELIVR FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? "
@@ -216,16 +216,16 @@ bool Localiser_Detail_BL(WordObject &word, CarteDetailBL &carte)
     return true;
 }
 
-QList<LigneBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL)
+QList<LigneEditionBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL)
 {
     auto rs = appli.openRecordset(
         QStringLiteral("SELECT TBLI_DETAIL_CodArt, TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, "
                        "TBLI_DETAIL_PCRemise, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_Datcmde, TBLI_DETAIL_Numcmde "
                        "FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? ORDER BY TBLI_DETAIL_NumLig"),
         {numBL}, db::OpenMode::ReadOnly);
-    QList<LigneBL> lignes;
+    QList<LigneEditionBL> lignes;
     for (; !rs->eof(); rs->moveNext()) {
-        LigneBL l;
+        LigneEditionBL l;
         l.codArt = texte(*rs, "TBLI_DETAIL_CodArt");
         l.libArt = texte(*rs, "TBLI_DETAIL_LibArt");
         l.numCmde = texte(*rs, "TBLI_DETAIL_Numcmde");
@@ -241,7 +241,7 @@ QList<LigneBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL)
     return lignes;
 }
 
-QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, const QList<LigneBL> &lignes)
+QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, const QList<LigneEditionBL> &lignes)
 {
     QList<SortieBL> slots;
     if (lignes.isEmpty())
@@ -270,7 +270,7 @@ QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, 
 }
 
 TotauxBL Remplir_Detail_BL(WordObject &word, const CarteDetailBL &carte, bool valorise, const QString &numBL,
-                           const QString &numAff, const QList<LigneBL> &lignes)
+                           const QString &numAff, const QList<LigneEditionBL> &lignes)
 {
     office::GWORD &w = Obj_Word();
     const core::Context &c = core::ctx();
@@ -283,7 +283,7 @@ TotauxBL Remplir_Detail_BL(WordObject &word, const CarteDetailBL &carte, bool va
     const QHash<QString, ArticleBL> articles = lireArticles(lignes);
     TotauxBL totaux;
     for (int n = 1; n <= lignes.size(); ++n) {
-        const LigneBL &l = lignes.at(n - 1);
+        const LigneEditionBL &l = lignes.at(n - 1);
         const ArticleBL a = articles.value(l.codArt.toUpper());
         QString imp1, imp2;
         QList<SortieBL *> siennes;
@@ -482,7 +482,7 @@ bool Composer_BL(WordObject &word, const DonneesBL &note, db::Recordset &cli, QW
     CarteDetailBL carte;
     if (!Localiser_Detail_BL(word, carte))
         return false;
-    const QList<LigneBL> lignes = Lire_Lignes_BL(*c.Db_Appli, note.numBL);
+    const QList<LigneEditionBL> lignes = Lire_Lignes_BL(*c.Db_Appli, note.numBL);
     const TotauxBL t = Remplir_Detail_BL(word, carte, note.valorise, note.numBL, note.numAff, lignes);
 
     const auto pied = [&](const char *signet, const QString &valeur) {

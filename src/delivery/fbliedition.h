@@ -46,14 +46,14 @@ bool Localiser_Detail_BL(office::WordObject &word, CarteDetailBL &carte);
 
 // A line of the note as the document reads it (TBLI_DETAIL): a Null text is empty, a Null
 // number 0; a Null order date is no date.
-struct LigneBL {
+struct LigneEditionBL {
     QString codArt, libArt, numCmde;
     double qte = 0, punit = 0, pcRemise = 0;
     qint64 numLigAfs = 0;
     QDate datCmde;
 };
 // The stored lines of a note, in the order of their line numbers.
-QList<LigneBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL);
+QList<LigneEditionBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL);
 
 // One stock exit of the note attributed to a line (1 the first), with the imputations of its
 // batch's entry ("" and "0" until the entry is found).
@@ -67,7 +67,7 @@ struct SortieBL {
 // The note's exits (TMVTS "S" whose first imputation is the note number), newest first, each
 // given to a line from the last one back: a line takes exits until their quantities reach its
 // own; exits left when the lines run out get none and are dropped.
-QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, const QList<LigneBL> &lignes);
+QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, const QList<LigneEditionBL> &lignes);
 
 struct TotauxBL {
     double brut = 0, net = 0;
@@ -79,7 +79,7 @@ struct TotauxBL {
 // own database; `valorise` prints prices and amounts (one blank each otherwise). The totals are
 // computed in both editions.
 TotauxBL Remplir_Detail_BL(office::WordObject &word, const CarteDetailBL &carte, bool valorise,
-                           const QString &numBL, const QString &numAff, const QList<LigneBL> &lignes);
+                           const QString &numBL, const QString &numAff, const QList<LigneEditionBL> &lignes);
 
 // What the window shows of the note, taken as it stands (texts as typed or displayed).
 struct DonneesBL {
