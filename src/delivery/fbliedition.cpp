@@ -450,10 +450,17 @@ void compo_entete_blstd(WordObject &xDOC, db::Recordset &Xcli, const DonneesBL &
         remplir(s("DATCREA"), [&]() -> QString { return aff("TAFS_DatCrea"); });
         remplir(s("E_MODEXP"), [&]() -> QString { return note.modExp; });
         remplir(s("E_TRANSP"), [&]() -> QString { return note.transp; });
-        for (const char *u : {"1", "2"}) {
-            const QVariant valeur = Xcli.value(QStringLiteral("TCLI_USER") + QLatin1String(u));
-            if (!valeur.isNull())
-                remplir(QStringLiteral("E_CLIUSER") + QLatin1String(u) + Xsufx, [&]() -> QString { return texteChamp(valeur); });
+        // The names without suffix are the same bookmarks in both passes, and a value typed at an
+        // empty bookmark leaves it where it was: they are filled once, by the pass without suffix,
+        // which always runs (typed by each pass, the value showed twice).
+        if (!Xsufx.isEmpty()) {
+            for (const char *u : {"1", "2"}) {
+                const QVariant valeur = Xcli.value(QStringLiteral("TCLI_USER") + QLatin1String(u));
+                if (!valeur.isNull())
+                    remplir(QStringLiteral("E_CLIUSER") + QLatin1String(u) + Xsufx,
+                            [&]() -> QString { return texteChamp(valeur); });
+            }
+            return;
         }
         remplir(QStringLiteral("E_CAL"), [&]() -> QString { return aff("TAFS_Cal"); });
         remplir(QStringLiteral("E_TVAINTRA"), [&]() -> QString { return cli("TCLI_TVAINTRA"); });

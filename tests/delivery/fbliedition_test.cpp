@@ -490,6 +490,14 @@ TEST_P(EditionBL, ThePageHeaders)
     for (const QString &l : {QString("   "), QString("adresse 2"), QString("Contact Durand Tél.  Fax  Standard  Fax ")})
         EXPECT_TRUE(vide.contains(l)) << l.toStdString() << "\n" << vide.join("\n").toStdString();
 
+    // The template as shipped, its bookmarks empty: a value typed at one leaves it in place, so
+    // the names both passes reach hold their value once.
+    const QStringList livre = textes(note(wt::sansReperes(wt::modeleBlivrais()), d, nullptr, "CLI2"), "word/header")
+                                  .split('\n');
+    EXPECT_TRUE(livre.contains("Commercial JD TVA intra FR123 Infos client  / Flotte B")) << livre.join("\n").toStdString();
+    EXPECT_TRUE(livre.contains("Expédition Route Transporteur Routiers de l'Ouest Infos  / Flotte B"))
+        << livre.join("\n").toStdString();
+
     // A template whose header has only plain bookmarks: the second pass fills it.
     wt::DocxBuilder simple = modeleDetail(colonnes({"CODART"}));
     simple.defaultHeader = wt::p(wt::bm("NUMBL", wt::r("X")) + wt::r(" ") + wt::bm("RS", wt::r("X")));
