@@ -360,17 +360,17 @@ DocxBuilder modeleBL(const QList<std::tuple<const char *, const char *, int>> &c
 
 DocxBuilder modeleBlivrais()
 {
-    return modeleBL({{"CODART", "Code", 1300},
-                     {"LIBART", "Désignation", 2300},
-                     {"QTE", "Qté", 700},
-                     {"UNITE", "Unité", 500},
-                     {"IMPUT1", "Lot", 800},
+    return modeleBL({{"CODART", "Code", 1150},
+                     {"LIBART", "Désignation", 2100},
+                     {"QTE", "Qté", 800},
+                     {"UNITE", "Unité", 600},
+                     {"IMPUT1", "Lot", 700},
                      {"PUBRUT", "PU brut", 850},
-                     {"PCREM", "% rem.", 550},
+                     {"PCREM", "% rem.", 600},
                      {"PUNET", "PU net", 850},
                      {"MTNET", "Montant", 1000},
-                     {"QTECDE", "Commandé", 700},
-                     {"QTERESTE", "Reste", 700}},
+                     {"QTECDE", "Commandé", 950},
+                     {"QTERESTE", "Reste", 800}},
                     true);
 }
 
