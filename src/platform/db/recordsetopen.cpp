@@ -51,7 +51,8 @@ std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString 
         // No primary key: the engine's row order stands in for one.
         p->orderColumns = p->keyColumns;
         p->orderNullable = {false};
-        p->moveFirst();
+        p->pos = TableCursor::Pos::Bof;
+        p->firstPending = true;
     }
     return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
 }
