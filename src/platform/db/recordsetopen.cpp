@@ -45,6 +45,9 @@ std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString 
     p->keyPositions = p->keyColumns; // a table row is laid out as the table
     p->indexFields();
     p->registerWith(d);
+    // The statement's text made now: a column the engine's text cannot name is refused at the
+    // opening, though the first row is read later.
+    (void)p->selectSql();
     if (!p->table.primaryKey.isEmpty()) {
         p->setIndex(QStringLiteral("PrimaryKey"));
     } else {
