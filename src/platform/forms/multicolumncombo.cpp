@@ -116,7 +116,8 @@ void MultiColumnCombo::addRows(const QList<QStringList> &rows)
             for (int c = 0; c < columns; ++c)
                 m_model->setItem(first + r, c, new QStandardItem(rows.at(r).value(c)));
     }
-    Q_EMIT m_model->dataChanged(m_model->index(first, 0), m_model->index(first + int(rows.size()) - 1, columns - 1));
+    const int last = first + int(rows.size()) - 1;
+    Q_EMIT m_model->dataChanged(m_model->index(first, 0), m_model->index(last, columns - 1));
     setCurrentIndex(keep);
 }
 

@@ -111,7 +111,8 @@ TEST_P(RecordsetTest, TableFirstRowReadAtItsFirstUse)
              rs.edit();
              rs.setValue(QStringLiteral("P_Name"), QStringLiteral("Edited"));
              rs.update();
-             return database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Name = 'Edited'")).toInt();
+             return database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Name = 'Edited'"))
+                 .toInt();
          },
          1, 2},
         {"the row deleted", [&](Recordset &rs) { rs.remove(); return 21 - sumOfIds(); }, 1, 2},
@@ -132,7 +133,8 @@ TEST_P(RecordsetTest, TableFirstRowReadAtItsFirstUse)
             database->execute(QStringLiteral("DELETE FROM People WHERE P_Id IN (0, 1, 2)"));
             database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City, P_Born, P_Active, "
                                              "P_Score) VALUES (?, ?, ?, ?, ?, ?)"),
-                              {1, QStringLiteral("Alice"), QStringLiteral("Paris"), QDate(1980, 1, 2), true, 12.5});
+                              {1, QStringLiteral("Alice"), QStringLiteral("Paris"), QDate(1980, 1, 2), true,
+                               12.5});
             database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City, P_Born, P_Active, "
                                              "P_Score) VALUES (?, ?, ?, ?, ?, ?)"),
                               {2, QStringLiteral("bob"), QVariant(), QDate(1975, 6, 30), false, 7});
