@@ -43,14 +43,16 @@ bool keepsOwnLook(const QString &upperName)
 } // namespace
 
 namespace {
-// Which controls take the house colour.
-bool painted(const QWidget *control)
+// Which controls take the house colour (`name` the control's name).
+bool painted(const QWidget *control, const QString &name)
 {
-    const QString name = control->objectName().toUpper();
-    if (qobject_cast<const forms::PictureBox *>(control))
-        return !keepsOwnLook(name) && (name.startsWith(QLatin1String("PIC_BOUTONS")) ||
-                                       name.startsWith(QLatin1String("FRM_BOUTONS")));
-    return qobject_cast<const QTabWidget *>(control) && name.startsWith(QLatin1String("SST_ONGLET"));
+    if (qobject_cast<const forms::PictureBox *>(control)) {
+        const QString upper = name.toUpper();
+        return !keepsOwnLook(upper) && (upper.startsWith(QLatin1String("PIC_BOUTONS")) ||
+                                        upper.startsWith(QLatin1String("FRM_BOUTONS")));
+    }
+    return qobject_cast<const QTabWidget *>(control) &&
+           name.startsWith(QLatin1String("SST_ONGLET"), Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -58,44 +60,49 @@ void Couleurs_Boutons(QWidget *form)
 {
     const QColor house = Couleur_Maison();
     const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    // Each control's name read once.
+    QStringList names;
+    names.reserve(controls.size());
     QSet<const QWidget *> paintedOnes;
-    for (const QWidget *control : controls)
-        if (painted(control))
+    for (const QWidget *control : controls) {
+        names.append(control->objectName());
+        if (painted(control, names.constLast()))
             paintedOnes.insert(control);
+    }
     // The other controls keep their own colour: a colour given to a widget would otherwise
     // pass to the widgets inside it. The unnamed parts of a control that keeps its own (a
     // grid's viewport, scroll bars and headings, a combo's edit field) take its colour as they
     // did: each colour given costs a pass over the widget's children.
-    const auto part = [&](const QWidget *control) {
-        const QWidget *parent = control->parentWidget();
-        const QString name = control->objectName();
-        return parent && parent != form && !paintedOnes.contains(parent) &&
-               (name.isEmpty() || name.startsWith(QLatin1String("qt_")));
-    };
-    for (QWidget *control : controls) {
-        if (paintedOnes.contains(control) || part(control))
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget *control = controls.at(i);
+        if (paintedOnes.contains(control))
             continue;
+        const QString &name = names.at(i);
+        const QWidget *parent = control->parentWidget();
+        if (parent && parent != form && !paintedOnes.contains(parent) &&
+            (name.isEmpty() || name.startsWith(QLatin1String("qt_"))))
+            continue; // a part
         QPalette own = control->palette();
         own.setColor(QPalette::Window, own.color(QPalette::Window));
         control->setPalette(own);
     }
     forms::setBackColor(form, house);
     for (QWidget *control : controls) {
+        if (!paintedOnes.contains(control))
+            continue;
         const QString name = control->objectName().toUpper();
         if (qobject_cast<forms::PictureBox *>(control)) {
-            if (keepsOwnLook(name))
-                continue;
             if (name.startsWith(QLatin1String("PIC_BOUTONS"))) {
                 forms::setAppearance(control, 0);
                 forms::setBorderStyle(control, 0);
                 forms::setBackColor(control, house);
-            } else if (name.startsWith(QLatin1String("FRM_BOUTONS"))) {
+            } else {
                 forms::setAppearance(control, 0);
                 forms::setBorderStyle(control, 1);
                 forms::setBackColor(control, house);
                 control->move(desktop::toPixelsX(10, control->screen()), control->y());
             }
-        } else if (qobject_cast<QTabWidget *>(control) && name.startsWith(QLatin1String("SST_ONGLET"))) {
+        } else {
             forms::setBackColor(control, house);
             forms::moveTwips(control, 10, 10);
         }

@@ -503,6 +503,7 @@ void Database::Private::invalidate()
     statements.clear();
     queryTables.clear();
     cursors.clear();
+    readStatements->clear();
     tablesKnown = false;
     tables.clear();
     defs.clear();
@@ -800,6 +801,8 @@ void Database::close()
     d->readingTx = false;
     d->statements.clear(); // released outside a failed transaction
     d->cursors.clear();    // finalized while the connection stands
+    d->readStatements->clear(true);
+    d->readStatements = std::make_shared<detail::StatementPool>();
     if (d->pg)
         d->pg->conn = nullptr; // its statements end with the connection
     d->pg.reset();

@@ -98,6 +98,9 @@ struct Database::Private {
     // the connection's own handle (the Qt driver formats a placeholder name for every value it
     // binds); kept and dropped with `statements`, and always before the connection closes.
     QHash<QString, std::shared_ptr<detail::SqliteCursor>> cursors;
+    // SQLite: the statements of the dynasets' queries that have stopped reading, for the next
+    // dynaset of the same text; emptied with `cursors`, and closed with the connection.
+    std::shared_ptr<detail::StatementPool> readStatements = std::make_shared<detail::StatementPool>();
     // The connection's handle for them, null on PostgreSQL or when the driver gives none.
     sqlite3 *sqliteHandle() const;
     // PostgreSQL: what the kept statements share (the driver's libpq handle), null on SQLite or

@@ -27,7 +27,7 @@ void Dynaset::start()
     readerBase = 0;
     sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
     if (handle) {
-        auto query = std::make_unique<SqliteCursor>(handle);
+        auto query = std::make_unique<SqliteCursor>(handle, d->readStatements);
         d->attempt(true, [&](QSqlError *failure) { return query->exec(sql, params, failure); });
         raw = std::move(query);
     } else if (d->engine == Engine::PostgreSQL) {
@@ -798,7 +798,7 @@ bool Dynaset::resumeReading()
     }
     try {
         if (sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr) {
-            auto query = std::make_unique<SqliteCursor>(handle);
+            auto query = std::make_unique<SqliteCursor>(handle, d->readStatements);
             d->attempt(true, [&](QSqlError *failure) { return query->exec(sql, all, failure); });
             raw = std::move(query);
         } else {

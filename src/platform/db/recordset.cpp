@@ -429,12 +429,14 @@ void Recordset::close()
 bool Recordset::bof() const
 {
     d->requireDb();
+    d->settle();
     return d->bofFlag;
 }
 
 bool Recordset::eof() const
 {
     d->requireDb();
+    d->settle();
     return d->eofFlag;
 }
 
@@ -689,6 +691,7 @@ QDateTime Recordset::toDateTime(const QString &name) const
 void Recordset::addNew()
 {
     d->requireWritable();
+    d->settle(); // the position an added row leaves current, as it was before it
     QVariantList row;
     for (int i = 0; i < d->fields.size(); ++i) {
         const int c = d->fields.at(i).tableColumn;

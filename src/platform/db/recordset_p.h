@@ -110,6 +110,9 @@ struct Recordset::Private : detail::RecordsetLink {
     QVariantList updateRow();
     void deleteRow(const QVariantList &key);
 
+    // Makes a position left pending (a table's first row) current; the record set's own
+    // readers and moves call it before they use the position.
+    virtual void settle() {}
     // The current row, or null without one.
     virtual const QVariantList *currentRow() = 0;
     virtual void close() = 0;
@@ -154,6 +157,9 @@ struct TableCursor final : Recordset::Private {
     Pos pos = Pos::Eof;
     QVariantList row;
     QVariantList orderKey; // the current (or deleted) row's values of orderColumns
+    // Opened or given its index, the table's first row is read only when the position is first
+    // used (a window opens tables it seeks in later; each read was a statement at its load).
+    bool firstPending = false;
 
     void setIndex(const QString &name);
     bool seek(const QString &op, const QVariantList &keys);
@@ -177,7 +183,12 @@ struct TableCursor final : Recordset::Private {
     void noRow(bool atEnd);
     bool step(bool forward); // from the current position; false at an end
 
-    const QVariantList *currentRow() override { return pos == Pos::Row ? &row : nullptr; }
+    void settle() override;
+    const QVariantList *currentRow() override
+    {
+        settle();
+        return pos == Pos::Row ? &row : nullptr;
+    }
     void close() override;
     void moveFirst() override;
     void moveLast() override;

@@ -45,13 +45,17 @@ std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString 
     p->keyPositions = p->keyColumns; // a table row is laid out as the table
     p->indexFields();
     p->registerWith(d);
+    // The statement's text made now: a column the engine's text cannot name is refused at the
+    // opening, though the first row is read later.
+    (void)p->selectSql();
     if (!p->table.primaryKey.isEmpty()) {
         p->setIndex(QStringLiteral("PrimaryKey"));
     } else {
         // No primary key: the engine's row order stands in for one.
         p->orderColumns = p->keyColumns;
         p->orderNullable = {false};
-        p->moveFirst();
+        p->pos = TableCursor::Pos::Bof;
+        p->firstPending = true;
     }
     return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
 }

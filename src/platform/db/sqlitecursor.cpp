@@ -100,15 +100,62 @@ sqlite3 *SqliteCursor::handleOf(const QSqlDatabase &connection)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-SqliteCursor::SqliteCursor(sqlite3 *handle)
+StatementPool::~StatementPool()
+{
+    clear();
+}
+
+sqlite3_stmt *StatementPool::take(const QString &sql)
+{
+    auto it = m_idle.find(sql);
+    if (it == m_idle.end())
+        return nullptr;
+    sqlite3_stmt *stmt = it.value();
+    m_idle.erase(it);
+    return stmt;
+}
+
+void StatementPool::give(const QString &sql, sqlite3_stmt *stmt)
+{
+    // A few of each text (lists open side by side), and a bound on them all.
+    constexpr int PerText = 4, All = 128;
+    if (m_closed || m_idle.size() >= All || m_idle.count(sql) >= PerText) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_idle.insert(sql, stmt);
+}
+
+void StatementPool::clear(bool closing)
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_idle))
+        sqlite3_finalize(stmt);
+    m_idle.clear();
+    m_closed = m_closed || closing;
+}
+
+SqliteCursor::SqliteCursor(sqlite3 *handle, std::shared_ptr<StatementPool> pool)
     : m_handle(handle)
+    , m_pool(std::move(pool))
 {
 }
 
 SqliteCursor::~SqliteCursor()
 {
-    if (m_stmt)
+    release();
+}
+
+void SqliteCursor::release()
+{
+    if (!m_stmt)
+        return;
+    if (m_pool)
+        m_pool->give(m_sql, m_stmt);
+    else
         sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 QSqlError SqliteCursor::error(const QString &what) const
@@ -125,9 +172,12 @@ bool SqliteCursor::exec(const QString &sql, const QVariantList &params, QSqlErro
         *failure = QSqlError(tr("Unable to execute statement"), tr("No query"), QSqlError::ConnectionError);
         return false;
     }
-    if (m_stmt && sql != m_sql) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+    if (m_stmt && sql != m_sql)
+        release();
+    if (!m_stmt && m_pool) {
+        m_stmt = m_pool->take(sql);
+        if (m_stmt)
+            m_sql = sql;
     }
     if (!m_stmt) {
         const QByteArray text = sql.toUtf8();

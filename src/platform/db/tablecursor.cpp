@@ -12,6 +12,17 @@ void TableCursor::close()
         db->recordsets.remove(this);
     db = nullptr;
     pos = Pos::Eof;
+    firstPending = false;
+}
+
+void TableCursor::settle()
+{
+    if (!firstPending)
+        return;
+    requireDb();
+    firstPending = false;
+    pos = Pos::Bof;
+    step(true);
 }
 
 QString TableCursor::selectSql() const
@@ -181,6 +192,7 @@ QVariantList TableCursor::orderKeyOf(const QVariantList &r) const
 
 void TableCursor::place(const QVariantList &r)
 {
+    firstPending = false;
     lockedEdit = false;
     row = r;
     orderKey = orderKeyOf(r);
@@ -190,6 +202,7 @@ void TableCursor::place(const QVariantList &r)
 
 void TableCursor::noRow(bool atEnd)
 {
+    firstPending = false;
     pos = atEnd ? Pos::Eof : Pos::Bof;
     bofFlag = !atEnd;
     eofFlag = atEnd;
@@ -214,18 +227,21 @@ bool TableCursor::step(bool forward)
 
 void TableCursor::moveFirst()
 {
+    firstPending = false;
     pos = Pos::Bof;
     step(true);
 }
 
 void TableCursor::moveLast()
 {
+    firstPending = false;
     pos = Pos::Eof;
     step(false);
 }
 
 void TableCursor::moveNext()
 {
+    settle();
     if (pos == Pos::Eof)
         noCurrentRecord();
     step(true);
@@ -233,6 +249,7 @@ void TableCursor::moveNext()
 
 void TableCursor::movePrevious()
 {
+    settle();
     if (pos == Pos::Bof)
         noCurrentRecord();
     step(false);
@@ -245,6 +262,7 @@ int TableCursor::recordCount()
 
 int TableCursor::absolutePosition()
 {
+    settle();
     if (pos != Pos::Row)
         return -1;
     QStringList where;
@@ -266,6 +284,7 @@ void TableCursor::setAbsolutePosition(int position)
 
 Bookmark TableCursor::bookmark() const
 {
+    const_cast<TableCursor *>(this)->settle();
     if (pos != Pos::Row)
         noCurrentRecord();
     return keyOf(row);
@@ -286,6 +305,7 @@ void TableCursor::setBookmark(const Bookmark &bookmark)
 
 void TableCursor::requery()
 {
+    settle();
     if (pos != Pos::Row) {
         requireDb();
         return;
@@ -305,6 +325,7 @@ bool TableCursor::find(Criterion &crit, FindFrom from)
     QVariantList after;
     bool fromKey = false;
     if (from == FindFrom::AfterCurrent || from == FindFrom::BeforeCurrent) {
+        settle();
         if (pos == Pos::Row || pos == Pos::Deleted) {
             after = orderKey;
             fromKey = true;
@@ -368,7 +389,10 @@ void TableCursor::setIndex(const QString &name)
         const bool key = keyColumns.contains(c);
         orderNullable.append(!key && c < rowIdColumn() && !table.columns.at(c).required);
     }
-    moveFirst();
+    // On its first row, read when the position is first used.
+    editMode = EditMode::None;
+    pos = Pos::Bof;
+    firstPending = true;
 }
 
 bool TableCursor::seek(const QString &op, const QVariantList &keys)
@@ -396,6 +420,7 @@ bool TableCursor::seek(const QString &op, const QVariantList &keys)
     const auto r = fetch(ranges(int(keys.size()), values, o), descending, 1);
     noMatch = r.empty();
     if (noMatch) {
+        firstPending = false;
         pos = descending ? Pos::Bof : Pos::Eof;
         bofFlag = descending;
         eofFlag = !descending;
@@ -407,6 +432,7 @@ bool TableCursor::seek(const QString &op, const QVariantList &keys)
 
 void TableCursor::edit()
 {
+    settle();
     if (pos != Pos::Row)
         noCurrentRecord();
     // Edit starts from what the database holds now. Inside a transaction the row is locked as it

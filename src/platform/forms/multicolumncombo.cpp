@@ -82,14 +82,43 @@ void MultiColumnCombo::fill(db::Recordset &recordset, const QStringList &fields)
     setColumnCount(int(fields.size()));
     if (recordset.bof() && recordset.eof())
         return;
+    // Read whole first, then given to the list at once: a row appended at a time was announced
+    // to the combo and its list one by one, which cost more than reading it.
+    QList<QStringList> rows;
     recordset.moveFirst();
     while (!recordset.eof()) {
         QStringList cells;
         for (const QString &field : fields)
             cells.append(recordset.text(field));
-        addRow(cells);
+        rows.append(cells);
         recordset.moveNext();
     }
+    addRows(rows);
+}
+
+void MultiColumnCombo::addRows(const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    int columns = m_model->columnCount();
+    for (const QStringList &cells : rows)
+        columns = std::max(columns, int(cells.size()));
+    if (columns > m_model->columnCount())
+        m_model->setColumnCount(columns);
+    const QSignalBlocker block(this);
+    const int keep = currentIndex();
+    const int first = m_model->rowCount();
+    m_model->insertRows(first, int(rows.size()));
+    {
+        // The cells of rows just announced, then one change for them all.
+        const QSignalBlocker quiet(m_model);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < columns; ++c)
+                m_model->setItem(first + r, c, new QStandardItem(rows.at(r).value(c)));
+    }
+    const int last = first + int(rows.size()) - 1;
+    Q_EMIT m_model->dataChanged(m_model->index(first, 0), m_model->index(last, columns - 1));
+    setCurrentIndex(keep);
 }
 
 void MultiColumnCombo::clearRows()

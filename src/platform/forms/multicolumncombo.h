@@ -43,6 +43,8 @@ public:
     int addRow(const QStringList &cells);
     // A row given as one text with the cells separated by tabs.
     int addItemText(const QString &tabbed);
+    // Rows of cells after the others, at once.
+    void addRows(const QList<QStringList> &rows);
     // Fills the list from every record of `recordset`, one column per field.
     void fill(db::Recordset &recordset, const QStringList &fields);
     void clearRows();

@@ -292,3 +292,57 @@ TEST_P(KeptStatementTest, ASmallResultReadWholeIsTypedAsARecordSet)
 }
 
 INSTANTIATE_ENGINES(KeptStatementTest);
+
+// A query's record set opened again after others of the same text (whose statements the
+// connection keeps once they stop reading) reads with its own values, the table as it is now,
+// and the same after the connection was closed and opened again.
+TEST_P(KeptStatementTest, AQueryOpenedAgainReadsWithItsOwnValues)
+{
+    makePeople();
+    const QString byCity = QStringLiteral("SELECT P_Id, P_Name FROM People WHERE P_City = ? ORDER BY P_Id");
+    const auto ids = [&](const QVariant &city) {
+        auto rs = database->openRecordset(byCity, {city}, OpenMode::ReadOnly);
+        return idsToEnd(*rs, QStringLiteral("P_Id"));
+    };
+    {
+        // Two open together, read in turns, then closed.
+        auto paris = database->openRecordset(byCity, {QStringLiteral("Paris")}, OpenMode::ReadOnly);
+        auto lyon = database->openRecordset(byCity, {QStringLiteral("Lyon")}, OpenMode::ReadOnly);
+        EXPECT_EQ(paris->toInt(QStringLiteral("P_Id")), 1);
+        EXPECT_EQ(lyon->toInt(QStringLiteral("P_Id")), 3);
+        paris->moveNext();
+        lyon->moveNext();
+        EXPECT_EQ(paris->toInt(QStringLiteral("P_Id")), 4);
+        EXPECT_EQ(lyon->toInt(QStringLiteral("P_Id")), 5);
+    }
+    const struct {
+        QVariant city;
+        QList<int> ids;
+    } cases[] = {{QStringLiteral("Lyon"), {3, 5}}, {QStringLiteral("Nowhere"), {}}, {QVariant(), {}},
+                 {QStringLiteral("paris"), {1, 4}}, {QStringLiteral(""), {6}}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto &c : cases)
+            EXPECT_EQ(ids(c.city), c.ids) << c.city.toString().toStdString() << " round " << round;
+
+    // The table changed by another connection between two openings.
+    database->execute(QStringLiteral("CREATE TABLE Shape (S_Id INTEGER PRIMARY KEY, S_Name VARCHAR(20))"));
+    database->execute(QStringLiteral("INSERT INTO Shape (S_Id, S_Name) VALUES (1, 'one')"));
+    const QString whole = QStringLiteral("SELECT * FROM Shape ORDER BY S_Id");
+    EXPECT_EQ(database->openRecordset(whole, {}, OpenMode::ReadOnly)->fieldCount(), 2);
+    auto other = openAgain();
+    other->execute(QStringLiteral("ALTER TABLE Shape ADD COLUMN S_Extra INTEGER"));
+    other->execute(QStringLiteral("UPDATE Shape SET S_Extra = 7"));
+    {
+        auto rs = database->openRecordset(whole, {}, OpenMode::ReadOnly);
+        ASSERT_EQ(rs->fieldCount(), 3);
+        EXPECT_EQ(rs->toInt(QStringLiteral("S_Extra")), 7);
+    }
+    other->execute(QStringLiteral("DROP TABLE Shape"));
+    other.reset();
+    expectDbError(
+        ErrSql, [&] { database->openRecordset(whole, {}, OpenMode::ReadOnly); }, "table gone");
+
+    database->close();
+    database = openAgain();
+    EXPECT_EQ(ids(QStringLiteral("Lyon")), (QList<int>{3, 5}));
+}

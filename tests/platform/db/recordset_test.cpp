@@ -73,6 +73,91 @@ TEST_P(RecordsetTest, TableTypeMovesInIndexOrder)
     EXPECT_TRUE(rs->eof());
 }
 
+// A table opened, or given an index, stands on its first row whichever use comes first: the
+// row is read then, not at the opening.
+TEST_P(RecordsetTest, TableFirstRowReadAtItsFirstUse)
+{
+    const auto id = [](Recordset &rs) { return int(rs.toInt(QStringLiteral("P_Id"))); };
+    const auto sumOfIds = [&] {
+        return database->scalar(QStringLiteral("SELECT SUM(P_Id) FROM People")).toInt();
+    };
+    const struct {
+        const char *what;
+        std::function<int(Recordset &)> use;
+        int byKey, byCity; // what it gives in primary-key order, and on IdxCity (2, 6, 3, 5, 1, 4)
+    } cases[] = {
+        {"the value", id, 1, 2},
+        {"at neither end", [](Recordset &rs) { return int(rs.bof()) + 2 * int(rs.eof()); }, 0, 0},
+        {"the next row", [&](Recordset &rs) { rs.moveNext(); return id(rs); }, 2, 6},
+        {"before it is the start", [](Recordset &rs) { rs.movePrevious(); return int(rs.bof()); }, 1, 1},
+        {"its position", [](Recordset &rs) { return rs.absolutePosition(); }, 0, 0},
+        {"its bookmark",
+         [&](Recordset &rs) {
+             const Bookmark mark = rs.bookmark();
+             rs.moveLast();
+             rs.setBookmark(mark);
+             return id(rs);
+         },
+         1, 2},
+        {"a find onwards",
+         [&](Recordset &rs) {
+             rs.findNext(QStringLiteral("P_Score > 0"));
+             return id(rs);
+         },
+         2, 1},
+        {"read again", [&](Recordset &rs) { rs.requery(); return id(rs); }, 1, 2},
+        {"the row edited",
+         [&](Recordset &rs) {
+             rs.edit();
+             rs.setValue(QStringLiteral("P_Name"), QStringLiteral("Edited"));
+             rs.update();
+             return database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Name = 'Edited'"))
+                 .toInt();
+         },
+         1, 2},
+        {"the row deleted", [&](Recordset &rs) { rs.remove(); return 21 - sumOfIds(); }, 1, 2},
+        {"still current after a row added before it",
+         [&](Recordset &rs) {
+             rs.addNew();
+             rs.setValue(QStringLiteral("P_Id"), 0);
+             rs.setValue(QStringLiteral("P_Name"), QStringLiteral("Aaron"));
+             rs.update();
+             return id(rs);
+         },
+         1, 2},
+    };
+    for (const auto &c : cases) {
+        for (const bool byCity : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byCity ? " on IdxCity" : " on the primary key"));
+            // The rows as the fixture made them, whatever the case before changed.
+            database->execute(QStringLiteral("DELETE FROM People WHERE P_Id IN (0, 1, 2)"));
+            database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City, P_Born, P_Active, "
+                                             "P_Score) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {1, QStringLiteral("Alice"), QStringLiteral("Paris"), QDate(1980, 1, 2), true,
+                               12.5});
+            database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name, P_City, P_Born, P_Active, "
+                                             "P_Score) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {2, QStringLiteral("bob"), QVariant(), QDate(1975, 6, 30), false, 7});
+            auto rs = database->openTable(QStringLiteral("People"));
+            if (byCity)
+                rs->setIndex(QStringLiteral("IdxCity"));
+            EXPECT_EQ(c.use(*rs), byCity ? c.byCity : c.byKey);
+        }
+    }
+
+    // A table without rows is at both ends, before and after a row is added.
+    database->execute(QStringLiteral("DELETE FROM People"));
+    auto rs = database->openTable(QStringLiteral("People"));
+    EXPECT_TRUE(rs->bof() && rs->eof());
+    rs->addNew();
+    rs->setValue(QStringLiteral("P_Id"), 9);
+    rs->setValue(QStringLiteral("P_Name"), QStringLiteral("Ninon"));
+    rs->update();
+    EXPECT_TRUE(rs->eof());
+    rs->moveFirst();
+    EXPECT_EQ(id(*rs), 9);
+}
+
 TEST_P(RecordsetTest, SeekOnLeadingIndexColumns)
 {
     auto rs = database->openTable(QStringLiteral("People"));

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,42 @@ TEST(BoundWidgets, ListComboSearchesItsEditColumnAndMarksChanges)
     EXPECT_EQ(list.currentText(), QStringLiteral("Espèces"));
     list.setBoundColumn(0);
     EXPECT_EQ(list.fieldValue(db::FieldType::Text).toString(), QStringLiteral("ESP"));
+}
+
+// Filled from a record set, the list holds every record's cells in order, none chosen and no
+// change marked, in an editable combo or not, and filled again holds the new records only; the
+// drop-down shows them and typing searches them.
+TEST(BoundWidgets, ListComboFilledFromARecordSet)
+{
+    auto demo = DemoDb::sqlite(12);
+    auto rs = demo->database().openRecordset(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE DESC"));
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "not editable");
+        forms::MultiColumnCombo list;
+        list.setEditable(editable);
+        list.addRow({QStringLiteral("OLD"), QStringLiteral("Gone after the fill")});
+        list.fill(*rs, {QStringLiteral("DEM_CODE"), QStringLiteral("DEM_NOM"), QStringLiteral("DEM_NOTE")});
+        ASSERT_EQ(list.rowCount(), 12);
+        EXPECT_EQ(list.columnCount(), 3);
+        EXPECT_EQ(list.columnText(0, 0), QStringLiteral("C012"));
+        EXPECT_EQ(list.columnText(11, 1), QStringLiteral("Nom 1"));
+        EXPECT_EQ(list.columnText(5, 2), QString());
+        EXPECT_EQ(list.listIndex(), -1);
+        EXPECT_EQ(list.currentText(), QString());
+        EXPECT_FALSE(list.dataChanged());
+        EXPECT_EQ(list.tableView()->model()->rowCount(), 12);
+        EXPECT_EQ(list.itemText(3), QStringLiteral("C009"));
+        EXPECT_EQ(list.search(QStringLiteral("c003")), 9);
+        EXPECT_EQ(list.currentText(), QStringLiteral("C003"));
+        EXPECT_TRUE(list.dataChanged());
+
+        auto fewer = demo->database().openRecordset(
+            QStringLiteral("SELECT * FROM TDEMO WHERE DEM_CAT = 'A' ORDER BY DEM_CODE"));
+        list.fill(*fewer, {QStringLiteral("DEM_CODE"), QStringLiteral("DEM_NOM")});
+        EXPECT_EQ(list.rowCount(),
+                  demo->scalar(QStringLiteral("SELECT COUNT(*) FROM TDEMO WHERE DEM_CAT = 'A'"), {}).toInt());
+        EXPECT_EQ(list.listIndex(), -1);
+    }
 }
 
 TEST(BoundWidgets, PlainComboWritesItsText)
