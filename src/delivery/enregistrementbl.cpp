@@ -96,6 +96,32 @@ struct Mouvement {
     double physique = 0;  // its physical stock (available and reserved) before the save
 };
 
+// Inside the save's transaction: the stored lines still hold what the differences were taken
+// from, the note's row locked first on PostgreSQL (on SQLite the transaction holds the files). A
+// line changed or deleted meanwhile by another workstation's save stops this one: booked from
+// the old quantity, its difference would move the stock a second time.
+void verifierLignesStockees(db::Database &stock, const QString &prefixe, const QString &numero,
+                            const QHash<qint64, QVariant> &stockees)
+{
+    if (stockees.isEmpty())
+        return;
+    const bool pg = stock.engine() == db::Engine::PostgreSQL;
+    stock.scalar(QStringLiteral("SELECT TBLI_NumBL FROM %1TBLI WHERE TBLI_NumBL = ?%2")
+                     .arg(prefixe, pg ? QStringLiteral(" FOR UPDATE") : QString()),
+                 {numero});
+    for (auto it = stockees.cbegin(); it != stockees.cend(); ++it) {
+        const QVariant maintenant =
+            stock.scalar(QStringLiteral("SELECT TBLI_DETAIL_Qte FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
+                                        "AND TBLI_DETAIL_NumLig = ?")
+                             .arg(prefixe),
+                         {numero, it.key()});
+        if (maintenant.isNull() != it.value().isNull() ||
+            (!maintenant.isNull() && maintenant.toDouble() != it.value().toDouble()))
+            throw core::AppError(core::ErrInvalidCall,
+                                 TRAD(QStringLiteral("Erreur de synchronisation : Enregistrement impossible")));
+    }
+}
+
 void demandeSortie(core::Context &c, const QString &codArt, double d, double punit, const QString &numero,
                    const QString &codCli, const QString &site, const QDate &jour)
 {
@@ -357,15 +383,19 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
         appli.scalar(QStringLiteral("SELECT TAFS_CodCli FROM TAFS WHERE TAFS_NUMAFF = ?"), {note.numAff})
             .toString();
     QList<Mouvement> mouvements;
+    // What each stored line holds now: the differences are booked from it, and the transaction
+    // checks it again (another workstation may save the same note meanwhile).
+    QHash<qint64, QVariant> stockees;
     for (const LigneBL &l : note.lignes) {
         double avant = 0;
-        if (!note.creation && l.numLig != 0)
-            avant = appli
-                        .scalar(QStringLiteral(
-                                    "SELECT TBLI_DETAIL_Qte FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
-                                    "AND TBLI_DETAIL_NumLig = ? AND TBLI_DETAIL_CodArt = ?"),
-                                {note.numero, l.numLig, l.codArt})
-                        .toDouble();
+        if (!note.creation && l.numLig != 0) {
+            const QVariant q = appli.scalar(QStringLiteral("SELECT TBLI_DETAIL_Qte FROM TBLI_DETAIL WHERE "
+                                                           "TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ? AND "
+                                                           "TBLI_DETAIL_CodArt = ?"),
+                                            {note.numero, l.numLig, l.codArt});
+            stockees.insert(l.numLig, q);
+            avant = q.toDouble();
+        }
         Mouvement m;
         m.ligne = &l;
         m.d = note.creation ? l.qte : l.qte - avant;
@@ -425,6 +455,8 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
             QString numero = note.numero;
             if (note.creation)
                 numero = Prendre_Numero_BL(stock, prefixe, jour);
+            else
+                verifierLignesStockees(stock, prefixe, numero, stockees);
             enDestockage = true;
             destocker(c, stock, prefixe, note, numero, codCli, jour, mouvements, depuis);
             enDestockage = false;

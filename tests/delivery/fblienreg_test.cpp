@@ -407,6 +407,25 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
          "4|2|*",
          {"BL-A|2|%1"},
          {}},
+        {"an existing note raised while another workstation's save lowered it: nothing written",
+         [](SaveBL &t, qint64 &n) {
+             t.article("BL-A", 20, 6);
+             n = t.ligneAffaire("BL-A", 10, 6);
+             EXPECT_EQ(int(t.enregistrer(nouvelle({ligne(1, "BL-A", 2, n)})).issue),
+                       int(IssueBL::Enregistree));
+             NoteBL s = t.stockee("BLK000042");
+             s.lignes[0].qte = 5;
+             t.avantTransaction = [&t] {
+                 t.fam->autreConnexion(2)->execute("UPDATE TBLI_DETAIL SET TBLI_DETAIL_Qte = 1");
+             };
+             return s;
+         },
+         IssueBL::Echec,
+         {"BL-A|2|BLK000042|CARRO01"},
+         "20|4",
+         "4|2|BLK000042",
+         {},
+         {"Proc. FBLI/enregistrer : Erreur de synchronisation : Enregistrement impossible (5)"}},
         {"an existing note unchanged",
          [](SaveBL &t, qint64 &n) {
              t.article("BL-A", 20, 6);
@@ -517,6 +536,7 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
                 avant = tout();
             }
         };
+        const int compteurAvant = compteur().toInt();
         const ResultatBL r = enregistrer(note, options);
         EXPECT_EQ(int(r.issue), int(c.issue));
         EXPECT_EQ(r.ligneRefusee, c.ligneRefusee);
@@ -534,7 +554,7 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
         } else {
             // Nothing of the save stays, the counter as it was.
             EXPECT_EQ(tout(), avant);
-            EXPECT_EQ(compteur().toInt(), 42);
+            EXPECT_EQ(compteur().toInt(), compteurAvant);
         }
     }
 }
