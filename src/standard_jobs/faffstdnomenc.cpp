@@ -95,8 +95,9 @@ FAFFSTD_NOMENC::FAFFSTD_NOMENC(FAFFSTD *job)
     DBD_TARTI_F->setReadOnly(true);
     DBG_TARTI_F = named<forms::DataGrid>(this, QStringLiteral("DBG_TARTI_F"));
     DBG_TARTI_F->setDataSource(DBD_TARTI_F);
-    DBG_TARTI_F->setColumns({{QStringLiteral("TARTI_CODART"), QStringLiteral("Article")},
-                             {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé")}});
+    // The article's label shown whole in the width the list has.
+    DBG_TARTI_F->setColumns({{QStringLiteral("TARTI_CODART"), QStringLiteral("Article"), 1800, -1},
+                             {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 6000, -1}});
     v->addWidget(DBG_TARTI_F, 1);
 
     FRM1_ListeArti = named<forms::PictureBox>(this, QStringLiteral("FRM1_ListeArti"));
