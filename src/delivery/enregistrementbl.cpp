@@ -7,6 +7,7 @@
 #include "db/attachments.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/fieldwrites.h"
 #include "db/recordset.h"
 #include "db/sqlquote.h"
 #include "delivery/fblirestes.h"
@@ -42,51 +43,6 @@ bool vide(const QVariant &v)
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
-QString colonnes(const QStringList &noms)
-{
-    QStringList verifies;
-    for (const QString &n : noms)
-        verifies.append(db::checkedName(n));
-    return verifies.join(QStringLiteral(", "));
-}
-
-// INSERT of the fields holding a value (the table's defaults stand for the others).
-void inserer(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs)
-{
-    QStringList noms;
-    QVariantList valeurs;
-    for (auto it = champs.cbegin(); it != champs.cend(); ++it) {
-        if (it.value().isNull())
-            continue;
-        noms.append(it.key());
-        valeurs.append(it.value());
-    }
-    const QString marques =
-        QStringList(QList<QString>(noms.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-    base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, colonnes(noms), marques),
-                 valeurs);
-}
-
-// UPDATE of the fields by the key; the number of rows changed (1 when there is nothing to change).
-int modifier(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs,
-             const QString &cle, const QVariant &valeurCle)
-{
-    QStringList affectations;
-    QVariantList valeurs;
-    for (auto it = champs.cbegin(); it != champs.cend(); ++it) {
-        if (it.key().compare(cle, Qt::CaseInsensitive) == 0)
-            continue;
-        affectations.append(db::checkedName(it.key()) + QStringLiteral(" = ?"));
-        valeurs.append(it.value());
-    }
-    if (affectations.isEmpty())
-        return 1;
-    valeurs.append(valeurCle);
-    return base.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(table, affectations.join(QStringLiteral(", ")), db::checkedName(cle)),
-                        valeurs);
-}
-
 // A line with its difference worked out before the transaction.
 struct Mouvement {
     const LigneBL *ligne = nullptr;
@@ -110,15 +66,16 @@ void verifierLignesStockees(db::Database &stock, const QString &prefixe, const Q
                      .arg(prefixe, pg ? QStringLiteral(" FOR UPDATE") : QString()),
                  {numero});
     for (auto it = stockees.cbegin(); it != stockees.cend(); ++it) {
-        const QVariant maintenant =
-            stock.scalar(QStringLiteral("SELECT TBLI_DETAIL_Qte FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
-                                        "AND TBLI_DETAIL_NumLig = ?")
-                             .arg(prefixe),
-                         {numero, it.key()});
+        const QVariant maintenant = stock.scalar(
+            QStringLiteral("SELECT TBLI_DETAIL_Qte FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? "
+                           "AND TBLI_DETAIL_NumLig = ?")
+                .arg(prefixe),
+            {numero, it.key()});
         if (maintenant.isNull() != it.value().isNull() ||
             (!maintenant.isNull() && maintenant.toDouble() != it.value().toDouble()))
-            throw core::AppError(core::ErrInvalidCall,
-                                 TRAD(QStringLiteral("Erreur de synchronisation : Enregistrement impossible")));
+            throw core::AppError(
+                core::ErrInvalidCall,
+                TRAD(QStringLiteral("Erreur de synchronisation : Enregistrement impossible")));
     }
 }
 
@@ -389,10 +346,11 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
     for (const LigneBL &l : note.lignes) {
         double avant = 0;
         if (!note.creation && l.numLig != 0) {
-            const QVariant q = appli.scalar(QStringLiteral("SELECT TBLI_DETAIL_Qte FROM TBLI_DETAIL WHERE "
-                                                           "TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ? AND "
-                                                           "TBLI_DETAIL_CodArt = ?"),
-                                            {note.numero, l.numLig, l.codArt});
+            const QVariant q =
+                appli.scalar(QStringLiteral("SELECT TBLI_DETAIL_Qte FROM TBLI_DETAIL WHERE "
+                                            "TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_NumLig = ? AND "
+                                            "TBLI_DETAIL_CodArt = ?"),
+                             {note.numero, l.numLig, l.codArt});
             stockees.insert(l.numLig, q);
             avant = q.toDouble();
         }
@@ -466,9 +424,9 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
                 entete[QStringLiteral("TBLI_NUMBL")] = numero;
                 entete[QStringLiteral("TBLI_DATBL")] = jour;
                 entete[QStringLiteral("TBLI_NUMAFF")] = note.numAff;
-                inserer(stock, prefixe + QStringLiteral("TBLI"), entete);
-            } else if (modifier(stock, prefixe + QStringLiteral("TBLI"), entete, QStringLiteral("TBLI_NumBL"),
-                                numero) == 0 ||
+                db::insertFields(stock, prefixe + QStringLiteral("TBLI"), entete);
+            } else if (db::updateFields(stock, prefixe + QStringLiteral("TBLI"), entete,
+                                        QStringLiteral("TBLI_NumBL"), numero) == 0 ||
                        stock.scalar(QStringLiteral("SELECT COUNT(*) FROM %1TBLI WHERE TBLI_NumBL = ?")
                                         .arg(prefixe),
                                     {numero})
@@ -488,10 +446,10 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
                 champs[QStringLiteral("TBLI_DETAIL_PUNIT")] = l.punit;
                 champs[QStringLiteral("TBLI_DETAIL_NUMLIGAFS")] = l.numLigAfs;
                 if (l.numLig == 0)
-                    inserer(stock, prefixe + QStringLiteral("TBLI_DETAIL"), champs);
+                    db::insertFields(stock, prefixe + QStringLiteral("TBLI_DETAIL"), champs);
                 else
-                    modifier(stock, prefixe + QStringLiteral("TBLI_DETAIL"), champs,
-                             QStringLiteral("TBLI_DETAIL_NUMLIG"), l.numLig);
+                    db::updateFields(stock, prefixe + QStringLiteral("TBLI_DETAIL"), champs,
+                                     QStringLiteral("TBLI_DETAIL_NUMLIG"), l.numLig);
             }
             t.commit();
             resultat.numero = numero;

@@ -5,6 +5,7 @@
 #include "core/valeurs.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/fieldwrites.h"
 #include "db/sqlquote.h"
 #include "forms/messages.h"
 #include "forms/values.h"
@@ -102,51 +103,6 @@ LignePreparee preparer(const LigneStandard &l, const QMap<QString, QVariant> &en
         p.dateReserve = vide(f.value(F_DATLIVR)) ? QDate() : dateDe(f.value(F_DATLIVR));
     }
     return p;
-}
-
-QString colonnes(const QStringList &noms)
-{
-    QStringList verifies;
-    for (const QString &n : noms)
-        verifies.append(db::checkedName(n));
-    return verifies.join(QStringLiteral(", "));
-}
-
-// INSERT of the fields holding a value (the table's defaults stand for the others).
-void inserer(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs)
-{
-    QStringList noms;
-    QVariantList valeurs;
-    for (auto it = champs.cbegin(); it != champs.cend(); ++it) {
-        if (it.value().isNull())
-            continue;
-        noms.append(it.key());
-        valeurs.append(it.value());
-    }
-    const QString marques =
-        QStringList(QList<QString>(noms.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-    base.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, colonnes(noms), marques),
-                 valeurs);
-}
-
-// UPDATE of the fields by the key; the number of rows changed.
-int modifier(db::Database &base, const QString &table, const QMap<QString, QVariant> &champs,
-             const QString &cle, const QVariant &valeurCle)
-{
-    QStringList affectations;
-    QVariantList valeurs;
-    for (auto it = champs.cbegin(); it != champs.cend(); ++it) {
-        if (it.key().compare(cle, Qt::CaseInsensitive) == 0)
-            continue;
-        affectations.append(db::checkedName(it.key()) + QStringLiteral(" = ?"));
-        valeurs.append(it.value());
-    }
-    if (affectations.isEmpty())
-        return 1;
-    valeurs.append(valeurCle);
-    return base.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(table, affectations.join(QStringLiteral(", ")), db::checkedName(cle)),
-                        valeurs);
 }
 
 // A failure of one try, once its transaction is gone.
@@ -282,9 +238,9 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
                     etape = EtapeSauvegarde::Ecriture;
                     entete[QStringLiteral("TAFS_NUMAFF")] = numero;
                     entete[QStringLiteral("TAFS_DATCREA")] = jour;
-                    inserer(base, prefixe + QStringLiteral("TAFS"), entete);
-                } else if (modifier(base, prefixe + QStringLiteral("TAFS"), entete,
-                                    QStringLiteral("TAFS_NUMAFF"), numero) == 0) {
+                    db::insertFields(base, prefixe + QStringLiteral("TAFS"), entete);
+                } else if (db::updateFields(base, prefixe + QStringLiteral("TAFS"), entete,
+                                            QStringLiteral("TAFS_NUMAFF"), numero) == 0) {
                     // Deleted meanwhile on another workstation: its lines would be left without it.
                     throw db::DbError(db::ErrNoCurrentRecord, TRAD(QStringLiteral("Affaire non trouvée.")));
                 }
@@ -312,9 +268,9 @@ ResultatSauvegarde enregistrerAffaireStandard(EtatReservation &etat, const Affai
                     f[F_QTERES] = qteRes;
                     f.remove(F_NUMLIG);
                     if (vide(numLig))
-                        inserer(base, prefixe + QStringLiteral("TAFS_DETAIL"), f);
+                        db::insertFields(base, prefixe + QStringLiteral("TAFS_DETAIL"), f);
                     else
-                        modifier(base, prefixe + QStringLiteral("TAFS_DETAIL"), f, F_NUMLIG, numLig);
+                        db::updateFields(base, prefixe + QStringLiteral("TAFS_DETAIL"), f, F_NUMLIG, numLig);
                     f[F_NUMLIG] = numLig;
                     LigneStandard ecrite;
                     ecrite.champs = f;
