@@ -180,8 +180,10 @@ void Compo_adresse_AutreQueCli(WordObject &xDOC, db::Recordset &Xcli, const QStr
     }
     etapeAdresse([&] { remplir(xDOC, QStringLiteral("E_TVAINTRA") + Xsufx, client("TCLI_TVAINTRA")); });
 
-    // The job's work type and sales representative, without suffix.
-    if (affaire && !affaire->eof() && !affaire->bof()) {
+    // The job's work type and sales representative, without suffix: the same bookmarks in both
+    // passes, filled once by the first page's, which always runs (a value typed at an empty
+    // bookmark leaves it where it was, so a second typing showed it twice).
+    if (!Xsufx.isEmpty() && affaire && !affaire->eof() && !affaire->bof()) {
         etapeAdresse([&] {
             remplir(xDOC, QStringLiteral("E_STYPTRAV"),
                     texteChamp(affaire->value(QStringLiteral("TAFF_STYPTRAV"))));

@@ -242,6 +242,11 @@ void compo_entete_fac(WordObject &xDOC, db::Recordset &Xcli, const QString &XCod
         return;
     }
 
+    // The names without suffix are the same bookmarks in both passes, and a value typed at an
+    // empty bookmark leaves it where it was: the first page's pass, which always runs, fills them
+    // once (typed by each pass, the value showed twice on an invoice of two pages).
+    if (Xsufx.isEmpty())
+        return;
     // From here a failing step is passed over without a message; the run log keeps it.
     const auto passe = [] { core::logTrap(office::erreurCourante()); };
     if (!numAff.isEmpty()) {

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QWidget>
 
 using namespace wordtest;
@@ -75,16 +76,21 @@ struct Resultat {
 };
 
 // Composes the header walk in the project's template, or in a copy whose first-page header lacks
-// the bookmarks named in `sans`.
+// the bookmarks named in `sans` and holds those named in `vides` empty, as the shipped templates'.
 Resultat composer(WordFamily &f, const QString &numaff, const QString &livre, const QString &contact,
-                  bool twoPages, const QStringList &sans = {}, int lignesDetail = 0)
+                  bool twoPages, const QStringList &sans = {}, int lignesDetail = 0,
+                  const QStringList &vides = {})
 {
     QString modele = WordFamily::modeles() + QStringLiteral("FACGEN");
-    if (!sans.isEmpty()) {
+    if (!sans.isEmpty() || !vides.isEmpty()) {
         DocxBuilder b = modeleFacgen();
         for (const QString &name : sans)
             b.firstHeader.replace(QStringLiteral("w:name=\"%1\"").arg(name),
                                   QStringLiteral("w:name=\"SANS_%1\"").arg(name));
+        for (const QString &name : vides)
+            b.firstHeader.replace(
+                QRegularExpression(QStringLiteral("(w:name=\"%1\"/>)<w:r>.*?</w:r>").arg(name)),
+                QStringLiteral("\\1"));
         modele = f.dossier() + QStringLiteral("FACGEN");
         b.write(modele + QStringLiteral(".dotx"));
     }
@@ -162,6 +168,20 @@ TEST(EnteteFactureAutre, OnePageFillsTheFirstHeaderAndTrimsTheFooter)
     EXPECT_TRUE(f.takeMessages().isEmpty());
 }
 
+TEST(EnteteFactureAutre, TwoPagesTypeTheJobAndRepresentativeOnceAtEmptyBookmarks)
+{
+    WordFamily f;
+    core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
+    donnees(f);
+    for (bool twoPages : {false, true}) {
+        SCOPED_TRACE(twoPages ? "two pages" : "one page");
+        const Resultat r = composer(f, QStringLiteral("A0012"), {}, QStringLiteral("Paul Morel"), twoPages,
+                                    {}, 0, {QStringLiteral("E_STYPTRAV"), QStringLiteral("E_CAL")});
+        EXPECT_TRUE(r.premiere.contains(QStringLiteral("Travaux Isotherme Commercial JD\n")))
+            << r.premiere.toStdString();
+    }
+}
+
 TEST(EnteteFactureAutre, HeaderCases)
 {
     struct Case {
@@ -175,7 +195,7 @@ TEST(EnteteFactureAutre, HeaderCases)
     };
     const QString A = QStringLiteral("A0012"), P = QStringLiteral("Paul Morel");
     const Case cases[] = {
-        {"two pages: both headers, E_STYPTRAV and E_CAL sought again",
+        {"two pages: both headers, E_STYPTRAV and E_CAL filled once",
          {},
          A,
          {},

@@ -4,11 +4,13 @@
 #include "office/appelword.h"
 #include "reference/entetefac.h"
 #include "wordfixture.h"
+#include "wordtemplates.h"
 
 #include "core/reglages.h"
 #include "db/recordset.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QWidget>
 
 using namespace wordtest;
@@ -74,11 +76,22 @@ struct Resultat {
     QString premiere, suivante, piedPremiere, piedSuivant, presse;
 };
 
+// The project's template, or a copy whose job and sales representative bookmarks are empty, as
+// the shipped templates' are.
 Resultat composer(WordFamily &f, Formulaire &form, const QString &livre, const QString &contact,
-                  bool twoPages)
+                  bool twoPages, bool signetsVides = false)
 {
+    QString modele = WordFamily::modeles() + QStringLiteral("FACGEN");
+    if (signetsVides) {
+        DocxBuilder b = modeleFacgen();
+        static const QRegularExpression plein(
+            QStringLiteral("(w:name=\"(E_STYPTRAV|E_CAL)\"/>)<w:r>.*?</w:r>"));
+        b.firstHeader.replace(plein, QStringLiteral("\\1"));
+        modele = f.dossier() + QStringLiteral("FACGEN");
+        b.write(modele + QStringLiteral(".dotx"));
+    }
     WordObject w;
-    EXPECT_TRUE(office::appel_word(w, WordFamily::modeles() + QStringLiteral("FACGEN")));
+    EXPECT_TRUE(office::appel_word(w, modele));
     if (twoPages) {
         Obj_Word().W_FinDocument(w);
         Obj_Word().W_Insertion(w, QStringLiteral("\fSeconde page"));
@@ -159,6 +172,20 @@ TEST(EnteteFacture, TwoPagesFillBothHeadersAndDeliveryDefaultsToTheCustomer)
                              "Suite de la facture\n"));
     // The footer of the last page (the following pages' one) is cut, the first page's is not.
     EXPECT_EQ(r.piedPremiere.count(QStringLiteral("Document provisoire")), 1) << r.piedPremiere.toStdString();
+}
+
+TEST(EnteteFacture, TwoPagesTypeTheJobAndRepresentativeOnceAtEmptyBookmarks)
+{
+    WordFamily f;
+    core::setReglage(QString::fromLatin1(office::cleMiseEnPage), false);
+    donnees(f);
+    for (bool twoPages : {false, true}) {
+        SCOPED_TRACE(twoPages ? "two pages" : "one page");
+        Formulaire form;
+        const Resultat r = composer(f, form, QString(), QString(), twoPages, true);
+        EXPECT_TRUE(r.premiere.contains(QStringLiteral("Travaux Isotherme Commercial JD\n")))
+            << r.premiere.toStdString();
+    }
 }
 
 TEST(EnteteFacture, SalesRepresentativeAndJobRules)
