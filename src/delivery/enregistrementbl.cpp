@@ -61,9 +61,8 @@ void verifierLignesStockees(db::Database &stock, const QString &prefixe, const Q
 {
     if (stockees.isEmpty())
         return;
-    const bool pg = stock.engine() == db::Engine::PostgreSQL;
     stock.scalar(QStringLiteral("SELECT TBLI_NumBL FROM %1TBLI WHERE TBLI_NumBL = ?%2")
-                     .arg(prefixe, pg ? QStringLiteral(" FOR UPDATE") : QString()),
+                     .arg(prefixe, db::lockClause(stock)),
                  {numero});
     for (auto it = stockees.cbegin(); it != stockees.cend(); ++it) {
         const QVariant maintenant = stock.scalar(
@@ -130,8 +129,7 @@ void destocker(core::Context &c, db::Database &stock, const QString &prefixe, co
                 QStringLiteral(
                     "SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_NumBL FROM %1TAFS_DETAIL "
                     "WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ? AND TAFS_DETAIL_NUMLIG = ?%2")
-                    .arg(prefixe, stock.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE")
-                                                                           : QString()),
+                    .arg(prefixe, db::lockClause(stock)),
                 {note.numAff, l.codArt, l.numLigAfs});
             // A job line gone: the line's movement alone, as a line without job line.
             if (!job.isEmpty()) {

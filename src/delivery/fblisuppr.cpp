@@ -10,6 +10,7 @@
 #include "db/attachments.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/sqlquote.h"
 #include "delivery/fbli.h"
 #include "delivery/fblirestes.h"
 #include "forms/boundwidgets.h"
@@ -60,17 +61,12 @@ struct Ligne {
     bool operator==(const Ligne &) const = default;
 };
 
-QString verrou(const db::Database &base)
-{
-    return base.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
 Note lireNote(db::Database &base, const QString &prefixe, const QString &numBL, bool verrouiller)
 {
     const db::ResultRows r = base.readRows(
         QStringLiteral("SELECT TBLI_NumAff, TBLI_Site, TBLI_NumFact FROM %1TBLI WHERE TBLI_NumBL = ?")
                 .arg(prefixe) +
-            (verrouiller ? verrou(base) : QString()),
+            (verrouiller ? db::lockClause(base) : QString()),
         {numBL});
     Note n;
     if (r.isEmpty())
@@ -105,7 +101,7 @@ QList<Ligne> lireLignes(db::Database &base, const QString &prefixe, const QStrin
             "TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_FACTURE FROM %1TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?%2 "
             "ORDER BY TBLI_DETAIL_NumLig")
                 .arg(prefixe, choix) +
-            (verrouiller ? verrou(base) : QString()),
+            (verrouiller ? db::lockClause(base) : QString()),
         valeurs);
     QList<Ligne> lignes;
     for (int i = 0; i < r.size(); ++i) {
@@ -156,7 +152,7 @@ bool reprendreLigneAffaire(core::Context &c, db::Database &stock, const QString 
             "SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES FROM %1TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? "
             "AND TAFS_DETAIL_NUMLIG = ? AND TAFS_DETAIL_CODART = ?")
                 .arg(appli) +
-            verrou(stock),
+            db::lockClause(stock),
         {n.numAff, l.numLigAfs, l.codArt});
     // A job line gone: the line is reversed in stock only.
     if (r.isEmpty())

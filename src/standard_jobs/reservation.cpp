@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "db/sqlquote.h"
 #include "forms/messages.h"
 #include "reference/articles.h"
 #include "reference/compteachat.h"
@@ -46,11 +47,6 @@ struct Differee {
     QDate date;
     QString site;
 };
-
-QString suffixeVerrou(const db::Database &base)
-{
-    return base.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
 
 } // namespace
 
@@ -145,7 +141,7 @@ void demande(EtatReservation::Impl &etat, const Article &a, double change, doubl
         base.readRows(QStringLiteral("SELECT TDEM_Num, TDEM_Qte FROM %1 WHERE TDEM_Codart = ? AND "
                                      "TDEM_ORI = ? AND TDEM_Emploi = ? ORDER BY TDEM_Num")
                               .arg(tdem) +
-                          suffixeVerrou(base),
+                          db::lockClause(base),
                       {a.code, Origine, numAff});
     const double s = std::abs(p);
     const double m = core::Mini(change, s);

@@ -4,13 +4,14 @@
 #include "core/errors.h"
 #include "core/services.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/sqlquote.h"
 #include "stock/fchxlots.h"
 #include "stock/lots.h"
 #include "stock/ouvrestock.h"
 #include "stock/quantites.h"
-#include "core/valeurs.h"
 
 #include <QApplication>
 
@@ -159,18 +160,13 @@ void ecrireMouvement(Context &c, double qte, qint16 lot, const QString &site, co
         6, TRAD(QStringLiteral("Numéro de lot supérieur à 32767 impossible pour l'article ")) + codart);
 }
 
-QString suffixeVerrou(const db::Database &base)
-{
-    return base.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
 // Takes q from the article's batch, read again under the lock; a batch without a row becomes a
 // new batch after the article's highest, whose number is returned.
 qint16 sortirDuLot(Context &c, db::Database &base, qint16 lot, double q)
 {
     const QVariant tenu = base.scalar(QStringLiteral("SELECT COALESCE(TARTIS_QTE, 0) FROM TARTIS WHERE "
                                                      "TARTIS_CODART = ? AND TARTIS_LOT = ?") +
-                                          suffixeVerrou(base),
+                                          db::lockClause(base),
                                       {c.Sortie_CodArt, lot});
     if (!tenu.isNull()) {
         base.execute(

@@ -1,5 +1,6 @@
 #include "db/sqlquote.h"
 
+#include "db/database.h"
 #include "db/dberror.h"
 
 namespace db {
@@ -42,6 +43,11 @@ QString prefixRangeEnd(const QString &prefix, bool foldCase)
         return QString();
     end.back() = QChar(char16_t(end.back().unicode() + 1));
     return end;
+}
+
+QString lockClause(const Database &base)
+{
+    return base.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
 } // namespace db

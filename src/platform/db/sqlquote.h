@@ -4,6 +4,8 @@
 
 namespace db {
 
+class Database;
+
 // The one quoting helper for the rare literal that cannot be a bound parameter:
 // the text between single quotes with every single quote doubled.
 QString sqlQuote(const QString &text);
@@ -19,5 +21,9 @@ QString checkedName(const QString &name);
 // for bytes compared as they are. Empty for an empty prefix or one holding more than ASCII,
 // which such a range does not bound.
 QString prefixRangeEnd(const QString &prefix, bool foldCase);
+
+// " FOR UPDATE" on PostgreSQL, for a read inside a transaction that must hold its rows to the
+// commit; empty on SQLite, whose write transaction holds the whole file already.
+QString lockClause(const Database &base);
 
 } // namespace db
