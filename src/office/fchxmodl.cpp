@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace office {
 
 namespace {
@@ -132,7 +134,9 @@ FCHXMODL::FCHXMODL(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBG_Liste);
     layout->addLayout(buttons);
-    resize(desktop::toPixelsX(4800), desktop::toPixelsY(3600));
+    // Wide enough for the window manager to show the title whole beside its own buttons.
+    resize(std::max(desktop::toPixelsX(4800), fontMetrics().horizontalAdvance(windowTitle()) + 160),
+           desktop::toPixelsY(3600));
 
     // Centred in the work area under the menu band.
     const core::Context &c = core::ctx();
