@@ -26,6 +26,7 @@
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
 #include "ui/listops.h"
+#include "ui/listtoolbar.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -67,14 +68,10 @@ void FBLI::construireLignes()
     FRM1_ListeArti->setAutoFillBackground(true);
     auto *v = new QVBoxLayout(FRM1_ListeArti);
     auto *barre = new QHBoxLayout;
-    const char *outils[] = {"Sélection de lignes de la liste", "Recherche dans la liste",
-                            "Classement de la liste", "Restauration de la liste initiale"};
-    const char *textes[] = {"&Sélection", "&Recherche", "&Classement", "Res&taurer"};
+    const QList<QPushButton *> ops =
+        ui::Boutons_Operations_Liste(FRM1_ListeArti, "Cmd_Op_ListeArti", barre, ui::BoutonsListe::SurGrille);
     for (int i = 0; i < 4; ++i) {
-        Cmd_Op_ListeArti[i] = forms::namedButton(FRM1_ListeArti, "Cmd_Op_ListeArti", textes[i], outils[i]);
-        Cmd_Op_ListeArti[i]->setProperty("Index", i);
-        Cmd_Op_ListeArti[i]->setFocusPolicy(Qt::NoFocus);
-        barre->addWidget(Cmd_Op_ListeArti[i]);
+        Cmd_Op_ListeArti[i] = ops.at(i);
         connect(Cmd_Op_ListeArti[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
     }
     barre->addStretch();

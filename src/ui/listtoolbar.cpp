@@ -14,12 +14,12 @@
 #include "ui/focus.h"
 #include "ui/listops.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <optional>
 
@@ -146,22 +146,28 @@ void lancerOutilListe(int index, const BarreOutilsListe &barre)
         ouvrirExport(grille, texte(QStringLiteral("Désirez-vous ouvrir ce fichier ???")));
 }
 
-QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row)
+QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row,
+                                              BoutonsListe genre)
 {
+    const bool surGrille = genre == BoutonsListe::SurGrille;
     const char *textes[4] = {"Sélection", "Recherche", "Classement", "Restaurer"};
+    const char *raccourcis[4] = {"&Sélection", "&Recherche", "&Classement", "Res&taurer"};
     const char *bulles[4] = {"Sélection de lignes de la liste", "Recherche dans la liste",
                              "Classement de la liste", "Restauration de la liste initiale"};
     QList<QPushButton *> boutons;
     for (int i = 0; i < 4; ++i) {
-        QPushButton *b = forms::namedButton(panel, name, textes[i], bulles[i]);
+        QPushButton *b = forms::namedButton(panel, name, surGrille ? raccourcis[i] : textes[i], bulles[i]);
         b->setProperty("Index", i);
+        if (surGrille)
+            b->setFocusPolicy(Qt::NoFocus);
         row->addWidget(b);
         boutons.append(b);
     }
     return boutons;
 }
 
-QList<QPushButton *> Boutons_Outils_Liste(QWidget *parent, const std::function<void(int, QPushButton *)> &placer,
+QList<QPushButton *> Boutons_Outils_Liste(QWidget *parent,
+                                          const std::function<void(int, QPushButton *)> &placer,
                                           const std::function<void(int)> &clic, const char *bulleImpression,
                                           const char *bulleExport)
 {

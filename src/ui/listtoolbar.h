@@ -52,16 +52,23 @@ struct BarreOutilsListe {
 // description. Other failures are shown with the window's trap label.
 void lancerOutilListe(int index, const BarreOutilsListe &barre);
 
+// How a look-up panel's list buttons behave: in a panel that takes the focus they are plain
+// buttons; over a grid that keeps the focus while the list floats on it (the article lists of the
+// line grids) they carry accelerators and never take the focus.
+enum class BoutonsListe { Panneau, SurGrille };
+
 // The four list buttons of a look-up panel, the control array `name` (Index 0 to 3: selection,
 // search, sort, restoration of the initial list), captioned and with their tooltips, made on
 // `panel` and added to `row`.
-QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row);
+QList<QPushButton *> Boutons_Operations_Liste(QWidget *panel, const char *name, QBoxLayout *row,
+                                              BoutonsListe genre = BoutonsListe::Panneau);
 
 // The five tools of a list page, the control array Cmd_ToolBar (Index 0 to 4: selection, search,
 // sort, print, spreadsheet export), made on `parent` with their captions and tooltips (the print's
 // and the export's as the window words them); `placer` puts each in the page's row and a click
 // calls `clic` with its index.
-QList<QPushButton *> Boutons_Outils_Liste(QWidget *parent, const std::function<void(int, QPushButton *)> &placer,
+QList<QPushButton *> Boutons_Outils_Liste(QWidget *parent,
+                                          const std::function<void(int, QPushButton *)> &placer,
                                           const std::function<void(int)> &clic,
                                           const char *bulleImpression = "Impression liste courante",
                                           const char *bulleExport = "Export Excel liste courante");
