@@ -550,12 +550,11 @@ void FAVOIR::Form_Load()
         // The invoice search starts hidden and empty.
         FRM_RECHFAC->hide();
         DBD_RECHFAC->setRecordSource(QString());
-        // The customers of the combo.
+        // The customers, whose combo is filled when a new credit note or the combo first needs
+        // them: every customer is read then.
         DBD_CLI->refresh();
         DBC_CLI->clearRows();
-        if (db::Recordset *rs = DBD_CLI->recordset())
-            DBC_CLI->fill(*rs, {QStringLiteral("TCLI_CODE"), QStringLiteral("TCLI_RS")});
-        DBD_CLI->moveFirst();
+        m_clientsALire = true;
         // The list, read once: the widths and hidden columns set now stay across re-reads.
         DBD_FAC->refresh();
         DBG_Liste->setColHidden(7, true);
@@ -737,6 +736,14 @@ bool FAVOIR::eventFilter(QObject *watched, QEvent *event)
     QWidget *champ = qobject_cast<QWidget *>(watched);
     if (DBC_CLI->lineEdit() && watched == DBC_CLI->lineEdit())
         champ = DBC_CLI;
+    if (champ == DBC_CLI &&
+        (type == QEvent::Show || type == QEvent::FocusIn || type == QEvent::MouseButtonPress)) {
+        try {
+            lireClientsSiBesoin();
+        } catch (const std::exception &) {
+            piege("dbc_cli_gotfocus");
+        }
+    }
     if (type == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         int code = forms::keyCode(k);
@@ -903,6 +910,7 @@ void FAVOIR::disposerAjout()
     CTL_MtFact->show();
     CTX_MTFact->show();
     CTX_FAC_CodCli->hide();
+    lireClientsSiBesoin();
     DBC_CLI->show();
 }
 
@@ -1314,6 +1322,17 @@ void FAVOIR::viderClient()
     DBC_CLI->setListIndex(-1);
     DBC_CLI->setEditText(QString());
     DBC_CLI->setDataChanged(false);
+}
+
+void FAVOIR::lireClientsSiBesoin()
+{
+    if (!m_clientsALire)
+        return;
+    m_clientsALire = false;
+    DBC_CLI->clearRows();
+    if (db::Recordset *rs = DBD_CLI->recordset())
+        DBC_CLI->fill(*rs, {QStringLiteral("TCLI_CODE"), QStringLiteral("TCLI_RS")});
+    DBD_CLI->moveFirst();
 }
 
 void FAVOIR::DBC_CLI_Click()

@@ -151,6 +151,8 @@ public:
     // F4 in a date field (the picker); the check on leaving it.
     void Date_KeyDown(forms::DateField *champ, int *keyCode);
     void Date_LostFocus(forms::DateField *champ);
+    // The customers given to the combo at its first need.
+    void lireClientsSiBesoin();
     void DBC_CLI_Click();
     void DBC_CLI_Change();
     void DBC_CLI_LostFocus();
@@ -248,6 +250,7 @@ private:
     bool m_dansFocus = false;
     bool m_dansOnglet = false;
     bool m_fermetureForcee = false;
+    bool m_clientsALire = true;
     bool m_affichage = false;
 };
 

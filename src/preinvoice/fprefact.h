@@ -392,6 +392,9 @@ private:
     void verrouLigne(int row, EtatLigne etat);
     void couleurPrix(int row);
     void montrerListe(forms::PictureBox *panneau, QWidget *grille);
+    // The article list read at its first showing, its price columns hidden.
+    void lireArticlesSiBesoin();
+    void cacherPrixArticles();
     bool listeOuverte() const;
     int m_lots = 0;
     bool m_totauxEnAttente = false;
@@ -404,6 +407,7 @@ private:
     QStringList m_affairesSupprimees;
     bool m_unloaded = false;
     bool m_affairesALire = true;
+    bool m_articlesALire = true;
 };
 
 // Shows the pre-invoice window, raising it when it is open already.

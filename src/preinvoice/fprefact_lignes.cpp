@@ -231,6 +231,8 @@ void FPREFACT::couleurPrix(int row)
 
 void FPREFACT::montrerListe(forms::PictureBox *panneau, QWidget *grille)
 {
+    if (grille == DBG_ListeArti)
+        lireArticlesSiBesoin();
     panneau->show();
     panneau->raise();
     grille->setFocus();

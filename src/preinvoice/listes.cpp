@@ -161,21 +161,35 @@ void FPREFACT::lireListes()
                       {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 0, -1},
                       {QStringLiteral("TARTI_PVU1"), QStringLiteral("PVU1"), 0, -1},
                       {QStringLiteral("TARTI_PVU2"), QStringLiteral("PVU2"), 0, -1}});
-    if (DBD_ARTI->database())
-        DBD_ARTI->refresh();
+    // The article list is read when first shown (its panel, or a code sought in it).
+    m_articlesALire = true;
+    if (!DBD_ARTI->database())
+        cacherPrixArticles();
     // The sections by their key: the table itself, so that a code is sought on its index.
     if (DBD_TSEC->database() && !DBD_TSEC->recordSource().isEmpty())
         DBD_TSEC->refresh();
+    DBG_ListeSec2->setColHidden(3, true);
+}
+
+void FPREFACT::cacherPrixArticles()
+{
     // The columns shown once read; the prices and the sale rate stay hidden.
     for (int col = 6; col <= 8; ++col)
-        arti->setColHidden(col, true);
-    DBG_ListeSec2->setColHidden(3, true);
+        static_cast<forms::DataGrid *>(DBG_ListeArti)->setColHidden(col, true);
+}
+
+void FPREFACT::lireArticlesSiBesoin()
+{
+    if (!DBD_ARTI->database() || (!m_articlesALire && DBD_ARTI->recordset()))
+        return;
+    m_articlesALire = false;
+    DBD_ARTI->refresh();
+    cacherPrixArticles();
 }
 
 void FPREFACT::positionnerListeArti(const QString &code)
 {
-    if (DBD_ARTI->database() && !DBD_ARTI->recordset())
-        DBD_ARTI->refresh();
+    lireArticlesSiBesoin();
     ui::positionnerListe(static_cast<forms::DataGrid *>(DBG_ListeArti), DBD_ARTI,
                          QStringLiteral("TARTI_CODART"), code);
 }

@@ -43,16 +43,16 @@ bool keepsOwnLook(const QString &upperName)
 } // namespace
 
 namespace {
-// Which controls take the house colour (`name` the control's name).
-bool painted(const QWidget *control, const QString &name)
+// Which controls take the house colour (their names read only for the kinds that may).
+bool painted(const QWidget *control)
 {
     if (qobject_cast<const forms::PictureBox *>(control)) {
-        const QString upper = name.toUpper();
+        const QString upper = control->objectName().toUpper();
         return !keepsOwnLook(upper) && (upper.startsWith(QLatin1String("PIC_BOUTONS")) ||
                                         upper.startsWith(QLatin1String("FRM_BOUTONS")));
     }
     return qobject_cast<const QTabWidget *>(control) &&
-           name.startsWith(QLatin1String("SST_ONGLET"), Qt::CaseInsensitive);
+           control->objectName().startsWith(QLatin1String("SST_ONGLET"), Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -60,31 +60,28 @@ void Couleurs_Boutons(QWidget *form)
 {
     const QColor house = Couleur_Maison();
     const QList<QWidget *> controls = form->findChildren<QWidget *>();
-    // Each control's name read once.
-    QStringList names;
-    names.reserve(controls.size());
     QSet<const QWidget *> paintedOnes;
-    for (const QWidget *control : controls) {
-        names.append(control->objectName());
-        if (painted(control, names.constLast()))
+    for (const QWidget *control : controls)
+        if (painted(control))
             paintedOnes.insert(control);
-    }
-    // The other controls keep their own colour: a colour given to a widget would otherwise
-    // pass to the widgets inside it. The unnamed parts of a control that keeps its own (a
-    // grid's viewport, scroll bars and headings, a combo's edit field) take its colour as they
-    // did: each colour given costs a pass over the widget's children.
-    for (int i = 0; i < controls.size(); ++i) {
-        QWidget *control = controls.at(i);
+    // The other controls keep their own colour. Only those that would take the house colour from
+    // their parent (the form or a painted control) are given their own: the controls inside them
+    // take it from them as before. Each colour given costs a pass over the control's children and
+    // an event to each of those whose colour changes, so it is given only where needed. Their
+    // colours are noted first, to be checked once the house colour is given.
+    QList<QColor> before;
+    before.reserve(controls.size());
+    for (QWidget *control : controls) {
+        before.append(control->palette().color(QPalette::Window));
         if (paintedOnes.contains(control))
             continue;
-        const QString &name = names.at(i);
         const QWidget *parent = control->parentWidget();
-        if (parent && parent != form && !paintedOnes.contains(parent) &&
-            (name.isEmpty() || name.startsWith(QLatin1String("qt_"))))
-            continue; // a part
-        QPalette own = control->palette();
-        own.setColor(QPalette::Window, own.color(QPalette::Window));
-        control->setPalette(own);
+        if ((parent == form || paintedOnes.contains(parent)) &&
+            !control->palette().isBrushSet(QPalette::Active, QPalette::Window)) {
+            QPalette own = control->palette();
+            own.setColor(QPalette::Window, before.constLast());
+            control->setPalette(own);
+        }
     }
     forms::setBackColor(form, house);
     for (QWidget *control : controls) {
@@ -106,6 +103,17 @@ void Couleurs_Boutons(QWidget *form)
             forms::setBackColor(control, house);
             forms::moveTwips(control, 10, 10);
         }
+    }
+    // A control whose colour still moved (its class has a palette of its own, which a parent's
+    // colour given overrides) gets its former colour back; in the order of the walk, a parent
+    // before the controls inside it.
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget *control = controls.at(i);
+        if (paintedOnes.contains(control) || control->palette().color(QPalette::Window) == before.at(i))
+            continue;
+        QPalette own = control->palette();
+        own.setColor(QPalette::Window, before.at(i));
+        control->setPalette(own);
     }
 }
 

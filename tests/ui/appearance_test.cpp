@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 
 using namespace ui;
@@ -59,6 +60,40 @@ TEST_F(Appearance, CouleursBoutonsPaintsTheBarsByTheirNames)
     EXPECT_NEAR(forms::leftTwips(tabs), 10, 15);
     EXPECT_NEAR(forms::topTwips(tabs), 10, 15);
     EXPECT_EQ(other->pos(), QPoint(50, 50));
+}
+
+// Whatever their depth, the controls other than the bars keep the colour they had, those given
+// one of their own included; a frame recoloured later still colours only itself.
+TEST_F(Appearance, CouleursBoutonsLeavesTheOtherControlsTheirColour)
+{
+    QWidget form;
+    auto *bar = new forms::PictureBox(&form);
+    bar->setObjectName(QStringLiteral("Pic_Boutons_Bas"));
+    auto *inBar = new QLabel(QStringLiteral("Dans la barre"), bar);
+    inBar->setObjectName(QStringLiteral("CTL_Barre"));
+    auto *unnamedInBar = new QWidget(bar);
+    auto *frame = new QGroupBox(&form);
+    frame->setObjectName(QStringLiteral("FRM_Infos"));
+    auto *inner = new QGroupBox(frame);
+    inner->setObjectName(QStringLiteral("FRM_Dedans"));
+    auto *label = new QLabel(QStringLiteral("Libellé"), inner);
+    label->setObjectName(QStringLiteral("CTL_Libelle"));
+    auto *yellow = new forms::PictureBox(inner);
+    yellow->setObjectName(QStringLiteral("Pic_Jaune"));
+    forms::setBackColor(yellow, QColor(255, 255, 0));
+    auto *unnamed = new QWidget(&form);
+    const QList<QWidget *> others = {inBar, unnamedInBar, frame, inner, label, yellow, unnamed};
+    QList<QColor> colours;
+    for (QWidget *w : others)
+        colours.append(w->palette().color(QPalette::Window));
+
+    Couleurs_Boutons(&form);
+    EXPECT_EQ(forms::backColor(bar), Couleur_Maison());
+    for (int i = 0; i < others.size(); ++i)
+        EXPECT_EQ(others.at(i)->palette().color(QPalette::Window), colours.at(i)) << i;
+    forms::setBackColor(inner, QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(forms::backColor(yellow), QColor(255, 255, 0));
+    EXPECT_EQ(frame->palette().color(QPalette::Window), colours.at(2));
 }
 
 TEST_F(Appearance, AspectPlatFlattensTextBoxesAndCombos)
