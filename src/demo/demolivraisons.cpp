@@ -401,11 +401,12 @@ void demoBonsLivraison(standard_jobs::EtatReservation &etat)
             note.site =
                 appli.scalar(QStringLiteral("SELECT TAFS_Site FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff})
                     .toString();
-            int row = int(
+            // The new line under the note's stored ones.
+            int row =
                 appli
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?"),
                             {numBL})
-                    .toInt());
+                    .toInt();
             for (const LigneNoteDemo &l : n.lignes) {
                 const db::ResultRows livree = appli.readRows(
                     QStringLiteral(
