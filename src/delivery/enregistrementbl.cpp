@@ -410,7 +410,7 @@ ResultatBL enregistrerBL(const NoteBL &note, const OptionsBL &options)
             db::Transaction t(stock, db::Transaction::Mode::Whole);
             QString numero = note.numero;
             if (note.creation)
-                numero = Prendre_Numero_BL(stock, prefixe, jour);
+                numero = options.numero.isEmpty() ? Prendre_Numero_BL(stock, prefixe, jour) : options.numero;
             else
                 verifierLignesStockees(stock, prefixe, numero, stockees);
             enDestockage = true;

@@ -131,6 +131,9 @@ struct ResultatBL {
 
 struct OptionsBL {
     QDate jour = QDate::currentDate();
+    // A new note's number of its own (a note carried over from before the yearly numbering);
+    // empty: the next number of the year of `jour`.
+    QString numero;
     // Called once the lot splits are asked, before the transaction opens (a test's other
     // workstation).
     std::function<void()> avantTransaction;

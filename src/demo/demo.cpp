@@ -276,8 +276,6 @@ void fillCustomers(db::Database &d)
         "TCLI_USER2, TCLI_Contact1, TCLI_DatCrea");
     const QStringList names = columns.split(QStringLiteral(", "));
     const QVariantList customers[] = {
-        {"CARRO01", "Carrosserie Martin SARL"},
-        {"TRANS02", "Transports Lefèvre & Fils"},
         {"ULTRAFROID",
          "Frigo Service Atlantique",
          "Parc d'activités",
@@ -435,24 +433,25 @@ void fillCustomers(db::Database &d)
          "",
          QDate(2024, 5, 17)},
     };
-    for (const QVariantList &c : customers) {
-        if (c.size() == 2) // the customers of the demo jobs: a code and a name
-            d.execute(QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES (?, ?)"), c);
-        else
-            enregistrerFicheClient(d, QStringList{QStringLiteral("TCLI_Code")} + names, c);
-    }
-    // The customers of the demo jobs, whose documents print an address; every customer's billing
-    // name and address are its own unless it has other ones.
-    const QVariantList adresses[] = {
-        {QStringLiteral("CARRO01"), QStringLiteral("8 avenue du Général Leclerc"), QStringLiteral("35200"),
-         QStringLiteral("Rennes"), QStringLiteral("02 99 00 00 01")},
-        {QStringLiteral("TRANS02"), QStringLiteral("14 route de Lorient"), QStringLiteral("56100"),
-         QStringLiteral("Lorient"), QStringLiteral("02 97 00 00 02")},
-    };
-    for (const QVariantList &a : adresses)
-        d.execute(QStringLiteral("UPDATE TCLI SET TCLI_Adr1 = ?, TCLI_CodP = ?, TCLI_Ville = ?, TCLI_Pays = 'F', "
-                                 "TCLI_TEL = ? WHERE TCLI_Code = ?"),
-                  {a.at(1), a.at(2), a.at(3), a.at(4), a.at(0)});
+    // The customers of the demo jobs, not validated yet, whose documents print an address. The
+    // body shop is a row of its own, without category: either category would give its class-A
+    // plateau, invoiced without discount, a rate. The haulier goes through the customer check, a
+    // good payer among the hauliers, whose rates give no discount on its screws, sheets and
+    // harnesses.
+    d.execute(
+        QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Adr1, TCLI_CodP, TCLI_Ville, TCLI_Pays, "
+                       "TCLI_TEL) VALUES ('CARRO01', ?, ?, '35200', 'Rennes', 'F', '02 99 00 00 01')"),
+        {QStringLiteral("Carrosserie Martin SARL"), QStringLiteral("8 avenue du Général Leclerc")});
+    const QStringList court = {
+        QStringLiteral("TCLI_Code"), QStringLiteral("TCLI_RS"),    QStringLiteral("TCLI_Adr1"),
+        QStringLiteral("TCLI_CodP"), QStringLiteral("TCLI_Ville"), QStringLiteral("TCLI_Pays"),
+        QStringLiteral("TCLI_TEL"),  QStringLiteral("TCLI_Categ"), QStringLiteral("TCLI_Fiabilite")};
+    enregistrerFicheClient(d, court,
+                           {"TRANS02", "Transports Lefèvre & Fils", "14 route de Lorient", "56100", "Lorient",
+                            "F", "02 97 00 00 02", "TRA", "A"});
+    for (const QVariantList &c : customers)
+        enregistrerFicheClient(d, QStringList{QStringLiteral("TCLI_Code")} + names, c);
+    // Every customer's billing name and address are its own unless it has other ones.
     d.execute(QStringLiteral("UPDATE TCLI SET TCLI_RSFact = TCLI_RS, TCLI_AdrFact1 = TCLI_Adr1, "
                              "TCLI_CodPFact = TCLI_CodP, TCLI_VilleFact = TCLI_Ville "
                              "WHERE COALESCE(TCLI_RSFact, '') = ''"));

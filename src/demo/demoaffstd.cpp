@@ -20,9 +20,8 @@ namespace {
 
 struct LigneDemo {
     const char *codart, *libelle;
-    double qte, livree, prix;
-    const char *numBL; // a delivery note already made for part of the line
-    bool attente;      // on hold: reserves nothing
+    double qte, prix;
+    bool attente; // on hold: reserves nothing
 };
 
 struct AffaireDemo {
@@ -72,42 +71,47 @@ void demoAffairesStandard(const QString &data)
     const int annee = QDate::currentDate().year();
     const QList<AffaireDemo> affaires = {
         {0, 2, 12, "ULTRAFROID", "Kits de rivetage des caisses", "CAR", "FRI", "NEUF", "ATL", "30F",
-         {{"RIVET-ALU", "Rivet aluminium 4x10", 200, 120, 0.09, "BL0142", false}}},
+         {{"RIVET-ALU", "Rivet aluminium 4x10", 200, 0.09, false}}},
         {0, 3, 20, "VOLTRANS", "Visserie des ridelles", "EQU", "DIV", "", "DEP", "45N",
-         {{"VIS-M8", "Vis TH M8x25", 300, 0, 0.15, "", false}}},
+         {{"VIS-M8", "Vis TH M8x25", 300, 0.15, false}}},
         {0, 5, 6, "TRANS02", "Tôles de réparation", "CAR", "DIV", "", "ATL", "",
-         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 8, 0, 61.0, "", false}}},
+         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 8, 61.0, false}}},
         {0, 6, 17, "XAVIER", "Vérins de hayon", "EQU", "", "NEUF", "ATL", "30F",
-         {{"CYL-HYD80", "Vérin hydraulique de hayon", 2, 0, 520.0, "", false}}},
+         {{"CYL-HYD80", "Vérin hydraulique de hayon", 2, 520.0, false}}},
+        // Deleted once its note was made.
+        {0, 6, 24, "XAVIER", "Visserie d'un chantier abandonné", "EQU", "", "", "ATL", "30F", {}},
         {0, 9, 2, "CARRO01", "Rivets et visserie d'atelier", "CAR", "FRI", "", "ATL", "",
-         {{"RIVET-ALU", "Rivet aluminium 4x10", 50, 0, 0.09, "", false},
-          {"VIS-M8", "Vis TH M8x25", 100, 0, 0.15, "", false}}},
+         {{"RIVET-ALU", "Rivet aluminium 4x10", 50, 0.09, false},
+          {"VIS-M8", "Vis TH M8x25", 100, 0.15, false}}},
         {0, 10, 14, "VANDAMME", "Pièces de caisse isotherme", "CAR", "FRI", "NEUF", "DEP", "CPT",
-         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 12, 0, 61.0, "", false},
-          {"RIVET-ALU", "Rivet aluminium 4x10", 40, 0, 0.09, "", true}}},
+         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 12, 61.0, false},
+          {"RIVET-ALU", "Rivet aluminium 4x10", 40, 0.09, true}}},
         {0, 11, 25, "ULTRAFROID", "Réassort de visserie", "EQU", "DIV", "", "ATL", "30F",
-         {{"VIS-M8", "Vis TH M8x25", 150, 0, 0.15, "", false}}},
+         {{"VIS-M8", "Vis TH M8x25", 150, 0.15, false}}},
         {1, 1, 13, "VOLTRANS", "Tôles de ridelles", "CAR", "DIV", "", "ATL", "45N",
-         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 6, 0, 61.0, "", false}}},
+         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 6, 61.0, false}}},
         {1, 2, 3, "XAVIER", "Rivets de carrosserie", "EQU", "", "", "ATL", "30F",
-         {{"RIVET-ALU", "Rivet aluminium 4x10", 30, 0, 0.09, "", false}}},
+         {{"RIVET-ALU", "Rivet aluminium 4x10", 30, 0.09, false}}},
         {1, 3, 9, "CARRO01", "Vérin de remplacement", "EQU", "", "NEUF", "ATL", "",
-         {{"CYL-HYD80", "Vérin hydraulique de hayon", 1, 0, 520.0, "", false}}},
+         {{"CYL-HYD80", "Vérin hydraulique de hayon", 1, 520.0, false}}},
         {1, 4, 22, "TRANS02", "Visserie de plateau", "CAR", "DIV", "", "DEP", "",
-         {{"VIS-M8", "Vis TH M8x25", 80, 0, 0.15, "", false}}},
+         {{"VIS-M8", "Vis TH M8x25", 80, 0.15, false}}},
         {1, 5, 18, "VANDAMME", "Rivets de caisse", "CAR", "FRI", "", "DEP", "CPT",
-         {{"RIVET-ALU", "Rivet aluminium 4x10", 60, 0, 0.09, "", false}}},
+         {{"RIVET-ALU", "Rivet aluminium 4x10", 60, 0.09, false}}},
         // Delivered by this year's notes: a harness line over three notes with a return, its wedges
         // in full, a second harness line on hold; a job delivered in full; a job without site,
         // which multi-site stock refuses to deliver.
         {1, 6, 2, "CARRO01", "Faisceaux et cales de plateaux", "EQU", "", "", "ATL", "",
-         {{"FAISC-AR", "Faisceau électrique arrière", 20, 0, 45.0, "", false},
-          {"CALE-PVC", "Cale PVC de ridelle", 100, 0, 0.8, "", false},
-          {"FAISC-AR", "Faisceau électrique arrière", 5, 0, 45.0, "", true}}},
+         {{"FAISC-AR", "Faisceau électrique arrière", 20, 45.0, false},
+          {"CALE-PVC", "Cale PVC de ridelle", 100, 0.8, false},
+          {"FAISC-AR", "Faisceau électrique arrière", 5, 45.0, true}}},
         {1, 6, 9, "VANDAMME", "Cales de caisse", "CAR", "FRI", "", "DEP", "CPT",
-         {{"CALE-PVC", "Cale PVC de ridelle", 40, 0, 0.8, "", false}}},
+         {{"CALE-PVC", "Cale PVC de ridelle", 40, 0.8, false}}},
         {1, 6, 16, "TRANS02", "Faisceau de remorque", "EQU", "", "", "", "",
-         {{"FAISC-AR", "Faisceau électrique arrière", 2, 0, 45.0, "", false}}},
+         {{"FAISC-AR", "Faisceau électrique arrière", 2, 45.0, false}}},
+        // Delivered from two batches of the tail lifts.
+        {1, 6, 23, "XAVIER", "Hayons de porteurs", "EQU", "", "NEUF", "ATL", "30F",
+         {{"HAYON-1500", "Hayon élévateur 1500 kg", 2, 3900.0, false}}},
     };
     ContexteDemo contexte(data);
     core::Context &c = core::ctx();
@@ -154,12 +158,9 @@ void demoAffairesStandard(const QString &data)
                             {QStringLiteral("TAFS_DETAIL_CODART"), QString::fromUtf8(l.codart)},
                             {QStringLiteral("TAFS_DETAIL_LibArt"), QString::fromUtf8(l.libelle)},
                             {QStringLiteral("TAFS_DETAIL_QTE"), l.qte},
-                            {QStringLiteral("TAFS_DETAIL_QTELIVR"), l.livree},
                             {QStringLiteral("TAFS_DETAIL_PUNIT"), l.prix},
                             {QStringLiteral("TAFS_DETAIL_Unite"), QStringLiteral("U")},
                             {QStringLiteral("TAFS_DETAIL_FLGATT"), l.attente}};
-            if (*l.numBL)
-                ligne.champs.insert(QStringLiteral("TAFS_DETAIL_NUMBL"), QString::fromUtf8(l.numBL));
             affaire.lignes.append(ligne);
         }
         const standard_jobs::ResultatSauvegarde r = standard_jobs::enregistrerAffaireStandard(

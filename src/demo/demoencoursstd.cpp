@@ -1,5 +1,7 @@
 #include "demo/demoencoursstd_p.h"
 
+#include "demo/demolivraisons_p.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "db/database.h"
@@ -19,14 +21,9 @@ const QString kLibelle = QStringLiteral("Équipement des plateaux");
 
 struct LigneDemo {
     const char *codart, *libelle;
-    double qte, livree, prix;
+    double qte, prix;
     bool attente;
 };
-
-QString lettreAnnee(int annee)
-{
-    return QString(QChar(u'A' + (annee - 2024 + 26 * 4) % 26));
-}
 
 // Saves a job of this year dated `jour` through the standard jobs' save; returns its number.
 QString enregistrer(standard_jobs::EtatReservation &etat, const QString &client, const QString &libelle,
@@ -58,7 +55,6 @@ QString enregistrer(standard_jobs::EtatReservation &etat, const QString &client,
                         {QStringLiteral("TAFS_DETAIL_CODART"), QString::fromUtf8(l.codart)},
                         {QStringLiteral("TAFS_DETAIL_LibArt"), QString::fromUtf8(l.libelle)},
                         {QStringLiteral("TAFS_DETAIL_QTE"), l.qte},
-                        {QStringLiteral("TAFS_DETAIL_QTELIVR"), l.livree},
                         {QStringLiteral("TAFS_DETAIL_PUNIT"), l.prix},
                         {QStringLiteral("TAFS_DETAIL_Unite"), QStringLiteral("U")},
                         {QStringLiteral("TAFS_DETAIL_FLGATT"), l.attente}};
@@ -79,55 +75,29 @@ void demoEnCoursStandard(standard_jobs::EtatReservation &etat)
 {
     const int annee = QDate::currentDate().year();
     const QDate jour = std::min(QDate(annee, 6, 20), QDate::currentDate());
-    // Delivered as saved: the note below takes nothing more from the reservations. The rest of
-    // the sheets, the rails of an article the stock no longer has and the take-back of unused
-    // bolts wait, on hold.
+    // Delivered by the note below: the bolts, the rivets and part of the sheets. The rest of the
+    // sheets, the rails of an article the stock no longer has and the take-back of unused bolts
+    // wait, on hold.
     const QString numAff =
         enregistrer(etat, QStringLiteral("VOLTRANS"), kLibelle, jour,
-                    {{"VIS-M8", "Vis TH M8x25", 300, 300, 0.15, false},
-                     {"RIVET-ALU", "Rivet aluminium 4x10", 100, 100, 0.09, false},
-                     {"TOLE-ALU2", "Tôle aluminium 2 mm", 5, 3, 61.0, true},
-                     {"RIDELLE-ALU", "Ridelle aluminium 400 mm (retirée du stock)", 2, 0, 85.0, true},
-                     {"VIS-M8", "Reprise de visserie inutilisée", 1, 0, -12.0, true}});
+                    {{"VIS-M8", "Vis TH M8x25", 300, 0.15, false},
+                     {"RIVET-ALU", "Rivet aluminium 4x10", 100, 0.09, false},
+                     {"TOLE-ALU2", "Tôle aluminium 2 mm", 5, 61.0, true},
+                     {"RIDELLE-ALU", "Ridelle aluminium 400 mm (retirée du stock)", 2, 85.0, true},
+                     {"VIS-M8", "Reprise de visserie inutilisée", 1, -12.0, true}});
     enregistrer(etat, QStringLiteral("CARRO01"), QStringLiteral("Hayons à chiffrer"), jour, {});
 
     // The note of what was delivered, the next of this year's counter.
-    db::Database &appli = *core::ctx().Db_Appli;
-    const QString an = QString::number(annee);
-    const int suivant =
-        appli.scalar(QStringLiteral("SELECT TSEQ_NumCourBL FROM TSEQ WHERE TSEQ_Annee = ?"), {an}).toInt() +
-        1;
-    const QString numBL = QStringLiteral("BL") + lettreAnnee(annee) +
-                          QStringLiteral("%1").arg(suivant, 6, 10, QLatin1Char('0'));
-    const QDate date = std::min(jour.addDays(10), QDate::currentDate());
-    const db::ResultRows lignes = appli.readRows(
-        QStringLiteral(
-            "SELECT TAFS_DETAIL_NUMLIG, TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, TAFS_DETAIL_QTELIVR, "
-            "TAFS_DETAIL_PUNIT FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_QTELIVR > 0 "
-            "ORDER BY TAFS_DETAIL_NUMLIG"),
-        {numAff});
-    db::Transaction t(appli);
-    appli.execute(
-        QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_Site, "
-                       "TBLI_NonFact, TBLI_FraisPort, TBLI_ModExp, TBLI_Transporteur, TBLI_NbrColis, "
-                       "TBLI_Poids) VALUES (?, ?, ?, ?, 'ATL', ?, 15.0, 'RO', 'ROUTIERS', 2, 31.0)"),
-        {numBL, date, numAff,
-         appli.scalar(QStringLiteral("SELECT TAFS_NomClient FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff}),
-         false});
-    for (int i = 0; i < lignes.size(); ++i) {
-        appli.execute(
-            QStringLiteral("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, "
-                           "TBLI_DETAIL_CodArt, TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_Unite, "
-                           "TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_FACTURE) "
-                           "VALUES (?, ?, ?, ?, ?, 'U', ?, 0, ?)"),
-            {numBL, lignes.value(i, 0), lignes.value(i, 1), lignes.value(i, 2), lignes.value(i, 3),
-             lignes.value(i, 4), false});
-        appli.execute(
-            QStringLiteral("UPDATE TAFS_DETAIL SET TAFS_DETAIL_NUMBL = ? WHERE TAFS_DETAIL_NUMLIG = ?"),
-            {numBL, lignes.value(i, 0)});
-    }
-    appli.execute(QStringLiteral("UPDATE TSEQ SET TSEQ_NumCourBL = ? WHERE TSEQ_Annee = ?"), {suivant, an});
-    t.commit();
+    demoNouveauBL(numAff, std::min(jour.addDays(10), QDate::currentDate()),
+                  {{QStringLiteral("TBLI_NonFact"), false},
+                   {QStringLiteral("TBLI_FraisPort"), 15.0},
+                   {QStringLiteral("TBLI_ModExp"), QStringLiteral("RO")},
+                   {QStringLiteral("TBLI_Transporteur"), QStringLiteral("ROUTIERS")},
+                   {QStringLiteral("TBLI_NbrColis"), 2},
+                   {QStringLiteral("TBLI_Poids"), 31.0}},
+                  {{QStringLiteral("VIS-M8"), QStringLiteral("Vis TH M8x25"), 300},
+                   {QStringLiteral("RIVET-ALU"), QStringLiteral("Rivet aluminium 4x10"), 100},
+                   {QStringLiteral("TOLE-ALU2"), QStringLiteral("Tôle aluminium 2 mm"), 3}});
 }
 
 void demoFacturationEnCours(db::Database &appli)

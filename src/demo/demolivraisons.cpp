@@ -3,9 +3,14 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "db/database.h"
+#include "delivery/enregistrementbl.h"
+#include "delivery/fblirestes.h"
+#include "standard_jobs/faffstdsuppr.h"
 #include "standard_jobs/reservation.h"
+#include "stock/mvtlots.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVariant>
 #include <algorithm>
 
@@ -13,29 +18,167 @@ namespace demo {
 
 namespace {
 
-struct LigneBL {
-    const char *codart, *libelle;
-    double qte, prix;
-};
-
 struct NoteDemo {
-    int annee;             // 0 last year, 1 this year
-    const char *numero;    // a number of its own; empty: the next of the year's counter
+    int annee;          // 0 last year, 1 this year
+    const char *numero; // a number of its own; empty: the next of the year's counter
     int mois, jour;
-    const char *client, *affaire; // the job, by its customer and summary; no customer: a job gone
+    const char *client, *affaire; // the job, by its customer and summary
     const char *transporteur, *modExp;
     bool nonFacturable;
     int colis;
     double poids, port;
-    QList<LigneBL> lignes;
+    QList<LigneNoteDemo> lignes;
+    int retourSur = -1;     // a return entered on that earlier note of the list, not a new note
+    bool supprimee = false; // the job deleted once its note is made
 };
 
-QString lettreAnnee(int annee)
+// A job line as the window's proposal reads it; on hold lines too, for a line delivered before
+// it was put on hold.
+QList<delivery::LigneALivrer> lignesAffaire(db::Database &appli, const QString &numAff)
 {
-    return QString(QChar(u'A' + (annee - 2024 + 26 * 4) % 26));
+    QList<delivery::LigneALivrer> lignes = delivery::lignes_a_livrer(appli, numAff);
+    const db::ResultRows attente = appli.readRows(
+        QStringLiteral(
+            "SELECT TAFS_DETAIL_NUMLIG, TAFS_DETAIL_CODART, TAFS_DETAIL_Libart, TAFS_DETAIL_Unite, "
+            "TAFS_DETAIL_NUMCMDE, COALESCE(TAFS_DETAIL_QTE, 0), TAFS_DETAIL_PUNIT, "
+            "TAFS_DETAIL_PCREMISE, TAFS_DETAIL_DATCMDE, TAFS_DETAIL_DATLIVR FROM TAFS_DETAIL WHERE "
+            "TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_FLGATT = ? ORDER BY TAFS_DETAIL_NUMLIG"),
+        {numAff, true});
+    for (int i = 0; i < attente.size(); ++i) {
+        delivery::LigneALivrer l;
+        l.numLigAfs = attente.value(i, 0).toLongLong();
+        l.codArt = attente.value(i, 1).toString();
+        l.libArt = attente.value(i, 2).toString();
+        l.unite = attente.value(i, 3).toString();
+        l.numCmde = attente.value(i, 4).toString();
+        l.qteAfs = attente.value(i, 5).toDouble();
+        l.qteBli = delivery::maj_qtelivr(appli, numAff, l.codArt, l.numLigAfs);
+        l.punit = attente.value(i, 6).toDouble();
+        l.pcremise = attente.value(i, 7).toDouble();
+        l.datCmde = attente.value(i, 8);
+        l.datLivr = attente.value(i, 9);
+        lignes.append(l);
+    }
+    return lignes;
+}
+
+// The user's answer to the batch question: the split the line names, else the oldest entries
+// first.
+void repartir(const QList<std::pair<int, double>> &lots)
+{
+    core::Context &c = core::ctx();
+    double reste = c.Sortie_Qte;
+    for (int i = 1; i < c.Lots_Num.size() && c.Lots_Num.at(i) != -1; ++i) {
+        double q = 0;
+        if (lots.isEmpty()) {
+            q = std::min(reste, std::max(0.0, c.Lots_Qte.at(i)));
+        } else {
+            for (const auto &[lot, qte] : lots)
+                if (lot == c.Lots_Num.at(i))
+                    q = qte;
+        }
+        c.Lots_Qte[i] = q;
+        reste -= q;
+    }
+}
+
+void verifier(const delivery::ResultatBL &r, const QString &quoi)
+{
+    if (r.issue != delivery::IssueBL::Enregistree)
+        throw core::AppError(5, QStringLiteral("Le bon de livraison « %1 » de la démonstration n'a pu être "
+                                               "enregistré.")
+                                    .arg(quoi));
+}
+
+// Saves `note`, the batch question answered from `lots` (the line's split by article).
+delivery::ResultatBL enregistrer(const delivery::NoteBL &note, const delivery::OptionsBL &options,
+                                 const QHash<QString, QList<std::pair<int, double>>> &lots)
+{
+    stock::EtatLots &etat = stock::etatLots();
+    const std::function<void()> avant = etat.choixLots;
+    etat.choixLots = [&lots] { repartir(lots.value(core::ctx().Sortie_CodArt.toUpper())); };
+    try {
+        const delivery::ResultatBL r = delivery::enregistrerBL(note, options);
+        etat.choixLots = avant;
+        return r;
+    } catch (...) {
+        etat.choixLots = avant;
+        throw;
+    }
 }
 
 } // namespace
+
+QString demoNouveauBL(const QString &numAff, const QDate &jour, const QMap<QString, QVariant> &entete,
+                      const QList<LigneNoteDemo> &lignes, const QString &numero)
+{
+    db::Database &appli = *core::ctx().Db_Appli;
+    delivery::NoteBL note;
+    note.creation = true;
+    note.numAff = numAff;
+    note.site =
+        appli.scalar(QStringLiteral("SELECT TAFS_Site FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff}).toString();
+    note.entete = entete;
+    note.entete.insert(QStringLiteral("TBLI_Site"), note.site.isEmpty() ? QVariant() : QVariant(note.site));
+    if (!note.entete.contains(QStringLiteral("TBLI_NomClient")))
+        note.entete.insert(
+            QStringLiteral("TBLI_NomClient"),
+            appli.scalar(QStringLiteral("SELECT TAFS_NomClient FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff}));
+    const QList<delivery::LigneALivrer> proposees = lignesAffaire(appli, numAff);
+    QHash<qint64, double> pris; // what this note's lines take of each job line
+    QHash<QString, QList<std::pair<int, double>>> lots;
+    int row = 0;
+    for (const LigneNoteDemo &l : lignes) {
+        delivery::LigneBL ligne;
+        ligne.row = ++row;
+        ligne.codArt = l.codart;
+        ligne.qte = l.qte;
+        ligne.champs = {{QStringLiteral("TBLI_DETAIL_CodArt"), l.codart},
+                        {QStringLiteral("TBLI_DETAIL_LibArt"), l.libelle},
+                        {QStringLiteral("TBLI_DETAIL_Qte"), l.qte},
+                        {QStringLiteral("TBLI_DETAIL_Unite"), QStringLiteral("U")},
+                        {QStringLiteral("TBLI_DETAIL_PUnit"), l.prix},
+                        {QStringLiteral("TBLI_DETAIL_PCRemise"), 0.0},
+                        {QStringLiteral("TBLI_DETAIL_FACTURE"), false}};
+        ligne.punit = l.prix;
+        if (!l.horsAffaire) {
+            const delivery::LigneALivrer *choisie = nullptr;
+            for (const delivery::LigneALivrer &p : proposees)
+                if (p.codArt.compare(l.codart, Qt::CaseInsensitive) == 0 &&
+                    p.reste() - pris.value(p.numLigAfs) > 0) {
+                    choisie = &p;
+                    break;
+                }
+            if (!choisie)
+                throw core::AppError(5,
+                                     QStringLiteral("L'affaire %1 de la démonstration n'a rien à livrer de "
+                                                    "l'article %2.")
+                                         .arg(numAff, l.codart));
+            pris[choisie->numLigAfs] += l.qte;
+            ligne.numLigAfs = choisie->numLigAfs;
+            ligne.punit = choisie->punit;
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_LibArt"), choisie->libArt);
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_PUnit"), choisie->punit);
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_PCRemise"), choisie->pcremise);
+            if (!choisie->unite.isEmpty())
+                ligne.champs.insert(QStringLiteral("TBLI_DETAIL_Unite"), choisie->unite);
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_NumLigAFS"), choisie->numLigAfs);
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_Numcmde"),
+                                choisie->numCmde.isEmpty() ? QVariant() : QVariant(choisie->numCmde));
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_Datcmde"), choisie->datCmde);
+            ligne.champs.insert(QStringLiteral("TBLI_DETAIL_DATLIVR"), choisie->datLivr);
+        }
+        if (!l.lots.isEmpty())
+            lots.insert(l.codart.toUpper(), l.lots);
+        note.lignes.append(ligne);
+    }
+    delivery::OptionsBL options;
+    options.jour = jour;
+    options.numero = numero;
+    const delivery::ResultatBL r = enregistrer(note, options, lots);
+    verifier(r, numero.isEmpty() ? numAff : numero);
+    return r.numero;
+}
 
 void demoArticlesLivraison(schema::Base base, db::Database &d)
 {
@@ -55,8 +198,9 @@ void demoArticlesLivraison(schema::Base base, db::Database &d)
                              "TARTI_CODART = 'FAISC-AR'"),
               {QStringLiteral("7 broches"), 2.0,
                QStringLiteral("Faisceau 7 conducteurs sous gaine annelée, connecteurs étanches")});
-    d.execute(QStringLiteral("UPDATE TARTI SET TARTI_USER2 = ?, TARTI_REMPL = ? WHERE TARTI_CODART = 'CALE-PVC'"),
-              {QStringLiteral("Noir"), QStringLiteral("CALE-BOIS")});
+    d.execute(
+        QStringLiteral("UPDATE TARTI SET TARTI_USER2 = ?, TARTI_REMPL = ? WHERE TARTI_CODART = 'CALE-PVC'"),
+        {QStringLiteral("Noir"), QStringLiteral("CALE-BOIS")});
 }
 
 void demoBonsLivraison(standard_jobs::EtatReservation &etat)
@@ -65,148 +209,290 @@ void demoBonsLivraison(standard_jobs::EtatReservation &etat)
     const QList<NoteDemo> notes = {
         // The note that the partly delivered line of the rivet kits names, numbered before the
         // yearly numbering.
-        {0, "BL0142", 3, 2, "ULTRAFROID", "Kits de rivetage des caisses", "ROUTIERS", "RO", false, 2, 24.0, 0,
-         {{"RIVET-ALU", "Rivet aluminium 4x10", 120, 0.09}}},
-        {0, "", 4, 8, "VOLTRANS", "Visserie des ridelles", "ROUTIERS", "RO", false, 3, 36.5, 18.0,
-         {{"VIS-M8", "Vis TH M8x25", 300, 0.15}}},
+        {0,
+         "BL0142",
+         3,
+         2,
+         "ULTRAFROID",
+         "Kits de rivetage des caisses",
+         "ROUTIERS",
+         "RO",
+         false,
+         2,
+         24.0,
+         0,
+         {{"RIVET-ALU", "Rivet aluminium 4x10", 120}}},
+        {0,
+         "",
+         4,
+         8,
+         "VOLTRANS",
+         "Visserie des ridelles",
+         "ROUTIERS",
+         "RO",
+         false,
+         3,
+         36.5,
+         18.0,
+         {{"VIS-M8", "Vis TH M8x25", 300}}},
         // Lent to the customer for a repair: never invoiced; taken away, no carrier.
-        {0, "", 5, 20, "TRANS02", "Tôles de réparation", "", "EN", true, 1, 42.0, 0,
-         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 2, 61.0}}},
+        {0,
+         "",
+         5,
+         20,
+         "TRANS02",
+         "Tôles de réparation",
+         "",
+         "EN",
+         true,
+         1,
+         42.0,
+         0,
+         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 2}}},
         // A note whose job was deleted since: its lines were typed by hand.
-        {0, "", 7, 1, "", "", "ROUTIERS", "RO", false, 1, 8.0, 12.0,
-         {{"VIS-M8", "Vis TH M8x25", 40, 0.15}}},
-        {1, "", 1, 27, "VOLTRANS", "Tôles de ridelles", "ROUTIERS", "RO", false, 1, 84.0, 25.0,
-         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 4, 61.0}}},
-        {1, "", 4, 30, "TRANS02", "Visserie de plateau", "", "EN", false, 1, 6.0, 0,
-         {{"VIS-M8", "Vis TH M8x25", 50, 0.15}}},
-        // The harnesses over three notes, the third taking two back; the wedges, which weigh
-        // nothing in the stock, in full on the first.
-        {1, "", 6, 5, "CARRO01", "Faisceaux et cales de plateaux", "ROUTIERS", "RO", false, 2, 14.4, 15.0,
-         {{"FAISC-AR", "Faisceau électrique arrière", 8, 45.0}, {"CALE-PVC", "Cale PVC de ridelle", 100, 0.8}}},
-        {1, "", 6, 12, "CARRO01", "Faisceaux et cales de plateaux", "ROUTIERS", "RO", false, 1, 10.8, 15.0,
-         {{"FAISC-AR", "Faisceau électrique arrière", 6, 45.0}}},
-        {1, "", 6, 19, "CARRO01", "Faisceaux et cales de plateaux", "", "EN", false, 1, 3.6, 0,
-         {{"FAISC-AR", "Faisceau électrique arrière", -2, 45.0}}},
-        {1, "", 6, 12, "VANDAMME", "Cales de caisse", "ROUTIERS", "RO", false, 1, 0, 12.0,
-         {{"CALE-PVC", "Cale PVC de ridelle", 40, 0.8}}},
+        {0,
+         "",
+         7,
+         1,
+         "XAVIER",
+         "Visserie d'un chantier abandonné",
+         "ROUTIERS",
+         "RO",
+         false,
+         1,
+         8.0,
+         12.0,
+         {{"VIS-M8", "Vis TH M8x25", 40, 0.15, {}, true}},
+         -1,
+         true},
+        {1,
+         "",
+         1,
+         27,
+         "VOLTRANS",
+         "Tôles de ridelles",
+         "ROUTIERS",
+         "RO",
+         false,
+         1,
+         84.0,
+         25.0,
+         {{"TOLE-ALU2", "Tôle aluminium 2 mm", 4}}},
+        {1,
+         "",
+         4,
+         30,
+         "TRANS02",
+         "Visserie de plateau",
+         "",
+         "EN",
+         false,
+         1,
+         6.0,
+         0,
+         {{"VIS-M8", "Vis TH M8x25", 50}}},
+        // The harnesses over three notes, two of the third's brought back a week later and
+        // entered on it; the wedges, which weigh nothing in the stock, in full on the first.
+        {1,
+         "",
+         6,
+         5,
+         "CARRO01",
+         "Faisceaux et cales de plateaux",
+         "ROUTIERS",
+         "RO",
+         false,
+         2,
+         14.4,
+         15.0,
+         {{"FAISC-AR", "Faisceau électrique arrière", 8}, {"CALE-PVC", "Cale PVC de ridelle", 100}}},
+        {1,
+         "",
+         6,
+         12,
+         "CARRO01",
+         "Faisceaux et cales de plateaux",
+         "ROUTIERS",
+         "RO",
+         false,
+         1,
+         10.8,
+         15.0,
+         {{"FAISC-AR", "Faisceau électrique arrière", 6}}},
+        {1,
+         "",
+         6,
+         12,
+         "VANDAMME",
+         "Cales de caisse",
+         "ROUTIERS",
+         "RO",
+         false,
+         1,
+         0,
+         12.0,
+         {{"CALE-PVC", "Cale PVC de ridelle", 40}}},
+        {1,
+         "",
+         6,
+         19,
+         "CARRO01",
+         "Faisceaux et cales de plateaux",
+         "",
+         "EN",
+         false,
+         1,
+         3.6,
+         0,
+         {{"FAISC-AR", "Faisceau électrique arrière", 2}}},
+        {1,
+         "",
+         6,
+         26,
+         "CARRO01",
+         "Faisceaux et cales de plateaux",
+         "",
+         "",
+         false,
+         0,
+         0,
+         0,
+         {{"FAISC-AR", "Faisceau électrique arrière", -2}},
+         9},
+        // The tail lifts, one from each of the workshop's two batches.
+        {1,
+         "",
+         6,
+         29,
+         "XAVIER",
+         "Hayons de porteurs",
+         "ROUTIERS",
+         "RO",
+         false,
+         2,
+         0,
+         60.0,
+         {{"HAYON-1500", "Hayon élévateur 1500 kg", 2, 0, {{1, 1.0}, {2, 1.0}}}}},
     };
     core::Context &c = core::ctx();
     db::Database &appli = *c.Db_Appli;
-    int derniers[2] = {0, 0};
+    QList<QString> numeros;
     for (const NoteDemo &n : notes) {
         const int an = annee - 1 + n.annee;
         const QDate date = std::min(QDate(an, n.mois, n.jour), QDate::currentDate());
-        QString numero = QString::fromUtf8(n.numero);
-        if (numero.isEmpty())
-            numero = QStringLiteral("BL") + lettreAnnee(an) +
-                     QStringLiteral("%1").arg(++derniers[n.annee], 6, 10, QLatin1Char('0'));
-
-        // The note's job and its customer's name.
-        QString numAff = QStringLiteral("4987"), nomClient = QStringLiteral("CARROSSERIE DU PORT"), site;
-        if (*n.client) {
-            // The job's copy of its customer's name, or the customer's own when the job has none.
-            const db::ResultRows job = appli.readRows(
-                QStringLiteral("SELECT TAFS_NUMAFF, COALESCE(NULLIF(TAFS_NomClient, ''), TCLI_RS), TAFS_Site FROM "
-                               "TAFS LEFT JOIN TCLI ON TCLI_CODE = TAFS_CodCli WHERE TAFS_CodCli = ? AND "
-                               "TAFS_LIBOPE = ?"),
-                {QString::fromUtf8(n.client), QString::fromUtf8(n.affaire)});
-            if (job.isEmpty())
-                throw core::AppError(5, QStringLiteral("L'affaire standard « %1 » de la démonstration est absente.")
-                                            .arg(QString::fromUtf8(n.affaire)));
-            numAff = job.value(0, 0).toString();
-            nomClient = job.value(0, 1).toString();
-            site = job.value(0, 2).toString();
-        }
-
-        // The job line each line delivers, its reservation released for what is delivered.
-        struct Livraison {
-            int numLig = 0;
-            double libere = 0;
-            QString numBL;
-            bool dejaLivree = false; // the job's save took this note's delivery already
-        };
-        QList<Livraison> livraisons;
-        for (const LigneBL &l : n.lignes) {
-            Livraison liv;
-            if (*n.client) {
-                const db::ResultRows ligne = appli.readRows(
-                    QStringLiteral("SELECT TAFS_DETAIL_NUMLIG, TAFS_DETAIL_QTERES, TAFS_DETAIL_NUMBL FROM "
-                                   "TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_CODART = ? ORDER BY "
-                                   "TAFS_DETAIL_NUMLIG"),
-                    {numAff, QString::fromUtf8(l.codart)});
-                if (!ligne.isEmpty()) {
-                    liv.numLig = ligne.value(0, 0).toInt();
-                    liv.numBL = ligne.value(0, 2).toString();
-                    liv.dejaLivree = *n.numero && numero == liv.numBL;
-                    double change = -std::min(l.qte, ligne.value(0, 1).toDouble());
-                    if (change < 0 && !liv.dejaLivree)
-                        liv.libere = standard_jobs::reservation(etat, QString::fromUtf8(l.codart), change, numAff,
-                                                                date, site);
-                }
+        const QString numAff =
+            appli
+                .scalar(
+                    QStringLiteral("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_CodCli = ? AND TAFS_LIBOPE = ?"),
+                    {QString::fromUtf8(n.client), QString::fromUtf8(n.affaire)})
+                .toString();
+        if (numAff.isEmpty())
+            throw core::AppError(5,
+                                 QStringLiteral("L'affaire standard « %1 » de la démonstration est absente.")
+                                     .arg(QString::fromUtf8(n.affaire)));
+        if (n.retourSur >= 0) {
+            // A return is entered on the note of its delivery: a line of its own, on the job
+            // line that note delivered.
+            const QString numBL = numeros.at(n.retourSur);
+            numeros.append(numBL);
+            delivery::NoteBL note;
+            note.numero = numBL;
+            note.numAff = numAff;
+            note.site =
+                appli.scalar(QStringLiteral("SELECT TAFS_Site FROM TAFS WHERE TAFS_NUMAFF = ?"), {numAff})
+                    .toString();
+            // The new line under the note's stored ones.
+            int row =
+                appli
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ?"),
+                            {numBL})
+                    .toInt();
+            for (const LigneNoteDemo &l : n.lignes) {
+                const db::ResultRows livree = appli.readRows(
+                    QStringLiteral(
+                        "SELECT TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_LibArt, TBLI_DETAIL_Unite, "
+                        "TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_Numcmde, "
+                        "TBLI_DETAIL_Datcmde, TBLI_DETAIL_DATLIVR FROM TBLI_DETAIL WHERE "
+                        "TBLI_DETAIL_NumBL = ? AND TBLI_DETAIL_CodArt = ? ORDER BY TBLI_DETAIL_NumLig"),
+                    {numBL, l.codart});
+                if (livree.isEmpty())
+                    throw core::AppError(
+                        5, QStringLiteral("Le bon %1 de la démonstration ne livre pas l'article %2.")
+                               .arg(numBL, l.codart));
+                delivery::LigneBL ligne;
+                ligne.row = ++row;
+                ligne.codArt = l.codart;
+                ligne.qte = l.qte;
+                ligne.punit = livree.value(0, 3).toDouble();
+                ligne.numLigAfs = livree.value(0, 0).toLongLong();
+                const QStringList champs = {
+                    QStringLiteral("TBLI_DETAIL_NumLigAFS"), QStringLiteral("TBLI_DETAIL_LibArt"),
+                    QStringLiteral("TBLI_DETAIL_Unite"),     QStringLiteral("TBLI_DETAIL_PUnit"),
+                    QStringLiteral("TBLI_DETAIL_PCRemise"),  QStringLiteral("TBLI_DETAIL_Numcmde"),
+                    QStringLiteral("TBLI_DETAIL_Datcmde"),   QStringLiteral("TBLI_DETAIL_DATLIVR")};
+                for (int i = 0; i < champs.size(); ++i)
+                    ligne.champs.insert(champs.at(i), livree.value(0, i));
+                ligne.champs.insert(QStringLiteral("TBLI_DETAIL_CodArt"), l.codart);
+                ligne.champs.insert(QStringLiteral("TBLI_DETAIL_Qte"), l.qte);
+                ligne.champs.insert(QStringLiteral("TBLI_DETAIL_FACTURE"), false);
+                note.lignes.append(ligne);
             }
-            livraisons.append(liv);
+            delivery::OptionsBL options;
+            options.jour = date;
+            verifier(enregistrer(note, options, {}), numBL);
+            continue;
         }
-
-        db::Transaction t(appli);
-        appli.execute(QStringLiteral("INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_NomClient, TBLI_Site, "
-                                     "TBLI_NonFact, TBLI_FraisPort, TBLI_ModExp, TBLI_Transporteur, "
-                                     "TBLI_NbrColis, TBLI_Poids) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {numero, date, numAff, nomClient, site.isEmpty() ? QVariant() : QVariant(site),
-                       n.nonFacturable, n.port,
-                       QString::fromUtf8(n.modExp),
-                       *n.transporteur ? QVariant(QString::fromUtf8(n.transporteur)) : QVariant(), n.colis, n.poids});
-        for (int i = 0; i < n.lignes.size(); ++i) {
-            const LigneBL &l = n.lignes.at(i);
-            const Livraison &liv = livraisons.at(i);
-            appli.execute(QStringLiteral("INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, "
-                                         "TBLI_DETAIL_CodArt, TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_Unite, "
-                                         "TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_FACTURE) "
-                                         "VALUES (?, ?, ?, ?, ?, 'U', ?, 0, ?)"),
-                          {numero, liv.numLig, QString::fromUtf8(l.codart), QString::fromUtf8(l.libelle), l.qte,
-                           l.prix, false});
-            if (liv.numLig == 0 || liv.dejaLivree)
-                continue;
-            // Delivered by this note; by several, the reference is "*".
-            const QString reference = liv.numBL.trimmed().isEmpty() ? numero : QStringLiteral("*");
-            appli.execute(QStringLiteral("UPDATE TAFS_DETAIL SET TAFS_DETAIL_QTELIVR = COALESCE(TAFS_DETAIL_QTELIVR, "
-                                         "0) + ?, TAFS_DETAIL_QTERES = COALESCE(TAFS_DETAIL_QTERES, 0) + ?, "
-                                         "TAFS_DETAIL_NUMBL = ? WHERE TAFS_DETAIL_NUMLIG = ?"),
-                          {l.qte, liv.libere, reference, liv.numLig});
+        const QMap<QString, QVariant> entete = {
+            {QStringLiteral("TBLI_NonFact"), n.nonFacturable},
+            {QStringLiteral("TBLI_FraisPort"), n.port},
+            {QStringLiteral("TBLI_ModExp"), QString::fromUtf8(n.modExp)},
+            {QStringLiteral("TBLI_Transporteur"),
+             *n.transporteur ? QVariant(QString::fromUtf8(n.transporteur)) : QVariant()},
+            {QStringLiteral("TBLI_NbrColis"), n.colis},
+            {QStringLiteral("TBLI_Poids"), n.poids}};
+        numeros.append(demoNouveauBL(numAff, date, entete, n.lignes, QString::fromUtf8(n.numero)));
+        if (n.supprimee) {
+            // As the job's window deletes it: refused while a line of it names a note.
+            if (standard_jobs::lignesLivrees(numAff))
+                throw core::AppError(
+                    5, QStringLiteral("L'affaire %1 de la démonstration a des lignes livrées.").arg(numAff));
+            standard_jobs::supprimerAffaireStandard(etat, numAff);
         }
-        t.commit();
     }
-    for (int i = 0; i < 2; ++i)
-        appli.execute(QStringLiteral("UPDATE TSEQ SET TSEQ_NumCourBL = ? WHERE TSEQ_Annee = ?"),
-                      {derniers[i], QString::number(annee - 1 + i)});
     // The harnesses' job has its representative; the rivet kits' job names the customer's manager,
     // whose own telephone the notes' headers print.
-    appli.execute(QStringLiteral("UPDATE TAFS SET TAFS_Cal = 'JD' WHERE TAFS_CodCli = 'CARRO01' AND TAFS_LIBOPE = ?"),
-                  {QStringLiteral("Faisceaux et cales de plateaux")});
-    appli.execute(QStringLiteral("UPDATE TAFS SET TAFS_Cal = 'JD', TAFS_Contact = ? WHERE TAFS_CodCli = 'ULTRAFROID' "
-                                 "AND TAFS_LIBOPE = ?"),
-                  {QStringLiteral("Yann Le Goff"), QStringLiteral("Kits de rivetage des caisses")});
+    appli.execute(
+        QStringLiteral("UPDATE TAFS SET TAFS_Cal = 'JD' WHERE TAFS_CodCli = 'CARRO01' AND TAFS_LIBOPE = ?"),
+        {QStringLiteral("Faisceaux et cales de plateaux")});
+    appli.execute(
+        QStringLiteral("UPDATE TAFS SET TAFS_Cal = 'JD', TAFS_Contact = ? WHERE TAFS_CodCli = 'ULTRAFROID' "
+                       "AND TAFS_LIBOPE = ?"),
+        {QStringLiteral("Yann Le Goff"), QStringLiteral("Kits de rivetage des caisses")});
 }
 
 void demoFacturationBL(db::Database &appli)
 {
     // As the product invoicing takes them: the notes of the customer not yet invoiced and
     // invoiceable, dated up to the invoice, get its number and their delivered lines the mark.
-    const db::ResultRows facture = appli.readRows(
-        QStringLiteral("SELECT TFAC_NumFact, TFAC_DATFACT FROM TFAC WHERE TFAC_CodCli = 'VOLTRANS' AND TFAC_TypAff IN "
-                       "('STD', '***') ORDER BY TFAC_DATFACT DESC, TFAC_NumFact DESC"));
+    const db::ResultRows facture = appli.readRows(QStringLiteral(
+        "SELECT TFAC_NumFact, TFAC_DATFACT FROM TFAC WHERE TFAC_CodCli = 'VOLTRANS' AND TFAC_TypAff IN "
+        "('STD', '***') ORDER BY TFAC_DATFACT DESC, TFAC_NumFact DESC"));
     if (facture.isEmpty())
         return;
     db::Transaction t(appli);
     const QVariant numero = facture.value(0, 0), date = facture.value(0, 1);
-    appli.execute(QStringLiteral("UPDATE TBLI_DETAIL SET TBLI_DETAIL_FACTURE = ? WHERE TBLI_DETAIL_Qte > 0 AND "
-                                 "TBLI_DETAIL_NumBL IN (SELECT TBLI_NumBL FROM TBLI JOIN TAFS ON TAFS_NUMAFF = TBLI_NumAff "
-                                 "WHERE TAFS_CodCli = 'VOLTRANS' AND TBLI_NonFact = ? AND TBLI_NumFact IS NULL AND "
-                                 "TBLI_DatBL <= ?)"),
-                  {true, false, date});
-    appli.execute(QStringLiteral("UPDATE TBLI SET TBLI_NumFact = ? WHERE TBLI_NonFact = ? AND TBLI_NumFact IS NULL AND "
-                                 "TBLI_DatBL <= ? AND TBLI_NumAff IN (SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_CodCli "
-                                 "= 'VOLTRANS')"),
-                  {numero, false, date});
+    appli.execute(
+        QStringLiteral(
+            "UPDATE TBLI_DETAIL SET TBLI_DETAIL_FACTURE = ? WHERE TBLI_DETAIL_Qte > 0 AND "
+            "TBLI_DETAIL_NumBL IN (SELECT TBLI_NumBL FROM TBLI JOIN TAFS ON TAFS_NUMAFF = TBLI_NumAff "
+            "WHERE TAFS_CodCli = 'VOLTRANS' AND TBLI_NonFact = ? AND TBLI_NumFact IS NULL AND "
+            "TBLI_DatBL <= ?)"),
+        {true, false, date});
+    appli.execute(
+        QStringLiteral("UPDATE TBLI SET TBLI_NumFact = ? WHERE TBLI_NonFact = ? AND TBLI_NumFact IS NULL AND "
+                       "TBLI_DatBL <= ? AND TBLI_NumAff IN (SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_CodCli "
+                       "= 'VOLTRANS')"),
+        {numero, false, date});
     t.commit();
 }
 

@@ -358,7 +358,7 @@ void FAFFSTD::construireFiche(QWidget *page)
         {"TAFS_DETAIL_NUMCMDE", "N° cde", forms::CellType::Edit, 1500},
         {"TAFS_DETAIL_DATCMDE", "Date cde", forms::CellType::Date, 1300},
         {"TAFS_DETAIL_LANCE", "Traité", forms::CellType::CheckBox, 500},
-        {"TAFS_DETAIL_NUMBL", "N° BL", forms::CellType::Edit, 800},
+        {"TAFS_DETAIL_NUMBL", "N° BL", forms::CellType::Edit, 1200},
         {"", "PUNIT2", forms::CellType::Number, 900},
         {"TAFS_DETAIL_NUMLIG", "N° lig", forms::CellType::Integer, 700},
         {"TAFS_DETAIL_FLGATT", "A", forms::CellType::CheckBox, 300},

@@ -695,7 +695,7 @@ TEST(FBLI, AReadOnlyProfileWritesNothing)
 
 // The demo's notes: the menu item opens the window on them, a double-click shows a note with its
 // lines, Add starts a note with the job combo; every delivered job line counts what the notes'
-// lines delivered, and the year's counter stands at its last note.
+// lines delivered, and the year's counter stands at the number after its last note.
 TEST(FBLI, TheDemoNotes)
 {
     Fenetre f;
@@ -717,7 +717,8 @@ TEST(FBLI, TheDemoNotes)
     const QString dernier =
         f.appli().scalar("SELECT MAX(TBLI_NumBL) FROM TBLI WHERE TBLI_NumBL LIKE ?", {QString("BL" + lettre + "%")}).toString();
     ASSERT_EQ(dernier.size(), 9);
-    EXPECT_EQ(f.count("SELECT TSEQ_NumCourBL FROM TSEQ WHERE TSEQ_Annee = ?", {annee}), dernier.mid(3).toInt());
+    EXPECT_EQ(f.count("SELECT TSEQ_NumCourBL FROM TSEQ WHERE TSEQ_Annee = ?", {annee}),
+              dernier.mid(3).toInt() + 1);
 
     stock::installStockServices();
     delivery::installDeliveryServices();

@@ -560,7 +560,8 @@ TEST_P(SaveBL, TheStockMovementsOfASave)
 }
 
 // The number as a table: the year's letter and counter, a number held already passed over, no
-// row for the year, the last six-digit number and the refusal after it.
+// row for the year, the last six-digit number and the refusal after it, a number of the note's
+// own that leaves the counter alone.
 TEST_P(SaveBL, TheNumberOfANewNote)
 {
     struct Cas {
@@ -570,8 +571,10 @@ TEST_P(SaveBL, TheNumberOfANewNote)
         QString numero;            // empty: refused
         QVariant compteurApres;
         QStringList messages;
+        QString propre = {}; // the note's own number, given to the save
     };
     const Cas cas[] = {
+        {"a number of its own", "K", 42, "BLK000042", "BL0142", 42, {}, "BL0142"},
         {"a letter and a counter", "K", 42, "", "BLK000042", 43, {}},
         {"a number held already", "K", 42, "BLK000042", "BLK000043", 44, {}},
         {"the last six-digit number", "C", 999999, "", "BLC999999", 1000000, {}},
@@ -601,7 +604,9 @@ TEST_P(SaveBL, TheNumberOfANewNote)
             fam->run(2, "INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff) VALUES (?, ?)", {c.tenu, Job});
         messages();
         const QStringList avant = tout();
-        const ResultatBL r = enregistrer(nouvelle({ligne(1, "BL-B", 1)}));
+        OptionsBL options;
+        options.numero = c.propre;
+        const ResultatBL r = enregistrer(nouvelle({ligne(1, "BL-B", 1)}), options);
         EXPECT_EQ(r.numero, c.numero);
         EXPECT_EQ(messages(), c.messages);
         if (c.numero.isEmpty()) {

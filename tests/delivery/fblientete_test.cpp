@@ -843,7 +843,7 @@ TEST(FBLIEntete, ReviewingTheSavedDocument)
     }
 }
 
-// The demo: Add and its harness job propose the harnesses left after two notes and a return (not
+// The demo: Add and its harness job propose the harnesses left after three notes and a return (not
 // the wedges delivered in full, nor the line on hold) with the total, the weight button weighs
 // them, and the job without site is refused under the demo's multi-site stock.
 TEST(FBLIEntete, TheDemoJobs)
@@ -862,10 +862,10 @@ TEST(FBLIEntete, TheDemoJobs)
     f.quitterCombo();
     EXPECT_EQ(f.messages(), QStringList());
     ASSERT_EQ(f.codes(), QStringList{"FAISC-AR"});
-    EXPECT_DOUBLE_EQ(w.DBG_Detail->cellValue(1, w.Col_Qte).toDouble(), 8.0);
-    EXPECT_EQ(w.CTX_TotalBL->text(), montant(8 * 45.0));
+    EXPECT_DOUBLE_EQ(w.DBG_Detail->cellValue(1, w.Col_Qte).toDouble(), 6.0);
+    EXPECT_EQ(w.CTX_TotalBL->text(), montant(6 * 45.0));
     f.clic(w.Cmd_Poids);
-    EXPECT_EQ(w.CTX_BLI_Poids->text(), core::Format_Nombre(8 * 1.8, "# ### ##0.000").trimmed());
+    EXPECT_EQ(w.CTX_BLI_Poids->text(), core::Format_Nombre(6 * 1.8, "# ### ##0.000").trimmed());
     const QString sansSite = ctx()
                                  .Db_Appli
                                  ->scalar("SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_LIBOPE = "

@@ -194,6 +194,36 @@ TEST_F(DemoFamille, AucuneReferenceNeManque)
     }
 }
 
+// Every delivery note's lines left the stock through the stock engine: for each note and stock
+// article, the exits imputed to the note (returns negative) make up its lines' quantity, each
+// imputed to the job's customer; the tail lifts' note took them from two batches. Deleting a
+// note gives back only what left.
+TEST_F(DemoFamille, ChaqueLigneDeBLEstSortieDuStock)
+{
+    auto stock = db::Database::open(data(), "LURIMBAS.db", db::OpenMode::ReadOnly);
+    stock->execute("ATTACH DATABASE ? AS a", {QString(data() + "VOLSKAR.db")});
+    const QString livre = "SELECT B.TBLI_DETAIL_NumBL AS N, B.TBLI_DETAIL_CodArt AS A, SUM(B.TBLI_DETAIL_Qte) "
+                          "AS Q FROM a.TBLI_DETAIL B JOIN TARTI ON TARTI_CODART = B.TBLI_DETAIL_CodArt "
+                          "GROUP BY 1, 2";
+    const QString sorti = "SELECT TMVTS_IMP1 AS N, TMVTS_CODART AS A, SUM(TMVTS_QTE) AS Q FROM TMVTS WHERE "
+                          "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 IN (SELECT TBLI_NumBL FROM a.TBLI) GROUP BY 1, 2";
+    EXPECT_EQ(rows(*stock, QString("SELECT L.N, L.A, L.Q, S.Q FROM (%1) L LEFT JOIN (%2) S ON S.N = L.N AND "
+                                   "S.A = L.A WHERE S.Q IS NULL OR ABS(S.Q - L.Q) > 0.0001 UNION ALL "
+                                   "SELECT S.N, S.A, NULL, S.Q FROM (%2) S LEFT JOIN (%1) L ON L.N = S.N AND "
+                                   "L.A = S.A WHERE L.N IS NULL")
+                                   .arg(livre, sorti)),
+              QStringList());
+    EXPECT_GE(stock->scalar(QString("SELECT COUNT(*) FROM (%1)").arg(sorti)).toInt(), 12);
+    EXPECT_EQ(rows(*stock, "SELECT TMVTS_IMP1, TMVTS_IMP2, TAFS_CodCli FROM TMVTS JOIN a.TBLI ON TBLI_NumBL = "
+                           "TMVTS_IMP1 JOIN a.TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TMVTS_CODMVT = 'S' AND "
+                           "COALESCE(TMVTS_IMP2, '') <> TAFS_CodCli"),
+              QStringList());
+    EXPECT_EQ(stock->scalar("SELECT COUNT(DISTINCT TMVTS_LOT) FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' AND "
+                            "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 IN (SELECT TBLI_NumBL FROM a.TBLI)")
+                  .toInt(),
+              2);
+}
+
 // A job is invoiced when its invoices are (but for one invoiced unit by unit, or wholly
 // credited); pre-invoiced or verified when it has its pre-invoice.
 TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)

@@ -78,26 +78,30 @@ TEST_F(DemoStock, BatchesAndPlacesFollowTheExitsAndReturns)
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT TMVTS_LOT) FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' AND "
                      "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 = 'A0101'"),
               2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'VIS-M8'"), 0);
+    // The rivets have no place row yet; the screws have theirs since the delivery notes' exits.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'RIVET-ALU'"), 0);
     placesAddUp("HAYON-1500");
     placesAddUp("TOLE-ALU2");
+    placesAddUp("VIS-M8");
 
-    // The job gives both lifts back: each to the batch and place it came from.
+    // The job gives both lifts back: each to the batch and place it came from (a delivery note
+    // took one more lift from each since: 1 and 0 left).
     request("HAYON-1500", -2, "ATL");
     ASSERT_TRUE(stock::ST_OUTO());
     EXPECT_EQ(scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' AND TARTIS_LOT = 1"),
-              3);
-    EXPECT_EQ(scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' AND TARTIS_LOT = 2"),
               2);
+    EXPECT_EQ(scalar("SELECT TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' AND TARTIS_LOT = 2"),
+              1);
     placesAddUp("HAYON-1500");
 
-    // Screws taken at the depot, where they have no place yet.
-    request("VIS-M8", 4, "DEP");
+    // Rivets taken at the depot, where they have no place yet: the whole stock (400 less the 220
+    // the delivery notes took) goes to their own place at the workshop first.
+    request("RIVET-ALU", 4, "DEP");
     ASSERT_TRUE(stock::ST_OUTO());
-    EXPECT_EQ(scalar("SELECT TARTI_LOC_QTE FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'VIS-M8' AND "
+    EXPECT_EQ(scalar("SELECT TARTI_LOC_QTE FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'RIVET-ALU' AND "
                      "TARTI_LOC_Site = 'ATL'"),
-              2000);
-    placesAddUp("VIS-M8");
+              180);
+    placesAddUp("RIVET-ALU");
 
     // Sheet taken at the workshop from its one place there.
     request("TOLE-ALU2", 5, "ATL");
