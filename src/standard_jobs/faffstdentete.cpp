@@ -288,12 +288,16 @@ void EnteteFAFFSTD::RECH_CLI(int mode)
 {
     try {
         db::Recordset *cli = core::ctx().Rs_TCLI.get();
-        if (!cli || cli->countRecords() == 0) {
+        if (!cli || cli->isEmpty()) {
             f->CTX_TAFF_CodCli->setText(QString());
             forms::messageBox(TRAD(QStringLiteral("La table des clients est vide.")));
             return;
         }
-        if (!f->DBD_CLI->recordset())
+        const QString saisi = f->CTX_TAFF_CodCli->text();
+        // The list not read yet, for a code not found: read from the code on, not from its
+        // first customer (the rows before it are counted afterwards).
+        const bool aLaCle = mode == 0 && !saisi.isEmpty() && !f->DBD_CLI->recordset();
+        if (!f->DBD_CLI->recordset() && !aLaCle)
             f->DBD_CLI->refresh();
         db::Recordset *rs = f->DBD_CLI->recordset();
         if (mode == 1) {
@@ -306,13 +310,18 @@ void EnteteFAFFSTD::RECH_CLI(int mode)
             return;
         }
         // The typed code is a bound key, whatever it holds.
-        const QString saisi = f->CTX_TAFF_CodCli->text();
         if (cli->seek(QStringLiteral("="), {saisi})) {
+            if (aLaCle)
+                f->DBD_CLI->refresh();
             FRM_CLI->hide();
             init_cli();
             return;
         }
-        if (rs && !(rs->bof() && rs->eof())) {
+        if (aLaCle) {
+            // At the first code after it; after the last code, at the first customer, as a find
+            // that fails leaves the list.
+            f->DBD_CLI->refreshAt(QStringLiteral("TCLI_CODE"), saisi);
+        } else if (rs && !(rs->bof() && rs->eof())) {
             const db::Bookmark before = rs->bookmark();
             rs->moveFirst();
             if (!saisi.isEmpty() && !rs->findFirst(QStringLiteral("TCLI_CODE >= ?"), {saisi}))
@@ -409,7 +418,7 @@ void EnteteFAFFSTD::Cmd_Lst_CodCli_Click()
 void EnteteFAFFSTD::CTX_TAFF_CodCli_LostFocus()
 {
     db::Recordset *cli = core::ctx().Rs_TCLI.get();
-    if (!cli || cli->countRecords() == 0 || m_dansSortie)
+    if (!cli || cli->isEmpty() || m_dansSortie)
         return;
     m_dansSortie = true;
     try {

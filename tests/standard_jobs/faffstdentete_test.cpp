@@ -502,6 +502,34 @@ TEST_P(Entete, TheCustomerListAndItsKeys)
     EXPECT_EQ(w->CTX_Alerte->text(), "");
 }
 
+// A code not found: the list opens at the first code after it; Up and the first row reach the
+// customers before it, a letter still jumps, Enter takes the customer over.
+TEST_P(Entete, TheListOpenedAfterACodeNotFoundReachesEveryCustomer)
+{
+    open();
+    fiche("S0001");
+    const QString avant =
+        ctx().Db_Appli->scalar("SELECT MAX(TCLI_CODE) FROM TCLI WHERE TCLI_CODE < 'VOLTRANS'").toString();
+    const QString premier = ctx().Db_Appli->scalar("SELECT MIN(TCLI_CODE) FROM TCLI").toString();
+    saisirCode("VO");
+    ASSERT_TRUE(e->FRM_CLI->isVisible());
+    EXPECT_EQ(codeListe(), "VOLTRANS");
+    EXPECT_EQ(e->DBG_CLI->cellText(e->DBG_CLI->activeRow(), 1), "VOLTRANS");
+    EXPECT_TRUE(e->DBG_CLI->view()->selectionModel()->isRowSelected(e->DBG_CLI->activeRow() - 1, {}));
+    touche(Qt::Key_Up);
+    EXPECT_EQ(codeListe(), avant);
+    EXPECT_EQ(e->DBG_CLI->cellText(e->DBG_CLI->activeRow(), 1), avant);
+    touche(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(codeListe(), premier);
+    EXPECT_EQ(e->DBG_CLI->activeRow(), 1);
+    touche(Qt::Key_X);
+    EXPECT_EQ(codeListe(), "XAVIER");
+    touche(Qt::Key_Return);
+    EXPECT_TRUE(e->FRM_CLI->isHidden());
+    EXPECT_EQ(w->CTX_TAFF_CodCli->text(), "XAVIER");
+    EXPECT_EQ(w->CTX_RSClient->text(), "Ambulances de l'Ouest");
+}
+
 // A customer gone since the list was read: "Client inaccessible", and nothing taken over.
 TEST_P(Entete, ACustomerGoneFromTheListIsRefused)
 {

@@ -1004,6 +1004,16 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString &sql, const QVa
     return openDynaset(*this, sql, params, mode);
 }
 
+std::unique_ptr<Recordset> Database::openRecordsetAt(const QString &sql, const QVariantList &params,
+                                                     OpenMode mode, const QString &field,
+                                                     const QVariant &value, bool *started)
+{
+    detail::StartKey at{field, value};
+    auto opened = openDynaset(*this, sql, params, mode, &at);
+    *started = at.started;
+    return opened;
+}
+
 void Database::beginTrans()
 {
     d->requireOpen();

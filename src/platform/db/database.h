@@ -104,6 +104,11 @@ public:
     // Dynaset on an SQL query with '?' placeholders.
     std::unique_ptr<Recordset> openRecordset(const QString &sql, const QVariantList &params = {},
                                              OpenMode mode = OpenMode::ReadWrite);
+    // The same, read from its first row whose `field` is `value` or after it when the query allows
+    // it (Recordset::startAt: `*started` then holds), from its first row else; the rows before
+    // that one are read neither first nor at all.
+    std::unique_ptr<Recordset> openRecordsetAt(const QString &sql, const QVariantList &params, OpenMode mode,
+                                               const QString &field, const QVariant &value, bool *started);
 
     // Transactions nest: the outermost begin starts one, inner ones are savepoints.
     void beginTrans();

@@ -12,10 +12,16 @@ namespace db {
 
 namespace detail {
 
+namespace {
+qint64 runs = 0; // each reading of a dynaset's rows, for its bookmarks
+} // namespace
+
 void Dynaset::start()
 {
-    static qint64 runs = 0;
     generation = ++runs;
+    headPending_ = false;
+    headEnd = 0;
+    headShift = 0;
     Database::Private *d = requireDb();
     dropReader();
     complete = false;
@@ -335,7 +341,7 @@ void Dynaset::loadWindow(size_t from, size_t count)
 void Dynaset::readRows(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each)
 {
     Database::Private *d = requireDb();
-    SqliteCursor q(SqliteCursor::handleOf(d->conn));
+    SqliteCursor q(SqliteCursor::handleOf(d->conn), d->readStatements);
     d->attempt(false, [&](QSqlError *failure) { return q.exec(sql, all, failure); });
     QSqlError error;
     while (q.next(&error))
@@ -399,6 +405,12 @@ void Dynaset::load(size_t i)
 {
     if (rows[i].loaded)
         return;
+    if (i < headEnd) {
+        loadHead(i);
+        if (!rows[i].loaded)
+            throw DbError(ErrNoCurrentRecord, QStringLiteral("The record is no longer in the query"));
+        return;
+    }
     // Close ahead of the cursor (a search going through the rows): the cursor reads them.
     constexpr size_t Near = 256;
     if (i >= cursorAt && i - cursorAt < Near) {
@@ -828,6 +840,8 @@ void Dynaset::close()
     dropReader();
     complete = true;
     paused = false;
+    headPending_ = false;
+    headEnd = 0;
     if (db)
         db->recordsets.remove(this);
     db = nullptr;
@@ -876,6 +890,7 @@ void Dynaset::place(int i)
 
 void Dynaset::moveFirst()
 {
+    countBefore();
     const int i = nextLive(0);
     if (i < 0) {
         pos = Pos::Eof;
@@ -915,6 +930,8 @@ void Dynaset::movePrevious()
 {
     if (pos == Pos::Bof)
         noCurrentRecord();
+    if (headPending_ && (pos != Pos::Row || index == 0))
+        countBefore();
     if (pos == Pos::Eof)
         fetchAll();
     const int i = prevLive(pos == Pos::Eof ? int(rows.size()) - 1 : index - 1);
@@ -929,6 +946,7 @@ void Dynaset::movePrevious()
 
 int Dynaset::recordCount()
 {
+    countBefore();
     fetchAll();
     return int(rows.size()) - deletedCount;
 }
@@ -937,6 +955,7 @@ int Dynaset::countRecords()
 {
     if (fetchError)
         throw *fetchError;
+    countBefore();
     // Read to its end, or changed by this record set: its own rows are the count. Otherwise the
     // engine counts, whichever reader (the C API on SQLite, the driver else) has the query.
     if (complete || touched || deletedCount > 0 || !added.empty() || !reading())
@@ -994,7 +1013,8 @@ int Dynaset::absolutePosition()
 
 void Dynaset::setAbsolutePosition(int position)
 {
-    if (position >= 0 && deletedCount == 0 && !paused) {
+    // The places counted before the rows read from a key are never gone ones.
+    if (position >= 0 && deletedCount == 0 && (!paused || size_t(position) < headEnd)) {
         // No row deleted: the position is the row's index.
         fetchUntil(size_t(position) + 1);
         if (position < int(rows.size())) {
@@ -1007,7 +1027,7 @@ void Dynaset::setAbsolutePosition(int position)
             fetchUntil(size_t(i) + 1);
             if (i >= int(rows.size()))
                 break;
-            if (paused && !rows[size_t(i)].loaded)
+            if (paused && !rows[size_t(i)].loaded && size_t(i) >= headEnd)
                 load(size_t(i));
             if (!rows[size_t(i)].deleted && ++live == position) {
                 place(i);
@@ -1022,13 +1042,18 @@ Bookmark Dynaset::bookmark() const
 {
     if (pos != Pos::Row)
         noCurrentRecord();
+    // Taken before the rows ahead are counted: marked, to be moved by them.
+    if (headPending_)
+        return {QVariant(generation), QVariant(rows[size_t(index)].id), QVariant(true)};
     return {QVariant(generation), QVariant(rows[size_t(index)].id)};
 }
 
 void Dynaset::setBookmark(const Bookmark &bookmark)
 {
     int i = -1;
-    if (bookmark.size() == 2 && bookmark.front().toLongLong() == generation) {
+    if (bookmark.size() == 3 && bookmark.front().toLongLong() == generation && bookmark.at(1).toInt() >= 0) {
+        i = bookmark.at(1).toInt() + (headPending_ ? 0 : headShift);
+    } else if (bookmark.size() == 2 && bookmark.front().toLongLong() == generation) {
         i = bookmark.back().toInt();
         if (i < 0) {
             fetchAll();
@@ -1057,6 +1082,7 @@ void Dynaset::requery()
 
 bool Dynaset::find(Criterion &crit, FindFrom from)
 {
+    countBefore();
     bool found = false;
     if (findInEngine(crit, from, &found))
         return found;
@@ -1108,6 +1134,7 @@ void Dynaset::edit()
 {
     if (pos != Pos::Row)
         noCurrentRecord();
+    countBefore();
     beginEdit(EditMode::Edit, rows[size_t(index)].values);
 }
 
@@ -1142,6 +1169,179 @@ void Dynaset::removed()
     rows[size_t(index)].deleted = true;
     ++deletedCount;
     pos = Pos::Deleted;
+}
+
+void Dynaset::eachRow(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each)
+{
+    Database::Private *d = requireDb();
+    if (d->engine == Engine::SQLite && SqliteCursor::handleOf(d->conn)) {
+        readRows(sql, all, each);
+        return;
+    }
+    QSqlQuery q = d->run(sql, all);
+    while (q.next())
+        each(readRow(q));
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
+}
+
+QString Dynaset::orderOnSource(bool reversed) const
+{
+    QStringList order;
+    for (int j = 0; j < orderTerms.size(); ++j)
+        order.append(QStringLiteral("vsk_o%1").arg(j) +
+                     (orderTerms.at(j).descending != reversed ? QStringLiteral(" DESC") : QString()));
+    return order.join(QStringLiteral(", "));
+}
+
+// A list opened at a customer's code in the middle of 50,000 would otherwise count the 25,000
+// before it (no engine here keeps a row's rank) before showing a screen: it reads the screen
+// from the key, one index seek, and counts the rows before it afterwards.
+bool Dynaset::startAt(const QString &field, const QVariant &value)
+{
+    if (!db || touched || deletedCount > 0 || !added.empty() || fetchError || headPending_)
+        return false;
+    try {
+        prepareFind();
+    } catch (const DbError &) {
+        return false;
+    }
+    const int f = fieldIndex(field);
+    if (orderTerms.isEmpty() || f < 0 || orderTerms.front().field != f || orderTerms.front().descending)
+        return false;
+    constexpr qlonglong FirstChunk = 65; // a list's first screen and the row that tells whether more follow
+    QVariantList bound{value}, all;
+    const QString source = boundSource(orderExprs.front() + QStringLiteral(" >= ?"), bound, &all);
+    all << FirstChunk;
+    std::vector<Row> read;
+    eachRow(QStringLiteral("SELECT * FROM ") + source + QStringLiteral(" ORDER BY ") + orderOnSource(false) +
+                QStringLiteral(" LIMIT ?"),
+            all, [&](Row r) { read.push_back(std::move(r)); });
+    if (read.empty())
+        return false;
+    // The query's own reading goes: the rows after these are read on from the last of them, as
+    // a paused reading's are.
+    dropReader();
+    generation = ++runs;
+    rows = std::move(read);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].id = int(i);
+    complete = false;
+    cursorAt = rows.size();
+    cursorMoved = false;
+    paused = true;
+    segmentEnd = NoEnd;
+    readerBase = 0;
+    windowEnd = false;
+    addedPlaces.clear();
+    headPending_ = true;
+    headEnd = 0;
+    headShift = 0;
+    place(0);
+    if (QCoreApplication::instance()) {
+        if (!idleContext)
+            idleContext = std::make_unique<QObject>();
+        QTimer::singleShot(0, idleContext.get(), [this] {
+            if (!headPending_ || !db || fetchError)
+                return;
+            try {
+                countBefore();
+            } catch (const DbError &) {
+                // counted at the next use that needs it
+            }
+        });
+    }
+    return true;
+}
+
+int Dynaset::countBefore()
+{
+    if (!headPending_)
+        return 0;
+    Database::Private *d = requireDb();
+    QVariantList bound, all;
+    const QString before =
+        boundSource(keyBound(orderValuesOf(rows.front()), true, &bound), bound, &all, true);
+    QSqlQuery q = d->run(QStringLiteral("SELECT COUNT(*) FROM ") + before, all);
+    const bool counted = q.next();
+    const QSqlError error = q.lastError();
+    const qint64 n = counted ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
+    if (n < 0 || n > std::numeric_limits<int>::max() - qint64(rows.size()))
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("The rows before the key could not be counted"));
+    Row place;
+    place.loaded = false;
+    rows.insert(rows.begin(), size_t(n), place);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].id = int(i);
+    if (pos == Pos::Row || pos == Pos::Deleted)
+        index += int(n);
+    cursorAt += size_t(n);
+    if (segmentEnd != NoEnd)
+        segmentEnd += size_t(n);
+    readerBase += size_t(n);
+    headEnd = size_t(n);
+    headShift = int(n);
+    headPending_ = false;
+    if (headCounted)
+        headCounted(int(n));
+    return int(n);
+}
+
+void Dynaset::loadHead(size_t i)
+{
+    constexpr size_t Around = 128; // a screen or two each side of it
+    // The unread places about i: after the row k (or from the first place) and before j.
+    size_t k = i;
+    bool fromRow = false;
+    while (k > 0 && !fromRow) {
+        --k;
+        fromRow = rows[k].loaded && !rows[k].gone;
+    }
+    const size_t first = fromRow ? k + 1 : 0;
+    size_t j = i + 1;
+    while (j < rows.size() && !rows[j].loaded)
+        ++j;
+    const auto put = [this](size_t at, Row r) {
+        if (!rows[at].loaded) {
+            rows[at].values = std::move(r.values);
+            rows[at].loaded = true;
+        }
+    };
+    QVariantList bound, all;
+    if (j < rows.size() && !rows[j].gone && j - i <= Around && j - i < i - first) {
+        // Backwards from the row after them, nearest first (a move up from it).
+        const QString source = boundSource(keyBound(orderValuesOf(rows[j]), true, &bound), bound, &all);
+        all << qlonglong(std::min(j - first, j - i + Around));
+        size_t at = j;
+        eachRow(QStringLiteral("SELECT * FROM ") + source + QStringLiteral(" ORDER BY ") +
+                    orderOnSource(true) + QStringLiteral(" LIMIT ?"),
+                all, [&](Row r) {
+                    if (at > first)
+                        put(--at, std::move(r));
+                });
+        return;
+    }
+    // Forwards from the row before them, or from the first row, skipping to about i.
+    const size_t skip = i - first > Around ? i - first - Around : 0;
+    const size_t count = std::min(j - first - skip, 2 * Around);
+    QString source = orderSource;
+    if (fromRow)
+        source = boundSource(keyBound(orderValuesOf(rows[k]), false, &bound), bound, &all);
+    else
+        all = params;
+    all << qlonglong(count) << qlonglong(skip);
+    size_t at = first + skip;
+    eachRow(QStringLiteral("SELECT * FROM ") + source + QStringLiteral(" ORDER BY ") + orderOnSource(false) +
+                QStringLiteral(" LIMIT ? OFFSET ?"),
+            all, [&](Row r) {
+                if (at < j)
+                    put(at++, std::move(r));
+            });
 }
 
 } // namespace detail

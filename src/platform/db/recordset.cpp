@@ -480,6 +480,12 @@ int Recordset::countRecords()
     return d->countRecords();
 }
 
+bool Recordset::isEmpty()
+{
+    d->requireDb();
+    return d->isEmpty();
+}
+
 bool Recordset::allRead() const
 {
     return d->allRead();
@@ -523,6 +529,30 @@ void Recordset::requery()
     d->requireDb();
     d->editMode = EditMode::None;
     d->requery();
+}
+
+bool Recordset::startAt(const QString &field, const QVariant &value)
+{
+    d->requireDb();
+    if (d->editMode != EditMode::None)
+        return false;
+    return d->startAt(field, value);
+}
+
+bool Recordset::headPending() const
+{
+    return d->headPending();
+}
+
+int Recordset::countBefore()
+{
+    d->requireDb();
+    return d->countBefore();
+}
+
+void Recordset::setHeadCounted(std::function<void(int)> listener)
+{
+    d->headCounted = std::move(listener);
 }
 
 bool Recordset::findFirst(const QString &criterion, const QVariantList &params)
@@ -691,6 +721,7 @@ QDateTime Recordset::toDateTime(const QString &name) const
 void Recordset::addNew()
 {
     d->requireWritable();
+    d->beforeWrite();
     d->settle(); // the position an added row leaves current, as it was before it
     QVariantList row;
     for (int i = 0; i < d->fields.size(); ++i) {
@@ -784,6 +815,7 @@ void Recordset::setWriteGuard(std::function<void()> guard)
 void Recordset::remove()
 {
     d->requireWritable();
+    d->beforeWrite();
     d->editMode = EditMode::None;
     const QVariantList *row = d->currentRow();
     if (!row)

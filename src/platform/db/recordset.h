@@ -54,6 +54,8 @@ public:
     // Number of records without reading them: a dynaset still reading its query has the engine
     // count the query's rows (as its own reading sees them); otherwise as recordCount().
     int countRecords();
+    // Whether there is no record at all, without counting them (a table reads its first row).
+    bool isEmpty();
     // Whether every record is read already (a dynaset read to the end of its query; a table
     // always): counting them then asks nothing of the engine.
     bool allRead() const;
@@ -66,6 +68,23 @@ public:
     Bookmark lastModified() const;
     // Reads the query again (dynaset) or the current row again (table).
     void requery();
+
+    // A dynaset whose query is in a total order led by `field`, ascending: reads its rows afresh
+    // from the first one whose `field` is `value` or after it, that row current, without counting
+    // the rows before it. False, nothing changed, when no row is there, the order is another or
+    // the record set is not a fresh dynaset (a table, rows written through it, an edit going on).
+    // Until the rows before are counted (headPending), positions, bookmarks and absolutePosition()
+    // count from the row found. They are counted from the event loop, or at once when a use
+    // needs them (a move to the first row or before the row found, a count, a find, a write, or
+    // countBefore() itself); the listener of setHeadCounted then hears how many came before, and
+    // positions are the query's own from then on (the bookmarks given before still lead to
+    // their rows).
+    bool startAt(const QString &field, const QVariant &value);
+    bool headPending() const;
+    // Counts the rows before those read from startAt's key (see above): how many there are, 0 when
+    // nothing was pending.
+    int countBefore();
+    void setHeadCounted(std::function<void(int rowsBefore)> listener);
 
     // Find on a criterion: an SQL-like condition over the record's fields, with '?' placeholders
     // bound from params: comparisons (= <> < > <= >=), LIKE with * ? % _ wildcards, IS [NOT] NULL,

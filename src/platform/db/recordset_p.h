@@ -26,8 +26,14 @@ inline bool isNullValue(const QVariant &v)
 }
 
 std::unique_ptr<Recordset> openTableRecordset(Database &database, const QString &table, OpenMode mode);
+// Where a dynaset opens instead of its first row (see Recordset::startAt).
+struct StartKey {
+    QString field;
+    QVariant value;
+    bool started = false;
+};
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
-                                       OpenMode mode);
+                                       OpenMode mode, StartKey *at = nullptr);
 // The query as a dynaset runs it: on PostgreSQL its outer order puts nulls where SQLite does.
 QString listSql(Database &database, const QString &sql);
 struct Dynaset;
@@ -122,6 +128,7 @@ struct Recordset::Private : detail::RecordsetLink {
     virtual void movePrevious() = 0;
     virtual int recordCount() = 0;
     virtual int countRecords() { return recordCount(); }
+    virtual bool isEmpty() = 0;
     virtual bool allRead() const { return true; }
     virtual int absolutePosition() = 0;
     virtual void setAbsolutePosition(int position) = 0;
@@ -139,6 +146,13 @@ struct Recordset::Private : detail::RecordsetLink {
     // Whether an added row is wanted whole (a dynaset shows it) or only its key, which is then
     // all that the insert reads back (the other columns of the row given are left Null).
     virtual bool wantsInsertedRow() const { return true; }
+    // Before an addition, an edit or a deletion.
+    virtual void beforeWrite() {}
+    // A list opened at a key (see Recordset::startAt); a table never is.
+    virtual bool startAt(const QString &, const QVariant &) { return false; }
+    virtual bool headPending() const { return false; }
+    virtual int countBefore() { return 0; }
+    std::function<void(int)> headCounted;
     // The table row the edit started from, when it was read under a row lock still held: the
     // update then reads back only the columns it sets and the key, and the rest is this row.
     virtual const QVariantList *lockedRow() const { return nullptr; }
@@ -195,6 +209,7 @@ struct TableCursor final : Recordset::Private {
     void moveNext() override;
     void movePrevious() override;
     int recordCount() override;
+    bool isEmpty() override;
     int absolutePosition() override;
     void setAbsolutePosition(int position) override;
     Bookmark bookmark() const override;
@@ -253,6 +268,13 @@ struct Dynaset final : Recordset::Private {
     bool cursorMoved = false; // PostgreSQL: moved to read a row ahead of cursorAt
     bool touched = false;     // a row was added, changed or deleted since the query ran
     bool windowEnd = false;   // no row lies beyond `rows`
+    // Opened at a key (startAt): the rows before the first one read are not counted yet, and
+    // `rows` (places, positions, bookmarks) starts at that row. Once counted (countBefore), they
+    // stand as the first `headEnd` places, unread until needed (loadHead); the bookmarks given
+    // before then are moved by `headShift` places.
+    bool headPending_ = false;
+    size_t headEnd = 0;
+    int headShift = 0;
     // Finding in the engine: the query with each row's number ("... WHERE " follows), and on
     // SQLite the query read from a place (LIMIT ? OFFSET ? follow). Empty when the order of
     // the rows is not one the engine gives again (no ORDER BY on a unique key).
@@ -333,6 +355,17 @@ struct Dynaset final : Recordset::Private {
     void loadAround(size_t at, const QVariantList &key);
     // SQLite: each row of a query on the connection, read as the record set's rows.
     void readRows(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each);
+    // Each row of a query on the connection (either engine), read as the record set's rows.
+    void eachRow(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each);
+    // The order of the query (or its reverse) on orderSource's columns, for ORDER BY.
+    QString orderOnSource(bool reversed) const;
+    // The unread place `i` among the first headEnd, read with the places about it from the nearest
+    // row read before it (or the first row) or after it.
+    void loadHead(size_t i);
+    bool startAt(const QString &field, const QVariant &value) override;
+    bool headPending() const override { return headPending_; }
+    int countBefore() override;
+    void beforeWrite() override { countBefore(); }
     void fetchUntil(size_t count);
     void fetchAll();
     void finishCursor();
@@ -359,7 +392,8 @@ struct Dynaset final : Recordset::Private {
     void movePrevious() override;
     int recordCount() override;
     int countRecords() override;
-    bool allRead() const override { return complete; }
+    bool isEmpty() override { return !anyLive(); }
+    bool allRead() const override { return complete && !headPending_; }
     int absolutePosition() override;
     void setAbsolutePosition(int position) override;
     Bookmark bookmark() const override;

@@ -230,7 +230,7 @@ QString listSql(Database &database, const QString &sql)
 }
 
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &written, const QVariantList &params,
-                                       OpenMode mode)
+                                       OpenMode mode, StartKey *at)
 {
     Database::Private *d = database.d_func();
     d->requireOpen();
@@ -406,7 +406,10 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &writte
         // updatable) stay out of the fields.
     }
     p->indexFields();
-    p->moveFirst();
+    if (at)
+        at->started = p->startAt(at->field, at->value);
+    if (!at || !at->started)
+        p->moveFirst();
     return std::unique_ptr<Recordset>(new Recordset(std::move(p)));
 }
 

@@ -145,6 +145,24 @@ std::vector<QVariantList> TableCursor::fetch(const QString &where, const QVarian
     sql += orderSql(descending) + (limit == 1 ? QStringLiteral(" LIMIT 1") : QStringLiteral(" LIMIT ?"));
     if (offset != 0)
         sql += QStringLiteral(" OFFSET ?");
+    std::vector<QVariantList> result;
+    if (d->sqliteHandle()) {
+        // Through the C API, the statement kept: the driver would name every value it binds and
+        // read the result's shape again at each run (a seek is a statement of a row at most).
+        QVariantList all = params;
+        if (limit != 1)
+            all.append(limit);
+        if (offset != 0)
+            all.append(offset);
+        SqliteCursor &q = d->runCursor(sql, all, &table);
+        QSqlError error;
+        while (q.next(&error))
+            result.push_back(readTableRow(q));
+        q.finish();
+        if (error.isValid())
+            throw errorOf(d->engine, error);
+        return result;
+    }
     QSqlQuery &q = d->statement(sql);
     int i = 0;
     for (const QVariant &p : params)
@@ -153,7 +171,6 @@ std::vector<QVariantList> TableCursor::fetch(const QString &where, const QVarian
         q.bindValue(i++, limit);
     if (offset != 0)
         q.bindValue(i, offset);
-    std::vector<QVariantList> result;
     const bool ok = d->execStatement(q);
     while (ok && q.next())
         result.push_back(readTableRow(q));
@@ -180,6 +197,29 @@ int TableCursor::count(const QString &where, const QVariantList &params)
     if (!ok)
         throw errorOf(d->engine, error);
     return n;
+}
+
+bool TableCursor::isEmpty()
+{
+    Database::Private *d = requireDb();
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + tableSql() + QStringLiteral(" LIMIT 1");
+    if (d->sqliteHandle()) {
+        SqliteCursor &q = d->runCursor(sql, {}, &table);
+        QSqlError error;
+        const bool any = q.next(&error);
+        q.finish();
+        if (error.isValid())
+            throw errorOf(d->engine, error);
+        return !any;
+    }
+    QSqlQuery &q = d->statement(sql);
+    const bool ok = d->execStatement(q);
+    const bool any = ok && q.next();
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (!ok || error.isValid())
+        throw errorOf(d->engine, error);
+    return !any;
 }
 
 QVariantList TableCursor::orderKeyOf(const QVariantList &r) const

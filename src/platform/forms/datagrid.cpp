@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace forms {
 
@@ -118,6 +119,22 @@ public:
                     looks[at] = looksOf(rows[at]);
             }
         }
+    }
+
+    // Places of rows not read yet at the top, the rows read so far moved after them.
+    void insertAtTop(int count)
+    {
+        if (count <= 0)
+            return;
+        beginInsertRows({}, 0, count - 1);
+        rows.insert(rows.begin(), size_t(count), QVariantList());
+        unread.insert(unread.begin(), size_t(count), true);
+        unreadCount += size_t(count);
+        if (colorOf)
+            colors.insert(colors.begin(), size_t(count), QColor());
+        if (looksOf)
+            looks.insert(looks.begin(), size_t(count), QList<DataGrid::CellLook>());
+        endInsertRows();
     }
 
     // Places up to `row`, so that the list can show it before the rows ahead of it are read.
@@ -347,6 +364,7 @@ void DataGrid::setDataSource(RecordControl *source)
             followSource();
         });
         connect(source, &RecordControl::reposition, this, &DataGrid::followSource);
+        connect(source, &RecordControl::rowsBeforeCounted, this, &DataGrid::rowsBefore);
     }
     relire(0);
     followSource();
@@ -576,6 +594,38 @@ void DataGrid::followSource()
         view()->selectionModel()->clearSelection();
     }
     m_syncing = false;
+}
+
+// A list opened at a key learns the rows before its first one: they come at the top, as
+// places read when shown, and the rows on the screen stay where they are.
+void DataGrid::rowsBefore(int count)
+{
+    QTableView *v = view();
+    const int top = v->rowAt(0);
+    m_model->insertAtTop(count);
+    // The scroll bar's range first, which the view would otherwise make only at its next layout.
+    v->doItemsLayout();
+    if (top >= 0 && count > 0)
+        v->scrollTo(m_model->index(top + count, std::max(0, v->columnAt(0))),
+                    QAbstractItemView::PositionAtTop);
+}
+
+void DataGrid::handleKey(QKeyEvent *event)
+{
+    // Up from the first row read of a list opened at a key: the rows before it are counted first.
+    RecordControl *source = m_model->source;
+    db::Recordset *rs = source ? source->recordset() : nullptr;
+    const int key = event->key();
+    if (rs && rs->headPending() && (key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_Home)) {
+        try {
+            rs->countBefore();
+        } catch (const db::DbError &e) {
+            messageBox(e.description() + QStringLiteral(" (") + QString::number(e.number()) +
+                           QLatin1Char(')'),
+                       QMessageBox::Ok, QMessageBox::Warning);
+        }
+    }
+    GridBase::handleKey(event);
 }
 
 void DataGrid::currentMoved(int row, int)

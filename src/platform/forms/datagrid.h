@@ -102,6 +102,8 @@ private:
     void retenirDisposition();
     void followSource();
     void currentMoved(int row, int col) override;
+    void handleKey(QKeyEvent *event) override;
+    void rowsBefore(int count);
 
     RecordModel *m_model;
     QHash<QString, Disposition> m_layout;

@@ -73,7 +73,7 @@ bool isTableName(const QString &source)
 }
 } // namespace
 
-void RecordControl::refresh()
+std::unique_ptr<db::Recordset> RecordControl::open(const QString &field, const QVariant &value, bool *started)
 {
     if (!m_database || !m_database->isOpen())
         throw db::DbError(db::ErrCannotOpen,
@@ -87,6 +87,8 @@ void RecordControl::refresh()
         else
             opened = m_database->openRecordset(QStringLiteral("SELECT * FROM ") + db::checkedName(source), {},
                                                mode);
+    } else if (started) {
+        opened = m_database->openRecordsetAt(source, m_parameters, mode, field, value, started);
     } else {
         opened = m_database->openRecordset(source, m_parameters, mode);
     }
@@ -94,10 +96,30 @@ void RecordControl::refresh()
         requireWrite();
         Q_EMIT writing();
     });
-    m_recordset = std::move(opened);
+    return opened;
+}
+
+void RecordControl::opened(std::unique_ptr<db::Recordset> recordset)
+{
+    m_recordset = std::move(recordset);
     Q_EMIT refreshed();
     show();
     Q_EMIT reposition();
+}
+
+void RecordControl::refresh()
+{
+    opened(open());
+}
+
+bool RecordControl::refreshAt(const QString &field, const QVariant &value)
+{
+    bool started = false;
+    std::unique_ptr<db::Recordset> recordset = open(field, value, &started);
+    if (started)
+        recordset->setHeadCounted([this](int count) { Q_EMIT rowsBeforeCounted(count); });
+    opened(std::move(recordset));
+    return started;
 }
 
 void RecordControl::close()
@@ -405,8 +427,11 @@ bool RecordControl::readRows(int from, int count, const QList<int> &fieldIndexes
     const bool wasBof = rs.bof();
     const bool wasEof = rs.eof();
     try {
-        if (from == 0) {
+        // Positions of a list opened at a key count from its row until those before are counted.
+        if (from == 0 && !rs.headPending()) {
             rs.moveFirst();
+        } else if (from == 0) {
+            rs.setAbsolutePosition(0);
         } else {
             rs.setAbsolutePosition(from - 1);
             rs.moveNext();

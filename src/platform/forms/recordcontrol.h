@@ -76,6 +76,12 @@ public:
 
     // Reads the record source again and shows its first record. Pending changes are dropped.
     void refresh();
+    // Reads the record source again from its first record whose `field` is `value` or after it,
+    // without counting the records before it (db::Recordset::startAt: a query in a total order
+    // led by `field`). False when it could not: the first record is then current, as after
+    // refresh(). Positions count from the record found until the records before it are counted;
+    // rowsBeforeCounted() then tells how many there are.
+    bool refreshAt(const QString &field, const QVariant &value);
     // Closes the record set; the bound fields show nothing.
     void close();
 
@@ -142,11 +148,18 @@ Q_SIGNALS:
     void refreshed();
     // A record was written or deleted through this control.
     void recordsChanged();
+    // The records before those read from refreshAt's key were counted: `count` of them come
+    // first, and every position moved by as many.
+    void rowsBeforeCounted(int count);
     // The record set is about to be written (edit, addition, update, deletion), through this
     // control or by code on the record set itself.
     void writing();
 
 private:
+    // The record source opened, at the key `field`, `value` when `started` is given (see refreshAt).
+    std::unique_ptr<db::Recordset> open(const QString &field = {}, const QVariant &value = {},
+                                        bool *started = nullptr);
+    void opened(std::unique_ptr<db::Recordset> recordset);
     bool leaveCurrent(Action action);
     // False, with the refusal message, when the window does not let the control write.
     bool mayWrite() const;

@@ -235,3 +235,86 @@ TEST(DataGrid, ARowGivenNewValuesIsFilledAndColouredAgain)
     EXPECT_EQ(demo->database().scalar("SELECT COUNT(*) FROM TDEMO WHERE DEM_MONTANT = 1500").toInt(), 0);
     forms::setDecimalMarkSetting(QChar());
 }
+
+namespace {
+// A list opened at a code: its first screen read from the code, the row found current; the rows
+// before it counted afterwards and put at the top, the screen staying on the same rows; Up, the
+// first row and the last reach the whole list.
+void opensAtAKey(db::Database &database)
+{
+    RecordControl control;
+    control.setDatabase(&database);
+    control.setRecordSource(
+        QStringLiteral("SELECT DEM_ID, DEM_CODE, DEM_NOM FROM TDEMO ORDER BY DEM_CODE, DEM_ID"));
+    DataGrid grid;
+    grid.setBlockSize(40);
+    grid.setDataSource(&control);
+    forms::TextBox code;
+    code.setDataField(QStringLiteral("DEM_CODE"));
+    code.setDataSource(&control);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const struct {
+        const char *what;
+        QString key;
+        QString found; // empty: the list opens at its first row
+        int before;
+    } cases[] = {
+        {"a code not there, in the middle", QStringLiteral("c150x"), QStringLiteral("C151"), 150},
+        {"the first code", QStringLiteral("C001"), QStringLiteral("C001"), 0},
+        {"the last code", QStringLiteral("C300"), QStringLiteral("C300"), 299},
+        {"after the last code", QStringLiteral("D"), QString(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(control.refreshAt(QStringLiteral("DEM_CODE"), c.key), !c.found.isEmpty());
+        const QString found = c.found.isEmpty() ? QStringLiteral("C001") : c.found;
+        EXPECT_EQ(code.text(), found);
+        EXPECT_EQ(grid.activeRow(), 1);
+        EXPECT_EQ(grid.cellText(grid.activeRow(), 2), found);
+        // Up: the rows before are counted and come at the top, the cursor going to the one before.
+        QTest::keyClick(grid.view(), Qt::Key_Up);
+        EXPECT_FALSE(control.recordset()->headPending());
+        EXPECT_EQ(grid.activeRow(), std::max(1, c.before));
+        EXPECT_EQ(code.text(), QStringLiteral("C%1").arg(std::max(1, c.before), 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(grid.cellText(1, 2), QStringLiteral("C001"));
+        control.moveLast();
+        EXPECT_EQ(grid.activeRow(), 300);
+        EXPECT_EQ(grid.cellText(300, 2), QStringLiteral("C300"));
+        QTest::keyClick(grid.view(), Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(code.text(), QStringLiteral("C001"));
+
+        // Counted from the event loop: the found row stays current and at the top of the screen.
+        control.refreshAt(QStringLiteral("DEM_CODE"), c.key);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(control.recordset()->headPending());
+        EXPECT_EQ(code.text(), found);
+        const int row = c.found.isEmpty() ? 1 : c.before + 1;
+        EXPECT_EQ(grid.activeRow(), row);
+        const QRect shown = grid.view()->visualRect(grid.view()->model()->index(row - 1, 0));
+        EXPECT_TRUE(grid.view()->viewport()->rect().contains(shown.center()));
+        if (row + 40 <= 300) {
+            EXPECT_EQ(grid.view()->rowAt(0), row - 1);
+        }
+        EXPECT_EQ(grid.cellText(row, 2), found);
+        EXPECT_EQ(grid.cellText(1, 2), QStringLiteral("C001"));
+        grid.fetchAll();
+        EXPECT_EQ(grid.maxRows(), 300);
+        EXPECT_TRUE(grid.allRowsRead());
+    }
+}
+} // namespace
+
+TEST(DataGrid, OpensAtAKeyOnSqlite)
+{
+    auto demo = DemoDb::sqlite(300);
+    opensAtAKey(demo->database());
+}
+
+TEST(DataGrid, OpensAtAKeyOnPostgres)
+{
+    REQUIRE_PG();
+    auto demo = DemoDb::postgres(300);
+    opensAtAKey(demo->database());
+}
