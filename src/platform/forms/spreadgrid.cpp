@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <utility>
 
 namespace forms {
 
@@ -142,9 +143,9 @@ void SpreadGrid::setCellValue(int row, int col, const QVariant &value)
     if (!m_model->valid(row, col))
         return;
     bool ok = true;
-    const QVariant held = m_model->coerce(row, col, value, &ok);
+    QVariant held = m_model->coerce(row, col, value, &ok);
     if (ok)
-        m_model->store(row, col, held);
+        m_model->store(row, col, std::move(held));
     else
         refuseNumber(); // the cell keeps its value
 }

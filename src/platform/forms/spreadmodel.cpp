@@ -2,6 +2,7 @@
 #include "forms/values.h"
 
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -193,12 +194,12 @@ QVariant SpreadModel::coerce(int row, int col, const QVariant &value, bool *ok) 
     }
 }
 
-void SpreadModel::store(int row, int col, const QVariant &value)
+void SpreadModel::store(int row, int col, QVariant value)
 {
     SpreadCell *c = cell(row, col);
     if (!c)
         return;
-    c->value = value;
+    c->value = std::move(value);
     // A filling with the model's signals blocked tells the views once at its end.
     if (signalsBlocked())
         return;
@@ -208,7 +209,8 @@ void SpreadModel::store(int row, int col, const QVariant &value)
 
 void SpreadModel::changedCells(int row, int col, int row2, int col2)
 {
-    if (rows.empty() || columns.isEmpty())
+    // A filling with the model's signals blocked tells the views once at its end.
+    if (rows.empty() || columns.isEmpty() || signalsBlocked())
         return;
     row = std::clamp(row, 1, int(rows.size()));
     row2 = std::clamp(row2, 1, int(rows.size()));
