@@ -161,13 +161,12 @@ QVariant SpreadModel::parse(int row, int col, const QString &text, bool *ok) con
     }
 }
 
-QVariant SpreadModel::coerce(int row, int col, const QVariant &value, bool *ok) const
+QVariant SpreadModel::coerce(int row, int col, CellType type, const QVariant &value, bool *ok) const
 {
     *ok = true;
     if (value.isNull())
         return QVariant();
     bool read = true;
-    const CellType type = typeAt(row, col);
     if (isNumberCell(type)) {
         if (value.typeId() == QMetaType::QString)
             return parse(row, col, value.toString(), ok);
@@ -196,9 +195,12 @@ QVariant SpreadModel::coerce(int row, int col, const QVariant &value, bool *ok) 
 
 void SpreadModel::store(int row, int col, QVariant value)
 {
-    SpreadCell *c = cell(row, col);
-    if (!c)
-        return;
+    if (SpreadCell *c = cell(row, col))
+        storeIn(c, row, col, std::move(value));
+}
+
+void SpreadModel::storeIn(SpreadCell *c, int row, int col, QVariant value)
+{
     c->value = std::move(value);
     // A filling with the model's signals blocked tells the views once at its end.
     if (signalsBlocked())
