@@ -5,11 +5,13 @@
 //
 //   faffstd_benchmark [--benchmark_filter=...]
 #include "core/context.h"
+#include "core/menuvskr.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/datagrid.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
+#include "reference/codetables.h"
 #include "schema/catalogue.h"
 #include "standard_jobs/faffstd.h"
 
@@ -67,6 +69,11 @@ void jobsDatabase()
     c.Rs_TCLI = d.openTable(QStringLiteral("TCLI"), db::OpenMode::ReadOnly);
     c.Rs_TCLI->setIndex(QStringLiteral("PrimaryKey"));
     c.Profil_Courant = QStringLiteral("*");
+    // The code lists and the band as the start-up leaves them: the load fills its combos from the
+    // one and lights its button on the other.
+    reference::init_tables();
+    static const core::MENUVSKR *const band = new core::MENUVSKR;
+    benchmark::DoNotOptimize(band);
 }
 
 // The list's query, one screen of rows read.

@@ -298,15 +298,17 @@ void FBLI::refresh_sources()
     // A change typed into the grid and not yet taken into its lines is kept.
     if (DBG_Detail->changeMade())
         return;
-    for (int row = 1; row <= DBG_Detail->maxRows(); ++row)
-        DBG_Detail->setCellLocked(row, Col_CodArt, false);
+    // The rows go with their cells' locks.
     DBG_Detail->setMaxRows(0);
     const bool aucune = Mode_Creation || enAjout() || listeVide();
     const QString numero = aucune ? QString() : CTX_BLI_NumBL->text();
     DBD_BLI_DETAIL->setDatabase(c.Db_Appli.get());
     DBD_BLI_DETAIL->setRecordSource(DBD_BLI_DETAIL->recordSource(), {numero});
+    // Invoiced rows are read-only; the invoiced mark of an invoiced return stays open.
+    // A note being made has no invoiced line, whatever it holds.
+    Tout_Facture = !aucune;
     if (c.Db_Appli && !aucune) {
-        // The lines are read once, forward, into the grid, which holds them from then on.
+        // The lines are read once into the grid, which holds them from then on.
         const auto lecture =
             c.Db_Appli->openRecordset(DBD_BLI_DETAIL->recordSource(), {numero}, db::OpenMode::ReadOnly);
         db::Recordset *rs = lecture.get();
@@ -319,50 +321,44 @@ void FBLI::refresh_sources()
                 champs.append(index);
             }
         }
-        QList<QVariantList> lignes;
-        for (; !rs->eof(); rs->moveNext()) {
-            QVariantList valeurs;
-            for (int champ : std::as_const(champs))
-                valeurs.append(rs->value(champ));
-            lignes.append(valeurs);
+        // The rows counted by reading them to the last, then set from the first into the grid
+        // sized once.
+        int nombre = 0;
+        if (!rs->eof()) {
+            rs->moveLast();
+            nombre = rs->recordCount();
+            rs->moveFirst();
         }
-        DBG_Detail->setMaxRows(int(lignes.size()));
-        remplirEnBloc(DBG_Detail, int(lignes.size()), [&] {
-            for (int row = 1; row <= lignes.size(); ++row) {
+        const int colonnesGrille = DBG_Detail->maxCols();
+        DBG_Detail->setMaxRows(nombre);
+        remplirEnBloc(DBG_Detail, nombre, [&] {
+            for (int row = 1; row <= nombre && !rs->eof(); ++row, rs->moveNext()) {
                 for (int i = 0; i < colonnes.size(); ++i)
-                    DBG_Detail->setCellValue(row, colonnes.at(i), lignes.at(row - 1).at(i));
-                const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
+                    DBG_Detail->setCellValue(row, colonnes.at(i), rs->value(champs.at(i)));
+                // The values as the cells hold them (rounded to their columns).
+                const QVariant qte = DBG_Detail->cellValue(row, Col_Qte);
+                const QVariant punit = DBG_Detail->cellValue(row, Col_PUnit);
+                const double quantite = qte.toDouble();
                 DBG_Detail->setCellValue(
                     row, Col_Total,
-                    reference::Montant_Ligne(qte, DBG_Detail->cellValue(row, Col_PUnit).toDouble(),
+                    reference::Montant_Ligne(quantite, punit.toDouble(),
                                              DBG_Detail->cellValue(row, Col_PCRemise).toDouble()));
                 // A stored line keeps its article; its prices are the stored one twice; the
                 // invoiced mark of a return may be ticked.
-                DBG_Detail->setCellValue(row, Col_QteInit, qte);
-                DBG_Detail->setCellValue(row, Col_PUnit2, DBG_Detail->cellValue(row, Col_PUnit));
-                DBG_Detail->setCellLocked(row, Col_CodArt, true);
-                if (qte < 0)
+                DBG_Detail->setCellValue(row, Col_QteInit, quantite);
+                DBG_Detail->setCellValue(row, Col_PUnit2, punit);
+                if (DBG_Detail->cellValue(row, Col_Facture).toBool()) {
+                    for (int col = 1; col <= colonnesGrille; ++col)
+                        DBG_Detail->setCellLocked(row, col, true);
+                } else {
+                    DBG_Detail->setCellLocked(row, Col_CodArt, true);
+                    Tout_Facture = false;
+                }
+                if (quantite < 0)
                     DBG_Detail->setCellLocked(row, Col_Facture, false);
             }
         });
     }
-    // Invoiced rows are read-only; the invoiced mark of an invoiced return stays open.
-    // A note being made has no invoiced line, whatever it holds.
-    Tout_Facture = !aucune;
-    remplirEnBloc(DBG_Detail, DBG_Detail->maxRows(), [&] {
-        for (int row = 1; row <= DBG_Detail->maxRows(); ++row) {
-            const double qte = DBG_Detail->cellValue(row, Col_Qte).toDouble();
-            const bool facture = DBG_Detail->cellValue(row, Col_Facture).toBool();
-            if (facture) {
-                for (int col = 1; col <= DBG_Detail->maxCols(); ++col)
-                    DBG_Detail->setCellLocked(row, col, true);
-                if (qte < 0)
-                    DBG_Detail->setCellLocked(row, Col_Facture, false);
-            } else {
-                Tout_Facture = false;
-            }
-        }
-    });
     DBG_Detail->setChangeMade(false);
     if (DBG_Detail->maxRows() >= 1)
         DBG_Detail->setActiveCell(1, DBG_Detail->cellLocked(1, Col_CodArt) ? Col_Qte : Col_CodArt);
@@ -512,7 +508,8 @@ void FBLI::Cmd_Voir_Click()
         // Where "E&diter" saves it: beside the program's database, or in its documents folder.
         const QString numero = CTX_BLI_NumBL->text();
         const QString dossier = ui::Dossier_Fichiers_Appli();
-        const QString fichier = dossier.isEmpty() ? QString() : ui::Rech_Doc(dossier, numero.mid(2) + QStringLiteral(".BLI"));
+        const QString fichier =
+            dossier.isEmpty() ? QString() : ui::Rech_Doc(dossier, numero.mid(2) + QStringLiteral(".BLI"));
         if (fichier.isEmpty() || !QFile::exists(fichier)) {
             forms::messageBox(TRAD(QStringLiteral("L'édition du BL n'a pas été effectuée.")));
             return;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <utility>
 
 namespace forms {
 
@@ -141,12 +142,15 @@ void SpreadGrid::setCellValue(int row, int col, const QVariant &value)
 {
     if (!m_model->valid(row, col))
         return;
+    // The cell looked up once, for its type and its value (none for a place not readable now).
+    SpreadCell *c = m_model->cell(row, col);
+    const CellType type = c && c->type ? *c->type : m_model->columns[col - 1].type;
     bool ok = true;
-    const QVariant held = m_model->coerce(row, col, value, &ok);
-    if (ok)
-        m_model->store(row, col, held);
-    else
+    QVariant held = m_model->coerce(row, col, type, value, &ok);
+    if (!ok)
         refuseNumber(); // the cell keeps its value
+    else if (c)
+        m_model->storeIn(c, row, col, std::move(held));
 }
 
 void SpreadGrid::clearCell(int row, int col)

@@ -102,8 +102,10 @@ public:
     // Any value converted to what a cell of that type holds.
     // A value set by the code as the cell holds it; *ok false for a number the cell cannot hold
     // (no number, outside the column's range).
-    QVariant coerce(int row, int col, const QVariant &value, bool *ok) const;
-    void store(int row, int col, const QVariant &value);
+    QVariant coerce(int row, int col, CellType type, const QVariant &value, bool *ok) const;
+    void store(int row, int col, QVariant value);
+    // The same for the cell at hand.
+    void storeIn(SpreadCell *cell, int row, int col, QVariant value);
     void changedCells(int row, int col, int row2, int col2);
 
     void setRowCount(int count);

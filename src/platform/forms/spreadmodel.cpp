@@ -2,6 +2,7 @@
 #include "forms/values.h"
 
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -160,13 +161,12 @@ QVariant SpreadModel::parse(int row, int col, const QString &text, bool *ok) con
     }
 }
 
-QVariant SpreadModel::coerce(int row, int col, const QVariant &value, bool *ok) const
+QVariant SpreadModel::coerce(int row, int col, CellType type, const QVariant &value, bool *ok) const
 {
     *ok = true;
     if (value.isNull())
         return QVariant();
     bool read = true;
-    const CellType type = typeAt(row, col);
     if (isNumberCell(type)) {
         if (value.typeId() == QMetaType::QString)
             return parse(row, col, value.toString(), ok);
@@ -193,12 +193,15 @@ QVariant SpreadModel::coerce(int row, int col, const QVariant &value, bool *ok) 
     }
 }
 
-void SpreadModel::store(int row, int col, const QVariant &value)
+void SpreadModel::store(int row, int col, QVariant value)
 {
-    SpreadCell *c = cell(row, col);
-    if (!c)
-        return;
-    c->value = value;
+    if (SpreadCell *c = cell(row, col))
+        storeIn(c, row, col, std::move(value));
+}
+
+void SpreadModel::storeIn(SpreadCell *c, int row, int col, QVariant value)
+{
+    c->value = std::move(value);
     // A filling with the model's signals blocked tells the views once at its end.
     if (signalsBlocked())
         return;
@@ -208,7 +211,8 @@ void SpreadModel::store(int row, int col, const QVariant &value)
 
 void SpreadModel::changedCells(int row, int col, int row2, int col2)
 {
-    if (rows.empty() || columns.isEmpty())
+    // A filling with the model's signals blocked tells the views once at its end.
+    if (rows.empty() || columns.isEmpty() || signalsBlocked())
         return;
     row = std::clamp(row, 1, int(rows.size()));
     row2 = std::clamp(row2, 1, int(rows.size()));

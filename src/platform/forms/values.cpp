@@ -460,8 +460,10 @@ double Decimal::arrondi(int n, Moitie moitie) const
 
 QString withoutControls(const QString &text)
 {
+    // The control characters are U+0000 to U+001F and U+007F to U+009F.
     const auto stray = [](QChar c) {
-        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7f && u <= 0x9f);
     };
     if (std::none_of(text.cbegin(), text.cend(), stray))
         return text;
