@@ -26,17 +26,14 @@ bool boundChange(const forms::BoundField *field)
 
 bool Saisie_En_Cours(const QWidget *form)
 {
-    const QList<QWidget *> controls = form->findChildren<QWidget *>();
-    for (const QWidget *control : controls) {
-        if (auto *grid = qobject_cast<const forms::SpreadGrid *>(control)) {
-            if (grid->changeMade())
-                return true;
-            continue;
-        }
-        // One cast sets the bound controls apart from the many others (labels, frames, the
-        // parts of the controls).
-        const auto *field = dynamic_cast<const forms::BoundField *>(control);
-        if (!field || qobject_cast<const forms::Label *>(control))
+    // The grids and bound controls of the form from the lists of the live ones, rather than a
+    // walk of every object of the window.
+    for (const forms::SpreadGrid *grid : forms::SpreadGrid::ofForm(form))
+        if (grid->changeMade())
+            return true;
+    for (const forms::BoundField *field : forms::BoundField::ofForm(form)) {
+        const QWidget *control = field->widget();
+        if (qobject_cast<const forms::Label *>(control))
             continue; // a label's text is no entry
         if (auto *list = qobject_cast<const forms::MultiColumnCombo *>(control)) {
             if (!list->currentText().isEmpty() && list->dataChanged())
