@@ -19,8 +19,8 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
-#include "ui/listtoolbar.h"
 #include "ui/listops.h"
+#include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
 
 #include <QApplication>
@@ -200,7 +200,8 @@ bool FPRIX::Form_Load()
         setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         stockOuvert();
         DBD_ARTI->setDatabase(c.Db_Stock.get());
-        DBD_ARTI->refresh();
+        m_listeLue = false;
+        m_aPlacer.clear();
         viderTranches();
         ui::Sep_Decimal_Grilles(this);
         DBG_PRIX->setColumnNumber(kPlafond, c.Stock_NBRDEC, -99999999, 99999999);
@@ -274,6 +275,12 @@ bool FPRIX::listeVisible() const
 
 void FPRIX::montrerListe()
 {
+    piege("liste_articles", [&] {
+        const QString aPlacer = m_aPlacer;
+        lireListe();
+        if (!aPlacer.isEmpty())
+            placerListe(aPlacer);
+    });
     QCoreApplication::processEvents();
     FRM1_ListeArti->raise();
     FRM1_ListeArti->setVisible(true);
@@ -303,8 +310,18 @@ void FPRIX::CTX_Codart_KeyDown_F4()
     montrerListe();
 }
 
+void FPRIX::lireListe()
+{
+    if (m_listeLue)
+        return;
+    DBD_ARTI->refresh();
+    m_listeLue = true;
+}
+
 bool FPRIX::placerListe(const QString &code)
 {
+    lireListe();
+    m_aPlacer.clear();
     db::Recordset *rs = DBD_ARTI->recordset();
     if (!rs || (rs->bof() && rs->eof()))
         return false;
@@ -318,6 +335,29 @@ bool FPRIX::placerListe(const QString &code)
     }
     ui::allerAuTrouve(DBG_ListeArti, DBD_ARTI, avant, trouve);
     return DBD_ARTI->value(QStringLiteral("TARTI_CODART")).toString() == code;
+}
+
+bool FPRIX::trouverArticle(const QString &code, QString *libelle, QString *unite)
+{
+    if (!m_listeLue && DBD_ARTI->database()) {
+        const db::ResultRows rows = DBD_ARTI->database()->readRows(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
+                           "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?"),
+            {code});
+        // The code as typed, whatever the engine's comparison of texts.
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.value(i, 0).toString() == code) {
+                *libelle = rows.value(i, 1).toString();
+                *unite = rows.value(i, 2).toString();
+                m_aPlacer = code;
+                return true;
+            }
+    }
+    if (!placerListe(code))
+        return false;
+    *libelle = DBD_ARTI->value(QStringLiteral("TARTI_LIBART")).toString();
+    *unite = DBD_ARTI->value(QStringLiteral("TARTI_UNST_LIB")).toString();
+    return true;
 }
 
 void FPRIX::confirmer(const QString &code, const QString &libelle, const QString &unite)
@@ -352,9 +392,10 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
         }
         CTL_LIBART->clear();
         CTL_UNITE->clear();
-        if (placerListe(code)) {
-            confirmer(code, DBD_ARTI->value(QStringLiteral("TARTI_LIBART")).toString(),
-                      DBD_ARTI->value(QStringLiteral("TARTI_UNST_LIB")).toString());
+        QString libelle;
+        QString unite;
+        if (trouverArticle(code, &libelle, &unite)) {
+            confirmer(code, libelle, unite);
             avancer = true;
         } else {
             m_article.clear();

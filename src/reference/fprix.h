@@ -84,9 +84,14 @@ private:
     template <typename F> void piege(const char *procedure, F f);
     void montrerListe();
     void cacherListe();
+    // The article list is read when first needed: shown, or a code sought in it.
+    void lireListe();
     // Puts the article list on the first article at or after the code (the last one when none
     // is); true when that article's code is the code itself.
     bool placerListe(const QString &code);
+    // The finished article of exactly that code, its label and unit: looked up alone while the
+    // list is not read (the list, read later, opens on it), else found in the list.
+    bool trouverArticle(const QString &code, QString *libelle, QString *unite);
     void confirmer(const QString &code, const QString &libelle, const QString &unite);
     void chargerTranches();
     void viderTranches();
@@ -100,6 +105,8 @@ private:
 
     QList<QPushButton *> m_ops;
     QString m_article;
+    QString m_aPlacer; // the article the list opens on when it is read
+    bool m_listeLue = false;
     bool m_charge = false;
     bool m_controle = false;
     bool m_dechargee = false;

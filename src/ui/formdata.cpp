@@ -5,8 +5,8 @@
 #include "core/trad.h"
 #include "forms/boundwidgets.h"
 #include "forms/datacombo.h"
-#include "forms/memobox.h"
 #include "forms/keys.h"
+#include "forms/memobox.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
@@ -26,33 +26,21 @@ bool boundChange(const forms::BoundField *field)
 
 bool Saisie_En_Cours(const QWidget *form)
 {
-    const QList<QWidget *> controls = form->findChildren<QWidget *>();
-    for (const QWidget *control : controls) {
-        if (auto *grid = qobject_cast<const forms::SpreadGrid *>(control)) {
-            if (grid->changeMade())
-                return true;
-        } else if (auto *list = qobject_cast<const forms::MultiColumnCombo *>(control)) {
+    // The grids and bound controls of the form from the lists of the live ones, rather than a
+    // walk of every object of the window.
+    for (const forms::SpreadGrid *grid : forms::SpreadGrid::ofForm(form))
+        if (grid->changeMade())
+            return true;
+    for (const forms::BoundField *field : forms::BoundField::ofForm(form)) {
+        const QWidget *control = field->widget();
+        if (qobject_cast<const forms::Label *>(control))
+            continue; // a label's text is no entry
+        if (auto *list = qobject_cast<const forms::MultiColumnCombo *>(control)) {
             if (!list->currentText().isEmpty() && list->dataChanged())
                 return true;
-        } else if (auto *text = qobject_cast<const forms::TextBox *>(control)) {
-            if (boundChange(text))
-                return true;
-        } else if (auto *memo = qobject_cast<const forms::MemoBox *>(control)) {
-            if (boundChange(memo))
-                return true;
-        } else if (auto *dataCombo = qobject_cast<const forms::DataCombo *>(control)) {
-            if (boundChange(dataCombo))
-                return true;
-        } else if (auto *combo = qobject_cast<const forms::ComboBox *>(control)) {
-            if (boundChange(combo))
-                return true;
-        } else if (auto *check = qobject_cast<const forms::CheckBox *>(control)) {
-            if (boundChange(check))
-                return true;
-        } else if (auto *options = qobject_cast<const forms::OptionGroup *>(control)) {
-            // A changed choice is unsaved data as much as a changed text.
-            if (boundChange(options))
-                return true;
+        } else if (boundChange(field)) {
+            // A text, memo, combo, check box or changed choice: unsaved data.
+            return true;
         }
     }
     return false;
@@ -65,7 +53,8 @@ class GardeFermeture : public QObject
 {
 public:
     GardeFermeture(QWidget *window, std::function<bool()> peutFermer)
-        : QObject(window), m_peutFermer(std::move(peutFermer))
+        : QObject(window)
+        , m_peutFermer(std::move(peutFermer))
     {
         window->installEventFilter(this);
     }
@@ -133,7 +122,7 @@ void Init_Data_Form(QWidget *form, const QString &path)
             break;
         }
     }
-    const QList<forms::RecordControl *> controls = form->findChildren<forms::RecordControl *>();
+    const QList<forms::RecordControl *> controls = forms::RecordControl::ofForm(form);
     for (forms::RecordControl *control : controls) {
         control->setDatabaseName(path);
         control->setDatabase(found);
@@ -143,7 +132,7 @@ void Init_Data_Form(QWidget *form, const QString &path)
 
 void Init_Data_Form(QWidget *form, db::Database *database)
 {
-    const QList<forms::RecordControl *> controls = form->findChildren<forms::RecordControl *>();
+    const QList<forms::RecordControl *> controls = forms::RecordControl::ofForm(form);
     for (forms::RecordControl *control : controls) {
         control->setDatabaseName(database ? nameOf(*database) : QString());
         control->setDatabase(database);
@@ -167,7 +156,7 @@ void Liberer_Combos(QWidget *form)
 void Sep_Decimal_Grilles(QWidget *form)
 {
     const QChar mark = Virgule_Decimale() ? QLatin1Char(',') : QLatin1Char('.');
-    const QList<forms::SpreadGrid *> grids = form->findChildren<forms::SpreadGrid *>();
+    const QList<forms::SpreadGrid *> grids = forms::SpreadGrid::ofForm(form);
     for (forms::SpreadGrid *grid : grids)
         for (int col = 1; col <= grid->maxCols(); ++col) {
             const forms::CellType type = grid->columnCellType(col);

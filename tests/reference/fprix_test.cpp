@@ -1,8 +1,8 @@
 // The price-band editor driven offscreen on a demo family: the article by Enter, by the list and
 // by a family; bands added and deleted, the last-line rules, a code never confirmed writing
 // nothing, a read-only profile, the menu item.
-#include "modal.h"
 #include "appli.h"
+#include "modal.h"
 
 #include "core/context.h"
 #include "core/menuvskr.h"
@@ -124,6 +124,28 @@ TEST(PriceBandEditor, ArticleByEnterShowsItsBands)
     EXPECT_DOUBLE_EQ(w.DBG_PRIX->cellValue(2, 2).toDouble(), 1150);
     EXPECT_TRUE(w.DBG_PRIX->hasFocus() || w.DBG_PRIX->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(e.messages().isEmpty());
+
+    // The list, first opened after an article confirmed without it, opens on that article.
+    e.enter("PLATEAU-6M");
+    EXPECT_EQ(w.articleAffiche(), "PLATEAU-6M");
+    EXPECT_FALSE(w.listeVisible());
+    w.Cmd_Lst_Codart->click();
+    e.settle();
+    ASSERT_TRUE(w.listeVisible());
+    EXPECT_EQ(w.DBD_ARTI->value("TARTI_CODART").toString(), "PLATEAU-6M");
+    EXPECT_EQ(w.DBG_ListeArti->activeRow(), w.DBD_ARTI->absolutePosition() + 1);
+}
+
+// A code that matches an article only without regard to case is no article: the list opens on
+// the nearest, whatever the engine's comparison of texts.
+TEST(PriceBandEditor, ACodeInAnotherCaseIsNotConfirmed)
+{
+    Editor e;
+    e.open();
+    FPRIX &w = *e.w;
+    e.enter("cais-alu");
+    EXPECT_TRUE(w.listeVisible());
+    EXPECT_TRUE(w.articleAffiche().isEmpty());
 }
 
 TEST(PriceBandEditor, UnknownCodeOpensTheListOnTheNearestArticle)

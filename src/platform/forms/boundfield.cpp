@@ -3,20 +3,48 @@
 #include "db/dberror.h"
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
+#include "forms/widgets.h"
 
+#include <QWidget>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace forms {
+
+namespace {
+// The live bound controls, in the order they were made (widgets live on the GUI thread).
+std::vector<BoundField *> &liveFields()
+{
+    static std::vector<BoundField *> fields;
+    return fields;
+}
+} // namespace
 
 BoundField::BoundField(QWidget *widget)
     : m_widget(widget)
 {
+    liveFields().push_back(this);
 }
 
 BoundField::~BoundField()
 {
+    auto &fields = liveFields();
+    fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
     if (RecordControl *source = dataSource())
         source->detach(this);
+}
+
+QList<BoundField *> BoundField::ofForm(const QObject *form)
+{
+    QList<BoundField *> found;
+    if (!form)
+        return found;
+    for (BoundField *field : liveFields())
+        if (descendsFrom(field->widget(), form))
+            found.append(field);
+    return found;
 }
 
 RecordControl *BoundField::dataSource() const

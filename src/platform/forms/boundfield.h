@@ -2,10 +2,12 @@
 
 #include "db/tabledef.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
+class QObject;
 class QWidget;
 
 namespace forms {
@@ -26,6 +28,8 @@ public:
     BoundField &operator=(const BoundField &) = delete;
 
     QWidget *widget() const { return m_widget; }
+    // The bound controls of a form at any depth, from the list of the live ones.
+    static QList<BoundField *> ofForm(const QObject *form);
 
     RecordControl *dataSource() const;
     // Binds the control to a record control (nullptr unbinds); it shows its current record.

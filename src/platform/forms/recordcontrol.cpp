@@ -7,21 +7,59 @@
 #include "forms/form.h"
 #include "forms/messages.h"
 #include "forms/values.h"
+#include "forms/widgets.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <mutex>
+
 namespace forms {
+
+namespace {
+// The live record controls, in the order they were made.
+struct LiveControls {
+    std::mutex mutex;
+    std::vector<RecordControl *> controls;
+};
+LiveControls &live()
+{
+    static LiveControls l;
+    return l;
+}
+} // namespace
 
 RecordControl::RecordControl(QObject *parent)
     : QObject(parent)
 {
+    LiveControls &l = live();
+    const std::lock_guard lock(l.mutex);
+    l.controls.push_back(this);
 }
 
 RecordControl::~RecordControl()
 {
+    {
+        LiveControls &l = live();
+        const std::lock_guard lock(l.mutex);
+        l.controls.erase(std::remove(l.controls.begin(), l.controls.end(), this), l.controls.end());
+    }
     for (BoundField *field : std::as_const(m_fields))
         field->m_source = nullptr;
     m_fields.clear();
+}
+
+QList<RecordControl *> RecordControl::ofForm(const QObject *form)
+{
+    QList<RecordControl *> found;
+    if (!form)
+        return found;
+    LiveControls &l = live();
+    const std::lock_guard lock(l.mutex);
+    for (RecordControl *control : l.controls)
+        if (descendsFrom(control, form))
+            found.append(control);
+    return found;
 }
 
 void RecordControl::setDatabase(db::Database *database)

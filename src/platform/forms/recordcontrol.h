@@ -56,6 +56,10 @@ public:
     explicit RecordControl(QObject *parent = nullptr);
     ~RecordControl() override;
 
+    // The record controls of a form at any depth, as findChildren finds them but from the list
+    // of the live ones (a form's walk of every object was a tenth of a list window's load).
+    static QList<RecordControl *> ofForm(const QObject *form);
+
     // The database the record source is read from; not owned.
     void setDatabase(db::Database *database);
     db::Database *database() const { return m_database; }

@@ -5,6 +5,7 @@
 #include "forms/messages.h"
 #include "forms/spreadgrid_p.h"
 #include "forms/values.h"
+#include "forms/widgets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -25,10 +27,31 @@ void refuseNumber()
 }
 } // namespace
 
+namespace {
+// The live grids, in the order they were made (widgets live on the program's one GUI thread).
+std::vector<SpreadGrid *> &liveGrids()
+{
+    static std::vector<SpreadGrid *> grids;
+    return grids;
+}
+} // namespace
+
+QList<SpreadGrid *> SpreadGrid::ofForm(const QObject *form)
+{
+    QList<SpreadGrid *> found;
+    if (!form)
+        return found;
+    for (SpreadGrid *grid : liveGrids())
+        if (descendsFrom(grid, form))
+            found.append(grid);
+    return found;
+}
+
 SpreadGrid::SpreadGrid(QWidget *parent)
     : GridBase(parent)
     , m_model(new SpreadModel(this))
 {
+    liveGrids().push_back(this);
     setModel(m_model);
     QTableView *v = view();
     v->setSelectionMode(QAbstractItemView::NoSelection);
@@ -57,6 +80,8 @@ SpreadGrid::SpreadGrid(QWidget *parent)
 
 SpreadGrid::~SpreadGrid()
 {
+    auto &grids = liveGrids();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
     // An editor closing while the widget goes must not call back into the grid.
     disconnect(m_model, nullptr, this, nullptr);
     m_model->readPlace = nullptr;

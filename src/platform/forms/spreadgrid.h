@@ -49,6 +49,10 @@ public:
     explicit SpreadGrid(QWidget *parent = nullptr);
     ~SpreadGrid() override;
 
+    // The grids of a form at any depth, as findChildren finds them but from the list of the
+    // live ones.
+    static QList<SpreadGrid *> ofForm(const QObject *form);
+
     int maxRows() const override;
     void setMaxRows(int rows);
     int maxCols() const override;

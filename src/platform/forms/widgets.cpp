@@ -123,15 +123,34 @@ void setTag(QObject *object, const QString &text)
     object->setProperty(kTag, text);
 }
 
+namespace {
+// The first descendant so named, in the order findChildren gives them (each child, then its own
+// children), the walk stopping there.
+QObject *firstNamed(const QObject *parent, const QString &name)
+{
+    for (QObject *child : parent->children()) {
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+        if (QObject *found = firstNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 QObject *findControl(const QObject *form, const QString &name)
 {
     if (!form || name.isEmpty())
         return nullptr;
-    const QList<QObject *> all = form->findChildren<QObject *>();
-    for (QObject *object : all)
-        if (object->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return object;
-    return nullptr;
+    return firstNamed(form, name);
+}
+
+bool descendsFrom(const QObject *object, const QObject *form)
+{
+    for (const QObject *p = object ? object->parent() : nullptr; p; p = p->parent())
+        if (p == form)
+            return true;
+    return false;
 }
 
 double leftTwips(const QWidget *widget)

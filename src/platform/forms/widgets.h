@@ -57,6 +57,8 @@ template <typename T> T *findControl(const QObject *form, const QString &name)
 {
     return qobject_cast<T *>(findControl(form, name));
 }
+// Whether `object` is a child of `form` at any depth (across windows, as findChildren).
+bool descendsFrom(const QObject *object, const QObject *form);
 
 // Geometry in twips, relative to the parent (to the screen for a window).
 double leftTwips(const QWidget *widget);
