@@ -115,7 +115,7 @@ void FFACGEN::connecterClient()
     v->addWidget(new QLabel(QStringLiteral("Liste des clients"), FRM_CLI));
     DBG_CLI = forms::named<forms::DataGrid>(FRM_CLI, QStringLiteral("DBG_CLI"));
     DBG_CLI->setDataSource(DBD_CLI);
-    DBG_CLI->setColumns({{QStringLiteral("TCLI_CODE"), QStringLiteral("Code"), 1000, -1},
+    DBG_CLI->setColumns({{QStringLiteral("TCLI_CODE"), QStringLiteral("Code"), 1400, -1},
                          {QStringLiteral("TCLI_RS"), QStringLiteral("Raison sociale"), 2600, -1},
                          {QStringLiteral("TCLI_CODP"), QStringLiteral("Code postal"), 700, -1},
                          {QStringLiteral("TCLI_VILLE"), QStringLiteral("Ville"), 1500, -1},

@@ -699,7 +699,7 @@ void FAFF::construirePanneaux()
         auto *v = static_cast<QVBoxLayout *>(FRM_CLI->layout());
         DBG_CLI = named<forms::DataGrid>(FRM_CLI, QStringLiteral("DBG_CLI"));
         DBG_CLI->setDataSource(DBD_CLI);
-        DBG_CLI->setColumns({{QStringLiteral("TCLI_CODE"), QStringLiteral("Code"), 1000, -1},
+        DBG_CLI->setColumns({{QStringLiteral("TCLI_CODE"), QStringLiteral("Code"), 1400, -1},
                              {QStringLiteral("TCLI_RS"), QStringLiteral("Raison sociale"), 2600, -1},
                              {QStringLiteral("TCLI_CODP"), QStringLiteral("Cod.Post."), 700, -1},
                              {QStringLiteral("TCLI_VILLE"), QStringLiteral("Ville"), 1500, -1},

@@ -197,7 +197,7 @@ EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
     auto *v = new QVBoxLayout(FRM_CLI);
     DBG_CLI = named<forms::DataGrid>(FRM_CLI, QStringLiteral("DBG_CLI"));
     DBG_CLI->setDataSource(f->DBD_CLI);
-    DBG_CLI->setColumns({{QStringLiteral("TCLI_CODE"), QStringLiteral("Code"), 1000, -1},
+    DBG_CLI->setColumns({{QStringLiteral("TCLI_CODE"), QStringLiteral("Code"), 1400, -1},
                          {QStringLiteral("TCLI_RS"), QStringLiteral("Raison sociale"), 2600, -1},
                          {QStringLiteral("TCLI_CODP"), QStringLiteral("Code postal"), 800, -1},
                          {QStringLiteral("TCLI_VILLE"), QStringLiteral("Ville"), 1500, -1},
