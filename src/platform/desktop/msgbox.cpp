@@ -4,6 +4,7 @@
 #include "desktop/runstate.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 
 namespace desktop {
@@ -46,6 +47,12 @@ QMessageBox::StandardButton msgBox(const QString &text, QMessageBox::StandardBut
         return fallback;
     QMessageBox box(icon, title, text, buttons);
     box.setDefaultButton(fallback);
+    // Wide enough for the window manager to show the title whole beside its own buttons (a box
+    // sizes itself to its text alone, and a short text under a long title had it cut).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()); grid && !title.isEmpty())
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return QMessageBox::StandardButton(box.exec());
 }
 
