@@ -39,10 +39,11 @@ QString requete_lignes_a_livrer()
         "ORDER BY TAFS.TAFS_Numaff, D.TAFS_DETAIL_NUMLIG");
 }
 
-QList<LigneALivrer> lignes_a_livrer(db::Database &appli, const QString &numAff)
+QList<LigneALivrer> lignes_a_livrer(db::Database &appli, const QString &numAff, bool enAttente)
 {
     QList<LigneALivrer> lignes;
-    const auto rs = appli.openRecordset(requete_lignes_a_livrer(), {numAff, false}, db::OpenMode::ReadOnly);
+    const auto rs =
+        appli.openRecordset(requete_lignes_a_livrer(), {numAff, enAttente}, db::OpenMode::ReadOnly);
     const int cNumLig = rs->fieldIndex(QStringLiteral("TAFS_DETAIL_NUMLIG"));
     const int cCodArt = rs->fieldIndex(QStringLiteral("TAFS_DETAIL_CODART"));
     const int cLibArt = rs->fieldIndex(QStringLiteral("TAFS_DETAIL_Libart"));

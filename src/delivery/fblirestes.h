@@ -33,7 +33,8 @@ QString requete_lignes_a_livrer();
 
 // The job's lines whose delivered quantity (every note's lines of the same job line and article,
 // returns deducted) is below the ordered one, in the query's order. The job number is bound.
-QList<LigneALivrer> lignes_a_livrer(db::Database &appli, const QString &numAff);
+// `enAttente` gives the lines on hold instead, which the window never proposes.
+QList<LigneALivrer> lignes_a_livrer(db::Database &appli, const QString &numAff, bool enAttente = false);
 
 // The delivery reference of a job line: counts the note lines of every line of the job that
 // carries the article. Without a current note: none gives "", one its note, more "*". With one:

@@ -36,30 +36,7 @@ struct NoteDemo {
 // it was put on hold.
 QList<delivery::LigneALivrer> lignesAffaire(db::Database &appli, const QString &numAff)
 {
-    QList<delivery::LigneALivrer> lignes = delivery::lignes_a_livrer(appli, numAff);
-    const db::ResultRows attente = appli.readRows(
-        QStringLiteral(
-            "SELECT TAFS_DETAIL_NUMLIG, TAFS_DETAIL_CODART, TAFS_DETAIL_Libart, TAFS_DETAIL_Unite, "
-            "TAFS_DETAIL_NUMCMDE, COALESCE(TAFS_DETAIL_QTE, 0), TAFS_DETAIL_PUNIT, "
-            "TAFS_DETAIL_PCREMISE, TAFS_DETAIL_DATCMDE, TAFS_DETAIL_DATLIVR FROM TAFS_DETAIL WHERE "
-            "TAFS_DETAIL_NUMAFF = ? AND TAFS_DETAIL_FLGATT = ? ORDER BY TAFS_DETAIL_NUMLIG"),
-        {numAff, true});
-    for (int i = 0; i < attente.size(); ++i) {
-        delivery::LigneALivrer l;
-        l.numLigAfs = attente.value(i, 0).toLongLong();
-        l.codArt = attente.value(i, 1).toString();
-        l.libArt = attente.value(i, 2).toString();
-        l.unite = attente.value(i, 3).toString();
-        l.numCmde = attente.value(i, 4).toString();
-        l.qteAfs = attente.value(i, 5).toDouble();
-        l.qteBli = delivery::maj_qtelivr(appli, numAff, l.codArt, l.numLigAfs);
-        l.punit = attente.value(i, 6).toDouble();
-        l.pcremise = attente.value(i, 7).toDouble();
-        l.datCmde = attente.value(i, 8);
-        l.datLivr = attente.value(i, 9);
-        lignes.append(l);
-    }
-    return lignes;
+    return delivery::lignes_a_livrer(appli, numAff) + delivery::lignes_a_livrer(appli, numAff, true);
 }
 
 // The user's answer to the batch question: the split the line names, else the oldest entries
