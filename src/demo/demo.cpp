@@ -123,6 +123,7 @@ void fillCodeTables(db::Database &d)
         {"INSERT INTO TFIA (TFIA_Code, TFIA_libelle) VALUES (?, ?)", {"C", "À surveiller"}},
         {"INSERT INTO TCAT (TCAT_CODE, TCAT_Libelle) VALUES (?, ?)", {"GAR", "Garages"}},
         {"INSERT INTO TCAT (TCAT_CODE, TCAT_Libelle) VALUES (?, ?)", {"TRA", "Transporteurs"}},
+        {"INSERT INTO TCAT (TCAT_CODE, TCAT_Libelle) VALUES (?, ?)", {"REP", "Carrossiers réparateurs"}},
         {"INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES (?, ?, ?, ?, ?)",
          {"30F", "30 jours FDM le 10", 30, true, 10}},
         {"INSERT INTO TCDP (TCDP_CODE, TCDP_Libelle, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES (?, ?, ?, ?, ?)",
@@ -169,7 +170,8 @@ void fillAppli(db::Database &d)
         d.execute(QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
                                  "VALUES (?, ?, ?, ?)"),
                   b);
-    // Discount rates of the two customer categories; a 0 % rate asks before it applies.
+    // Discount rates of the garages and the hauliers (the repairers have none); a 0 % rate asks before
+    // it applies.
     const QVariantList rates[] = {{QStringLiteral("GAR"), QStringLiteral("A"), 5.0, 8.0},
                                   {QStringLiteral("GAR"), QStringLiteral("B"), 0.0, 3.0},
                                   {QStringLiteral("TRA"), QStringLiteral("A"), 10.0, 12.5}};
@@ -433,19 +435,17 @@ void fillCustomers(db::Database &d)
          "",
          QDate(2024, 5, 17)},
     };
-    // The customers of the demo jobs, not validated yet, whose documents print an address. The
-    // body shop is a row of its own, without category: either category would give its class-A
-    // plateau, invoiced without discount, a rate. The haulier goes through the customer check, a
-    // good payer among the hauliers, whose rates give no discount on its screws, sheets and
-    // harnesses.
-    d.execute(
-        QStringLiteral("INSERT INTO TCLI (TCLI_Code, TCLI_RS, TCLI_Adr1, TCLI_CodP, TCLI_Ville, TCLI_Pays, "
-                       "TCLI_TEL) VALUES ('CARRO01', ?, ?, '35200', 'Rennes', 'F', '02 99 00 00 01')"),
-        {QStringLiteral("Carrosserie Martin SARL"), QStringLiteral("8 avenue du Général Leclerc")});
+    // The customers of the demo jobs, not validated yet, whose documents print an address, made
+    // through the customer check. The body shop is of the repairers' category, which has no rates:
+    // its class-A plateau is invoiced without discount. The haulier is a good payer among the
+    // hauliers, whose rates give no discount on its screws, sheets and harnesses.
     const QStringList court = {
         QStringLiteral("TCLI_Code"), QStringLiteral("TCLI_RS"),    QStringLiteral("TCLI_Adr1"),
         QStringLiteral("TCLI_CodP"), QStringLiteral("TCLI_Ville"), QStringLiteral("TCLI_Pays"),
         QStringLiteral("TCLI_TEL"),  QStringLiteral("TCLI_Categ"), QStringLiteral("TCLI_Fiabilite")};
+    enregistrerFicheClient(d, court,
+                           {"CARRO01", "Carrosserie Martin SARL", "8 avenue du Général Leclerc", "35200",
+                            "Rennes", "F", "02 99 00 00 01", "REP", "A"});
     enregistrerFicheClient(d, court,
                            {"TRANS02", "Transports Lefèvre & Fils", "14 route de Lorient", "56100", "Lorient",
                             "F", "02 97 00 00 02", "TRA", "A"});

@@ -1,6 +1,9 @@
 #include "demo/demodepenses_p.h"
 
+#include "demo/demofacturer_p.h"
+
 #include "db/database.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
 #include <QVariant>
@@ -24,24 +27,17 @@ void appli(db::Database &d)
         d.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, "
                                  "TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_Immatr, TAFF_LieuN, TAFF_LieuR, "
                                  "TAFF_MtDevMAG, TAFF_MtDevFOU, TAFF_MtDevMO, TAFF_NomClient) "
-                                 "VALUES (?, 'F', 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "VALUES (?, ' ', 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                  "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = ?))"),
                   a + QVariantList{a.at(1)});
     }
-    const QVariantList historique[] = {
-        {QStringLiteral("A0112"), QStringLiteral(" "), QDate(2024, 4, 16)},
-        {QStringLiteral("A0113"), QStringLiteral(" "), QDate(2024, 4, 17)},
-        {QStringLiteral("A0113"), QStringLiteral("F"), QDate(2024, 5, 21)},
-        {QStringLiteral("A0112"), QStringLiteral("F"), QDate(2024, 5, 28)},
-    };
-    for (const QVariantList &h : historique)
-        d.execute(QStringLiteral("INSERT INTO TAFF_ETAT (TAFF_ETAT_Numaff, TAFF_ETAT_Code, TAFF_ETAT_Date) "
-                                 "VALUES (?, ?, ?)"),
-                  h);
-    // Both units of A0112 went out on its invoice.
+    // Created, as the job window writes them; invoiced below by the invoice's save.
+    for (const QVariantList &a : affaires)
+        jobs::ajouterHistoriqueEtat(d, a.at(0).toString(), QStringLiteral(" "), a.at(2).toDate());
+    // Both units of A0112 went with its pre-invoice, then with its invoice.
     for (int unite : {1, 2})
         d.execute(QStringLiteral("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, TAFF_DETAIL_Ident, "
-                                 "TAFF_DETAIL_DatLivrPrev, TAFF_DETAIL_NumFact) VALUES ('A0112', ?, ?, ?, 'F24051')"),
+                                 "TAFF_DETAIL_DatLivrPrev, TAFF_DETAIL_NumFact) VALUES ('A0112', ?, ?, ?, 'PF-A0112')"),
                   {unite, QStringLiteral("OP-11%1-AA").arg(unite + 1), QDate(2024, 5, 27)});
     // The forecasts per unit: a stock article and a bought one in the bill of materials, two
     // sections in the routing.
@@ -58,7 +54,8 @@ void appli(db::Database &d)
         d.execute(QStringLiteral("INSERT INTO TAFFGAM (TGAM_NUMAFF, TGAM_CodSec, TGAM_QteH, TGAM_Ordre) "
                                  "VALUES ('A0112', ?, ?, ?)"),
                   g);
-    // The month's invoices of custom jobs: A0112's and its credit note, A0113's.
+    // The month's invoices of custom jobs: A0112's and its credit note, A0113's. Each invoice is
+    // its job's pre-invoice invoiced by the invoice's save; the credit note is written as it stands.
     const QVariantList factures[] = {
         {QStringLiteral("F24051"), QStringLiteral("ULTRAFROID"), QDate(2024, 5, 28), 9800.0, 150.0, 1960.0,
          QStringLiteral("A0112")},
@@ -67,12 +64,18 @@ void appli(db::Database &d)
         {QStringLiteral("F24052"), QStringLiteral("CARRO01"), QDate(2024, 5, 21), 620.0, 0.0, 124.0,
          QStringLiteral("A0113")},
     };
-    for (const QVariantList &f : factures)
+    for (const QVariantList &f : factures) {
+        const QString cle = f.at(0).toString(), affaire = f.at(6).toString();
+        const bool avoir = f.at(3).toDouble() < 0;
+        const QString ecrite = avoir ? cle : QStringLiteral("PF-") + affaire;
         d.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, "
                                  "TFAC_condpaie, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_MtTVA, "
                                  "TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_REGLE, TFAC_NumAff, TFAC_Acompte, "
                                  "TFAC_TypAff) VALUES (?, ?, ?, 'VIR', '30F', ?, ?, 0, ?, '1', '1', 0, ?, ?, 'SPE')"),
-                  {f.at(0), f.at(1), f.at(2), f.at(3), f.at(4), f.at(5), f.at(6), false});
+                  {ecrite, f.at(1), f.at(2), f.at(3), f.at(4), f.at(5), affaire, false});
+        if (!avoir)
+            facturerPrefacture(d, ecrite, cle, f.at(2).toDate(), affaire == QLatin1String("A0112"));
+    }
 }
 
 void stock(db::Database &d)

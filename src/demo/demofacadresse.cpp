@@ -1,7 +1,8 @@
 #include "demo/demofacadresse_p.h"
 
+#include "demo/demofacturer_p.h"
+
 #include "db/database.h"
-#include "invoicing/enregfac.h"
 #include "jobs/faffregles.h"
 
 #include <QDate>
@@ -21,10 +22,10 @@ void demoFactureAdresse(db::Database &appli)
          QStringLiteral("Caisse frigorifique, porteur loué"),
          QStringLiteral("Caisse isotherme 20 m3 posée sur porteur 12 t, groupe froid et hayon repris."),
          QStringLiteral("Isotherme")});
-    // Created, then invoiced: its state and history as the job window and the invoice's save write them.
+    // Created, as the job window writes it.
     jobs::ajouterHistoriqueEtat(appli, QStringLiteral("A0132"), QStringLiteral(" "), QDate(2024, 2, 26));
-    invoicing::Facturer_Affaire(appli, QStringLiteral("A0132"), true, QDate(2024, 3, 28));
-    // Invoiced to the Belgian customer, made out to its leasing company, at the 0 % VAT code.
+    // Its pre-invoice, made out to the Belgian customer's leasing company at the 0 % VAT code, then
+    // invoiced by the invoice's save.
     appli.execute(
         QStringLiteral(
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
@@ -33,7 +34,7 @@ void demoFactureAdresse(db::Database &appli)
             "TFAC_NumCmdCli, TFAC_RSFact, TFAC_AdrFact1, TFAC_AdrFact2, TFAC_AdrFact3, TFAC_CodPFact, "
             "TFAC_VilleFact, TFAC_OptTextDevis, TFAC_OptCompo1, TFAC_OptCompo2, TFAC_OptCompo3, "
             "TFAC_OptCompo4) "
-            "VALUES ('F24120', 'VANDAMME', ?, 4200, 0, 0, 0, 'A0132', 'VIR', 'CPT', '1', '1', 'EXO', 0, ?, "
+            "VALUES ('PF-A0132', 'VANDAMME', ?, 4200, 0, 0, 0, 'A0132', 'VIR', 'CPT', '1', '1', 'EXO', 0, ?, "
             "'SPE', 'JD', 'LTB-2024-118', ?, ?, '', ?, '1050', 'Bruxelles', ?, ?, ?, ?, ?)"),
         {QDate(2024, 3, 28), false, QStringLiteral("Lease Trucks Benelux SA"),
          QStringLiteral("Service fournisseurs"), QStringLiteral("Avenue Louise 54"), false, true, true, true,
@@ -48,8 +49,9 @@ void demoFactureAdresse(db::Database &appli)
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
-                           "TFAC_DETAIL_Imput) VALUES ('F24120', ?, ?, ?, ?, ?, ?, 0, 'EXO', '706000')"),
+                           "TFAC_DETAIL_Imput) VALUES ('PF-A0132', ?, ?, ?, ?, ?, ?, 0, 'EXO', '706000')"),
             l);
+    facturerPrefacture(appli, QStringLiteral("PF-A0132"), QStringLiteral("F24120"), QDate(2024, 3, 28));
 }
 
 } // namespace demo

@@ -1,7 +1,8 @@
 #include "demo/demofacforfaits_p.h"
 
+#include "demo/demofacturer_p.h"
+
 #include "db/database.h"
-#include "invoicing/enregfac.h"
 #include "jobs/faffregles.h"
 
 #include <QDate>
@@ -19,19 +20,18 @@ void demoFactureForfaits(db::Database &appli)
                        "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'CARRO01'))"),
         {QStringLiteral("Paul Morel"), QDate(2024, 3, 4), QStringLiteral("Caisse isotherme et cadres forgés"),
          QStringLiteral("Caisse isotherme posée, cadres forgés du plateau et de la ridelle.")});
-    // Created, then invoiced: its state and history as the job window and the invoice's save write them.
+    // Created, as the job window writes it.
     jobs::ajouterHistoriqueEtat(appli, QStringLiteral("A0139"), QStringLiteral(" "), QDate(2024, 3, 4));
-    invoicing::Facturer_Affaire(appli, QStringLiteral("A0139"), true, QDate(2024, 4, 2));
-    // The totals as the invoice window saves them: each line less the 2 % escompte, the VAT of
-    // each code's base (4 059.16 at 20 %, 14.70 at 5.5 %).
+    // Its pre-invoice, then invoiced by the invoice's save. The totals as the window saves them:
+    // each line less the 2 % escompte, the VAT of each code's base (4 059.16 at 20 %, 14.70 at 5.5 %).
     appli.execute(
         QStringLiteral(
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
             "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
             "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff, TFAC_Cal, TFAC_TxESC, "
             "TFAC_OptTextDevis, TFAC_OptCompo1, TFAC_OptCompo2, TFAC_OptCompo3, TFAC_OptCompo4) "
-            "VALUES ('F24160', 'CARRO01', ?, 4073.86, 0, 0, 812.64, 'A0139', 'CHQ', 'CPT', '1', '1', '1', 0, ?, "
-            "'SPE', 'JD', 2, ?, ?, ?, ?, ?)"),
+            "VALUES ('PF-A0139', 'CARRO01', ?, 4073.86, 0, 0, 812.64, 'A0139', 'CHQ', 'CPT', '1', '1', '1', 0, "
+            "?, 'SPE', 'JD', 2, ?, ?, ?, ?, ?)"),
         {QDate(2024, 4, 2), false, false, false, true, true, false});
     // Quantity, price and discount rate 0 with no VAT code: a text line.
     const struct {
@@ -59,12 +59,13 @@ void demoFactureForfaits(db::Database &appli)
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
-                           "TFAC_DETAIL_Unite) VALUES ('F24160', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "TFAC_DETAIL_Unite) VALUES ('PF-A0139', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {++numero, QString::fromUtf8(l.type), QString::fromUtf8(l.code), QString::fromUtf8(l.libelle),
              texte ? QVariant() : QVariant(l.qte), texte ? QVariant() : QVariant(l.prix),
              texte ? QVariant() : QVariant(l.remise), texte ? QVariant() : QVariant(QString::fromUtf8(l.tva)),
              texte ? QVariant() : QVariant(QStringLiteral("U"))});
     }
+    facturerPrefacture(appli, QStringLiteral("PF-A0139"), QStringLiteral("F24160"), QDate(2024, 4, 2));
 }
 
 } // namespace demo

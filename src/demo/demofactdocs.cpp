@@ -1,6 +1,9 @@
 #include "demo/demofactdocs_p.h"
 
+#include "demo/demofacturer_p.h"
+
 #include "db/database.h"
+#include "jobs/faffregles.h"
 
 #include <QDate>
 #include <QFile>
@@ -21,13 +24,16 @@ void demoFacturesDocuments(db::Database &appli, const QString &data)
          QStringLiteral("Trois plateaux ridelles"), 3, QStringLiteral("Porteurs 7,5 t"), QVariant(),
          QVariant()},
     };
-    for (const QVariantList &a : affaires)
+    // Created, as the job window writes them; invoiced below by the invoice's save.
+    for (const QVariantList &a : affaires) {
         appli.execute(
             QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
                            "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_NatVeh, TAFF_Immatr, TAFF_NUMDEV, "
-                           "TAFF_NomClient) VALUES (?, 'F', 'N', ?, ?, ?, ?, ?, ?, ?, (SELECT "
+                           "TAFF_NomClient) VALUES (?, ' ', 'N', ?, ?, ?, ?, ?, ?, ?, (SELECT "
                            "SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = ?))"),
             a + QVariantList{a.at(1)});
+        jobs::ajouterHistoriqueEtat(appli, a.at(0).toString(), QStringLiteral(" "), a.at(2).toDate());
+    }
     // The insured job: 10 % depreciation, a deductible of 150, the VAT paid by the customer.
     appli.execute(
         QStringLiteral("UPDATE TAFF SET TAFF_Assur_PEC = ?, TAFF_Assur_Vetuste = 10, "
@@ -38,7 +44,7 @@ void demoFacturesDocuments(db::Database &appli, const QString &data)
     for (int n = 1; n <= 3; ++n)
         appli.execute(QStringLiteral("INSERT INTO TAFF_DETAIL (TAFF_DETAIL_Numaff, TAFF_DETAIL_NumSeq, "
                                      "TAFF_DETAIL_Ident, TAFF_DETAIL_ComplIdent, TAFF_DETAIL_DatSortieEff, "
-                                     "TAFF_DETAIL_NumFact) VALUES ('A0135', ?, ?, ?, ?, 'F24127')"),
+                                     "TAFF_DETAIL_NumFact) VALUES ('A0135', ?, ?, ?, ?, 'PF-A0135')"),
                       {n, QStringLiteral("JK-13%1-CD").arg(n), QStringLiteral("VF7135000%1").arg(n),
                        QDate(2024, 3, 4 + 7 * n)});
 
@@ -50,16 +56,22 @@ void demoFacturesDocuments(db::Database &appli, const QString &data)
         {QStringLiteral("F24127"), QStringLiteral("TRANS02"), QDate(2024, 3, 29), QStringLiteral("A0135"),
          9600.0, 1920.0, 0.0, 0.0},
     };
-    for (const QVariantList &f : factures)
+    // Each job's pre-invoice (the quote text printed on A0134's), invoiced by the invoice's save;
+    // A0135's units, which carried its pre-invoice, go with its invoice.
+    for (const QVariantList &f : factures) {
+        const QString prefacture = QStringLiteral("PF-") + f.at(3).toString();
         appli.execute(
-            QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_NumAff, "
-                           "TFAC_TypAff, TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_REGLE, "
-                           "TFAC_FRAISFAC, TFAC_CodTVA, TFAC_CodTVAPort, TFAC_ImputDef, TFAC_condpaie, "
-                           "TFAC_ModRegl, TFAC_Acompte, TFAC_OptCompo3) VALUES (?, ?, ?, ?, 'SPE', ?, ?, "
-                           "?, ?, 0, '1', '1', '706000', '30F', 'VIR', ?, ?)"),
-            f + QVariantList{false, true});
-    appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_OptTextDevis = ? WHERE TFAC_NumFact = 'F24126'"),
-                  {true});
+            QStringLiteral(
+                "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_NumAff, "
+                "TFAC_TypAff, TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_REGLE, "
+                "TFAC_FRAISFAC, TFAC_CodTVA, TFAC_CodTVAPort, TFAC_ImputDef, TFAC_condpaie, "
+                "TFAC_ModRegl, TFAC_Acompte, TFAC_OptCompo3, TFAC_OptTextDevis) VALUES (?, ?, ?, ?, "
+                "'SPE', ?, ?, ?, ?, 0, '1', '1', '706000', '30F', 'VIR', ?, ?, ?)"),
+            QVariantList{prefacture} + f.mid(1) +
+                QVariantList{false, true, f.at(0).toString() == QLatin1String("F24126")});
+        facturerPrefacture(appli, prefacture, f.at(0).toString(), f.at(2).toDate(),
+                           f.at(3).toString() == QLatin1String("A0135"));
+    }
 
     // The quote document of A0134, whose text the invoice prints, beside the quotes database.
     QFile::copy(QStringLiteral(VOLSKAR_TEMPLATES_DIR "/devis/00001_02.01"),

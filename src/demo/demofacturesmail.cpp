@@ -1,7 +1,10 @@
 #include "demo/demofacturesmail_p.h"
 
-#include "db/database.h"
+#include "demo/demofacturer_p.h"
 #include "demo/demonumerotation_p.h"
+
+#include "db/database.h"
+#include "jobs/faffregles.h"
 #include "word/application.h"
 #include "word/document.h"
 
@@ -41,13 +44,17 @@ void demoFacturesMail(schema::Base base, db::Database &module)
         {QStringLiteral("A0137"), QDate(2024, 3, 4), QStringLiteral("Hayons et ridelles"),
          QStringLiteral("Semi-remorques"), QStringLiteral("TR-137-BB"), QVariant()},
     };
-    for (const QVariantList &j : jobs)
+    // Created, as the job window writes them; invoiced below by the invoice's save.
+    for (const QVariantList &j : jobs) {
         module.execute(QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_Contact, "
                                       "TAFF_DatCrea, TAFF_LibOpe, TAFF_NatVeh, TAFF_Immatr, TAFF_NumDev) "
-                                      "VALUES (?, 'F', 'TRANS02', 'M. Lefèvre', ?, ?, ?, ?, ?)"),
+                                      "VALUES (?, ' ', 'TRANS02', 'M. Lefèvre', ?, ?, ?, ?, ?)"),
                        j);
+        jobs::ajouterHistoriqueEtat(module, j.at(0).toString(), QStringLiteral(" "), j.at(1).toDate());
+    }
+    // Each invoice is a pre-invoice of its job invoiced by the invoice's save.
     for (const Facture &f : factures) {
-        const QString numero = QString::fromLatin1(f.numero);
+        const QString prefacture = QStringLiteral("PF-") + QString::fromLatin1(f.affaire);
         const double tva = f.ht * 0.2;
         module.execute(
             QStringLiteral(
@@ -55,15 +62,17 @@ void demoFacturesMail(schema::Base base, db::Database &module)
                 "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
                 "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff, TFAC_TxESC) "
                 "VALUES (?, 'TRANS02', ?, ?, ?, ?, ?, ?, 'VIR', '45N', '1', '1', '1', 0, ?, 'SPE', 0)"),
-            QVariantList{numero, f.date, f.ht, f.port, f.frais, tva, QString::fromLatin1(f.affaire), false});
+            QVariantList{prefacture, f.date, f.ht, f.port, f.frais, tva, QString::fromLatin1(f.affaire),
+                         false});
         module.execute(
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
                            "VALUES (?, 1, 'T', ?, 1, ?, '1', '706000')"),
-            QVariantList{numero,
+            QVariantList{prefacture,
                          QString(QStringLiteral("Travaux de l'affaire ") + QString::fromLatin1(f.affaire)),
                          f.ht});
+        facturerPrefacture(module, prefacture, QString::fromLatin1(f.numero), f.date);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "demo/demosoldeaffaire_p.h"
 
+#include "demo/demofacturer_p.h"
+
 #include "db/database.h"
-#include "invoicing/enregfac.h"
 #include "invoicing/favoirenreg.h"
 #include "jobs/faffregles.h"
 
@@ -28,10 +29,10 @@ void demoSoldeAffaire(db::Database &appli)
         "VALUES (?, 'VOLTRANS', ?, 'A0138', 'SPE', ?, ?, '1', '1', '707000', '45N', 'TRT', "
         "?, ?, ?, 0, ?, ?)");
     // The invoice: the lift and its fitting, carriage 50 (its VAT 10 by its own code), 2 220 with
-    // tax, settled by the credit note.
-    appli.execute(tfac,
-                  {QStringLiteral("F24151"), facture, 1800.0, 360.0, QVariant(QMetaType(QMetaType::QString)),
-                   QVariant(QMetaType(QMetaType::QDate)), 50.0, 2220.0, false});
+    // tax, settled by the credit note; its pre-invoice, then invoiced by the invoice's save.
+    const QString prefacture = QStringLiteral("PF-A0138");
+    appli.execute(tfac, {prefacture, facture, 1800.0, 360.0, QVariant(QMetaType(QMetaType::QString)),
+                         QVariant(QMetaType(QMetaType::QDate)), 50.0, 2220.0, false});
     const QVariantList lignes[] = {
         {1, QStringLiteral("F"), QStringLiteral("HAYON-1500"), QStringLiteral("Hayon élévateur 1 500 kg"),
          1.0, 1500.0},
@@ -42,9 +43,9 @@ void demoSoldeAffaire(db::Database &appli)
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_Libart, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
-                           "VALUES ('F24151', ?, ?, ?, ?, ?, ?, '1', '707000')"),
-            l);
-    invoicing::Facturer_Affaire(appli, affaire, true, facture);
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, '1', '707000')"),
+            QVariantList{prefacture} + l);
+    facturerPrefacture(appli, prefacture, QStringLiteral("F24151"), facture);
     // The credit note: the whole of it, carriage included in its amount before tax. It cancels all
     // the job's invoicing, and the office answered yes to the credit note's question: the job's
     // "Facturée" state is emptied as the credit note's save does.

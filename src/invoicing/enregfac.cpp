@@ -297,7 +297,7 @@ void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creati
     if (regle)
         allouer(enc, c.numAff, c.codCli, numero, c.ttc);
     if (c.voie != Creation::Voie::Partielle) {
-        Facturer_Affaire(appli, c.numAff, true, QDate::currentDate());
+        Facturer_Affaire(appli, c.numAff, true, c.jour);
         if (c.unites)
             lierUnites(appli, c.numAff, c.numPrefac, numero);
     }

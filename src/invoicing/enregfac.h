@@ -135,11 +135,13 @@ struct Creation {
     QDate datRegl;
     double ttc = 0;
     FraisFacture frais;
+    // The day of the job's history row "F".
+    QDate jour = QDate::currentDate();
 };
 // Inside the numbering's transaction, after the window's own line changes are written: the row
 // (renamed pre-invoice, new row, or the partial invoice with its lines moved and the pre-invoice
-// reduced), the down payments allocated, the job invoiced with its history row and its units
-// linked (not for a partial invoice), the fee by the new key.
+// reduced), the down payments allocated, the job invoiced with its history row of `jour` and its
+// units linked (not for a partial invoice), the fee by the new key.
 void Ecrire_Creation(db::Database &appli, EncaissementsJoints &enc, const Creation &c, const QString &numero);
 
 // The job set invoiced ("F"); a history row "F" of today when `historique`. False when the job

@@ -40,8 +40,9 @@ TEST_F(CodeTables, FilledTablesGiveArraysInKeyOrderWithASpareElement)
     init_tables();
     const core::Context &c = ctx();
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
-    EXPECT_EQ(c.Tab_TCAT_CODE, (QStringList{"AAA", "GAR", "TRA", ""}));
-    EXPECT_EQ(c.Tab_TCAT_Libelle, (QStringList{"", "Garages", "Transporteurs", ""})); // Null reads as ""
+    EXPECT_EQ(c.Tab_TCAT_CODE, (QStringList{"AAA", "GAR", "REP", "TRA", ""}));
+    EXPECT_EQ(c.Tab_TCAT_Libelle,
+              (QStringList{"", "Garages", "Carrossiers réparateurs", "Transporteurs", ""})); // Null reads as ""
     EXPECT_EQ(c.Tab_TETAT_CODE, (QStringList{" ", "ATT", "F", "N", "P", "S", "V", ""}));
     EXPECT_EQ(c.Tab_TIMP_Code, (QStringList{"706000", "707000", ""}));
     EXPECT_EQ(c.Tab_TIMP_Detaille, (QVector<bool>{false, true, false}));

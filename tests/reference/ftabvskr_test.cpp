@@ -310,10 +310,10 @@ void deletionWithQuestion(db::Engine engine)
     forms::testing::queueAnswer(QMessageBox::No);
     e.key(g, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(e.messages(), QStringList{"Confirmez-vous la suppression?"});
-    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 2);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 3);
     EXPECT_FALSE(g->isBlockSelected());
-    // Both rows selected from their headings and Delete, answered Yes: both go, together.
-    g->selectBlock(1, 0, 2, g->maxCols());
+    // The three rows selected from their headings and Delete, answered Yes: all go, together.
+    g->selectBlock(1, 0, 3, g->maxCols());
     forms::testing::queueAnswer(QMessageBox::Yes);
     e.key(g, Qt::Key_Delete);
     EXPECT_EQ(e.messages(), QStringList{"Confirmez-vous la suppression?"});
@@ -619,7 +619,7 @@ TEST(CodeTableEditor, ReadOnlyProfileWritesNothing)
     w.DBG_TFIA->markCellChanged(1, 2); // even a change made by code is not written
     w.DBG_TFIA->setCellText(1, 2, "Changé");
     w.Cmd_Quitter_Click();
-    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 2);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 3);
     EXPECT_EQ(e.value("SELECT TFIA_libelle FROM TFIA WHERE TFIA_Code = 'A'").toString(), "Bon payeur");
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM TETAT WHERE TETAT_Couleur IS NOT NULL"), 1);
 }
@@ -661,20 +661,20 @@ TEST(CodeTableEditor, MenuItemOpensTheEditorModally)
 TEST(CodeTableEditor, RefusedDeletionOfABlockDeletesNothing)
 {
     Editor e;
-    // The second row of the block is refused by the database (a rule of another program).
+    // A row of the block is refused by the database (a rule of another program).
     e.fam->run("CREATE TRIGGER garde_tcat BEFORE DELETE ON TCAT WHEN OLD.TCAT_CODE = 'TRA' "
                "BEGIN SELECT RAISE(ABORT, 'catégorie utilisée'); END");
     e.open();
     BoundGrid *g = e.w->DBG_TCAT;
     e.show(g);
-    g->selectBlock(1, 0, 2, g->maxCols());
+    g->selectBlock(1, 0, 3, g->maxCols());
     forms::testing::queueAnswer(QMessageBox::Yes);
     e.key(g, Qt::Key_Delete);
     EXPECT_EQ(forms::testing::shownMessages(),
               (QStringList{"Confirmez-vous la suppression?",
                            "Erreur ligne 1: Ce code est utilisé.\n\rLa suppression n'a pu être effectuée."}));
-    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 2);
-    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM TCAT"), 3);
+    EXPECT_EQ(g->maxRows(), 3);
     EXPECT_EQ(g->cellText(1, 1), "GAR");
     EXPECT_EQ(g->activeRow(), 1);
     EXPECT_EQ(g->activeCol(), 1);
