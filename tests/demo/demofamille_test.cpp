@@ -262,12 +262,13 @@ TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)
     }
 }
 
-// Every customer a document prints (an invoice's, a job's) has the postal address and the billing
-// name its templates print.
+// Every customer a document prints (an invoice's, a job's, a standard job's and its delivery notes')
+// has the postal address and the billing name its templates print.
 TEST_F(DemoFamille, ChaqueClientDUnDocumentASonAdresse)
 {
     EXPECT_EQ(rows(*appli, "SELECT TCLI_Code FROM TCLI WHERE (TCLI_Code IN (SELECT TFAC_CodCli FROM TFAC) "
-                           "OR TCLI_Code IN (SELECT TAFF_CodCli FROM TAFF)) AND (COALESCE(TCLI_Adr1, '') = '' "
+                           "OR TCLI_Code IN (SELECT TAFF_CodCli FROM TAFF) "
+                           "OR TCLI_Code IN (SELECT TAFS_CodCli FROM TAFS)) AND (COALESCE(TCLI_Adr1, '') = '' "
                            "OR COALESCE(TCLI_CodP, '') = '' OR COALESCE(TCLI_Ville, '') = '' "
                            "OR COALESCE(TCLI_RSFact, '') = '' OR COALESCE(TCLI_AdrFact1, '') = '' "
                            "OR COALESCE(TCLI_VilleFact, '') = '')"),
