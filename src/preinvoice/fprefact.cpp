@@ -606,13 +606,11 @@ void FPREFACT::Form_Activate()
             // Set once the list is read, the grid keeps them when it is read again.
             DBG_Liste->setColHidden(C::Site + 1, !c.MultiSites);
             DBG_Liste->setColHidden(C::AffaireTrouvee + 1, true);
-            // On the first row, the highest number; reading on to the last row and back, as
-            // the list once did to count its rows, would read every pre-invoice.
-            if (DBD_FAC->hasRecord()) {
-                DBD_FAC->moveFirst();
-            } else {
+            // The refresh leaves the list on its first row, the highest number, already shown;
+            // reading on to the last row and back, as the list once did to count its rows, would
+            // read every pre-invoice.
+            if (!DBD_FAC->hasRecord())
                 SST_Onglet->setTab(1);
-            }
             DBC_FAC_NumAff->hide();
             Rafraichir_Liste = false;
         }

@@ -4,14 +4,9 @@
 #include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
-#include "forms/datacombo.h"
 #include "forms/messages.h"
-#include "forms/multicolumncombo.h"
 #include "forms/widgets.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSet>
 #include <QTabWidget>
@@ -59,7 +54,7 @@ bool painted(const QWidget *control)
 void Couleurs_Boutons(QWidget *form)
 {
     const QColor house = Couleur_Maison();
-    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    const QList<QWidget *> controls = forms::widgetsOf(form);
     QSet<const QWidget *> paintedOnes;
     for (const QWidget *control : controls)
         if (painted(control))
@@ -72,13 +67,14 @@ void Couleurs_Boutons(QWidget *form)
     QList<QColor> before;
     before.reserve(controls.size());
     for (QWidget *control : controls) {
-        before.append(control->palette().color(QPalette::Window));
+        const QPalette &palette = control->palette();
+        before.append(palette.color(QPalette::Window));
         if (paintedOnes.contains(control))
             continue;
         const QWidget *parent = control->parentWidget();
         if ((parent == form || paintedOnes.contains(parent)) &&
-            !control->palette().isBrushSet(QPalette::Active, QPalette::Window)) {
-            QPalette own = control->palette();
+            !palette.isBrushSet(QPalette::Active, QPalette::Window)) {
+            QPalette own = palette;
             own.setColor(QPalette::Window, before.constLast());
             control->setPalette(own);
         }
@@ -119,18 +115,7 @@ void Couleurs_Boutons(QWidget *form)
 
 void Aspect_Plat(QWidget *form)
 {
-    const QList<QWidget *> controls = form->findChildren<QWidget *>();
-    for (QWidget *control : controls) {
-        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-            // The edit part of a combo or spin box is not a text box of the form.
-            QWidget *parent = edit->parentWidget();
-            if (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent))
-                continue;
-            forms::setAppearance(edit, 0);
-        } else if (qobject_cast<QComboBox *>(control) && !qobject_cast<forms::MultiColumnCombo *>(control)) {
-            forms::setAppearance(control, 0);
-        }
-    }
+    forms::setFlatControls(form);
 }
 
 void Alerte_Champ(QWidget *control, const QString &message)

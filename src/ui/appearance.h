@@ -17,7 +17,8 @@ QColor Couleur_Alerte();
 // capitals; nine bars keep their own look.
 void Couleurs_Boutons(QWidget *form);
 
-// Gives the form's text boxes, combo boxes and data combos the flat look.
+// Gives the form's text boxes, combo boxes and data combos the flat look, those made later too
+// (forms::setFlatControls).
 void Aspect_Plat(QWidget *form);
 
 // Shows the message (translated) with the field in yellow, then gives the field its colour back.

@@ -56,7 +56,16 @@ int Controle_Onglet(QWidget *form, const db::Recordset *recordset, int &tab)
 {
     if (tab != 0)
         return tab;
-    auto *tabs = forms::findControl<QTabWidget>(form, QStringLiteral("SST_Onglet"));
+    // The main tab control is a child of the form: looked for there before the whole window.
+    const QString name = QStringLiteral("SST_Onglet");
+    QTabWidget *tabs = nullptr;
+    for (QObject *child : form->children())
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+            tabs = qobject_cast<QTabWidget *>(child);
+            break;
+        }
+    if (!tabs)
+        tabs = forms::findControl<QTabWidget>(form, name);
     if (!tabs)
         throw core::AppError(ErrObjectNotSet, QStringLiteral("SST_Onglet : élément non trouvé"));
     if (!recordset)

@@ -110,6 +110,14 @@ TEST_F(Appearance, AspectPlatFlattensTextBoxesAndCombos)
     EXPECT_EQ(forms::appearance(dataCombo), 0);
     EXPECT_EQ(forms::appearance(combo->lineEdit()), 1); // part of the combo, not a text box
     EXPECT_EQ(forms::appearance(list), 1);
+    // A text box made later, even in a panel, is the form's too; one elsewhere, or given its own
+    // value, is not.
+    auto *later = new forms::TextBox(new QWidget(&form));
+    forms::TextBox elsewhere;
+    forms::setAppearance(text, 1);
+    EXPECT_EQ(forms::appearance(later), 0);
+    EXPECT_EQ(forms::appearance(&elsewhere), 1);
+    EXPECT_EQ(forms::appearance(text), 1);
 }
 
 TEST_F(Appearance, AlerteChampGivesTheColourBack)

@@ -1,6 +1,7 @@
 #include "forms/boundfield.h"
 
 #include "db/dberror.h"
+#include "forms/accessibility.h"
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
@@ -26,6 +27,7 @@ BoundField::BoundField(QWidget *widget)
     : m_widget(widget)
 {
     liveFields().push_back(this);
+    installQuietAccessibility();
 }
 
 BoundField::~BoundField()

@@ -49,10 +49,13 @@ void TextBox::showValue(const QVariant &value, db::FieldType type)
 {
     m_null = value.isNull();
     const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-    if (number && m_decimals >= 0)
-        setText(numberText(value.toDouble(), m_decimals, decimalMark()));
-    else
-        setText(textFromValue(value, type));
+    const QString shown = number && m_decimals >= 0 ? numberText(value.toDouble(), m_decimals, decimalMark())
+                                                    : textFromValue(value, type);
+    // Setting the text lays it out again: a field already showing it, with nothing typed, selected
+    // or to undo (a record's empty fields, mostly), is left as setting it would leave it.
+    if (shown != text() || isModified() || isUndoAvailable() || isRedoAvailable() || hasSelectedText() ||
+        !inputMask().isEmpty())
+        setText(shown);
     setCursorPosition(0);
 }
 

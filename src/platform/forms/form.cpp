@@ -1,6 +1,7 @@
 #include "forms/form.h"
 
 #include "desktop/runstate.h"
+#include "forms/accessibility.h"
 #include "forms/gridbase.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
@@ -184,6 +185,7 @@ Form::Form(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
     KeyboardRules::install();
+    installQuietAccessibility();
 }
 
 void KeyboardRules::install()

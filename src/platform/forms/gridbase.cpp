@@ -28,7 +28,11 @@ QString columnLetters(int col)
 class HeadingWatch : public QObject
 {
 public:
-    HeadingWatch(QObject *parent, bool *pressed) : QObject(parent), m_pressed(pressed) {}
+    HeadingWatch(QObject *parent, bool *pressed)
+        : QObject(parent)
+        , m_pressed(pressed)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -130,19 +134,36 @@ QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
         m_keptFont = font;
         m_keptStyle = styleName;
         m_keptSort = sortShown;
-        m_keptSuffix = QString(separator) + font.key() + separator + styleName + separator +
+        // A font's key is costly to make (its description written out) and each grid's two
+        // views ask it for the same font: the last one is kept.
+        static QFont lastFont;
+        static QString lastKey;
+        if (lastKey.isEmpty() || font != lastFont) {
+            lastFont = font;
+            lastKey = font.key();
+        }
+        m_keptSuffix = QString(separator) + lastKey + separator + styleName + separator +
                        (sortShown ? u'1' : u'0') + (orientation() == Qt::Vertical ? u'v' : u'h');
+        m_ownSizes.clear();
     }
-    const QString key = headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + m_keptSuffix;
+    // The view's own sizes by text first: a size hint asks up to 200 sections, each key of the
+    // shared sizes a text joined to the long suffix.
+    const QString text = headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const auto own = m_ownSizes.constFind(text);
+    if (own != m_ownSizes.cend())
+        return *own;
+    const QString key = text + m_keptSuffix;
     static QHash<QString, QSize> sizes;
-    const auto kept = sizes.constFind(key);
-    if (kept != sizes.cend())
-        return *kept;
-    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    if (sizes.size() >= 4096)
-        sizes.clear();
-    sizes.insert(key, size);
-    return size;
+    auto kept = sizes.constFind(key);
+    if (kept == sizes.cend()) {
+        if (sizes.size() >= 4096)
+            sizes.clear();
+        kept = sizes.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+    }
+    if (m_ownSizes.size() >= 1024)
+        m_ownSizes.clear();
+    m_ownSizes.insert(text, *kept);
+    return *kept;
 }
 
 // --- GridView

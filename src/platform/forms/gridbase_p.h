@@ -3,6 +3,7 @@
 #include "forms/gridbase.h"
 
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -30,6 +31,8 @@ private:
     mutable QString m_keptStyle;
     mutable bool m_keptSort = false;
     mutable QString m_keptSuffix;
+    // The sizes this view was given for that suffix, by text.
+    mutable QHash<QString, QSize> m_ownSizes;
 };
 
 // The table view inside a grid: hands keys, mouse presses and editor events to the grid.

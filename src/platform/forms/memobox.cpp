@@ -1,6 +1,7 @@
 #include "forms/memobox.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace forms {
 
@@ -47,7 +48,12 @@ QVariant MemoBox::fieldValue(db::FieldType type) const
 void MemoBox::showValue(const QVariant &value, db::FieldType type)
 {
     m_null = value.isNull();
-    setPlainText(textFromValue(value, type));
+    const QString shown = textFromValue(value, type);
+    // As a text box: a memo already showing the text, untouched, is not filled again.
+    const QTextDocument *doc = document();
+    if (shown != toPlainText() || doc->isModified() || doc->isUndoAvailable() || doc->isRedoAvailable() ||
+        textCursor().hasSelection())
+        setPlainText(shown);
     moveCursor(QTextCursor::Start);
 }
 

@@ -1,10 +1,14 @@
 #include "forms/widgets.h"
 
 #include "desktop/twips.h"
+#include "forms/multicolumncombo.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,6 +17,7 @@ namespace forms {
 namespace {
 const char *const kAppearance = "Appearance";
 const char *const kBorderStyle = "BorderStyle";
+const char *const kFlatControls = "formsFlatControls";
 const char *const kTag = "Tag";
 const char *const kPopupPanel = "formsPopupPanel";
 const char *const kDateField = "formsDateField";
@@ -81,10 +86,34 @@ void setForeColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+namespace {
+// A text box or combo of its form: not the edit part of a combo or spin box, nor a multi-column
+// list.
+bool formTextBoxOrCombo(const QWidget *widget)
+{
+    if (qobject_cast<const QLineEdit *>(widget)) {
+        const QWidget *parent = widget->parentWidget();
+        return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
+    }
+    return qobject_cast<const QComboBox *>(widget) && !qobject_cast<const MultiColumnCombo *>(widget);
+}
+} // namespace
+
 int appearance(const QWidget *widget)
 {
     const QVariant value = widget->property(kAppearance);
-    return value.isValid() ? value.toInt() : 1;
+    if (value.isValid())
+        return value.toInt();
+    if (formTextBoxOrCombo(widget))
+        for (const QObject *p = widget->parent(); p; p = p->parent())
+            if (p->property(kFlatControls).toBool())
+                return 0;
+    return 1;
+}
+
+void setFlatControls(QWidget *form)
+{
+    form->setProperty(kFlatControls, true);
 }
 
 void setAppearance(QWidget *widget, int appearance)
@@ -121,6 +150,24 @@ QString tag(const QObject *object)
 void setTag(QObject *object, const QString &text)
 {
     object->setProperty(kTag, text);
+}
+
+namespace {
+void addWidgets(const QObject *parent, QList<QWidget *> &widgets)
+{
+    for (QObject *child : parent->children()) {
+        if (child->isWidgetType())
+            widgets.append(static_cast<QWidget *>(child));
+        addWidgets(child, widgets);
+    }
+}
+} // namespace
+
+QList<QWidget *> widgetsOf(const QObject *parent)
+{
+    QList<QWidget *> widgets;
+    addWidgets(parent, widgets);
+    return widgets;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -41,8 +42,13 @@ void setRowVisible(QWidget *field, bool visible);
 
 // Appearance: 0 flat, 1 raised (the default). Frames take a plain or sunken shadow; edits and
 // combos, drawn flat by the Qt styles anyway, only keep the value for the form code.
+// A control without a value of its own reads flat when it is a text box or combo of a form given
+// setFlatControls (a text box inside a combo or spin box, and a multi-column list, are not).
 int appearance(const QWidget *widget);
 void setAppearance(QWidget *widget, int appearance);
+// Gives every text box and combo of the form the flat look, those made later included: one mark
+// on the form, where a value on each control would cost an event to each.
+void setFlatControls(QWidget *form);
 // Border style of containers: 0 none, 1 a single line.
 int borderStyle(const QWidget *widget);
 void setBorderStyle(QWidget *widget, int style);
@@ -59,6 +65,9 @@ template <typename T> T *findControl(const QObject *form, const QString &name)
 }
 // Whether `object` is a child of `form` at any depth (across windows, as findChildren).
 bool descendsFrom(const QObject *object, const QObject *form);
+// Every widget inside `parent`, in the order findChildren<QWidget *>() gives them, each object
+// told a widget by its flag rather than cast through its class's chain.
+QList<QWidget *> widgetsOf(const QObject *parent);
 
 // Geometry in twips, relative to the parent (to the screen for a window).
 double leftTwips(const QWidget *widget);

@@ -8,6 +8,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/widgets.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -252,4 +253,43 @@ TEST(BoundWidgets, MemoBoxKeepsItsLinesAndItsNull)
     note.setMaxLength(4);
     note.setText(QStringLiteral("abcdefgh"));
     EXPECT_EQ(note.text(), QStringLiteral("abcd"));
+}
+
+// A field loaded again with the text it shows is left as it is only when that leaves it as a new
+// text would: what was typed and undone since is forgotten, as by any load.
+TEST(BoundWidgets, LoadingTheShownTextAgainForgetsWhatWasTyped)
+{
+    forms::TextBox box;
+    forms::MemoBox note;
+    for (forms::BoundField *field : std::initializer_list<forms::BoundField *>{&box, &note}) {
+        QWidget *widget = field->widget();
+        field->load(QStringLiteral("abc"), db::FieldType::Text);
+        QTest::keyClick(widget, Qt::Key_End);
+        QTest::keyClick(widget, Qt::Key_X);
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        EXPECT_TRUE(field->dataChanged());
+        field->load(QStringLiteral("abc"), db::FieldType::Text);
+        EXPECT_FALSE(field->dataChanged());
+        QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier); // nothing to undo
+        EXPECT_EQ(widget == &box ? box.text() : note.toPlainText(), QStringLiteral("abc"));
+        EXPECT_EQ(widget == &box ? box.cursorPosition() : note.textCursor().position(), 0);
+    }
+}
+
+// While no assistive technology is active, a text box's first change builds no accessibility
+// interface; once one is, the box has its full interface.
+TEST(BoundWidgets, AccessibilityInterfaceBuiltOnceActive)
+{
+    forms::TextBox box;
+    box.setText(QStringLiteral("Client 1"));
+    QAccessibleInterface *dormant = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(dormant, nullptr);
+    EXPECT_FALSE(dormant->isValid());
+    QAccessible::setActive(true);
+    QAccessibleInterface *full = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->isValid());
+    EXPECT_EQ(full->role(), QAccessible::EditableText);
+    EXPECT_EQ(full->text(QAccessible::Value), QStringLiteral("Client 1"));
+    QAccessible::setActive(false);
 }
