@@ -288,6 +288,7 @@ struct Dynaset final : Recordset::Private {
     struct OrderTerm {
         int field;
         bool descending;
+        bool nullable = true; // the column may hold Null
     };
     QString orderSource;
     QList<OrderTerm> orderTerms;
