@@ -1,8 +1,9 @@
 // Saving a shown pre-invoice of 200 lines (`FPREFACT::enregistrer`: the header, the lines in one
 // transaction, the list read again and the saved row found and shown) beside 1 and beside 20,000
-// other pre-invoices: the two within a small factor of each other when the row is found by its
-// key. The saved pre-invoice is the list's last row (numbers listed highest first); the demo
-// family holds the rest. SQLite.
+// other pre-invoices: the two within a small factor of each other when the list is read again
+// from the saved row on, the rows before it counted afterwards from the event loop (also timed,
+// `SaveBesideOthersCounted`). The saved pre-invoice is the list's last row (numbers listed highest
+// first); the demo family holds the rest. SQLite.
 //
 //   prefactsave_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -20,6 +21,7 @@
 #include "preinvoice/fprefact.h"
 #include "reference/codetables.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -114,7 +116,9 @@ Fixture &fixtureFor(int autres)
     return *fixture;
 }
 
-void SaveBesideOthers(benchmark::State &state)
+// `counted`: the events processed after each save until the list has counted the rows before the
+// saved one (read from it on, they are counted from the event loop).
+void save(benchmark::State &state, bool counted)
 {
     Fixture &f = fixtureFor(int(state.range(0)));
     preinvoice::FPREFACT &w = *f.w;
@@ -132,12 +136,25 @@ void SaveBesideOthers(benchmark::State &state)
                                     .c_str());
             return;
         }
+        for (int i = 0; counted && i < 1000 && w.DBD_FAC->recordset()->headPending(); ++i)
+            QCoreApplication::processEvents();
     }
     if (w.DBD_FAC->value(QStringLiteral("TFAC_NumFact")).toString() != kNumero ||
         w.DBG_Detail->maxRows() != kLignes)
         state.SkipWithError("another row shown after the save");
     state.counters["rows"] = double(w.DBD_FAC->recordset()->countRecords());
 }
+
+void SaveBesideOthers(benchmark::State &state)
+{
+    save(state, false);
+}
 BENCHMARK(SaveBesideOthers)->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void SaveBesideOthersCounted(benchmark::State &state)
+{
+    save(state, true);
+}
+BENCHMARK(SaveBesideOthersCounted)->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

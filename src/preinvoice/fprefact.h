@@ -314,6 +314,8 @@ public:
     void viderUnites();
     // The current pre-invoice of the list set on a number; false when it is not listed.
     bool positionnerPrefacture(const QString &numFact);
+    // The list read again, the pre-invoice `numFact` current when it is listed.
+    void relireALaPrefacture(const QString &numFact);
     // --- The imports of stock issues, supply lines and hours (fprefact_imports.cpp)
     void Cmd_Mag_Click();
     void Cmd_Fou_Click();

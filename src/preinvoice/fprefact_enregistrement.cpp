@@ -375,6 +375,20 @@ bool FPREFACT::positionnerPrefacture(const QString &numFact)
     return ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark());
 }
 
+void FPREFACT::relireALaPrefacture(const QString &numFact)
+{
+    // The list read from the pre-invoice on, in its order, the rows before it counted afterwards
+    // from the event loop: counting them at once grew with the list. Another order, or the row
+    // gone meanwhile, reads it from its first row and finds the pre-invoice by its key.
+    const QString champ = QStringLiteral("TFAC_NumFact");
+    const bool aLaCle = DBD_FAC->refreshAt(champ, numFact);
+    if (aLaCle && texteDe(DBD_FAC->value(champ)).compare(numFact, Qt::CaseInsensitive) == 0)
+        return;
+    if (aLaCle)
+        DBD_FAC->refresh();
+    positionnerPrefacture(numFact);
+}
+
 bool FPREFACT::enregistrer()
 {
     core::Context &c = core::ctx();
@@ -446,8 +460,7 @@ bool FPREFACT::enregistrer()
         Unites_Cochees.clear();
         Mode_Creation = false;
         DBD_FAC->cancelUpdate();
-        DBD_FAC->refresh();
-        positionnerPrefacture(numFact);
+        relireALaPrefacture(numFact);
         if (creation) {
             ui::Ecrire_Log(nomForm + QStringLiteral(" Enregistrer/Refresh affaire"));
             relireAffaires();

@@ -586,6 +586,12 @@ TEST_P(Enreg, TheSavedPreInvoiceIsTheOneShownAmongItsNeighbours)
         EXPECT_EQ(w->CTX_FAC_Numaff->text(), "Z0020");
         EXPECT_EQ(w->DBD_FAC->absolutePosition(), 100);
         EXPECT_EQ(w->DBG_Detail->maxRows(), 1);
+        // The list's own rows about it, in its order.
+        EXPECT_EQ(w->DBG_Liste->activeRow(), 101);
+        EXPECT_EQ(w->DBG_Liste->cellText(100, 1), "PF-Z1000");
+        EXPECT_EQ(w->DBG_Liste->cellText(101, 1), "PF-Z0020");
+        EXPECT_EQ(w->DBG_Liste->cellText(102, 1), "PF-Z0019");
+        EXPECT_EQ(w->DBG_Liste->cellText(1, 1), "PF-Z1099");
     };
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::Ok);

@@ -1209,11 +1209,17 @@ bool Dynaset::startAt(const QString &field, const QVariant &value)
         return false;
     }
     const int f = fieldIndex(field);
-    if (orderTerms.isEmpty() || f < 0 || orderTerms.front().field != f || orderTerms.front().descending)
+    // Nulls come first (as SQLite orders them): after the key only in a descending order.
+    if (orderTerms.isEmpty() || f < 0 || orderTerms.front().field != f ||
+        (orderTerms.front().descending && orderTerms.front().nullable) || isNullValue(value))
         return false;
     constexpr qlonglong FirstChunk = 65; // a list's first screen and the row that tells whether more follow
+    // At or after the key in the list's order.
     QVariantList bound{value}, all;
-    const QString source = boundSource(orderExprs.front() + QStringLiteral(" >= ?"), bound, &all);
+    const QString source =
+        boundSource(orderExprs.front() +
+                        (orderTerms.front().descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?")),
+                    bound, &all);
     all << FirstChunk;
     std::vector<Row> read;
     eachRow(QStringLiteral("SELECT * FROM ") + source + QStringLiteral(" ORDER BY ") + orderOnSource(false) +

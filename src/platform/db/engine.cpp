@@ -565,6 +565,38 @@ QVariant parseDefault(FieldType type, const QString &expression)
     }
 }
 
+bool constantDefault(FieldType type, const QString &expression)
+{
+    // Bracketed, and on PostgreSQL cast to the column's type.
+    static const QRegularExpression shape(
+        QStringLiteral("^\\(*\\s*(.*?)\\s*\\)*(::[A-Za-z ]+(\\([0-9, ]*\\))?)?$"));
+    static const QRegularExpression quoted(QStringLiteral("^'([^']|'')*'$"));
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
+    const QRegularExpressionMatch m = shape.match(expression.trimmed());
+    const QString e = m.hasMatch() ? m.captured(1) : expression.trimmed();
+    if (e.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return true;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return quoted.match(e).hasMatch();
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        return whole.match(e).hasMatch();
+    case FieldType::Double:
+    case FieldType::Currency:
+        return number.match(e).hasMatch();
+    case FieldType::Boolean:
+        return e == QLatin1String("0") || e == QLatin1String("1") ||
+               e.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+               e.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
+    default:
+        return false; // dates, single precision: read back as the engine keeps them
+    }
+}
+
 FieldType sqliteType(const QString &declared, int *size)
 {
     *size = 0;

@@ -56,6 +56,10 @@ QString columnSql(Engine engine, const ColumnDef &column, bool primaryKeyColumn)
 QString defaultLiteral(Engine engine, const ColumnDef &column);
 // The default read back from the engine's text of it.
 QVariant parseDefault(FieldType type, const QString &expression);
+// Whether the engine's text of a default is a constant it stores in a column of `type` as
+// parseDefault reads it (a quoted text, a whole number, a number, a Boolean or Null, bracketed or
+// cast), rather than an expression it works out at each insert or a value it may convert.
+bool constantDefault(FieldType type, const QString &expression);
 
 // SQLite's declared type back to the catalogue's type; `size` is set for Text.
 FieldType sqliteType(const QString &declared, int *size);

@@ -3,6 +3,8 @@
 #include "db/recordset_p.h"
 
 #include <QSqlError>
+#include <optional>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -298,6 +300,23 @@ bool storedAsBound(FieldType type, const QVariant &v)
         return false;
     }
 }
+// The value a column not given takes in the row added, when the definition tells it: Null, or
+// a constant default of a type stored as written.
+std::optional<QVariant> givenByDefault(Engine engine, const ColumnDef &col)
+{
+    if (col.defaultComputed || col.type == FieldType::Counter)
+        return std::nullopt;
+    if (isNullValue(col.defaultValue))
+        return QVariant();
+    try {
+        const QVariant v = coerce(col.type, col.defaultValue, col.name);
+        if (!storedAsBound(col.type, v))
+            return std::nullopt;
+        return fromEngineDeferred(col.type, toParam(engine, v));
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
 } // namespace
 
 QVariantList Recordset::Private::insertRow()
@@ -329,6 +348,57 @@ QVariantList Recordset::Private::insertRow()
                 r[c] = fromEngineDeferred(col.type, toParam(d->engine, v));
         }
     }
+    // SQLite: the row added is completed here when nothing of it needs the engine (no trigger
+    // acting on it): the key given and stored as bound, or the row id the engine numbered it
+    // with (a counter is the row id), and the defaults of the columns not given; the statement
+    // then reads nothing back, which cost the engine more than the insert itself.
+    sqlite3 *handle = d->sqliteHandle();
+    bool local = handle && !table.insertTriggers;
+    int rowIdAt = -1; // where the row id goes in the row
+    if (!rowIdExpr.isEmpty())
+        rowIdAt = rowIdColumn();
+    for (int c = 0; local && c < table.columns.size(); ++c) {
+        const ColumnDef &col = table.columns.at(c);
+        if (set.at(c) == '2' || (!whole && !keyColumns.contains(c)))
+            continue;
+        if (set.at(c) == '1') {
+            // Given, and read back: a key stored as bound is known still.
+            int at = -1;
+            for (int i = 0; i < visibleCount && at < 0; ++i) {
+                if (fields.at(i).tableColumn == c && changed.at(i))
+                    at = i;
+            }
+            local = keyColumns.contains(c) && storedAsBound(col.type, buffer.at(at));
+            if (local)
+                r[c] = fromEngineDeferred(col.type, toParam(d->engine, buffer.at(at)));
+        } else if (col.type == FieldType::Counter && keyColumns == QList<int>{c}) {
+            rowIdAt = c;
+        } else if (const std::optional<QVariant> v = givenByDefault(d->engine, col)) {
+            r[c] = *v;
+        } else {
+            local = false;
+        }
+    }
+    if (local) {
+        QString &sql = insertTexts[set + '!'];
+        if (sql.isEmpty())
+            sql = insertSql(set);
+        d->beforeWrite();
+        detail::SqliteCursor &q = d->runCursor(sql, params, &table);
+        q.finish();
+        if (rowIdAt >= 0)
+            r[rowIdAt] = rowIdAt == rowIdColumn()
+                             ? QVariant(qlonglong(sqlite3_last_insert_rowid(handle)))
+                             : fromEngineDeferred(table.columns.at(rowIdAt).type,
+                                                  qlonglong(sqlite3_last_insert_rowid(handle)));
+        if (whole)
+            return r;
+        // Only the key is wanted: the rest stays Null, as read back it would.
+        QVariantList key(r.size());
+        for (int c : keyColumns)
+            key[c] = r.at(c);
+        return key;
+    }
     // What is read back: the whole row but the values stored as bound, or only the key when
     // only the key is wanted of the row added.
     QList<int> back;
@@ -341,26 +411,28 @@ QVariantList Recordset::Private::insertRow()
     const QString returning = readBackSql(*this, &back);
     // The statement's text, made once for each set of columns given (a grid's rows give the same).
     QString &sql = insertTexts[set];
-    if (sql.isEmpty()) {
-        QStringList cols, marks;
-        for (int c = 0; c < table.columns.size(); ++c) {
-            if (set.at(c) != '0') {
-                cols.append(columnSql(c));
-                marks.append(QStringLiteral("?"));
-            }
-        }
-        sql = QStringLiteral("INSERT INTO ") + tableSql();
-        if (cols.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (%1) VALUES (%2)")
-                       .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        sql += QStringLiteral(" RETURNING ") + returning;
-    }
+    if (sql.isEmpty())
+        sql = insertSql(set) + QStringLiteral(" RETURNING ") + returning;
     QVariantList row;
     if (!writeReturning(sql, params, back, r, &row))
         throw writeErrorOf(d->engine, QSqlError(), table);
     return row;
+}
+
+QString Recordset::Private::insertSql(const QByteArray &set) const
+{
+    QStringList cols, marks;
+    for (int c = 0; c < table.columns.size(); ++c) {
+        if (set.at(c) != '0') {
+            cols.append(columnSql(c));
+            marks.append(QStringLiteral("?"));
+        }
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + tableSql();
+    if (cols.isEmpty())
+        return sql + QStringLiteral(" DEFAULT VALUES");
+    return sql + QStringLiteral(" (%1) VALUES (%2)")
+                     .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 QVariantList Recordset::Private::updateRow()

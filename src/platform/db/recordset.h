@@ -69,10 +69,11 @@ public:
     // Reads the query again (dynaset) or the current row again (table).
     void requery();
 
-    // A dynaset whose query is in a total order led by `field`, ascending: reads its rows afresh
-    // from the first one whose `field` is `value` or after it, that row current, without counting
-    // the rows before it. False, nothing changed, when no row is there, the order is another or
-    // the record set is not a fresh dynaset (a table, rows written through it, an edit going on).
+    // A dynaset whose query is in a total order led by `field` (ascending, or descending on a
+    // column without Null): reads its rows afresh from the first one whose `field` is `value` or
+    // after it in that order, that row current, without counting the rows before it. False,
+    // nothing changed, when no row is there, the order is another or the record set is not a
+    // fresh dynaset (a table, rows written through it, an edit going on).
     // Until the rows before are counted (headPending), positions, bookmarks and absolutePosition()
     // count from the row found. They are counted from the event loop, or at once when a use
     // needs them (a move to the first row or before the row found, a count, a find, a write, or

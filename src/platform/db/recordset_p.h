@@ -93,6 +93,8 @@ struct Recordset::Private : detail::RecordsetLink {
     mutable QString tableIdent;
     // The insert statements' texts, by the columns given a value ('1' for each, in table order).
     QHash<QByteArray, QString> insertTexts;
+    // The insert of the columns `set` marks given, without what it reads back.
+    QString insertSql(const QByteArray &set) const;
     QVariantList keyOf(const QVariantList &row) const;
     QString keyWhere(const QVariantList &key, QVariantList *params) const;
     // Every column of the table (and the row id), as a query reads a whole row; made once.
@@ -288,6 +290,7 @@ struct Dynaset final : Recordset::Private {
     struct OrderTerm {
         int field;
         bool descending;
+        bool nullable = true; // the column may hold Null
     };
     QString orderSource;
     QList<OrderTerm> orderTerms;

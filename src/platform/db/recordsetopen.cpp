@@ -172,7 +172,8 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
         }
         if (field < 0)
             return;
-        terms.append({field, shape.orderDescending.value(j)});
+        terms.append(
+            {field, shape.orderDescending.value(j), !def->required && !namedIn(table.primaryKey, def->name)});
         exprs.append(QStringLiteral("%1.%2").arg(shape.tableRef, p.db->ident(def->name)));
         keys += QStringLiteral(", %1 AS vsk_o%2").arg(exprs.last()).arg(j);
     }

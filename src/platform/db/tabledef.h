@@ -28,6 +28,9 @@ struct ColumnDef {
     int size = 0;            // Text only
     bool required = false;   // NOT NULL; read back true for primary key columns
     QVariant defaultValue;   // null: no default
+    // Read from a database: the default is not a constant stored as defaultValue holds it (an
+    // expression the engine works out at each insert, a value its column converts, a date).
+    bool defaultComputed = false;
 };
 
 // The index named "PrimaryKey" is the primary key of the table.
@@ -42,6 +45,8 @@ struct TableDef {
     QList<ColumnDef> columns;
     QStringList primaryKey;   // column names, in key order
     QList<IndexDef> indexes;  // further indexes, "PrimaryKey" excluded
+    // Read from an SQLite file: a trigger of the table may act on an insert (or names one).
+    bool insertTriggers = false;
 
     // Case-insensitive lookups; nullptr when absent.
     const ColumnDef *column(const QString &columnName) const;

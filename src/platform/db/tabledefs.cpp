@@ -4,6 +4,7 @@
 #include "db/database_p.h"
 #include "db/sqlquote.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <algorithm>
 
@@ -63,8 +64,10 @@ TableDef readSqlite(Database::Private *d, const QString &name)
         c.type = sqliteType(q.value(1).toString(), &c.size);
         const int pkPos = q.value(4).toInt();
         c.required = q.value(2).toInt() != 0 || pkPos > 0;
-        if (!q.isNull(3))
+        if (!q.isNull(3)) {
             c.defaultValue = parseDefault(c.type, q.value(3).toString());
+            c.defaultComputed = !constantDefault(c.type, q.value(3).toString());
+        }
         if (pkPos > 0)
             pk.append({pkPos, c.name});
         def.columns.append(c);
@@ -79,6 +82,15 @@ TableDef readSqlite(Database::Private *d, const QString &name)
                 c.type = FieldType::Counter;
         }
     }
+
+    q = d->run(QStringLiteral(
+                   "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+               {def.name}, false);
+    static const QRegularExpression insert(QStringLiteral("\\bINSERT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    while (q.next())
+        def.insertTriggers = def.insertTriggers || insert.match(q.value(0).toString()).hasMatch();
+    q.finish();
 
     q = d->run(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?)"), {def.name},
                false);
@@ -137,8 +149,10 @@ TableDef readPostgres(Database::Private *d, const QString &name)
             c.type = pgType(q.value(1).toString(), defaultExpr, &c.size);
         }
         c.required = q.value(2).toBool();
-        if (c.type != FieldType::Counter && !q.isNull(3))
+        if (c.type != FieldType::Counter && !q.isNull(3)) {
             c.defaultValue = parseDefault(c.type, defaultExpr);
+            c.defaultComputed = !constantDefault(c.type, defaultExpr);
+        }
         def.columns.append(c);
     }
 

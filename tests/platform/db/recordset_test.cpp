@@ -732,6 +732,52 @@ TEST_P(RecordsetTest, AddEditRemoveAndCancel)
     EXPECT_EQ(table->recordCount(), 1);
 }
 
+// On SQLite a row added is completed from what is known without the engine (the key given or the
+// row id it numbered, the constant defaults) rather than read back: it must hold what the file
+// holds. What the engine works out itself (a clock) is read back still.
+TEST_P(RecordsetTest, AnAddedRowHoldsWhatTheFileHolds)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a file's own definitions";
+    database->execute(QStringLiteral(
+        "CREATE TABLE Defaults (D_Id INTEGER PRIMARY KEY AUTOINCREMENT, D_Text VARCHAR(20) DEFAULT 'it''s', "
+        "D_Num DOUBLE DEFAULT (2.5), D_Whole INTEGER DEFAULT '5', D_Digits VARCHAR(10) DEFAULT 7, "
+        "D_Flag BOOLEAN DEFAULT 1, D_Stamp VARCHAR(30) DEFAULT CURRENT_TIMESTAMP, D_Note VARCHAR(20))"));
+    database->execute(QStringLiteral("CREATE TABLE Loose (L_Name VARCHAR(20), L_Qty INTEGER DEFAULT 4)"));
+    const struct {
+        const char *what;
+        QString table;
+        QVariantMap given;
+        QVariantMap expected; // besides what the file holds
+    } cases[] = {
+        {"the defaults known, the counter numbered",
+         "Defaults",
+         {{"D_Stamp", "given"}, {"D_Note", "a"}},
+         {{"D_Id", 1}, {"D_Text", "it's"}, {"D_Whole", 5}, {"D_Digits", "7"}, {"D_Flag", true}}},
+        {"a default worked out by the engine", "Defaults", {{"D_Note", "b"}}, {{"D_Id", 2}}},
+        {"no primary key: the row id", "Loose", {{"L_Name", "x"}}, {{"L_Qty", 4}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rs = database->openRecordset(QStringLiteral("SELECT * FROM ") + c.table);
+        rs->addNew();
+        for (auto it = c.given.begin(); it != c.given.end(); ++it)
+            rs->setValue(it.key(), it.value());
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+        auto stored = database->openRecordset(QStringLiteral("SELECT * FROM ") + c.table);
+        ASSERT_TRUE(stored->findLast(QStringLiteral("%1 = ?").arg(c.given.firstKey()), {c.given.first()}));
+        for (int i = 0; i < stored->fieldCount(); ++i) {
+            SCOPED_TRACE(stored->fieldName(i).toStdString());
+            EXPECT_EQ(rs->isNull(stored->fieldName(i)), stored->isNull(stored->fieldName(i)));
+            EXPECT_EQ(rs->value(i), stored->value(i));
+        }
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            EXPECT_EQ(rs->value(it.key()), it.value()) << it.key().toStdString();
+    }
+    EXPECT_FALSE(database->scalar(QStringLiteral("SELECT D_Stamp FROM Defaults WHERE D_Id = 2")).isNull());
+}
+
 // An open record set does not keep other connections from writing: a small dynaset is read to
 // its end when opened, a large one in the background once the event loop runs, and a
 // table-type record set holds nothing between positionings.

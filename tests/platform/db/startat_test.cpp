@@ -76,6 +76,25 @@ TEST_P(StartAtTest, OpensAtTheKeyAndLearnsTheRowsBeforeLater)
          {},
          "P_Id",
          700,
+         700},
+        {"between two rows, descending",
+         QStringLiteral("SELECT * FROM People ORDER BY P_Id DESC"),
+         {},
+         "P_Id",
+         5000,
+         1299},
+        {"a key after the last, descending",
+         QStringLiteral("SELECT * FROM People ORDER BY P_Id DESC"),
+         {},
+         "P_Id",
+         0,
+         -1},
+        // Its nulls come last: the rows after the key are not those above it.
+        {"a descending order on a field that may be Null",
+         QStringLiteral("SELECT * FROM People ORDER BY P_City DESC, P_Id"),
+         {},
+         "P_City",
+         QStringLiteral("Lyon"),
          -1},
     };
     for (const auto &c : cases) {
@@ -145,7 +164,7 @@ TEST_P(StartAtTest, OpensAtTheKeyAndLearnsTheRowsBeforeLater)
         EXPECT_FALSE(rs->headPending());
         EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), c.expected);
         EXPECT_EQ(rs->absolutePosition(), int(at));
-        EXPECT_TRUE(rs->findFirst(c.field + QStringLiteral(" >= ?"), {c.key}));
+        EXPECT_TRUE(rs->findFirst(QStringLiteral("P_Id = ?"), {c.expected}));
         EXPECT_EQ(rs->absolutePosition(), int(at));
     }
 }
