@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/rights.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
@@ -19,7 +20,6 @@
 #include "office/macros.h"
 #include "reference/codetables.h"
 #include "reference/montantligne.h"
-#include "core/valeurs.h"
 #include "standard_jobs/faffstddevis.h"
 #include "standard_jobs/faffstddocs.h"
 #include "standard_jobs/faffstdentete.h"
@@ -170,8 +170,8 @@ void FAFFSTD::construireListe(QWidget *page)
         forms::namedButton(barre, "Cmd_RestaureSQL", "&Restaurer", "Restauration de la liste initiale");
     h->addWidget(Cmd_RestaureSQL);
     m_outilsListe = ui::Boutons_Outils_Liste(
-        barre, [h](int i, QPushButton *b) { h->insertWidget(1 + i, b); }, [this](int i) { Cmd_ToolBar_Click(i); },
-        "Imprimer la liste", "Export au format Excel");
+        barre, [h](int i, QPushButton *b) { h->insertWidget(1 + i, b); },
+        [this](int i) { Cmd_ToolBar_Click(i); }, "Imprimer la liste", "Export au format Excel");
     h->addStretch();
     v->addWidget(barre);
 
@@ -472,6 +472,15 @@ void FAFFSTD::piege(const char *procedure)
                                   core::currentErrorInfo()));
 }
 
+void FAFFSTD::preparerPanneau(QWidget *panel)
+{
+    if (!m_loaded)
+        return;
+    core::Trad_Form(panel);
+    ui::Sep_Decimal_Grilles(panel);
+    ui::Aspect_Plat(panel);
+}
+
 bool FAFFSTD::enAjout() const
 {
     return DBD_AFS->recordset() && DBD_AFS->editMode() == db::EditMode::Add;
@@ -543,7 +552,8 @@ void FAFFSTD::Form_Load()
             DBD_ARTI->setDatabase(c.Db_Stock.get());
             DBD_ARTI->setDatabaseName(c.Rep_Stock + c.Nom_Stock);
             DBD_ARTI->setRecordSource(
-                QStringLiteral("select * from TARTI where (TARTI_Desactive = ?) order by TARTI_CODART;"), {false});
+                QStringLiteral("select * from TARTI where (TARTI_Desactive = ?) order by TARTI_CODART;"),
+                {false});
         } else {
             for (forms::RecordControl *r : {DBD_SITE, DBD_ARTI}) {
                 r->setDatabase(nullptr);
@@ -618,7 +628,8 @@ void FAFFSTD::Form_Activate()
             DBD_CLI->refresh();
             if (!CTX_TAFF_CodCli->text().isEmpty() && DBD_CLI->recordset())
                 DBD_CLI->recordset()->findFirst(QStringLiteral("TCLI_Code = ?"), {CTX_TAFF_CodCli->text()});
-            const QString actuelle = listeVide() || enAjout() ? QString() : DBD_AFS->value("TAFS_NUMAFF").toString();
+            const QString actuelle =
+                listeVide() || enAjout() ? QString() : DBD_AFS->value("TAFS_NUMAFF").toString();
             if (!c.Appel_NumAff.isEmpty() && c.Appel_NumAff != actuelle && !enAjout() &&
                 !positionnerSurNumero(c.Appel_NumAff))
                 forms::messageBox(TRAD(QStringLiteral("Affaire non trouvée.")));
@@ -765,8 +776,9 @@ bool FAFFSTD::eventFilter(QObject *watched, QEvent *event)
 void FAFFSTD::DBD_AFS_Error(int number)
 {
     if (number != 0)
-        forms::messageBox(QString::number(number) +
-                          TRAD(QStringLiteral(" : Une erreur a pu se produire lors de l'accès aux affaires")));
+        forms::messageBox(
+            QString::number(number) +
+            TRAD(QStringLiteral(" : Une erreur a pu se produire lors de l'accès aux affaires")));
 }
 
 void FAFFSTD::DBG_Liste_Click(int row, int col)
@@ -863,7 +875,8 @@ void FAFFSTD::Rcalibrage()
         SST_Onglet->setMinimumWidth(onglet);
         DBG_Liste->setMinimumWidth(grilles);
         DBG_DetailAff->setMinimumWidth(grilles);
-        FRM1_Fiche->setMinimumWidth(std::max(0, std::min(pixels(besoin + 300 - 150) - FRM1_Fiche->x(), grilles)));
+        FRM1_Fiche->setMinimumWidth(
+            std::max(0, std::min(pixels(besoin + 300 - 150) - FRM1_Fiche->x(), grilles)));
         Frm_Boutons_Barre->setMinimumWidth(onglet);
     } catch (const std::exception &e) {
         forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
@@ -952,6 +965,8 @@ void FAFFSTD::RECH_CLI(int mode)
 void FAFFSTD::refresh_detail()
 {
     const core::Context &c = core::ctx();
+    if (Entete)
+        Entete->lireStatsSiBesoin();
     if (!En_Creation && listeVide())
         return;
     CTX_QTEDISP->hide();
@@ -964,9 +979,8 @@ void FAFFSTD::refresh_detail()
     DBD_AFF_DETAIL->setRecordSource(kSourceLignes, {numero});
     // The lines are read once, forward, into the grid, which holds them from then on.
     if (c.Db_Appli) {
-        const auto lecture = c.Db_Appli->openRecordset(DBD_AFF_DETAIL->recordSource(),
-                                                       DBD_AFF_DETAIL->recordSourceParameters(),
-                                                       db::OpenMode::ReadOnly);
+        const auto lecture = c.Db_Appli->openRecordset(
+            DBD_AFF_DETAIL->recordSource(), DBD_AFF_DETAIL->recordSourceParameters(), db::OpenMode::ReadOnly);
         db::Recordset *rs = lecture.get();
         // The rows read first, then the grid sized once and filled with its painting off.
         QList<int> colonnes, champs;
@@ -1057,6 +1071,8 @@ void FAFFSTD::Cmd_ADD_Click()
     }
     if (!core::Ecriture_Autorisee(this))
         return;
+    if (Entete)
+        Entete->lireStatsSiBesoin();
     // Each step goes on after a failure, the creation flag cleared first.
     const auto etape = [this](auto f) {
         try {

@@ -93,6 +93,11 @@ public:
     void init_requete(forms::RecordControl *control);
     void empiler_requete(forms::RecordControl *control);
     QString depiler_requete();
+    // What the load gives the window's controls, given to a panel made after it (nothing before
+    // the load, which gives it then): the translation, the decimal mark of its grids and the flat
+    // look. The field rights change nothing on the panels made so: they hold lists, captions and
+    // untagged buttons only.
+    void preparerPanneau(QWidget *panel);
     // Whether the list holds no job (a job being added does not count).
     bool listeVide() const;
     bool enAjout() const;

@@ -107,57 +107,6 @@ DevisFAFFSTD::DevisFAFFSTD(FAFFSTD *form)
     , f(form)
     , g(form->DBG_DetailAff)
 {
-    // The quote list, in the window's panel.
-    auto *v = new QVBoxLayout(f->FRM_DEVIS);
-    DBD_DOS = new forms::RecordControl(f->FRM_DEVIS);
-    DBD_DOS->setObjectName(QStringLiteral("DBD_DOS"));
-    DBD_DOS->setReadOnly(true);
-    DBG_DEVIS = named<forms::DataGrid>(f->FRM_DEVIS, QStringLiteral("DBG_DEVIS"));
-    DBG_DEVIS->setDataSource(DBD_DOS);
-    DBG_DEVIS->setColumns({{QStringLiteral("TDEV_NUMDOSS"), QStringLiteral("Dossier")},
-                           {QStringLiteral("TDOS_RESUME"), QStringLiteral("Résumé")},
-                           {QStringLiteral("TDEV_NSEQ"), QStringLiteral("Version")},
-                           {QStringLiteral("TDEV_DATE"), QStringLiteral("du")}});
-    v->addWidget(DBG_DEVIS, 1);
-    auto *barre = new QHBoxLayout;
-    barre->addStretch();
-    // No action of its own: taking the focus from the list hides the panel.
-    Cmd_Fermer_ImportDevis =
-        forms::namedButton(f->FRM_DEVIS, "Cmd_Fermer_ImportDevis", "&Fermer", "Fermer la fenêtre");
-    barre->addWidget(Cmd_Fermer_ImportDevis);
-    v->addLayout(barre);
-
-    // The quote's options.
-    FRM_OptDevis = named<forms::PictureBox>(f, QStringLiteral("FRM_OptDevis"));
-    FRM_OptDevis->setFrameShape(QFrame::Box);
-    FRM_OptDevis->setAutoFillBackground(true);
-    FRM_OptDevis->setWindowTitle(QStringLiteral("Options du devis"));
-    auto *o = new QVBoxLayout(FRM_OptDevis);
-    o->addWidget(new QLabel(QStringLiteral("Options du devis"), FRM_OptDevis));
-    DBG_OptDevis = named<forms::SpreadGrid>(FRM_OptDevis, QStringLiteral("DBG_OptDevis"));
-    DBG_OptDevis->setMaxCols(NbColOpt);
-    DBG_OptDevis->setMaxRows(0);
-    const char *entetes[] = {"...",    "Article", "Désignation", "Qté",   "Unité",
-                             "PUBrut", "PCrem",   "PUNet",       "n° tab"};
-    for (int col = 1; col <= NbColOpt; ++col)
-        DBG_OptDevis->setHeaderText(col, QString::fromUtf8(entetes[col - 1]));
-    DBG_OptDevis->setColumnCellType(OptCoche, forms::CellType::CheckBox);
-    for (int col : {OptQte, OptBrut, OptRemise, OptNet}) {
-        DBG_OptDevis->setColumnCellType(col, forms::CellType::Number);
-        DBG_OptDevis->setColumnNumber(col, 2, -1e12, 1e12);
-    }
-    DBG_OptDevis->setColumnCellType(OptNumTab, forms::CellType::Integer);
-    DBG_OptDevis->setColumnLocked(OptNumTab, true);
-    o->addWidget(DBG_OptDevis, 1);
-    auto *boutons = new QHBoxLayout;
-    Cmd_ImportOption = forms::namedButton(FRM_OptDevis, "Cmd_ImportOption", "&Importer les options", nullptr);
-    Cmd_AnnulImportOption = forms::namedButton(FRM_OptDevis, "Cmd_AnnulImportOption", "A&nnuler", nullptr);
-    boutons->addWidget(Cmd_ImportOption);
-    boutons->addWidget(Cmd_AnnulImportOption);
-    boutons->addStretch();
-    o->addLayout(boutons);
-    FRM_OptDevis->hide();
-
     f->Cmd_Devis->setEnabled(true);
     connect(f->Cmd_Devis, &QPushButton::clicked, this, &DevisFAFFSTD::cmd_devis_click);
     // The other import, from a stock bill of materials, in its own dialog.
@@ -166,17 +115,119 @@ DevisFAFFSTD::DevisFAFFSTD(FAFFSTD *form)
         if (core::Ecriture_Autorisee(f))
             ouvrirFAFFSTD_NOMENC(f);
     });
-    connect(DBG_DEVIS, &forms::GridBase::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
+}
+
+void DevisFAFFSTD::construire()
+{
+    if (m_construit)
+        return;
+    m_construit = true;
+    // The quote list, in the window's panel.
+    auto *v = new QVBoxLayout(f->FRM_DEVIS);
+    m_dos = new forms::RecordControl(f->FRM_DEVIS);
+    m_dos->setObjectName(QStringLiteral("DBD_DOS"));
+    m_dos->setReadOnly(true);
+    m_devis = named<forms::DataGrid>(f->FRM_DEVIS, QStringLiteral("DBG_DEVIS"));
+    m_devis->setDataSource(m_dos);
+    m_devis->setColumns({{QStringLiteral("TDEV_NUMDOSS"), QStringLiteral("Dossier")},
+                         {QStringLiteral("TDOS_RESUME"), QStringLiteral("Résumé")},
+                         {QStringLiteral("TDEV_NSEQ"), QStringLiteral("Version")},
+                         {QStringLiteral("TDEV_DATE"), QStringLiteral("du")}});
+    v->addWidget(m_devis, 1);
+    auto *barre = new QHBoxLayout;
+    barre->addStretch();
+    // No action of its own: taking the focus from the list hides the panel.
+    m_fermerDevis =
+        forms::namedButton(f->FRM_DEVIS, "Cmd_Fermer_ImportDevis", "&Fermer", "Fermer la fenêtre");
+    barre->addWidget(m_fermerDevis);
+    v->addLayout(barre);
+
+    // The quote's options.
+    m_optDevis = named<forms::PictureBox>(f, QStringLiteral("FRM_OptDevis"));
+    m_optDevis->setFrameShape(QFrame::Box);
+    m_optDevis->setAutoFillBackground(true);
+    m_optDevis->setWindowTitle(QStringLiteral("Options du devis"));
+    auto *o = new QVBoxLayout(m_optDevis);
+    o->addWidget(new QLabel(QStringLiteral("Options du devis"), m_optDevis));
+    m_options = named<forms::SpreadGrid>(m_optDevis, QStringLiteral("DBG_OptDevis"));
+    m_options->setMaxCols(NbColOpt);
+    m_options->setMaxRows(0);
+    const char *entetes[] = {"...",    "Article", "Désignation", "Qté",   "Unité",
+                             "PUBrut", "PCrem",   "PUNet",       "n° tab"};
+    for (int col = 1; col <= NbColOpt; ++col)
+        m_options->setHeaderText(col, QString::fromUtf8(entetes[col - 1]));
+    m_options->setColumnCellType(OptCoche, forms::CellType::CheckBox);
+    for (int col : {OptQte, OptBrut, OptRemise, OptNet}) {
+        m_options->setColumnCellType(col, forms::CellType::Number);
+        m_options->setColumnNumber(col, 2, -1e12, 1e12);
+    }
+    m_options->setColumnCellType(OptNumTab, forms::CellType::Integer);
+    m_options->setColumnLocked(OptNumTab, true);
+    o->addWidget(m_options, 1);
+    auto *boutons = new QHBoxLayout;
+    m_importOption = forms::namedButton(m_optDevis, "Cmd_ImportOption", "&Importer les options", nullptr);
+    m_annulOption = forms::namedButton(m_optDevis, "Cmd_AnnulImportOption", "A&nnuler", nullptr);
+    boutons->addWidget(m_importOption);
+    boutons->addWidget(m_annulOption);
+    boutons->addStretch();
+    o->addLayout(boutons);
+    m_optDevis->hide();
+
+    connect(m_devis, &forms::GridBase::keyDown, this, [this](int *keyCode, Qt::KeyboardModifiers) {
         // The key goes on to the grid as well.
         dbg_devis_keypress(*keyCode);
     });
-    connect(DBG_DEVIS, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
+    connect(m_devis, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 1)
             dbg_devis_keypress(forms::KeyReturn);
     });
-    connect(Cmd_ImportOption, &QPushButton::clicked, this, &DevisFAFFSTD::Cmd_ImportOption_Click);
-    connect(Cmd_AnnulImportOption, &QPushButton::clicked, this, &DevisFAFFSTD::Cmd_AnnulImportOption_Click);
-    DBG_DEVIS->view()->installEventFilter(this);
+    connect(m_importOption, &QPushButton::clicked, this, &DevisFAFFSTD::Cmd_ImportOption_Click);
+    connect(m_annulOption, &QPushButton::clicked, this, &DevisFAFFSTD::Cmd_AnnulImportOption_Click);
+    m_devis->view()->installEventFilter(this);
+    f->preparerPanneau(f->FRM_DEVIS);
+    f->preparerPanneau(m_optDevis);
+}
+
+forms::RecordControl *DevisFAFFSTD::DBD_DOS()
+{
+    construire();
+    return m_dos;
+}
+
+forms::DataGrid *DevisFAFFSTD::DBG_DEVIS()
+{
+    construire();
+    return m_devis;
+}
+
+QPushButton *DevisFAFFSTD::Cmd_Fermer_ImportDevis()
+{
+    construire();
+    return m_fermerDevis;
+}
+
+forms::PictureBox *DevisFAFFSTD::FRM_OptDevis()
+{
+    construire();
+    return m_optDevis;
+}
+
+forms::SpreadGrid *DevisFAFFSTD::DBG_OptDevis()
+{
+    construire();
+    return m_options;
+}
+
+QPushButton *DevisFAFFSTD::Cmd_ImportOption()
+{
+    construire();
+    return m_importOption;
+}
+
+QPushButton *DevisFAFFSTD::Cmd_AnnulImportOption()
+{
+    construire();
+    return m_annulOption;
 }
 
 void DevisFAFFSTD::Form_Load()
@@ -193,7 +244,7 @@ void DevisFAFFSTD::piege(const char *procedure)
 
 bool DevisFAFFSTD::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBG_DEVIS->view() && event->type() == QEvent::FocusOut)
+    if (m_devis && watched == m_devis->view() && event->type() == QEvent::FocusOut)
         masquer_liste_devis();
     return QObject::eventFilter(watched, event);
 }
@@ -219,15 +270,15 @@ void DevisFAFFSTD::cmd_devis_click()
             throw core::AppError(3024, QStringLiteral("Fichier introuvable : ") + c.Rep_Devis + c.Nom_Devis);
         // The same query with the same value is not read again.
         const QString client = f->CTX_TAFF_CodCli->text();
-        if (!m_listeLue || client != m_client || DBD_DOS->database() != c.Db_Devis.get()) {
-            DBD_DOS->setDatabase(c.Db_Devis.get());
-            DBD_DOS->setDatabaseName(c.Rep_Devis + c.Nom_Devis);
-            DBD_DOS->setRecordSource(office::requeteListeDevis(), {client});
-            DBD_DOS->refresh();
+        if (!m_listeLue || client != m_client || DBD_DOS()->database() != c.Db_Devis.get()) {
+            DBD_DOS()->setDatabase(c.Db_Devis.get());
+            DBD_DOS()->setDatabaseName(c.Rep_Devis + c.Nom_Devis);
+            DBD_DOS()->setRecordSource(office::requeteListeDevis(), {client});
+            DBD_DOS()->refresh();
             m_client = client;
             m_listeLue = true;
         }
-        if (!DBD_DOS->hasRecord()) {
+        if (!DBD_DOS()->hasRecord()) {
             ui::Donner_Focus(f->CTX_TAFF_CodCli);
             forms::messageBox(TRAD(QStringLiteral("Aucun devis répertorié pour ce client !")));
             return;
@@ -236,7 +287,7 @@ void DevisFAFFSTD::cmd_devis_click()
         f->FRM_DEVIS->setGeometry(QRect(QPoint((f->width() - taille.width()) / 2, 60), taille));
         f->FRM_DEVIS->show();
         f->FRM_DEVIS->raise();
-        ui::Donner_Focus(DBG_DEVIS);
+        ui::Donner_Focus(DBG_DEVIS());
     } catch (const std::exception &) {
         piege("cmd_devis_click");
     }
@@ -270,8 +321,8 @@ void DevisFAFFSTD::choisirDevis()
         piege("dbg_devis_keypress");
     };
     masquer_liste_devis();
-    db::Recordset *rs = DBD_DOS->recordset();
-    if (!rs || !DBD_DOS->hasRecord() || !core::Ecriture_Autorisee(f))
+    db::Recordset *rs = DBD_DOS()->recordset();
+    if (!rs || !DBD_DOS()->hasRecord() || !core::Ecriture_Autorisee(f))
         return;
     forms::setScreenPointer(11);
     QString soc, nom;
@@ -342,12 +393,12 @@ void DevisFAFFSTD::choisirDevis()
     forms::setScreenPointer(0);
     masquer_liste_devis();
     ui::Donner_Focus(f->CTX_AFF_NUMDEV);
-    if (DBG_OptDevis->maxRows() != 0) {
+    if (DBG_OptDevis()->maxRows() != 0) {
         if (forms::messageBox(TRAD(QStringLiteral("Importer des options du devis?")),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
             montrerOptions();
         } else {
-            DBG_OptDevis->setMaxRows(0);
+            DBG_OptDevis()->setMaxRows(0);
         }
     }
     forms::setScreenPointer(0);
@@ -356,12 +407,12 @@ void DevisFAFFSTD::choisirDevis()
 // A number of the options grid as its cell holds it, or as typed ("," or "." as the mark).
 double DevisFAFFSTD::nombreOption(int row, int col) const
 {
-    const QVariant v = DBG_OptDevis->cellValue(row, col);
+    const QVariant v = m_options->cellValue(row, col);
     bool ok = false;
     const double x = v.toDouble(&ok);
     if (ok && !v.isNull() && v.typeId() != QMetaType::QString)
         return x;
-    return forms::parseNumber(DBG_OptDevis->cellText(row, col).trimmed()).value_or(0);
+    return forms::parseNumber(m_options->cellText(row, col).trimmed()).value_or(0);
 }
 
 void DevisFAFFSTD::Cmd_ImportOption_Click()
@@ -371,13 +422,13 @@ void DevisFAFFSTD::Cmd_ImportOption_Click()
             return;
         int row = ligneInsertion();
         QList<LigneDevisStd> cochees;
-        for (int o = 1; o <= DBG_OptDevis->maxRows(); ++o) {
-            if (!DBG_OptDevis->cellValue(o, OptCoche).toBool())
+        for (int o = 1; o <= DBG_OptDevis()->maxRows(); ++o) {
+            if (!DBG_OptDevis()->cellValue(o, OptCoche).toBool())
                 continue;
             LigneDevisStd l;
-            l.celluleCode = DBG_OptDevis->cellText(o, OptCode);
-            l.libelle = DBG_OptDevis->cellText(o, OptLibelle);
-            l.unite = DBG_OptDevis->cellText(o, OptUnite);
+            l.celluleCode = DBG_OptDevis()->cellText(o, OptCode);
+            l.libelle = DBG_OptDevis()->cellText(o, OptLibelle);
+            l.unite = DBG_OptDevis()->cellText(o, OptUnite);
             l.qte = nombreOption(o, OptQte);
             l.brut = nombreOption(o, OptBrut);
             l.remise = nombreOption(o, OptRemise);
@@ -407,17 +458,17 @@ void DevisFAFFSTD::Cmd_ImportOption_Click()
 void DevisFAFFSTD::montrerOptions()
 {
     const QSize taille(std::min(760, f->width() - 40), std::min(320, f->height() - 40));
-    FRM_OptDevis->setGeometry(QRect(QPoint((f->width() - taille.width()) / 2, 80), taille));
-    FRM_OptDevis->show();
-    FRM_OptDevis->raise();
-    ui::Donner_Focus(DBG_OptDevis);
+    FRM_OptDevis()->setGeometry(QRect(QPoint((f->width() - taille.width()) / 2, 80), taille));
+    FRM_OptDevis()->show();
+    FRM_OptDevis()->raise();
+    ui::Donner_Focus(DBG_OptDevis());
 }
 
 void DevisFAFFSTD::Cmd_AnnulImportOption_Click()
 {
-    FRM_OptDevis->hide();
-    DBG_OptDevis->setMaxRows(0);
-    DBG_OptDevis->setChangeMade(false);
+    FRM_OptDevis()->hide();
+    DBG_OptDevis()->setMaxRows(0);
+    DBG_OptDevis()->setChangeMade(false);
 }
 
 // --- The import of the document
@@ -446,7 +497,7 @@ int DevisFAFFSTD::ligneInsertion()
 
 void DevisFAFFSTD::Import_devis(word::Document &doc)
 {
-    DBG_OptDevis->setMaxRows(0);
+    DBG_OptDevis()->setMaxRows(0);
     office::ParcoursDevis parcours;
     bool lu = false;
     etape([&] {
@@ -462,24 +513,24 @@ void DevisFAFFSTD::Import_devis(word::Document &doc)
     etape([&] {
         if (!parcours.tableOptions)
             return;
-        FRM_OptDevis->raise();
+        FRM_OptDevis()->raise();
         int numero = 100;
         for (const office::RangeeDevis &r : parcours.options) {
             const LigneDevisStd l = Valeurs_Ligne_Devis(r);
             const int n = numero++;
             if (l.ignoree())
                 continue;
-            const int o = DBG_OptDevis->maxRows() + 1;
-            DBG_OptDevis->setMaxRows(o);
-            DBG_OptDevis->setCellValue(o, OptCoche, false);
-            DBG_OptDevis->setCellText(o, OptCode, l.code());
-            DBG_OptDevis->setCellText(o, OptLibelle, l.libelle);
-            DBG_OptDevis->setCellValue(o, OptQte, l.qte);
-            DBG_OptDevis->setCellText(o, OptUnite, l.unite);
-            DBG_OptDevis->setCellValue(o, OptBrut, l.brut);
-            DBG_OptDevis->setCellValue(o, OptRemise, l.remise);
-            DBG_OptDevis->setCellValue(o, OptNet, l.net);
-            DBG_OptDevis->setCellValue(o, OptNumTab, n);
+            const int o = DBG_OptDevis()->maxRows() + 1;
+            DBG_OptDevis()->setMaxRows(o);
+            DBG_OptDevis()->setCellValue(o, OptCoche, false);
+            DBG_OptDevis()->setCellText(o, OptCode, l.code());
+            DBG_OptDevis()->setCellText(o, OptLibelle, l.libelle);
+            DBG_OptDevis()->setCellValue(o, OptQte, l.qte);
+            DBG_OptDevis()->setCellText(o, OptUnite, l.unite);
+            DBG_OptDevis()->setCellValue(o, OptBrut, l.brut);
+            DBG_OptDevis()->setCellValue(o, OptRemise, l.remise);
+            DBG_OptDevis()->setCellValue(o, OptNet, l.net);
+            DBG_OptDevis()->setCellValue(o, OptNumTab, n);
         }
     });
 

@@ -61,8 +61,8 @@ class DevisFAFFSTD : public QObject
     Q_OBJECT
 
 public:
-    // Fills the window's panel FRM_DEVIS, builds the options panel and wires "Imp. de&v" (and
-    // "&Import", the dialog of a stock bill of materials).
+    // Wires "Imp. de&v" (and "&Import", the dialog of a stock bill of materials); the quote list
+    // and the options panel are made at their first use.
     explicit DevisFAFFSTD(FAFFSTD *form);
 
     // When the window loads: the button enabled with the quotes module only.
@@ -84,18 +84,22 @@ public:
     // The options dropped: the panel hidden and emptied.
     void Cmd_AnnulImportOption_Click();
 
-    // --- Controls (FRM_DEVIS is the window's own panel)
-    forms::RecordControl *DBD_DOS;
-    forms::DataGrid *DBG_DEVIS;
-    QPushButton *Cmd_Fermer_ImportDevis;
-    forms::PictureBox *FRM_OptDevis;
-    forms::SpreadGrid *DBG_OptDevis;
-    QPushButton *Cmd_ImportOption, *Cmd_AnnulImportOption;
+    // --- Controls (FRM_DEVIS is the window's own panel). The quote list and the options panel
+    // are made when first asked for: the window opens without them.
+    forms::RecordControl *DBD_DOS();
+    forms::DataGrid *DBG_DEVIS();
+    QPushButton *Cmd_Fermer_ImportDevis();
+    forms::PictureBox *FRM_OptDevis();
+    forms::SpreadGrid *DBG_OptDevis();
+    QPushButton *Cmd_ImportOption();
+    QPushButton *Cmd_AnnulImportOption();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fills FRM_DEVIS and makes the options panel, once, as the load leaves the window's controls.
+    void construire();
     // The articles of the quote's codes read at once: the label and unit of each code that is
     // an article (its exact code), and the codes that are families.
     struct ArticleDevis {
@@ -113,6 +117,12 @@ private:
 
     FAFFSTD *f;
     forms::SpreadGrid *g;
+    bool m_construit = false;
+    forms::RecordControl *m_dos = nullptr;
+    forms::DataGrid *m_devis = nullptr;
+    QPushButton *m_fermerDevis = nullptr, *m_importOption = nullptr, *m_annulOption = nullptr;
+    forms::PictureBox *m_optDevis = nullptr;
+    forms::SpreadGrid *m_options = nullptr;
     // The customer of the list read last (the list is read again only for another one).
     QString m_client;
     bool m_listeLue = false;

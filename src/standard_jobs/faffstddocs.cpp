@@ -70,42 +70,93 @@ DocumentsFAFFSTD::DocumentsFAFFSTD(FAFFSTD *form)
     : QObject(form)
     , f(form)
 {
+    connect(f->Cmd_Docu, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_Docu_Click);
+    connect(f->Cmd_Images, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_Images_Click);
+}
+
+void DocumentsFAFFSTD::construire()
+{
+    if (m_construit)
+        return;
+    m_construit = true;
     // The job's documents, in the window's own panel.
-    DBG_Docu = liste(f->FRM_Docu, "DBG_Docu", QStringLiteral("Document"));
-    QHBoxLayout *bas = garnir(f->FRM_Docu, QStringLiteral("Documents associés à l'affaire"), DBG_Docu);
-    Cmd_NewDocu = forms::namedButton(f->FRM_Docu, "Cmd_NewDocu", "&Nouveau document");
-    Cmd_NewDocu_Close = forms::namedButton(f->FRM_Docu, "Cmd_NewDocu_Close", "&Fermer");
-    bas->addWidget(Cmd_NewDocu);
-    bas->addWidget(Cmd_NewDocu_Close);
+    m_docu = liste(f->FRM_Docu, "DBG_Docu", QStringLiteral("Document"));
+    QHBoxLayout *bas = garnir(f->FRM_Docu, QStringLiteral("Documents associés à l'affaire"), m_docu);
+    m_newDocu = forms::namedButton(f->FRM_Docu, "Cmd_NewDocu", "&Nouveau document");
+    m_newDocuClose = forms::namedButton(f->FRM_Docu, "Cmd_NewDocu_Close", "&Fermer");
+    bas->addWidget(m_newDocu);
+    bas->addWidget(m_newDocuClose);
     f->FRM_Docu->setGeometry(300, 100, 360, 300);
     forms::setPopupPanel(f->FRM_Docu);
 
     // The job templates.
-    Frm_dot = forms::named<forms::PictureBox>(f, QStringLiteral("Frm_dot"));
-    Frm_dot->setFrameShape(QFrame::Box);
-    Frm_dot->setAutoFillBackground(true);
-    DBG_DOT = liste(Frm_dot, "DBG_DOT", QStringLiteral("Modèle"));
-    bas = garnir(Frm_dot, QStringLiteral("Modèles de documents disponibles"), DBG_DOT);
-    Cmd_SansDot = forms::namedButton(Frm_dot, "Cmd_SansDot", "Format &libre");
-    Cmd_DotClose = forms::namedButton(Frm_dot, "Cmd_DotClose", "&Fermer", "Fermer la fenêtre");
-    bas->addWidget(Cmd_SansDot);
-    bas->addWidget(Cmd_DotClose);
-    Frm_dot->setGeometry(300, 100, 360, 300);
-    Frm_dot->hide();
-    forms::setPopupPanel(Frm_dot);
+    m_dot = forms::named<forms::PictureBox>(f, QStringLiteral("Frm_dot"));
+    m_dot->setFrameShape(QFrame::Box);
+    m_dot->setAutoFillBackground(true);
+    m_dotListe = liste(m_dot, "DBG_DOT", QStringLiteral("Modèle"));
+    bas = garnir(m_dot, QStringLiteral("Modèles de documents disponibles"), m_dotListe);
+    m_sansDot = forms::namedButton(m_dot, "Cmd_SansDot", "Format &libre");
+    m_dotClose = forms::namedButton(m_dot, "Cmd_DotClose", "&Fermer", "Fermer la fenêtre");
+    bas->addWidget(m_sansDot);
+    bas->addWidget(m_dotClose);
+    m_dot->setGeometry(300, 100, 360, 300);
+    m_dot->hide();
+    forms::setPopupPanel(m_dot);
+    f->preparerPanneau(f->FRM_Docu);
+    f->preparerPanneau(m_dot);
 
-    connect(f->Cmd_Docu, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_Docu_Click);
-    connect(f->Cmd_Images, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_Images_Click);
-    connect(Cmd_NewDocu, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_NewDocu_Click);
-    connect(Cmd_NewDocu_Close, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_NewDocu_Close_Click);
-    connect(Cmd_SansDot, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_SansDot_Click);
-    connect(Cmd_DotClose, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_DotClose_Click);
-    connect(DBG_Docu, &forms::GridBase::cellDoubleClicked, this, &DocumentsFAFFSTD::DBG_Docu_DblClick);
-    connect(DBG_Docu, &forms::GridBase::keyDown, this,
+    connect(m_newDocu, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_NewDocu_Click);
+    connect(m_newDocuClose, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_NewDocu_Close_Click);
+    connect(m_sansDot, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_SansDot_Click);
+    connect(m_dotClose, &QPushButton::clicked, this, &DocumentsFAFFSTD::Cmd_DotClose_Click);
+    connect(m_docu, &forms::GridBase::cellDoubleClicked, this, &DocumentsFAFFSTD::DBG_Docu_DblClick);
+    connect(m_docu, &forms::GridBase::keyDown, this,
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_Docu_KeyDown(keyCode); });
-    connect(DBG_DOT, &forms::GridBase::cellDoubleClicked, this, &DocumentsFAFFSTD::DBG_DOT_DblClick);
-    connect(DBG_DOT, &forms::GridBase::keyDown, this,
+    connect(m_dotListe, &forms::GridBase::cellDoubleClicked, this, &DocumentsFAFFSTD::DBG_DOT_DblClick);
+    connect(m_dotListe, &forms::GridBase::keyDown, this,
             [this](int *keyCode, Qt::KeyboardModifiers) { DBG_DOT_KeyDown(keyCode); });
+}
+
+forms::SpreadGrid *DocumentsFAFFSTD::DBG_Docu()
+{
+    construire();
+    return m_docu;
+}
+
+forms::SpreadGrid *DocumentsFAFFSTD::DBG_DOT()
+{
+    construire();
+    return m_dotListe;
+}
+
+forms::PictureBox *DocumentsFAFFSTD::Frm_dot()
+{
+    construire();
+    return m_dot;
+}
+
+QPushButton *DocumentsFAFFSTD::Cmd_NewDocu()
+{
+    construire();
+    return m_newDocu;
+}
+
+QPushButton *DocumentsFAFFSTD::Cmd_NewDocu_Close()
+{
+    construire();
+    return m_newDocuClose;
+}
+
+QPushButton *DocumentsFAFFSTD::Cmd_SansDot()
+{
+    construire();
+    return m_sansDot;
+}
+
+QPushButton *DocumentsFAFFSTD::Cmd_DotClose()
+{
+    construire();
+    return m_dotClose;
 }
 
 void DocumentsFAFFSTD::piege(const char *procedure)
@@ -152,12 +203,12 @@ void DocumentsFAFFSTD::Cmd_Docu_Click()
         // A read-only profile changes nothing in the folder: its .docx files keep their name.
         const QStringList noms =
             office::Liste_Documents_Affaire(dossier, numero, f->Niveau_Acces >= core::Acces_Complet);
-        ui::Remplir_Liste_Noms(DBG_Docu, noms);
-        cacher(Frm_dot);
+        ui::Remplir_Liste_Noms(DBG_Docu(), noms);
+        cacher(Frm_dot());
         montrer(f->FRM_Docu);
         if (!noms.isEmpty())
-            DBG_Docu->setActiveCell(1, 1);
-        ui::Donner_Focus(DBG_Docu);
+            DBG_Docu()->setActiveCell(1, 1);
+        ui::Donner_Focus(DBG_Docu());
     } catch (const std::exception &) {
         piege("Cmd_Docu_Click");
     }
@@ -172,7 +223,7 @@ void DocumentsFAFFSTD::DBG_Docu_DblClick(int row, int col)
 {
     if (row < 1)
         return;
-    DBG_Docu->setActiveCell(row, std::max(col, 1));
+    DBG_Docu()->setActiveCell(row, std::max(col, 1));
     int key = forms::KeyReturn;
     DBG_Docu_KeyDown(&key);
 }
@@ -182,10 +233,10 @@ void DocumentsFAFFSTD::DBG_Docu_KeyDown(int *keyCode)
     if (*keyCode != forms::KeyReturn)
         return;
     *keyCode = 0;
-    const int row = DBG_Docu->activeRow();
-    if (row < 1 || row > DBG_Docu->maxRows())
+    const int row = DBG_Docu()->activeRow();
+    if (row < 1 || row > DBG_Docu()->maxRows())
         return;
-    const QString nom = DBG_Docu->cellText(row, 1);
+    const QString nom = DBG_Docu()->cellText(row, 1);
     cacher(f->FRM_Docu);
     Ouvrir_Document(nom);
 }
@@ -255,14 +306,14 @@ void DocumentsFAFFSTD::Cmd_NewDocu_Click()
         if (dossier.isEmpty())
             return;
         const QStringList modeles = office::Liste_Modeles_Affaire(dossier);
-        ui::Remplir_Liste_Noms(DBG_DOT, modeles);
+        ui::Remplir_Liste_Noms(DBG_DOT(), modeles);
         if (modeles.isEmpty()) {
             Creer_Document(QString());
             return;
         }
-        montrer(Frm_dot);
-        DBG_DOT->setActiveCell(1, 1);
-        ui::Donner_Focus(DBG_DOT);
+        montrer(Frm_dot());
+        DBG_DOT()->setActiveCell(1, 1);
+        ui::Donner_Focus(DBG_DOT());
     } catch (const std::exception &) {
         piege("Cmd_NewDocu_Click");
     }
@@ -272,7 +323,7 @@ void DocumentsFAFFSTD::DBG_DOT_DblClick(int row, int col)
 {
     if (row < 1)
         return;
-    DBG_DOT->setActiveCell(row, std::max(col, 1));
+    DBG_DOT()->setActiveCell(row, std::max(col, 1));
     int key = forms::KeyReturn;
     DBG_DOT_KeyDown(&key);
 }
@@ -282,23 +333,23 @@ void DocumentsFAFFSTD::DBG_DOT_KeyDown(int *keyCode)
     if (*keyCode != forms::KeyReturn)
         return;
     *keyCode = 0;
-    const int row = DBG_DOT->activeRow();
-    if (row < 1 || row > DBG_DOT->maxRows())
+    const int row = DBG_DOT()->activeRow();
+    if (row < 1 || row > DBG_DOT()->maxRows())
         return;
-    const QString modele = DBG_DOT->cellText(row, 1);
-    cacher(Frm_dot);
+    const QString modele = DBG_DOT()->cellText(row, 1);
+    cacher(Frm_dot());
     Creer_Document(modele);
 }
 
 void DocumentsFAFFSTD::Cmd_SansDot_Click()
 {
-    cacher(Frm_dot);
+    cacher(Frm_dot());
     Creer_Document(QString());
 }
 
 void DocumentsFAFFSTD::Cmd_DotClose_Click()
 {
-    cacher(Frm_dot);
+    cacher(Frm_dot());
 }
 
 bool DocumentsFAFFSTD::Creer_Document(const QString &modele)

@@ -26,8 +26,8 @@ class DocumentsFAFFSTD : public QObject
     Q_OBJECT
 
 public:
-    // Fills the window's documents panel, builds the templates panel and wires the window's
-    // "&Docu" and "Doc. liés" buttons.
+    // Wires the window's "&Docu" and "Doc. liés" buttons; the documents panel is filled and the
+    // templates panel made at their first use.
     explicit DocumentsFAFFSTD(FAFFSTD *form);
 
     // --- Handlers
@@ -49,12 +49,19 @@ public:
     // page), named as the user answers, filled and shown. False when nothing was made.
     bool Creer_Document(const QString &modele);
 
-    // --- Controls (FRM_Docu is the window's own panel)
-    forms::SpreadGrid *DBG_Docu, *DBG_DOT;
-    forms::PictureBox *Frm_dot;
-    QPushButton *Cmd_NewDocu, *Cmd_NewDocu_Close, *Cmd_SansDot, *Cmd_DotClose;
+    // --- Controls (FRM_Docu is the window's own panel). The two panels' controls are made when
+    // first asked for: the window opens without them.
+    forms::SpreadGrid *DBG_Docu();
+    forms::SpreadGrid *DBG_DOT();
+    forms::PictureBox *Frm_dot();
+    QPushButton *Cmd_NewDocu();
+    QPushButton *Cmd_NewDocu_Close();
+    QPushButton *Cmd_SansDot();
+    QPushButton *Cmd_DotClose();
 
 private:
+    // Fills FRM_Docu and makes the templates panel, once, translated as the load translates.
+    void construire();
     // The job shown, or empty (after a beep) while a job is being created and has no number.
     QString numeroAffaire() const;
     void montrer(QWidget *panel);
@@ -62,6 +69,10 @@ private:
     void piege(const char *procedure);
 
     FAFFSTD *f;
+    bool m_construit = false;
+    forms::SpreadGrid *m_docu = nullptr, *m_dotListe = nullptr;
+    forms::PictureBox *m_dot = nullptr;
+    QPushButton *m_newDocu = nullptr, *m_newDocuClose = nullptr, *m_sansDot = nullptr, *m_dotClose = nullptr;
 };
 
 } // namespace standard_jobs

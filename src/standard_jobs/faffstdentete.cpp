@@ -47,10 +47,11 @@ using forms::named;
 namespace {
 
 // The customer list in code order, so that its positioning has one meaning on every engine.
-const QString kSourceClients = QStringLiteral("select TCLI_CODE, TCLI_RS, TCLI_CODP, TCLI_VILLE, TCLI_PCREMISE, "
-                                              "TCLI_VALIDE from TCLI order by TCLI_CODE");
-const QString kSourceContacts = QStringLiteral(
-    "SELECT * FROM TCLI_CONTACT WHERE TCLI_Contact_Codcli = ? ORDER BY TCLI_Contact_Num");
+const QString kSourceClients =
+    QStringLiteral("select TCLI_CODE, TCLI_RS, TCLI_CODP, TCLI_VILLE, TCLI_PCREMISE, "
+                   "TCLI_VALIDE from TCLI order by TCLI_CODE");
+const QString kSourceContacts =
+    QStringLiteral("SELECT * FROM TCLI_CONTACT WHERE TCLI_Contact_Codcli = ? ORDER BY TCLI_Contact_Num");
 
 // Puts `extras` beside `field` in the cell the field holds in its grid layout.
 void accoler(QGridLayout *grid, QWidget *field, const QList<QWidget *> &extras)
@@ -76,7 +77,6 @@ bool verrouille(const QWidget *field)
     const auto *edit = qobject_cast<const QLineEdit *>(field);
     return (edit && edit->isReadOnly()) || !field->isEnabled() || forms::windowAccess(field) < 2;
 }
-
 
 int toucheBas(QEvent *event)
 {
@@ -122,7 +122,8 @@ EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
     : QObject(form)
     , f(form)
 {
-    const auto controle = [form](const char *name, const QString &source = {}, const QVariantList &params = {}) {
+    const auto controle = [form](const char *name, const QString &source = {},
+                                 const QVariantList &params = {}) {
         auto *c = new forms::RecordControl(form);
         c->setObjectName(QString::fromLatin1(name));
         if (!source.isEmpty())
@@ -222,10 +223,10 @@ EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
     // Enter in the customer code and in the alert is theirs; the other fields' Enter moves on.
     forms::setEnterMovesFocus(f->CTX_TAFF_CodCli, false);
     ui::installNumberField(f->CTX_AFF_MONTANT, 2);
-    for (QLineEdit *e : QList<QLineEdit *>{f->CTX_TAFF_CodCli, f->CTX_TAFF_CONTACT, f->CTX_AFF_NumCmde,
-                                           f->CTX_AFF_LibOpe, f->CTX_AFF_Notes1, f->CTX_AFF_Notes2,
-                                           f->CTX_TAFF_USER[0], f->CTX_TAFF_USER[1], f->CTX_AFF_DatCmde,
-                                           f->CTX_AFF_DatLivrSouh})
+    for (QLineEdit *e :
+         QList<QLineEdit *>{f->CTX_TAFF_CodCli, f->CTX_TAFF_CONTACT, f->CTX_AFF_NumCmde, f->CTX_AFF_LibOpe,
+                            f->CTX_AFF_Notes1, f->CTX_AFF_Notes2, f->CTX_TAFF_USER[0], f->CTX_TAFF_USER[1],
+                            f->CTX_AFF_DatCmde, f->CTX_AFF_DatLivrSouh})
         ui::installSelectOnEntry(e);
     for (QObject *o : QList<QObject *>{f->CTX_TAFF_CodCli, f->CTX_Alerte, DBC_Contact, DBC_Stat2, DBC_Stat3,
                                        f->CTX_AFF_DatCmde, f->CTX_AFF_DatLivrSouh, FIN})
@@ -261,6 +262,17 @@ void EnteteFAFFSTD::Form_Load()
     core::Context &c = core::ctx();
     for (forms::RecordControl *r : {DBD_Contacts, DBD_Stat1, DBD_Stat2, DBD_Stat3})
         r->setDatabase(c.Db_Appli.get());
+    // The statistics lists are read when the record page first needs them.
+    m_statsALire = true;
+    m_condPaie->fill();
+    m_cal->fill();
+}
+
+void EnteteFAFFSTD::lireStatsSiBesoin()
+{
+    if (!m_statsALire)
+        return;
+    m_statsALire = false;
     const std::tuple<forms::MultiColumnCombo *, forms::RecordControl *, QString, bool> stats[] = {
         {DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false},
         {DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true},
@@ -272,8 +284,6 @@ void EnteteFAFFSTD::Form_Load()
             combo->load(f->DBD_AFS->value(combo->dataField()), db::FieldType::Text);
         combo->setDataChanged(false);
     }
-    m_condPaie->fill();
-    m_cal->fill();
 }
 
 void EnteteFAFFSTD::piege(const char *procedure)
@@ -475,8 +485,9 @@ void EnteteFAFFSTD::DBG_CLI_KeyDown(int *keyCode)
         *keyCode = 0;
         try {
             FRM_CLI->hide();
-            const QString code = f->DBD_CLI->hasRecord() ? f->DBD_CLI->value(QStringLiteral("TCLI_CODE")).toString()
-                                                         : QString();
+            const QString code = f->DBD_CLI->hasRecord()
+                                     ? f->DBD_CLI->value(QStringLiteral("TCLI_CODE")).toString()
+                                     : QString();
             db::Recordset *cli = core::ctx().Rs_TCLI.get();
             if (!cli || code.isEmpty() || !cli->seek(QStringLiteral("="), {code}))
                 forms::messageBox(TRAD(QStringLiteral("Client inaccessible")));
@@ -555,6 +566,7 @@ void EnteteFAFFSTD::DBC_Stat2_Change()
 
 void EnteteFAFFSTD::DBC_Stat_GotFocus(int level)
 {
+    lireStatsSiBesoin();
     Focus_Stat = true;
     try {
         level == 2 ? reference::refresh_stat2(f, 1) : reference::refresh_stat3(f, 1);
@@ -650,8 +662,8 @@ void EnteteFAFFSTD::CMD_ACCR_Click()
     // The acknowledgement's window works on this job; opening it writes nothing.
     core::Context &c = core::ctx();
     c.Appel_Accuse = true;
-    c.Appel_Accuse_NumAff = f->DBD_AFS->hasRecord() ? f->DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString()
-                                                    : QString();
+    c.Appel_Accuse_NumAff =
+        f->DBD_AFS->hasRecord() ? f->DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString() : QString();
     // No acknowledgement window is in the program yet: the button stays disabled until it is,
     // and the hand-off is undone so that nothing waits on it.
     c.Appel_Accuse = false;

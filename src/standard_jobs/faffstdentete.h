@@ -37,9 +37,11 @@ public:
     // Builds the header's own controls into the record page of `form`, whose fields exist.
     explicit EnteteFAFFSTD(FAFFSTD *form);
 
-    // When the window loads: the statistics lists and the payment-terms and representative
-    // combos filled.
+    // When the window loads: the payment-terms and representative combos filled.
     void Form_Load();
+    // The statistics lists read, once, when the record page first needs them (the page shown,
+    // a creation, a save), and the job shown given its codes again.
+    void lireStatsSiBesoin();
 
     // Mode 1 opens the customer list at its first row; mode 0 takes over the customer of the
     // typed code, or opens the list near it.
@@ -94,6 +96,7 @@ private:
     FAFFSTD *f;
     reference::ComboCode *m_condPaie = nullptr, *m_cal = nullptr;
     bool m_dansSortie = false;
+    bool m_statsALire = false;
 };
 
 } // namespace standard_jobs

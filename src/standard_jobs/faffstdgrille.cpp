@@ -98,32 +98,6 @@ LignesFAFFSTD::LignesFAFFSTD(FAFFSTD *form)
         return p;
     };
 
-    // The article list.
-    FRM1_ListeArti = panneau("FRM1_ListeArti");
-    auto *v = new QVBoxLayout(FRM1_ListeArti);
-    auto *barre = new QHBoxLayout;
-    const QList<QPushButton *> ops =
-        ui::Boutons_Operations_Liste(FRM1_ListeArti, "Cmd_Op_ListeArti", barre, ui::BoutonsListe::SurGrille);
-    for (int i = 0; i < 4; ++i) {
-        Cmd_Op_ListeArti[i] = ops.at(i);
-        connect(Cmd_Op_ListeArti[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
-    }
-    barre->addStretch();
-    Cmd_Fermer_ListeArti = forms::namedButton(FRM1_ListeArti, "Cmd_Fermer_ListeArti", "X", "Fermer");
-    Cmd_Fermer_ListeArti->setFocusPolicy(Qt::NoFocus);
-    barre->addWidget(Cmd_Fermer_ListeArti);
-    v->addLayout(barre);
-    DBG_ListeArti = named<forms::DataGrid>(FRM1_ListeArti, QStringLiteral("DBG_ListeArti"));
-    DBG_ListeArti->setDataSource(f->DBD_ARTI);
-    v->addWidget(DBG_ListeArti);
-    connect(DBG_ListeArti, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
-        if (row >= 1)
-            DBG_ListeArti_DblClick();
-    });
-    connect(DBG_ListeArti, &forms::GridBase::keyDown, this,
-            [this](int *keyCode, Qt::KeyboardModifiers) { DBG_ListeArti_KeyDown(keyCode); });
-    connect(Cmd_Fermer_ListeArti, &QPushButton::clicked, this, &LignesFAFFSTD::Cmd_Fermer_ListeArti_Click);
-
     // The delivery notes of a line.
     auto *bl = new QVBoxLayout(f->FRM_LSTBL);
     auto *titreBL = new QHBoxLayout;
@@ -195,21 +169,76 @@ LignesFAFFSTD::LignesFAFFSTD(FAFFSTD *form)
     connect(f->CMD_Zoom, &QPushButton::clicked, this, &LignesFAFFSTD::CMD_Zoom_Click);
 }
 
+void LignesFAFFSTD::construireListeArti()
+{
+    if (m_listeArti)
+        return;
+    m_listeArti = named<forms::PictureBox>(f, QStringLiteral("FRM1_ListeArti"));
+    m_listeArti->setFrameShape(QFrame::Box);
+    m_listeArti->setAutoFillBackground(true);
+    m_listeArti->hide();
+    auto *v = new QVBoxLayout(m_listeArti);
+    auto *barre = new QHBoxLayout;
+    const QList<QPushButton *> ops =
+        ui::Boutons_Operations_Liste(m_listeArti, "Cmd_Op_ListeArti", barre, ui::BoutonsListe::SurGrille);
+    for (int i = 0; i < 4; ++i) {
+        m_opArti[i] = ops.at(i);
+        connect(m_opArti[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeArti_Click(i); });
+    }
+    barre->addStretch();
+    m_fermerArti = forms::namedButton(m_listeArti, "Cmd_Fermer_ListeArti", "X", "Fermer");
+    m_fermerArti->setFocusPolicy(Qt::NoFocus);
+    barre->addWidget(m_fermerArti);
+    v->addLayout(barre);
+    m_grilleArti = named<forms::DataGrid>(m_listeArti, QStringLiteral("DBG_ListeArti"));
+    m_grilleArti->setDataSource(f->DBD_ARTI);
+    v->addWidget(m_grilleArti);
+    connect(m_grilleArti, &forms::GridBase::cellDoubleClicked, this, [this](int row, int) {
+        if (row >= 1)
+            DBG_ListeArti_DblClick();
+    });
+    connect(m_grilleArti, &forms::GridBase::keyDown, this,
+            [this](int *keyCode, Qt::KeyboardModifiers) { DBG_ListeArti_KeyDown(keyCode); });
+    connect(m_fermerArti, &QPushButton::clicked, this, &LignesFAFFSTD::Cmd_Fermer_ListeArti_Click);
+
+    f->preparerPanneau(m_listeArti);
+}
+
+forms::PictureBox *LignesFAFFSTD::FRM1_ListeArti()
+{
+    construireListeArti();
+    return m_listeArti;
+}
+
+forms::DataGrid *LignesFAFFSTD::DBG_ListeArti()
+{
+    construireListeArti();
+    return m_grilleArti;
+}
+
+QPushButton *LignesFAFFSTD::Cmd_Op_ListeArti(int index)
+{
+    construireListeArti();
+    return index >= 0 && index < 4 ? m_opArti[index] : nullptr;
+}
+
+QPushButton *LignesFAFFSTD::Cmd_Fermer_ListeArti()
+{
+    construireListeArti();
+    return m_fermerArti;
+}
+
 void LignesFAFFSTD::Form_Load()
 {
     const core::Context &c = core::ctx();
-    DBG_ListeArti->setColumns(
-        {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
-         {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
-         {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000, c.Stock_NBRDEC},
-         {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unit."), 600, -1},
-         {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1},
-         {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 500, -1}});
+    // The article list's columns are set when the list is first read.
+    m_colonnesArti = false;
     DBG_LstBL->setColumnNumber(3, c.Stock_NBRDEC, -1e12, 1e12);
     for (QPushButton *b : {f->CMD_PVU, f->CMD_Zoom})
         b->setEnabled(true);
-    for (QWidget *p : {static_cast<QWidget *>(FRM1_ListeArti), static_cast<QWidget *>(FRM_Zoom)})
-        p->lower();
+    if (m_listeArti)
+        m_listeArti->lower();
+    FRM_Zoom->lower();
 }
 
 void LignesFAFFSTD::piege(const char *procedure)
@@ -236,21 +265,38 @@ void LignesFAFFSTD::ajouterLigne()
     g->setMaxRows(g->maxRows() + 1);
 }
 
-void LignesFAFFSTD::montrerListeArti()
+void LignesFAFFSTD::lireListeArti()
 {
+    if (!m_colonnesArti) {
+        m_colonnesArti = true;
+        DBG_ListeArti()->setColumns(
+            {{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
+             {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
+             {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000, core::ctx().Stock_NBRDEC},
+             {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unit."), 600, -1},
+             {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1},
+             {QStringLiteral("TARTI_TYPE"), QStringLiteral("Type"), 500, -1}});
+    }
     if (f->DBD_ARTI->database() && !f->DBD_ARTI->recordset())
         f->DBD_ARTI->refresh();
-    FRM1_ListeArti->setGeometry(g->geometry().left() + 20, std::max(0, g->mapTo(f, QPoint(0, 0)).y() - 40),
-                                std::min(760, f->width() - 40), 300);
-    FRM1_ListeArti->show();
-    FRM1_ListeArti->raise();
-    DBG_ListeArti->setFocus();
+}
+
+void LignesFAFFSTD::montrerListeArti()
+{
+    lireListeArti();
+    FRM1_ListeArti()->setGeometry(g->geometry().left() + 20, std::max(0, g->mapTo(f, QPoint(0, 0)).y() - 40),
+                                  std::min(760, f->width() - 40), 300);
+    FRM1_ListeArti()->show();
+    FRM1_ListeArti()->raise();
+    DBG_ListeArti()->setFocus();
 }
 
 void LignesFAFFSTD::cacherListeArti()
 {
-    FRM1_ListeArti->lower();
-    FRM1_ListeArti->hide();
+    if (!m_listeArti)
+        return;
+    m_listeArti->lower();
+    m_listeArti->hide();
 }
 
 // --- The data fill
@@ -376,9 +422,8 @@ void LignesFAFFSTD::DBG_DetailAff_Change(int row, int col)
                     g->setActiveCell(row, f->Col_Qte);
             } else if (c.Appel_CodArt.isEmpty()) {
                 forms::beep();
-                if (f->DBD_ARTI->database() && !f->DBD_ARTI->recordset())
-                    f->DBD_ARTI->refresh();
-                ui::positionnerListe(DBG_ListeArti, f->DBD_ARTI, QStringLiteral("TARTI_CODART"), code);
+                lireListeArti();
+                ui::positionnerListe(DBG_ListeArti(), f->DBD_ARTI, QStringLiteral("TARTI_CODART"), code);
                 montrerListeArti();
             }
         } else if (col == f->Col_Qte) {
@@ -433,7 +478,7 @@ void LignesFAFFSTD::DBG_DetailAff_LeaveCell(int row, int col, int newRow, int ne
 {
     core::Context &c = core::ctx();
     try {
-        if (row >= 1 && row <= g->maxRows() && newRow != row && !FRM1_ListeArti->isVisible() &&
+        if (row >= 1 && row <= g->maxRows() && newRow != row && !(m_listeArti && m_listeArti->isVisible()) &&
             g->cellText(row, f->Col_CodArt).trimmed().isEmpty()) {
             // Only the empty row at the end goes; an earlier row emptied stays, and the save skips it.
             if (row == g->maxRows()) {
@@ -645,10 +690,10 @@ void LignesFAFFSTD::DBG_ListeArti_DblClick()
 {
     core::Context &c = core::ctx();
     try {
-        const int choisi = DBG_ListeArti->activeRow();
+        const int choisi = DBG_ListeArti()->activeRow();
         if (choisi < 1)
             return;
-        const QString code = DBG_ListeArti->cellText(choisi, 1);
+        const QString code = DBG_ListeArti()->cellText(choisi, 1);
         if (!c.Rs_TARTI)
             stock::ouvre_stock();
         if (!c.Rs_TARTI || !c.Rs_TARTI->seek(QStringLiteral("="), {code})) {
@@ -686,7 +731,7 @@ void LignesFAFFSTD::DBG_ListeArti_KeyDown(int *keyCode)
             g->setFocus();
             cacherListeArti();
         } else {
-            ui::sauterDansListe(DBG_ListeArti, f->DBD_ARTI, QStringLiteral("TARTI_CODART"), keyCode);
+            ui::sauterDansListe(DBG_ListeArti(), f->DBD_ARTI, QStringLiteral("TARTI_CODART"), keyCode);
         }
     } catch (const std::exception &) {
         piege("dbg_listearti_keydown");
@@ -696,7 +741,7 @@ void LignesFAFFSTD::DBG_ListeArti_KeyDown(int *keyCode)
 void LignesFAFFSTD::Cmd_Op_ListeArti_Click(int index)
 {
     try {
-        ui::Recherche_Liste(f->DBD_ARTI, DBG_ListeArti, index);
+        ui::Recherche_Liste(f->DBD_ARTI, DBG_ListeArti(), index);
     } catch (const std::exception &) {
         piege("cmd_op_listearti_click");
     }

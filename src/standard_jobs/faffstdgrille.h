@@ -48,8 +48,8 @@ class LignesFAFFSTD : public QObject
     Q_OBJECT
 
 public:
-    // Builds the grid's panels into `form`, whose grid, record page and panels exist, and
-    // connects the grid's events.
+    // Builds the grid's panels into `form`, whose grid, record page and panels exist (the article
+    // list at its first use), and connects the grid's events.
     explicit LignesFAFFSTD(FAFFSTD *form);
 
     // When the window loads: the article list's columns, the buttons of the grid.
@@ -95,11 +95,14 @@ public:
     QSet<QString> Ordres_Job;
 
     // --- Controls
-    forms::PictureBox *FRM1_ListeArti, *FRM_Zoom;
-    forms::DataGrid *DBG_ListeArti;
+    // The floating article list is made when first asked for: the window opens without it.
+    forms::PictureBox *FRM1_ListeArti();
+    forms::DataGrid *DBG_ListeArti();
+    QPushButton *Cmd_Op_ListeArti(int index);
+    QPushButton *Cmd_Fermer_ListeArti();
+    forms::PictureBox *FRM_Zoom;
     forms::SpreadGrid *DBG_LstBL;
-    QPushButton *Cmd_Op_ListeArti[4], *Cmd_Fermer_ListeArti, *Cmd_Fermer_BL, *Cmd_FermerZoom,
-        *CMD_RecalculAppliquer, *CMD_RecalculFermer;
+    QPushButton *Cmd_Fermer_BL, *Cmd_FermerZoom, *CMD_RecalculAppliquer, *CMD_RecalculFermer;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -108,6 +111,10 @@ private:
     bool ecriture() const;
     int derniereLigne() const;
     void ajouterLigne();
+    // The article list's panel made, once, as the load leaves the window's controls.
+    void construireListeArti();
+    // The article list's columns set and its rows read, the first time they are needed.
+    void lireListeArti();
     void montrerListeArti();
     void cacherListeArti();
     void supprimerBloc();
@@ -116,6 +123,10 @@ private:
 
     FAFFSTD *f;
     forms::SpreadGrid *g;
+    bool m_colonnesArti = false;
+    forms::PictureBox *m_listeArti = nullptr;
+    forms::DataGrid *m_grilleArti = nullptr;
+    QPushButton *m_opArti[4] = {}, *m_fermerArti = nullptr;
 };
 
 } // namespace standard_jobs

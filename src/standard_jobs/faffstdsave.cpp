@@ -15,6 +15,7 @@
 #include "forms/messages.h"
 #include "forms/spreadgrid.h"
 #include "standard_jobs/faffstdenreg.h"
+#include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/reservation.h"
 #include "ui/focus.h"
 
@@ -27,6 +28,8 @@ using core::TRAD;
 
 bool FAFFSTD::CONTROL_SAISIE()
 {
+    if (Entete)
+        Entete->lireStatsSiBesoin();
     SaisieStandard s;
     s.codCli = CTX_TAFF_CodCli->text();
     s.condPaie = CTX_AFF_CondPaie->text();

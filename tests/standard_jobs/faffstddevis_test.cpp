@@ -184,8 +184,8 @@ protected:
     QStringList liste()
     {
         QStringList l;
-        for (int row = 1; row <= d->DBG_DEVIS->maxRows(); ++row)
-            l << d->DBG_DEVIS->cellText(row, 1) + "/" + d->DBG_DEVIS->cellText(row, 3);
+        for (int row = 1; row <= d->DBG_DEVIS()->maxRows(); ++row)
+            l << d->DBG_DEVIS()->cellText(row, 1) + "/" + d->DBG_DEVIS()->cellText(row, 3);
         return l;
     }
     // The quote of that file and version chosen by Enter (or a double click).
@@ -195,14 +195,14 @@ protected:
         ASSERT_TRUE(w->FRM_DEVIS->isVisible());
         const int row = liste().indexOf(QString("%1/%2").arg(dossier).arg(version)) + 1;
         ASSERT_GE(row, 1);
-        d->DBG_DEVIS->setActiveCell(row, 1);
+        d->DBG_DEVIS()->setActiveCell(row, 1);
         if (doubleClic) {
-            QTableView *v = d->DBG_DEVIS->view();
+            QTableView *v = d->DBG_DEVIS()->view();
             const QRect cell = v->visualRect(v->model()->index(row - 1, 0));
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center());
         } else {
-            QTest::keyClick(d->DBG_DEVIS->view(), Qt::Key_Return);
+            QTest::keyClick(d->DBG_DEVIS()->view(), Qt::Key_Return);
         }
     }
     QStringList lignes()
@@ -270,9 +270,9 @@ TEST_P(Devis, TheQuotesOfTheCustomer)
         EXPECT_EQ(w->FRM_DEVIS->isVisible(), !c.liste.isEmpty());
         if (!c.liste.isEmpty()) {
             EXPECT_EQ(liste(), c.liste);
-            EXPECT_TRUE(d->DBG_DEVIS->view()->hasFocus());
+            EXPECT_TRUE(d->DBG_DEVIS()->view()->hasFocus());
             // Escape leaves the panel for the quote number; nothing changes.
-            QTest::keyClick(d->DBG_DEVIS->view(), Qt::Key_Escape);
+            QTest::keyClick(d->DBG_DEVIS()->view(), Qt::Key_Escape);
             EXPECT_FALSE(w->FRM_DEVIS->isVisible());
             // (A code other than the job's own is taken over by the header once its field is
             // left, which keeps the focus there.)
@@ -289,7 +289,7 @@ TEST_P(Devis, TheQuotesOfTheCustomer)
     QTest::mouseClick(w->Cmd_Devis, Qt::LeftButton);
     EXPECT_EQ(liste(), QStringList({"2/1", "1/2", "1/1"}));
     // The close button takes the focus from the list, which hides the panel.
-    QTest::mouseClick(d->Cmd_Fermer_ImportDevis, Qt::LeftButton);
+    QTest::mouseClick(d->Cmd_Fermer_ImportDevis(), Qt::LeftButton);
     EXPECT_FALSE(w->FRM_DEVIS->isVisible());
     w->CTX_TAFF_CodCli->setText(client);
     EXPECT_EQ(g->maxRows(), 3);
@@ -337,18 +337,18 @@ TEST_P(Devis, AQuoteFillsTheJob)
     EXPECT_FALSE(datrel(50, 1).isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "presse-papiers de l'utilisateur");
     // The options, numbered across the row skipped, shown for the user to tick.
-    ASSERT_EQ(d->DBG_OptDevis->maxRows(), 2);
-    EXPECT_EQ(d->DBG_OptDevis->cellText(1, 2), "VIS-M8");
-    EXPECT_DOUBLE_EQ(d->DBG_OptDevis->cellValue(1, 6).toDouble(), 0);
-    EXPECT_DOUBLE_EQ(d->DBG_OptDevis->cellValue(1, 8).toDouble(), 0.5);
-    EXPECT_EQ(d->DBG_OptDevis->cellValue(1, 9).toInt(), 100);
-    EXPECT_EQ(d->DBG_OptDevis->cellText(2, 2), "TOLE-ALU2");
-    EXPECT_DOUBLE_EQ(d->DBG_OptDevis->cellValue(2, 7).toDouble(), 5);
-    EXPECT_EQ(d->DBG_OptDevis->cellValue(2, 9).toInt(), 102);
-    EXPECT_TRUE(d->FRM_OptDevis->isVisible());
-    QTest::mouseClick(d->Cmd_AnnulImportOption, Qt::LeftButton);
-    EXPECT_FALSE(d->FRM_OptDevis->isVisible());
-    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 0);
+    ASSERT_EQ(d->DBG_OptDevis()->maxRows(), 2);
+    EXPECT_EQ(d->DBG_OptDevis()->cellText(1, 2), "VIS-M8");
+    EXPECT_DOUBLE_EQ(d->DBG_OptDevis()->cellValue(1, 6).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(d->DBG_OptDevis()->cellValue(1, 8).toDouble(), 0.5);
+    EXPECT_EQ(d->DBG_OptDevis()->cellValue(1, 9).toInt(), 100);
+    EXPECT_EQ(d->DBG_OptDevis()->cellText(2, 2), "TOLE-ALU2");
+    EXPECT_DOUBLE_EQ(d->DBG_OptDevis()->cellValue(2, 7).toDouble(), 5);
+    EXPECT_EQ(d->DBG_OptDevis()->cellValue(2, 9).toInt(), 102);
+    EXPECT_TRUE(d->FRM_OptDevis()->isVisible());
+    QTest::mouseClick(d->Cmd_AnnulImportOption(), Qt::LeftButton);
+    EXPECT_FALSE(d->FRM_OptDevis()->isVisible());
+    EXPECT_EQ(d->DBG_OptDevis()->maxRows(), 0);
 
     // Nothing reached the job before its save; F10 writes the lines.
     const auto nombre = [&] {
@@ -381,7 +381,7 @@ TEST_P(Devis, OtherQuotes)
     EXPECT_EQ(w->CTX_AFF_DetailOpe[0]->text(), "Détail existant");
     ASSERT_EQ(g->maxRows(), 4);
     EXPECT_EQ(lignes().last(), "VIS-M8|Vis|5|u|2|2|0");
-    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 0);
+    EXPECT_EQ(d->DBG_OptDevis()->maxRows(), 0);
     EXPECT_TRUE(datrel(51, 1).isEmpty());
 
     // A missing document: the header only.
@@ -397,8 +397,8 @@ TEST_P(Devis, OtherQuotes)
     testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *c) { c->reject(); });
     choisir(50, 2);
     EXPECT_EQ(messages().last(), "Importer des options du devis?");
-    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 0);
-    EXPECT_FALSE(d->FRM_OptDevis->isVisible());
+    EXPECT_EQ(d->DBG_OptDevis()->maxRows(), 0);
+    EXPECT_FALSE(d->FRM_OptDevis()->isVisible());
     EXPECT_EQ(g->maxRows(), 7);
 }
 
@@ -447,8 +447,8 @@ TEST_P(Devis, TheDemoQuotes)
     choisir(3, 2);
     EXPECT_EQ(messages(), QStringList({"Importer des options du devis?"}));
     EXPECT_EQ(g->maxRows(), avant + 2);
-    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 1);
-    EXPECT_EQ(d->DBG_OptDevis->cellText(1, 2), "VIS-M8");
+    EXPECT_EQ(d->DBG_OptDevis()->maxRows(), 1);
+    EXPECT_EQ(d->DBG_OptDevis()->cellText(1, 2), "VIS-M8");
     EXPECT_EQ(w->CTX_AFF_DetailOpe[0]->text(), texte);
 }
 
@@ -491,7 +491,7 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
         const QStringList avant = lignes();
         const double total = forms::parseNumber(w->CTX_Montant->text()).value_or(-1);
         messages();
-        forms::SpreadGrid *o = d->DBG_OptDevis;
+        forms::SpreadGrid *o = d->DBG_OptDevis();
         o->setMaxRows(int(c.options.size()));
         for (int row = 1; row <= c.options.size(); ++row) {
             const Option &x = c.options.at(row - 1);
@@ -510,12 +510,12 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
         // Only a family code opens the article list: the wait is ended with its case.
         QPointer<QTimer> attente =
             testsupport::whenModal<reference::FCOMPART>([](reference::FCOMPART *f) { f->reject(); });
-        QTest::mouseClick(d->Cmd_ImportOption, Qt::LeftButton);
+        QTest::mouseClick(d->Cmd_ImportOption(), Qt::LeftButton);
         delete attente;
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(lignes().mid(avant.size()).join("\n").toStdString(), c.lignes.join("\n").toStdString());
         EXPECT_EQ(lignes().mid(0, avant.size()), avant);
-        EXPECT_FALSE(d->FRM_OptDevis->isVisible());
+        EXPECT_FALSE(d->FRM_OptDevis()->isVisible());
         EXPECT_EQ(o->maxRows(), 0);
         EXPECT_NEAR(forms::parseNumber(w->CTX_Montant->text()).value_or(-1), total + c.ajout, 0.005);
         if (c.ajout != 0) {
@@ -527,14 +527,14 @@ TEST_P(Devis, TheTickedOptionsBecomeLines)
     // "A&nnuler" drops the options and writes nothing.
     open();
     const QStringList avant = lignes();
-    d->DBG_OptDevis->setMaxRows(1);
-    d->DBG_OptDevis->setCellValue(1, 1, true);
-    d->DBG_OptDevis->setCellText(1, 2, "VIS-M8");
+    d->DBG_OptDevis()->setMaxRows(1);
+    d->DBG_OptDevis()->setCellValue(1, 1, true);
+    d->DBG_OptDevis()->setCellText(1, 2, "VIS-M8");
     d->montrerOptions();
-    QTest::mouseClick(d->Cmd_AnnulImportOption, Qt::LeftButton);
+    QTest::mouseClick(d->Cmd_AnnulImportOption(), Qt::LeftButton);
     EXPECT_EQ(lignes(), avant);
-    EXPECT_EQ(d->DBG_OptDevis->maxRows(), 0);
-    EXPECT_FALSE(d->FRM_OptDevis->isVisible());
+    EXPECT_EQ(d->DBG_OptDevis()->maxRows(), 0);
+    EXPECT_FALSE(d->FRM_OptDevis()->isVisible());
 }
 
 INSTANTIER_MOTEURS(Devis);

@@ -229,11 +229,11 @@ TEST(FaffstdDocs, TheListHoldsTheJobsDocumentsOnly)
             documentSimple(f.dossier() + file);
         f.clic(w.Cmd_Docu);
         EXPECT_TRUE(w.FRM_Docu->isVisible());
-        EXPECT_EQ(f.liste(f.d->DBG_Docu), tc.listed);
-        for (int r = 1; r <= f.d->DBG_Docu->maxRows(); ++r)
-            EXPECT_TRUE(f.d->DBG_Docu->cellLocked(r, 1));
+        EXPECT_EQ(f.liste(f.d->DBG_Docu()), tc.listed);
+        for (int r = 1; r <= f.d->DBG_Docu()->maxRows(); ++r)
+            EXPECT_TRUE(f.d->DBG_Docu()->cellLocked(r, 1));
         EXPECT_EQ(f.fichiers("5001_"), tc.after);
-        f.clic(f.d->Cmd_NewDocu_Close);
+        f.clic(f.d->Cmd_NewDocu_Close());
         EXPECT_TRUE(w.FRM_Docu->isHidden());
     }
     EXPECT_EQ(f.messages(), QStringList());
@@ -262,11 +262,11 @@ TEST(FaffstdDocs, TheDemoJobsDocumentsAndTheStandardTemplate)
     FAFFSTD &w = *f.w;
     f.fiche("5001");
     f.clic(w.Cmd_Docu);
-    EXPECT_EQ(f.liste(f.d->DBG_Docu), (QStringList{"Confirmation", "Plan de pose"}));
-    f.clic(f.d->Cmd_NewDocu);
-    ASSERT_EQ(f.liste(f.d->DBG_DOT), (QStringList{"FICHE", "PV", "STANDARD"}));
+    EXPECT_EQ(f.liste(f.d->DBG_Docu()), (QStringList{"Confirmation", "Plan de pose"}));
+    f.clic(f.d->Cmd_NewDocu());
+    ASSERT_EQ(f.liste(f.d->DBG_DOT()), (QStringList{"FICHE", "PV", "STANDARD"}));
     forms::testing::queueInput("Accusé");
-    f.touche(f.d->DBG_DOT, 3, Qt::Key_Return);
+    f.touche(f.d->DBG_DOT(), 3, Qt::Key_Return);
     const QString fichier = f.dossier() + "5001_Accusé.Doc";
     ASSERT_TRUE(QFileInfo::exists(fichier)) << f.messages().join('|').toStdString();
     const wordtest::Xml xml(fichier, "word/document.xml");
@@ -293,8 +293,8 @@ TEST(FaffstdDocs, OpeningADocumentAndTheReadOnlyCopy)
         documentSimple(f.dossier() + "5001_Note.docx", "Note de chantier");
         const QByteArray plan = lire(f.dossier() + "5001_Plan de pose.doc");
         f.clic(w.Cmd_Docu);
-        ASSERT_EQ(f.liste(f.d->DBG_Docu), (QStringList{"Note", "Plan de pose"}));
-        f.touche(f.d->DBG_Docu, 2, Qt::Key_Return);
+        ASSERT_EQ(f.liste(f.d->DBG_Docu()), (QStringList{"Note", "Plan de pose"}));
+        f.touche(f.d->DBG_Docu(), 2, Qt::Key_Return);
         EXPECT_TRUE(w.FRM_Docu->isHidden());
         ASSERT_TRUE(attendre([&] { return f.chemins().size() == 1; })) << f.chemins().join('|').toStdString();
         const QFileInfo montre(f.chemins().first());
@@ -313,7 +313,7 @@ TEST(FaffstdDocs, OpeningADocumentAndTheReadOnlyCopy)
                         .contains("Plan de pose du hayon"));
         // The double click opens the other one.
         f.clic(w.Cmd_Docu);
-        f.doubleClic(f.d->DBG_Docu, 1);
+        f.doubleClic(f.d->DBG_Docu(), 1);
         ASSERT_TRUE(attendre([&] { return f.chemins().size() == 2; })) << f.chemins().join('|').toStdString();
         EXPECT_TRUE(f.chemins().last().endsWith(lecture ? "5001_Note.docx" : "5001_Note.doc"));
         EXPECT_EQ(f.fichiers("5001_"), lecture ? (QStringList{"5001_Note.docx", "5001_Plan de pose.doc"})
@@ -348,34 +348,34 @@ TEST(FaffstdDocs, TheTemplatesNoneOneOrSeveral)
         // No template: the name is asked at once with no proposal, and a free document made.
         if (tc.templates.isEmpty())
             forms::testing::queueInput("Libre");
-        f.clic(f.d->Cmd_NewDocu);
+        f.clic(f.d->Cmd_NewDocu());
         EXPECT_TRUE(w.FRM_Docu->isHidden());
         if (tc.templates.isEmpty()) {
-            EXPECT_TRUE(f.d->Frm_dot->isHidden());
+            EXPECT_TRUE(f.d->Frm_dot()->isHidden());
             EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
             EXPECT_EQ(f.fichiers("5001_"), QStringList{"5001_Libre.Doc"});
             continue;
         }
-        ASSERT_TRUE(f.d->Frm_dot->isVisible());
-        EXPECT_EQ(f.liste(f.d->DBG_DOT), tc.listed);
-        EXPECT_TRUE(f.d->DBG_DOT->cellLocked(1, 1));
-        EXPECT_EQ(f.d->Cmd_DotClose->toolTip(), "Fermer la fenêtre");
-        f.clic(f.d->Cmd_DotClose);
-        EXPECT_TRUE(f.d->Frm_dot->isHidden());
+        ASSERT_TRUE(f.d->Frm_dot()->isVisible());
+        EXPECT_EQ(f.liste(f.d->DBG_DOT()), tc.listed);
+        EXPECT_TRUE(f.d->DBG_DOT()->cellLocked(1, 1));
+        EXPECT_EQ(f.d->Cmd_DotClose()->toolTip(), "Fermer la fenêtre");
+        f.clic(f.d->Cmd_DotClose());
+        EXPECT_TRUE(f.d->Frm_dot()->isHidden());
         forms::testing::reset();
         f.clic(w.Cmd_Docu);
-        f.clic(f.d->Cmd_NewDocu);
-        ASSERT_TRUE(f.d->Frm_dot->isVisible());
-        QTest::keyClick(f.d->DBG_DOT->view(), Qt::Key_Escape);
-        EXPECT_TRUE(f.d->Frm_dot->isHidden());
+        f.clic(f.d->Cmd_NewDocu());
+        ASSERT_TRUE(f.d->Frm_dot()->isVisible());
+        QTest::keyClick(f.d->DBG_DOT()->view(), Qt::Key_Escape);
+        EXPECT_TRUE(f.d->Frm_dot()->isHidden());
         // "Format libre" makes a blank page; the template of a row, its own.
-        f.clic(f.d->Cmd_NewDocu);
+        f.clic(f.d->Cmd_NewDocu());
         forms::testing::queueInput("Libre");
-        f.clic(f.d->Cmd_SansDot);
-        EXPECT_TRUE(f.d->Frm_dot->isHidden());
-        f.clic(f.d->Cmd_NewDocu);
-        f.touche(f.d->DBG_DOT, int(tc.listed.size()), Qt::Key_Return);
-        EXPECT_TRUE(f.d->Frm_dot->isHidden());
+        f.clic(f.d->Cmd_SansDot());
+        EXPECT_TRUE(f.d->Frm_dot()->isHidden());
+        f.clic(f.d->Cmd_NewDocu());
+        f.touche(f.d->DBG_DOT(), int(tc.listed.size()), Qt::Key_Return);
+        EXPECT_TRUE(f.d->Frm_dot()->isHidden());
         // The template's name is proposed (the headless box takes it).
         QStringList attendus{"5001_" + tc.listed.last() + ".Doc", "5001_Libre.Doc"};
         attendus.sort();
@@ -408,8 +408,8 @@ TEST(FaffstdDocs, TypedNamesAreCheckedAndAnExistingDocumentReplacedOnlyOnYes)
         SCOPED_TRACE(tc.typed);
         forms::testing::queueInput(tc.typed);
         f.clic(w.Cmd_Docu);
-        f.clic(f.d->Cmd_NewDocu);
-        f.touche(f.d->DBG_DOT, 1, Qt::Key_Return);
+        f.clic(f.d->Cmd_NewDocu());
+        f.touche(f.d->DBG_DOT(), 1, Qt::Key_Return);
         const QStringList shown = f.messages();
         ASSERT_EQ(shown.size(), tc.refused ? 2 : 1);
         if (tc.refused) {
@@ -427,8 +427,8 @@ TEST(FaffstdDocs, TypedNamesAreCheckedAndAnExistingDocumentReplacedOnlyOnYes)
         forms::testing::queueInput("commande");
         forms::testing::queueAnswer(reponse);
         f.clic(w.Cmd_Docu);
-        f.clic(f.d->Cmd_NewDocu);
-        f.touche(f.d->DBG_DOT, 1, Qt::Key_Return);
+        f.clic(f.d->Cmd_NewDocu());
+        f.touche(f.d->DBG_DOT(), 1, Qt::Key_Return);
         EXPECT_EQ(f.messages(), (QStringList{"Nom du document : ",
                                              "Ce document existe déjà,  souhaitez vous continuer ?"}));
         EXPECT_EQ(f.fichiers("5001_"), QStringList{"5001_Commande.Doc"});
@@ -454,13 +454,13 @@ TEST(FaffstdDocs, DuringACreationAndReadOnlyNothingIsMade)
         f.clic(w.Cmd_Docu);
         f.clic(w.Cmd_ADD);
         ASSERT_TRUE(w.En_Creation);
-        for (QPushButton *b : {f.d->Cmd_NewDocu, w.Cmd_Docu, w.Cmd_Images}) {
+        for (QPushButton *b : {f.d->Cmd_NewDocu(), w.Cmd_Docu, w.Cmd_Images}) {
             SCOPED_TRACE(b->objectName().toStdString());
             const int beeps = forms::beepCount();
             forms::testing::queueInput("Sans numero");
             f.clic(b);
             EXPECT_EQ(forms::beepCount(), beeps + 1);
-            EXPECT_TRUE(f.d->Frm_dot->isHidden());
+            EXPECT_TRUE(f.d->Frm_dot()->isHidden());
             forms::testing::reset();
         }
         EXPECT_FALSE(f.w->Word_AFS);
@@ -477,9 +477,9 @@ TEST(FaffstdDocs, DuringACreationAndReadOnlyNothingIsMade)
         const QStringList avant = QDir(f.dossier()).entryList(QDir::Files);
         f.clic(w.Cmd_Docu);
         forms::testing::queueInput("Nouveau");
-        f.clic(f.d->Cmd_NewDocu);
+        f.clic(f.d->Cmd_NewDocu());
         EXPECT_EQ(f.messages(), QStringList{"Accès en lecture seule : modification refusée."});
-        EXPECT_TRUE(f.d->Frm_dot->isHidden());
+        EXPECT_TRUE(f.d->Frm_dot()->isHidden());
         EXPECT_EQ(QDir(f.dossier()).entryList(QDir::Files), avant);
     }
 }
@@ -497,7 +497,7 @@ TEST(FaffstdDocs, AFolderThatCannotBeReadListsNothing)
     f.clic(w.Cmd_Docu);
     EXPECT_EQ(f.messages(), QStringList{message});
     EXPECT_TRUE(w.FRM_Docu->isHidden());
-    f.clic(f.d->Cmd_NewDocu);
+    f.clic(f.d->Cmd_NewDocu());
     EXPECT_EQ(f.messages(), QStringList{message});
     EXPECT_FALSE(QFileInfo::exists(absent));
 }
@@ -525,11 +525,11 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     // Typed on the screen, not saved: the document does not take it.
     w.CTX_AFF_LibOpe->setText("Libellé pas encore enregistré");
     f.clic(w.Cmd_Docu);
-    f.clic(f.d->Cmd_NewDocu);
-    ASSERT_TRUE(f.d->Frm_dot->isVisible()) << f.messages().join('|').toStdString();
-    ASSERT_EQ(f.liste(f.d->DBG_DOT), QStringList{"STANDARD"});
+    f.clic(f.d->Cmd_NewDocu());
+    ASSERT_TRUE(f.d->Frm_dot()->isVisible()) << f.messages().join('|').toStdString();
+    ASSERT_EQ(f.liste(f.d->DBG_DOT()), QStringList{"STANDARD"});
     forms::testing::queueInput("Confirmation");
-    f.doubleClic(f.d->DBG_DOT, 1);
+    f.doubleClic(f.d->DBG_DOT(), 1);
     ASSERT_EQ(f.fichiers("5001_"), QStringList{"5001_Confirmation.Doc"})
         << f.messages().join('|').toStdString();
     const QString fichier = f.dossier() + "5001_Confirmation.Doc";
@@ -558,7 +558,7 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     ASSERT_TRUE(attendre([&] { return f.chemins() == QStringList{fichier}; }))
         << f.chemins().join('|').toStdString();
     f.clic(w.Cmd_Docu);
-    EXPECT_EQ(f.liste(f.d->DBG_Docu), QStringList{"Confirmation"});
+    EXPECT_EQ(f.liste(f.d->DBG_Docu()), QStringList{"Confirmation"});
     EXPECT_EQ(f.messages(), QStringList{"Nom du document : "});
     f.clic(w.Cmd_Annul);
 }

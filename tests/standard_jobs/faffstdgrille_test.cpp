@@ -166,22 +166,22 @@ TEST_P(Lignes, TheCodeTypedFillsTheLineOrOpensTheList)
         EXPECT_EQ(g->activeRow(), row);
         EXPECT_EQ(g->activeCol(), w->Col_Qte);
         EXPECT_FALSE(l->Code_Saisi);
-        EXPECT_FALSE(l->FRM1_ListeArti->isVisible());
+        EXPECT_FALSE(l->FRM1_ListeArti()->isVisible());
     }
     EXPECT_TRUE(g->changeMade());
     EXPECT_EQ(messages(), QStringList());
 
     // An unknown code: the list at the first code after it; the cell cannot be left.
     const int row = nouvelle("TOLE-B");
-    EXPECT_TRUE(l->FRM1_ListeArti->isVisible());
+    EXPECT_TRUE(l->FRM1_ListeArti()->isVisible());
     const QString suivant = fam->autreConnexion(1)
                                 ->scalar("SELECT MIN(TARTI_CODART) FROM TARTI WHERE TARTI_CODART >= ? "
                                          "AND TARTI_Desactive = ?",
                                          {"TOLE-B", false})
                                 .toString();
     EXPECT_EQ(w->DBD_ARTI->value("TARTI_CODART").toString(), suivant);
-    QTest::keyClick(l->DBG_ListeArti->view(), Qt::Key_Escape);
-    EXPECT_FALSE(l->FRM1_ListeArti->isVisible());
+    QTest::keyClick(l->DBG_ListeArti()->view(), Qt::Key_Escape);
+    EXPECT_FALSE(l->FRM1_ListeArti()->isVisible());
     g->setActiveCell(row, w->Col_CodArt);
     cle(Qt::Key_Right);
     EXPECT_EQ(g->activeCol(), w->Col_CodArt);
@@ -197,7 +197,7 @@ TEST_P(Lignes, TheCodeTypedFillsTheLineOrOpensTheList)
     });
     g->typeCellText(row, w->Col_CodArt, "CF");
     EXPECT_EQ(ctx().Appel_CodArt, "CF-ALU12.5");
-    EXPECT_FALSE(l->FRM1_ListeArti->isVisible());
+    EXPECT_FALSE(l->FRM1_ListeArti()->isVisible());
     w->Form_Activate();
     EXPECT_EQ(g->cellText(row, w->Col_CodArt), "CF-ALU12.5");
     EXPECT_TRUE(ctx().Appel_CodArt.isEmpty());
@@ -215,24 +215,24 @@ TEST_P(Lignes, TheArticleListGivesItsArticleOrSaysItIsGone)
     g->setFocus();
     g->setActiveCell(4, w->Col_CodArt);
     cle(Qt::Key_F4);
-    ASSERT_TRUE(l->FRM1_ListeArti->isVisible());
-    EXPECT_EQ(l->DBG_ListeArti->maxCols(), 6);
-    EXPECT_EQ(l->DBG_ListeArti->headerText(6), "Type");
-    QTest::keyClick(l->DBG_ListeArti->view(), Qt::Key_T);
+    ASSERT_TRUE(l->FRM1_ListeArti()->isVisible());
+    EXPECT_EQ(l->DBG_ListeArti()->maxCols(), 6);
+    EXPECT_EQ(l->DBG_ListeArti()->headerText(6), "Type");
+    QTest::keyClick(l->DBG_ListeArti()->view(), Qt::Key_T);
     EXPECT_TRUE(w->DBD_ARTI->value("TARTI_CODART").toString().startsWith("T"));
-    ui::positionnerListe(l->DBG_ListeArti, w->DBD_ARTI, "TARTI_CODART", "CHARN-INOX");
-    QTest::keyClick(l->DBG_ListeArti->view(), Qt::Key_Return);
-    EXPECT_FALSE(l->FRM1_ListeArti->isVisible());
+    ui::positionnerListe(l->DBG_ListeArti(), w->DBD_ARTI, "TARTI_CODART", "CHARN-INOX");
+    QTest::keyClick(l->DBG_ListeArti()->view(), Qt::Key_Return);
+    EXPECT_FALSE(l->FRM1_ListeArti()->isVisible());
     EXPECT_EQ(g->cellText(4, w->Col_CodArt), "CHARN-INOX");
     EXPECT_DOUBLE_EQ(n(4, w->Col_Punit), 13.5);
 
     g->setMaxRows(5);
     g->setActiveCell(5, w->Col_CodArt);
     cle(Qt::Key_F4);
-    ui::positionnerListe(l->DBG_ListeArti, w->DBD_ARTI, "TARTI_CODART", "JOINT-EPDM");
+    ui::positionnerListe(l->DBG_ListeArti(), w->DBD_ARTI, "TARTI_CODART", "JOINT-EPDM");
     ctx().Db_Stock->execute("DELETE FROM TARTI WHERE TARTI_CODART = 'JOINT-EPDM'");
     messages();
-    QTest::keyClick(l->DBG_ListeArti->view(), Qt::Key_Return);
+    QTest::keyClick(l->DBG_ListeArti()->view(), Qt::Key_Return);
     EXPECT_EQ(messages(), QStringList{"L'article <JOINT-EPDM> n'existe plus"});
     EXPECT_TRUE(g->cellText(5, w->Col_CodArt).isEmpty());
 }
