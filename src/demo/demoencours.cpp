@@ -35,8 +35,7 @@ struct Facture {
     int emiseIlYA;      // days before today
     Ligne lignes[2];    // a second line with no label is none
     double port, frais; // both at VAT code 1
-    bool fraisNul;      // the fee left Null, as an invoice written without it
-    QVariant regle;     // Null: no paid amount recorded
+    double regle;       // the paid amount
     int regleIlYA;      // the payment's date, days before today (with a paid amount)
 };
 
@@ -64,21 +63,21 @@ void demoEncoursClients(db::Database &appli)
     // clang-format off
     const Facture factures[] = {
         {"FENC01", "A0170", "VOLTRANS", "TRT", "45N", 80,
-         {{"F", "Caisse frigorifique, 1re situation", 2, 3200}}, 0, 0, false, 0.0, 0},
+         {{"F", "Caisse frigorifique, 1re situation", 2, 3200}}, 0, 0, 0.0, 0},
         {"FENC02", "A0170", "VOLTRANS", "TRT", "45N", 45,
-         {{"F", "Caisse frigorifique, 2e situation", 2, 3200}}, 0, 0, false, 0.0, 0},
+         {{"F", "Caisse frigorifique, 2e situation", 2, 3200}}, 0, 0, 0.0, 0},
         {"FENC03", "A0171", "TRANS02", "VIR", "45N", 100,
-         {{"F", "Ridelles aluminium et hayon", 1, 2850}}, 0, 0, false, QVariant(), 0},
+         {{"F", "Ridelles aluminium et hayon", 1, 2850}}, 0, 0, 0.0, 0},
         {"FENC04", "A0172", "ULTRAFROID", "VIR", "30F", 40,
-         {{"F", "Panneaux isolants", 1, 1875.6}, {"T", "Pose et collage", 8, 52.5}}, 0, 0, false, 2754.57, 8},
+         {{"F", "Panneaux isolants", 1, 1875.6}, {"T", "Pose et collage", 8, 52.5}}, 0, 0, 2754.57, 8},
         {"FENC05", "A0172", "ULTRAFROID", "VIR", "30F", 20,
-         {{"F", "Joints de porte", 12, 18.4}}, 0, 0, false, 264.91, 2},
+         {{"F", "Joints de porte", 12, 18.4}}, 0, 0, 264.91, 2},
         {"FENC06", "A0173", "XAVIER", "PRE", "30F", 35,
-         {{"F", "Cellule sanitaire", 1, 3400}}, 60, 0, false, 4140.0, 5},
+         {{"F", "Cellule sanitaire", 1, 3400}}, 60, 0, 4140.0, 5},
         {"FENC07", "A0174", "CARRO01", "CHQ", "45M", 15,
-         {{"F", "Plancher aluminium larmé", 1, 1640}}, 0, 0, true, 0.0, 0},
+         {{"F", "Plancher aluminium larmé", 1, 1640}}, 0, 0, 0.0, 0},
         {"FENC08", "A0175", "CARRO01", "CHQ", "CPT", 60,
-         {{"T", "Reprise de la serrure", 2, 60}}, 0, 8.5, false, 154.2, 55},
+         {{"T", "Reprise de la serrure", 2, 60}}, 0, 8.5, 154.2, 55},
     };
     // clang-format on
     QMap<QString, QDate> facturee; // by job number, so that the history rows come in one order
@@ -102,7 +101,7 @@ void demoEncoursClients(db::Database &appli)
                 {cle, ++numLig, QString::fromLatin1(l.typLig), QString::fromUtf8(l.libelle), l.qte, l.pu});
         }
         const double tva = std::round(ht * 20) / 100;
-        const bool paye = !f.regle.isNull() && f.regle.toDouble() != 0;
+        const bool paye = f.regle != 0;
         appli.execute(
             QStringLiteral(
                 "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, "
@@ -110,9 +109,7 @@ void demoEncoursClients(db::Database &appli)
                 "TFAC_TypAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTva, TFAC_CodTVAport, "
                 "TFAC_CodTVAFraisFac, TFAC_ImputDef, TFAC_TxESC) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SPE', ?, ?, '1', '1', '1', '706000', 0)"),
-            {cle, affaire, QString::fromLatin1(f.client), date, ht, tva, f.port,
-             f.fraisNul ? QVariant(QMetaType(QMetaType::Double)) : QVariant(f.frais),
-             f.regle.isNull() ? QVariant(QMetaType(QMetaType::Double)) : f.regle,
+            {cle, affaire, QString::fromLatin1(f.client), date, ht, tva, f.port, f.frais, f.regle,
              paye ? QVariant(aujourdhui.addDays(-f.regleIlYA)) : QVariant(QMetaType(QMetaType::QDate)), false,
              QString::fromLatin1(f.modRegl), QString::fromLatin1(f.condPaie)});
     }

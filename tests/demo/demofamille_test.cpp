@@ -287,6 +287,14 @@ TEST_F(DemoFamille, ChaqueClientDUnDocumentASonAdresse)
 // carriage VAT alone is unpaid (left out of the outstanding list, still due in the global one).
 TEST_F(DemoFamille, LesListesDeFacturesTrouventChaqueCasDuCompteClient)
 {
+    // An invoice without its paid amount and one without its fee, as a folder of an older program
+    // holds them, made on a copy of the program's database.
+    testsupport::TempDir copie;
+    ASSERT_TRUE(QFile::copy(data() + "VOLSKAR.db", copie.file("VOLSKAR.db")));
+    appli.reset();
+    appli = db::Database::open(copie.path(), "VOLSKAR.db", db::OpenMode::ReadWrite);
+    appli->execute("UPDATE TFAC SET TFAC_REGLE = NULL WHERE TFAC_NumAff = 'A0171'");
+    appli->execute("UPDATE TFAC SET TFAC_FRAISFAC = NULL WHERE TFAC_NumAff = 'A0174'");
     auto contexte = std::make_unique<core::Context>();
     contexte->Rs_TTVA = appli->openTable("TTVA", db::OpenMode::ReadOnly);
     core::setContext(std::move(contexte));
