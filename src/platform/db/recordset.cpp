@@ -328,9 +328,11 @@ QVariantList Recordset::Private::insertRow()
     QVariantList r(rowIdColumn() + (rowIdExpr.isEmpty() ? 0 : 1));
     // Each column: '0' not given, '1' given and read back, '2' given and stored as bound.
     QByteArray set(table.columns.size(), '0');
+    // Each column's field in the edit buffer when it is given, else -1.
+    QList<int> givenAt(table.columns.size(), -1);
     for (int c = 0; c < table.columns.size(); ++c) {
         const ColumnDef &col = table.columns.at(c);
-        int at = -1;
+        int &at = givenAt[c];
         for (int i = 0; i < visibleCount && at < 0; ++i) {
             if (fields.at(i).tableColumn == c && changed.at(i))
                 at = i;
@@ -363,14 +365,10 @@ QVariantList Recordset::Private::insertRow()
             continue;
         if (set.at(c) == '1') {
             // Given, and read back: a key stored as bound is known still.
-            int at = -1;
-            for (int i = 0; i < visibleCount && at < 0; ++i) {
-                if (fields.at(i).tableColumn == c && changed.at(i))
-                    at = i;
-            }
-            local = keyColumns.contains(c) && storedAsBound(col.type, buffer.at(at));
+            const QVariant &v = buffer.at(givenAt.at(c));
+            local = keyColumns.contains(c) && storedAsBound(col.type, v);
             if (local)
-                r[c] = fromEngineDeferred(col.type, toParam(d->engine, buffer.at(at)));
+                r[c] = fromEngineDeferred(col.type, toParam(d->engine, v));
         } else if (col.type == FieldType::Counter && keyColumns == QList<int>{c}) {
             rowIdAt = c;
         } else if (const std::optional<QVariant> v = givenByDefault(d->engine, col)) {
