@@ -1,5 +1,7 @@
 #include "demo/demoajustements_p.h"
 
+#include "demo/demoprefactures_p.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -11,7 +13,7 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
 {
     if (base != schema::Base::Appli)
         return;
-    // Quoted 1 200.00; the lines total 965.50.
+    // Quoted 1 200.00, which the lines make with the body's paint.
     module.execute(
         QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, "
                        "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_MONTANT, TAFF_NomClient) "
@@ -29,11 +31,11 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
             "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
             "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff) "
-            "VALUES ('PF-A0121', 'CARRO01', ?, 965.5, 0, 0, 193.1, 'A0121', 'VIR', 'CPT', '1', '1', '1', "
+            "VALUES ('PF-A0121', 'CARRO01', ?, 0, 0, 0, 0, 'A0121', 'VIR', 'CPT', '1', '1', '1', "
             "0, ?, 'SPE')"),
         {QDate(2024, 6, 20), false});
     // Labour on two sections, a package block (its heading with a quantity, an article and its
-    // labour, a closing text), a supply line less 10 %.
+    // labour, a closing text), a supply line less 10 %, the paint.
     const QVariantList lignes[] = {
         {1, QStringLiteral("T"), QStringLiteral("MO*TOL"), QStringLiteral("Tôlerie"), 8.0, 65.0, 0.0,
          QStringLiteral("H")},
@@ -49,6 +51,8 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
          QVariant(), QString()},
         {7, QStringLiteral("F"), QStringLiteral("JOINT-EPDM"), QStringLiteral("Joints de porte"), 3.0, 15.0,
          10.0, QStringLiteral("UN")},
+        {8, QStringLiteral("T"), QStringLiteral("MO*PEI"), QStringLiteral("Peinture de caisse"), 3.35, 70.0,
+         0.0, QStringLiteral("H")},
     };
     for (const QVariantList &l : lignes)
         module.execute(
@@ -58,6 +62,7 @@ void demoAjustementsDevis(schema::Base base, db::Database &module)
                            "TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
                            "VALUES ('PF-A0121', ?, ?, ?, ?, ?, ?, ?, ?, '1', '706000')"),
             l);
+    calculerMontantPrefacture(module, QStringLiteral("PF-A0121"));
 }
 
 } // namespace demo

@@ -1,5 +1,7 @@
 #include "demo/democreationfac_p.h"
 
+#include "demo/demoprefactures_p.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -42,13 +44,14 @@ void demoCreationFactures(schema::Base base, db::Database &module)
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
             "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
             "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff) "
-            "VALUES ('PF-A0119', 'VANDAMME', ?, 21900, 300, 0, 0, 'A0119', 'VIR', 'CPT', '2', '1', '1', "
+            "VALUES ('PF-A0119', 'VANDAMME', ?, 0, 300, 0, 0, 'A0119', 'VIR', 'CPT', 'EXO', '1', 'EXO', "
             "0, ?, 'SPE')"),
         {QDate(2024, 6, 10), false});
-    // Three bodies, their installation package (heading, its article, closing text) and labour.
+    // Three bodies, their installation package (heading, its article, closing text) and labour,
+    // making the quote; the Belgian customer's products and carriage at the 0 % code.
     const QVariantList lignes[] = {
         {1, QStringLiteral("M"), QStringLiteral("CAISSE-ISO"), QStringLiteral("Caisse isotherme"), 3.0,
-         6500.0},
+         6900.0},
         {2, QStringLiteral("X"), QStringLiteral("FORFAIT-POSE"), QStringLiteral("Forfait de pose"),
          QVariant(), QVariant()},
         {3, QStringLiteral("F"), QStringLiteral("JOINT-EPDM"), QStringLiteral("Joints de porte"), 6.0, 50.0},
@@ -60,8 +63,9 @@ void demoCreationFactures(schema::Base base, db::Database &module)
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
-                           "VALUES ('PF-A0119', ?, ?, ?, ?, ?, ?, '1', '706000')"),
+                           "VALUES ('PF-A0119', ?, ?, ?, ?, ?, ?, 'EXO', '706000')"),
             l);
+    calculerMontantPrefacture(module, QStringLiteral("PF-A0119"));
 }
 
 } // namespace demo

@@ -1,5 +1,7 @@
 #include "demo/demoenregfac_p.h"
 
+#include "demo/demoprefactures_p.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -63,6 +65,8 @@ void demoEnregistrementFactures(schema::Base base, db::Database &module)
                                       "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
                                       "VALUES (?, ?, ?, ?, ?, ?, '1', '706000')"),
                        l);
+    for (const QVariantList &p : prefactures)
+        calculerMontantPrefacture(module, p.at(0).toString());
 }
 
 } // namespace demo

@@ -1,6 +1,7 @@
 #include "demo/demofactures_p.h"
 
 #include "demo/demonumerotation_p.h"
+#include "demo/demoprefactures_p.h"
 
 #include "db/database.h"
 
@@ -22,7 +23,8 @@ void demoFacturesAffaires(db::Database &appli)
     appli.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_ModRegl, "
                                  "TFAC_condpaie, TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_MtTVA, "
                                  "TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_REGLE, TFAC_NumAff, TFAC_TypAff, "
-                                 "TFAC_Acompte) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, '1', '1', 0, ?, 'SPE', ?)"),
+                                 "TFAC_Acompte, TFAC_CodTva) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, '1', '1', 0, ?, 'SPE', ?, '1')"),
                   {QStringLiteral("PF-A0105"), QStringLiteral("ULTRAFROID"), QDate(2024, 4, 15), QStringLiteral("VIR"),
                    QStringLiteral("30F"), 170.0, 34.0, QStringLiteral("A0105"), false});
     const QVariantList lignes[] = {
@@ -39,6 +41,7 @@ void demoFacturesAffaires(db::Database &appli)
                                      "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Destocke) "
                                      "VALUES ('PF-A0105', ?, ?, ?, ?, ?, ?, '1', ?)"),
                       l + QVariantList{l.at(1) == QStringLiteral("M")});
+    calculerMontantPrefacture(appli, QStringLiteral("PF-A0105"));
 }
 
 void demoDocumentsFactures(const QString &data, const NumerosDemo &numeros)

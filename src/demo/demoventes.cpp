@@ -1,5 +1,7 @@
 #include "demo/demoventes_p.h"
 
+#include "demo/demoprefactures_p.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -10,7 +12,8 @@ namespace demo {
 void demoFactures(db::Database &appli)
 {
     // Invoices of both customers: paid by bill of exchange under 30 days end of month, by
-    // cheque, in part; a credit note; the pre-invoice of job A0101, not verified yet.
+    // cheque, in part; a credit note; the pre-invoice of job A0101, not verified yet, its amounts
+    // those of its lines once they are priced.
     const QVariantList factures[] = {
         {QStringLiteral("F24001"), QStringLiteral("CARRO01"), QDate(2024, 2, 10), QStringLiteral("TRT"),
          QStringLiteral("30F"), 2400.0, 80.0, 0.0, 480.0, QStringLiteral("1"), QStringLiteral("1"), 0.0},
@@ -21,7 +24,7 @@ void demoFactures(db::Database &appli)
         {QStringLiteral("A24001"), QStringLiteral("CARRO01"), QDate(2024, 3, 28), QStringLiteral("CHQ"),
          QStringLiteral("CPT"), -150.0, 0.0, 0.0, -30.0, QStringLiteral("1"), QStringLiteral("1"), 0.0},
         {QStringLiteral("PF-A0101"), QStringLiteral("CARRO01"), QDate(2024, 4, 2), QStringLiteral("TRT"),
-         QStringLiteral("30F"), 1890.0, 0.0, 0.0, 378.0, QStringLiteral("1"), QStringLiteral("1"), 0.0},
+         QStringLiteral("30F"), 0.0, 0.0, 0.0, 0.0, QStringLiteral("1"), QStringLiteral("1"), 0.0},
     };
     for (const QVariantList &f : factures)
         appli.execute(
@@ -93,6 +96,8 @@ void demoLignesPrefacture(db::Database &appli)
                                      "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA, "
                                      "TFAC_DETAIL_Imput) VALUES ('PF-A0101', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       l);
+    appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_CodTva = '1' WHERE TFAC_NumFact = 'PF-A0101'"));
+    calculerMontantPrefacture(appli, QStringLiteral("PF-A0101"));
 }
 
 void demoEncaissements(db::Database &encaissement)

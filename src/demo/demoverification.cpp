@@ -1,5 +1,7 @@
 #include "demo/demoverification_p.h"
 
+#include "demo/demoprefactures_p.h"
+
 #include "db/database.h"
 
 #include <QDate>
@@ -81,6 +83,7 @@ void demoVerificationPrefacture(schema::Base base, db::Database &module)
                                "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, '1', '706000')"),
                 QVariantList{numFact} + l);
+        calculerMontantPrefacture(module, numFact.toString());
         if (a.qte > 1)
             for (int u = 1; u <= a.qte; ++u)
                 module.execute(

@@ -6,6 +6,9 @@
 #include "forms/values.h"
 #include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
+#include "preinvoice/enregistrement.h"
+#include "preinvoice/lignes.h"
+#include "preinvoice/totaux.h"
 #include "receivables/listefactures.h"
 #include "receivables/traites.h"
 #include "reference/regles.h"
@@ -143,6 +146,76 @@ TEST_F(DemoFamille, LEnteteDeChaqueFactureEgaleSesLignes)
         EXPECT_NEAR(f.value(i, 1).toDouble(), cents(produits * escompte), 0.005) << numero.toStdString();
         EXPECT_NEAR(f.value(i, 2).toDouble(), tva, 0.005) << numero.toStdString();
     }
+}
+
+// Every pre-invoice is one its window saves as it stands: a default VAT code of the table (a
+// foreign customer's products and carriage at a 0 % code), priced lines at codes of the table, an
+// amount and a VAT that are its lines' totals as the window computes them, and none of the
+// questions or refusals of the save (the quote's amount for a quoted job, the lines valued).
+TEST_F(DemoFamille, ChaquePrefactureEstCeQueSaFenetreEnregistre)
+{
+    auto contexte = std::make_unique<core::Context>();
+    contexte->Rs_TTVA = appli->openTable("TTVA", db::OpenMode::ReadOnly);
+    core::setContext(std::move(contexte));
+    QMap<QString, double> taux;
+    const db::ResultRows t = appli->readRows("SELECT TTVA_Code, TTVA_Taux FROM TTVA");
+    for (int i = 0; i < t.size(); ++i)
+        taux[t.value(i, 0).toString()] = t.value(i, 1).toDouble();
+    const db::ResultRows f = appli->readRows(
+        "SELECT TFAC_NumFact, TFAC_MtHT, TFAC_MtTVA, TFAC_TxESC, TFAC_CodTva, TFAC_CodTVAport, TCLI_Pays, "
+        "TAFF_MONTANT, TFAC_OptTextDevis, TFAC_OptCompo3, TFAC_CondPaie, TFAC_ModRegl, TFAC_TypTrait FROM "
+        "TFAC "
+        "JOIN TCLI ON TCLI_Code = TFAC_CodCli JOIN TAFF ON TAFF_Numaff = TFAC_NumAff "
+        "WHERE TFAC_NumFact LIKE 'PF-%'");
+    ASSERT_GE(f.size(), 8);
+    ASSERT_EQ(f.size(), appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact LIKE 'PF-%'").toInt());
+    reference::TauxTVA tva;
+    for (int i = 0; i < f.size(); ++i) {
+        const QString numero = f.value(i, 0).toString();
+        SCOPED_TRACE(numero.toStdString());
+        const QString code = f.value(i, 4).toString(), port = f.value(i, 5).toString();
+        ASSERT_TRUE(taux.contains(code)) << "default VAT code '" << code.toStdString() << "'";
+        EXPECT_TRUE(taux.contains(port)) << "carriage VAT code '" << port.toStdString() << "'";
+        const QString pays = f.value(i, 6).toString().trimmed();
+        if (!pays.isEmpty() && pays != "F") {
+            EXPECT_EQ(taux.value(code), 0.0);
+            EXPECT_EQ(taux.value(port), 0.0);
+        }
+        EXPECT_FALSE(preinvoice::Controle_Entete({numero.mid(3), f.value(i, 10).toString(),
+                                                  f.value(i, 11).toString(), f.value(i, 12).toString(), code})
+                         .has_value());
+        preinvoice::TotauxLignes totaux(taux.keys(), f.value(i, 3).toDouble());
+        const db::ResultRows l = appli->readRows(
+            "SELECT TFAC_DETAIL_TypLig, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixRevUnitHT, "
+            "TFAC_DETAIL_PrixVenUnitHT, "
+            "TFAC_DETAIL_PCRemise, TFAC_DETAIL_CodTVA FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ? "
+            "ORDER BY TFAC_DETAIL_NumLig",
+            {numero});
+        int prixees = 0;
+        for (int j = 0; j < l.size(); ++j) {
+            const int categorie = preinvoice::Categorie_Ligne(l.value(j, 0).toString().toUpper());
+            if (categorie < 0)
+                continue;
+            ++prixees;
+            const QString codeLigne = l.value(j, 5).toString();
+            EXPECT_TRUE(taux.contains(codeLigne))
+                << "line " << j + 1 << ": VAT code " << codeLigne.toStdString();
+            const double qte = l.value(j, 1).toDouble();
+            totaux.ajouter(categorie, qte, l.value(j, 2).toDouble(),
+                           preinvoice::Total_Ligne(qte, l.value(j, 3).toDouble(), l.value(j, 4).toDouble()),
+                           codeLigne);
+        }
+        EXPECT_GT(prixees, 0) << "no priced line";
+        EXPECT_NEAR(f.value(i, 1).toDouble(), totaux.venteTotale(), 0.005);
+        EXPECT_NEAR(f.value(i, 2).toDouble(), totaux.tva(tva), 0.005);
+        const preinvoice::ControleMontants c = preinvoice::Controle_Montants(
+            {forms::numberText(f.value(i, 1).toDouble()),
+             f.value(i, 7).isNull() ? QString() : forms::numberText(f.value(i, 7).toDouble()),
+             forms::numberText(totaux.venteTotale()), f.value(i, 8).toBool(), f.value(i, 9).toBool()});
+        EXPECT_FALSE(c.montantVide || c.questionDevis || c.questionPrixCalcule || c.questionValorisation ||
+                     c.decocherValorisation);
+    }
+    core::setContext(nullptr);
 }
 
 // No pre-invoice, invoice, line, unit, down payment, hour or receipt names a job, a customer or an

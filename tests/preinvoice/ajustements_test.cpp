@@ -525,10 +525,15 @@ TEST_P(Ajust, ToolsNeedTheRightsAndAnEditableRecord)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
-// The demo's job quoted above its pre-invoice: forced to the quote, its labour outside the
-// package block rescaled to it, the block and the supply line kept.
+// The demo's quoted job, its pre-invoice taken back to before the body's paint made the quote
+// (its lines then 965.50): forced to the quote, its labour outside the package block rescaled to
+// it, the block and the supply line kept.
 TEST_P(Ajust, DemoJobBroughtToItsQuote)
 {
+    fam->run(2, QStringLiteral("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-A0121' AND "
+                               "TFAC_DETAIL_CodArt = 'MO*PEI'"));
+    fam->run(2, QStringLiteral(
+                    "UPDATE TFAC SET TFAC_MtHT = 965.5, TFAC_MtTVA = 193.1 WHERE TFAC_NumFact = 'PF-A0121'"));
     open("PF-A0121");
     ASSERT_EQ(w->CTX_FAC_NumFact->text(), "PF-A0121");
     EXPECT_EQ(w->CTX_MtDevis->text(), t("1 200.00"));

@@ -551,7 +551,9 @@ TEST_P(Enreg, TheFirstSaveAndTheNextOne)
         EXPECT_FALSE(l->value(f).isNull()) << f;
         EXPECT_DOUBLE_EQ(l->value(f).toDouble(), 0.0) << f;
     }
-    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_CodArt = 'MO*PEI'"), 1);
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'PF-Z0020' AND "
+                     "TFAC_DETAIL_CodArt = 'MO*PEI'"),
+              1);
     // The stored lines shown again.
     EXPECT_EQ(w->DBG_Detail->maxRows(), 4);
 

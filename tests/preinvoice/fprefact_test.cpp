@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "db/database.h"
 #include "db/sqlquote.h"
+#include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -12,6 +13,7 @@
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
+#include "forms/values.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/prefactures.h"
 #include "reference/codetables.h"
@@ -565,6 +567,66 @@ TEST_P(Prefact, TheMadeQuantityShowsWithItsCaption)
     QApplication::processEvents();
     EXPECT_TRUE(w->CTX_QTEFAB->isVisible());
     EXPECT_TRUE(libelle->isVisible());
+}
+
+// Every pre-invoice of the demo as the office finds it in the window: its record opens without a
+// message, with a default VAT code of the table; its amount and VAT are those the window computes
+// from its lines; and saved by F10 after its order number is changed, it is stored without a
+// question or refusal, its amounts as they were. A verified job's pre-invoice is locked: its job
+// is taken back to "pre-invoiced" first, so that the save runs.
+TEST_P(Prefact, EachDemoPreInvoiceSavesByF10WithoutAMessage)
+{
+    QStringList numeros;
+    auto rs = ctx().Db_Appli->openRecordset(
+        QStringLiteral("SELECT TFAC_NumFact FROM TFAC ORDER BY TFAC_NumFact"), {}, db::OpenMode::ReadOnly);
+    for (; !rs->eof(); rs->moveNext())
+        if (const QString n = rs->text(QStringLiteral("TFAC_NumFact"));
+            n.startsWith(preinvoice::prefixePrefacture()))
+            numeros.append(n);
+    rs.reset();
+    ASSERT_GE(numeros.size(), 8);
+    fam->run(2, QStringLiteral("UPDATE TAFF SET TAFF_ETAT = 'P' WHERE TAFF_ETAT = 'V'"));
+    open();
+    const auto montant = [](const QString &texte) {
+        return forms::parseNumber(QString(texte).remove(' ')).value_or(-1);
+    };
+    const auto stocke = [](const QString &numFact) {
+        return ctx().Db_Appli->readRows(QStringLiteral("SELECT TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, "
+                                                       "TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = ?"),
+                                        {numFact});
+    };
+    for (const QString &numFact : numeros) {
+        SCOPED_TRACE(numFact.toStdString());
+        forms::testing::reset();
+        fiche(numFact);
+        ASSERT_EQ(w->CTX_FAC_NumFact->text(), numFact);
+        EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+            << forms::testing::shownMessages().join('|').toStdString();
+        EXPECT_TRUE(ctx().Tab_TTVA_Code.contains(w->CTX_FAC_CODTVADef->text()))
+            << "default VAT code '" << w->CTX_FAC_CODTVADef->text().toStdString() << "'";
+        EXPECT_GT(w->DBG_Detail->maxRows(), 0);
+        EXPECT_DOUBLE_EQ(montant(w->CTX_FAC_MtHT->text()), montant(w->CTX_TotVen->text()));
+        EXPECT_DOUBLE_EQ(montant(w->CTX_FAC_MtTVA->text()), montant(w->CTX_MTTVACalcul->text()));
+        const db::ResultRows avant = stocke(numFact);
+        ASSERT_TRUE(w->Cmd_Update->isEnabled());
+        w->CTX_FAC_NumCmdCli->setFocus();
+        w->CTX_FAC_NumCmdCli->setText(QStringLiteral("CDE-") + numFact);
+        w->CTX_FAC_NumCmdCli->setDataChanged(true);
+        forms::testing::reset();
+        QTest::keyClick(w->CTX_FAC_NumCmdCli, Qt::Key_F10);
+        const QStringList refus = forms::testing::shownMessages();
+        EXPECT_TRUE(refus.isEmpty()) << refus.join('|').toStdString();
+        if (!refus.isEmpty()) // the next pre-invoice from a record left as stored
+            w->Cmd_Annul_Click();
+        const db::ResultRows apres = stocke(numFact);
+        ASSERT_EQ(apres.size(), 1);
+        EXPECT_EQ(apres.value(0, 3).toString().toStdString(), "CDE-" + numFact.toStdString());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_DOUBLE_EQ(apres.value(0, c).toDouble(), avant.value(0, c).toDouble()) << c;
+        // The list read again from its first row, for the next one.
+        QApplication::processEvents();
+        w->DBD_FAC->refresh();
+    }
 }
 
 INSTANTIER_MOTEURS(Prefact);

@@ -564,7 +564,7 @@ TEST_P(Entete, HeaderAmounts)
     w->CTX_FAC_CODTVADef->setText("1");
     const QString devis = w->CTX_MtDevis->text();
     ASSERT_EQ(devis, t("1 500.00"));
-    EXPECT_FALSE(w->Aligne_Devis); // the stored 1 890 is not the quote
+    EXPECT_FALSE(w->Aligne_Devis); // the stored 973 is not the quote
     const QString force = core::TRAD(QStringLiteral("Vous venez de forcer le montant HT à facturer"));
     struct Cas {
         const char *nom, *port, *tape;
@@ -638,9 +638,9 @@ TEST_P(Entete, QuoteMarginAndDate)
     EXPECT_FALSE(w->Aligne_Devis);
     w->Mode_Creation = false;
     // Outside creation, aligned when the quote is the stored amount.
-    w->CTX_MtDevis->setText(t("1 890.00"));
+    w->CTX_MtDevis->setText(t("973.00"));
     EXPECT_TRUE(w->Aligne_Devis);
-    w->CTX_MtDevis->setText(t("1 889.99"));
+    w->CTX_MtDevis->setText(t("972.99"));
     EXPECT_FALSE(w->Aligne_Devis);
 
     // The margin percentage; a zero sale leaves it as it was.
