@@ -412,6 +412,8 @@ void DataGrid::setColumns(const QList<Column> &columns)
     // New columns: what was set on the former ones goes, the definitions' widths and captions
     // apply.
     m_layout.clear();
+    if (auto *heading = dynamic_cast<HeadingView *>(view()->horizontalHeader()))
+        heading->forgetSections();
     m_model->wanted = columns;
     relire(int(m_model->rows.size()), false);
     fitHeadings();

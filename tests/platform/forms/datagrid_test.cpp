@@ -241,6 +241,54 @@ TEST(DataGrid, ARowGivenNewValuesIsFilledAndColouredAgain)
     forms::setDecimalMarkSetting(QChar());
 }
 
+// The list read again keeps its columns as the user and the window left them (widths, hidden
+// columns, headings); columns given anew take their definitions' widths and headings, and
+// another query's fields are shown as they are.
+TEST(DataGrid, ReadAgainKeepsTheColumnsAsLeftAndNewColumnsComeAsDefined)
+{
+    auto demo = DemoDb::sqlite(50);
+    List list(demo->database(), 20);
+    DataGrid &grid = list.grid;
+    const QList<DataGrid::Column> columns{
+        {QStringLiteral("DEM_CODE"), QStringLiteral("Code"), 900, -1},
+        {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), 1500, -1},
+        {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), 1200, 2}};
+    grid.setColumns(columns);
+    const int defined = grid.view()->columnWidth(1);
+    grid.view()->setColumnWidth(1, defined + 77);
+    grid.setColHidden(3, true);
+    grid.setHeaderText(1, QStringLiteral("Code client"));
+    const int headingHeight = grid.view()->horizontalHeader()->sizeHint().height();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        demo->database().execute("UPDATE TDEMO SET DEM_NOM = 'changé' WHERE DEM_CODE = 'C002'");
+        list.control.refresh();
+        EXPECT_EQ(grid.cellText(2, 2), QStringLiteral("changé"));
+        EXPECT_EQ(grid.view()->columnWidth(1), defined + 77);
+        EXPECT_TRUE(grid.colHidden(3));
+        EXPECT_EQ(grid.headerText(1), QStringLiteral("Code client"));
+        EXPECT_EQ(grid.view()->horizontalHeader()->count(), 3);
+        EXPECT_EQ(grid.view()->horizontalHeader()->sizeHint().height(), headingHeight);
+    }
+    // A heading changed and changed back between two readings.
+    grid.setHeaderText(2, QStringLiteral("Nom long"));
+    grid.setHeaderText(2, QStringLiteral("Nom"));
+    list.control.refresh();
+    EXPECT_EQ(grid.headerText(2), QStringLiteral("Nom"));
+
+    grid.setColumns(columns);
+    EXPECT_EQ(grid.view()->columnWidth(1), defined);
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("Code"));
+
+    // Another query's fields, every one shown.
+    grid.setColumns({});
+    list.control.setRecordSource(QStringLiteral("SELECT DEM_NOM, DEM_CODE FROM TDEMO ORDER BY DEM_CODE"));
+    list.control.refresh();
+    EXPECT_EQ(grid.maxCols(), 2);
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("DEM_NOM"));
+    EXPECT_EQ(grid.cellText(3, 2), QStringLiteral("C003"));
+}
+
 // Without a block size of the window's, the first reading takes the rows the list can show and
 // a few more (before it is shown, as many as its window's height holds); a resize showing rows
 // beyond them reads those, scrolling reads on to the end, and the record stays where it was.
