@@ -50,7 +50,7 @@ void Dynaset::start()
         if (declared) {
             serverCursor = name;
             try {
-                fetchPage(65);
+                fetchPage(firstChunk);
             } catch (...) {
                 dropReader();
                 throw;
@@ -388,8 +388,8 @@ void Dynaset::loadAround(size_t at, const QVariantList &key)
     const QString before = boundSource(keyBound(key, true, &bound), bound, &all);
     all << Around;
     i = at;
-    readRows(QStringLiteral("SELECT * FROM ") + before + QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", ")) +
-                 QStringLiteral(" LIMIT ?"),
+    readRows(QStringLiteral("SELECT * FROM ") + before + QStringLiteral(" ORDER BY ") +
+                 reversed.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?"),
              all, [&](Row r) {
                  if (i == 0)
                      return;
@@ -554,8 +554,8 @@ QString Dynaset::boundSource(const QString &condition, const QVariantList &condi
     *all = params.mid(0, paramsBeforeWhere);
     *all += conditionParams;
     *all += params.mid(paramsBeforeWhere);
-    QString source = QLatin1Char('(') + (count ? countHead : boundHead) + QStringLiteral(" WHERE (") + condition +
-                     QLatin1Char(')');
+    QString source = QLatin1Char('(') + (count ? countHead : boundHead) + QStringLiteral(" WHERE (") +
+                     condition + QLatin1Char(')');
     if (!boundWhere.isEmpty())
         source += QStringLiteral(" AND (") + boundWhere + QLatin1Char(')');
     return source + QStringLiteral(") vsk_r");
@@ -675,9 +675,8 @@ void Dynaset::fetchUntil(size_t count)
     // Read ahead by whole chunks: a query of a few rows is then read to its end at once, and
     // on SQLite a statement read to its end holds no lock. The first chunk is the first screen
     // of a list and the row that tells whether more follow.
-    constexpr size_t FirstChunk = 65;
     constexpr size_t LaterChunk = 256;
-    const size_t Chunk = cursorAt == 0 ? FirstChunk : LaterChunk;
+    const size_t Chunk = cursorAt == 0 ? firstChunk : LaterChunk;
     const size_t target =
         count > std::numeric_limits<size_t>::max() - Chunk ? count : (count / Chunk + 1) * Chunk;
     while (!complete && rows.size() < target)
@@ -1213,14 +1212,13 @@ bool Dynaset::startAt(const QString &field, const QVariant &value)
     if (orderTerms.isEmpty() || f < 0 || orderTerms.front().field != f ||
         (orderTerms.front().descending && orderTerms.front().nullable) || isNullValue(value))
         return false;
-    constexpr qlonglong FirstChunk = 65; // a list's first screen and the row that tells whether more follow
     // At or after the key in the list's order.
     QVariantList bound{value}, all;
     const QString source =
         boundSource(orderExprs.front() +
                         (orderTerms.front().descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?")),
                     bound, &all);
-    all << FirstChunk;
+    all << qlonglong(firstChunk);
     std::vector<Row> read;
     eachRow(QStringLiteral("SELECT * FROM ") + source + QStringLiteral(" ORDER BY ") + orderOnSource(false) +
                 QStringLiteral(" LIMIT ?"),

@@ -41,10 +41,17 @@ void Recordset::Private::indexFields()
 {
     byName.clear();
     byExact.clear();
-    for (int i = visibleCount - 1; i >= 0; --i) // the first of two equal names wins
-        byName.insert(fields.at(i).name.toLower(), i);
+    byName.reserve(visibleCount);
+    byExact.reserve(visibleCount);
+    // Each name lower-cased once (a query of a whole table has a hundred fields and more).
+    QStringList lower;
+    lower.reserve(visibleCount);
     for (int i = 0; i < visibleCount; ++i)
-        byExact.insert(fields.at(i).name, byName.value(fields.at(i).name.toLower()));
+        lower.append(fields.at(i).name.toLower());
+    for (int i = visibleCount - 1; i >= 0; --i) // the first of two equal names wins
+        byName.insert(lower.at(i), i);
+    for (int i = 0; i < visibleCount; ++i)
+        byExact.insert(fields.at(i).name, byName.value(lower.at(i)));
 }
 
 int Recordset::Private::fieldIndex(const QString &name) const
@@ -139,7 +146,8 @@ QVariant typedColumn(const detail::SqliteCursor &query, int i, FieldType type)
 }
 
 template <typename Query>
-void readBackFrom(const Recordset::Private &p, const Query &query, const QList<int> &columns, QVariantList *row)
+void readBackFrom(const Recordset::Private &p, const Query &query, const QList<int> &columns,
+                  QVariantList *row)
 {
     for (int i = 0; i < columns.size(); ++i) {
         const int c = columns.at(i);
@@ -151,14 +159,14 @@ void readBackFrom(const Recordset::Private &p, const Query &query, const QList<i
     }
 }
 
-template <typename Query>
-QVariantList readRowFrom(const Recordset::Private &p, const Query &query, int first)
+template <typename Query> QVariantList readRowFrom(const Recordset::Private &p, const Query &query, int first)
 {
     QVariantList r;
     const int n = int(p.table.columns.size());
     r.reserve(n + 1);
     for (int c = 0; c < n; ++c)
-        r.append(query.isNull(first + c) ? QVariant() : typedColumn(query, first + c, p.table.columns.at(c).type));
+        r.append(query.isNull(first + c) ? QVariant()
+                                         : typedColumn(query, first + c, p.table.columns.at(c).type));
     if (!p.rowIdExpr.isEmpty())
         r.append(normalizeRaw(query.value(first + n)));
     return r;
@@ -187,8 +195,8 @@ QVariantList Recordset::Private::readTableRow(const detail::SqliteCursor &query)
     return readRowFrom(*this, query, 0);
 }
 
-bool Recordset::Private::writeReturning(const QString &sql, const QVariantList &params, const QList<int> &back,
-                                        const QVariantList &base, QVariantList *row)
+bool Recordset::Private::writeReturning(const QString &sql, const QVariantList &params,
+                                        const QList<int> &back, const QVariantList &base, QVariantList *row)
 {
     Database::Private *d = requireDb();
     d->beforeWrite();

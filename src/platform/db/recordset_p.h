@@ -32,8 +32,9 @@ struct StartKey {
     QVariant value;
     bool started = false;
 };
+// `firstRows`: the rows of its first reading (0: Dynaset::FirstChunk), see openList.
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &sql, const QVariantList &params,
-                                       OpenMode mode, StartKey *at = nullptr);
+                                       OpenMode mode, StartKey *at = nullptr, int firstRows = 0);
 // The query as a dynaset runs it: on PostgreSQL its outer order puts nulls where SQLite does.
 QString listSql(Database &database, const QString &sql);
 struct Dynaset;
@@ -247,6 +248,10 @@ struct Dynaset final : Recordset::Private {
 
     QString sql; // as run, hidden key columns included
     QVariantList params;
+    // The rows of the query's first reading, a list's first screen and the row that tells whether
+    // more follow: those the list asked for, FirstChunk else.
+    static constexpr size_t FirstChunk = 65;
+    size_t firstChunk = FirstChunk;
     QList<int> resultColumns; // result column of each field
     // The query being read: through the sqlite3 C API on SQLite, through the Qt driver else.
     // On PostgreSQL the query is a cursor of the server (`serverCursor`), `cursor` the page of
@@ -350,7 +355,8 @@ struct Dynaset final : Recordset::Private {
     QString keyCondition(const QVariantList &key, bool before, QVariantList *params,
                          bool inclusive = false) const;
     // The same on the order columns themselves (orderExprs), for boundSource.
-    QString keyBound(const QVariantList &key, bool before, QVariantList *params, bool inclusive = false) const;
+    QString keyBound(const QVariantList &key, bool before, QVariantList *params,
+                     bool inclusive = false) const;
     // The place `at` found by the engine, made current when its row is the one expected.
     bool placeFound(Criterion &criterion, qint64 at, const QVariantList *key);
     // SQLite: the rows about the place `at`, whose order values are `key`, read from the key

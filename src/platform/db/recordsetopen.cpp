@@ -1,3 +1,4 @@
+#include "db/listopen.h"
 #include "db/recordset_p.h"
 #include "db/sqlscan_p.h"
 #include "db/tabledefs.h"
@@ -188,10 +189,12 @@ void prepareEngineFind(TableDefs &defs, Dynaset &p)
     const qsizetype headEnd = shape.wherePos >= 0 ? shape.wherePos : shape.orderPos;
     p.boundHead = p.sql.left(shape.fromPos).trimmed() + keys + QLatin1Char(' ') +
                   p.sql.mid(shape.fromPos, headEnd - shape.fromPos).trimmed();
-    p.boundWhere =
-        shape.wherePos >= 0 ? p.sql.mid(shape.wherePos + 5, shape.orderPos - shape.wherePos - 5).trimmed() : QString();
+    p.boundWhere = shape.wherePos >= 0
+                       ? p.sql.mid(shape.wherePos + 5, shape.orderPos - shape.wherePos - 5).trimmed()
+                       : QString();
     int before = 0;
-    withParamsWritten(p.sql.left(headEnd), [](int) { return QString(); }, &before);
+    withParamsWritten(
+        p.sql.left(headEnd), [](int) { return QString(); }, &before);
     p.paramsBeforeWhere = before;
     p.countHead = p.boundHead;
     // A count needs no column of the joined table: the join goes when nothing else names it (a
@@ -231,13 +234,15 @@ QString listSql(Database &database, const QString &sql)
 }
 
 std::unique_ptr<Recordset> openDynaset(Database &database, const QString &written, const QVariantList &params,
-                                       OpenMode mode, StartKey *at)
+                                       OpenMode mode, StartKey *at, int firstRows)
 {
     Database::Private *d = database.d_func();
     d->requireOpen();
     const QString sql = listSql(database, written);
     auto p = std::make_unique<Dynaset>();
     p->type = RecordsetType::Dynaset;
+    if (firstRows > 0)
+        p->firstChunk = size_t(firstRows);
     p->params = params;
     p->registerWith(d);
 
@@ -415,5 +420,21 @@ std::unique_ptr<Recordset> openDynaset(Database &database, const QString &writte
 }
 
 } // namespace detail
+
+std::unique_ptr<Recordset> openList(Database &database, const QString &sql, const QVariantList &params,
+                                    OpenMode mode, int firstRows)
+{
+    return detail::openDynaset(database, sql, params, mode, nullptr, firstRows);
+}
+
+std::unique_ptr<Recordset> openListAt(Database &database, const QString &sql, const QVariantList &params,
+                                      OpenMode mode, const QString &field, const QVariant &value,
+                                      bool *started, int firstRows)
+{
+    detail::StartKey at{field, value};
+    auto opened = detail::openDynaset(database, sql, params, mode, &at, firstRows);
+    *started = at.started;
+    return opened;
+}
 
 } // namespace db

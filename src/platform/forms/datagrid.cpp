@@ -7,11 +7,13 @@
 #include "forms/gridbase_p.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
+#include "forms/recordcontrol_p.h"
 #include "forms/values.h"
 
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace forms {
 
@@ -86,6 +88,8 @@ public:
     std::function<void(QVariantList &)> fill;
     bool atEnd = true;
     int blockSize = 64; // about two screens
+    // The window chose the block size: the first reading is a block too.
+    bool blockChosen = false;
 
     // The row, read first when it is an unread place (empty when it cannot be read now).
     const QVariantList &rowAt(int row) const
@@ -291,8 +295,9 @@ public:
         return list;
     }
 
-    // Reads the columns and the first rows again; `keep` rows at least when the list has them.
-    void reload(int keep)
+    // Reads the columns and the first rows again: `first` rows, `keep` at least when the list
+    // has them.
+    void reload(int keep, int first)
     {
         beginResetModel();
         rows.clear();
@@ -316,8 +321,7 @@ public:
             }
             atEnd = false;
             bool end = true;
-            const int first = std::max(blockSize, keep);
-            if (source->readRows(0, first, indexes(), &rows, &end))
+            if (source->readRows(0, std::max(first, keep), indexes(), &rows, &end))
                 atEnd = end;
             if (fill)
                 for (QVariantList &row : rows)
@@ -347,14 +351,42 @@ DataGrid::DataGrid(QWidget *parent)
     m_model->boldFont.setBold(true);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    if (m_model->source)
+        detail::dropFirstScreen(m_model->source, this);
+}
+
+namespace {
+// Rows beyond those shown that the first reading takes: a wheel's step and the row cut at the bottom.
+constexpr int ScreenMargin = 4;
+
+// The rows of the list's first reading: those it shows at once and a few more, a block at most
+// (a whole block when the window chose its size).
+int firstBlock(const DataGrid &grid, const RecordModel &model)
+{
+    if (model.blockChosen)
+        return model.blockSize;
+    // A view not laid out yet (its window not shown) has no height of its own: the grid lies
+    // inside its window, whose height bounds what it will show.
+    const QTableView *v = grid.view();
+    const int height = v->isVisible() ? v->viewport()->height() : grid.window()->height();
+    const int rowHeight = std::max(1, v->verticalHeader()->defaultSectionSize());
+    return std::clamp((height + rowHeight - 1) / rowHeight + ScreenMargin, 1, model.blockSize);
+}
+} // namespace
 
 void DataGrid::setDataSource(RecordControl *source)
 {
-    if (m_model->source)
+    if (m_model->source) {
         disconnect(m_model->source, nullptr, this, nullptr);
+        detail::dropFirstScreen(m_model->source, this);
+    }
     m_model->source = source;
     if (source) {
+        // The record set's first reading: the first block and the row telling whether more follow.
+        detail::setFirstScreen(source, this,
+                               [this] { return m_model->blockChosen ? 0 : firstBlock(*this, *m_model) + 1; });
         connect(source, &RecordControl::refreshed, this, [this] {
             relire(0);
             followSource();
@@ -380,6 +412,8 @@ void DataGrid::setColumns(const QList<Column> &columns)
     // New columns: what was set on the former ones goes, the definitions' widths and captions
     // apply.
     m_layout.clear();
+    if (auto *heading = dynamic_cast<HeadingView *>(view()->horizontalHeader()))
+        heading->forgetSections();
     m_model->wanted = columns;
     relire(int(m_model->rows.size()), false);
     fitHeadings();
@@ -390,7 +424,7 @@ void DataGrid::relire(int keep, bool garder)
 {
     if (garder)
         retenirDisposition();
-    m_model->reload(keep);
+    m_model->reload(keep, firstBlock(*this, *m_model));
     // A reset of the model gives the header view its default sections back.
     for (int c = 1; c <= maxCols(); ++c) {
         const Column &def = m_model->columns[c - 1].def;
@@ -464,7 +498,8 @@ void DataGrid::setRowValues(int row, const QVariantList &values)
         m_model->colors[at] = m_model->colorOf(stored);
     if (m_model->looksOf && at < m_model->looks.size())
         m_model->looks[at] = m_model->looksOf(stored);
-    Q_EMIT m_model->dataChanged(m_model->index(row - 1, 0), m_model->index(row - 1, m_model->columnCount() - 1));
+    Q_EMIT m_model->dataChanged(m_model->index(row - 1, 0),
+                                m_model->index(row - 1, m_model->columnCount() - 1));
 }
 
 CellType DataGrid::columnCellType(int col) const
@@ -572,6 +607,7 @@ void DataGrid::reachRow(int row)
 void DataGrid::setBlockSize(int rows)
 {
     m_model->blockSize = std::max(1, rows);
+    m_model->blockChosen = true;
 }
 
 // The cursor goes to the record control's current record, reading rows up to it.

@@ -117,6 +117,49 @@ HeadingView::HeadingView(QWidget *parent, Qt::Orientation orientation)
     setHighlightSections(true);
 }
 
+QList<QVariant> HeadingView::headings() const
+{
+    QList<QVariant> list;
+    const QAbstractItemModel *m = model();
+    const int n = m ? m->columnCount() : 0;
+    list.reserve(n * 2);
+    for (int c = 0; c < n; ++c) {
+        list.append(m->headerData(c, Qt::Horizontal, Qt::DisplayRole));
+        list.append(m->headerData(c, Qt::Horizontal, Qt::FontRole));
+    }
+    return list;
+}
+
+void HeadingView::setModel(QAbstractItemModel *model)
+{
+    if (QAbstractItemModel *former = this->model())
+        disconnect(former, &QAbstractItemModel::headerDataChanged, this, nullptr);
+    m_resetModel = nullptr;
+    QHeaderView::setModel(model);
+    // A heading changed since the last reset: the next one lays the sections out again (the
+    // size kept by Qt may be that of the changed text).
+    if (model)
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+            if (o == orientation())
+                m_resetModel = nullptr;
+        });
+}
+
+void HeadingView::reset()
+{
+    const QAbstractItemModel *m = model();
+    if (orientation() == Qt::Horizontal && m && m == m_resetModel && count() == m->columnCount()) {
+        QList<QVariant> now = headings();
+        if (now == m_resetHeadings) {
+            QAbstractItemView::reset(); // the view's own state (editors, root), not the sections
+            return;
+        }
+    }
+    QHeaderView::reset();
+    m_resetModel = m;
+    m_resetHeadings = orientation() == Qt::Horizontal ? headings() : QList<QVariant>();
+}
+
 QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
 {
     const QAbstractItemModel *headings = model();

@@ -21,10 +21,23 @@ class HeadingView : public QHeaderView
 public:
     explicit HeadingView(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);
 
+    // A model reset that leaves the columns as they were (a list's rows read anew) keeps the
+    // column heading's sections: made again, each heading would be measured through the style
+    // and the table view laid out once more for nothing.
+    void reset() override;
+    void setModel(QAbstractItemModel *model) override;
+    // The next reset makes the sections again (their widths and hidden states back to Qt's).
+    void forgetSections() { m_resetModel = nullptr; }
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
+    // What each section showed (its text and font) at the last reset, of the model it was for.
+    QList<QVariant> headings() const;
+    const QAbstractItemModel *m_resetModel = nullptr;
+    QList<QVariant> m_resetHeadings;
+
     // What the kept sizes' key holds beside the text (a font's key is costly to make), with the
     // font, style and sort indicator it was made for.
     mutable QFont m_keptFont;

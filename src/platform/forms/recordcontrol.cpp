@@ -1,6 +1,8 @@
 #include "forms/recordcontrol.h"
+#include "forms/recordcontrol_p.h"
 
 #include "db/dberror.h"
+#include "db/listopen.h"
 #include "db/sqlquote.h"
 #include "desktop/runlog.h"
 #include "forms/boundfield.h"
@@ -9,6 +11,8 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -29,6 +33,68 @@ LiveControls &live()
 }
 } // namespace
 
+namespace {
+// The lists' first screens, by record control.
+struct FirstScreens {
+    struct List {
+        QPointer<QObject> list;
+        std::function<int()> rows;
+    };
+    std::mutex mutex;
+    QHash<const RecordControl *, QList<List>> of;
+};
+FirstScreens &firstScreens()
+{
+    static FirstScreens screens;
+    return screens;
+}
+} // namespace
+
+namespace detail {
+
+void setFirstScreen(RecordControl *control, QObject *list, std::function<int()> rows)
+{
+    FirstScreens &s = firstScreens();
+    const std::lock_guard lock(s.mutex);
+    QList<FirstScreens::List> &lists = s.of[control];
+    lists.removeIf([list](const FirstScreens::List &l) { return !l.list || l.list == list; });
+    lists.append({list, std::move(rows)});
+}
+
+void dropFirstScreen(RecordControl *control, QObject *list)
+{
+    FirstScreens &s = firstScreens();
+    const std::lock_guard lock(s.mutex);
+    const auto it = s.of.find(control);
+    if (it == s.of.end())
+        return;
+    it->removeIf([list](const FirstScreens::List &l) { return !l.list || l.list == list; });
+    if (it->isEmpty())
+        s.of.erase(it);
+}
+
+int firstScreen(const RecordControl *control)
+{
+    QList<FirstScreens::List> lists;
+    {
+        FirstScreens &s = firstScreens();
+        const std::lock_guard lock(s.mutex);
+        lists = s.of.value(control);
+    }
+    int rows = 0;
+    for (const FirstScreens::List &l : std::as_const(lists)) {
+        if (!l.list)
+            continue;
+        const int wanted = l.rows();
+        if (wanted <= 0)
+            return 0; // a list that reads as much as the record set reads ahead
+        rows = std::max(rows, wanted);
+    }
+    return rows;
+}
+
+} // namespace detail
+
 RecordControl::RecordControl(QObject *parent)
     : QObject(parent)
 {
@@ -43,6 +109,11 @@ RecordControl::~RecordControl()
         LiveControls &l = live();
         const std::lock_guard lock(l.mutex);
         l.controls.erase(std::remove(l.controls.begin(), l.controls.end(), this), l.controls.end());
+    }
+    {
+        FirstScreens &s = firstScreens();
+        const std::lock_guard lock(s.mutex);
+        s.of.remove(this);
     }
     for (BoundField *field : std::as_const(m_fields))
         field->m_source = nullptr;
@@ -123,12 +194,13 @@ std::unique_ptr<db::Recordset> RecordControl::open(const QString &field, const Q
         if (m_type == db::RecordsetType::Table)
             opened = m_database->openTable(source, mode);
         else
-            opened = m_database->openRecordset(QStringLiteral("SELECT * FROM ") + db::checkedName(source), {},
-                                               mode);
+            opened = db::openList(*m_database, QStringLiteral("SELECT * FROM ") + db::checkedName(source), {},
+                                  mode, detail::firstScreen(this));
     } else if (started) {
-        opened = m_database->openRecordsetAt(source, m_parameters, mode, field, value, started);
+        opened = db::openListAt(*m_database, source, m_parameters, mode, field, value, started,
+                                detail::firstScreen(this));
     } else {
-        opened = m_database->openRecordset(source, m_parameters, mode);
+        opened = db::openList(*m_database, source, m_parameters, mode, detail::firstScreen(this));
     }
     opened->setWriteGuard([this] {
         requireWrite();

@@ -1,5 +1,6 @@
 #include "dbfixture.h"
 
+#include "db/listopen.h"
 #include "db/sqlscan_p.h"
 
 #include <QCoreApplication>
@@ -350,6 +351,58 @@ TEST_P(PagedReadTest, AnotherConnectionsRowComesWithTheRequery)
     EXPECT_EQ(rs->countRecords(), n + 1);
     ASSERT_TRUE(rs->findFirst(QStringLiteral("P_Name = 'theirs'")));
     EXPECT_EQ(rs->absolutePosition(), n);
+}
+
+// A list's record set whose first reading takes only the rows its screen needs: the rows after
+// them are read on as the record set moves (a page at a time on PostgreSQL), from a key as well,
+// and an edit beyond them, a requery and the count give what the usual reading gives.
+TEST_P(PagedReadTest, AListsFirstReadingTakesItsScreenAndReadsOnAsUsual)
+{
+    const std::vector<int> all = ids([](int) { return true; });
+    const int n = int(all.size());
+    const QString sql = QStringLiteral("SELECT * FROM People ORDER BY P_Id");
+    for (const int first : {1, 2, 24, 2000}) {
+        SCOPED_TRACE(first);
+        auto rs = openList(*database, sql, {}, OpenMode::ReadWrite, first);
+        EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), all.front());
+        // Through the end of the first reading, one row at a time, then far beyond it.
+        for (int i = 1; i <= 30; ++i) {
+            rs->moveNext();
+            ASSERT_EQ(rs->toInt(QStringLiteral("P_Id")), all.at(size_t(i)));
+        }
+        rs->setAbsolutePosition(700);
+        EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), all.at(700));
+        rs->edit();
+        rs->setValue(QStringLiteral("P_Name"), QStringLiteral("edited"));
+        rs->update();
+        rs->moveNext();
+        EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), all.at(701));
+        EXPECT_EQ(rs->countRecords(), n);
+        rs->requery();
+        EXPECT_EQ(idsToEnd(*rs, QStringLiteral("P_Id")), QList<int>(all.begin(), all.end()));
+        ASSERT_TRUE(rs->findFirst(QStringLiteral("P_Name = 'edited'")));
+        EXPECT_EQ(rs->absolutePosition(), 700);
+        database->execute(QStringLiteral("UPDATE People SET P_Name = 'n' WHERE P_Id = ?"), {all.at(700)});
+
+        // From a key: the screen read from it, the rows before counted later.
+        bool started = false;
+        auto at =
+            openListAt(*database, sql, {}, OpenMode::ReadOnly, QStringLiteral("P_Id"), 700, &started, first);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(at->toInt(QStringLiteral("P_Id")), 700);
+        for (int id = 701; id <= 740; ++id) {
+            at->moveNext();
+            ASSERT_EQ(at->toInt(QStringLiteral("P_Id")), id);
+        }
+        EXPECT_EQ(at->countBefore(), 606);
+        at->moveFirst();
+        EXPECT_EQ(idsToEnd(*at, QStringLiteral("P_Id")), QList<int>(all.begin(), all.end()));
+        if (isPg()) {
+            rs.reset();
+            at.reset();
+            EXPECT_EQ(openCursors(), 0);
+        }
+    }
 }
 
 INSTANTIATE_ENGINES(PagedReadTest);

@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using forms::DataGrid;
@@ -99,7 +101,8 @@ TEST(DataGrid, CellLooksColumnColoursAndGroupedAmounts)
     demo->database().execute("UPDATE TDEMO SET DEM_MONTANT = -1234567.5 WHERE DEM_CODE = 'C002'");
     RecordControl control;
     control.setDatabase(&demo->database());
-    control.setRecordSource(QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT FROM TDEMO ORDER BY DEM_CODE"));
+    control.setRecordSource(
+        QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT FROM TDEMO ORDER BY DEM_CODE"));
     DataGrid grid;
     grid.setBlockSize(20);
     grid.setDataSource(&control);
@@ -199,8 +202,9 @@ TEST(DataGrid, ARowGivenNewValuesIsFilledAndColouredAgain)
     auto demo = DemoDb::sqlite(30);
     RecordControl control;
     control.setDatabase(&demo->database());
-    control.setRecordSource(QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT, NULL AS DOUBLE_MT FROM TDEMO "
-                                           "ORDER BY DEM_CODE"));
+    control.setRecordSource(
+        QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT, NULL AS DOUBLE_MT FROM TDEMO "
+                       "ORDER BY DEM_CODE"));
     DataGrid grid;
     grid.setDataSource(&control);
     grid.setColumns({{QStringLiteral("DEM_CODE"), {}, 0, -1},
@@ -212,7 +216,8 @@ TEST(DataGrid, ARowGivenNewValuesIsFilledAndColouredAgain)
         return v.value(2).toDouble() > 1000 ? QColor(Qt::blue) : QColor(Qt::black);
     });
     grid.setCellLooks([](const QVariantList &v) {
-        return QList<DataGrid::CellLook>{{1, v.value(2).toDouble() > 1000 ? QColor(Qt::red) : QColor(), true}};
+        return QList<DataGrid::CellLook>{
+            {1, v.value(2).toDouble() > 1000 ? QColor(Qt::red) : QColor(), true}};
     });
     control.refresh();
     grid.show();
@@ -234,6 +239,113 @@ TEST(DataGrid, ARowGivenNewValuesIsFilledAndColouredAgain)
     grid.setRowValues(grid.maxRows() + 1, v);
     EXPECT_EQ(demo->database().scalar("SELECT COUNT(*) FROM TDEMO WHERE DEM_MONTANT = 1500").toInt(), 0);
     forms::setDecimalMarkSetting(QChar());
+}
+
+// The list read again keeps its columns as the user and the window left them (widths, hidden
+// columns, headings); columns given anew take their definitions' widths and headings, and
+// another query's fields are shown as they are.
+TEST(DataGrid, ReadAgainKeepsTheColumnsAsLeftAndNewColumnsComeAsDefined)
+{
+    auto demo = DemoDb::sqlite(50);
+    List list(demo->database(), 20);
+    DataGrid &grid = list.grid;
+    const QList<DataGrid::Column> columns{
+        {QStringLiteral("DEM_CODE"), QStringLiteral("Code"), 900, -1},
+        {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), 1500, -1},
+        {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), 1200, 2}};
+    grid.setColumns(columns);
+    const int defined = grid.view()->columnWidth(1);
+    grid.view()->setColumnWidth(1, defined + 77);
+    grid.setColHidden(3, true);
+    grid.setHeaderText(1, QStringLiteral("Code client"));
+    const int headingHeight = grid.view()->horizontalHeader()->sizeHint().height();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        demo->database().execute("UPDATE TDEMO SET DEM_NOM = 'changé' WHERE DEM_CODE = 'C002'");
+        list.control.refresh();
+        EXPECT_EQ(grid.cellText(2, 2), QStringLiteral("changé"));
+        EXPECT_EQ(grid.view()->columnWidth(1), defined + 77);
+        EXPECT_TRUE(grid.colHidden(3));
+        EXPECT_EQ(grid.headerText(1), QStringLiteral("Code client"));
+        EXPECT_EQ(grid.view()->horizontalHeader()->count(), 3);
+        EXPECT_EQ(grid.view()->horizontalHeader()->sizeHint().height(), headingHeight);
+    }
+    // A heading changed and changed back between two readings.
+    grid.setHeaderText(2, QStringLiteral("Nom long"));
+    grid.setHeaderText(2, QStringLiteral("Nom"));
+    list.control.refresh();
+    EXPECT_EQ(grid.headerText(2), QStringLiteral("Nom"));
+
+    grid.setColumns(columns);
+    EXPECT_EQ(grid.view()->columnWidth(1), defined);
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("Code"));
+
+    // Another query's fields, every one shown.
+    grid.setColumns({});
+    list.control.setRecordSource(QStringLiteral("SELECT DEM_NOM, DEM_CODE FROM TDEMO ORDER BY DEM_CODE"));
+    list.control.refresh();
+    EXPECT_EQ(grid.maxCols(), 2);
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("DEM_NOM"));
+    EXPECT_EQ(grid.cellText(3, 2), QStringLiteral("C003"));
+}
+
+// Without a block size of the window's, the first reading takes the rows the list can show and
+// a few more (before it is shown, as many as its window's height holds); a resize showing rows
+// beyond them reads those, scrolling reads on to the end, and the record stays where it was.
+TEST(DataGrid, FirstReadingTakesWhatTheListShowsAndTheRestWhenShown)
+{
+    auto demo = DemoDb::sqlite(500);
+    QWidget window;
+    window.resize(400, 200);
+    auto *layout = new QVBoxLayout(&window);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT DEM_CODE, DEM_NOM FROM TDEMO ORDER BY DEM_CODE"));
+    auto *grid = new DataGrid(&window);
+    layout->addWidget(grid);
+    grid->setDataSource(&control);
+    forms::TextBox code;
+    code.setDataField(QStringLiteral("DEM_CODE"));
+    code.setDataSource(&control);
+    const auto codeOf = [](int row) { return QStringLiteral("C%1").arg(row, 3, 10, QLatin1Char('0')); };
+    const int rowHeight = grid->view()->verticalHeader()->defaultSectionSize();
+
+    control.refresh();
+    const int first = grid->maxRows();
+    EXPECT_GE(first, 200 / rowHeight);
+    EXPECT_LE(first, 200 / rowHeight + 6);
+    EXPECT_EQ(grid->cellText(first, 1), codeOf(first));
+    EXPECT_FALSE(grid->allRowsRead());
+
+    // Shown taller than what was read.
+    window.resize(400, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const int shown = grid->view()->viewport()->height() / rowHeight;
+    ASSERT_GT(shown, first);
+    EXPECT_GE(grid->maxRows(), shown);
+    EXPECT_EQ(grid->cellText(shown, 1), codeOf(shown));
+    EXPECT_EQ(code.text(), QStringLiteral("C001"));
+
+    // Read again shown: what the view shows now, a block at most.
+    control.refresh();
+    EXPECT_GE(grid->maxRows(), shown);
+    EXPECT_LE(grid->maxRows(), std::min(64, shown + 6));
+    EXPECT_EQ(grid->activeRow(), 1);
+
+    // Scrolled to the end, a block at a time.
+    QScrollBar *bar = grid->view()->verticalScrollBar();
+    for (int guard = 0; !grid->allRowsRead() && guard < 100; ++guard) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid->maxRows(), 500);
+    EXPECT_EQ(grid->cellText(500, 1), codeOf(500));
+    EXPECT_EQ(grid->cellText(first + 1, 1), codeOf(first + 1));
+    EXPECT_EQ(code.text(), QStringLiteral("C001"));
+    control.moveLast();
+    EXPECT_EQ(grid->activeRow(), 500);
 }
 
 namespace {
