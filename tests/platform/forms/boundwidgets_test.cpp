@@ -322,7 +322,7 @@ QStringList &heardBy(QCheckBox &box)
 
 // A bound check box loaded from each state to each value ends as Qt's own box set the same way
 // does, with the same notices in the same order (unchecking it no longer lists its parent's
-// buttons), and no change marked; a box in an exclusive group of its own is left to Qt.
+// buttons), and no change marked; an auto-exclusive box is left to Qt.
 TEST(BoundWidgets, CheckBoxLoadedAsQtSetsIt)
 {
     const Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
@@ -360,6 +360,8 @@ TEST(BoundWidgets, CheckBoxLoadedAsQtSetsIt)
                 EXPECT_EQ(bound->isTristate(), peer->isTristate());
                 EXPECT_EQ(heardBy(*bound), heardBy(*peer));
                 EXPECT_FALSE(bound->dataChanged());
+                if (autoExclusive)
+                    continue; // Qt's own box: it refuses to uncheck the only checked one
                 // Clicked afterwards, it turns as before.
                 bound->click();
                 EXPECT_EQ(bound->value(), bound->checkState() == Qt::Checked ? 1 : 0);
