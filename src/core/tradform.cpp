@@ -1,6 +1,7 @@
 // Translation of a window: its title and the texts of its controls, control by control.
 #include "core/context.h"
 #include "core/trad.h"
+#include "forms/multicolumncombo.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,9 +58,8 @@ bool isTextBox(QWidget *w)
     return qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
 }
 
-void translateHeaders(QTableView *view)
+void translateHeaders(QAbstractItemModel *model)
 {
-    QAbstractItemModel *model = view->model();
     if (!model)
         return;
     for (int col = 0; col < model->columnCount(); ++col) {
@@ -85,6 +85,10 @@ void translateControl(QWidget *w)
     } else if (qobject_cast<QComboBox *>(w) || isTextBox(w)) {
         translateToolTip(w);
         translateTag(w);
+        // A list combo's headings, while the table of its drop-down (translated as a grid once
+        // made) is not made.
+        if (auto *list = qobject_cast<forms::MultiColumnCombo *>(w); list && !list->tableViewMade())
+            translateHeaders(list->model());
     } else if (auto *frame = qobject_cast<QGroupBox *>(w)) {
         frame->setTitle(tr(frame->title(), TradMode::Brut));
     } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
@@ -92,7 +96,7 @@ void translateControl(QWidget *w)
             tabs->setTabText(i, tr(tabs->tabText(i)));
         translateToolTip(w);
     } else if (auto *grid = qobject_cast<QTableView *>(w)) {
-        translateHeaders(grid);
+        translateHeaders(grid->model());
         translateToolTip(w);
     }
 }

@@ -5,11 +5,14 @@
 #include "core/routing.h"
 #include "core/trad.h"
 #include "db/database.h"
+#include "forms/multicolumncombo.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using core::ctx;
@@ -142,6 +145,14 @@ TEST(Translation, FormTexts)
     layout->addWidget(label);
     layout->addWidget(check);
     layout->addWidget(frame);
+    // List combos' headings, whether their drop-down's table is made yet or not: translated once.
+    auto *late = new forms::MultiColumnCombo(&form);
+    auto *made = new forms::MultiColumnCombo(&form);
+    for (forms::MultiColumnCombo *combo : {late, made}) {
+        combo->setColumnHeaders({"&Quitter", "Code"});
+        layout->addWidget(combo);
+    }
+    made->tableView();
 
     core::Trad_Form(&form); // no language yet: nothing changes
     EXPECT_EQ(label->text(), "Fichier clients inaccessible");
@@ -156,6 +167,12 @@ TEST(Translation, FormTexts)
     EXPECT_EQ(check->text(), "&Quit");
     EXPECT_EQ(check->toolTip(), "&Quitter");                                 // a check box keeps its tooltip
     EXPECT_EQ(frame->title(), QString::fromUtf8("Accentu\xc3\x83\xc2\xa9")); // frames: as stored
+    EXPECT_FALSE(late->tableViewMade());
+    for (forms::MultiColumnCombo *combo : {late, made}) {
+        const QAbstractItemModel *headings = combo->tableView()->model();
+        EXPECT_EQ(headings->headerData(0, Qt::Horizontal).toString(), "&Quit");
+        EXPECT_EQ(headings->headerData(1, Qt::Horizontal).toString(), "Code");
+    }
 }
 
 TEST(EngineCheck, LogAndVersions)

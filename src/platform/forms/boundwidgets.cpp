@@ -5,6 +5,7 @@
 #include "forms/widgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 
 namespace forms {
@@ -51,12 +52,21 @@ void TextBox::showValue(const QVariant &value, db::FieldType type)
     const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
     const QString shown = number && m_decimals >= 0 ? numberText(value.toDouble(), m_decimals, decimalMark())
                                                     : textFromValue(value, type);
+    showText(shown, 0);
+}
+
+void TextBox::showText(const QString &shown, int cursor)
+{
     // Setting the text lays it out again: a field already showing it, with nothing typed, selected
     // or to undo (a record's empty fields, mostly), is left as setting it would leave it.
     if (shown != text() || isModified() || isUndoAvailable() || isRedoAvailable() || hasSelectedText() ||
         !inputMask().isEmpty())
         setText(shown);
-    setCursorPosition(0);
+    // Moving the cursor tells its watchers even when it stays: left where it already is.
+    if (cursor < 0)
+        cursor = int(text().size());
+    if (cursorPosition() != cursor || hasSelectedText())
+        setCursorPosition(cursor);
 }
 
 // --- DateField
@@ -93,9 +103,13 @@ QVariant DateField::fieldValue(db::FieldType type) const
 
 void DateField::showValue(const QVariant &value, db::FieldType type)
 {
-    TextBox::showValue(value, type);
-    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-        setText(dateText(value.toDate()));
+    if (value.typeId() != QMetaType::QDateTime && value.typeId() != QMetaType::QDate) {
+        TextBox::showValue(value, type);
+        return;
+    }
+    // The date alone, the cursor after it, as typing it would leave it.
+    setNullMark(false);
+    showText(dateText(value.toDate()), -1);
 }
 
 // --- Label
@@ -170,6 +184,19 @@ void CheckBox::showValue(const QVariant &value, db::FieldType)
         on = t == u"1" || t == u"-1" || t == u"vrai" || t == u"true" || t == u"oui";
     } else {
         on = value.toBool();
+    }
+    if (!on && isChecked() && !group() && !autoExclusive()) {
+        // Qt unchecks a checked box after listing every button among its parent's children, for
+        // an exclusive group it is never part of here. The box is unchecked as setChecked would
+        // leave it, with the same notices in the same order: toggled, then the state's change.
+        setTristate(false);
+        setCheckable(false); // leaves the box unchecked, and tells no one
+        setCheckable(true);
+        Q_EMIT toggled(false);
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
     }
     setCheckState(on ? Qt::Checked : Qt::Unchecked);
     setTristate(false);

@@ -36,6 +36,9 @@ public:
 
 protected:
     void showValue(const QVariant &value, db::FieldType type) override;
+    // Shows `shown` with the cursor at `cursor` (-1: after the text), as setting it would leave it.
+    void showText(const QString &shown, int cursor);
+    void setNullMark(bool null) { m_null = null; }
 
 private:
     bool m_null = true;

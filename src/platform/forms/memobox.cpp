@@ -1,5 +1,6 @@
 #include "forms/memobox.h"
 
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -54,7 +55,12 @@ void MemoBox::showValue(const QVariant &value, db::FieldType type)
     if (shown != toPlainText() || doc->isModified() || doc->isUndoAvailable() || doc->isRedoAvailable() ||
         textCursor().hasSelection())
         setPlainText(shown);
-    moveCursor(QTextCursor::Start);
+    // Moving the cursor to the start lays the text out to show it: a memo already there, scrolled
+    // to its top, is left as the move would leave it.
+    const QTextCursor cursor = textCursor();
+    if (cursor.position() != 0 || cursor.hasSelection() || verticalScrollBar()->value() != 0 ||
+        horizontalScrollBar()->value() != 0)
+        moveCursor(QTextCursor::Start);
 }
 
 } // namespace forms

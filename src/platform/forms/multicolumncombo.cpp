@@ -13,19 +13,34 @@ MultiColumnCombo::MultiColumnCombo(QWidget *parent)
     : QComboBox(parent)
     , BoundField(this)
     , m_model(new QStandardItemModel(0, 1, this))
-    , m_view(new QTableView(this))
 {
     setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->hide();
-    m_view->setShowGrid(false);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setView(m_view);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { noteChange(); });
     connect(this, &QComboBox::editTextChanged, this, [this] { noteChange(); });
+}
+
+QTableView *MultiColumnCombo::tableView() const
+{
+    if (!m_view) {
+        // The drop-down's table (with its heading views and Qt's container about it) is made when
+        // first needed: most combos of a window are never dropped down.
+        auto *self = const_cast<MultiColumnCombo *>(this);
+        auto *view = new QTableView(self);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setVisible(m_headersShown);
+        view->setShowGrid(false);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (auto it = m_widths.cbegin(); it != m_widths.cend(); ++it)
+            view->setColumnWidth(it.key(), it.value());
+        self->m_view = view;
+        const bool changed = dataChanged();
+        self->setView(view);
+        self->setDataChanged(changed);
+    }
+    return m_view;
 }
 
 void MultiColumnCombo::setColumnCount(int columns)
@@ -43,18 +58,27 @@ void MultiColumnCombo::setColumnHeaders(const QStringList &headers)
     if (headers.size() > m_model->columnCount())
         m_model->setColumnCount(int(headers.size()));
     m_model->setHorizontalHeaderLabels(headers);
-    m_view->horizontalHeader()->setVisible(!headers.isEmpty());
+    m_headersShown = !headers.isEmpty();
+    if (m_view)
+        m_view->horizontalHeader()->setVisible(m_headersShown);
 }
 
 void MultiColumnCombo::setEditColumn(int column)
 {
+    // Qt makes the drop-down to set its column: the column already shown needs none.
+    if (column == m_editColumn && !m_view)
+        return;
     m_editColumn = column;
+    tableView();
     setModelColumn(column);
 }
 
 void MultiColumnCombo::setColumnWidthTwips(int column, double width)
 {
-    m_view->setColumnWidth(column, desktop::toPixelsX(width, screen()));
+    const int pixels = desktop::toPixelsX(width, screen());
+    m_widths.insert(column, pixels);
+    if (m_view)
+        m_view->setColumnWidth(column, pixels);
 }
 
 int MultiColumnCombo::addRow(const QStringList &cells)
@@ -177,11 +201,12 @@ void MultiColumnCombo::showValue(const QVariant &value, db::FieldType type)
 
 void MultiColumnCombo::showPopup()
 {
-    m_view->resizeColumnsToContents();
+    QTableView *view = tableView();
+    view->resizeColumnsToContents();
     int width = 0;
     for (int c = 0; c < m_model->columnCount(); ++c)
-        width += m_view->columnWidth(c);
-    m_view->setMinimumWidth(std::max(width + 4, this->width()));
+        width += view->columnWidth(c);
+    view->setMinimumWidth(std::max(width + 4, this->width()));
     QComboBox::showPopup();
 }
 

@@ -3,6 +3,7 @@
 #include "forms/boundfield.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QStringList>
 
 class QStandardItemModel;
@@ -57,7 +58,9 @@ public:
     // Selects the first row whose edit column starts with `text` (without regard to case).
     int search(const QString &text);
 
-    QTableView *tableView() const { return m_view; }
+    // The drop-down's table, made at the first call.
+    QTableView *tableView() const;
+    bool tableViewMade() const { return m_view != nullptr; }
 
     QVariant fieldValue(db::FieldType type) const override;
 
@@ -67,7 +70,9 @@ protected:
 
 private:
     QStandardItemModel *m_model;
-    QTableView *m_view;
+    QTableView *m_view = nullptr;
+    bool m_headersShown = false;
+    QHash<int, int> m_widths; // pixels by column, for the table made later
     int m_editColumn = 0;
     int m_boundColumn = -1;
 };

@@ -1,6 +1,7 @@
 // Check boxes, option groups, combos and list combos bound to a record control.
 #include "db/dberror.h"
 #include "demodb.h"
+#include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/datacombo.h"
 #include "forms/memobox.h"
@@ -9,8 +10,10 @@
 #include "forms/widgets.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -292,4 +295,179 @@ TEST(BoundWidgets, AccessibilityInterfaceBuiltOnceActive)
     EXPECT_EQ(full->role(), QAccessible::EditableText);
     EXPECT_EQ(full->text(QAccessible::Value), QStringLiteral("Client 1"));
     QAccessible::setActive(false);
+}
+
+namespace {
+// What a check box tells, in order, with the state it shows at each notice.
+void watchBox(QCheckBox &box)
+{
+    auto *heard = new QStringList;
+    QObject::connect(&box, &QObject::destroyed, [heard] { delete heard; });
+    const auto state = [&box] {
+        return QStringLiteral("%1/%2").arg(int(box.checkState())).arg(box.isChecked() ? 1 : 0);
+    };
+    QObject::connect(&box, &QAbstractButton::toggled, [heard, state](bool on) {
+        heard->append(QStringLiteral("toggled %1 %2").arg(on ? 1 : 0).arg(state()));
+    });
+    QObject::connect(&box, &QCheckBox::stateChanged, [heard, state](int s) {
+        heard->append(QStringLiteral("state %1 %2").arg(s).arg(state()));
+    });
+    box.setProperty("heard", QVariant::fromValue(static_cast<void *>(heard)));
+}
+QStringList &heardBy(QCheckBox &box)
+{
+    return *static_cast<QStringList *>(box.property("heard").value<void *>());
+}
+} // namespace
+
+// A bound check box loaded from each state to each value ends as Qt's own box set the same way
+// does, with the same notices in the same order (unchecking it no longer lists its parent's
+// buttons), and no change marked; an auto-exclusive box is left to Qt.
+TEST(BoundWidgets, CheckBoxLoadedAsQtSetsIt)
+{
+    const Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    const QVariant values[] = {QVariant(false), QVariant(true), QVariant(), QVariant(QStringLiteral("0")),
+                               QVariant(QStringLiteral("Vrai"))};
+    for (const bool autoExclusive : {false, true})
+        for (const Qt::CheckState from : states)
+            for (const QVariant &value : values) {
+                SCOPED_TRACE(QStringLiteral("from %1 to %2%3")
+                                 .arg(int(from))
+                                 .arg(value.isNull() ? QStringLiteral("Null") : value.toString(),
+                                      autoExclusive ? QStringLiteral(", auto-exclusive") : QString())
+                                 .toStdString());
+                QWidget page, peerPage;
+                auto *bound = new forms::CheckBox(&page);
+                auto *peer = new QCheckBox(&peerPage);
+                new QRadioButton(&page); // siblings, as on a record page
+                new QRadioButton(&peerPage);
+                for (QCheckBox *box : {static_cast<QCheckBox *>(bound), peer}) {
+                    box->setAutoExclusive(autoExclusive);
+                    box->setCheckState(from);
+                    watchBox(*box);
+                }
+                bound->load(value, db::FieldType::Boolean);
+                // What the load did before: the state set, the grey dropped for a value.
+                const bool on = value.typeId() == QMetaType::Bool
+                                    ? value.toBool()
+                                    : value.toString() == QStringLiteral("Vrai");
+                peer->setCheckState(value.isNull() ? Qt::PartiallyChecked
+                                                   : (on ? Qt::Checked : Qt::Unchecked));
+                if (!value.isNull())
+                    peer->setTristate(false);
+                EXPECT_EQ(bound->checkState(), peer->checkState());
+                EXPECT_EQ(bound->isChecked(), peer->isChecked());
+                EXPECT_EQ(bound->isTristate(), peer->isTristate());
+                EXPECT_EQ(heardBy(*bound), heardBy(*peer));
+                EXPECT_FALSE(bound->dataChanged());
+                if (autoExclusive)
+                    continue; // Qt's own box: it refuses to uncheck the only checked one
+                // Clicked afterwards, it turns as before.
+                bound->click();
+                EXPECT_EQ(bound->value(), bound->checkState() == Qt::Checked ? 1 : 0);
+                EXPECT_TRUE(bound->dataChanged());
+            }
+}
+
+// A date field shows a date read with its time of day as the date alone, telling that text
+// once, the cursor after it as before; loaded again, it tells nothing.
+TEST(BoundWidgets, DateFieldShowsTheDateOnce)
+{
+    forms::DateField date;
+    QStringList heard;
+    QObject::connect(&date, &QLineEdit::textChanged, [&heard](const QString &t) { heard.append(t); });
+    const QDateTime read(QDate(2009, 3, 1), QTime(14, 30));
+    date.load(read, db::FieldType::Date);
+    EXPECT_EQ(date.text(), QStringLiteral("01/03/2009"));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("01/03/2009")});
+    EXPECT_EQ(date.cursorPosition(), 10);
+    EXPECT_FALSE(date.dataChanged());
+    date.load(read, db::FieldType::Date);
+    EXPECT_EQ(heard.size(), 1);
+    EXPECT_EQ(date.cursorPosition(), 10);
+    date.load(QVariant(), db::FieldType::Date);
+    EXPECT_TRUE(date.isNull());
+    EXPECT_EQ(date.fieldValue(db::FieldType::Date), QVariant());
+}
+
+// A list combo's drop-down table is made when first needed: until then the combo lists its rows,
+// shows and writes the loaded value; made late (dropped down with F4), the table shows the rows,
+// the headings and widths given before, the chosen row kept and no change marked.
+TEST(BoundWidgets, ListComboDropDownMadeWhenFirstNeeded)
+{
+    auto demo = DemoDb::sqlite(3);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+    QWidget page;
+    auto *list = new forms::MultiColumnCombo(&page);
+    list->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Nom")});
+    list->setEditColumn(0);
+    list->setBoundColumn(0);
+    list->setColumnWidthTwips(1, 1500);
+    list->addRows({{QStringLiteral("C001"), QStringLiteral("Nom 1")},
+                   {QStringLiteral("C002"), QStringLiteral("Nom 2")},
+                   {QStringLiteral("C003"), QStringLiteral("Nom 3")}});
+    list->setDataField(QStringLiteral("DEM_CODE"));
+    list->setDataSource(&control);
+    control.refresh();
+    control.moveNext();
+    EXPECT_FALSE(list->tableViewMade());
+    EXPECT_EQ(list->listIndex(), 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("C002"));
+    EXPECT_EQ(list->fieldValue(db::FieldType::Text).toString(), QStringLiteral("C002"));
+    page.show();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    QTableView *table = list->tableView();
+    ASSERT_TRUE(list->tableViewMade());
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(table->model()->index(2, 1).data().toString(), QStringLiteral("Nom 3"));
+    EXPECT_FALSE(table->horizontalHeader()->isHidden());
+    EXPECT_EQ(list->listIndex(), 1);
+    EXPECT_FALSE(list->dataChanged());
+    list->hidePopup();
+    control.moveNext();
+    EXPECT_EQ(list->currentText(), QStringLiteral("C003"));
+    EXPECT_FALSE(list->dataChanged());
+
+    forms::MultiColumnCombo widths;
+    widths.setColumnCount(2);
+    widths.setColumnWidthTwips(1, 1500);
+    EXPECT_EQ(widths.tableView()->columnWidth(1), desktop::toPixelsX(1500, widths.screen()));
+    EXPECT_TRUE(widths.tableView()->horizontalHeader()->isHidden());
+}
+
+// A memo or text box loaded again with the text it shows, its cursor moved or its view scrolled
+// without typing, comes back to the start of the text, as a new text does.
+TEST(BoundWidgets, LoadingTheShownTextAgainGoesBackToItsStart)
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.append(QStringLiteral("Ligne %1").arg(i));
+    const QString text = lines.join(QLatin1Char('\n'));
+    forms::MemoBox note;
+    note.resize(200, 80);
+    note.show();
+    note.load(text, db::FieldType::Memo);
+    EXPECT_EQ(note.verticalScrollBar()->value(), 0);
+    note.verticalScrollBar()->setValue(note.verticalScrollBar()->maximum());
+    ASSERT_GT(note.verticalScrollBar()->value(), 0);
+    note.load(text, db::FieldType::Memo);
+    EXPECT_EQ(note.verticalScrollBar()->value(), 0);
+    note.setFocus();
+    QTest::keyClick(&note, Qt::Key_End, Qt::ControlModifier);
+    note.load(text, db::FieldType::Memo);
+    EXPECT_EQ(note.textCursor().position(), 0);
+
+    forms::TextBox box;
+    box.load(QStringLiteral("Client 1"), db::FieldType::Text);
+    box.setCursorPosition(4);
+    box.load(QStringLiteral("Client 1"), db::FieldType::Text);
+    EXPECT_EQ(box.cursorPosition(), 0);
+    box.setSelection(0, 3);
+    box.load(QStringLiteral("Client 1"), db::FieldType::Text);
+    EXPECT_FALSE(box.hasSelectedText());
+    EXPECT_FALSE(box.dataChanged());
 }
