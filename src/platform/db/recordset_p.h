@@ -93,6 +93,17 @@ struct Recordset::Private : detail::RecordsetLink {
     mutable QString tableIdent;
     // The insert statements' texts, by the columns given a value ('1' for each, in table order).
     QHash<QByteArray, QString> insertTexts;
+    // What an insert asks of each table column whatever the row, made at the first insert: the
+    // fields showing it, whether it is of the key, and the value a column not given takes in the
+    // row added when the definition tells it (see givenByDefault).
+    struct InsertColumn {
+        int field = -1;          // the first visible field of the column, -1 for none
+        bool moreFields = false; // shown by more than one field
+        bool key = false;
+        std::optional<QVariant> byDefault;
+    };
+    std::vector<InsertColumn> insertColumns;
+    const std::vector<InsertColumn> &insertPlan();
     // The insert of the columns `set` marks given, without what it reads back.
     QString insertSql(const QByteArray &set) const;
     QVariantList keyOf(const QVariantList &row) const;

@@ -756,6 +756,15 @@ TEST_P(RecordsetTest, AnAddedRowHoldsWhatTheFileHolds)
          {{"D_Id", 1}, {"D_Text", "it's"}, {"D_Whole", 5}, {"D_Digits", "7"}, {"D_Flag", true}}},
         {"a default worked out by the engine", "Defaults", {{"D_Note", "b"}}, {{"D_Id", 2}}},
         {"no primary key: the row id", "Loose", {{"L_Name", "x"}}, {{"L_Qty", 4}}},
+        {"values given of each kind stored as bound",
+         "Defaults",
+         {{"D_Note", "c"},
+          {"D_Whole", int(9)},
+          {"D_Flag", false},
+          {"D_Num", 1.25},
+          {"D_Text", QString("")},
+          {"D_Stamp", "given"}},
+         {{"D_Id", 3}, {"D_Whole", 9}, {"D_Flag", false}, {"D_Num", 1.25}, {"D_Text", QString("")}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -771,6 +780,7 @@ TEST_P(RecordsetTest, AnAddedRowHoldsWhatTheFileHolds)
             SCOPED_TRACE(stored->fieldName(i).toStdString());
             EXPECT_EQ(rs->isNull(stored->fieldName(i)), stored->isNull(stored->fieldName(i)));
             EXPECT_EQ(rs->value(i), stored->value(i));
+            EXPECT_EQ(rs->value(i).typeId(), stored->value(i).typeId());
         }
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             EXPECT_EQ(rs->value(it.key()), it.value()) << it.key().toStdString();
