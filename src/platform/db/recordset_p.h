@@ -418,6 +418,19 @@ struct Dynaset final : Recordset::Private {
     void inserted(const QVariantList &tableRow) override;
     void updated(const QVariantList &tableRow) override;
     void removed() override;
+
+    // What each write in a transaction did to the rows kept, undone if its level rolls back: a
+    // row added (at `at` in `rows`, or of `added` while the query is still read), changed (its
+    // values before in `values`) or deleted.
+    struct Undo {
+        enum class Kind { Added, AddedLate, Changed, Removed } kind;
+        int level; // the transaction level it was written in
+        size_t at;
+        QVariantList values;
+    };
+    std::vector<Undo> undo;
+    void keepUndo(Undo::Kind kind, size_t at, QVariantList values = {});
+    void levelEnded(int level, bool committed) override;
 };
 
 } // namespace detail

@@ -151,6 +151,19 @@ void refusedScenario(DemoDb &demo)
         EXPECT_EQ(b.grid.maxRows(), 7);
         for (int r = 4; r <= 7; ++r)
             EXPECT_TRUE(b.grid.isNewRow(r) && b.grid.rowMarked(r)) << r;
+
+        // The line corrected, the same batch written again: every row once, the removed one gone.
+        b.grid.setCellText(bad, 1, QStringLiteral("C904"));
+        ASSERT_TRUE(b.grid.writeBack());
+        EXPECT_EQ(refused.count(), 1);
+        EXPECT_EQ(table(demo),
+                  (QStringList{"C001|Premier|10.5", "C003|Nom 3|31.5", "C901|Ajouté avant|1.5",
+                               "C902|Ajouté avant|1.5", "C903|Ajouté après|1.5", "C904|Refusé|1.5"}));
+        EXPECT_EQ(b.grid.maxRows(), 6);
+        demo.database().execute(QStringLiteral("DELETE FROM TDEMO WHERE DEM_CODE LIKE 'C90%'"));
+        demo.database().execute(QStringLiteral("INSERT INTO TDEMO (DEM_CODE, DEM_NOM, DEM_MONTANT) "
+                                               "VALUES ('C002', 'Nom 2', 21)"));
+        demo.database().execute(QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Nom 1' WHERE DEM_CODE = 'C001'"));
     }
 }
 
