@@ -659,6 +659,68 @@ TEST_P(Enreg, AFailedSaveWritesNothingAndKeepsTheCreation)
     EXPECT_FALSE(w->Enreg_En_Cours);
 }
 
+// A save of the lines refused (a line removed and lines added, the first of them refused by the
+// engine) leaves the lines typed in the grid; once the refusal is lifted, F10 again writes them
+// all, each once, and the removed line goes.
+TEST_P(Enreg, LinesRefusedThenSavedAgainAreWrittenOnce)
+{
+    job("Z0027", " ", 1);
+    open();
+    choisir("Z0027");
+    completer();
+    ligne("F", "SUPP1", "Fourniture 1", "1", "10", "20");
+    ligne("F", "SUPP2", "Fourniture 2", "1", "10", "30");
+    ligne("F", "SUPP3", "Fourniture 3", "1", "10", "50");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(w->Cmd_Update_Click()) << messages().join('|').toStdString();
+    forms::BoundGrid *g = w->DBG_Detail;
+    ASSERT_EQ(g->maxRows(), 3);
+    const auto lignes = [this] {
+        QStringList out;
+        auto rs =
+            ctx().Db_Appli->openRecordset("SELECT TFAC_DETAIL_CodArt FROM TFAC_DETAIL WHERE "
+                                          "TFAC_DETAIL_NumFact = 'PF-Z0027' ORDER BY TFAC_DETAIL_CodArt");
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->text("TFAC_DETAIL_CodArt");
+        return out;
+    };
+    ASSERT_EQ(lignes(), (QStringList{"SUPP1", "SUPP2", "SUPP3"}));
+
+    int retiree = 0;
+    for (int r = 1; r <= g->maxRows(); ++r)
+        if (g->cellText(r, COL_CODE) == "SUPP2")
+            retiree = r;
+    ASSERT_GT(retiree, 0);
+    g->removeRows(retiree, retiree);
+    ligne("F", "SUPP4", "Fourniture 4", "1", "10", "40");
+    ligne("F", "SUPP5", "Fourniture 5", "1", "10", "60");
+    const QStringList avant = tout();
+    fam->refuserEcriture(2, "TFAC_DETAIL", "INSERT");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(tout(), avant);
+    const QStringList dits = messages();
+    EXPECT_TRUE(std::any_of(dits.begin(), dits.end(), [](const QString &m) {
+        return m.startsWith("Proc. FPREFACT/enregistrer : ");
+    })) << dits.join('|').toStdString();
+    EXPECT_EQ(g->maxRows(), 5);
+    EXPECT_TRUE(g->rowRemoved(retiree));
+
+    fam->run(2,
+             fam->isPg() ? "DROP TRIGGER vsk_refus_INSERT ON TFAC_DETAIL" : "DROP TRIGGER vsk_refus_INSERT");
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(lignes(), (QStringList{"SUPP1", "SUPP3", "SUPP4", "SUPP5"}))
+        << messages().join('|').toStdString();
+    EXPECT_EQ(g->maxRows(), 4);
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = 'Z0027'"), 1);
+}
+
 TEST_P(Enreg, ALockHeldByAnotherWorkstationRollsBackBeforeItsMessage)
 {
     job("Z0023", " ", 1);

@@ -1045,11 +1045,13 @@ void Database::commitTrans()
             QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
             d->depth = 0;
             d->invalidate();
+            d->levelEnded(1, false);
             throw;
         }
     } else {
         d->exec(QStringLiteral("RELEASE SAVEPOINT vsk_t%1").arg(d->depth - 1));
     }
+    d->levelEnded(d->depth, true);
     --d->depth;
 }
 
@@ -1074,6 +1076,8 @@ void Database::rollback()
     if (!statementsAfter)
         d->invalidate();
     ++d->lockPeriod;
+    // The record sets' rows are undone whatever the engine answers: the level is gone.
+    d->levelEnded(d->depth, false);
     if (d->depth == 1) {
         d->depth = 0;
         d->exec(QStringLiteral("ROLLBACK"));

@@ -45,6 +45,10 @@ public:
     // The same before a write or a commit, where a reader may instead let its query go and read
     // the rest later from where it stopped (see Dynaset::pauseReading).
     virtual void pauseReading() { finishReading(); }
+    // The transaction level `level` (1 the outermost) ended. Rolled back, what the record set did
+    // to the rows it keeps since that level began is undone, so that they are the tables' rows
+    // again; committed, that belongs to the level around it.
+    virtual void levelEnded(int /*level*/, bool /*committed*/) {}
 };
 
 } // namespace detail
@@ -66,6 +70,13 @@ struct Database::Private {
     QString connectionName;
     QSqlDatabase conn;
     int depth = 0;
+    // Tells every record set of the end of transaction level `level` (RecordsetLink::levelEnded).
+    void levelEnded(int level, bool committed)
+    {
+        const auto sets = recordsets;
+        for (detail::RecordsetLink *link : sets)
+            link->levelEnded(level, committed);
+    }
     // Changes whenever row locks taken may have been let go: a transaction begun or ended, a
     // savepoint rolled back to.
     quint64 lockPeriod = 0;

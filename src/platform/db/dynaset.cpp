@@ -846,6 +846,7 @@ void Dynaset::close()
     db = nullptr;
     rows.clear();
     added.clear();
+    undo.clear();
     pos = Pos::Eof;
 }
 
@@ -1073,6 +1074,7 @@ void Dynaset::requery()
     added.clear();
     addedKeys.clear();
     addedPlaces.clear();
+    undo.clear();
     deletedCount = 0;
     editMode = EditMode::None;
     start();
@@ -1145,11 +1147,13 @@ void Dynaset::inserted(const QVariantList &tableRow)
     if (complete) {
         r.id = int(rows.size());
         lastModified = {QVariant(generation), QVariant(r.id)};
+        keepUndo(Undo::Kind::Added, rows.size());
         append(std::move(r));
     } else {
         r.id = -int(added.size()) - 1;
         lastModified = {QVariant(generation), QVariant(r.id)};
         addedKeys.insert(keyText(keyOf(r.values)));
+        keepUndo(Undo::Kind::AddedLate, added.size());
         added.push_back(std::move(r));
     }
 }
@@ -1158,6 +1162,7 @@ void Dynaset::updated(const QVariantList &tableRow)
 {
     touched = true;
     Row &r = rows[size_t(index)];
+    keepUndo(Undo::Kind::Changed, size_t(index), r.values);
     r.values = layoutRow(tableRow, &r.values);
     lastModified = {QVariant(generation), QVariant(r.id)};
 }
@@ -1165,9 +1170,65 @@ void Dynaset::updated(const QVariantList &tableRow)
 void Dynaset::removed()
 {
     touched = true;
+    keepUndo(Undo::Kind::Removed, size_t(index));
     rows[size_t(index)].deleted = true;
     ++deletedCount;
     pos = Pos::Deleted;
+}
+
+void Dynaset::keepUndo(Undo::Kind kind, size_t at, QVariantList values)
+{
+    if (db && db->depth > 0)
+        undo.push_back({kind, db->depth, at, std::move(values)});
+}
+
+void Dynaset::levelEnded(int level, bool committed)
+{
+    if (committed) {
+        // The level around it takes them; none is left once the outermost commits.
+        if (level <= 1)
+            undo.clear();
+        for (auto it = undo.rbegin(); it != undo.rend() && it->level >= level; ++it)
+            it->level = level - 1;
+        return;
+    }
+    while (!undo.empty() && undo.back().level >= level) {
+        Undo u = std::move(undo.back());
+        undo.pop_back();
+        switch (u.kind) {
+        case Undo::Kind::Added:
+            if (u.at < rows.size() && !rows[u.at].deleted) {
+                rows[u.at].deleted = true;
+                ++deletedCount;
+            }
+            break;
+        case Undo::Kind::AddedLate: {
+            const int k = int(u.at);
+            if (k < addedPlaces.size()) {
+                // Placed after the rows read since.
+                Row &r = rows[size_t(addedPlaces.at(k))];
+                if (!r.deleted) {
+                    r.deleted = true;
+                    ++deletedCount;
+                }
+            } else if (u.at + 1 == added.size()) {
+                addedKeys.remove(keyText(keyOf(added.back().values)));
+                added.pop_back();
+            }
+            break;
+        }
+        case Undo::Kind::Changed:
+            if (u.at < rows.size())
+                rows[u.at].values = std::move(u.values);
+            break;
+        case Undo::Kind::Removed:
+            if (u.at < rows.size() && rows[u.at].deleted && !rows[u.at].gone) {
+                rows[u.at].deleted = false;
+                --deletedCount;
+            }
+            break;
+        }
+    }
 }
 
 void Dynaset::eachRow(const QString &sql, const QVariantList &all, const std::function<void(Row)> &each)

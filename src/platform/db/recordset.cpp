@@ -308,9 +308,26 @@ bool storedAsBound(FieldType type, const QVariant &v)
         return false;
     }
 }
+// A value storedAsBound gives as the engine reads it back (what fromEngine makes of what
+// toParam binds): the text itself, never a null one; a whole number as qlonglong; a Boolean as
+// bool, bound as 1 or 0 on SQLite.
+QVariant asStored(FieldType type, const QVariant &v)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        return v.typeId() == QMetaType::LongLong ? v : QVariant(v.toLongLong());
+    default:
+        return v;
+    }
+}
 // The value a column not given takes in the row added, when the definition tells it: Null, or
 // a constant default of a type stored as written.
-std::optional<QVariant> givenByDefault(Engine engine, const ColumnDef &col)
+std::optional<QVariant> givenByDefault(const ColumnDef &col)
 {
     if (col.defaultComputed || col.type == FieldType::Counter)
         return std::nullopt;
@@ -320,17 +337,42 @@ std::optional<QVariant> givenByDefault(Engine engine, const ColumnDef &col)
         const QVariant v = coerce(col.type, col.defaultValue, col.name);
         if (!storedAsBound(col.type, v))
             return std::nullopt;
-        return fromEngineDeferred(col.type, toParam(engine, v));
+        return asStored(col.type, v);
     } catch (const DbError &) {
         return std::nullopt;
     }
 }
 } // namespace
 
+const std::vector<Recordset::Private::InsertColumn> &Recordset::Private::insertPlan()
+{
+    if (!insertColumns.empty() || table.columns.isEmpty())
+        return insertColumns;
+    insertColumns.resize(size_t(table.columns.size()));
+    for (int i = 0; i < visibleCount; ++i) {
+        const int c = fields.at(i).tableColumn;
+        if (c < 0 || c >= int(table.columns.size()))
+            continue;
+        InsertColumn &column = insertColumns[size_t(c)];
+        if (column.field < 0)
+            column.field = i;
+        else
+            column.moreFields = true;
+    }
+    for (int c = 0; c < table.columns.size(); ++c) {
+        InsertColumn &column = insertColumns[size_t(c)];
+        column.key = keyColumns.contains(c);
+        column.byDefault = givenByDefault(table.columns.at(c));
+    }
+    return insertColumns;
+}
+
 QVariantList Recordset::Private::insertRow()
 {
     Database::Private *d = requireDb();
+    const std::vector<InsertColumn> &plan = insertPlan();
     QVariantList params;
+    params.reserve(table.columns.size());
     const bool whole = wantsInsertedRow();
     // The row added, as far as what is bound says it: the rest is read back.
     QVariantList r(rowIdColumn() + (rowIdExpr.isEmpty() ? 0 : 1));
@@ -340,8 +382,11 @@ QVariantList Recordset::Private::insertRow()
     QList<int> givenAt(table.columns.size(), -1);
     for (int c = 0; c < table.columns.size(); ++c) {
         const ColumnDef &col = table.columns.at(c);
+        const InsertColumn &column = plan[size_t(c)];
         int &at = givenAt[c];
-        for (int i = 0; i < visibleCount && at < 0; ++i) {
+        if (column.field >= 0 && changed.at(column.field))
+            at = column.field;
+        for (int i = column.field + 1; column.moreFields && i < visibleCount && at < 0; ++i) {
             if (fields.at(i).tableColumn == c && changed.at(i))
                 at = i;
         }
@@ -352,10 +397,10 @@ QVariantList Recordset::Private::insertRow()
         if (at >= 0) {
             checkLength(table, col, v);
             params.append(v);
-            const bool asBound = whole && !keyColumns.contains(c) && storedAsBound(col.type, v);
+            const bool asBound = whole && !column.key && storedAsBound(col.type, v);
             set[c] = asBound ? '2' : '1';
             if (asBound)
-                r[c] = fromEngineDeferred(col.type, toParam(d->engine, v));
+                r[c] = asStored(col.type, v);
         }
     }
     // SQLite: the row added is completed here when nothing of it needs the engine (no trigger
@@ -369,18 +414,19 @@ QVariantList Recordset::Private::insertRow()
         rowIdAt = rowIdColumn();
     for (int c = 0; local && c < table.columns.size(); ++c) {
         const ColumnDef &col = table.columns.at(c);
-        if (set.at(c) == '2' || (!whole && !keyColumns.contains(c)))
+        const InsertColumn &column = plan[size_t(c)];
+        if (set.at(c) == '2' || (!whole && !column.key))
             continue;
         if (set.at(c) == '1') {
             // Given, and read back: a key stored as bound is known still.
             const QVariant &v = buffer.at(givenAt.at(c));
-            local = keyColumns.contains(c) && storedAsBound(col.type, v);
+            local = column.key && storedAsBound(col.type, v);
             if (local)
-                r[c] = fromEngineDeferred(col.type, toParam(d->engine, v));
-        } else if (col.type == FieldType::Counter && keyColumns == QList<int>{c}) {
+                r[c] = asStored(col.type, v);
+        } else if (col.type == FieldType::Counter && keyColumns.size() == 1 && column.key) {
             rowIdAt = c;
-        } else if (const std::optional<QVariant> v = givenByDefault(d->engine, col)) {
-            r[c] = *v;
+        } else if (column.byDefault) {
+            r[c] = *column.byDefault;
         } else {
             local = false;
         }
@@ -802,6 +848,7 @@ void Recordset::addNew()
     d->beforeWrite();
     d->settle(); // the position an added row leaves current, as it was before it
     QVariantList row;
+    row.reserve(d->fields.size());
     for (int i = 0; i < d->fields.size(); ++i) {
         const int c = d->fields.at(i).tableColumn;
         row.append(c >= 0 && c < d->rowIdColumn() ? d->table.columns.at(c).defaultValue : QVariant());

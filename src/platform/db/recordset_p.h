@@ -94,6 +94,17 @@ struct Recordset::Private : detail::RecordsetLink {
     mutable QString tableIdent;
     // The insert statements' texts, by the columns given a value ('1' for each, in table order).
     QHash<QByteArray, QString> insertTexts;
+    // What an insert asks of each table column whatever the row, made at the first insert: the
+    // fields showing it, whether it is of the key, and the value a column not given takes in the
+    // row added when the definition tells it (see givenByDefault).
+    struct InsertColumn {
+        int field = -1;          // the first visible field of the column, -1 for none
+        bool moreFields = false; // shown by more than one field
+        bool key = false;
+        std::optional<QVariant> byDefault;
+    };
+    std::vector<InsertColumn> insertColumns;
+    const std::vector<InsertColumn> &insertPlan();
     // The insert of the columns `set` marks given, without what it reads back.
     QString insertSql(const QByteArray &set) const;
     QVariantList keyOf(const QVariantList &row) const;
@@ -413,6 +424,19 @@ struct Dynaset final : Recordset::Private {
     void inserted(const QVariantList &tableRow) override;
     void updated(const QVariantList &tableRow) override;
     void removed() override;
+
+    // What each write in a transaction did to the rows kept, undone if its level rolls back: a
+    // row added (at `at` in `rows`, or of `added` while the query is still read), changed (its
+    // values before in `values`) or deleted.
+    struct Undo {
+        enum class Kind { Added, AddedLate, Changed, Removed } kind;
+        int level; // the transaction level it was written in
+        size_t at;
+        QVariantList values;
+    };
+    std::vector<Undo> undo;
+    void keepUndo(Undo::Kind kind, size_t at, QVariantList values = {});
+    void levelEnded(int level, bool committed) override;
 };
 
 } // namespace detail

@@ -237,6 +237,7 @@ void BoundGrid::showRecord(int row, db::Recordset &rs)
     m_loading = false;
     if (RowState *s = state(row)) {
         s->loaded.clear();
+        s->loaded.reserve(m_columns.size());
         for (int c = 1; c <= int(m_columns.size()); ++c)
             s->loaded.append(cellValue(row, c));
     }
@@ -380,9 +381,11 @@ void BoundGrid::readPlace(int row)
             } catch (const db::DbError &) {
             }
             grid->m_reading = false;
+            grid->releaseChanges();
         }
     } reading{this, rs, {}};
     m_reading = true;
+    holdChanges(); // the block's cells, and what rowLoaded sets in them, told to the views at once
     try {
         if (!rs->bof() && !rs->eof())
             reading.saved = rs->bookmark();
@@ -549,6 +552,12 @@ bool BoundGrid::writeBack()
         if (s.removed || s.marked || !s.changed.isEmpty())
             ensureRead(r);
     }
+    // Each bound column's field in the record set, found once for the batch (-1: unknown, for
+    // the record set's own error when it is written).
+    QList<int> fieldAt(m_columns.size(), -1);
+    for (int c = 1; c <= int(m_columns.size()); ++c)
+        if (!m_columns.at(c - 1).field.isEmpty())
+            fieldAt[c - 1] = rs.fieldIndex(m_columns.at(c - 1).field);
     int row = 0;
     bool adding = false;
     try {
@@ -584,7 +593,10 @@ bool BoundGrid::writeBack()
                 const QVariant value = toField(cell);
                 if (adding && value.isNull())
                     continue; // the field's default
-                rs.setValue(field, value);
+                if (fieldAt.at(c - 1) >= 0)
+                    rs.setValue(fieldAt.at(c - 1), value);
+                else
+                    rs.setValue(field, value);
                 written = true;
             }
             if (written)

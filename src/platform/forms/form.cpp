@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -30,15 +31,31 @@ const QWidget *widgetOf(const QObject *object)
     return nullptr;
 }
 
+// The levels set, by widget, beside the widgets' own properties: a record set asks at each
+// write (twice a row of a grid's batch), and a property read by its name compares it with
+// every declared property of each widget's classes first.
+struct Access {
+    int level = 2;
+    QString refusal;
+};
+QHash<const QWidget *, Access> &accessLevels()
+{
+    static QHash<const QWidget *, Access> levels;
+    return levels;
+}
+
 // The widget, at or above that of `object`, that holds the lowest level; nullptr when none.
 const QWidget *accessHolder(const QObject *object)
 {
+    const QHash<const QWidget *, Access> &levels = accessLevels();
+    if (levels.isEmpty())
+        return nullptr;
     const QWidget *holder = nullptr;
     int lowest = 3;
     for (const QWidget *w = widgetOf(object); w; w = w->parentWidget()) {
-        const QVariant level = w->property(kAccess);
-        if (level.isValid() && level.toInt() < lowest) {
-            lowest = level.toInt();
+        const auto it = levels.constFind(w);
+        if (it != levels.constEnd() && it->level < lowest) {
+            lowest = it->level;
             holder = w;
         }
     }
@@ -211,7 +228,7 @@ void KeyboardRules::setCalendarHandler(std::function<void(QWidget *)> handler)
 
 void commitEdits(QWidget *window)
 {
-    const QList<SpreadGrid *> grids = window->findChildren<SpreadGrid *>();
+    const QList<SpreadGrid *> grids = SpreadGrid::ofForm(window);
     for (SpreadGrid *grid : grids)
         if (grid->editMode())
             grid->setEditMode(false);
@@ -223,18 +240,22 @@ void setWindowAccess(QWidget *window, int level, const QString &refusal)
         return;
     window->setProperty(kAccess, level);
     window->setProperty(kRefusal, refusal);
+    QHash<const QWidget *, Access> &levels = accessLevels();
+    if (!levels.contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { accessLevels().remove(window); });
+    levels.insert(window, Access{level, refusal});
 }
 
 int windowAccess(const QObject *object)
 {
     const QWidget *holder = accessHolder(object);
-    return holder ? holder->property(kAccess).toInt() : 2;
+    return holder ? accessLevels().value(holder).level : 2;
 }
 
 QString accessRefusal(const QObject *object)
 {
     const QWidget *holder = accessHolder(object);
-    return holder ? holder->property(kRefusal).toString() : QString();
+    return holder ? accessLevels().value(holder).refusal : QString();
 }
 
 } // namespace forms

@@ -120,6 +120,16 @@ void SpreadGrid::readPlace(int row)
     m_model->fillPlace(row);
 }
 
+void SpreadGrid::holdChanges()
+{
+    m_model->holdChanges();
+}
+
+void SpreadGrid::releaseChanges()
+{
+    m_model->releaseChanges();
+}
+
 int SpreadGrid::maxCols() const
 {
     return m_model->columnCount();

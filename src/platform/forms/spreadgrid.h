@@ -195,6 +195,9 @@ protected:
     bool isPlace(int row) const;
     void fillPlace(int row);
     virtual void readPlace(int row);
+    // The views told of the cells changed once, when the last hold ends (see SpreadModel).
+    void holdChanges();
+    void releaseChanges();
     // Rows counted late (a grid shown before it knows how many rows it has) get their places
     // now: before the rows are set, or a cell beyond those known is addressed. Nothing here.
     virtual void completeRows() {}

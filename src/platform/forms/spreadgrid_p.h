@@ -107,6 +107,10 @@ public:
     // The same for the cell at hand.
     void storeIn(SpreadCell *cell, int row, int col, QVariant value);
     void changedCells(int row, int col, int row2, int col2);
+    // While held, the views are told of the cells changed once, when the last hold ends: a row
+    // block read and set cell by cell, with the form's own settings of each row, is one change.
+    void holdChanges() { ++m_held; }
+    void releaseChanges();
 
     void setRowCount(int count);
     void setColCount(int count);
@@ -123,6 +127,10 @@ Q_SIGNALS:
 
 private:
     QVector<SpreadCell> blankRow() const;
+    // What the cells changed while held span (1-based; none while m_lastRow is 0).
+    void note(int row, int col, int row2, int col2);
+    int m_held = 0;
+    int m_firstRow = 0, m_firstCol = 0, m_lastRow = 0, m_lastCol = 0;
 };
 
 class SpreadDelegate : public QStyledItemDelegate

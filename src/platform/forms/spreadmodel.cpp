@@ -205,8 +205,36 @@ void SpreadModel::storeIn(SpreadCell *c, int row, int col, QVariant value)
     // A filling with the model's signals blocked tells the views once at its end.
     if (signalsBlocked())
         return;
+    if (m_held > 0) {
+        note(row, col, row, col);
+        return;
+    }
     const QModelIndex i = index(row - 1, col - 1);
     Q_EMIT dataChanged(i, i);
+}
+
+void SpreadModel::note(int row, int col, int row2, int col2)
+{
+    if (m_lastRow == 0) {
+        m_firstRow = row;
+        m_firstCol = col;
+        m_lastRow = row2;
+        m_lastCol = col2;
+        return;
+    }
+    m_firstRow = std::min(m_firstRow, row);
+    m_firstCol = std::min(m_firstCol, col);
+    m_lastRow = std::max(m_lastRow, row2);
+    m_lastCol = std::max(m_lastCol, col2);
+}
+
+void SpreadModel::releaseChanges()
+{
+    if (m_held == 0 || --m_held > 0 || m_lastRow == 0)
+        return;
+    const int row = m_firstRow, col = m_firstCol, row2 = m_lastRow, col2 = m_lastCol;
+    m_lastRow = 0;
+    changedCells(row, col, row2, col2); // clamped to the rows and columns there are now
 }
 
 void SpreadModel::changedCells(int row, int col, int row2, int col2)
@@ -214,6 +242,10 @@ void SpreadModel::changedCells(int row, int col, int row2, int col2)
     // A filling with the model's signals blocked tells the views once at its end.
     if (rows.empty() || columns.isEmpty() || signalsBlocked())
         return;
+    if (m_held > 0) {
+        note(row, col, row2, col2);
+        return;
+    }
     row = std::clamp(row, 1, int(rows.size()));
     row2 = std::clamp(row2, 1, int(rows.size()));
     col = std::clamp(col, 1, int(columns.size()));

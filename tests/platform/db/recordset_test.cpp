@@ -732,6 +732,77 @@ TEST_P(RecordsetTest, AddEditRemoveAndCancel)
     EXPECT_EQ(table->recordCount(), 1);
 }
 
+// A transaction rolled back leaves the dynaset's rows as the tables hold them again: the row
+// changed shows its values as before, the row deleted is reached again through its bookmark, the
+// rows added (with the numbers the engine gave them) are gone; an inner level rolled back undoes
+// only its own rows, one released belongs to the outer level. The same writes done again and
+// committed are then kept, each row once. Whether the query was read to its end or not.
+TEST_P(RecordsetTest, RowsWrittenInATransactionRolledBackAreUndone)
+{
+    makeOrders();
+    database->execute(QStringLiteral("INSERT INTO Orders (O_Ref, O_Qty) VALUES ('first', 3)"));
+    database->execute(QStringLiteral("INSERT INTO Orders (O_Ref, O_Qty) VALUES ('second', 4)"));
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "read to its end" : "still reading");
+        auto rs = database->openRecordset(QStringLiteral("SELECT * FROM Orders ORDER BY O_Id"));
+        if (counted) {
+            ASSERT_EQ(rs->recordCount(), 2);
+        }
+        const Bookmark first = rs->bookmark();
+        rs->moveNext();
+        const Bookmark second = rs->bookmark();
+        const auto add = [&rs](const char *ref) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("O_Ref"), QString::fromLatin1(ref));
+            rs->update();
+        };
+        const auto rows = [&rs] {
+            QStringList out;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                out << rs->text(QStringLiteral("O_Ref")) + u'|' + rs->text(QStringLiteral("O_Qty"));
+            return out;
+        };
+        const auto batch = [&] {
+            rs->setBookmark(first);
+            rs->edit();
+            rs->setValue(QStringLiteral("O_Qty"), 5);
+            rs->update();
+            rs->setBookmark(second);
+            rs->remove();
+            add("third");
+        };
+
+        database->beginTrans();
+        batch();
+        database->beginTrans();
+        add("inner, undone");
+        database->rollback();
+        database->beginTrans();
+        add("inner, released");
+        database->commitTrans();
+        EXPECT_EQ(rows(), (QStringList{"first|5", "third|1", "inner, released|1"}));
+        database->rollback();
+        EXPECT_EQ(rows(), (QStringList{"first|3", "second|4"}));
+        EXPECT_EQ(rs->recordCount(), 2);
+        rs->setBookmark(second);
+        EXPECT_EQ(rs->text(QStringLiteral("O_Ref")), QStringLiteral("second"));
+
+        database->beginTrans();
+        batch();
+        database->commitTrans();
+        EXPECT_EQ(rows(), (QStringList{"first|5", "third|1"}));
+        rs->setBookmark(rs->lastModified());
+        const int third = rs->toInt(QStringLiteral("O_Id"));
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT O_Id FROM Orders WHERE O_Ref = 'third'")).toInt(),
+                  third);
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(), 2);
+
+        database->execute(QStringLiteral("DELETE FROM Orders WHERE O_Ref = 'third'"));
+        database->execute(QStringLiteral("INSERT INTO Orders (O_Ref, O_Qty) VALUES ('second', 4)"));
+        database->execute(QStringLiteral("UPDATE Orders SET O_Qty = 3 WHERE O_Ref = 'first'"));
+    }
+}
+
 // On SQLite a row added is completed from what is known without the engine (the key given or the
 // row id it numbered, the constant defaults) rather than read back: it must hold what the file
 // holds. What the engine works out itself (a clock) is read back still.
@@ -756,6 +827,15 @@ TEST_P(RecordsetTest, AnAddedRowHoldsWhatTheFileHolds)
          {{"D_Id", 1}, {"D_Text", "it's"}, {"D_Whole", 5}, {"D_Digits", "7"}, {"D_Flag", true}}},
         {"a default worked out by the engine", "Defaults", {{"D_Note", "b"}}, {{"D_Id", 2}}},
         {"no primary key: the row id", "Loose", {{"L_Name", "x"}}, {{"L_Qty", 4}}},
+        {"values given of each kind stored as bound",
+         "Defaults",
+         {{"D_Note", "c"},
+          {"D_Whole", int(9)},
+          {"D_Flag", false},
+          {"D_Num", 1.25},
+          {"D_Text", QString("")},
+          {"D_Stamp", "given"}},
+         {{"D_Id", 3}, {"D_Whole", 9}, {"D_Flag", false}, {"D_Num", 1.25}, {"D_Text", QString("")}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -771,6 +851,7 @@ TEST_P(RecordsetTest, AnAddedRowHoldsWhatTheFileHolds)
             SCOPED_TRACE(stored->fieldName(i).toStdString());
             EXPECT_EQ(rs->isNull(stored->fieldName(i)), stored->isNull(stored->fieldName(i)));
             EXPECT_EQ(rs->value(i), stored->value(i));
+            EXPECT_EQ(rs->value(i).typeId(), stored->value(i).typeId());
         }
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             EXPECT_EQ(rs->value(it.key()), it.value()) << it.key().toStdString();

@@ -111,25 +111,60 @@ void batchScenario(DemoDb &demo)
     EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Changé|21", "C900|Nouveau|8"}));
 }
 
-// A refused write leaves the table as it was, keeps the marks and does not reload.
+// A refused write leaves the table as it was, keeps the marks and does not reload: refused by
+// the layer (a required field) or by the engine (a duplicate of a unique key), after rows added
+// in the same batch, with more rows to add after it.
 void refusedScenario(DemoDb &demo)
 {
-    Batch b(demo.database());
-    ASSERT_TRUE(b.grid.typeCellText(1, 2, QStringLiteral("Premier")));
-    b.grid.removeRows(2, 2);
-    b.grid.insertNewRow(b.grid.maxRows() + 1);
-    const int bad = b.grid.maxRows();
-    b.grid.setCellText(bad, 2, QStringLiteral("Sans code")); // DEM_CODE is required
-    b.grid.markRow(bad);
-    QSignalSpy refused(&b.grid, &BoundGrid::writeRefused);
-    EXPECT_FALSE(b.grid.writeBack());
-    ASSERT_EQ(refused.count(), 1);
-    EXPECT_EQ(refused.at(0).at(0).toInt(), bad);
-    EXPECT_EQ(refused.at(0).at(1).value<BoundGrid::Refusal>(), BoundGrid::Refusal::Addition);
-    EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Nom 2|21", "C003|Nom 3|31.5"}));
-    EXPECT_TRUE(b.grid.rowMarked(1));
-    EXPECT_TRUE(b.grid.rowRemoved(2));
-    EXPECT_EQ(b.grid.maxRows(), 4);
+    demo.database().execute(QStringLiteral("CREATE UNIQUE INDEX TDEMO_CODE ON TDEMO (DEM_CODE)"));
+    const struct {
+        const char *what;
+        QString code; // of the refused row
+    } cases[] = {{"a required field left empty", QString()},
+                 {"a code already stored", QStringLiteral("C003")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Batch b(demo.database());
+        ASSERT_TRUE(b.grid.typeCellText(1, 2, QStringLiteral("Premier")));
+        b.grid.removeRows(2, 2);
+        const auto add = [&b](const QString &code, const QString &name) {
+            b.grid.insertNewRow(b.grid.maxRows() + 1);
+            const int row = b.grid.maxRows();
+            b.grid.setCellText(row, 1, code);
+            b.grid.setCellText(row, 2, name);
+            b.grid.setCellValue(row, 3, 1.5);
+            b.grid.markRow(row);
+            return row;
+        };
+        add(QStringLiteral("C901"), QStringLiteral("Ajouté avant"));
+        add(QStringLiteral("C902"), QStringLiteral("Ajouté avant"));
+        const int bad = add(c.code, QStringLiteral("Refusé"));
+        add(QStringLiteral("C903"), QStringLiteral("Ajouté après"));
+        QSignalSpy refused(&b.grid, &BoundGrid::writeRefused);
+        EXPECT_FALSE(b.grid.writeBack());
+        ASSERT_EQ(refused.count(), 1);
+        EXPECT_EQ(refused.at(0).at(0).toInt(), bad);
+        EXPECT_EQ(refused.at(0).at(1).value<BoundGrid::Refusal>(), BoundGrid::Refusal::Addition);
+        EXPECT_EQ(table(demo), (QStringList{"C001|Nom 1|10.5", "C002|Nom 2|21", "C003|Nom 3|31.5"}));
+        EXPECT_TRUE(b.grid.rowMarked(1));
+        EXPECT_TRUE(b.grid.rowRemoved(2));
+        EXPECT_EQ(b.grid.maxRows(), 7);
+        for (int r = 4; r <= 7; ++r)
+            EXPECT_TRUE(b.grid.isNewRow(r) && b.grid.rowMarked(r)) << r;
+
+        // The line corrected, the same batch written again: every row once, the removed one gone.
+        b.grid.setCellText(bad, 1, QStringLiteral("C904"));
+        ASSERT_TRUE(b.grid.writeBack());
+        EXPECT_EQ(refused.count(), 1);
+        EXPECT_EQ(table(demo),
+                  (QStringList{"C001|Premier|10.5", "C003|Nom 3|31.5", "C901|Ajouté avant|1.5",
+                               "C902|Ajouté avant|1.5", "C903|Ajouté après|1.5", "C904|Refusé|1.5"}));
+        EXPECT_EQ(b.grid.maxRows(), 6);
+        demo.database().execute(QStringLiteral("DELETE FROM TDEMO WHERE DEM_CODE LIKE 'C90%'"));
+        demo.database().execute(QStringLiteral("INSERT INTO TDEMO (DEM_CODE, DEM_NOM, DEM_MONTANT) "
+                                               "VALUES ('C002', 'Nom 2', 21)"));
+        demo.database().execute(QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Nom 1' WHERE DEM_CODE = 'C001'"));
+    }
 }
 
 // 150 rows read 20 at a time: counted at once, read as they are asked for, written and deleted
@@ -419,6 +454,33 @@ TEST(BoundGridBatch, ARefusedWriteChangesNothingOnPostgres)
     REQUIRE_PG();
     auto demo = DemoDb::postgres(3);
     refusedScenario(*demo);
+}
+
+// A block of rows read, with what the row fetch sets in them, is told to the views once the
+// block is in: every cell set, the form's own ones too, lies within a change the views hear.
+TEST(BoundGridBatch, TheViewsAreToldOfTheRowsRead)
+{
+    auto demo = DemoDb::sqlite(3);
+    Batch b(demo->database());
+    QSignalSpy changes(b.grid.view()->model(), &QAbstractItemModel::dataChanged);
+    b.grid.reload();
+    ASSERT_FALSE(changes.isEmpty());
+    const auto told = [&changes](int row, int col) {
+        for (const QList<QVariant> &change : changes) {
+            const auto from = change.at(0).value<QModelIndex>(), to = change.at(1).value<QModelIndex>();
+            if (from.row() <= row - 1 && row - 1 <= to.row() && from.column() <= col - 1 &&
+                col - 1 <= to.column())
+                return true;
+        }
+        return false;
+    };
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_TRUE(told(r, c)) << r << ',' << c;
+    // Outside a block read, each cell set is told at once.
+    changes.clear();
+    b.grid.setCellText(2, 2, QStringLiteral("Autre"));
+    EXPECT_TRUE(told(2, 2));
 }
 
 TEST(BoundGridBatch, AReadOnlyGridWritesNothing)
