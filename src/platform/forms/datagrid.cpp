@@ -7,7 +7,6 @@
 #include "forms/gridbase_p.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
-#include "forms/recordcontrol_p.h"
 #include "forms/values.h"
 
 #include <QFont>
@@ -354,7 +353,7 @@ DataGrid::DataGrid(QWidget *parent)
 DataGrid::~DataGrid()
 {
     if (m_model->source)
-        detail::dropFirstScreen(m_model->source, this);
+        m_model->source->dropFirstScreen(this);
 }
 
 namespace {
@@ -380,12 +379,12 @@ void DataGrid::setDataSource(RecordControl *source)
 {
     if (m_model->source) {
         disconnect(m_model->source, nullptr, this, nullptr);
-        detail::dropFirstScreen(m_model->source, this);
+        m_model->source->dropFirstScreen(this);
     }
     m_model->source = source;
     if (source) {
         // The record set's first reading: the first block and the row telling whether more follow.
-        detail::setFirstScreen(source, this,
+        source->setFirstScreen(this,
                                [this] { return m_model->blockChosen ? 0 : firstBlock(*this, *m_model) + 1; });
         connect(source, &RecordControl::refreshed, this, [this] {
             relire(0);

@@ -20,8 +20,6 @@ namespace forms {
 namespace {
 
 const char *const kRules = "formsKeyboardRules";
-const char *const kAccess = "Niveau_Droits";
-const char *const kRefusal = "Refus_Droits";
 
 const QWidget *widgetOf(const QObject *object)
 {
@@ -238,8 +236,6 @@ void setWindowAccess(QWidget *window, int level, const QString &refusal)
 {
     if (!window)
         return;
-    window->setProperty(kAccess, level);
-    window->setProperty(kRefusal, refusal);
     QHash<const QWidget *, Access> &levels = accessLevels();
     if (!levels.contains(window))
         QObject::connect(window, &QObject::destroyed, [window] { accessLevels().remove(window); });

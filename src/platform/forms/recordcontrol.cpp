@@ -1,5 +1,4 @@
 #include "forms/recordcontrol.h"
-#include "forms/recordcontrol_p.h"
 
 #include "db/dberror.h"
 #include "db/listopen.h"
@@ -11,8 +10,6 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -33,56 +30,21 @@ LiveControls &live()
 }
 } // namespace
 
-namespace {
-// The lists' first screens, by record control.
-struct FirstScreens {
-    struct List {
-        QPointer<QObject> list;
-        std::function<int()> rows;
-    };
-    std::mutex mutex;
-    QHash<const RecordControl *, QList<List>> of;
-};
-FirstScreens &firstScreens()
+void RecordControl::setFirstScreen(QObject *list, std::function<int()> rows)
 {
-    static FirstScreens screens;
-    return screens;
-}
-} // namespace
-
-namespace detail {
-
-void setFirstScreen(RecordControl *control, QObject *list, std::function<int()> rows)
-{
-    FirstScreens &s = firstScreens();
-    const std::lock_guard lock(s.mutex);
-    QList<FirstScreens::List> &lists = s.of[control];
-    lists.removeIf([list](const FirstScreens::List &l) { return !l.list || l.list == list; });
-    lists.append({list, std::move(rows)});
+    dropFirstScreen(list);
+    m_firstScreens.append({list, std::move(rows)});
 }
 
-void dropFirstScreen(RecordControl *control, QObject *list)
+void RecordControl::dropFirstScreen(QObject *list)
 {
-    FirstScreens &s = firstScreens();
-    const std::lock_guard lock(s.mutex);
-    const auto it = s.of.find(control);
-    if (it == s.of.end())
-        return;
-    it->removeIf([list](const FirstScreens::List &l) { return !l.list || l.list == list; });
-    if (it->isEmpty())
-        s.of.erase(it);
+    m_firstScreens.removeIf([list](const FirstScreen &l) { return !l.list || l.list == list; });
 }
 
-int firstScreen(const RecordControl *control)
+int RecordControl::firstScreen() const
 {
-    QList<FirstScreens::List> lists;
-    {
-        FirstScreens &s = firstScreens();
-        const std::lock_guard lock(s.mutex);
-        lists = s.of.value(control);
-    }
     int rows = 0;
-    for (const FirstScreens::List &l : std::as_const(lists)) {
+    for (const FirstScreen &l : m_firstScreens) {
         if (!l.list)
             continue;
         const int wanted = l.rows();
@@ -92,8 +54,6 @@ int firstScreen(const RecordControl *control)
     }
     return rows;
 }
-
-} // namespace detail
 
 RecordControl::RecordControl(QObject *parent)
     : QObject(parent)
@@ -109,11 +69,6 @@ RecordControl::~RecordControl()
         LiveControls &l = live();
         const std::lock_guard lock(l.mutex);
         l.controls.erase(std::remove(l.controls.begin(), l.controls.end(), this), l.controls.end());
-    }
-    {
-        FirstScreens &s = firstScreens();
-        const std::lock_guard lock(s.mutex);
-        s.of.remove(this);
     }
     for (BoundField *field : std::as_const(m_fields))
         field->m_source = nullptr;
@@ -195,12 +150,12 @@ std::unique_ptr<db::Recordset> RecordControl::open(const QString &field, const Q
             opened = m_database->openTable(source, mode);
         else
             opened = db::openList(*m_database, QStringLiteral("SELECT * FROM ") + db::checkedName(source), {},
-                                  mode, detail::firstScreen(this));
+                                  mode, firstScreen());
     } else if (started) {
-        opened = db::openListAt(*m_database, source, m_parameters, mode, field, value, started,
-                                detail::firstScreen(this));
+        opened =
+            db::openListAt(*m_database, source, m_parameters, mode, field, value, started, firstScreen());
     } else {
-        opened = db::openList(*m_database, source, m_parameters, mode, detail::firstScreen(this));
+        opened = db::openList(*m_database, source, m_parameters, mode, firstScreen());
     }
     opened->setWriteGuard([this] {
         requireWrite();

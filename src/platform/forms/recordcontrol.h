@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,6 +133,12 @@ public:
 
     QList<BoundField *> boundFields() const { return m_fields; }
 
+    // The rows a list bound here shows at once, asked at each opening of the record set so that
+    // its first reading takes those and the row after them, no more (0 from `rows`: the record
+    // set's usual read-ahead). One function per list; the widest list counts.
+    void setFirstScreen(QObject *list, std::function<int()> rows);
+    void dropFirstScreen(QObject *list);
+
     // Reads `count` rows from the zero-based position `from` into `out` (the values of the fields
     // at `fieldIndexes`), without moving the current record and without any signal. Returns
     // false, reading nothing, while a record is being edited or added. `atEnd` tells whether the
@@ -173,6 +181,8 @@ private:
     void show();
     void loadField(BoundField *field, bool current);
     bool moveBy(Action action);
+    // The rows the first reading takes for the lists bound here; 0 for the usual read-ahead.
+    int firstScreen() const;
 
     db::Database *m_database = nullptr;
     QString m_databaseName;
@@ -182,6 +192,11 @@ private:
     bool m_readOnly = false;
     std::unique_ptr<db::Recordset> m_recordset;
     QList<BoundField *> m_fields;
+    struct FirstScreen {
+        QPointer<QObject> list;
+        std::function<int()> rows;
+    };
+    QList<FirstScreen> m_firstScreens;
 };
 
 } // namespace forms
