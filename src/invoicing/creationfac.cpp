@@ -145,6 +145,8 @@ void FFACGEN::viderFiche(bool tout)
     Code_ModRegl.clear();
     if (!tout)
         return;
+    // Emptied with their lists read, as a new invoice's sheet shows them.
+    lireStats();
     for (forms::MultiColumnCombo *combo : {DBC_Stat1, DBC_Stat2, DBC_Stat3}) {
         combo->setListIndex(-1);
         combo->setEditText(QString());
@@ -200,7 +202,7 @@ bool FFACGEN::nouvelleFiche(const QDate &date)
 {
     core::Context &c = core::ctx();
     // The job's customer, not the one the pre-invoice kept.
-    const QString codCli = texteDe(Rs_TAFF->value(QStringLiteral("TAFF_CodCli")));
+    const QString codCli = texteDe(affaires()->value(QStringLiteral("TAFF_CodCli")));
     CTX_FAC_CodCli->setText(codCli);
     c.Rs_TCLI->seek(QStringLiteral("="), {codCli});
     if (c.Rs_TCLI->noMatch()) {
@@ -428,7 +430,7 @@ void FFACGEN::CMD_CLIENT_Click()
 void FFACGEN::CMD_DEPENSES_Click()
 {
     core::Context &c = core::ctx();
-    if (CTX_FAC_Numaff->text().isEmpty() || !Rs_TAFF) {
+    if (CTX_FAC_Numaff->text().isEmpty() || !affaires()) {
         ui::Donner_Focus(Cmd_ADD);
         return;
     }

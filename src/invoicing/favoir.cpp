@@ -173,7 +173,6 @@ FAVOIR::FAVOIR(QWidget *parent)
     };
     DBD_FAC = source("DBD_FAC");
     DBD_CLI = source("DBD_CLI");
-    DBD_SITE = source("DBD_SITE");
     DBD_RECHFAC = source("DBD_RECHFAC");
     DBD_FAC->setRecordSource(requeteAvoirs());
     DBD_CLI->setRecordSource(QStringLiteral("SELECT TCLI_CODE, TCLI_RS, TCLI_Alerte FROM TCLI ORDER BY TCLI_CODE"));
@@ -527,20 +526,19 @@ void FAVOIR::Form_Load()
         if (!c.Rep_Stock.isEmpty()) {
             stock::ouvre_stock();
             if (c.Db_Stock) {
-                DBD_SITE->setDatabase(c.Db_Stock.get());
-                DBD_SITE->setRecordSource(QStringLiteral("SELECT TSITE_CODE, TSITE_LIBELLE FROM TSITE WHERE "
-                                                         "(TSITE_Inactif = ? OR TSITE_Inactif IS NULL) "
-                                                         "ORDER BY TSITE_CODE"),
-                                          {false});
-                DBD_SITE->refresh();
+                // A few rows read whole in one kept statement.
+                const db::ResultRows actifs = c.Db_Stock->readRows(
+                    QStringLiteral("SELECT TSITE_CODE, TSITE_LIBELLE FROM TSITE WHERE "
+                                   "(TSITE_Inactif = ? OR TSITE_Inactif IS NULL) ORDER BY TSITE_CODE"),
+                    {false});
+                QList<QStringList> lignes;
+                for (int i = 0; i < actifs.size(); ++i)
+                    lignes.append({texteDe(actifs.value(i, 0)), texteDe(actifs.value(i, 1))});
                 DBC_SITE->clearRows();
-                if (db::Recordset *rs = DBD_SITE->recordset())
-                    DBC_SITE->fill(*rs, {QStringLiteral("TSITE_CODE"), QStringLiteral("TSITE_LIBELLE")});
+                DBC_SITE->addRows(lignes);
                 sites = DBC_SITE->rowCount() > 0;
             }
             c.MultiSites = sites;
-        } else {
-            DBD_SITE->setDatabase(nullptr);
         }
         if (!sites) {
             CTL_Site->hide();
@@ -550,9 +548,8 @@ void FAVOIR::Form_Load()
         // The invoice search starts hidden and empty.
         FRM_RECHFAC->hide();
         DBD_RECHFAC->setRecordSource(QString());
-        // The customers, whose combo is filled when a new credit note or the combo first needs
+        // The customers, read with their combo when a new credit note or the combo first needs
         // them: every customer is read then.
-        DBD_CLI->refresh();
         DBC_CLI->clearRows();
         m_clientsALire = true;
         // The list, read once: the widths and hidden columns set now stay across re-reads.
@@ -592,9 +589,12 @@ void FAVOIR::Form_Activate()
 {
     core::Context &c = core::ctx();
     try {
-        // An empty customer file closes the window: a credit note needs a customer.
+        // An empty customer file closes the window: a credit note needs a customer. The list,
+        // once read, answers; before, the file is asked until a customer is seen in it.
         QApplication::restoreOverrideCursor();
-        if (!DBD_CLI->hasRecord() && !DBD_CLI->moveFirst()) {
+        if (!m_clientsVus)
+            m_clientsVus = DBD_CLI->recordset() ? DBD_CLI->hasRecord() || DBD_CLI->moveFirst() : !c.Rs_TCLI->isEmpty();
+        if (!m_clientsVus) {
             forms::messageBox(core::TRAD(QStringLiteral("Le fichier clients est vide, vous devez d'abord le remplir")));
             m_fermetureForcee = true;
             close();
@@ -1329,6 +1329,7 @@ void FAVOIR::lireClientsSiBesoin()
     if (!m_clientsALire)
         return;
     m_clientsALire = false;
+    DBD_CLI->refresh();
     DBC_CLI->clearRows();
     if (db::Recordset *rs = DBD_CLI->recordset())
         DBC_CLI->fill(*rs, {QStringLiteral("TCLI_CODE"), QStringLiteral("TCLI_RS")});

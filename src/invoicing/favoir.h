@@ -193,7 +193,7 @@ public:
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
 
     // --- Record sources
-    forms::RecordControl *DBD_FAC, *DBD_CLI, *DBD_SITE, *DBD_RECHFAC;
+    forms::RecordControl *DBD_FAC, *DBD_CLI, *DBD_RECHFAC;
 
     // --- Controls
     forms::TabControl *SST_Onglet;
@@ -251,6 +251,8 @@ private:
     bool m_dansOnglet = false;
     bool m_fermetureForcee = false;
     bool m_clientsALire = true;
+    // A customer seen in the customer file at an activation: the file is not asked again.
+    bool m_clientsVus = false;
     bool m_affichage = false;
 };
 

@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/sqlquote.h"
+#include "db/tabledefs.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -381,6 +382,7 @@ void FFACGEN::construireFiche(QWidget *page)
     DBC_Stat1 = stat("DBC_Stat1", "CTL_Stat1", "TFAC_Stat1", 2, &CTL_Stat1);
     DBC_Stat2 = stat("DBC_Stat2", "CTL_Stat2", "TFAC_Stat2", 3, &CTL_Stat2);
     DBC_Stat3 = stat("DBC_Stat3", "CTL_Stat3", "TFAC_Stat3", 3, &CTL_Stat3);
+    m_stats = reference::ListesStats({DBC_Stat1, DBC_Stat2, DBC_Stat3}, {DBD_Stat1, DBD_Stat2, DBD_Stat3});
     Chk_Acompte = named<forms::CheckBox>(page, "Chk_Acompte");
     Chk_Acompte->setText(QStringLiteral("Facture d'acompte"));
     Chk_Acompte->setDataField(QStringLiteral("TFAC_Acompte"));
@@ -543,17 +545,12 @@ void FFACGEN::Form_Load()
         CTL_Stat1->setText(c.ParamG_LibStat1);
         CTL_Stat2->setText(c.ParamG_LibStat2);
         CTL_Stat3->setText(c.ParamG_LibStat3);
-        // The job tables; without the jobs the window closes on its activation.
-        try {
-            Rs_TAFF = c.Db_Appli->openTable(QStringLiteral("TAFF"));
-            Rs_TAFF->setIndex(QStringLiteral("PrimaryKey"));
-        } catch (const std::exception &) {
-            Rs_TAFF.reset();
+        // The job table, opened when an invoice's job is first sought; without it the window
+        // closes on its activation.
+        Rs_TAFF.reset();
+        m_sansAffaires = !c.Db_Appli->tableDefs().exists(QStringLiteral("TAFF"));
+        if (m_sansAffaires)
             forms::messageBox(core::TRAD(QStringLiteral("La table des affaires ne s'est pas ouverte normalement")));
-        }
-        Rs_TAFF_ETAT = c.Db_Appli->openTable(QStringLiteral("TAFF_ETAT"));
-        Rs_TAFF_DETAIL = c.Db_Appli->openTable(QStringLiteral("TAFF_DETAIL"));
-        Rs_TAFF_DETAIL->setIndex(QStringLiteral("PrimaryKey"));
         // The pre-invoice panel behind and empty; the payment panel in front.
         FRM_PREFAC->lower();
         Frm_regl->raise();
@@ -571,9 +568,11 @@ void FFACGEN::Form_Load()
         reference::init_combo(BXC_TVAPort, taux);
         reference::init_combo(BXC_TVAFraisFac, taux);
         reference::init_combo(BXC_CAL, c.Tab_TCAL_NOM);
-        // The list tab; a new payment only without a receipts folder.
+        // The list tab; a new payment only without a receipts folder (the panel, never hidden
+        // before, shows with its window: shown now, it would lay out its rows for nothing).
         SST_Onglet->setTab(0);
-        Pic_NewRegl->setVisible(c.Rep_Encaissement.isEmpty());
+        if (!c.Rep_Encaissement.isEmpty())
+            Pic_NewRegl->hide();
         // The user's rights; a save is allowed to a writer whose button is shown.
         Cmd_Update->setEnabled(true);
         Niveau_Acces = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_FACGEN"));
@@ -593,8 +592,8 @@ void FFACGEN::Form_Load()
         Frm_Mult->lower();
         Fiche_Modifiable = false;
         ui::Aspect_Plat(this);
-        // The lists of the statistics combos.
-        remplirStats();
+        // The lists of the statistics combos, read when the record page first needs them.
+        m_stats.aLire();
         // The list, read once: the widths and hidden columns set now stay across re-reads.
         DBD_FAC->refresh();
         DBG_Liste->setColHidden(19, !c.MultiSites);
@@ -616,7 +615,7 @@ void FFACGEN::Form_Activate()
     try {
         // Without the job table the window closes.
         QApplication::restoreOverrideCursor();
-        if (!Rs_TAFF) {
+        if (m_sansAffaires) {
             Cmd_Quitter_Click();
             return;
         }
@@ -727,8 +726,6 @@ void FFACGEN::Form_Unload()
         return;
     m_unloaded = true;
     Rs_TAFF.reset();
-    Rs_TAFF_DETAIL.reset();
-    Rs_TAFF_ETAT.reset();
     try {
         ui::Liberer_Combos(this);
     } catch (const std::exception &) {
@@ -760,6 +757,8 @@ void FFACGEN::closeEvent(QCloseEvent *event)
 void FFACGEN::SST_Onglet_Click(int previousTab)
 {
     try {
+        if (SST_Onglet->tab() == 1)
+            lireStats();
         if (!Mode_Creation) {
             if (previousTab != 0) {
                 DBG_Liste->setActiveCell(DBG_Liste->activeRow(), 1);
@@ -886,15 +885,29 @@ void FFACGEN::INIT_DETAIL_FICHE()
     Etat_Enreg();
 }
 
-void FFACGEN::remplirStats()
+db::Recordset *FFACGEN::affaires()
 {
-    reference::remplir_stat(DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false);
-    reference::remplir_stat(DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true);
-    reference::remplir_stat(DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true);
+    if (!Rs_TAFF && !m_sansAffaires) {
+        try {
+            Rs_TAFF = core::ctx().Db_Appli->openTable(QStringLiteral("TAFF"));
+            Rs_TAFF->setIndex(QStringLiteral("PrimaryKey"));
+        } catch (const std::exception &) {
+            Rs_TAFF.reset();
+            m_sansAffaires = true;
+            forms::messageBox(core::TRAD(QStringLiteral("La table des affaires ne s'est pas ouverte normalement")));
+        }
+    }
+    return Rs_TAFF.get();
+}
+
+void FFACGEN::lireStats()
+{
+    m_stats.lire(DBD_FAC);
 }
 
 void FFACGEN::positionnerStats(const QString codes[3])
 {
+    lireStats();
     forms::MultiColumnCombo *combos[3] = {DBC_Stat1, DBC_Stat2, DBC_Stat3};
     const auto montre = [](forms::MultiColumnCombo *combo) {
         const int row = combo->listIndex();
@@ -964,8 +977,10 @@ bool FFACGEN::afficherAffaire(const QString &numAff, bool *clientTrouve)
     core::Context &c = core::ctx();
     bool trouve = false;
     try {
-        Rs_TAFF->seek(QStringLiteral("="), {numAff});
-        trouve = !Rs_TAFF->noMatch();
+        if (db::Recordset *rs = affaires()) {
+            rs->seek(QStringLiteral("="), {numAff});
+            trouve = !rs->noMatch();
+        }
     } catch (const std::exception &) {
         piege("affiche_fact");
     }

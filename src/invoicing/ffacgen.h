@@ -9,6 +9,7 @@
 #include "invoicing/enregfac.h"
 #include "invoicing/frmseqfac.h"
 #include "office/gword.h"
+#include "reference/codetables.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -234,8 +235,12 @@ public:
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     QString Requete_Initiale;
 
-    // --- Record sets of the window, open from the load to the unload
-    std::unique_ptr<db::Recordset> Rs_TAFF, Rs_TAFF_DETAIL, Rs_TAFF_ETAT;
+    // --- Record sets of the window, open from their first use to the unload
+    // The job table, opened when first needed (nullptr, said once, when it does not open).
+    db::Recordset *affaires();
+    // The statistics combos' lists, read when first needed: every reader of the combos or of
+    // their record controls asks for them first.
+    void lireStats();
 
     // --- Record sources
     forms::RecordControl *DBD_FAC, *DBD_PREFAC, *DBD_AffSM, *DBD_FAC_DETAIL, *DBD_CLI, *DBD_Stat1, *DBD_Stat2,
@@ -392,7 +397,6 @@ private:
     // A hand-off: the first row of the current list whose field equals the value becomes the
     // current one; false (the row kept) when there is none.
     bool positionner(const QString &field, const QString &value);
-    void remplirStats();
     void positionnerStats(const QString codes[3]);
     // The job sought and shown, its customer sought; false (after the message) when the job is
     // unknown.
@@ -417,6 +421,10 @@ private:
     void passeSousTotaux();
     void piege(const char *procedure) const;
     reference::TauxTVA m_tva;
+    std::unique_ptr<db::Recordset> Rs_TAFF;
+    // The job table was missing at the load: the window closes on its activation.
+    bool m_sansAffaires = false;
+    reference::ListesStats m_stats;
     bool m_unloaded = false;
     forms::ActivationWatch m_activation;
     bool m_panneauReglPlace = false;

@@ -65,6 +65,10 @@ protected:
             }
             return false;
         }
+        // A statistics combo entered or clicked holds its list.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
+            (watched == w.DBC_Stat1 || watched == w.DBC_Stat2 || watched == w.DBC_Stat3))
+            w.lireStats();
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

@@ -74,7 +74,7 @@ void FFACGEN::Cmd_Editer_Click()
         src.formulaire = QStringLiteral("FFACGEN");
         src.procedure = QStringLiteral("cmd_editer_click");
         src.facture = fac;
-        src.affaire = Rs_TAFF.get();
+        src.affaire = affaires();
         src.numFact = CTX_FAC_NumFact->text();
         src.codCli = CTX_FAC_CodCli->text();
         src.numAff = CTX_FAC_Numaff->text();
@@ -86,6 +86,7 @@ void FFACGEN::Cmd_Editer_Click()
         src.tauxFrais = BXC_TVAFraisFac->currentText();
         src.produitsHT = CTX_FAC_MtHT->text();
         src.produitsTVA = CTX_FAC_MtTVA->text();
+        lireStats();
         forms::RecordControl *listes[3] = {DBD_Stat1, DBD_Stat2, DBD_Stat3};
         for (int n = 0; n < 3; ++n)
             src.libStat[n] =

@@ -302,7 +302,9 @@ bool FFACGEN::Cmd_Update_Click()
         // An empty date is today.
         if (CTX_FAC_DatFact->text().trimmed().isEmpty())
             CTX_FAC_DatFact->setDate(QDate::currentDate());
-        // The statistics codes the parameters make compulsory.
+        // The statistics codes the parameters make compulsory; the invoice's own are written
+        // back with the sheet, so the combos hold their lists first.
+        lireStats();
         const bool obligatoires[3] = {c.ParamG_Stat1Oblig, c.ParamG_Stat2Oblig, c.ParamG_Stat3Oblig};
         forms::MultiColumnCombo *stats[3] = {DBC_Stat1, DBC_Stat2, DBC_Stat3};
         for (int n = 0; n < 3; ++n) {

@@ -474,6 +474,7 @@ void FAFF::construireFiche(QWidget *page)
     DBC_Stat1 = stat("DBC_Stat1", "TAFF_Stat1", 2);
     DBC_Stat2 = stat("DBC_Stat2", "TAFF_Stat2", 3);
     DBC_Stat3 = stat("DBC_Stat3", "TAFF_Stat3", 3);
+    m_stats = reference::ListesStats({DBC_Stat1, DBC_Stat2, DBC_Stat3}, {DBD_Stat1, DBD_Stat2, DBD_Stat3});
     g->addWidget(CTL_Site, r, 0);
     g->addWidget(DBC_SITE, r, 1);
     g->addWidget(CTL_Stat1, r, 2);
@@ -892,7 +893,7 @@ void FAFF::Form_Load()
         // The statistics combos are filled when the record page is first shown, the customers
         // list when its panel is, the vehicles and work types by the code that uses them (the
         // vehicle file may be missing from a database made before it).
-        m_statsLues = false;
+        m_stats.aLire();
         // The list: the columns it shows and hides apply to the columns it has.
         DBD_AFF->refresh();
         for (int col = 24; col <= 26; ++col)
@@ -1749,19 +1750,7 @@ void FAFF::CTX_TAFF_CodCli_LostFocus()
 
 void FAFF::lireStats()
 {
-    if (m_statsLues)
-        return;
-    m_statsLues = true;
-    const std::tuple<forms::MultiColumnCombo *, forms::RecordControl *, QString, bool> stats[] = {
-        {DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false},
-        {DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true},
-        {DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true}};
-    for (const auto &[combo, source, table, pere] : stats) {
-        reference::remplir_stat(combo, source, table, pere);
-        // The job shown takes its code again, now that the combo has its rows.
-        if (DBD_AFF->hasRecord() && DBD_AFF->editMode() == db::EditMode::None)
-            combo->load(DBD_AFF->value(combo->dataField()), db::FieldType::Text);
-    }
+    m_stats.lire(DBD_AFF);
 }
 
 void FAFF::INIT_DETAIL_FICHE()

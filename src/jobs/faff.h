@@ -10,6 +10,7 @@
 #include "jobs/controlesaisie.h"
 #include "jobs/numerotation.h"
 #include "office/gword.h"
+#include "reference/codetables.h"
 #include "ui/pageliste.h"
 
 #include <QColor>
@@ -450,7 +451,7 @@ private:
     bool m_gardeOnglet = false;
     // The statistics combos of the record page: filled when it is first shown or a job saved.
     void lireStats();
-    bool m_statsLues = false;
+    reference::ListesStats m_stats;
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
     QList<reference::ComboCode *> m_combos;

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace reference {
@@ -331,6 +332,21 @@ void remplir_stat(forms::MultiColumnCombo *combo, forms::RecordControl *source, 
         fields << table + QStringLiteral("_PERE");
     if (db::Recordset *rs = source->recordset())
         combo->fill(*rs, fields);
+}
+
+void ListesStats::lire(const forms::RecordControl *fiche)
+{
+    if (!m_aLire)
+        return;
+    m_aLire = false;
+    for (int n = 0; n < 3; ++n) {
+        forms::MultiColumnCombo *combo = m_combos[n];
+        const QSignalBlocker silence(combo);
+        remplir_stat(combo, m_sources[n], QStringLiteral("TSTAT%1").arg(n + 1), n > 0);
+        if (fiche && fiche->hasRecord() && fiche->editMode() == db::EditMode::None)
+            combo->load(fiche->value(combo->dataField()), db::FieldType::Text);
+        combo->setDataChanged(false);
+    }
 }
 
 // --- ComboCode

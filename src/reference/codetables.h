@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,32 @@ void refresh_stat3(QWidget *form, qint16 mode);
 // Reads a statistics table (TSTAT1, TSTAT2, TSTAT3) through its record control and fills its
 // combo with every code, its label and, with `pere`, its parent code.
 void remplir_stat(forms::MultiColumnCombo *combo, forms::RecordControl *source, const QString &table, bool pere);
+// The lists of a record form's three statistics combos, read when the form first needs them (its
+// record page shown, a combo focused, a record created or saved, a document made) rather than at
+// its load: every reader of the combos or of their record controls asks for them first.
+class ListesStats
+{
+public:
+    ListesStats() = default;
+    // The combos of levels 1 to 3 and the record controls reading TSTAT1, TSTAT2 and TSTAT3.
+    ListesStats(std::array<forms::MultiColumnCombo *, 3> combos, std::array<forms::RecordControl *, 3> sources)
+        : m_combos(combos)
+        , m_sources(sources)
+    {
+    }
+    // The lists to be read at the next need (the form's load; nothing is read before).
+    void aLire() { m_aLire = true; }
+    // Reads the three lists if they are to be read. Each combo is then given again the
+    // code of the record `fiche` shows, when it shows one outside an edit, as if the list had
+    // been there when the record was shown; the combos' signals are held meanwhile and their
+    // change marks left clear.
+    void lire(const forms::RecordControl *fiche);
+
+private:
+    std::array<forms::MultiColumnCombo *, 3> m_combos{};
+    std::array<forms::RecordControl *, 3> m_sources{};
+    bool m_aLire = false;
+};
 // Empties a level-2 or level-3 statistics combo filled with its parent column when its chosen code
 // is not valid under every parent ("*"): the level above it has changed.
 void vider_stat_fille(forms::MultiColumnCombo *combo);

@@ -177,6 +177,7 @@ EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
     DBC_Stat1 = stat("DBC_Stat1", "TAFS_Stat1", 2);
     DBC_Stat2 = stat("DBC_Stat2", "TAFS_Stat2", 3);
     DBC_Stat3 = stat("DBC_Stat3", "TAFS_Stat3", 3);
+    m_stats = reference::ListesStats({DBC_Stat1, DBC_Stat2, DBC_Stat3}, {DBD_Stat1, DBD_Stat2, DBD_Stat3});
     const std::pair<QLabel *, forms::MultiColumnCombo *> stats[] = {
         {f->CTL_Stat1, DBC_Stat1}, {f->CTL_Stat2, DBC_Stat2}, {f->CTL_Stat3, DBC_Stat3}};
     for (const auto &[label, combo] : stats) {
@@ -263,27 +264,14 @@ void EnteteFAFFSTD::Form_Load()
     for (forms::RecordControl *r : {DBD_Contacts, DBD_Stat1, DBD_Stat2, DBD_Stat3})
         r->setDatabase(c.Db_Appli.get());
     // The statistics lists are read when the record page first needs them.
-    m_statsALire = true;
+    m_stats.aLire();
     m_condPaie->fill();
     m_cal->fill();
 }
 
 void EnteteFAFFSTD::lireStatsSiBesoin()
 {
-    if (!m_statsALire)
-        return;
-    m_statsALire = false;
-    const std::tuple<forms::MultiColumnCombo *, forms::RecordControl *, QString, bool> stats[] = {
-        {DBC_Stat1, DBD_Stat1, QStringLiteral("TSTAT1"), false},
-        {DBC_Stat2, DBD_Stat2, QStringLiteral("TSTAT2"), true},
-        {DBC_Stat3, DBD_Stat3, QStringLiteral("TSTAT3"), true}};
-    for (const auto &[combo, source, table, pere] : stats) {
-        const QSignalBlocker silence(combo);
-        reference::remplir_stat(combo, source, table, pere);
-        if (f->DBD_AFS->hasRecord() && f->DBD_AFS->editMode() == db::EditMode::None)
-            combo->load(f->DBD_AFS->value(combo->dataField()), db::FieldType::Text);
-        combo->setDataChanged(false);
-    }
+    m_stats.lire(f->DBD_AFS);
 }
 
 void EnteteFAFFSTD::piege(const char *procedure)

@@ -5,6 +5,8 @@
 // the payment-terms and representative combos, the statistics codes, the dates and the
 // buttons to the customer file and to the order acknowledgement.
 
+#include "reference/codetables.h"
+
 #include <QObject>
 #include <QString>
 
@@ -96,7 +98,7 @@ private:
     FAFFSTD *f;
     reference::ComboCode *m_condPaie = nullptr, *m_cal = nullptr;
     bool m_dansSortie = false;
-    bool m_statsALire = false;
+    reference::ListesStats m_stats;
 };
 
 } // namespace standard_jobs

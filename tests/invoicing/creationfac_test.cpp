@@ -563,8 +563,8 @@ TEST_P(FfacgenCreation, TheThreeButtons)
     fiche("F24004");
     const QString numAff = w->CTX_FAC_Numaff->text();
     ASSERT_FALSE(numAff.isEmpty());
-    const QString client = w->Rs_TAFF->text("TAFF_CodCli");
-    const QString qte = QString::number(w->Rs_TAFF->value("TAFF_Qte").toDouble());
+    const QString client = w->affaires()->text("TAFF_CodCli");
+    const QString qte = QString::number(w->affaires()->value("TAFF_Qte").toDouble());
     w->CMD_AFFAIRE_Click();
     EXPECT_TRUE(ctx().Appel_Externe);
     w->CMD_DEPENSES_Click();

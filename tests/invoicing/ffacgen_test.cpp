@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST_P(Ffacgen, LoadsTheCustomJobInvoices)
     EXPECT_DOUBLE_EQ(w->DBG_Liste->cellValue(2, 14).toDouble(), 2976);
     EXPECT_TRUE(w->DBG_Liste->colHidden(19)); // no sites
     EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: Factures affaires sur-mesure (clients)" + QString(17, ' ')));
-    EXPECT_TRUE(w->Rs_TAFF && w->Rs_TAFF_DETAIL && w->Rs_TAFF_ETAT);
+    EXPECT_TRUE(w->affaires());
     EXPECT_EQ(w->Niveau_Acces, 2);
     EXPECT_FALSE(w->Avant_Activation);
     EXPECT_FALSE(w->Premiere_Activation);
@@ -186,8 +187,11 @@ TEST_P(Ffacgen, LoadsWithTheModulesAndParameters)
          [](FFACGEN &f) { EXPECT_TRUE(f.Pic_FraisFac->isHidden()); }},
         {"receipts module: payments come from it", [] { ctx().Rep_Encaissement = "/recettes/"; },
          [](FFACGEN &f) { EXPECT_TRUE(f.Pic_NewRegl->isHidden()); }},
+        // Not hidden by the window: it shows with the payment panel.
         {"no receipts module", [] { ctx().Rep_Encaissement.clear(); },
-         [](FFACGEN &f) { EXPECT_FALSE(f.Pic_NewRegl->isHidden()); }},
+         [](FFACGEN &f) {
+             EXPECT_FALSE(f.Pic_NewRegl->testAttribute(Qt::WA_WState_ExplicitShowHide) && f.Pic_NewRegl->isHidden());
+         }},
         {"unit cost price shown", [] { ctx().ParamG_PdrSurFact = true; },
          [](FFACGEN &f) { EXPECT_FALSE(f.DBG_Detail->colHidden(6)); }},
         {"unit cost price hidden", [] { ctx().ParamG_PdrSurFact = false; },
@@ -431,6 +435,41 @@ TEST_P(Ffacgen, TheSiteAndTheStatisticsCodes)
     // An empty code empties its combo.
     EXPECT_EQ(w->DBC_Stat2->listIndex(), -1);
     EXPECT_FALSE(w->DBC_Stat2->dataChanged());
+}
+
+TEST_P(Ffacgen, TheStatisticsListsAreReadWhenFirstNeeded)
+{
+    ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_Stat1 = 'CAR', TFAC_Stat2 = 'FRI', TFAC_Stat3 = 'NEUF' "
+                            "WHERE TFAC_NumFact = '202400002'");
+    const auto compte = [](const QString &sql) { return ctx().Db_Appli->scalar(sql).toInt(); };
+    const QString codes = "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = '202400002' AND TFAC_Stat1 = 'CAR' AND "
+                          "TFAC_Stat2 = 'FRI' AND TFAC_Stat3 = 'NEUF'";
+    // The first code compulsory: the save checks the one the invoice holds.
+    ctx().ParamG_Stat1Oblig = true;
+    const auto remettre = qScopeGuard([] { ctx().ParamG_Stat1Oblig = false; });
+    open();
+    // The list page shows none of them.
+    ASSERT_EQ(w->SST_Onglet->tab(), 0);
+    for (forms::MultiColumnCombo *combo : {w->DBC_Stat1, w->DBC_Stat2, w->DBC_Stat3})
+        EXPECT_EQ(combo->rowCount(), 0);
+    // A save before the page was ever shown is not refused and writes the invoice's codes, not
+    // empty combos'.
+    const int row = int(numeros().indexOf("202400002"));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(w->DBD_FAC->moveTo(row));
+    forms::testing::reset();
+    ASSERT_TRUE(w->Cmd_Update_Click()) << forms::testing::shownMessages().join(" | ").toStdString();
+    EXPECT_EQ(compte(codes), 1);
+    // Shown with the invoice's codes once the page is, the whole tables in their rows, nothing
+    // counted as entered.
+    fiche("202400002");
+    EXPECT_EQ(w->DBC_Stat1->currentText(), "CAR");
+    EXPECT_EQ(w->DBC_Stat2->currentText(), "FRI");
+    EXPECT_EQ(w->DBC_Stat3->currentText(), "NEUF");
+    EXPECT_EQ(w->DBC_Stat1->rowCount(), compte("SELECT COUNT(*) FROM TSTAT1"));
+    EXPECT_EQ(w->DBC_Stat3->rowCount(), compte("SELECT COUNT(*) FROM TSTAT3"));
+    for (forms::MultiColumnCombo *combo : {w->DBC_Stat1, w->DBC_Stat2, w->DBC_Stat3})
+        EXPECT_FALSE(combo->dataChanged()) << combo->objectName().toStdString();
 }
 
 TEST_P(Ffacgen, ForeignCustomersAreInvoicedWithoutVat)
