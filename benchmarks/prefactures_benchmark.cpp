@@ -2,7 +2,8 @@
 // job up, opens within about twice the time of the query that feeds its list's first screen:
 // ListOpens (the window's load and first activation, the list with its total; making the
 // controls left out) against FirstScreenQuery (the list's query, one screen of rows read); the
-// list's total (ListTotal) against the same sum testing every number (ListTotalEveryNumberTested).
+// list's total (ListTotal) against the same sum testing every number (ListTotalEveryNumberTested);
+// the stock module's opening at the first load (StockOpens).
 // Argument 0 runs on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
 //
 //   prefactures_benchmark [--benchmark_filter=...]
@@ -16,6 +17,7 @@
 #include "preinvoice/prefactures.h"
 #include "reference/codetables.h"
 #include "schema/catalogue.h"
+#include "stock/ouvrestock.h"
 
 #include "benchdb.h"
 
@@ -173,5 +175,24 @@ void ListOpensWithTotal(benchmark::State &state)
     }
 }
 BENCHMARK(ListOpensWithTotal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The stock module's opening as the window's first load in a run does it (the stock file open, its
+// parameters read): its article, family and movement tables and its sites. The later loads find
+// it open.
+void StockOpens(benchmark::State &state)
+{
+    if (!famille(state))
+        return;
+    core::Context &c = core::ctx();
+    stock::init_param_stock();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto *rs : {&c.Rs_TARTIS, &c.Rs_TMVTS, &c.Rs_TFAM_DETAIL, &c.Rs_TFAM, &c.Rs_TARTI})
+            rs->reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stock::ouvre_stock());
+    }
+}
+BENCHMARK(StockOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -464,11 +464,14 @@ void FPREFACT::remplirCombos()
         taux.append(forms::numberText(ui::Arrondi(double(t), 4)));
     reference::init_combo(BXC_CODTVADef, taux);
     reference::init_combo(BXC_CodTVAPort, taux);
+    QStringList imputations;
+    imputations.reserve(c.Tab_TIMP_Code.size());
+    for (int i = 0; i < c.Tab_TIMP_Code.size(); ++i)
+        imputations.append(c.Tab_TIMP_Code.at(i).leftJustified(6, QLatin1Char(' '), true) + QStringLiteral(": ") +
+                           c.Tab_TIMP_libelle.value(i));
     for (QComboBox *box : {BXC_Imputdef, BXC_ImputPort}) {
         box->clear();
-        for (int i = 0; i < c.Tab_TIMP_Code.size(); ++i)
-            box->addItem(c.Tab_TIMP_Code.at(i).leftJustified(6, QLatin1Char(' '), true) + QStringLiteral(": ") +
-                         c.Tab_TIMP_libelle.value(i));
+        box->addItems(imputations);
     }
 }
 

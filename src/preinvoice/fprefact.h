@@ -394,7 +394,7 @@ private:
     void verrouLigne(int row, EtatLigne etat);
     void couleurPrix(int row);
     void montrerListe(forms::PictureBox *panneau, QWidget *grille);
-    // The article list read at its first showing, its price columns hidden.
+    // The article list, its columns set, read at its first showing, its price columns hidden.
     void lireArticlesSiBesoin();
     void cacherPrixArticles();
     bool listeOuverte() const;
@@ -410,6 +410,10 @@ private:
     bool m_unloaded = false;
     bool m_affairesALire = true;
     bool m_articlesALire = true;
+    bool m_colonnesArticles = true;
+    // The imputation and VAT lists filled when one is first shown.
+    void chargerCodesSiBesoin();
+    bool m_codesACharger = true;
 };
 
 // Shows the pre-invoice window, raising it when it is open already.

@@ -198,6 +198,14 @@ void FPREFACT::chargerColonnesDetail()
     DBG_Detail->setColumnNumber(COL_QTE, c.Stock_NBRDEC > 1 ? c.Stock_NBRDEC : 2, -99999999, 99999999);
     DBG_Detail->setColHidden(COL_PRIXREV, !c.ParamG_PdrSurFact);
     Code_Saisi = false;
+    // The imputation and VAT lists are filled when one is first shown.
+    m_codesACharger = true;
+}
+
+void FPREFACT::chargerCodesSiBesoin()
+{
+    if (!std::exchange(m_codesACharger, false))
+        return;
     charger_liste_imput();
     charger_liste_tva();
 }
@@ -233,6 +241,8 @@ void FPREFACT::montrerListe(forms::PictureBox *panneau, QWidget *grille)
 {
     if (grille == DBG_ListeArti)
         lireArticlesSiBesoin();
+    else if (grille == DBG_ListeImput || grille == DBG_ListeTVA)
+        chargerCodesSiBesoin();
     panneau->show();
     panneau->raise();
     grille->setFocus();
@@ -314,9 +324,10 @@ void FPREFACT::calcul_total_entete()
     const TotauxEntete t = Totaux_Entete(valeur(CTX_FAC_MtHT), valeur(CTX_FAC_MtTVA),
                                          valeur(CTX_FAC_FraisTransp), CTX_FAC_CodTVAPort->text());
     const QString motif = QStringLiteral("# ##0.00");
-    CTX_TotHT->setText(ui::Format_Nombre(t.totHT, motif).trimmed());
-    CTX_TotTVA->setText(ui::Format_Nombre(t.totTVA, motif).trimmed());
-    CTX_MtTTC->setText(ui::Format_Nombre(t.ttc, motif).trimmed());
+    // Run for each amount the record's fill loads: a total already shown is not laid out again.
+    CTX_TotHT->showText(ui::Format_Nombre(t.totHT, motif).trimmed(), -1);
+    CTX_TotTVA->showText(ui::Format_Nombre(t.totTVA, motif).trimmed(), -1);
+    CTX_MtTTC->showText(ui::Format_Nombre(t.ttc, motif).trimmed(), -1);
     for (forms::TextBox *b : {CTX_TotHT, CTX_TotTVA, CTX_MtTTC})
         b->setDataChanged(false);
     calcul_marge_realisee();

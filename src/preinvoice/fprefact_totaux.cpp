@@ -432,15 +432,15 @@ void FPREFACT::calcul_marge_realisee()
     const MargesRealisees m = Marges_Realisees(
         CTX_TotHT->text(), CTX_FAC_FraisTransp->text(), CTX_TotVen->text(),
         {CTX_TotVenMAG->text(), CTX_TotVenFOU->text(), CTX_TotVenMDO->text()}, {PDR_Mag, PDR_Fou, PDR_MO});
-    CTX_MarCom_TOT->setText(m.totale);
-    CTX_PC_MarCom->setText(m.pcTotale);
+    CTX_MarCom_TOT->showText(m.totale, -1);
+    CTX_PC_MarCom->showText(m.pcTotale, -1);
     if (!m.parCategorie)
         return;
     forms::TextBox *marges[] = {CTX_MarCom_MAG, CTX_MarCom_Fou, CTX_MarCom_MO};
     forms::TextBox *pcs[] = {CTX_PC_MarCom_Mag, CTX_PC_MarCom_Fou, CTX_PC_MarCom_MO};
     for (size_t i = 0; i < size_t(NB_CAT); ++i) {
-        marges[i]->setText(m.marge[i]);
-        pcs[i]->setText(m.pc[i]);
+        marges[i]->showText(m.marge[i], -1);
+        pcs[i]->showText(m.pc[i], -1);
     }
     for (QWidget *w : categories)
         w->show();

@@ -150,21 +150,10 @@ void FPREFACT::creerListes(QWidget *fiche)
 
 void FPREFACT::lireListes()
 {
-    const core::Context &c = core::ctx();
-    auto *arti = static_cast<forms::DataGrid *>(DBG_ListeArti);
-    // The available quantity with the stock's decimals.
-    arti->setColumns({{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
-                      {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
-                      {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000, c.Stock_NBRDEC},
-                      {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 600, -1},
-                      {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1},
-                      {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 0, -1},
-                      {QStringLiteral("TARTI_PVU1"), QStringLiteral("PVU1"), 0, -1},
-                      {QStringLiteral("TARTI_PVU2"), QStringLiteral("PVU2"), 0, -1}});
-    // The article list is read when first shown (its panel, or a code sought in it).
+    // The article list, its columns too, is read when first shown (its panel, or a code sought
+    // in it).
     m_articlesALire = true;
-    if (!DBD_ARTI->database())
-        cacherPrixArticles();
+    m_colonnesArticles = true;
     // The sections by their key: the table itself, so that a code is sought on its index.
     if (DBD_TSEC->database() && !DBD_TSEC->recordSource().isEmpty())
         DBD_TSEC->refresh();
@@ -180,6 +169,21 @@ void FPREFACT::cacherPrixArticles()
 
 void FPREFACT::lireArticlesSiBesoin()
 {
+    if (std::exchange(m_colonnesArticles, false)) {
+        // The available quantity with the stock's decimals.
+        static_cast<forms::DataGrid *>(DBG_ListeArti)
+            ->setColumns({{QStringLiteral("TARTI_CODART"), QStringLiteral("Code article"), 1800, -1},
+                          {QStringLiteral("TARTI_LIBART"), QStringLiteral("Libellé"), 3000, -1},
+                          {QStringLiteral("TARTI_QTEDISP"), QStringLiteral("Disponible"), 1000,
+                           core::ctx().Stock_NBRDEC},
+                          {QStringLiteral("TARTI_UNST_LIB"), QStringLiteral("Unité"), 600, -1},
+                          {QStringLiteral("TARTI_FOURN"), QStringLiteral("Fournisseur"), 1200, -1},
+                          {QStringLiteral("TARTI_PMP"), QStringLiteral("PMP"), 0, -1},
+                          {QStringLiteral("TARTI_PVU1"), QStringLiteral("PVU1"), 0, -1},
+                          {QStringLiteral("TARTI_PVU2"), QStringLiteral("PVU2"), 0, -1}});
+        if (!DBD_ARTI->database())
+            cacherPrixArticles();
+    }
     if (!DBD_ARTI->database() || (!m_articlesALire && DBD_ARTI->recordset()))
         return;
     m_articlesALire = false;

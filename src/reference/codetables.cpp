@@ -209,8 +209,8 @@ void init_combo(QComboBox *combo, const QStringList &labels)
         combo->clear();
         if (labels.isEmpty())
             throw core::AppError(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
-        for (int i = 0; i < labels.size() - 1; ++i)
-            combo->addItem(labels.at(i));
+        // The labels but the array's spare last entry, in one insertion.
+        combo->addItems(labels.mid(0, labels.size() - 1));
     } catch (const std::exception &) {
         core::showTrap(core::trapText(QStringLiteral("Proc. APPLI/init_combo"), core::currentErrorInfo()));
     }

@@ -198,6 +198,24 @@ TEST_P(Listes, JumpsOnTheFirstCharacterInArticlesAndSections)
     }
 }
 
+TEST_P(Listes, TheArticleListTakesItsColumnsWhenFirstShown)
+{
+    open();
+    nouvelle("M", "VIS");
+    ASSERT_TRUE(w->FRM1_ListeArti->isVisible());
+    EXPECT_EQ(article(), "VIS-M8");
+    forms::DataGrid *a = arti();
+    const QStringList titres = {"Code article", "Libellé", "Disponible", "Unité", "Fournisseur"};
+    for (int col = 1; col <= 8; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(a->colHidden(col), col > titres.size());
+        if (col <= titres.size()) {
+            EXPECT_EQ(a->headerText(col), titres.at(col - 1));
+        }
+    }
+    EXPECT_EQ(a->cellText(a->activeRow(), 1), "VIS-M8");
+}
+
 TEST_P(Listes, ArticlePickDeletedMeanwhileThenTaken)
 {
     open();
@@ -283,14 +301,15 @@ TEST_P(Listes, VatAndImputationPicksEscapeAndClose)
 {
     open();
     const int r = nouvelle("F", "PEINT");
-    // The VAT list: its codes with their rates to two decimals, Enter copies the code and hides it.
-    ASSERT_GE(w->DBG_ListeTVA->maxRows(), 2);
-    EXPECT_EQ(w->DBG_ListeTVA->columnDecimals(2), 2);
-    const QString code2 = w->DBG_ListeTVA->cellText(2, 1);
+    // The VAT list, filled when first shown: its codes with their rates to two decimals, Enter
+    // copies the code and hides it.
     g->setActiveCell(r, COL_TVA);
     touche(&FPREFACT::DBG_Detail_KeyDown, forms::KeyF4);
     ASSERT_TRUE(w->FRM1_ListeTVA->isVisible());
     EXPECT_TRUE(devant(w->FRM1_ListeTVA));
+    ASSERT_GE(w->DBG_ListeTVA->maxRows(), 2);
+    EXPECT_EQ(w->DBG_ListeTVA->columnDecimals(2), 2);
+    const QString code2 = w->DBG_ListeTVA->cellText(2, 1);
     w->DBG_ListeTVA->setActiveCell(2, 1);
     touche(&FPREFACT::DBG_ListeTVA_KeyDown, forms::KeyReturn);
     EXPECT_EQ(texte(r, COL_TVA), code2);

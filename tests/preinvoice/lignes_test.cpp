@@ -557,10 +557,22 @@ TEST_P(Lignes, HeaderTotalsCodeListsAndTheJobCombo)
                   QString::fromUtf8(c.ttc).remove(' '));
     }
 
-    // The code lists: one row per code; a pick copies the code.
-    EXPECT_EQ(w->DBG_ListeTVA->maxRows(), 4);
-    EXPECT_EQ(w->DBG_ListeImput->maxRows(), 2);
+    // The code lists, filled when one is first shown (F4 in its column, either first): one row
+    // per code; a pick copies the code.
     const int tole = ligne("TOLE-ALU2");
+    for (int col : {int(COL_IMPUT), int(COL_TVA)}) {
+        SCOPED_TRACE(col);
+        if (col == COL_TVA) {
+            delete w;
+            w = nullptr;
+            open();
+        }
+        forms::PictureBox *panneau = col == COL_TVA ? w->FRM1_ListeTVA : w->FRM1_ListeImput;
+        touche(tole, col, forms::KeyF4);
+        EXPECT_TRUE(panneau->isVisible());
+        EXPECT_EQ(w->DBG_ListeTVA->maxRows(), 4);
+        EXPECT_EQ(w->DBG_ListeImput->maxRows(), 2);
+    }
     w->DBG_ListeImput->setActiveCell(1, 1);
     w->choisir_imput(tole);
     EXPECT_EQ(g->cellText(tole, COL_IMPUT), w->DBG_ListeImput->cellText(1, 1));

@@ -33,11 +33,12 @@ public:
     bool isNull() const { return m_null && text().isEmpty(); }
 
     QVariant fieldValue(db::FieldType type) const override;
+    // Shows `shown` with the cursor at `cursor` (-1: after the text), as setting it would leave it;
+    // a box already so is not set again (setting lays the text out anew).
+    void showText(const QString &shown, int cursor);
 
 protected:
     void showValue(const QVariant &value, db::FieldType type) override;
-    // Shows `shown` with the cursor at `cursor` (-1: after the text), as setting it would leave it.
-    void showText(const QString &shown, int cursor);
     void setNullMark(bool null) { m_null = null; }
 
 private:

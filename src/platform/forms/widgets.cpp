@@ -153,12 +153,15 @@ void setTag(QObject *object, const QString &text)
 }
 
 namespace {
+// A widget's parent is a widget: the other objects (layouts, models, timers, filters) hold none,
+// so the walk does not enter them.
 void addWidgets(const QObject *parent, QList<QWidget *> &widgets)
 {
     for (QObject *child : parent->children()) {
-        if (child->isWidgetType())
+        if (child->isWidgetType()) {
             widgets.append(static_cast<QWidget *>(child));
-        addWidgets(child, widgets);
+            addWidgets(child, widgets);
+        }
     }
 }
 } // namespace
@@ -166,6 +169,7 @@ void addWidgets(const QObject *parent, QList<QWidget *> &widgets)
 QList<QWidget *> widgetsOf(const QObject *parent)
 {
     QList<QWidget *> widgets;
+    widgets.reserve(256);
     addWidgets(parent, widgets);
     return widgets;
 }
