@@ -206,7 +206,9 @@ void init_combo(QComboBox *combo, const QStringList &labels)
     try {
         if (!combo)
             throw core::AppError(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
-        combo->clear();
+        // An empty combo (a window's first fill) has nothing to clear.
+        if (combo->count() > 0)
+            combo->clear();
         if (labels.isEmpty())
             throw core::AppError(9, QStringLiteral("L'indice n'appartient pas à la sélection"));
         // The labels but the array's spare last entry, in one insertion.
