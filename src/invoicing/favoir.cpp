@@ -593,7 +593,8 @@ void FAVOIR::Form_Activate()
         // once read, answers; before, the file is asked until a customer is seen in it.
         QApplication::restoreOverrideCursor();
         if (!m_clientsVus)
-            m_clientsVus = DBD_CLI->recordset() ? DBD_CLI->hasRecord() || DBD_CLI->moveFirst() : !c.Rs_TCLI->isEmpty();
+            m_clientsVus = DBD_CLI->recordset() ? DBD_CLI->hasRecord() || DBD_CLI->moveFirst()
+                                                : !c.Rs_TCLI->isEmpty();
         if (!m_clientsVus) {
             forms::messageBox(core::TRAD(QStringLiteral("Le fichier clients est vide, vous devez d'abord le remplir")));
             m_fermetureForcee = true;

@@ -7,9 +7,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <array>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class QComboBox;
 class QWidget;
@@ -60,7 +60,8 @@ class ListesStats
 public:
     ListesStats() = default;
     // The combos of levels 1 to 3 and the record controls reading TSTAT1, TSTAT2 and TSTAT3.
-    ListesStats(std::array<forms::MultiColumnCombo *, 3> combos, std::array<forms::RecordControl *, 3> sources)
+    ListesStats(std::array<forms::MultiColumnCombo *, 3> combos,
+                std::array<forms::RecordControl *, 3> sources)
         : m_combos(combos)
         , m_sources(sources)
     {

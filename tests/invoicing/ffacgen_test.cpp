@@ -190,7 +190,8 @@ TEST_P(Ffacgen, LoadsWithTheModulesAndParameters)
         // Not hidden by the window: it shows with the payment panel.
         {"no receipts module", [] { ctx().Rep_Encaissement.clear(); },
          [](FFACGEN &f) {
-             EXPECT_FALSE(f.Pic_NewRegl->testAttribute(Qt::WA_WState_ExplicitShowHide) && f.Pic_NewRegl->isHidden());
+             EXPECT_FALSE(f.Pic_NewRegl->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                          f.Pic_NewRegl->isHidden());
          }},
         {"unit cost price shown", [] { ctx().ParamG_PdrSurFact = true; },
          [](FFACGEN &f) { EXPECT_FALSE(f.DBG_Detail->colHidden(6)); }},
@@ -442,8 +443,8 @@ TEST_P(Ffacgen, TheStatisticsListsAreReadWhenFirstNeeded)
     ctx().Db_Appli->execute("UPDATE TFAC SET TFAC_Stat1 = 'CAR', TFAC_Stat2 = 'FRI', TFAC_Stat3 = 'NEUF' "
                             "WHERE TFAC_NumFact = '202400002'");
     const auto compte = [](const QString &sql) { return ctx().Db_Appli->scalar(sql).toInt(); };
-    const QString codes = "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = '202400002' AND TFAC_Stat1 = 'CAR' AND "
-                          "TFAC_Stat2 = 'FRI' AND TFAC_Stat3 = 'NEUF'";
+    const QString codes = "SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = '202400002' "
+                          "AND TFAC_Stat1 = 'CAR' AND TFAC_Stat2 = 'FRI' AND TFAC_Stat3 = 'NEUF'";
     // The first code compulsory: the save checks the one the invoice holds.
     ctx().ParamG_Stat1Oblig = true;
     const auto remettre = qScopeGuard([] { ctx().ParamG_Stat1Oblig = false; });
