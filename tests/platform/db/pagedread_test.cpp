@@ -46,6 +46,14 @@ protected:
         return out;
     }
 
+    // A query and the ids it gives, in order.
+    struct Query {
+        const char *what;
+        QString sql;
+        QVariantList params;
+        std::vector<int> expected;
+    };
+
     // PostgreSQL: the cursors this connection holds open.
     int openCursors()
     {
@@ -72,12 +80,7 @@ TEST_P(PagedReadTest, MovesFindsAndBookmarksGiveTheWholeReadsRows)
     lyon.insert(lyon.begin(), {3, 5}); // Chloé, Eve: before the generated names
     std::vector<int> fromTop = ids([](int id) { return id >= 50; });
     std::reverse(fromTop.begin(), fromTop.end());
-    const struct {
-        const char *what;
-        QString sql;
-        QVariantList params;
-        std::vector<int> expected;
-    } cases[] = {
+    const Query cases[] = {
         {"every row in key order", QStringLiteral("SELECT * FROM People ORDER BY P_Id"), {}, all},
         {"a parameter, backwards",
          QStringLiteral("SELECT P_Id, P_Name FROM People WHERE P_Id >= ? ORDER BY P_Id DESC"),
@@ -413,12 +416,7 @@ TEST_P(PagedReadTest, AListOpenedOutsideATransactionReadsItsFirstPageWithItsCurs
 {
     const std::vector<int> all = ids([](int) { return true; });
     const std::vector<int> paris = ids([](int id) { return id >= First && id % 3 == 2; });
-    const struct {
-        const char *what;
-        QString sql;
-        QVariantList params;
-        std::vector<int> expected;
-    } cases[] = {
+    const Query cases[] = {
         {"a plain query", QStringLiteral("SELECT * FROM People ORDER BY P_Id"), {}, all},
         {"a semicolon at its end", QStringLiteral("SELECT * FROM People ORDER BY P_Id;"), {}, all},
         {"a comment at its end", QStringLiteral("SELECT * FROM People ORDER BY P_Id -- every one"), {}, all},
