@@ -387,9 +387,8 @@ void Database::Private::beforeStatement(const QString &sql)
         beforeWrite();
 }
 
-void Database::Private::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+QString Database::Private::declareText(const QString &name, const QString &sql, const QVariantList &params) const
 {
-    requireOpen();
     int count = 0;
     const QString text = withParamsWritten(
         sql,
@@ -403,7 +402,39 @@ void Database::Private::declareCursor(const QString &name, const QString &sql, c
     if (count != params.size())
         throw DbError(ErrSql,
                       QStringLiteral("The query has %1 parameters, %2 given").arg(count).arg(params.size()));
-    const QString declare = QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text;
+    return QStringLiteral("DECLARE ") + name + QStringLiteral(" SCROLL CURSOR FOR ") + text;
+}
+
+bool Database::Private::declareAndFetch(const QString &name, const QString &sql, const QVariantList &params,
+                                        size_t count, QSqlQuery *page)
+{
+    requireOpen();
+    if (!pg || !pg->conn || depth != 0 || readingTx || serverCursors != 0)
+        return false;
+    // The FETCH on a line of its own, out of a comment ending the query's text; its rows or
+    // nothing (a statement the text left after it).
+    const QString text = QStringLiteral("BEGIN; ") + declareText(name, sql, params) +
+                         QStringLiteral("\n; FETCH FORWARD %1 FROM ").arg(count) + name;
+    auto *statement = new PgStatement(conn.driver(), pg);
+    QSqlQuery query(statement);
+    if (!statement->execText(text) || !query.isSelect()) {
+        // Whichever of the three failed, nothing stays open (the server may have ended the
+        // transaction itself).
+        QSqlError ignored;
+        if (pgInTransaction(*pg))
+            pgExec(*pg, QStringLiteral("ROLLBACK"), &ignored);
+        return false;
+    }
+    readingTx = true;
+    ++serverCursors;
+    *page = std::move(query);
+    return true;
+}
+
+void Database::Private::declareCursor(const QString &name, const QString &sql, const QVariantList &params)
+{
+    requireOpen();
+    const QString declare = declareText(name, sql, params);
     if (depth == 0 && !readingTx) {
         // The reading transaction and its first cursor in one round trip.
         try {

@@ -173,6 +173,15 @@ struct Database::Private {
     // Declares the scrollable cursor `name` for `sql`, its parameters written as literals by the
     // driver (a cursor's statement cannot be prepared).
     void declareCursor(const QString &name, const QString &sql, const QVariantList &params);
+    // The same as the reading transaction's first cursor, its first `count` rows read into
+    // `page` in the same round trip (BEGIN, DECLARE and FETCH sent as one statement text). False,
+    // nothing left open, when the connection is in a transaction or holds cursors already, or
+    // when the server refused any of the three: the caller declares and fetches apart, which
+    // gives the error or the fallback as before.
+    // The DECLARE statement of the cursor `name` for `sql` with its parameters written.
+    QString declareText(const QString &name, const QString &sql, const QVariantList &params) const;
+    bool declareAndFetch(const QString &name, const QString &sql, const QVariantList &params, size_t count,
+                         QSqlQuery *page);
     // Closes it (an error is left unsaid: the transaction may be gone already).
     void closeCursor(const QString &name);
     // A statement on a cursor (FETCH, MOVE): without the savepoint when it is the reading

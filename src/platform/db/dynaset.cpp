@@ -42,12 +42,21 @@ void Dynaset::start()
         // read whole (and gives its own error).
         const QString name = QStringLiteral("vsk_c%1").arg(generation);
         bool declared = false;
+        QSqlQuery page;
+        bool fetched = false;
         try {
-            d->declareCursor(name, sql, params);
+            // Outside a transaction: the reading one, the cursor and its first page in one round trip.
+            fetched = d->declareAndFetch(name, sql, params, firstChunk, &page);
+            if (!fetched)
+                d->declareCursor(name, sql, params);
             declared = true;
         } catch (const DbError &) {
         }
-        if (declared) {
+        if (fetched) {
+            serverCursor = name;
+            cursor.emplace(std::move(page));
+            lastPage = cursor->size() < int(firstChunk);
+        } else if (declared) {
             serverCursor = name;
             try {
                 fetchPage(firstChunk);

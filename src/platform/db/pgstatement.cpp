@@ -194,6 +194,12 @@ bool pgExec(const PgSession &session, const QString &sql, QSqlError *failure)
     return ok;
 }
 
+bool pgInTransaction(const PgSession &session)
+{
+    const PGTransactionStatusType status = PQtransactionStatus(session.conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
 PgStatement::PgStatement(const QSqlDriver *driver, std::shared_ptr<PgSession> session)
     : QSqlResult(driver)
     , m_session(std::move(session))
@@ -266,6 +272,33 @@ bool PgStatement::prepareOnServer()
     for (int i = 0; i < PQnparams(r); ++i)
         m_paramTypes.append(PQparamtype(r, i));
     PQclear(r);
+    return true;
+}
+
+bool PgStatement::execText(const QString &sql)
+{
+    clearResult();
+    setActive(false);
+    setSelect(false);
+    setAt(QSql::BeforeFirstRow);
+    PGconn *conn = m_session->conn;
+    if (!conn) {
+        setLastError(QSqlError(QStringLiteral("QPSQL: the connection is closed"), QString(),
+                               QSqlError::ConnectionError));
+        return false;
+    }
+    m_sql = sql;
+    PGresult *r = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        setFailure(QStringLiteral("Unable to execute statement"), r);
+        PQclear(r);
+        return false;
+    }
+    m_result = r;
+    m_rows = status == PGRES_TUPLES_OK ? PQntuples(r) : 0;
+    setSelect(status == PGRES_TUPLES_OK);
+    setActive(true);
     return true;
 }
 

@@ -28,6 +28,8 @@ pg_conn *pgHandleOf(const QSqlDriver *driver);
 // Runs a statement without values or rows (transaction control) on the connection itself;
 // false with the error as the driver would give it in `failure`.
 bool pgExec(const PgSession &session, const QString &sql, QSqlError *failure);
+// Whether the connection is inside a transaction block (aborted or not).
+bool pgInTransaction(const PgSession &session);
 
 // One prepared statement, used through a QSqlQuery like the driver's own: bindValue by position,
 // exec(), next(), value(), numRowsAffected(), finish(). Values read are typed as the driver
@@ -40,6 +42,9 @@ public:
 
     // Prepares `sql`, its '?' parameters numbered in order; false with lastError() set.
     bool prepareText(const QString &sql);
+    // Runs `sql` as it is, unprepared and without values (it may hold several statements: the
+    // rows are those of the last one); false with lastError() set.
+    bool execText(const QString &sql);
 
 protected:
     // Values bound by position are kept here as given, without the base class's bookkeeping of

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <map>
 
 namespace forms {
 
@@ -53,7 +54,9 @@ private:
 
 QString GridModel::columnHeader(int col) const
 {
-    return m_columnHeaders.value(col, columnLetters(col));
+    // The letters made only for a column without a heading of its own.
+    const auto it = m_columnHeaders.constFind(col);
+    return it != m_columnHeaders.cend() ? *it : columnLetters(col);
 }
 
 void GridModel::setColumnHeader(int col, const QString &text)
@@ -64,7 +67,9 @@ void GridModel::setColumnHeader(int col, const QString &text)
 
 QString GridModel::rowHeader(int row) const
 {
-    return m_rowHeaders.value(row, QString::number(row));
+    // The number made only for a row without a heading of its own.
+    const auto it = m_rowHeaders.constFind(row);
+    return it != m_rowHeaders.cend() ? *it : QString::number(row);
 }
 
 void GridModel::setRowHeader(int row, const QString &text)
@@ -160,6 +165,14 @@ void HeadingView::reset()
     m_resetHeadings = orientation() == Qt::Horizontal ? headings() : QList<QVariant>();
 }
 
+void HeadingView::changeEvent(QEvent *event)
+{
+    // Another style: its name is read again at the next measure.
+    if (event->type() == QEvent::StyleChange)
+        m_keptStyleObject = nullptr;
+    QHeaderView::changeEvent(event);
+}
+
 QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
 {
     const QAbstractItemModel *headings = model();
@@ -169,8 +182,14 @@ QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
         return QHeaderView::sectionSizeFromContents(logicalIndex);
     const QVariant asked = headings->headerData(logicalIndex, orientation(), Qt::FontRole);
     const QFont font = asked.canConvert<QFont>() ? asked.value<QFont>() : this->font();
-    // The key's part beside the text is made again only for another font, style or indicator.
-    const QString styleName = style()->name();
+    // The key's part beside the text is made again only for another font, style or indicator
+    // (the application's style, whose name is read again only when it is another object).
+    const QStyle *const current = style();
+    if (current != m_keptStyleObject) {
+        m_keptStyleObject = current;
+        m_styleName = current->name();
+    }
+    const QString &styleName = m_styleName;
     const bool sortShown = isSortIndicatorShown();
     if (m_keptSuffix.isEmpty() || font != m_keptFont || styleName != m_keptStyle || sortShown != m_keptSort) {
         const QChar separator(0);
@@ -187,25 +206,28 @@ QSize HeadingView::sectionSizeFromContents(int logicalIndex) const
         }
         m_keptSuffix = QString(separator) + lastKey + separator + styleName + separator +
                        (sortShown ? u'1' : u'0') + (orientation() == Qt::Vertical ? u'v' : u'h');
-        m_ownSizes.clear();
+        // The sizes of every grid, by that key and then by text: a new view (each window opened)
+        // finds the sizes measured before without a key made for each of its sections. A map, so
+        // that the sizes of one key stay where they are when another key comes; past a few dozen
+        // keys (fonts zoomed without end) a view keeps its own.
+        static std::map<QString, QHash<QString, QSize>> sizes;
+        const auto shared = sizes.find(m_keptSuffix);
+        if (shared != sizes.end()) {
+            m_sizes = &shared->second;
+        } else if (sizes.size() < 64) {
+            m_sizes = &sizes[m_keptSuffix];
+        } else {
+            m_ownSizes.clear();
+            m_sizes = &m_ownSizes;
+        }
     }
-    // The view's own sizes by text first: a size hint asks up to 200 sections, each key of the
-    // shared sizes a text joined to the long suffix.
     const QString text = headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-    const auto own = m_ownSizes.constFind(text);
-    if (own != m_ownSizes.cend())
-        return *own;
-    const QString key = text + m_keptSuffix;
-    static QHash<QString, QSize> sizes;
-    auto kept = sizes.constFind(key);
-    if (kept == sizes.cend()) {
-        if (sizes.size() >= 4096)
-            sizes.clear();
-        kept = sizes.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+    auto kept = m_sizes->constFind(text);
+    if (kept == m_sizes->cend()) {
+        if (m_sizes->size() >= 4096)
+            m_sizes->clear();
+        kept = m_sizes->insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
     }
-    if (m_ownSizes.size() >= 1024)
-        m_ownSizes.clear();
-    m_ownSizes.insert(text, *kept);
     return *kept;
 }
 

@@ -31,6 +31,7 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // What each section showed (its text and font) at the last reset, of the model it was for.
@@ -42,9 +43,13 @@ private:
     // font, style and sort indicator it was made for.
     mutable QFont m_keptFont;
     mutable QString m_keptStyle;
+    mutable const QStyle *m_keptStyleObject = nullptr;
+    mutable QString m_styleName;
     mutable bool m_keptSort = false;
     mutable QString m_keptSuffix;
-    // The sizes this view was given for that suffix, by text.
+    // The sizes measured for that suffix, by text: shared by every grid's views, or this view's
+    // own (see sectionSizeFromContents).
+    mutable QHash<QString, QSize> *m_sizes = nullptr;
     mutable QHash<QString, QSize> m_ownSizes;
 };
 

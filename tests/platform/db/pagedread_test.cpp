@@ -46,6 +46,14 @@ protected:
         return out;
     }
 
+    // A query and the ids it gives, in order.
+    struct Query {
+        const char *what;
+        QString sql;
+        QVariantList params;
+        std::vector<int> expected;
+    };
+
     // PostgreSQL: the cursors this connection holds open.
     int openCursors()
     {
@@ -72,12 +80,7 @@ TEST_P(PagedReadTest, MovesFindsAndBookmarksGiveTheWholeReadsRows)
     lyon.insert(lyon.begin(), {3, 5}); // Chloé, Eve: before the generated names
     std::vector<int> fromTop = ids([](int id) { return id >= 50; });
     std::reverse(fromTop.begin(), fromTop.end());
-    const struct {
-        const char *what;
-        QString sql;
-        QVariantList params;
-        std::vector<int> expected;
-    } cases[] = {
+    const Query cases[] = {
         {"every row in key order", QStringLiteral("SELECT * FROM People ORDER BY P_Id"), {}, all},
         {"a parameter, backwards",
          QStringLiteral("SELECT P_Id, P_Name FROM People WHERE P_Id >= ? ORDER BY P_Id DESC"),
@@ -403,6 +406,49 @@ TEST_P(PagedReadTest, AListsFirstReadingTakesItsScreenAndReadsOnAsUsual)
             EXPECT_EQ(openCursors(), 0);
         }
     }
+}
+
+// A list opened outside a transaction: on PostgreSQL the reading transaction, its cursor and the
+// first page go to the server together. Whatever the query's text ends with, the rows are those
+// of the query; a query failing on its first rows says so and leaves nothing open; a statement no
+// cursor takes is read whole as before.
+TEST_P(PagedReadTest, AListOpenedOutsideATransactionReadsItsFirstPageWithItsCursor)
+{
+    const std::vector<int> all = ids([](int) { return true; });
+    const std::vector<int> paris = ids([](int id) { return id >= First && id % 3 == 2; });
+    const Query cases[] = {
+        {"a plain query", QStringLiteral("SELECT * FROM People ORDER BY P_Id"), {}, all},
+        {"a semicolon at its end", QStringLiteral("SELECT * FROM People ORDER BY P_Id;"), {}, all},
+        {"a comment at its end", QStringLiteral("SELECT * FROM People ORDER BY P_Id -- every one"), {}, all},
+        {"a parameter", QStringLiteral("SELECT * FROM People WHERE P_City = ? AND P_Id >= ? ORDER BY P_Id"),
+         {QStringLiteral("Paris"), First}, paris},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int first : {0, 10}) {
+            auto rs = openList(*database, c.sql, c.params, OpenMode::ReadOnly, first);
+            EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), c.expected.front());
+            if (isPg()) {
+                EXPECT_EQ(openCursors(), 1);
+                EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle in transaction"));
+            }
+            EXPECT_EQ(idsToEnd(*rs, QStringLiteral("P_Id")), QList<int>(c.expected.begin(), c.expected.end()));
+        }
+    }
+    if (!isPg())
+        return;
+    EXPECT_EQ(openCursors(), 0);
+    EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
+    // Failing on its first row: the error, no cursor, no transaction left.
+    EXPECT_THROW(openList(*database, QStringLiteral("SELECT P_Id, 1 / (P_Id - 1) AS q FROM People ORDER BY P_Id"), {},
+                          OpenMode::ReadOnly, 10),
+                 DbError);
+    EXPECT_EQ(openCursors(), 0);
+    EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
+    // No cursor takes it: read whole.
+    auto shown = openList(*database, QStringLiteral("SHOW client_encoding"), {}, OpenMode::ReadOnly, 10);
+    EXPECT_EQ(shown->value(0), database->scalar(QStringLiteral("SHOW client_encoding")));
+    EXPECT_EQ(openCursors(), 0);
 }
 
 INSTANTIATE_ENGINES(PagedReadTest);

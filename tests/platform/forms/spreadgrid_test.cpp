@@ -345,6 +345,23 @@ TEST(SpreadGrid, KeptHeadingSizesFollowTheTextFontAndStyleSheet)
             EXPECT_EQ(header->sectionSizeHint(section), plain.sectionSizeHint(section)) << section;
         }
     }
+    // Another grid, its headings of both kinds found among the sizes the first one kept (its
+    // columns' long text, its rows' numbers), or measured for another font.
+    Grid other(12);
+    other.grid.setHeaderText(1, longText);
+    for (const int larger : {0, 6}) {
+        SCOPED_TRACE(larger);
+        for (QHeaderView *heading : {other.view()->horizontalHeader(), other.view()->verticalHeader()}) {
+            QFont font = heading->font();
+            font.setPointSize(font.pointSize() + larger);
+            heading->setFont(font);
+            QHeaderView alone(heading->orientation());
+            alone.setModel(other.view()->model());
+            alone.setFont(font);
+            for (int section = 0; section < heading->count(); ++section)
+                EXPECT_EQ(heading->sectionSizeHint(section), alone.sectionSizeHint(section)) << section;
+        }
+    }
 }
 
 TEST(SpreadGrid, NumberCellsRefuseWhatTheyCannotHoldTypedOrSetByCode)
