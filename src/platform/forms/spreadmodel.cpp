@@ -78,6 +78,28 @@ void SpreadModel::fillPlace(int row)
         rows[size_t(row - 1)] = blankRow();
 }
 
+void SpreadModel::renewRow(int row)
+{
+    if (row < 1 || row > int(rows.size()) || isPlace(row))
+        return;
+    QVector<SpreadCell> &cells = rows[size_t(row - 1)];
+    QVector<SpreadCell> fresh = blankRow();
+    for (int c = 0; c < fresh.size() && c < cells.size(); ++c) {
+        if (columns[c].dataField.isEmpty())
+            continue;
+        if (cells[c].type && *cells[c].type != columns[c].type) {
+            bool ok = true;
+            fresh[c].value = coerce(row, c + 1, columns[c].type, cells[c].value, &ok);
+            if (!ok)
+                fresh[c].value = QVariant();
+        } else {
+            fresh[c].value = std::move(cells[c].value);
+        }
+    }
+    cells = std::move(fresh);
+    changedCells(row, 1, row, int(columns.size()));
+}
+
 CellType SpreadModel::typeAt(int row, int col) const
 {
     const SpreadCell *c = cell(row, col);
