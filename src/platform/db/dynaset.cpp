@@ -1078,13 +1078,13 @@ bool Dynaset::queryGives(const QList<Bookmark> &expected)
     sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
     if (!handle || keyPositions.isEmpty() || headPending_)
         return false;
-    std::vector<QVariantList> keys;
-    keys.reserve(size_t(expected.size()));
+    std::vector<size_t> places; // a place found may read rows on: its index is kept, not the row
+    places.reserve(size_t(expected.size()));
     for (const Bookmark &b : expected) {
         const int i = placeOf(b);
         if (i < 0 || !rows[size_t(i)].loaded)
             return false;
-        keys.push_back(keyOf(rows[size_t(i)].values));
+        places.push_back(size_t(i));
     }
     // Only the key of each row is read, as the record set types it.
     SqliteCursor q(handle, d->readStatements);
@@ -1093,24 +1093,25 @@ bool Dynaset::queryGives(const QList<Bookmark> &expected)
     size_t n = 0;
     bool same = true;
     while (same && q.next(&error)) {
-        if (n == keys.size()) {
+        if (n == places.size()) {
             same = false;
             break;
         }
-        const QVariantList &key = keys[n++];
+        const QVariantList &row = rows[places[n++]].values;
         for (int k = 0; same && k < keyPositions.size(); ++k) {
             const int field = keyPositions.at(k);
             const int c = resultColumns.at(field);
             const QVariant v = q.isNull(c)              ? QVariant()
                                : fields.at(field).typed ? q.typedValue(c, fields.at(field).type)
                                                         : normalizeRaw(q.value(c));
-            same = v.isNull() == key.at(k).isNull() && v == key.at(k);
+            const QVariant &held = row.at(field);
+            same = v.isNull() == held.isNull() && v == held;
         }
     }
     q.finish();
     if (error.isValid())
         throw errorOf(d->engine, error);
-    return same && n == keys.size();
+    return same && n == places.size();
 }
 
 void Dynaset::requery()

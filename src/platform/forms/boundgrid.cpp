@@ -725,15 +725,23 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
             setMaxRows(maxRows() - 1);
         }
     }
-    // Every row as a reload reads it: the record set on its record, its place there kept, its
-    // cells made anew from the values shown, told to the form.
+    // Every row as a reload reads it: its place in the record set kept; the first block's
+    // rows, the record set on each one's record, their cells made anew from the values shown
+    // and told to the form; the other rows places again, read from their records when asked
+    // for.
+    auto *model = qobject_cast<SpreadModel *>(view()->model());
     for (int r = 1; r <= maxRows(); ++r) {
         if (rowHidden(r))
             setRowHidden(r, false);
-        renewRow(r);
         RowState &s = m_rows[size_t(r - 1)];
         rs.setBookmark(s.bookmark);
         s.ordinal = rs.absolutePosition();
+        if (r > m_blockSize && model) {
+            model->makePlace(r);
+            s.loaded.clear();
+            continue;
+        }
+        renewRow(r);
         s.loaded.clear();
         s.loaded.reserve(m_columns.size());
         for (int c = 1; c <= int(m_columns.size()); ++c)

@@ -83,20 +83,32 @@ void SpreadModel::renewRow(int row)
     if (row < 1 || row > int(rows.size()) || isPlace(row))
         return;
     QVector<SpreadCell> &cells = rows[size_t(row - 1)];
-    QVector<SpreadCell> fresh = blankRow();
-    for (int c = 0; c < fresh.size() && c < cells.size(); ++c) {
-        if (columns[c].dataField.isEmpty())
-            continue;
-        if (cells[c].type && *cells[c].type != columns[c].type) {
-            bool ok = true;
-            fresh[c].value = coerce(row, c + 1, columns[c].type, cells[c].value, &ok);
-            if (!ok)
-                fresh[c].value = QVariant();
-        } else {
-            fresh[c].value = std::move(cells[c].value);
+    cells.resize(columns.size());
+    // Each cell reset where it stands, as blankRow() makes it.
+    for (int c = 0; c < cells.size(); ++c) {
+        SpreadCell &cell = cells[c];
+        QVariant value;
+        if (!columns[c].dataField.isEmpty()) {
+            if (cell.type && *cell.type != columns[c].type) {
+                bool ok = true;
+                value = coerce(row, c + 1, columns[c].type, cell.value, &ok);
+                if (!ok)
+                    value = QVariant();
+            } else {
+                value = std::move(cell.value);
+            }
         }
+        cell = SpreadCell{};
+        cell.value = std::move(value);
     }
-    cells = std::move(fresh);
+    changedCells(row, 1, row, int(columns.size()));
+}
+
+void SpreadModel::makePlace(int row)
+{
+    if (row < 1 || row > int(rows.size()) || isPlace(row))
+        return;
+    rows[size_t(row - 1)].clear();
     changedCells(row, 1, row, int(columns.size()));
 }
 

@@ -492,10 +492,15 @@ TEST(BoundGridBatch, KeepsTheRowsWrittenOnlyWhenNothingElseChangedThem)
          false, true},
         {"a row added in the middle", nullptr, true, true},
     };
+    // Read a block at a time too: the rows beyond the first block kept are read again from
+    // their records when asked for, as after a reload.
+    for (const int block : {64, 2})
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(block);
         auto demo = DemoDb::sqlite(4);
         Batch b(demo->database());
+        b.grid.setBlockSize(block);
         b.grid.setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
                            {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
                            {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Float, 0, 2},
@@ -503,6 +508,7 @@ TEST(BoundGridBatch, KeepsTheRowsWrittenOnlyWhenNothingElseChangedThem)
                            {QStringLiteral("DEM_ID"), QStringLiteral("N°"), CellType::Integer}});
         b.grid.reload();
         ASSERT_EQ(b.grid.maxRows(), 4);
+        EXPECT_EQ(b.grid.cellText(4, 1), QStringLiteral("C004")); // every row read
         if (c.meanwhile)
             c.meanwhile(*demo);
         ASSERT_TRUE(b.grid.typeCellText(2, 2, QStringLiteral("Changé")));
