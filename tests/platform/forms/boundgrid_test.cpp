@@ -494,67 +494,68 @@ TEST(BoundGridBatch, KeepsTheRowsWrittenOnlyWhenNothingElseChangedThem)
     };
     // Read a block at a time too: the rows beyond the first block kept are read again from
     // their records when asked for, as after a reload.
-    for (const int block : {64, 2})
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(block);
-        auto demo = DemoDb::sqlite(4);
-        Batch b(demo->database());
-        b.grid.setBlockSize(block);
-        b.grid.setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
-                           {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
-                           {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Float, 0, 2},
-                           {QString(), QStringLiteral("Longueur"), CellType::Integer},
-                           {QStringLiteral("DEM_ID"), QStringLiteral("N°"), CellType::Integer}});
-        b.grid.reload();
-        ASSERT_EQ(b.grid.maxRows(), 4);
-        EXPECT_EQ(b.grid.cellText(4, 1), QStringLiteral("C004")); // every row read
-        if (c.meanwhile)
-            c.meanwhile(*demo);
-        ASSERT_TRUE(b.grid.typeCellText(2, 2, QStringLiteral("Changé")));
-        b.grid.removeRows(3, 3);
-        const int added = c.inTheMiddle ? 1 : b.grid.maxRows() + 1;
-        b.grid.insertNewRow(added);
-        b.grid.setCellText(added, 1, QStringLiteral("C900"));
-        b.grid.setCellText(added, 2, QStringLiteral("Ajouté"));
-        b.grid.setCellValue(added, 3, 7.5);
-        b.grid.setCellValue(added, 4, qlonglong(99)); // the form's own cell, filled again
-        b.grid.markRow(added);
-        QSignalSpy refreshed(&b.control, &forms::RecordControl::refreshed);
-        QSignalSpy loaded(&b.grid, &BoundGrid::rowLoaded);
-        ASSERT_TRUE(b.grid.writeBack());
-        EXPECT_EQ(refreshed.count(), c.readAgain ? 1 : 0);
+    for (const int block : {64, 2}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(block);
+            auto demo = DemoDb::sqlite(4);
+            Batch b(demo->database());
+            b.grid.setBlockSize(block);
+            b.grid.setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+                               {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
+                               {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Float, 0, 2},
+                               {QString(), QStringLiteral("Longueur"), CellType::Integer},
+                               {QStringLiteral("DEM_ID"), QStringLiteral("N°"), CellType::Integer}});
+            b.grid.reload();
+            ASSERT_EQ(b.grid.maxRows(), 4);
+            EXPECT_EQ(b.grid.cellText(4, 1), QStringLiteral("C004")); // every row read
+            if (c.meanwhile)
+                c.meanwhile(*demo);
+            ASSERT_TRUE(b.grid.typeCellText(2, 2, QStringLiteral("Changé")));
+            b.grid.removeRows(3, 3);
+            const int added = c.inTheMiddle ? 1 : b.grid.maxRows() + 1;
+            b.grid.insertNewRow(added);
+            b.grid.setCellText(added, 1, QStringLiteral("C900"));
+            b.grid.setCellText(added, 2, QStringLiteral("Ajouté"));
+            b.grid.setCellValue(added, 3, 7.5);
+            b.grid.setCellValue(added, 4, qlonglong(99)); // the form's own cell, filled again
+            b.grid.markRow(added);
+            QSignalSpy refreshed(&b.control, &forms::RecordControl::refreshed);
+            QSignalSpy loaded(&b.grid, &BoundGrid::rowLoaded);
+            ASSERT_TRUE(b.grid.writeBack());
+            EXPECT_EQ(refreshed.count(), c.readAgain ? 1 : 0);
 
-        const QString first = c.meanwhile ? QStringLiteral("Ailleurs") : QStringLiteral("Nom 1");
-        const QStringList stored{"C001|" + first + "|10.5", "C002|Changé|21", "C004|Nom 4|42", "C900|Ajouté|7.5"};
-        EXPECT_EQ(table(*demo), stored);
-        QStringList shown;
-        for (int r = 1; r <= b.grid.maxRows(); ++r)
-            shown << b.grid.cellText(r, 1) + u'|' + b.grid.cellText(r, 2) + u'|' +
-                         QString::number(b.grid.cellValue(r, 3).toDouble());
-        EXPECT_EQ(shown, stored);
-        EXPECT_EQ(b.grid.cellValue(4, 5).toLongLong(),
-                  demo->scalar(QStringLiteral("SELECT DEM_ID FROM TDEMO WHERE DEM_CODE = 'C900'")).toLongLong());
-        EXPECT_EQ(b.grid.cellText(4, 4), QStringLiteral("6"));
-        EXPECT_EQ(loaded.count(), 4);
-        for (int r = 1; r <= 4; ++r) {
-            EXPECT_FALSE(b.grid.rowMarked(r) || b.grid.rowHidden(r) || b.grid.isNewRow(r)) << r;
-            EXPECT_EQ(b.grid.readValue(r, 2), b.grid.cellValue(r, 2)) << r;
+            const QString first = c.meanwhile ? QStringLiteral("Ailleurs") : QStringLiteral("Nom 1");
+            const QStringList stored{"C001|" + first + "|10.5", "C002|Changé|21", "C004|Nom 4|42", "C900|Ajouté|7.5"};
+            EXPECT_EQ(table(*demo), stored);
+            QStringList shown;
+            for (int r = 1; r <= b.grid.maxRows(); ++r)
+                shown << b.grid.cellText(r, 1) + u'|' + b.grid.cellText(r, 2) + u'|' +
+                             QString::number(b.grid.cellValue(r, 3).toDouble());
+            EXPECT_EQ(shown, stored);
+            EXPECT_EQ(b.grid.cellValue(4, 5).toLongLong(),
+                      demo->scalar(QStringLiteral("SELECT DEM_ID FROM TDEMO WHERE DEM_CODE = 'C900'")).toLongLong());
+            EXPECT_EQ(b.grid.cellText(4, 4), QStringLiteral("6"));
+            EXPECT_EQ(loaded.count(), 4);
+            for (int r = 1; r <= 4; ++r) {
+                EXPECT_FALSE(b.grid.rowMarked(r) || b.grid.rowHidden(r) || b.grid.isNewRow(r)) << r;
+                EXPECT_EQ(b.grid.readValue(r, 2), b.grid.cellValue(r, 2)) << r;
+            }
+            EXPECT_FALSE(b.grid.changeMade());
+
+            // The rows kept are written again by their identities, and a row of the table changed
+            // since by this connection is read back after the next batch.
+            demo->database().execute(QStringLiteral("UPDATE TDEMO SET DEM_MONTANT = 1 WHERE DEM_CODE = 'C004'"));
+            b.grid.setCellValue(4, 3, 8.0);
+            b.grid.markRow(4);
+            b.grid.removeRows(1, 1);
+            ASSERT_TRUE(b.grid.writeBack());
+            const QStringList again{"C002|Changé|21", "C004|Nom 4|1", "C900|Ajouté|8"};
+            EXPECT_EQ(table(*demo), again);
+            ASSERT_EQ(b.grid.maxRows(), 3);
+            EXPECT_EQ(b.grid.cellValue(2, 3).toDouble(), 1.0);
+            EXPECT_EQ(b.grid.cellValue(3, 3).toDouble(), 8.0);
         }
-        EXPECT_FALSE(b.grid.changeMade());
-
-        // The rows kept are written again by their identities, and a row of the table changed
-        // since by this connection is read back after the next batch.
-        demo->database().execute(QStringLiteral("UPDATE TDEMO SET DEM_MONTANT = 1 WHERE DEM_CODE = 'C004'"));
-        b.grid.setCellValue(4, 3, 8.0);
-        b.grid.markRow(4);
-        b.grid.removeRows(1, 1);
-        ASSERT_TRUE(b.grid.writeBack());
-        const QStringList again{"C002|Changé|21", "C004|Nom 4|1", "C900|Ajouté|8"};
-        EXPECT_EQ(table(*demo), again);
-        ASSERT_EQ(b.grid.maxRows(), 3);
-        EXPECT_EQ(b.grid.cellValue(2, 3).toDouble(), 1.0);
-        EXPECT_EQ(b.grid.cellValue(3, 3).toDouble(), 8.0);
     }
 }
 
