@@ -863,11 +863,16 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
                 g->removeRows(r, r);
             continue;
         }
-        g->setCellText(r, COL_TYPE, type);
-        g->setCellText(r, COL_NUMFACT, numFact);
+        // A cell already holding its text is not set again.
+        const auto poser = [g, r](int col, const QString &texte) {
+            if (g->cellText(r, col) != texte)
+                g->setCellText(r, col, texte);
+        };
+        poser(COL_TYPE, type);
+        poser(COL_NUMFACT, numFact);
         if (g->isNewRow(r) && g->cellText(r, COL_NUMLIG).isEmpty())
             g->setCellValue(r, COL_NUMLIG, qlonglong(++numLig));
-        g->setCellText(r, COL_CODE, Code_Stocke(type, texteCellule(g, r, COL_CODE)));
+        poser(COL_CODE, Code_Stocke(type, texteCellule(g, r, COL_CODE)));
         if (g->cellText(r, COL_TVA).isEmpty())
             g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
         if (g->cellText(r, COL_IMPUT).isEmpty())

@@ -200,10 +200,52 @@ int waitWhileBusy(void *data, int count)
 
 } // namespace
 
+namespace {
+void rowWrittenHook(void *d, int, const char *, const char *table, sqlite3_int64)
+{
+    static_cast<Database::Private *>(d)->rowWritten(table);
+}
+} // namespace
+
 void Database::Private::installBusy()
 {
-    if (sqlite3 *handle = sqliteHandle())
+    if (sqlite3 *handle = sqliteHandle()) {
         sqlite3_busy_handler(handle, &waitWhileBusy, this);
+        sqlite3_update_hook(handle, &rowWrittenHook, this);
+    }
+}
+
+void Database::Private::rowWritten(const char *table)
+{
+    ++rowsSeen;
+    // A batch writes one table's rows one after the other: its count is found once.
+    if (!lastWrites || lastWritten != table) {
+        lastWritten = table;
+        lastWrites = &rowWrites[QByteArray(table).toLower().toStdString()];
+    }
+    ++*lastWrites;
+}
+
+std::optional<WriteStamp> Database::Private::writeStamp(const QString &table)
+{
+    sqlite3 *handle = sqliteHandle();
+    if (!handle)
+        return std::nullopt;
+    WriteStamp stamp;
+    const auto version = [&](const QString &file) {
+        SqliteCursor &q = runCursor(QStringLiteral("PRAGMA %1.data_version").arg(file), {});
+        stamp.others += q.value(0).toLongLong();
+        q.finish();
+    };
+    version(QStringLiteral("main"));
+    for (auto it = attached.cbegin(); it != attached.cend(); ++it)
+        version(it.key());
+    const auto found = rowWrites.find(table.toLower().toStdString());
+    stamp.table = found == rowWrites.end() ? 0 : found->second;
+    stamp.seen = rowsSeen;
+    stamp.counted = sqlite3_total_changes64(handle);
+    stamp.era = era;
+    return stamp;
 }
 
 void Database::Private::exec(const QString &sql)
@@ -531,6 +573,7 @@ bool Database::Private::prepareKept(const QString &sql, QSqlQuery *query, QSqlEr
 
 void Database::Private::invalidate()
 {
+    ++era;
     statements.clear();
     queryTables.clear();
     cursors.clear();

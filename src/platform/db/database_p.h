@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "db/recordset.h"
 #include "db/engine_p.h"
 #include "db/pgstatement_p.h"
 #include "db/sqlitecursor_p.h"
@@ -14,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace db {
 
@@ -159,8 +162,22 @@ struct Database::Private {
     void execRetrying(const QString &sql, bool retry);
     // SQLite: how long the engine waits for a lock from now on.
     void setBusy(int ms);
-    // SQLite: the connection's busy handler, which waits as long as busyMs says.
+    // SQLite: the connection's busy handler, which waits as long as busyMs says, and its update
+    // hook, which counts the rows written (rowWritten).
     void installBusy();
+    // SQLite: the rows of each table this connection wrote, by the table's lower-case name, as
+    // its update hook tells them; every row it told; and how many times what was read of the
+    // structure went (a rollback, a structure change: see invalidate). See WriteStamp.
+    std::unordered_map<std::string, qint64> rowWrites;
+    qint64 rowsSeen = 0;
+    quint64 era = 0;
+    // The table the hook told last, as the engine spells it, and its count.
+    std::string lastWritten;
+    qint64 *lastWrites = nullptr;
+    void rowWritten(const char *table);
+    // SQLite: the stamp of table `table` now (none: no table's rows counted); none on PostgreSQL
+    // or without the engine's handle.
+    std::optional<WriteStamp> writeStamp(const QString &table);
     // Before a write: see RecordsetLink::finishReading. On PostgreSQL the readers holding a
     // cursor read their rows to the end, and the reading transaction ends.
     void beforeWrite();

@@ -1057,7 +1057,7 @@ Bookmark Dynaset::bookmark() const
     return {QVariant(generation), QVariant(rows[size_t(index)].id)};
 }
 
-void Dynaset::setBookmark(const Bookmark &bookmark)
+int Dynaset::placeOf(const Bookmark &bookmark)
 {
     int i = -1;
     if (bookmark.size() == 3 && bookmark.front().toLongLong() == generation && bookmark.at(1).toInt() >= 0) {
@@ -1070,9 +1070,57 @@ void Dynaset::setBookmark(const Bookmark &bookmark)
             i = k < addedPlaces.size() ? addedPlaces.at(k) : -1;
         }
     }
-    if (i < 0 || i >= int(rows.size()) || rows[size_t(i)].deleted)
+    return i < 0 || i >= int(rows.size()) || rows[size_t(i)].deleted ? -1 : i;
+}
+
+void Dynaset::setBookmark(const Bookmark &bookmark)
+{
+    const int i = placeOf(bookmark);
+    if (i < 0)
         throw DbError(ErrInvalidBookmark, QStringLiteral("Not a bookmark of this record set"));
     place(i);
+}
+
+bool Dynaset::queryGives(const QList<Bookmark> &expected)
+{
+    Database::Private *d = requireDb();
+    sqlite3 *handle = d->engine == Engine::SQLite ? SqliteCursor::handleOf(d->conn) : nullptr;
+    if (!handle || keyPositions.isEmpty() || headPending_)
+        return false;
+    std::vector<size_t> places; // a place found may read rows on: its index is kept, not the row
+    places.reserve(size_t(expected.size()));
+    for (const Bookmark &b : expected) {
+        const int i = placeOf(b);
+        if (i < 0 || !rows[size_t(i)].loaded)
+            return false;
+        places.push_back(size_t(i));
+    }
+    // Only the key of each row is read, as the record set types it.
+    SqliteCursor q(handle, d->readStatements);
+    d->attempt(false, [&](QSqlError *failure) { return q.exec(sql, params, failure); });
+    QSqlError error;
+    size_t n = 0;
+    bool same = true;
+    while (same && q.next(&error)) {
+        if (n == places.size()) {
+            same = false;
+            break;
+        }
+        const QVariantList &row = rows[places[n++]].values;
+        for (int k = 0; same && k < keyPositions.size(); ++k) {
+            const int field = keyPositions.at(k);
+            const int c = resultColumns.at(field);
+            const QVariant v = q.isNull(c)              ? QVariant()
+                               : fields.at(field).typed ? q.typedValue(c, fields.at(field).type)
+                                                        : normalizeRaw(q.value(c));
+            const QVariant &held = row.at(field);
+            same = v.isNull() == held.isNull() && v == held;
+        }
+    }
+    q.finish();
+    if (error.isValid())
+        throw errorOf(d->engine, error);
+    return same && n == places.size();
 }
 
 void Dynaset::requery()

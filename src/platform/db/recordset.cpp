@@ -648,6 +648,23 @@ Bookmark Recordset::lastModified() const
     return d->lastModified;
 }
 
+std::optional<WriteStamp> writeStamp(Database &database)
+{
+    return database.d_func()->writeStamp(QString());
+}
+
+std::optional<WriteStamp> Recordset::writeStamp()
+{
+    if (d->type != RecordsetType::Dynaset || !d->writable || !d->db || d->table.name.isEmpty())
+        return std::nullopt;
+    return d->db->writeStamp(d->table.name);
+}
+
+bool Recordset::queryGives(const QList<Bookmark> &rows)
+{
+    return d->db && d->queryGives(rows);
+}
+
 void Recordset::requery()
 {
     d->requireDb();

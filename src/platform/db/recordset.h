@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -17,6 +18,32 @@ enum class EditMode { None, Edit, Add };
 
 // A position that can be returned to; opaque to callers.
 using Bookmark = QVariantList;
+
+// What an SQLite connection tells, at one moment, of the changes to the table a record set
+// writes: the commits of the other connections (PRAGMA data_version of its files), the rows of
+// that table this connection wrote (its update hook), every row the hook saw and every one the
+// engine counted (sqlite3_total_changes64), and the rollbacks and structure changes. A reader
+// keeping rows it read compares two stamps to know whether they still hold.
+struct WriteStamp {
+    qint64 others = 0;
+    qint64 table = 0;
+    qint64 seen = 0;
+    qint64 counted = 0;
+    quint64 era = 0;
+    // Whether, from `earlier` to this stamp, the table changed by exactly `writes` rows written
+    // by this connection and nothing else: no other connection committed, nothing was rolled
+    // back, and the hook saw every change the engine counted (it sees none of a table without
+    // row ids, nor of a table emptied at once).
+    bool onlyWritesSince(const WriteStamp &earlier, qint64 writes) const
+    {
+        return others == earlier.others && era == earlier.era && table - earlier.table == writes &&
+               seen - earlier.seen == counted - earlier.counted;
+    }
+};
+
+// SQLite: the stamp of the changes on `database` now, no table's own rows counted (see
+// WriteStamp); none on PostgreSQL.
+std::optional<WriteStamp> writeStamp(Database &database);
 
 // A record set over a table or a query, with a current record.
 //
@@ -68,6 +95,14 @@ public:
     Bookmark lastModified() const;
     // Reads the query again (dynaset) or the current row again (table).
     void requery();
+    // SQLite, a dynaset that writes a table: the stamp of that table's changes now (see
+    // WriteStamp). None elsewhere.
+    std::optional<WriteStamp> writeStamp();
+    // Whether the query, run again now, gives exactly the records of `rows` (bookmarks of this
+    // record set), in that order, by their keys; nothing read is kept. False when it gives
+    // others or another order, or when it cannot tell (PostgreSQL, a table-type record set, one
+    // without keys, a bookmark it does not know).
+    bool queryGives(const QList<Bookmark> &rows);
 
     // A dynaset whose query is in a total order led by `field` (ascending, or descending on a
     // column without Null): reads its rows afresh from the first one whose `field` is `value` or

@@ -157,6 +157,8 @@ struct Recordset::Private : detail::RecordsetLink {
     virtual void inserted(const QVariantList &tableRow) = 0;
     virtual void updated(const QVariantList &tableRow) = 0;
     virtual void removed() = 0;
+    // See Recordset::queryGives; false for a table-type record set.
+    virtual bool queryGives(const QList<Bookmark> &) { return false; }
     // Whether an added row is wanted whole (a dynaset shows it) or only its key, which is then
     // all that the insert reads back (the other columns of the row given are left Null).
     virtual bool wantsInsertedRow() const { return true; }
@@ -383,6 +385,9 @@ struct Dynaset final : Recordset::Private {
     // row read before it (or the first row) or after it.
     void loadHead(size_t i);
     bool startAt(const QString &field, const QVariant &value) override;
+    bool queryGives(const QList<Bookmark> &rows) override;
+    // The place in `rows` of a bookmark of this run, -1 when it names none.
+    int placeOf(const Bookmark &bookmark);
     bool headPending() const override { return headPending_; }
     int countBefore() override;
     void beforeWrite() override { countBefore(); }

@@ -179,7 +179,10 @@ void BoundGrid::setDataSource(RecordControl *source)
     // Places shown while the record set was being written are read at the next painting.
     if (source) {
         connect(source, &RecordControl::reposition, this, [this] { view()->viewport()->update(); });
-        connect(source, &RecordControl::refreshed, this, [this] { m_fieldsOf = nullptr; });
+        connect(source, &RecordControl::refreshed, this, [this] {
+            m_fieldsOf = nullptr;
+            m_readStamp.reset(); // the rows shown are another record set's
+        });
         // The rows are counted as the record set stands before it is written.
         connect(source, &RecordControl::writing, this, &BoundGrid::completeRows);
     }
@@ -214,19 +217,24 @@ QString BoundGrid::fieldOf(int col) const
     return col >= 1 && col <= int(m_columns.size()) ? m_columns.at(col - 1).field : QString();
 }
 
-void BoundGrid::showRecord(int row, db::Recordset &rs)
+void BoundGrid::findFields(db::Recordset &rs)
 {
     // Each column's field is looked up once per record set, not for every value.
-    if (m_fieldsOf != &rs) {
-        m_fieldPositions.clear();
-        for (const Column &column : m_columns) {
-            const int at = column.field.isEmpty() ? -1 : rs.fieldIndex(column.field);
-            if (!column.field.isEmpty() && at < 0)
-                rs.value(column.field); // the record set's own error for an unknown field
-            m_fieldPositions.append(at);
-        }
-        m_fieldsOf = &rs;
+    if (m_fieldsOf == &rs)
+        return;
+    m_fieldPositions.clear();
+    for (const Column &column : m_columns) {
+        const int at = column.field.isEmpty() ? -1 : rs.fieldIndex(column.field);
+        if (!column.field.isEmpty() && at < 0)
+            rs.value(column.field); // the record set's own error for an unknown field
+        m_fieldPositions.append(at);
     }
+    m_fieldsOf = &rs;
+}
+
+void BoundGrid::showRecord(int row, db::Recordset &rs)
+{
+    findFields(rs);
     m_loading = true;
     for (int c = 1; c <= int(m_columns.size()); ++c) {
         const int at = m_fieldPositions.at(c - 1);
@@ -255,8 +263,18 @@ void BoundGrid::reload()
         setEditMode(false);
     ++m_reloads;
     m_countPending = false; // the rows read again are counted again
+    // What the rows are read against: the stamp before they are read, the table's own count
+    // once the record set knows its table (see keepWritten).
+    m_readStamp.reset();
+    const std::optional<db::WriteStamp> start =
+        m_batch && m_source->database() ? db::writeStamp(*m_source->database()) : std::nullopt;
     m_source->refresh();
     db::Recordset *rs = m_source->recordset();
+    if (start && rs) {
+        const std::optional<db::WriteStamp> read = rs->writeStamp();
+        if (read && read->others == start->others && read->era == start->era)
+            m_readStamp = read;
+    }
     setMaxRows(0);
     m_deleted.clear();
     if (rs && !(rs->bof() && rs->eof())) {
@@ -558,6 +576,20 @@ bool BoundGrid::writeBack()
     for (int c = 1; c <= int(m_columns.size()); ++c)
         if (!m_columns.at(c - 1).field.isEmpty())
             fieldAt[c - 1] = rs.fieldIndex(m_columns.at(c - 1).field);
+    // The rows can be kept as they are written only when every one is read and nothing has
+    // changed their table since (see keepWritten).
+    std::optional<db::WriteStamp> before;
+    if (m_readStamp) {
+        bool allRead = true;
+        for (int r = 1; r <= maxRows() && allRead; ++r)
+            allRead = !isPlace(r);
+        if (allRead)
+            before = rs.writeStamp();
+        if (before && !before->onlyWritesSince(*m_readStamp, 0))
+            before.reset();
+    }
+    qint64 writes = 0;
+    std::vector<Added> added;
     int row = 0;
     bool adding = false;
     try {
@@ -570,6 +602,7 @@ bool BoundGrid::writeBack()
                 if (!adding) {
                     rs.setBookmark(s.bookmark);
                     rs.remove();
+                    ++writes;
                 }
                 continue;
             }
@@ -599,10 +632,14 @@ bool BoundGrid::writeBack()
                     rs.setValue(field, value);
                 written = true;
             }
-            if (written)
+            if (written) {
                 rs.update();
-            else
+                ++writes;
+                if (adding)
+                    added.push_back({row, rs.lastModified()});
+            } else {
                 rs.cancelUpdate();
+            }
         }
         t.commit();
     } catch (const db::DbError &e) {
@@ -617,7 +654,117 @@ bool BoundGrid::writeBack()
         Q_EMIT writeRefused(row, refusal, e.description());
         return false;
     }
-    reload();
+    if (!before || !keepWritten(rs, *before, writes, added))
+        reload();
+    return true;
+}
+
+bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qint64 writes,
+                            const std::vector<Added> &added)
+{
+    // The rows the grid keeps: those of the table, the removed ones and the new ones not
+    // written left out.
+    std::vector<int> kept;
+    QList<db::Bookmark> bookmarks;
+    auto a = added.begin();
+    for (int r = 1; r <= maxRows(); ++r) {
+        const RowState &s = m_rows[size_t(r - 1)];
+        while (a != added.end() && a->row < r)
+            ++a;
+        const db::Bookmark &b = a != added.end() && a->row == r ? a->bookmark : s.bookmark;
+        if (s.removed || b.isEmpty())
+            continue;
+        kept.push_back(r);
+        bookmarks.append(b);
+    }
+    if (!rs.queryGives(bookmarks))
+        return false;
+    const std::optional<db::WriteStamp> after = rs.writeStamp();
+    if (!after || !after->onlyWritesSince(before, writes))
+        return false;
+
+    findFields(rs);
+    struct Hold {
+        BoundGrid *grid;
+        ~Hold()
+        {
+            grid->m_loading = false;
+            grid->releaseChanges();
+        }
+    } hold{this};
+    holdChanges(); // the rows' cells, and what rowLoaded sets in them, told to the views at once
+    // Each bound cell shows its record's value: a row written what the engine completed (a
+    // counter, a default), a row not written what was read (a cell the code changed without
+    // marking the row is not kept). The others hold those values already.
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int r = kept[i];
+        RowState &s = m_rows[size_t(r - 1)];
+        s.bookmark = bookmarks.at(qsizetype(i));
+        s.changed.clear();
+        s.marked = false;
+        rs.setBookmark(s.bookmark);
+        m_loading = true;
+        for (int c = 1; c <= int(m_columns.size()); ++c) {
+            const int at = m_fieldPositions.at(c - 1);
+            if (at < 0)
+                continue;
+            const QVariant value = toCell(rs.value(at), m_columns.at(c - 1).type);
+            const QVariant cell = cellValue(r, c);
+            if (cell.isNull() != value.isNull() || cell.typeId() != value.typeId() || cell != value)
+                setCellValue(r, c, value);
+        }
+        m_loading = false;
+    }
+    // The rows left out removed from the grid.
+    m_deleted.clear();
+    m_countPending = false;
+    for (int r = maxRows(); r >= 1; --r) {
+        const RowState &s = m_rows[size_t(r - 1)];
+        if (s.removed || s.bookmark.isEmpty()) {
+            deleteRow(r);
+            setMaxRows(maxRows() - 1);
+        }
+    }
+    // Every row as a reload reads it: its place in the record set kept; the first block's
+    // rows, the record set on each one's record, their cells made anew from the values shown
+    // and told to the form; the other rows places again, read from their records when asked
+    // for.
+    auto *model = qobject_cast<SpreadModel *>(view()->model());
+    for (int r = 1; r <= maxRows(); ++r) {
+        if (rowHidden(r))
+            setRowHidden(r, false);
+        RowState &s = m_rows[size_t(r - 1)];
+        rs.setBookmark(s.bookmark);
+        s.ordinal = rs.absolutePosition();
+        if (r > m_blockSize && model) {
+            model->makePlace(r);
+            s.loaded.clear();
+            continue;
+        }
+        renewRow(r);
+        s.loaded.clear();
+        s.loaded.reserve(m_columns.size());
+        for (int c = 1; c <= int(m_columns.size()); ++c)
+            s.loaded.append(cellValue(r, c));
+        Q_EMIT rowLoaded(r);
+        if (m_readOnly)
+            for (int c = 1; c <= maxCols(); ++c)
+                setCellLocked(r, c, true);
+    }
+    // The record set on its first record, the cursor and the view's scrolling as a reload
+    // leaves them.
+    try {
+        rs.moveFirst();
+    } catch (const db::DbError &) {
+        // No record to be on.
+    }
+    if (view()->selectionModel())
+        view()->selectionModel()->clear();
+    view()->scrollToTop();
+    ++m_reloads;
+    m_countPending = false;
+    m_readStamp = after;
+    setChangeMade(false);
     return true;
 }
 

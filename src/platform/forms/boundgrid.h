@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -38,7 +39,8 @@ class SpanHeader;
 // In batch mode nothing is written when a row is left: any change of a row, and markRow(),
 // mark it to be written; removeRows() hides rows instead of deleting them. writeBack() then
 // writes everything in one transaction, by each row's identity: the removed rows that came from
-// the table are deleted, the marked rows updated or inserted, and the grid is read again. An
+// the table are deleted, the marked rows updated or inserted, and the grid is read again (on
+// SQLite, unless it is proved to hold the table's rows already: see keepWritten). An
 // update writes the bound cells whose value differs from what was read, whether the user or the
 // code changed them, so that a field written elsewhere meanwhile is not put back. A row moved with moveRow()
 // keeps its identity. Columns without a field are the form's own, filled when rowLoaded is emitted (the row
@@ -178,12 +180,31 @@ private:
     void ensureRead(int row);
     // Whether the record set has a record after the first block; it stays on its record.
     bool beyondFirstBlock(db::Recordset &rs) const;
+    // Each bound column's field in the record set shown (-1: none), found once per record set.
+    void findFields(db::Recordset &rs);
+    // After a batch written in full (every row read first): the grid's rows made the table's
+    // without reading them again, when it is proved that they are, and true; false, nothing
+    // changed, when it cannot be (the grid is then read again). Proved when, since the rows were
+    // read (`m_readStamp`) to the batch's start (`before`), nothing changed their table; the
+    // batch's own `writes` rows are all that changed it since; and the query, run again, gives
+    // the rows the grid keeps, in the grid's order. `added` holds the rows the batch added, with
+    // their records' bookmarks. Each row kept shows its record's values (what the engine
+    // completed of a row written, what was read of another) and is told to the form again
+    // (rowLoaded), as a reload would.
+    struct Added {
+        int row;
+        db::Bookmark bookmark;
+    };
+    bool keepWritten(db::Recordset &rs, const db::WriteStamp &before, qint64 writes,
+                     const std::vector<Added> &added);
     // The record set's position of the row of the record source at `ordinal`.
     int positionOf(int ordinal) const;
     int lastDataCol() const;
 
     QPointer<RecordControl> m_source;
     QList<Column> m_columns;
+    // SQLite, batch mode: what the rows were read (or last written back) against.
+    std::optional<db::WriteStamp> m_readStamp;
     // The field of each column in the record set last shown (-1: none), while it stands.
     QList<int> m_fieldPositions;
     const db::Recordset *m_fieldsOf = nullptr;

@@ -115,6 +115,11 @@ void SpreadGrid::fillPlace(int row)
     m_model->fillPlace(row);
 }
 
+void SpreadGrid::renewRow(int row)
+{
+    m_model->renewRow(row);
+}
+
 void SpreadGrid::readPlace(int row)
 {
     m_model->fillPlace(row);

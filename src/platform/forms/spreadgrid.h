@@ -194,6 +194,9 @@ protected:
     void addPlaces(int count);
     bool isPlace(int row) const;
     void fillPlace(int row);
+    // A read row made again as a place filled, keeping the values of the columns shown from a
+    // field (see SpreadModel::renewRow).
+    void renewRow(int row);
     virtual void readPlace(int row);
     // The views told of the cells changed once, when the last hold ends (see SpreadModel).
     void holdChanges();

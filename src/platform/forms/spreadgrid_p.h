@@ -82,6 +82,11 @@ public:
     }
     void addPlaces(int count);
     void fillPlace(int row);
+    // A row read anew from what it holds: its cells as a place filled, those of the columns
+    // shown from a field keeping their values (of the column's type).
+    void renewRow(int row);
+    // A read row made a place again, to be read when next asked for.
+    void makePlace(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

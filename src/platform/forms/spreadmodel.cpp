@@ -78,6 +78,40 @@ void SpreadModel::fillPlace(int row)
         rows[size_t(row - 1)] = blankRow();
 }
 
+void SpreadModel::renewRow(int row)
+{
+    if (row < 1 || row > int(rows.size()) || isPlace(row))
+        return;
+    QVector<SpreadCell> &cells = rows[size_t(row - 1)];
+    cells.resize(columns.size());
+    // Each cell reset where it stands, as blankRow() makes it.
+    for (int c = 0; c < cells.size(); ++c) {
+        SpreadCell &cell = cells[c];
+        QVariant value;
+        if (!columns[c].dataField.isEmpty()) {
+            if (cell.type && *cell.type != columns[c].type) {
+                bool ok = true;
+                value = coerce(row, c + 1, columns[c].type, cell.value, &ok);
+                if (!ok)
+                    value = QVariant();
+            } else {
+                value = std::move(cell.value);
+            }
+        }
+        cell = SpreadCell{};
+        cell.value = std::move(value);
+    }
+    changedCells(row, 1, row, int(columns.size()));
+}
+
+void SpreadModel::makePlace(int row)
+{
+    if (row < 1 || row > int(rows.size()) || isPlace(row))
+        return;
+    rows[size_t(row - 1)].clear();
+    changedCells(row, 1, row, int(columns.size()));
+}
+
 CellType SpreadModel::typeAt(int row, int col) const
 {
     const SpreadCell *c = cell(row, col);

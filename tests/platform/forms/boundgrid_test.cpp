@@ -456,6 +456,109 @@ TEST(BoundGridBatch, ARefusedWriteChangesNothingOnPostgres)
     refusedScenario(*demo);
 }
 
+// After a batch written on SQLite the grid keeps the rows it wrote, with what the engine gave
+// them (the counter), and reads again whatever it cannot prove it holds: a row changed by
+// another connection or by this one outside the batch, or by a trigger of the batch's own
+// writes, and rows the query now orders otherwise. Each case writes the same batch (a name
+// changed, a row removed, a row added at the end or in the middle) and expects the table's rows
+// in the grid, in the query's order, each told to the form again.
+TEST(BoundGridBatch, KeepsTheRowsWrittenOnlyWhenNothingElseChangedThem)
+{
+    const struct {
+        const char *what;
+        std::function<void(DemoDb &)> meanwhile; // after the reload, before the write
+        bool inTheMiddle;                        // the new row inserted above the others
+        bool readAgain;
+    } cases[] = {
+        {"nothing else", nullptr, false, false},
+        {"another connection's change",
+         [](DemoDb &demo) {
+             auto other = db::Database::open(demo.dir.path(), QStringLiteral("DEMO.db"));
+             other->execute(QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Ailleurs' WHERE DEM_CODE = 'C001'"));
+             other->close();
+         },
+         false, true},
+        {"this connection's change outside the batch",
+         [](DemoDb &demo) {
+             demo.database().execute(QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Ailleurs' WHERE DEM_CODE = 'C001'"));
+         },
+         false, true},
+        {"a trigger of the batch's writes",
+         [](DemoDb &demo) {
+             demo.database().execute(QStringLiteral("CREATE TRIGGER TDEMO_VU AFTER INSERT ON TDEMO BEGIN "
+                                                    "UPDATE TDEMO SET DEM_NOM = 'Ailleurs' WHERE DEM_CODE = "
+                                                    "'C001'; END"));
+         },
+         false, true},
+        {"a row added in the middle", nullptr, true, true},
+    };
+    // Read a block at a time too: the rows beyond the first block kept are read again from
+    // their records when asked for, as after a reload.
+    for (const int block : {64, 2}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(block);
+            auto demo = DemoDb::sqlite(4);
+            Batch b(demo->database());
+            b.grid.setBlockSize(block);
+            b.grid.setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+                               {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
+                               {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Float, 0, 2},
+                               {QString(), QStringLiteral("Longueur"), CellType::Integer},
+                               {QStringLiteral("DEM_ID"), QStringLiteral("N°"), CellType::Integer}});
+            b.grid.reload();
+            ASSERT_EQ(b.grid.maxRows(), 4);
+            EXPECT_EQ(b.grid.cellText(4, 1), QStringLiteral("C004")); // every row read
+            if (c.meanwhile)
+                c.meanwhile(*demo);
+            ASSERT_TRUE(b.grid.typeCellText(2, 2, QStringLiteral("Changé")));
+            b.grid.removeRows(3, 3);
+            const int added = c.inTheMiddle ? 1 : b.grid.maxRows() + 1;
+            b.grid.insertNewRow(added);
+            b.grid.setCellText(added, 1, QStringLiteral("C900"));
+            b.grid.setCellText(added, 2, QStringLiteral("Ajouté"));
+            b.grid.setCellValue(added, 3, 7.5);
+            b.grid.setCellValue(added, 4, qlonglong(99)); // the form's own cell, filled again
+            b.grid.markRow(added);
+            QSignalSpy refreshed(&b.control, &forms::RecordControl::refreshed);
+            QSignalSpy loaded(&b.grid, &BoundGrid::rowLoaded);
+            ASSERT_TRUE(b.grid.writeBack());
+            EXPECT_EQ(refreshed.count(), c.readAgain ? 1 : 0);
+
+            const QString first = c.meanwhile ? QStringLiteral("Ailleurs") : QStringLiteral("Nom 1");
+            const QStringList stored{"C001|" + first + "|10.5", "C002|Changé|21", "C004|Nom 4|42", "C900|Ajouté|7.5"};
+            EXPECT_EQ(table(*demo), stored);
+            QStringList shown;
+            for (int r = 1; r <= b.grid.maxRows(); ++r)
+                shown << b.grid.cellText(r, 1) + u'|' + b.grid.cellText(r, 2) + u'|' +
+                             QString::number(b.grid.cellValue(r, 3).toDouble());
+            EXPECT_EQ(shown, stored);
+            EXPECT_EQ(b.grid.cellValue(4, 5).toLongLong(),
+                      demo->scalar(QStringLiteral("SELECT DEM_ID FROM TDEMO WHERE DEM_CODE = 'C900'")).toLongLong());
+            EXPECT_EQ(b.grid.cellText(4, 4), QStringLiteral("6"));
+            EXPECT_EQ(loaded.count(), 4);
+            for (int r = 1; r <= 4; ++r) {
+                EXPECT_FALSE(b.grid.rowMarked(r) || b.grid.rowHidden(r) || b.grid.isNewRow(r)) << r;
+                EXPECT_EQ(b.grid.readValue(r, 2), b.grid.cellValue(r, 2)) << r;
+            }
+            EXPECT_FALSE(b.grid.changeMade());
+
+            // The rows kept are written again by their identities, and a row of the table changed
+            // since by this connection is read back after the next batch.
+            demo->database().execute(QStringLiteral("UPDATE TDEMO SET DEM_MONTANT = 1 WHERE DEM_CODE = 'C004'"));
+            b.grid.setCellValue(4, 3, 8.0);
+            b.grid.markRow(4);
+            b.grid.removeRows(1, 1);
+            ASSERT_TRUE(b.grid.writeBack());
+            const QStringList again{"C002|Changé|21", "C004|Nom 4|1", "C900|Ajouté|8"};
+            EXPECT_EQ(table(*demo), again);
+            ASSERT_EQ(b.grid.maxRows(), 3);
+            EXPECT_EQ(b.grid.cellValue(2, 3).toDouble(), 1.0);
+            EXPECT_EQ(b.grid.cellValue(3, 3).toDouble(), 8.0);
+        }
+    }
+}
+
 // A block of rows read, with what the row fetch sets in them, is told to the views once the
 // block is in: every cell set, the form's own ones too, lies within a change the views hear.
 TEST(BoundGridBatch, TheViewsAreToldOfTheRowsRead)
