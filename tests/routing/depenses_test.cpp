@@ -418,6 +418,9 @@ TEST_P(Depenses, TheMacroButton)
     EXPECT_EQ(w->TLB_MACRO->objectName(), QStringLiteral("TLB_MACRO"));
     EXPECT_TRUE(w->TLB_MACRO->isVisibleTo(w));
     EXPECT_TRUE(w->TLB_MACRO->isEnabled());
+    // Closed, or the next case would find this window still open.
+    EXPECT_TRUE(w->close());
+    QApplication::processEvents();
 }
 
 TEST_P(Depenses, TheProfileRightsApplyFromTheLoad)
