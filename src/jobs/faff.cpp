@@ -856,11 +856,15 @@ void FAFF::Form_Load()
         Mode_Ajout = false;
         Enreg_En_Cours = false;
         Devis_Importe = false;
-        // The form's data sources and the colours of the states.
+        // The form's data sources.
         ui::Init_Data_Form(this, c.Db_Appli.get());
-        Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
-        // What does not depend on the list is read before it opens: on a server, a statement run
-        // while the list's cursor is open takes a savepoint (two more round trips).
+        // The colours of the states and the free fields' definitions: on a server before the
+        // list opens, since a statement run while the list's cursor is open takes a savepoint
+        // (two more round trips); in a file just after, since the open cursor holds the file's
+        // read lock, which each statement run before it would take and drop on its own.
+        const bool lectureAvantListe = c.Db_Appli->engine() == db::Engine::PostgreSQL;
+        if (lectureAvantListe)
+            Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
         // The free-field look-up database, when it is there: a file beside the program's
         // database (a server folder holds none, and the file's name is no schema's).
         Db_Velmoric.reset();
@@ -870,7 +874,8 @@ void FAFF::Form_Load()
             Db_Velmoric = db::Database::open(c.Rep_Appli, QStringLiteral("VELMORIC.db"));
             Velmoric_Present = true;
         }
-        lire_user();
+        if (lectureAvantListe)
+            lire_user();
         // The sites of the stock module.
         bool sites = false;
         if (!c.Rep_Stock.isEmpty()) {
@@ -896,6 +901,13 @@ void FAFF::Form_Load()
         m_stats.aLire();
         // The list: the columns it shows and hides apply to the columns it has.
         DBD_AFF->refresh();
+        if (!lectureAvantListe) {
+            // The rows read so far take their colours now, as if the map had been there.
+            Couleurs_Etats = lireCouleursEtats(*c.Db_Appli);
+            if (!Couleurs_Etats.isEmpty())
+                appliquerCouleurs();
+            lire_user();
+        }
         for (int col = 24; col <= 26; ++col)
             cacherColonne(col, true);
         // The labels of the general parameters.

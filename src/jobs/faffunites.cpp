@@ -68,11 +68,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Only keys and focus changes are handled; every other event of the fields (their
+        // texts, sizes and properties set) passes at once.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut)
+            return false;
         // While the window is destroyed it is no FAFF any more: its fields' last events pass.
         if (!qobject_cast<FAFF *>(parent()))
             return false;
         FAFF *w = m_window;
-        const QEvent::Type type = event->type();
         const bool libre = watched->objectName() == QLatin1String("CTX_TAFF_USER");
         const int index = libre ? watched->property("Index").toInt() : -1;
         if (type == QEvent::KeyPress) {

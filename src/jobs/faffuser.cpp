@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/trad.h"
 #include "db/database.h"
+#include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -17,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace jobs {
 
@@ -28,9 +30,12 @@ namespace {
 constexpr double kLargeurFiche = 2775;
 constexpr double kLargeurPanneau = 3195;
 
-void largeur(QWidget *box, double twips)
+// The box's width in twips, its height kept, on the screen of the window (a child widget's
+// screen is its window's; looking it up is most of the cost of a conversion).
+void largeur(QWidget *box, double twips, const QScreen *ecran)
 {
-    forms::resizeTwips(box, twips, forms::heightTwips(box));
+    const double hauteur = desktop::toTwipsY(box->height(), ecran);
+    box->resize(desktop::toPixelsX(twips, ecran), desktop::toPixelsY(hauteur, ecran));
     box->setFixedWidth(std::max(box->width(), 1));
     box->setProperty("LargeurTwips", twips);
 }
@@ -57,13 +62,14 @@ void FAFF::init_user()
     if (!Champs_Libres)
         lire_user();
     QList<DefinitionChamp> &defs = Champs_Libres->champs;
+    const QScreen *ecran = screen();
     // Fields 1 and 2 on the record page, and their columns of the job list.
     for (int n = 0; n < 2; ++n) {
         const DefinitionChamp &d = defs.at(n);
         CTL_USER[n]->setText(d.lib);
         CTX_TAFF_USER[n]->setVisible(!d.lib.isEmpty());
         CTX_TAFF_USER[n]->setMaxLength(d.lng > 0 ? d.lng : 32767);
-        largeur(CTX_TAFF_USER[n], largeurChampLibre(kLargeurFiche, d.lng));
+        largeur(CTX_TAFF_USER[n], largeurChampLibre(kLargeurFiche, d.lng), ecran);
         if (d.lib.isEmpty())
             cacherColonne(14 + n, true);
         else
@@ -85,7 +91,7 @@ void FAFF::init_user()
         if (d.lng == 0)
             d.lng = 20;
         box->setMaxLength(d.lng);
-        largeur(box, largeurChampLibre(kLargeurPanneau, d.lng));
+        largeur(box, largeurChampLibre(kLargeurPanneau, d.lng), ecran);
     }
     for (int k = 0; k < 10; ++k) {
         const QString lib = Champs_Libres->libX.value(k);

@@ -29,12 +29,14 @@
 #include "jobs/faff.h"
 #include "jobs/faffservices.h"
 #include "reference/codetables.h"
+#include "schema/catalogue.h"
 #include "ui/fclasse.h"
 #include "ui/formdata.h"
 #include "ui/fselect.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +201,71 @@ TEST(FAFF, RowsTakeTheColourOfTheirState)
     w.Form_Activate();
     EXPECT_EQ(w.DBG_Liste->rowForeColor(f.ligne("A0103")), QColor(0, 255, 0));
 }
+
+// On a server the state colours and the free fields' definitions are read before the list opens,
+// in a file just after it: either way the rows of the first screen take their state's colour, the
+// rows read afterwards too, fields 1 and 2 head or hide their columns and the panel's fields are
+// laid out from the definitions.
+class FaffOuverture : public ::testing::TestWithParam<db::Engine>
+{
+};
+
+TEST_P(FaffOuverture, TheFirstRowsAreColouredAndTheFreeFieldsLaidOut)
+{
+    const bool serveur = GetParam() == db::Engine::PostgreSQL;
+    if (serveur)
+        REQUIRE_PG();
+    QString schemaAppli;
+    {
+        Fenetre f([&](Family &fam) {
+            fam.exec("VOLSKAR.db", "UPDATE TETAT SET TETAT_Couleur = '16711680' WHERE TETAT_CODE = 'V'");
+            // The newest job first, and older ones enough for the list to read them later.
+            fam.exec("VOLSKAR.db",
+                     "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_NomClient, TAFF_DatCrea, "
+                     "TAFF_LibOpe, TAFF_QTE, TAFF_TypFact) VALUES ('Z0001', 'V', 'C001', 'Client', ?, "
+                     "'Neuf', 1, 'N')",
+                     {QDate(2099, 1, 1)});
+            for (int i = 0; i < 150; ++i)
+                fam.exec(
+                    "VOLSKAR.db",
+                    "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_CodCli, TAFF_NomClient, "
+                    "TAFF_DatCrea, TAFF_LibOpe, TAFF_QTE, TAFF_TypFact) VALUES (?, 'V', 'C001', "
+                    "'Client', ?, 'Ancien', 1, 'N')",
+                    {QStringLiteral("Y%1").arg(i, 4, 10, QLatin1Char('0')), QDate(1990, 1, 1).addDays(i)});
+            fam.exec("VOLSKAR.db", "UPDATE TPAR SET TPAR_AFFUSER1_LIB = 'Tonnage', TPAR_AFFUSER2_LIB = '', "
+                                   "TPAR_AFFUSER5_LIB = 'Carrosserie', TPAR_AFFUSER5_TYP = 'T', "
+                                   "TPAR_AFFUSER5_LNG = 12, TPAR_AFFUSER5_DEC = 0");
+            if (serveur)
+                schemaAppli = versLeServeur(fam, 2, "VOLSKAR.db", schema::Base::Appli, "VOLSKAR");
+        });
+        ASSERT_EQ(ctx().Db_Appli->engine(), GetParam());
+        f.open();
+        FAFF &w = *f.w;
+        ASSERT_FALSE(w.DBG_Liste->allRowsRead());
+        EXPECT_EQ(w.DBG_Liste->cellText(1, 1), "Z0001");
+        EXPECT_EQ(w.DBG_Liste->rowForeColor(1), QColor(0, 0, 255));
+        EXPECT_EQ(w.DBG_Liste->rowForeColor(f.ligne("Y0000")), QColor(0, 0, 255));
+        EXPECT_FALSE(w.DBG_Liste->rowForeColor(f.ligne("A0104")).isValid());
+        EXPECT_EQ(w.DBG_Liste->headerText(14), "Tonnage");
+        EXPECT_FALSE(w.DBG_Liste->colHidden(14));
+        EXPECT_TRUE(w.DBG_Liste->colHidden(15));
+        EXPECT_EQ(w.CTL_USER[0]->text(), "Tonnage");
+        EXPECT_FALSE(w.CTX_TAFF_USER[1]->isVisibleTo(&w));
+        EXPECT_EQ(w.CTL_USER[4]->text(), "Carrosserie");
+        EXPECT_TRUE(w.CTX_TAFF_USER[4]->isEnabled());
+        EXPECT_EQ(w.CTX_TAFF_USER[4]->maxLength(), 12);
+        EXPECT_FALSE(w.CTX_TAFF_USER[5]->isEnabled());
+        EXPECT_TRUE(w.Cmd_Infos->isEnabled());
+        EXPECT_TRUE(f.messages().isEmpty());
+    }
+    if (!schemaAppli.isEmpty())
+        testsupport::dropSchema(schemaAppli);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FaffOuverture,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), [](const auto &info) {
+                             return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 TEST(FAFF, TypingInTheNumberColumnJumps)
 {
