@@ -284,14 +284,21 @@ void Database::Private::knowStructure()
 }
 
 void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError *)> &once,
-                                const TableDef *table)
+                                const TableDef *table, bool kept)
 {
     requireOpen();
     knowStructure();
-    const bool savepoint =
-        engine == Engine::PostgreSQL &&
-        ((guarded && depth > 0 && depth != wholeLevel) || (depth == 0 && readingTx && !soleCursorStatement));
-    if (savepoint)
+    bool savepoint = engine == Engine::PostgreSQL && ((guarded && depth > 0 && depth != wholeLevel) ||
+                                                      (depth == 0 && readingTx && !soleCursorStatement));
+    const bool withStatement = savepoint && kept && pg && pg->conn;
+    // Whatever happens, no later statement finds the savepoint asked for.
+    const auto forget = qScopeGuard([&] {
+        if (withStatement)
+            pg->savepoint = PgSession::Savepoint::None;
+    });
+    if (withStatement)
+        pg->savepoint = PgSession::Savepoint::Wanted;
+    else if (savepoint)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
     LockRetry lock(*this, depth == 0);
@@ -301,6 +308,15 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
         failure = QSqlError();
         ok = once(&failure);
     } while (!ok && lock.again(failure));
+    if (withStatement) {
+        // What the statement did of its savepoint: released with it, left for the rollback below,
+        // refused (the statement did not run), or never sent.
+        const PgSession::Savepoint state = pg->savepoint;
+        pg->savepoint = PgSession::Savepoint::None;
+        if (state == PgSession::Savepoint::Refused)
+            throw errorOf(engine, failure);
+        savepoint = state == PgSession::Savepoint::Taken;
+    }
     if (!ok) {
         const DbError error = table ? writeErrorOf(engine, failure, *table) : errorOf(engine, failure);
         if (savepoint) {
@@ -361,7 +377,7 @@ QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &pa
         *failure = q->lastError();
         return false;
     };
-    attempt(guarded, once, table);
+    attempt(guarded, once, table, true);
     return *q;
 }
 
@@ -531,6 +547,23 @@ bool Database::Private::execStatement(QSqlQuery &query)
 {
     if (!readingTx || depth > 0)
         return query.exec();
+    if (pg && pg->conn) {
+        // A kept statement of ours: its savepoint and release go with it (see PgSession).
+        pg->savepoint = PgSession::Savepoint::Wanted;
+        const auto forget = qScopeGuard([this] { pg->savepoint = PgSession::Savepoint::None; });
+        const bool ok = query.exec();
+        const PgSession::Savepoint state = pg->savepoint;
+        pg->savepoint = PgSession::Savepoint::None;
+        if (state == PgSession::Savepoint::Refused)
+            throw errorOf(engine, query.lastError());
+        if (state == PgSession::Savepoint::Taken) {
+            QSqlQuery end(conn);
+            if (!ok)
+                end.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+            end.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+        }
+        return ok;
+    }
     exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     const bool ok = query.exec();
     QSqlQuery end(conn);

@@ -154,7 +154,10 @@ struct Database::Private {
     // read lock to go: neither would get its lock before the timeout.
     void knowStructure();
     // One statement's tries (see run): `once` makes one, giving the engine's error on failure.
-    void attempt(bool guarded, const std::function<bool(QSqlError *)> &once, const TableDef *table = nullptr);
+    // `kept`: `once` runs one kept statement, whose savepoint on PostgreSQL goes to the server with
+    // it and its release, in one round trip (see PgSession::savepoint).
+    void attempt(bool guarded, const std::function<bool(QSqlError *)> &once, const TableDef *table = nullptr,
+                 bool kept = false);
     // A statement without parameters or rows (transaction control, DDL).
     void exec(const QString &sql);
     // The same, tried again while SQLite finds the file busy even inside a transaction: for a

@@ -181,6 +181,25 @@ QSqlError pgFailure(pg_conn *conn, const QString &what, PGresult *result)
     }
     return QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code);
 }
+
+// The same from the failed result alone: in pipeline mode the connection's message is cleared
+// as each next result is read.
+QSqlError pgResultFailure(const QString &what, PGresult *result)
+{
+    const QString code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    const QString message =
+        QString::fromUtf8(PQresultErrorMessage(result)) + QStringLiteral("(%1)").arg(code);
+    return QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code);
+}
+
+bool succeeded(PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+const char *const SavepointSql = "SAVEPOINT vsk_stmt";
+const char *const ReleaseSql = "RELEASE SAVEPOINT vsk_stmt";
 } // namespace
 
 bool pgExec(const PgSession &session, const QString &sql, QSqlError *failure)
@@ -243,6 +262,9 @@ bool PgStatement::prepareOnServer()
                                QSqlError::ConnectionError));
         return false;
     }
+    // The statement's savepoint comes before its preparation, which may fail as well.
+    if (m_session->savepoint == PgSession::Savepoint::Wanted && !takeSavepoint())
+        return false;
     // Outside a transaction, where a failure could abort nothing of the caller's.
     if (!m_session->stale.isEmpty() && PQtransactionStatus(conn) == PQTRANS_IDLE) {
         QByteArray free;
@@ -350,6 +372,12 @@ bool PgStatement::exec()
                                QSqlError::StatementError));
         return false;
     }
+    if (m_session->savepoint == PgSession::Savepoint::Wanted) {
+        if (PQenterPipelineMode(conn))
+            return execUnderSavepoint(int(n), pointers.data());
+        if (!takeSavepoint())
+            return false;
+    }
     for (int attempt = 0;; ++attempt) {
         PGresult *r = PQexecPrepared(conn, m_name.constData(), int(n), pointers.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
@@ -377,6 +405,72 @@ bool PgStatement::exec()
         PQclear(r);
         return false;
     }
+}
+
+bool PgStatement::takeSavepoint()
+{
+    PGresult *r = PQexec(m_session->conn, SavepointSql);
+    const bool ok = succeeded(r);
+    m_session->savepoint = ok ? PgSession::Savepoint::Taken : PgSession::Savepoint::Refused;
+    if (!ok)
+        setFailure(QStringLiteral("Unable to execute statement"), r);
+    PQclear(r);
+    return ok;
+}
+
+bool PgStatement::execUnderSavepoint(int count, const char *const *values)
+{
+    PGconn *conn = m_session->conn;
+    m_session->savepoint = PgSession::Savepoint::None;
+    bool intact = PQsendQueryParams(conn, SavepointSql, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                  PQsendQueryPrepared(conn, m_name.constData(), count, values, nullptr, nullptr, 0) &&
+                  PQsendQueryParams(conn, ReleaseSql, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                  PQpipelineSync(conn);
+    // Each of the three gives one result and a null, then the sync its own (after a failure the
+    // ones left give PGRES_PIPELINE_ABORTED).
+    PGresult *results[3] = {nullptr, nullptr, nullptr};
+    for (int i = 0; i < 3 && intact; ++i) {
+        results[i] = PQgetResult(conn);
+        intact = results[i] != nullptr;
+        if (PGresult *extra = intact ? PQgetResult(conn) : nullptr) {
+            PQclear(extra);
+            intact = false;
+        }
+    }
+    if (intact) {
+        PGresult *sync = PQgetResult(conn);
+        intact = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+    }
+    PQexitPipelineMode(conn);
+    const auto done = [&](bool ok) {
+        for (PGresult *r : results)
+            if (r && r != m_result)
+                PQclear(r);
+        return ok;
+    };
+    const QString what = QStringLiteral("Unable to execute statement");
+    if (!results[0] || !succeeded(results[0])) {
+        m_session->savepoint = PgSession::Savepoint::Refused;
+        setLastError(results[0] ? pgResultFailure(what, results[0]) : pgFailure(conn, what, nullptr));
+        return done(false);
+    }
+    if (!results[1] || !succeeded(results[1])) {
+        m_session->savepoint = PgSession::Savepoint::Taken;
+        setLastError(results[1] ? pgResultFailure(what, results[1]) : pgFailure(conn, what, nullptr));
+        return done(false);
+    }
+    if (!results[2] || !succeeded(results[2]) || !intact) {
+        setLastError(results[2] ? pgResultFailure(what, results[2]) : pgFailure(conn, what, nullptr));
+        return done(false);
+    }
+    m_session->savepoint = PgSession::Savepoint::Released;
+    m_result = results[1];
+    const ExecStatusType status = PQresultStatus(m_result);
+    m_rows = status == PGRES_TUPLES_OK ? PQntuples(m_result) : 0;
+    setSelect(status == PGRES_TUPLES_OK);
+    setActive(true);
+    return done(true);
 }
 
 QVariant PgStatement::data(int i)

@@ -20,6 +20,12 @@ struct PgSession {
     pg_conn *conn = nullptr;
     int next = 0;
     QList<QByteArray> stale;
+    // The statement savepoint (vsk_stmt) of the next kept statement run: Wanted, it is sent
+    // with the statement and its release in one round trip (Released after), or before the
+    // statement's preparation when it needs one (Taken: the caller releases it). Refused: the
+    // savepoint itself failed, nothing else was run.
+    enum class Savepoint { None, Wanted, Taken, Released, Refused };
+    Savepoint savepoint = Savepoint::None;
 };
 
 // The driver's libpq handle of an open QPSQL connection, null when it gives none.
@@ -67,6 +73,11 @@ protected:
 
 private:
     bool prepareOnServer();
+    // The prepared statement between SAVEPOINT vsk_stmt and its release, the three sent at once;
+    // the savepoint stays (Taken) when the statement fails.
+    bool execUnderSavepoint(int count, const char *const *values);
+    // SAVEPOINT vsk_stmt on its own (Taken), false with lastError() set.
+    bool takeSavepoint();
     void setFailure(const QString &what, pg_result *result);
     void clearResult();
 

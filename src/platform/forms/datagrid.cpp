@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace forms {
@@ -423,6 +424,9 @@ void DataGrid::relire(int keep, bool garder)
 {
     if (garder)
         retenirDisposition();
+    // The view laid out once, its sections made and sized (see GridView::holdGeometries).
+    gridView()->holdGeometries();
+    const auto laidOut = qScopeGuard([this] { gridView()->releaseGeometries(); });
     m_model->reload(keep, firstBlock(*this, *m_model));
     // A reset of the model gives the header view its default sections back.
     for (int c = 1; c <= maxCols(); ++c) {

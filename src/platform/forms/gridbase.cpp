@@ -246,6 +246,25 @@ QWidget *GridView::currentEditor() const
     return m_editing.isValid() ? indexWidget(m_editing) : nullptr;
 }
 
+void GridView::updateGeometries()
+{
+    if (m_geometryHolds > 0) {
+        m_geometryWanted = true;
+        return;
+    }
+    QTableView::updateGeometries();
+}
+
+void GridView::releaseGeometries()
+{
+    if (--m_geometryHolds > 0 || !m_geometryWanted)
+        return;
+    m_geometryWanted = false;
+    // The layout the model's reset posted, with the geometry it brings: nothing is left for the
+    // next scroll or the event loop to lay out again.
+    doItemsLayout();
+}
+
 void GridView::commitAndClose(QWidget *editor, bool submit)
 {
     if (!editor)

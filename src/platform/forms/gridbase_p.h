@@ -70,7 +70,15 @@ public:
     // The grid is going away: no more calls into it.
     void detach() { m_grid = nullptr; }
 
+    // While held, the view's geometry (its headings' sizes, its margins and scroll bars) waits: a
+    // list read again makes its column heading's sections, then sets their widths, and the view
+    // would be laid out at the first and again at the next scroll. When the hold ends, a layout
+    // asked for meanwhile is run at once, as the next scroll would run it.
+    void holdGeometries() { ++m_geometryHolds; }
+    void releaseGeometries();
+
 protected:
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -83,6 +91,8 @@ private:
     GridBase *m_grid;
     QPersistentModelIndex m_pressed;
     QPersistentModelIndex m_editing;
+    int m_geometryHolds = 0;
+    bool m_geometryWanted = false;
 };
 
 // Lets the grid refuse a move of the cursor asked for by the user.

@@ -30,8 +30,10 @@ struct ProgramLocale {
 
 QLocale programLocale()
 {
+    // Made once: a locale made from its language looks its data up (each number and field shown).
+    static const QLocale french(QLocale::French, QLocale::France);
     const std::optional<QLocale> &set = desktop::runState().slot<ProgramLocale>().locale;
-    return set ? *set : QLocale(QLocale::French, QLocale::France);
+    return set ? *set : french;
 }
 
 void setProgramLocale(const QLocale &locale)

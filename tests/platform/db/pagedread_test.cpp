@@ -283,6 +283,82 @@ TEST_P(PagedReadTest, AFailedStatementLeavesTheRowsReadable)
     ASSERT_TRUE(table->seek(QStringLiteral("="), {First}));
 }
 
+// Kept statements run while a dynaset's cursor holds the connection's reading transaction, and
+// those of a caller's transaction: each goes under a savepoint of its own (on PostgreSQL sent
+// with it and its release), so a failure between them leaves the rows, the reads after it and
+// the transaction's other writes as they were, and nothing stays open once the reading ends.
+TEST_P(PagedReadTest, KeptStatementsBetweenFailuresGiveTheirRows)
+{
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    auto table = database->openTable(QStringLiteral("People"));
+    const auto name = [&](int id) {
+        return database->scalar(QStringLiteral("SELECT P_Name FROM People WHERE P_Id = ?"), {id}).toString();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> call;
+    } failures[] = {
+        {"a kept read the engine refuses as it is prepared",
+         [&] {
+             database->scalar(QStringLiteral("SELECT P_Id FROM People WHERE P_Id = ? AND P_Nothing = 1"),
+                              {1});
+         }},
+        {"a kept read failing as it runs (SQLite gives Null)",
+         [&] {
+             database->scalar(QStringLiteral("SELECT 1 / (P_Id - ?) FROM People WHERE P_Id = ?"),
+                              {First, First});
+         }},
+        {"a seek on a value the key cannot hold",
+         [&] { table->seek(QStringLiteral("="), {QStringLiteral("not a number")}); }},
+    };
+    // The second round finds the statements kept.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &f : failures) {
+            SCOPED_TRACE(f.what);
+            EXPECT_EQ(name(First), QStringLiteral("n100"));
+            ASSERT_TRUE(table->seek(QStringLiteral("="), {First + 1}));
+            EXPECT_EQ(table->text(QStringLiteral("P_Name")), QStringLiteral("n101"));
+            try {
+                f.call();
+            } catch (const DbError &) {
+            }
+            EXPECT_EQ(name(First + 2), QStringLiteral("n102"));
+            ASSERT_TRUE(table->seek(QStringLiteral("="), {First + 3}));
+            EXPECT_EQ(table->text(QStringLiteral("P_Name")), QStringLiteral("n103"));
+        }
+    }
+    if (isPg()) {
+        EXPECT_EQ(openCursors(), 1);
+        EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle in transaction"));
+    }
+    rs->moveLast();
+    EXPECT_EQ(rs->toInt(QStringLiteral("P_Id")), Last);
+    EXPECT_EQ(rs->recordCount(), Last - First + 7);
+
+    {
+        Transaction t(*database);
+        database->execute(QStringLiteral("UPDATE People SET P_Score = ? WHERE P_Id = ?"), {50, First});
+        expectDbError(
+            ErrDuplicateKey,
+            [&] {
+                database->execute(QStringLiteral("INSERT INTO People (P_Id, P_Name) VALUES (?, ?)"),
+                                  {First, "x"});
+            },
+            "duplicate in the transaction");
+        database->execute(QStringLiteral("UPDATE People SET P_Score = ? WHERE P_Id = ?"), {51, First + 1});
+        t.commit();
+    }
+    EXPECT_EQ(openAgain()
+                  ->scalar(QStringLiteral("SELECT SUM(P_Score) FROM People WHERE P_Id IN (?, ?)"),
+                           {First, First + 1})
+                  .toInt(),
+              101);
+    if (isPg()) {
+        EXPECT_EQ(openCursors(), 0);
+        EXPECT_EQ(stateSeenByOthers(), QStringLiteral("idle"));
+    }
+}
+
 // A query the server fails on past its first page: the move says so, the connection goes on.
 TEST_P(PagedReadTest, AQueryFailingPastItsFirstPageLeavesTheConnectionUsable)
 {
