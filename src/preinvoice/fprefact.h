@@ -400,6 +400,9 @@ private:
     bool listeOuverte() const;
     int m_lots = 0;
     bool m_totauxEnAttente = false;
+    // A fill of the record changed an amount or the carriage: the header totals are computed
+    // once it ends.
+    bool m_totalEnteteARefaire = false;
     forms::ActivationWatch m_activation;
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
     QSet<QWidget *> m_bloquesParDroits;

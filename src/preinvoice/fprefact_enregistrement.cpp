@@ -591,6 +591,9 @@ void FPREFACT::Cmd_ADD_Click()
             const int index = liste ? liste->fieldIndex(champ->dataField()) : -1;
             champ->load(QVariant(), index >= 0 ? liste->fieldType(index) : db::FieldType::Text);
         }
+        // A fill without the record control's reposition: its header totals now.
+        if (m_totalEnteteARefaire)
+            calcul_total_entete();
         CTX_FAC_Numaff->hide();
         DBC_FAC_NumAff->show();
         DBC_FAC_NumAff->setCurrentIndex(-1);

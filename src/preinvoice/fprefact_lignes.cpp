@@ -320,11 +320,12 @@ void FPREFACT::calcul_total_ligne(int row)
 
 void FPREFACT::calcul_total_entete()
 {
+    m_totalEnteteARefaire = false;
     const auto valeur = [](const forms::TextBox *b) { return ui::Val_Decimal(b->text()); };
     const TotauxEntete t = Totaux_Entete(valeur(CTX_FAC_MtHT), valeur(CTX_FAC_MtTVA),
                                          valeur(CTX_FAC_FraisTransp), CTX_FAC_CodTVAPort->text());
     const QString motif = QStringLiteral("# ##0.00");
-    // Run for each amount the record's fill loads: a total already shown is not laid out again.
+    // A total already shown is not laid out again.
     CTX_TotHT->showText(ui::Format_Nombre(t.totHT, motif).trimmed(), -1);
     CTX_TotTVA->showText(ui::Format_Nombre(t.totTVA, motif).trimmed(), -1);
     CTX_MtTTC->showText(ui::Format_Nombre(t.ttc, motif).trimmed(), -1);

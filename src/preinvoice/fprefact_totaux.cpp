@@ -288,14 +288,27 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     connect(CTX_MtDevis, &QLineEdit::textChanged, this, &FPREFACT::CTX_MtDevis_Change);
     connect(CTX_Marge, &QLineEdit::textChanged, this, &FPREFACT::CTX_Marge_Change);
     connect(CTX_TotVen, &QLineEdit::textChanged, this, &FPREFACT::CTX_TotVen_Change);
-    for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA})
-        connect(b, &QLineEdit::textChanged, this, [this] {
-            try {
-                calcul_total_entete();
-            } catch (const std::exception &) {
-                trap("calcul_total_entete");
-            }
+    // The header totals follow the amounts typed or set by code at once; a record's fill changes
+    // the amounts and the carriage one field after another, so they are computed once, when the
+    // whole record is shown (the reposition that ends every fill but updateControls).
+    const auto totalEntete = [this] {
+        try {
+            calcul_total_entete();
+        } catch (const std::exception &) {
+            trap("calcul_total_entete");
+        }
+    };
+    for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_FAC_FraisTransp, CTX_FAC_CodTVAPort})
+        connect(b, &QLineEdit::textChanged, this, [this, b, totalEntete] {
+            if (b->loading())
+                m_totalEnteteARefaire = true;
+            else if (b == CTX_FAC_MtHT || b == CTX_FAC_MtTVA)
+                totalEntete();
         });
+    connect(DBD_FAC, &forms::RecordControl::reposition, this, [this, totalEntete] {
+        if (std::exchange(m_totalEnteteARefaire, false))
+            totalEntete();
+    });
     connect(CTX_FAC_Numaff, &QLineEdit::textChanged, this, [this] {
         if (Mode_Creation)
             Calcul_PDR_Reel();

@@ -558,6 +558,61 @@ TEST_P(Entete, NoRecordShowsNoRealisedMargin)
     EXPECT_FALSE(w->Retour_Affaire);
 }
 
+TEST_P(Entete, TheHeaderTotalsOfEachRecordShown)
+{
+    // Three pre-invoices of the same job: the first two alike but for their carriage, the third
+    // with other amounts and a carriage again (code 4: 20 %).
+    struct Prefacture {
+        const char *num;
+        double mtHT, mtTVA, port;
+        const char *codePort;
+    };
+    const Prefacture prefactures[] = {
+        {"PF-Z0001", 1000, 200, 50, "4"},
+        {"PF-Z0002", 1000, 200, 0, nullptr},
+        {"PF-Z0003", 400, 80, 30, "4"},
+    };
+    for (const Prefacture &p : prefactures)
+        fam->run(2,
+                 QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli, "
+                                "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FRAISFAC, "
+                                "TFAC_REGLE) VALUES (?, ?, 'A0101', 'CARRO01', ?, ?, ?, ?, 0, 0)"),
+                 {QString::fromLatin1(p.num), QDate(2030, 2, 1), p.mtHT, p.mtTVA, p.port,
+                  p.codePort ? QVariant(QString::fromLatin1(p.codePort)) : QVariant()});
+    open();
+    ASSERT_EQ(w->SST_Onglet->tab(), 1);
+    // Each record shown in turn, the record page open: its totals are its own, its carriage
+    // with them, whichever of its fields differ from the record shown before.
+    struct Cas {
+        const char *num;
+        double totHT, totTVA;
+    };
+    const Cas cas[] = {
+        {"PF-Z0001", 1050, 210},
+        {"PF-Z0002", 1000, 200}, // only the carriage differs
+        {"PF-Z0003", 430, 86},
+        {"PF-Z0001", 1050, 210},
+    };
+    w->DBG_Liste->fetchAll();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.num);
+        int row = 0;
+        for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r)
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(c.num))
+                row = r;
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(w->DBD_FAC->moveTo(row - 1));
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), QLatin1String(c.num));
+        EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()), c.totHT);
+        EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), c.totTVA);
+        EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), c.totHT + c.totTVA);
+    }
+    // An amount set by code outside a fill gives its totals at once.
+    w->CTX_FAC_MtTVA->setText(t("100"));
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 110);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), 1160);
+}
+
 TEST_P(Entete, HeaderAmounts)
 {
     open();
