@@ -377,6 +377,13 @@ private:
     void autoriser(QWidget *control, bool permis);
     void afficherAffairesSupprimees();
     void remplirCombos();
+    // The code combos filled when first needed (shown, focused, read or set by code), not at
+    // each load; the codes the record's fills showed before are then selected.
+    void remplirCombosSiBesoin();
+    bool m_combosARemplir = true;
+    QSet<QComboBox *> m_selectionsEnAttente;
+    // The default imputation's code as its combo shows it, for a new line.
+    QString imputationParDefaut();
     // The eligible jobs read again into the job combo.
     void relireAffaires();
     // Reads them when the combo is first needed (shown or focused), not at each load.

@@ -259,6 +259,7 @@ void FPREFACT::DBC_FAC_NumAff_LostFocus()
                     {texteDe(champ("TAFF_CodCli"))});
                 if (const auto code =
                         Code_TVA_Pays(pays, c.Tab_TTVA_Code, c.Tab_TTVA_Taux, c.ParamG_CODTVA)) {
+                    remplirCombosSiBesoin();
                     CTX_FAC_CODTVADef->setText(*code);
                     CTX_FAC_CodTVAPort->setText(*code);
                     reference::Select_Combo(BXC_CODTVADef, *code, c.Tab_TTVA_Code);
@@ -584,6 +585,7 @@ void FPREFACT::Cmd_ADD_Click()
             return;
         }
         setWindowTitle(Titre_Fenetre + QStringLiteral("     (Création)"));
+        remplirCombosSiBesoin();
         Mode_Creation = true;
         // The new pre-invoice's fields start empty; the save writes them as a new row.
         const db::Recordset *liste = DBD_FAC->recordset();
@@ -705,6 +707,7 @@ void FPREFACT::Cmd_Delete_Click()
             return;
         const int position = DBD_FAC->absolutePosition();
         Supprimer_Prefacture(*c.Db_Appli, numFact, numAff, QDate::currentDate());
+        remplirCombosSiBesoin();
         for (QComboBox *b : {BXC_ModPaie, BXC_TYPTRAIT, BXC_CondPaie})
             b->setCurrentIndex(-1);
         viderChamps(this, false);

@@ -318,6 +318,12 @@ void FPREFACT::calcul_total_ligne(int row)
         calcul_totaux();
 }
 
+QString FPREFACT::imputationParDefaut()
+{
+    remplirCombosSiBesoin();
+    return BXC_Imputdef->currentText().left(6);
+}
+
 void FPREFACT::calcul_total_entete()
 {
     m_totalEnteteARefaire = false;
@@ -422,7 +428,7 @@ void FPREFACT::init_arti(int &row)
         if (DBG_Detail->cellText(row, COL_TVA).isEmpty())
             DBG_Detail->setCellText(row, COL_TVA, CTX_FAC_CODTVADef->text());
         if (DBG_Detail->cellText(row, COL_IMPUT).isEmpty())
-            DBG_Detail->setCellText(row, COL_IMPUT, BXC_Imputdef->currentText().left(6));
+            DBG_Detail->setCellText(row, COL_IMPUT, imputationParDefaut());
         CTX_QTEDISP->setText(Texte_Disponible(c.Rs_TARTI->value(QStringLiteral("TARTI_QTEDISP")).toDouble()));
         CTX_QTEDISP->setDataChanged(false);
         CTX_QTEDISP->show();
@@ -510,7 +516,7 @@ void FPREFACT::DBG_Detail_Change(int row, int col)
             if (g->cellText(row, COL_TVA).isEmpty())
                 g->setCellText(row, COL_TVA, CTX_FAC_CODTVADef->text());
             if (g->cellText(row, COL_IMPUT).isEmpty())
-                g->setCellText(row, COL_IMPUT, BXC_Imputdef->currentText().left(6));
+                g->setCellText(row, COL_IMPUT, imputationParDefaut());
         }
         break;
     }
@@ -877,7 +883,7 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
         if (g->cellText(r, COL_TVA).isEmpty())
             g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
         if (g->cellText(r, COL_IMPUT).isEmpty())
-            g->setCellText(r, COL_IMPUT, BXC_Imputdef->currentText().left(6));
+            g->setCellText(r, COL_IMPUT, imputationParDefaut());
         for (int col : {COL_QTE, COL_PRIXREV, COL_REMISE, COL_COEFF, COL_PRIXVEN})
             if (g->cellText(r, col).isEmpty())
                 g->setCellValue(r, col, 0.0);

@@ -682,6 +682,16 @@ forms::TextBox *champDe(const FPREFACT &f, const QComboBox *box)
 }
 } // namespace
 
+void FPREFACT::remplirCombosSiBesoin()
+{
+    if (!std::exchange(m_combosARemplir, false))
+        return;
+    remplirCombos();
+    // Each as its code field's last change would have selected it.
+    for (QComboBox *box : std::exchange(m_selectionsEnAttente, {}))
+        reference::Select_Combo(box, champDe(*this, box)->text(), codesDe(*this, box));
+}
+
 void FPREFACT::BXC_Code_GotFocus(QComboBox *combo)
 {
     if (combo != BXC_CondPaie && combo != BXC_ModPaie && combo != BXC_TYPTRAIT)
@@ -734,7 +744,13 @@ void FPREFACT::BXC_Code_LostFocus(QComboBox *combo)
 void FPREFACT::CTX_Code_Change(QComboBox *combo)
 {
     const forms::TextBox *champ = champDe(*this, combo);
-    reference::Select_Combo(combo, champ->text(), codesDe(*this, combo));
+    // A record's fill before the combos are needed selects its code once they are filled.
+    if (m_combosARemplir && champ->loading())
+        m_selectionsEnAttente.insert(combo);
+    else {
+        remplirCombosSiBesoin();
+        reference::Select_Combo(combo, champ->text(), codesDe(*this, combo));
+    }
     if (combo != BXC_ModPaie)
         return;
     const bool traite = champ->text() == u"TRT";

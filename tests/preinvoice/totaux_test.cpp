@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -818,6 +819,83 @@ TEST_P(Entete, CodeCombos)
     const QString cond = w->CTX_FAC_CondPaie->text();
     choisir(w->BXC_CondPaie, w->BXC_CondPaie->currentIndex() == 0 ? 1 : 0);
     EXPECT_EQ(w->CTX_FAC_CondPaie->text(), cond);
+}
+
+TEST_P(Entete, TheCodeCombosShowTheRecordsCodesWhenFirstNeeded)
+{
+    const core::Context &c = ctx();
+    // Two pre-invoices of the demo's job with their codes (empty ones for the second), read on
+    // the list page before the record page was ever shown.
+    struct Codes {
+        const char *num;
+        QString condPaie, modPaie, imputDef, imputPort, codTVA, codTVAPort;
+    };
+    const Codes prefactures[] = {
+        {"PF-Z0001", c.Tab_TCDP_CODE.value(1), c.Tab_ModeRegl_Code.value(2), c.Tab_TIMP_Code.value(1),
+         QStringLiteral("706000"), QStringLiteral("4"), QStringLiteral("4")},
+        {"PF-Z0002", QString(), c.Tab_ModeRegl_Code.value(0), QString(), c.Tab_TIMP_Code.value(0),
+         QStringLiteral("1"), QString()},
+    };
+    const auto nul = [](const QString &code) { return code.isEmpty() ? QVariant() : QVariant(code); };
+    for (const Codes &p : prefactures)
+        fam->run(2,
+                 QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli, "
+                                "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_CondPaie, "
+                                "TFAC_ModRegl, TFAC_ImputDef, TFAC_ImputPort, TFAC_CodTVA, TFAC_CodTVAPort) "
+                                "VALUES (?, ?, 'A0101', 'CARRO01', 100, 20, 0, 0, 0, ?, ?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(p.num), QDate(2030, 2, 1), nul(p.condPaie), nul(p.modPaie),
+                  nul(p.imputDef), nul(p.imputPort), nul(p.codTVA), nul(p.codTVAPort)});
+    w = new FPREFACT;
+    w->Form_Load();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    ASSERT_EQ(w->SST_Onglet->tab(), 0);
+    const auto ligneDe = [this](const char *num) {
+        w->DBG_Liste->fetchAll();
+        for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r)
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(num))
+                return r;
+        return 0;
+    };
+    // An empty code selects nothing (the arrays end with a spare empty entry).
+    const auto indexDe = [](const QStringList &codes, const QString &code) {
+        return code.isEmpty() ? -1 : int(codes.indexOf(code));
+    };
+    const auto attendus = [&](const Codes &p) {
+        const std::pair<QComboBox *, int> combos[] = {
+            {w->BXC_CondPaie, indexDe(c.Tab_TCDP_CODE, p.condPaie)},
+            {w->BXC_ModPaie, indexDe(c.Tab_ModeRegl_Code, p.modPaie)},
+            {w->BXC_Imputdef, indexDe(c.Tab_TIMP_Code, p.imputDef)},
+            {w->BXC_ImputPort, indexDe(c.Tab_TIMP_Code, p.imputPort)},
+            {w->BXC_CODTVADef, indexDe(c.Tab_TTVA_Code, p.codTVA)},
+            {w->BXC_CodTVAPort, indexDe(c.Tab_TTVA_Code, p.codTVAPort)},
+        };
+        for (const auto &[box, index] : combos) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_GT(box->count(), 0);
+            EXPECT_EQ(box->currentIndex(), index);
+        }
+    };
+    // Each record shown on the list page, then the second one's record page opened by a
+    // double click on its row.
+    for (const Codes &p : prefactures) {
+        const int row = ligneDe(p.num);
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(w->DBD_FAC->moveTo(row - 1));
+    }
+    QTableView *v = w->DBG_Liste->view();
+    const QRect cellule = v->visualRect(v->model()->index(ligneDe("PF-Z0002") - 1, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->SST_Onglet->tab(), 1);
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), "PF-Z0002");
+    attendus(prefactures[1]);
+    // Once filled, each record shown selects its own codes at once.
+    ASSERT_TRUE(w->DBD_FAC->moveTo(ligneDe("PF-Z0001") - 1));
+    attendus(prefactures[0]);
 }
 
 TEST_P(Entete, PrintOptions)
