@@ -408,7 +408,7 @@ private:
     int m_lots = 0;
     bool m_totauxEnAttente = false;
     // A fill of the record changed an amount or the carriage: the header totals are computed
-    // once it ends.
+    // once it ends, on the record page, or when that page is next shown.
     bool m_totalEnteteARefaire = false;
     forms::ActivationWatch m_activation;
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.

@@ -290,7 +290,9 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     connect(CTX_TotVen, &QLineEdit::textChanged, this, &FPREFACT::CTX_TotVen_Change);
     // The header totals follow the amounts typed or set by code at once; a record's fill changes
     // the amounts and the carriage one field after another, so they are computed once, when the
-    // whole record is shown (the reposition that ends every fill but updateControls).
+    // whole record is shown (the reposition that ends every fill but updateControls), and only
+    // on the record page, their only reader: a record shown from the list page has them when
+    // the record page is shown.
     const auto totalEntete = [this] {
         try {
             calcul_total_entete();
@@ -306,7 +308,11 @@ void FPREFACT::installerTotaux(QWidget *fiche)
                 totalEntete();
         });
     connect(DBD_FAC, &forms::RecordControl::reposition, this, [this, totalEntete] {
-        if (std::exchange(m_totalEnteteARefaire, false))
+        if (m_totalEnteteARefaire && (SST_Onglet->tab() == 1 || Mode_Creation))
+            totalEntete();
+    });
+    connect(SST_Onglet, &QTabWidget::currentChanged, this, [this, totalEntete](int tab) {
+        if (tab == 1 && m_totalEnteteARefaire)
             totalEntete();
     });
     connect(CTX_FAC_Numaff, &QLineEdit::textChanged, this, [this] {

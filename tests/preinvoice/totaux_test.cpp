@@ -608,10 +608,40 @@ TEST_P(Entete, TheHeaderTotalsOfEachRecordShown)
         EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), c.totTVA);
         EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), c.totHT + c.totTVA);
     }
+    // Records shown from the list page, the last one's page then opened by a double click on
+    // its row: its own totals are there, then and after each record shown on the page.
+    w->SST_Onglet->setTab(0);
+    for (const char *num : {"PF-Z0003", "PF-Z0002"}) {
+        for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r) {
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(num)) {
+                ASSERT_TRUE(w->DBD_FAC->moveTo(r - 1));
+            }
+        }
+    }
+    QTableView *v = w->DBG_Liste->view();
+    const QRect cellule = v->visualRect(v->model()->index(w->DBD_FAC->absolutePosition(), 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->SST_Onglet->tab(), 1);
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), "PF-Z0002");
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()), 1000);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 200);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), 1200);
+    // The page shown by code, as the window's commands show it, without its click.
+    w->SST_Onglet->setTab(0);
+    for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r) {
+        if (w->DBG_Liste->cellText(r, 1) == QLatin1String("PF-Z0003")) {
+            ASSERT_TRUE(w->DBD_FAC->moveTo(r - 1));
+        }
+    }
+    w->SST_Onglet->setTab(1);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()), 430);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 86);
     // An amount set by code outside a fill gives its totals at once.
     w->CTX_FAC_MtTVA->setText(t("100"));
-    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 110);
-    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), 1160);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 106);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), 536);
 }
 
 TEST_P(Entete, HeaderAmounts)
