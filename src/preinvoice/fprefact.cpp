@@ -416,6 +416,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     installerEnregistrement();
     brancherVerification();
     brancherApercu();
+    for (QComboBox *box : {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort, BXC_CODTVADef,
+                           BXC_CodTVAPort})
+        new AuBesoin(box, [this] { remplirCombosSiBesoin(); });
     // The header fields in a band over the line grid, which gets the page's width; the lines'
     // totals and the realised margin under the grid.
     ui::Disposer_Fiche(SST_DETAIL->parentWidget(), SST_DETAIL, 4, {FRM_TotLignes, FRM_MargeReelle});
@@ -518,7 +521,8 @@ void FPREFACT::Form_Load()
         Titre_Fenetre = windowTitle();
         ui::Sep_Decimal_Grilles(this);
         DBG_DetailAff->setHeaderText(3, c.ParamG_LibImmatr);
-        remplirCombos();
+        m_combosARemplir = true;
+        m_selectionsEnAttente.clear();
         chargerColonnesDetail();
         lireListes();
         Taux_MO_Client = 0;
@@ -768,6 +772,7 @@ void FPREFACT::refresh_infos()
 {
     core::Context &c = core::ctx();
     ui::Ecrire_Log(nomForm + QStringLiteral(" Refresh Infos"));
+    remplirCombosSiBesoin();
     // Each step reports its failure and the next one runs.
     const auto etape = [](const std::function<void()> &f) {
         try {
@@ -874,6 +879,7 @@ void FPREFACT::init_detail_fiche()
     core::Context &c = core::ctx();
     ui::Ecrire_Log(nomForm + QStringLiteral(" INIT_DETAIL_FICHE"));
     try {
+        remplirCombosSiBesoin();
         if (!DBD_FAC->hasRecord())
             return;
         const Qt::CheckState compo3 = CHK_FAC_OptCompo3->checkState();

@@ -377,6 +377,13 @@ private:
     void autoriser(QWidget *control, bool permis);
     void afficherAffairesSupprimees();
     void remplirCombos();
+    // The code combos filled when first needed (shown, focused, read or set by code), not at
+    // each load; the codes the record's fills showed before are then selected.
+    void remplirCombosSiBesoin();
+    bool m_combosARemplir = true;
+    QSet<QComboBox *> m_selectionsEnAttente;
+    // The default imputation's code as its combo shows it, for a new line.
+    QString imputationParDefaut();
     // The eligible jobs read again into the job combo.
     void relireAffaires();
     // Reads them when the combo is first needed (shown or focused), not at each load.
@@ -400,6 +407,9 @@ private:
     bool listeOuverte() const;
     int m_lots = 0;
     bool m_totauxEnAttente = false;
+    // A fill of the record changed an amount or the carriage: the header totals are computed
+    // once it ends, on the record page, or when that page is next shown.
+    bool m_totalEnteteARefaire = false;
     forms::ActivationWatch m_activation;
     // Controls the profile's rights disabled or locked at load: the lock rule leaves them so.
     QSet<QWidget *> m_bloquesParDroits;

@@ -259,6 +259,7 @@ void FPREFACT::DBC_FAC_NumAff_LostFocus()
                     {texteDe(champ("TAFF_CodCli"))});
                 if (const auto code =
                         Code_TVA_Pays(pays, c.Tab_TTVA_Code, c.Tab_TTVA_Taux, c.ParamG_CODTVA)) {
+                    remplirCombosSiBesoin();
                     CTX_FAC_CODTVADef->setText(*code);
                     CTX_FAC_CodTVAPort->setText(*code);
                     reference::Select_Combo(BXC_CODTVADef, *code, c.Tab_TTVA_Code);
@@ -584,6 +585,7 @@ void FPREFACT::Cmd_ADD_Click()
             return;
         }
         setWindowTitle(Titre_Fenetre + QStringLiteral("     (Création)"));
+        remplirCombosSiBesoin();
         Mode_Creation = true;
         // The new pre-invoice's fields start empty; the save writes them as a new row.
         const db::Recordset *liste = DBD_FAC->recordset();
@@ -591,6 +593,9 @@ void FPREFACT::Cmd_ADD_Click()
             const int index = liste ? liste->fieldIndex(champ->dataField()) : -1;
             champ->load(QVariant(), index >= 0 ? liste->fieldType(index) : db::FieldType::Text);
         }
+        // A fill without the record control's reposition: its header totals now.
+        if (m_totalEnteteARefaire)
+            calcul_total_entete();
         CTX_FAC_Numaff->hide();
         DBC_FAC_NumAff->show();
         DBC_FAC_NumAff->setCurrentIndex(-1);
@@ -702,6 +707,7 @@ void FPREFACT::Cmd_Delete_Click()
             return;
         const int position = DBD_FAC->absolutePosition();
         Supprimer_Prefacture(*c.Db_Appli, numFact, numAff, QDate::currentDate());
+        remplirCombosSiBesoin();
         for (QComboBox *b : {BXC_ModPaie, BXC_TYPTRAIT, BXC_CondPaie})
             b->setCurrentIndex(-1);
         viderChamps(this, false);

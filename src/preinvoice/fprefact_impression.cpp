@@ -137,6 +137,7 @@ bool FPREFACT::requete_impression(int index)
     f.txEsc = CTX_FAC_TxESC->text();
     f.fraisTransp = CTX_FAC_FraisTransp->text();
     f.codTvaPort = CTX_FAC_CodTVAPort->text();
+    remplirCombosSiBesoin();
     f.tauxPortAffiche = BXC_CodTVAPort->currentText();
     if (!f.fraisTransp.trimmed().isEmpty() && !f.codTvaPort.trimmed().isEmpty())
         f.mtTvaPort = reference::Montant_TVA(ui::Val_Decimal(f.fraisTransp), f.codTvaPort);

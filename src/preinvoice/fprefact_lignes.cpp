@@ -318,13 +318,20 @@ void FPREFACT::calcul_total_ligne(int row)
         calcul_totaux();
 }
 
+QString FPREFACT::imputationParDefaut()
+{
+    remplirCombosSiBesoin();
+    return BXC_Imputdef->currentText().left(6);
+}
+
 void FPREFACT::calcul_total_entete()
 {
+    m_totalEnteteARefaire = false;
     const auto valeur = [](const forms::TextBox *b) { return ui::Val_Decimal(b->text()); };
     const TotauxEntete t = Totaux_Entete(valeur(CTX_FAC_MtHT), valeur(CTX_FAC_MtTVA),
                                          valeur(CTX_FAC_FraisTransp), CTX_FAC_CodTVAPort->text());
     const QString motif = QStringLiteral("# ##0.00");
-    // Run for each amount the record's fill loads: a total already shown is not laid out again.
+    // A total already shown is not laid out again.
     CTX_TotHT->showText(ui::Format_Nombre(t.totHT, motif).trimmed(), -1);
     CTX_TotTVA->showText(ui::Format_Nombre(t.totTVA, motif).trimmed(), -1);
     CTX_MtTTC->showText(ui::Format_Nombre(t.ttc, motif).trimmed(), -1);
@@ -421,7 +428,7 @@ void FPREFACT::init_arti(int &row)
         if (DBG_Detail->cellText(row, COL_TVA).isEmpty())
             DBG_Detail->setCellText(row, COL_TVA, CTX_FAC_CODTVADef->text());
         if (DBG_Detail->cellText(row, COL_IMPUT).isEmpty())
-            DBG_Detail->setCellText(row, COL_IMPUT, BXC_Imputdef->currentText().left(6));
+            DBG_Detail->setCellText(row, COL_IMPUT, imputationParDefaut());
         CTX_QTEDISP->setText(Texte_Disponible(c.Rs_TARTI->value(QStringLiteral("TARTI_QTEDISP")).toDouble()));
         CTX_QTEDISP->setDataChanged(false);
         CTX_QTEDISP->show();
@@ -509,7 +516,7 @@ void FPREFACT::DBG_Detail_Change(int row, int col)
             if (g->cellText(row, COL_TVA).isEmpty())
                 g->setCellText(row, COL_TVA, CTX_FAC_CODTVADef->text());
             if (g->cellText(row, COL_IMPUT).isEmpty())
-                g->setCellText(row, COL_IMPUT, BXC_Imputdef->currentText().left(6));
+                g->setCellText(row, COL_IMPUT, imputationParDefaut());
         }
         break;
     }
@@ -876,7 +883,7 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
         if (g->cellText(r, COL_TVA).isEmpty())
             g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
         if (g->cellText(r, COL_IMPUT).isEmpty())
-            g->setCellText(r, COL_IMPUT, BXC_Imputdef->currentText().left(6));
+            g->setCellText(r, COL_IMPUT, imputationParDefaut());
         for (int col : {COL_QTE, COL_PRIXREV, COL_REMISE, COL_COEFF, COL_PRIXVEN})
             if (g->cellText(r, col).isEmpty())
                 g->setCellValue(r, col, 0.0);

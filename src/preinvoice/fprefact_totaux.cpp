@@ -288,14 +288,33 @@ void FPREFACT::installerTotaux(QWidget *fiche)
     connect(CTX_MtDevis, &QLineEdit::textChanged, this, &FPREFACT::CTX_MtDevis_Change);
     connect(CTX_Marge, &QLineEdit::textChanged, this, &FPREFACT::CTX_Marge_Change);
     connect(CTX_TotVen, &QLineEdit::textChanged, this, &FPREFACT::CTX_TotVen_Change);
-    for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA})
-        connect(b, &QLineEdit::textChanged, this, [this] {
-            try {
-                calcul_total_entete();
-            } catch (const std::exception &) {
-                trap("calcul_total_entete");
-            }
+    // The header totals follow the amounts typed or set by code at once; a record's fill changes
+    // the amounts and the carriage one field after another, so they are computed once, when the
+    // whole record is shown (the reposition that ends every fill but updateControls), and only
+    // on the record page, their only reader: a record shown from the list page has them when
+    // the record page is shown.
+    const auto totalEntete = [this] {
+        try {
+            calcul_total_entete();
+        } catch (const std::exception &) {
+            trap("calcul_total_entete");
+        }
+    };
+    for (forms::TextBox *b : {CTX_FAC_MtHT, CTX_FAC_MtTVA, CTX_FAC_FraisTransp, CTX_FAC_CodTVAPort})
+        connect(b, &QLineEdit::textChanged, this, [this, b, totalEntete] {
+            if (b->loading())
+                m_totalEnteteARefaire = true;
+            else if (b == CTX_FAC_MtHT || b == CTX_FAC_MtTVA)
+                totalEntete();
         });
+    connect(DBD_FAC, &forms::RecordControl::reposition, this, [this, totalEntete] {
+        if (m_totalEnteteARefaire && (SST_Onglet->tab() == 1 || Mode_Creation))
+            totalEntete();
+    });
+    connect(SST_Onglet, &QTabWidget::currentChanged, this, [this, totalEntete](int tab) {
+        if (tab == 1 && m_totalEnteteARefaire)
+            totalEntete();
+    });
     connect(CTX_FAC_Numaff, &QLineEdit::textChanged, this, [this] {
         if (Mode_Creation)
             Calcul_PDR_Reel();
@@ -669,6 +688,16 @@ forms::TextBox *champDe(const FPREFACT &f, const QComboBox *box)
 }
 } // namespace
 
+void FPREFACT::remplirCombosSiBesoin()
+{
+    if (!std::exchange(m_combosARemplir, false))
+        return;
+    remplirCombos();
+    // Each as its code field's last change would have selected it.
+    for (QComboBox *box : std::exchange(m_selectionsEnAttente, {}))
+        reference::Select_Combo(box, champDe(*this, box)->text(), codesDe(*this, box));
+}
+
 void FPREFACT::BXC_Code_GotFocus(QComboBox *combo)
 {
     if (combo != BXC_CondPaie && combo != BXC_ModPaie && combo != BXC_TYPTRAIT)
@@ -721,7 +750,13 @@ void FPREFACT::BXC_Code_LostFocus(QComboBox *combo)
 void FPREFACT::CTX_Code_Change(QComboBox *combo)
 {
     const forms::TextBox *champ = champDe(*this, combo);
-    reference::Select_Combo(combo, champ->text(), codesDe(*this, combo));
+    // A record's fill before the combos are needed selects its code once they are filled.
+    if (m_combosARemplir && champ->loading())
+        m_selectionsEnAttente.insert(combo);
+    else {
+        remplirCombosSiBesoin();
+        reference::Select_Combo(combo, champ->text(), codesDe(*this, combo));
+    }
     if (combo != BXC_ModPaie)
         return;
     const bool traite = champ->text() == u"TRT";

@@ -510,6 +510,8 @@ TEST_P(Prefact, TheVatCombosListTheRatesInTheFrenchForm)
     fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('8', 19.6, '445713')");
     reference::init_tables();
     open();
+    // The combos are on the record page, filled when first shown.
+    fiche(QStringLiteral("PF-A0114"));
     const QStringList &codes = ctx().Tab_TTVA_Code;
     const std::pair<const char *, const char *> cas[] = {{"1", "20"}, {"2", "5,5"}, {"8", "19,6"}};
     for (const auto &[code, texte] : cas)

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -558,6 +559,91 @@ TEST_P(Entete, NoRecordShowsNoRealisedMargin)
     EXPECT_FALSE(w->Retour_Affaire);
 }
 
+TEST_P(Entete, TheHeaderTotalsOfEachRecordShown)
+{
+    // Three pre-invoices of the same job: the first two alike but for their carriage, the third
+    // with other amounts and a carriage again (code 4: 20 %).
+    struct Prefacture {
+        const char *num;
+        double mtHT, mtTVA, port;
+        const char *codePort;
+    };
+    const Prefacture prefactures[] = {
+        {"PF-Z0001", 1000, 200, 50, "4"},
+        {"PF-Z0002", 1000, 200, 0, nullptr},
+        {"PF-Z0003", 400, 80, 30, "4"},
+    };
+    for (const Prefacture &p : prefactures)
+        fam->run(2,
+                 QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli, "
+                                "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FRAISFAC, "
+                                "TFAC_REGLE) VALUES (?, ?, 'A0101', 'CARRO01', ?, ?, ?, ?, 0, 0)"),
+                 {QString::fromLatin1(p.num), QDate(2030, 2, 1), p.mtHT, p.mtTVA, p.port,
+                  p.codePort ? QVariant(QString::fromLatin1(p.codePort)) : QVariant()});
+    open();
+    ASSERT_EQ(w->SST_Onglet->tab(), 1);
+    // Each record shown in turn, the record page open: its totals are its own, its carriage
+    // with them, whichever of its fields differ from the record shown before.
+    struct Cas {
+        const char *num;
+        double totHT, totTVA;
+    };
+    const Cas cas[] = {
+        {"PF-Z0001", 1050, 210},
+        {"PF-Z0002", 1000, 200}, // only the carriage differs
+        {"PF-Z0003", 430, 86},
+        {"PF-Z0001", 1050, 210},
+    };
+    w->DBG_Liste->fetchAll();
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.num);
+        int row = 0;
+        for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r)
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(c.num))
+                row = r;
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(w->DBD_FAC->moveTo(row - 1));
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), QLatin1String(c.num));
+        EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()), c.totHT);
+        EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), c.totTVA);
+        EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), c.totHT + c.totTVA);
+    }
+    // Records shown from the list page, the last one's page then opened by a double click on
+    // its row: its own totals are there, then and after each record shown on the page.
+    w->SST_Onglet->setTab(0);
+    for (const char *num : {"PF-Z0003", "PF-Z0002"}) {
+        for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r) {
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(num)) {
+                ASSERT_TRUE(w->DBD_FAC->moveTo(r - 1));
+            }
+        }
+    }
+    QTableView *v = w->DBG_Liste->view();
+    const QRect cellule = v->visualRect(v->model()->index(w->DBD_FAC->absolutePosition(), 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->SST_Onglet->tab(), 1);
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), "PF-Z0002");
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()), 1000);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 200);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), 1200);
+    // The page shown by code, as the window's commands show it, without its click.
+    w->SST_Onglet->setTab(0);
+    for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r) {
+        if (w->DBG_Liste->cellText(r, 1) == QLatin1String("PF-Z0003")) {
+            ASSERT_TRUE(w->DBD_FAC->moveTo(r - 1));
+        }
+    }
+    w->SST_Onglet->setTab(1);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotHT->text()), 430);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 86);
+    // An amount set by code outside a fill gives its totals at once.
+    w->CTX_FAC_MtTVA->setText(t("100"));
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotTVA->text()), 106);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_MtTTC->text()), 536);
+}
+
 TEST_P(Entete, HeaderAmounts)
 {
     open();
@@ -763,6 +849,83 @@ TEST_P(Entete, CodeCombos)
     const QString cond = w->CTX_FAC_CondPaie->text();
     choisir(w->BXC_CondPaie, w->BXC_CondPaie->currentIndex() == 0 ? 1 : 0);
     EXPECT_EQ(w->CTX_FAC_CondPaie->text(), cond);
+}
+
+TEST_P(Entete, TheCodeCombosShowTheRecordsCodesWhenFirstNeeded)
+{
+    const core::Context &c = ctx();
+    // Two pre-invoices of the demo's job with their codes (empty ones for the second), read on
+    // the list page before the record page was ever shown.
+    struct Codes {
+        const char *num;
+        QString condPaie, modPaie, imputDef, imputPort, codTVA, codTVAPort;
+    };
+    const Codes prefactures[] = {
+        {"PF-Z0001", c.Tab_TCDP_CODE.value(1), c.Tab_ModeRegl_Code.value(2), c.Tab_TIMP_Code.value(1),
+         QStringLiteral("706000"), QStringLiteral("4"), QStringLiteral("4")},
+        {"PF-Z0002", QString(), c.Tab_ModeRegl_Code.value(0), QString(), c.Tab_TIMP_Code.value(0),
+         QStringLiteral("1"), QString()},
+    };
+    const auto nul = [](const QString &code) { return code.isEmpty() ? QVariant() : QVariant(code); };
+    for (const Codes &p : prefactures)
+        fam->run(2,
+                 QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_CodCli, "
+                                "TFAC_MtHT, TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FRAISFAC, TFAC_REGLE, TFAC_CondPaie, "
+                                "TFAC_ModRegl, TFAC_ImputDef, TFAC_ImputPort, TFAC_CodTVA, TFAC_CodTVAPort) "
+                                "VALUES (?, ?, 'A0101', 'CARRO01', 100, 20, 0, 0, 0, ?, ?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(p.num), QDate(2030, 2, 1), nul(p.condPaie), nul(p.modPaie),
+                  nul(p.imputDef), nul(p.imputPort), nul(p.codTVA), nul(p.codTVAPort)});
+    w = new FPREFACT;
+    w->Form_Load();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+    ASSERT_EQ(w->SST_Onglet->tab(), 0);
+    const auto ligneDe = [this](const char *num) {
+        w->DBG_Liste->fetchAll();
+        for (int r = 1; r <= w->DBG_Liste->maxRows(); ++r)
+            if (w->DBG_Liste->cellText(r, 1) == QLatin1String(num))
+                return r;
+        return 0;
+    };
+    // An empty code selects nothing (the arrays end with a spare empty entry).
+    const auto indexDe = [](const QStringList &codes, const QString &code) {
+        return code.isEmpty() ? -1 : int(codes.indexOf(code));
+    };
+    const auto attendus = [&](const Codes &p) {
+        const std::pair<QComboBox *, int> combos[] = {
+            {w->BXC_CondPaie, indexDe(c.Tab_TCDP_CODE, p.condPaie)},
+            {w->BXC_ModPaie, indexDe(c.Tab_ModeRegl_Code, p.modPaie)},
+            {w->BXC_Imputdef, indexDe(c.Tab_TIMP_Code, p.imputDef)},
+            {w->BXC_ImputPort, indexDe(c.Tab_TIMP_Code, p.imputPort)},
+            {w->BXC_CODTVADef, indexDe(c.Tab_TTVA_Code, p.codTVA)},
+            {w->BXC_CodTVAPort, indexDe(c.Tab_TTVA_Code, p.codTVAPort)},
+        };
+        for (const auto &[box, index] : combos) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_GT(box->count(), 0);
+            EXPECT_EQ(box->currentIndex(), index);
+        }
+    };
+    // Each record shown on the list page, then the second one's record page opened by a
+    // double click on its row.
+    for (const Codes &p : prefactures) {
+        const int row = ligneDe(p.num);
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(w->DBD_FAC->moveTo(row - 1));
+    }
+    QTableView *v = w->DBG_Liste->view();
+    const QRect cellule = v->visualRect(v->model()->index(ligneDe("PF-Z0002") - 1, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->SST_Onglet->tab(), 1);
+    ASSERT_EQ(w->CTX_FAC_NumFact->text(), "PF-Z0002");
+    attendus(prefactures[1]);
+    // Once filled, each record shown selects its own codes at once.
+    ASSERT_TRUE(w->DBD_FAC->moveTo(ligneDe("PF-Z0001") - 1));
+    attendus(prefactures[0]);
 }
 
 TEST_P(Entete, PrintOptions)

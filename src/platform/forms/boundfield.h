@@ -47,12 +47,14 @@ public:
 
     // Shows a value read from the record (Null for none); DataChanged is cleared.
     void load(const QVariant &value, db::FieldType type);
+    // Whether the value being shown is the record's, loaded by its record control: a form's
+    // handler of the change can tell a fill from an edit.
+    bool loading() const { return m_loading; }
 
 protected:
     virtual void showValue(const QVariant &value, db::FieldType type) = 0;
     // To be called on every change of the shown value.
     void noteChange();
-    bool loading() const { return m_loading; }
     // Whether the value last loaded was Null.
     bool loadedNull() const { return m_loadedNull; }
     db::FieldType loadedType() const { return m_loadedType; }
