@@ -777,17 +777,17 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
         RowState &s = m_rows[size_t(r - 1)];
         rs.setBookmark(s.bookmark);
         s.ordinal = rs.absolutePosition();
+        if (r > m_blockSize && model) {
+            s.loaded = model->takePlace(r);
+            s.kept = true;
+            m_anyKept = true;
+            continue;
+        }
         renewRow(r);
         s.loaded.clear();
         s.loaded.reserve(m_columns.size());
         for (int c = 1; c <= int(m_columns.size()); ++c)
             s.loaded.append(cellValue(r, c));
-        if (r > m_blockSize && model) {
-            model->makePlace(r);
-            s.kept = true;
-            m_anyKept = true;
-            continue;
-        }
         Q_EMIT rowLoaded(r);
         if (m_readOnly)
             for (int c = 1; c <= maxCols(); ++c)
