@@ -248,10 +248,12 @@ std::optional<WriteStamp> Database::Private::writeStamp(const QString &table)
     return stamp;
 }
 
-std::optional<WriteStamp> Database::Private::writeStampFrom(const WriteStamp &start, const QString &table) const
+std::optional<WriteStamp> Database::Private::writeStampFrom(const WriteStamp &start,
+                                                            const QString &table) const
 {
     sqlite3 *handle = sqliteHandle();
-    if (!handle || rowsSeen != start.seen || sqlite3_total_changes64(handle) != start.counted || era != start.era)
+    if (!handle || rowsSeen != start.seen || sqlite3_total_changes64(handle) != start.counted ||
+        era != start.era)
         return std::nullopt;
     WriteStamp stamp = start;
     const auto found = rowWrites.find(table.toLower().toStdString());

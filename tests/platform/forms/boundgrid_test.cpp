@@ -581,7 +581,8 @@ TEST(BoundGridBatch, TheRowsKeptBeyondTheFirstBlockShowTheirRecordsWhenRead)
          QStringLiteral("Récrit")},
         {"the record source opened again",
          [](forms::RecordControl &control) {
-             control.database()->execute(QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Relu' WHERE DEM_CODE = 'C005'"));
+             control.database()->execute(
+                 QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Relu' WHERE DEM_CODE = 'C005'"));
              control.refresh();
          },
          QStringLiteral("Relu")},
