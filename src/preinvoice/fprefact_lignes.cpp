@@ -222,6 +222,19 @@ double nombre(const BoundGrid *g, int row, int col)
     const QVariant v = g->cellValue(row, col);
     return v.isNull() ? 0 : v.toDouble();
 }
+// Whether a cell shows no text. A number cell's is empty exactly when it holds no value: told
+// without making the text.
+bool celluleVide(const BoundGrid *g, int row, int col)
+{
+    switch (g->cellType(row, col)) {
+    case CellType::Float:
+    case CellType::Number:
+    case CellType::Integer:
+        return g->cellValue(row, col).isNull();
+    default:
+        return g->cellText(row, col).isEmpty();
+    }
+}
 } // namespace
 
 void FPREFACT::verrouLigne(int row, EtatLigne etat)
@@ -877,15 +890,15 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
         };
         poser(COL_TYPE, type);
         poser(COL_NUMFACT, numFact);
-        if (g->isNewRow(r) && g->cellText(r, COL_NUMLIG).isEmpty())
+        if (g->isNewRow(r) && celluleVide(g, r, COL_NUMLIG))
             g->setCellValue(r, COL_NUMLIG, qlonglong(++numLig));
         poser(COL_CODE, Code_Stocke(type, texteCellule(g, r, COL_CODE)));
-        if (g->cellText(r, COL_TVA).isEmpty())
+        if (celluleVide(g, r, COL_TVA))
             g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
-        if (g->cellText(r, COL_IMPUT).isEmpty())
+        if (celluleVide(g, r, COL_IMPUT))
             g->setCellText(r, COL_IMPUT, imputationParDefaut());
         for (int col : {COL_QTE, COL_PRIXREV, COL_REMISE, COL_COEFF, COL_PRIXVEN})
-            if (g->cellText(r, col).isEmpty())
+            if (celluleVide(g, r, col))
                 g->setCellValue(r, col, 0.0);
         g->markRow(r);
     }

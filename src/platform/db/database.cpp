@@ -248,6 +248,19 @@ std::optional<WriteStamp> Database::Private::writeStamp(const QString &table)
     return stamp;
 }
 
+std::optional<WriteStamp> Database::Private::writeStampFrom(const WriteStamp &start,
+                                                            const QString &table) const
+{
+    sqlite3 *handle = sqliteHandle();
+    if (!handle || rowsSeen != start.seen || sqlite3_total_changes64(handle) != start.counted ||
+        era != start.era)
+        return std::nullopt;
+    WriteStamp stamp = start;
+    const auto found = rowWrites.find(table.toLower().toStdString());
+    stamp.table = found == rowWrites.end() ? 0 : found->second;
+    return stamp;
+}
+
 void Database::Private::exec(const QString &sql)
 {
     execRetrying(sql, depth == 0);

@@ -181,6 +181,9 @@ struct Database::Private {
     // SQLite: the stamp of table `table` now (none: no table's rows counted); none on PostgreSQL
     // or without the engine's handle.
     std::optional<WriteStamp> writeStamp(const QString &table);
+    // `start` with table `table`'s count, when nothing was written on this connection since it
+    // was taken (none otherwise): see Recordset::writeStampFrom.
+    std::optional<WriteStamp> writeStampFrom(const WriteStamp &start, const QString &table) const;
     // Before a write: see RecordsetLink::finishReading. On PostgreSQL the readers holding a
     // cursor read their rows to the end, and the reading transaction ends.
     void beforeWrite();

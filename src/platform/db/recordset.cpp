@@ -660,6 +660,13 @@ std::optional<WriteStamp> Recordset::writeStamp()
     return d->db->writeStamp(d->table.name);
 }
 
+std::optional<WriteStamp> Recordset::writeStampFrom(const WriteStamp &start)
+{
+    if (d->type != RecordsetType::Dynaset || !d->writable || !d->db || d->table.name.isEmpty())
+        return std::nullopt;
+    return d->db->writeStampFrom(start, d->table.name);
+}
+
 bool Recordset::queryGives(const QList<Bookmark> &rows)
 {
     return d->db && d->queryGives(rows);

@@ -98,6 +98,12 @@ public:
     // SQLite, a dynaset that writes a table: the stamp of that table's changes now (see
     // WriteStamp). None elsewhere.
     std::optional<WriteStamp> writeStamp();
+    // The same from `start`, a stamp of the connection (writeStamp(Database &)) taken before this
+    // record set read its rows: `start` with the table's count, without asking the engine again,
+    // when this connection wrote nothing since (its table's count then is what it was). None
+    // when it wrote anything, and where writeStamp() gives none. Another connection's commit
+    // since `start` is told by the next stamp taken, as it would be of any later one.
+    std::optional<WriteStamp> writeStampFrom(const WriteStamp &start);
     // Whether the query, run again now, gives exactly the records of `rows` (bookmarks of this
     // record set), in that order, by their keys; nothing read is kept. False when it gives
     // others or another order, or when it cannot tell (PostgreSQL, a table-type record set, one

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -182,9 +183,14 @@ void BoundGrid::setDataSource(RecordControl *source)
         connect(source, &RecordControl::refreshed, this, [this] {
             m_fieldsOf = nullptr;
             m_readStamp.reset(); // the rows shown are another record set's
+            dropKept();
         });
-        // The rows are counted as the record set stands before it is written.
-        connect(source, &RecordControl::writing, this, &BoundGrid::completeRows);
+        // The rows are counted as the record set stands before it is written; a place kept
+        // with its values is read from its record once the record set is written.
+        connect(source, &RecordControl::writing, this, [this] {
+            completeRows();
+            dropKept();
+        });
     }
 }
 
@@ -255,6 +261,39 @@ void BoundGrid::showRecord(int row, db::Recordset &rs)
             setCellLocked(row, c, true);
 }
 
+void BoundGrid::showKept(int row)
+{
+    auto *model = qobject_cast<SpreadModel *>(view()->model());
+    const RowState &s = m_rows[size_t(row - 1)];
+    if (model) {
+        // The bound cells take the values kept, of their columns' types; the others stay empty.
+        for (int c = 1; c <= int(m_columns.size()) && c <= int(s.loaded.size()); ++c) {
+            if (m_columns.at(c - 1).field.isEmpty())
+                continue;
+            if (SpreadCell *cell = model->cell(row, c))
+                cell->value = s.loaded.at(c - 1);
+        }
+        model->changedCells(row, 1, row, maxCols());
+    }
+    Q_EMIT rowLoaded(row);
+    if (m_readOnly)
+        for (int c = 1; c <= maxCols(); ++c)
+            setCellLocked(row, c, true);
+}
+
+void BoundGrid::dropKept()
+{
+    if (!m_anyKept)
+        return;
+    m_anyKept = false;
+    for (RowState &s : m_rows) {
+        if (s.kept) {
+            s.kept = false;
+            s.loaded.clear();
+        }
+    }
+}
+
 void BoundGrid::reload()
 {
     if (!m_source)
@@ -264,17 +303,15 @@ void BoundGrid::reload()
     ++m_reloads;
     m_countPending = false; // the rows read again are counted again
     // What the rows are read against: the stamp before they are read, the table's own count
-    // once the record set knows its table (see keepWritten).
+    // added once the record set knows its table (see keepWritten). A commit of another
+    // connection while they are read makes the next stamp differ from it: nothing is kept then.
     m_readStamp.reset();
     const std::optional<db::WriteStamp> start =
         m_batch && m_source->database() ? db::writeStamp(*m_source->database()) : std::nullopt;
     m_source->refresh();
     db::Recordset *rs = m_source->recordset();
-    if (start && rs) {
-        const std::optional<db::WriteStamp> read = rs->writeStamp();
-        if (read && read->others == start->others && read->era == start->era)
-            m_readStamp = read;
-    }
+    if (start && rs)
+        m_readStamp = rs->writeStampFrom(*start);
     setMaxRows(0);
     m_deleted.clear();
     if (rs && !(rs->bof() && rs->eof())) {
@@ -417,6 +454,7 @@ void BoundGrid::readPlace(int row)
             if (!isPlace(r))
                 continue;
             const int ordinal = m_rows[size_t(r - 1)].ordinal;
+            const bool kept = std::exchange(m_rows[size_t(r - 1)].kept, false);
             fillPlace(r);
             if (ordinal < 0)
                 continue;
@@ -434,7 +472,10 @@ void BoundGrid::readPlace(int row)
             if (rs->eof())
                 continue;
             m_rows[size_t(r - 1)].bookmark = rs->bookmark();
-            showRecord(r, *rs);
+            if (kept)
+                showKept(r);
+            else
+                showRecord(r, *rs);
             previous = ordinal;
         }
     } catch (const db::DbError &) {
@@ -725,10 +766,10 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
             setMaxRows(maxRows() - 1);
         }
     }
-    // Every row as a reload reads it: its place in the record set kept; the first block's
-    // rows, the record set on each one's record, their cells made anew from the values shown
-    // and told to the form; the other rows places again, read from their records when asked
-    // for.
+    // Every row as a reload reads it: its place in the record set kept, its cells made anew
+    // from the values shown; the first block's rows, the record set on each one's record, told
+    // to the form; the other rows places again, filled from those values when asked for (see
+    // showKept) while the record set is not written.
     auto *model = qobject_cast<SpreadModel *>(view()->model());
     for (int r = 1; r <= maxRows(); ++r) {
         if (rowHidden(r))
@@ -737,8 +778,9 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
         rs.setBookmark(s.bookmark);
         s.ordinal = rs.absolutePosition();
         if (r > m_blockSize && model) {
-            model->makePlace(r);
-            s.loaded.clear();
+            s.loaded = model->takePlace(r);
+            s.kept = true;
+            m_anyKept = true;
             continue;
         }
         renewRow(r);

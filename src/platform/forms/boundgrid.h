@@ -170,11 +170,20 @@ private:
         bool removed = false;
         QVariantList loaded; // the cells of the bound columns as read (batch mode)
         int ordinal = -1;    // the row's place in the record source as read at reload; -1 for a new row
+        // A place kept by keepWritten: `loaded` holds its record's values, shown when it is read
+        // instead of reading them from the record set.
+        bool kept = false;
     };
     RowState *state(int row);
     const RowState *state(int row) const;
     void onKeyDown(int *keyCode, Qt::KeyboardModifiers modifiers);
     void showRecord(int row, db::Recordset &rs);
+    // A place kept by keepWritten filled from the values it holds, as showRecord would from its
+    // record (the record set on that record).
+    void showKept(int row);
+    // The places kept by keepWritten read from their records again: the record set is about to
+    // be written, or was opened again.
+    void dropKept();
     void applyLocks();
     // A place read now (no-op for a row read already).
     void ensureRead(int row);
@@ -208,6 +217,8 @@ private:
     // The field of each column in the record set last shown (-1: none), while it stands.
     QList<int> m_fieldPositions;
     const db::Recordset *m_fieldsOf = nullptr;
+    // Whether any row is a place kept by keepWritten.
+    bool m_anyKept = false;
     std::vector<RowState> m_rows;
     bool m_readOnly = false;
     bool m_addRowOnEnter = true;

@@ -87,6 +87,9 @@ public:
     void renewRow(int row);
     // A read row made a place again, to be read when next asked for.
     void makePlace(int row);
+    // The same, giving back the values its cells held as renewRow keeps them (Null in the
+    // columns not shown from a field), moved out rather than copied.
+    QVariantList takePlace(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -132,6 +135,9 @@ Q_SIGNALS:
 
 private:
     QVector<SpreadCell> blankRow() const;
+    // What a cell of a column shown from a field keeps when its row is read anew: its value, of
+    // the column's type (Null when it cannot be one); moved out of the cell.
+    QVariant keptValue(int row, int col, SpreadCell &cell) const;
     // What the cells changed while held span (1-based; none while m_lastRow is 0).
     void note(int row, int col, int row2, int col2);
     int m_held = 0;

@@ -87,21 +87,38 @@ void SpreadModel::renewRow(int row)
     // Each cell reset where it stands, as blankRow() makes it.
     for (int c = 0; c < cells.size(); ++c) {
         SpreadCell &cell = cells[c];
-        QVariant value;
-        if (!columns[c].dataField.isEmpty()) {
-            if (cell.type && *cell.type != columns[c].type) {
-                bool ok = true;
-                value = coerce(row, c + 1, columns[c].type, cell.value, &ok);
-                if (!ok)
-                    value = QVariant();
-            } else {
-                value = std::move(cell.value);
-            }
-        }
+        QVariant value = keptValue(row, c + 1, cell);
         cell = SpreadCell{};
         cell.value = std::move(value);
     }
     changedCells(row, 1, row, int(columns.size()));
+}
+
+QVariant SpreadModel::keptValue(int row, int col, SpreadCell &cell) const
+{
+    const SpreadColumn &column = columns[col - 1];
+    if (column.dataField.isEmpty())
+        return QVariant();
+    if (cell.type && *cell.type != column.type) {
+        bool ok = true;
+        const QVariant value = coerce(row, col, column.type, cell.value, &ok);
+        return ok ? value : QVariant();
+    }
+    return std::move(cell.value);
+}
+
+QVariantList SpreadModel::takePlace(int row)
+{
+    QVariantList values;
+    if (row < 1 || row > int(rows.size()) || isPlace(row))
+        return values;
+    QVector<SpreadCell> &cells = rows[size_t(row - 1)];
+    values.reserve(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        values.append(c < cells.size() ? keptValue(row, c + 1, cells[c]) : QVariant());
+    cells.clear();
+    changedCells(row, 1, row, int(columns.size()));
+    return values;
 }
 
 void SpreadModel::makePlace(int row)

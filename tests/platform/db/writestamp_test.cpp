@@ -1,5 +1,6 @@
-// What a connection tells of the changes to a record set's table (Recordset::writeStamp), and
-// whether the record set's query run again gives the rows it holds (Recordset::queryGives).
+// What a connection tells of the changes to a record set's table (Recordset::writeStamp and
+// writeStampFrom), and whether the record set's query run again gives the rows it holds
+// (Recordset::queryGives).
 #include "dbfixture.h"
 
 using namespace db;
@@ -65,6 +66,70 @@ TEST_P(WriteStampTest, TellsWhatChangedTheTable)
         ASSERT_TRUE(after);
         for (qint64 n = 0; n <= 6; ++n)
             EXPECT_EQ(after->onlyWritesSince(*before, n), c.writes == n) << n;
+    }
+}
+
+// A stamp of the connection taken before a record set reads, completed afterwards with the
+// table's count (Recordset::writeStampFrom): given only when nothing was written on the
+// connection in between, and then the stamp the record set would have taken at the start; a
+// commit of another connection in between is told by the next stamp.
+TEST_P(WriteStampTest, AStampTakenBeforeTheReadIsCompletedWithTheTablesCount)
+{
+    makePeople();
+    makeOrders();
+    auto rs = database->openRecordset(QStringLiteral("SELECT * FROM People ORDER BY P_Id"));
+    if (isPg()) {
+        EXPECT_FALSE(rs->writeStampFrom(WriteStamp{}));
+        return;
+    }
+    database->execute(QStringLiteral("CREATE TABLE Keyed (K TEXT PRIMARY KEY) WITHOUT ROWID"));
+    // The table's own count is not 0, so that a count left out would show.
+    database->execute(QStringLiteral("UPDATE People SET P_Score = 3 WHERE P_Id = 1"));
+    const struct {
+        const char *what;
+        std::function<void(Database &)> between;
+        bool given;
+        bool nextDiffers;
+    } cases[] = {
+        {"nothing", [](Database &) {}, true, false},
+        {"another connection's commit",
+         [this](Database &) {
+             auto other = openAgain();
+             other->execute(QStringLiteral("INSERT INTO Orders (O_Ref) VALUES ('B')"));
+             other->close();
+         },
+         true, true},
+        {"a row of another table",
+         [](Database &d) { d.execute(QStringLiteral("INSERT INTO Orders (O_Ref) VALUES ('A')")); }, false,
+         false},
+        {"a row of the table",
+         [](Database &d) { d.execute(QStringLiteral("UPDATE People SET P_Score = 1 WHERE P_Id = 2")); },
+         false, false},
+        {"a change rolled back",
+         [](Database &d) {
+             Transaction t(d);
+             d.execute(QStringLiteral("INSERT INTO Orders (O_Ref) VALUES ('C')"));
+         },
+         false, false},
+        {"a row of a table without row ids",
+         [](Database &d) { d.execute(QStringLiteral("INSERT INTO Keyed (K) VALUES ('x')")); }, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<WriteStamp> start = writeStamp(*database);
+        const std::optional<WriteStamp> whole = rs->writeStamp();
+        ASSERT_TRUE(start && whole);
+        c.between(*database);
+        const std::optional<WriteStamp> from = rs->writeStampFrom(*start);
+        ASSERT_EQ(bool(from), c.given);
+        if (!from)
+            continue;
+        EXPECT_EQ(from->others, whole->others);
+        EXPECT_EQ(from->table, whole->table);
+        EXPECT_EQ(from->seen, whole->seen);
+        EXPECT_EQ(from->counted, whole->counted);
+        EXPECT_EQ(from->era, whole->era);
+        EXPECT_EQ(rs->writeStamp()->onlyWritesSince(*from, 0), !c.nextDiffers);
     }
 }
 

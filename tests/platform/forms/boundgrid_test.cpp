@@ -559,6 +559,66 @@ TEST(BoundGridBatch, KeepsTheRowsWrittenOnlyWhenNothingElseChangedThem)
     }
 }
 
+// The rows beyond the first block kept after a batch are places that show what was kept when
+// read, told to the form with the record set on their records; once the record set is written
+// by code, or opened again, before they are read, they show their records as they are then.
+TEST(BoundGridBatch, TheRowsKeptBeyondTheFirstBlockShowTheirRecordsWhenRead)
+{
+    const struct {
+        const char *what;
+        std::function<void(forms::RecordControl &)> meanwhile; // after the batch, before the read
+        QString fifth;                                         // the name row 5 shows then
+    } cases[] = {
+        {"nothing", nullptr, QStringLiteral("Nom 5")},
+        {"the record set written by code",
+         [](forms::RecordControl &control) {
+             db::Recordset &rs = *control.recordset();
+             ASSERT_TRUE(rs.findFirst(QStringLiteral("DEM_CODE = 'C005'")));
+             rs.edit();
+             rs.setValue(QStringLiteral("DEM_NOM"), QStringLiteral("Récrit"));
+             rs.update();
+         },
+         QStringLiteral("Récrit")},
+        {"the record source opened again",
+         [](forms::RecordControl &control) {
+             control.database()->execute(
+                 QStringLiteral("UPDATE TDEMO SET DEM_NOM = 'Relu' WHERE DEM_CODE = 'C005'"));
+             control.refresh();
+         },
+         QStringLiteral("Relu")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto demo = DemoDb::sqlite(6);
+        Batch b(demo->database());
+        b.grid.setBlockSize(2);
+        b.grid.reload();
+        for (int r = 1; r <= 6; ++r) // every row read
+            ASSERT_EQ(b.grid.cellText(r, 1), QStringLiteral("C00%1").arg(r));
+        ASSERT_TRUE(b.grid.typeCellText(2, 2, QStringLiteral("Changé")));
+        QSignalSpy refreshed(&b.control, &forms::RecordControl::refreshed);
+        ASSERT_TRUE(b.grid.writeBack());
+        ASSERT_EQ(refreshed.count(), 0); // kept
+        for (int r = 3; r <= 6; ++r)
+            EXPECT_FALSE(b.grid.rowRead(r)) << r;
+        if (c.meanwhile)
+            c.meanwhile(b.control);
+        // Each row told to the form is on the record set's current record.
+        QStringList told;
+        QObject::connect(&b.grid, &BoundGrid::rowLoaded, &b.grid, [&](int row) {
+            told << QString::number(row) + u'=' + b.control.recordset()->text(QStringLiteral("DEM_CODE"));
+        });
+        EXPECT_EQ(b.grid.cellText(5, 2), c.fifth);
+        EXPECT_EQ(b.grid.cellText(5, 4), QString::number(c.fifth.size())); // the form's own cell
+        EXPECT_EQ(b.grid.readValue(5, 2), QVariant(c.fifth));
+        EXPECT_EQ(told, (QStringList{"5=C005", "6=C006"}));
+        EXPECT_EQ(b.grid.cellText(6, 2), QStringLiteral("Nom 6"));
+        EXPECT_EQ(b.grid.cellValue(6, 3).toDouble(), 63.0);
+        EXPECT_EQ(b.grid.cellText(2, 2), QStringLiteral("Changé"));
+        EXPECT_FALSE(b.grid.changeMade());
+    }
+}
+
 // A block of rows read, with what the row fetch sets in them, is told to the views once the
 // block is in: every cell set, the form's own ones too, lies within a change the views hear.
 TEST(BoundGridBatch, TheViewsAreToldOfTheRowsRead)
