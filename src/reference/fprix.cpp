@@ -453,8 +453,10 @@ void FPRIX::chargerTranches()
 void FPRIX::viderTranches()
 {
     m_article.clear();
+    // No article, no bands: the grid is emptied without a statement (on PostgreSQL a reading
+    // transaction opened and ended for nothing), the source left as one that gives no row.
     DBD_PRIX->setRecordSource(kAucuneTranche);
-    DBG_PRIX->reload();
+    DBG_PRIX->showNoRows();
     DBG_PRIX->setReadOnly(true);
     if (m_niveau >= core::Acces_Complet)
         DBG_PRIX->setReadOnly(false); // unlocked again at the next reload with an article
