@@ -362,7 +362,8 @@ bool FPRIX::trouverArticle(const QString &code, QString *libelle, QString *unite
 
 void FPRIX::confirmer(const QString &code, const QString &libelle, const QString &unite)
 {
-    CTX_Codart->setText(code);
+    // The code is mostly the one typed: not laid out again when the field shows it already.
+    CTX_Codart->showText(code, -1);
     CTL_LIBART->setText(libelle);
     CTL_UNITE->setText(unite);
     m_article = code;
