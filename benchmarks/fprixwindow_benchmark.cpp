@@ -1,7 +1,7 @@
 // The price-band editor over 100,000 price rows: opened and an article of 20,000 bands confirmed
-// (its bands shown), beside the first screen of the bands' own query. The stock file holds 1,000
-// finished articles. Argument 0 runs on SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped
-// without it).
+// (its bands shown), beside the first screen of the bands' own query, and beside that query with
+// the article's row read first. The stock file holds 1,000 finished articles. Argument 0 runs on
+// SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
 //
 //   fprixwindow_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -122,5 +122,30 @@ void FirstScreenQuery(benchmark::State &state)
     }
 }
 BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What the first screen shows in all: the article's row of the stock file (its label and unit),
+// then the bands' first screen as above.
+void FirstScreenWithArticle(benchmark::State &state)
+{
+    if (!priceDatabases(state))
+        return;
+    db::Database &stock = *core::ctx().Db_Stock;
+    db::Database &d = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        const db::ResultRows article0 = stock.readRows(
+            QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
+                           "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?"),
+            {article(0)});
+        for (int f = 0; f < 3; ++f)
+            benchmark::DoNotOptimize(article0.value(0, f));
+        auto rs = d.openRecordset(reference::sourceTranches(), {article(0)}, db::OpenMode::ReadWrite);
+        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+            for (int f = 0; f < rs->fieldCount(); ++f)
+                benchmark::DoNotOptimize(rs->value(f));
+            rs->moveNext();
+        }
+    }
+}
+BENCHMARK(FirstScreenWithArticle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -362,7 +362,8 @@ bool FPRIX::trouverArticle(const QString &code, QString *libelle, QString *unite
 
 void FPRIX::confirmer(const QString &code, const QString &libelle, const QString &unite)
 {
-    CTX_Codart->setText(code);
+    // The code is mostly the one typed: not laid out again when the field shows it already.
+    CTX_Codart->showText(code, -1);
     CTL_LIBART->setText(libelle);
     CTL_UNITE->setText(unite);
     m_article = code;
@@ -453,8 +454,10 @@ void FPRIX::chargerTranches()
 void FPRIX::viderTranches()
 {
     m_article.clear();
+    // No article, no bands: the grid is emptied without a statement (on PostgreSQL a reading
+    // transaction opened and ended for nothing), the source left as one that gives no row.
     DBD_PRIX->setRecordSource(kAucuneTranche);
-    DBG_PRIX->reload();
+    DBG_PRIX->showNoRows();
     DBG_PRIX->setReadOnly(true);
     if (m_niveau >= core::Acces_Complet)
         DBG_PRIX->setReadOnly(false); // unlocked again at the next reload with an article

@@ -338,6 +338,24 @@ void BoundGrid::reload()
     setChangeMade(false);
 }
 
+void BoundGrid::showNoRows()
+{
+    if (editMode())
+        setEditMode(false);
+    ++m_reloads;
+    m_countPending = false;
+    m_readStamp.reset();
+    if (m_source)
+        m_source->close();
+    setMaxRows(0);
+    m_deleted.clear();
+    if (!m_batch) {
+        setMaxRows(1);
+        applyLocks();
+    }
+    setChangeMade(false);
+}
+
 bool BoundGrid::beyondFirstBlock(db::Recordset &rs) const
 {
     const db::Bookmark first = rs.bookmark();

@@ -86,6 +86,9 @@ public:
     // Reads the record source again (the record control is refreshed) and shows every row.
     // A source without rows shows one empty new row.
     void reload();
+    // Shows what `reload` shows of a source known to give no rows, without reading it: the
+    // record control is closed (no record set), and the grid holds one empty new row.
+    void showNoRows();
     // Writes the active row when it holds changes; false when the database refused it.
     bool commitRow();
     bool writeRow(int row);

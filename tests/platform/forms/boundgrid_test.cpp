@@ -417,6 +417,42 @@ TEST(BoundGridLateCount, ShowsTheFirstBlockBeforeCountingOnPostgres)
     writesBeforeTheCountScenario(*demo);
 }
 
+// A grid emptied without reading its source shows what a reload of a source without rows shows
+// (one empty new row, locked when the grid is read-only), its record control holds no record set,
+// the former reload's late count adds nothing, and the next reload reads the source again.
+TEST(BoundGridNoRows, ShowsWhatAnEmptySourceShowsWithoutReadingIt)
+{
+    auto demo = DemoDb::sqlite(150);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        LateCount empty(demo->database());
+        empty.setSource(QStringLiteral("WHERE DEM_CODE IS NULL "));
+        empty.grid->setReadOnly(readOnly);
+        empty.grid->reload();
+
+        LateCount l(demo->database());
+        l.grid->setReadOnly(readOnly);
+        l.grid->reload();
+        ASSERT_EQ(l.shown(), 21);
+        l.grid->setCellText(1, 2, QStringLiteral("changed"));
+        l.grid->showNoRows();
+        EXPECT_EQ(l.control->recordset(), nullptr);
+        EXPECT_FALSE(l.grid->changeMade());
+        QApplication::processEvents();
+        ASSERT_EQ(l.grid->maxRows(), empty.grid->maxRows());
+        EXPECT_EQ(l.shown(), empty.shown());
+        EXPECT_EQ(l.grid->isNewRow(1), empty.grid->isNewRow(1));
+        EXPECT_FALSE(l.grid->rowChanged(1));
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_EQ(l.grid->cellText(1, c), QString());
+            EXPECT_EQ(l.grid->cellLocked(1, c), empty.grid->cellLocked(1, c));
+        }
+        l.grid->reload();
+        EXPECT_EQ(l.shown(), 21);
+        EXPECT_EQ(l.grid->cellText(1, 1), QStringLiteral("C001"));
+    }
+}
+
 TEST(BoundGridOnDemand, ReadsRowsAsTheyAreAskedForOnSqlite)
 {
     auto demo = DemoDb::sqlite(150);
