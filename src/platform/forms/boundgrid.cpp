@@ -255,10 +255,7 @@ void BoundGrid::showRecord(int row, db::Recordset &rs)
         for (int c = 1; c <= int(m_columns.size()); ++c)
             s->loaded.append(cellValue(row, c));
     }
-    Q_EMIT rowLoaded(row);
-    if (m_readOnly)
-        for (int c = 1; c <= maxCols(); ++c)
-            setCellLocked(row, c, true);
+    rowShown(row);
 }
 
 void BoundGrid::showKept(int row)
@@ -275,6 +272,11 @@ void BoundGrid::showKept(int row)
         }
         model->changedCells(row, 1, row, maxCols());
     }
+    rowShown(row);
+}
+
+void BoundGrid::rowShown(int row)
+{
     Q_EMIT rowLoaded(row);
     if (m_readOnly)
         for (int c = 1; c <= maxCols(); ++c)
@@ -298,14 +300,10 @@ void BoundGrid::reload()
 {
     if (!m_source)
         return;
-    if (editMode())
-        setEditMode(false);
-    ++m_reloads;
-    m_countPending = false; // the rows read again are counted again
+    startReading();
     // What the rows are read against: the stamp before they are read, the table's own count
     // added once the record set knows its table (see keepWritten). A commit of another
     // connection while they are read makes the next stamp differ from it: nothing is kept then.
-    m_readStamp.reset();
     const std::optional<db::WriteStamp> start =
         m_batch && m_source->database() ? db::writeStamp(*m_source->database()) : std::nullopt;
     m_source->refresh();
@@ -331,25 +329,31 @@ void BoundGrid::reload()
             });
         }
     }
-    if (knownRows() == 0 && !m_batch) {
-        setMaxRows(1);
-        applyLocks();
-    }
-    setChangeMade(false);
+    endReading();
 }
 
 void BoundGrid::showNoRows()
 {
-    if (editMode())
-        setEditMode(false);
-    ++m_reloads;
-    m_countPending = false;
-    m_readStamp.reset();
+    startReading();
     if (m_source)
         m_source->close();
     setMaxRows(0);
     m_deleted.clear();
-    if (!m_batch) {
+    endReading();
+}
+
+void BoundGrid::startReading()
+{
+    if (editMode())
+        setEditMode(false);
+    ++m_reloads;
+    m_countPending = false; // the rows read again are counted again
+    m_readStamp.reset();
+}
+
+void BoundGrid::endReading()
+{
+    if (knownRows() == 0 && !m_batch) {
         setMaxRows(1);
         applyLocks();
     }

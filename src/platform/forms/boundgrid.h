@@ -184,6 +184,12 @@ private:
     // A place kept by keepWritten filled from the values it holds, as showRecord would from its
     // record (the record set on that record).
     void showKept(int row);
+    // A row just shown: told to the form, locked in a read-only grid.
+    void rowShown(int row);
+    // What every reading of the rows starts with (no edit open, the former reading's count and
+    // stamp dropped) and ends with (a source without rows shows one empty new row, no change).
+    void startReading();
+    void endReading();
     // The places kept by keepWritten read from their records again: the record set is about to
     // be written, or was opened again.
     void dropKept();
