@@ -304,43 +304,53 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
     bool savepoint = engine == Engine::PostgreSQL && ((guarded && depth > 0 && depth != wholeLevel) ||
                                                       (depth == 0 && readingTx && !soleCursorStatement));
     const bool withStatement = savepoint && kept && pg && pg->conn;
-    // Whatever happens, no later statement finds the savepoint asked for.
-    const auto forget = qScopeGuard([&] {
-        if (withStatement)
-            pg->savepoint = PgSession::Savepoint::None;
-    });
-    if (withStatement)
-        pg->savepoint = PgSession::Savepoint::Wanted;
-    else if (savepoint)
+    if (savepoint && !withStatement)
         exec(QStringLiteral("SAVEPOINT vsk_stmt"));
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
     LockRetry lock(*this, depth == 0);
     QSqlError failure;
     bool ok;
-    do {
-        failure = QSqlError();
-        ok = once(&failure);
-    } while (!ok && lock.again(failure));
-    if (withStatement) {
-        // What the statement did of its savepoint: released with it, left for the rollback below,
-        // refused (the statement did not run), or never sent.
-        const PgSession::Savepoint state = pg->savepoint;
-        pg->savepoint = PgSession::Savepoint::None;
-        if (state == PgSession::Savepoint::Refused)
-            throw errorOf(engine, failure);
-        savepoint = state == PgSession::Savepoint::Taken;
-    }
+    const auto tries = [&] {
+        do {
+            failure = QSqlError();
+            ok = once(&failure);
+        } while (!ok && lock.again(failure));
+    };
+    if (withStatement)
+        savepoint = withSentSavepoint(tries, [&] { return failure; });
+    else
+        tries();
     if (!ok) {
         const DbError error = table ? writeErrorOf(engine, failure, *table) : errorOf(engine, failure);
-        if (savepoint) {
-            QSqlQuery undo(conn);
-            undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
-            undo.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
-        }
+        if (savepoint)
+            endSavepoint(true);
         throw error;
     }
     if (savepoint)
         exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+}
+
+bool Database::Private::withSentSavepoint(const std::function<void()> &statement,
+                                          const std::function<QSqlError()> &failure)
+{
+    pg->savepoint = PgSession::Savepoint::Wanted;
+    // Whatever happens, no later statement finds the savepoint asked for.
+    const auto forget = qScopeGuard([this] { pg->savepoint = PgSession::Savepoint::None; });
+    statement();
+    // What the statement did of its savepoint: released with it, left open, refused (the
+    // statement did not run), or never sent.
+    const PgSession::Savepoint state = pg->savepoint;
+    if (state == PgSession::Savepoint::Refused)
+        throw errorOf(engine, failure());
+    return state == PgSession::Savepoint::Taken;
+}
+
+void Database::Private::endSavepoint(bool failed)
+{
+    QSqlQuery end(conn);
+    if (failed)
+        end.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
+    end.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
 }
 
 QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
@@ -560,29 +570,16 @@ bool Database::Private::execStatement(QSqlQuery &query)
 {
     if (!readingTx || depth > 0)
         return query.exec();
+    bool ok = false;
     if (pg && pg->conn) {
-        // A kept statement of ours: its savepoint and release go with it (see PgSession).
-        pg->savepoint = PgSession::Savepoint::Wanted;
-        const auto forget = qScopeGuard([this] { pg->savepoint = PgSession::Savepoint::None; });
-        const bool ok = query.exec();
-        const PgSession::Savepoint state = pg->savepoint;
-        pg->savepoint = PgSession::Savepoint::None;
-        if (state == PgSession::Savepoint::Refused)
-            throw errorOf(engine, query.lastError());
-        if (state == PgSession::Savepoint::Taken) {
-            QSqlQuery end(conn);
-            if (!ok)
-                end.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
-            end.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
-        }
+        // A kept statement of ours: its savepoint and release go with it.
+        if (withSentSavepoint([&] { ok = query.exec(); }, [&] { return query.lastError(); }))
+            endSavepoint(!ok);
         return ok;
     }
     exec(QStringLiteral("SAVEPOINT vsk_stmt"));
-    const bool ok = query.exec();
-    QSqlQuery end(conn);
-    if (!ok)
-        end.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vsk_stmt"));
-    end.exec(QStringLiteral("RELEASE SAVEPOINT vsk_stmt"));
+    ok = query.exec();
+    endSavepoint(!ok);
     return ok;
 }
 

@@ -128,6 +128,13 @@ struct Database::Private {
     // Runs a statement of statement() once; in the reading transaction under a savepoint, so
     // that its failure leaves the transaction (and the cursors in it) usable.
     bool execStatement(QSqlQuery &query);
+    // PostgreSQL: runs `statement`, one kept statement, with the statement savepoint sent beside
+    // it and its release (see PgSession::savepoint). True when the savepoint is left open for the
+    // caller to end (taken before a first preparation, or kept for the rollback of a failure);
+    // a refused savepoint, the statement not run, throws the statement's error (`failure`).
+    bool withSentSavepoint(const std::function<void()> &statement, const std::function<QSqlError()> &failure);
+    // Ends a statement savepoint left open: rolled back to first when the statement failed.
+    void endSavepoint(bool failed);
     QSqlQuery &prepared(const QString &sql);
 
     void requireOpen() const;
