@@ -316,11 +316,11 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
     // Outside a transaction a statement that met a busy file did nothing: it can run again.
     LockRetry lock(*this, depth == 0);
     QSqlError failure;
-    bool ok;
-    do {
+    bool ok = once(&failure);
+    while (!ok && lock.again(failure)) {
         failure = QSqlError();
         ok = once(&failure);
-    } while (!ok && lock.again(failure));
+    }
     if (withStatement) {
         // What the statement did of its savepoint: released with it, left for the rollback below,
         // refused (the statement did not run), or never sent.
