@@ -744,7 +744,8 @@ TEST_P(RecordsetTest, AColumnShownTwiceHoldsOneValue)
     const auto fields = [&] {
         QStringList v;
         for (const char *name : {"O_Ref", "Again", "O_Qty", "O_Note"})
-            v.append(rs->isNull(QLatin1String(name)) ? QStringLiteral("<null>") : rs->text(QLatin1String(name)));
+            v.append(rs->isNull(QLatin1String(name)) ? QStringLiteral("<null>")
+                                                     : rs->text(QLatin1String(name)));
         return v;
     };
     rs->addNew();
@@ -768,14 +769,15 @@ TEST_P(RecordsetTest, AColumnShownTwiceHoldsOneValue)
     EXPECT_EQ(rs->text(QStringLiteral("Again")), QStringLiteral("edited"));
     rs->update();
     auto other = openAgain();
-    auto stored = other->openRecordset(QStringLiteral("SELECT O_Ref, O_Qty, O_Note FROM Orders ORDER BY O_Id"));
+    auto stored =
+        other->openRecordset(QStringLiteral("SELECT O_Ref, O_Qty, O_Note FROM Orders ORDER BY O_Id"));
     QStringList rows;
     for (; !stored->eof(); stored->moveNext())
-        rows.append(QStringLiteral("%1 %2 %3").arg(stored->text(QStringLiteral("O_Ref")),
-                                                   stored->text(QStringLiteral("O_Qty")),
-                                                   stored->isNull(QStringLiteral("O_Note"))
-                                                       ? QStringLiteral("<null>")
-                                                       : stored->text(QStringLiteral("O_Note"))));
+        rows.append(QStringLiteral("%1 %2 %3")
+                        .arg(stored->text(QStringLiteral("O_Ref")), stored->text(QStringLiteral("O_Qty")),
+                             stored->isNull(QStringLiteral("O_Note"))
+                                 ? QStringLiteral("<null>")
+                                 : stored->text(QStringLiteral("O_Note"))));
     EXPECT_EQ(rows, QStringList({"edited 4 <null>", "third 1 note"}));
 }
 
