@@ -311,10 +311,11 @@ void Database::Private::attempt(bool guarded, const std::function<bool(QSqlError
     QSqlError failure;
     bool ok;
     const auto tries = [&] {
-        do {
+        ok = once(&failure);
+        while (!ok && lock.again(failure)) {
             failure = QSqlError();
             ok = once(&failure);
-        } while (!ok && lock.again(failure));
+        }
     };
     if (withStatement)
         savepoint = withSentSavepoint(tries, [&] { return failure; });

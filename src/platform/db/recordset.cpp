@@ -273,7 +273,10 @@ void Recordset::Private::beginEdit(EditMode mode, const QVariantList &r)
     editMode = mode;
     buffer = r;
     original = r;
-    changed = QList<bool>(fields.size(), false);
+    if (changed.size() == fields.size())
+        changed.fill(false);
+    else
+        changed = QList<bool>(fields.size(), false);
 }
 
 namespace {
@@ -871,11 +874,15 @@ void Recordset::addNew()
     d->requireWritable();
     d->beforeWrite();
     d->settle(); // the position an added row leaves current, as it was before it
-    QVariantList row;
-    row.reserve(d->fields.size());
-    for (int i = 0; i < d->fields.size(); ++i) {
-        const int c = d->fields.at(i).tableColumn;
-        row.append(c >= 0 && c < d->rowIdColumn() ? d->table.columns.at(c).defaultValue : QVariant());
+    // The fields' defaults, made at the first addition (the fields are those of the opening).
+    QVariantList &row = d->addedDefaults;
+    if (row.size() != d->fields.size()) {
+        row.clear();
+        row.reserve(d->fields.size());
+        for (int i = 0; i < d->fields.size(); ++i) {
+            const int c = d->fields.at(i).tableColumn;
+            row.append(c >= 0 && c < d->rowIdColumn() ? d->table.columns.at(c).defaultValue : QVariant());
+        }
     }
     d->beginEdit(EditMode::Add, row);
 }
@@ -909,6 +916,8 @@ void Recordset::setValue(int index, const QVariant &value)
     d->buffer[index] = coerce(f.type, value, f.name);
     d->changed[index] = true;
     // The same column shown twice stays the same.
+    if (!d->insertPlan()[size_t(f.tableColumn)].moreFields)
+        return;
     for (int i = 0; i < d->visibleCount; ++i) {
         if (i != index && d->fields.at(i).tableColumn == f.tableColumn)
             d->buffer[i] = d->buffer[index];

@@ -104,6 +104,7 @@ struct Recordset::Private : detail::RecordsetLink {
         std::optional<QVariant> byDefault;
     };
     std::vector<InsertColumn> insertColumns;
+    QVariantList addedDefaults; // a row added's fields before any is set (see Recordset::addNew)
     const std::vector<InsertColumn> &insertPlan();
     // The insert of the columns `set` marks given, without what it reads back.
     QString insertSql(const QByteArray &set) const;

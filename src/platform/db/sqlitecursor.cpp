@@ -44,7 +44,9 @@ int metaTypeOfStorage(int storage)
     }
 }
 
-int bind(sqlite3_stmt *stmt, int at, const QVariant &value)
+// Texts and blobs are bound without the engine's copy: their bytes are kept in `kept` until
+// the statement is bound again.
+int bind(sqlite3_stmt *stmt, int at, const QVariant &value, QList<QByteArray> &kept)
 {
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(stmt, at);
@@ -54,8 +56,8 @@ int bind(sqlite3_stmt *stmt, int at, const QVariant &value)
         // A null array is Null, as the Qt driver binds it.
         if (bytes.isNull())
             return sqlite3_bind_null(stmt, at);
-        return sqlite3_bind_blob64(stmt, at, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                   SQLITE_TRANSIENT);
+        kept.append(bytes);
+        return sqlite3_bind_blob64(stmt, at, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
     }
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -75,8 +77,8 @@ int bind(sqlite3_stmt *stmt, int at, const QVariant &value)
         return sqlite3_bind_double(stmt, at, value.toDouble());
     default: {
         // In the file's own encoding, so the engine has nothing to translate as it compares.
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text64(stmt, at, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+        const QByteArray &text = kept.emplace_back(value.toString().toUtf8());
+        return sqlite3_bind_text64(stmt, at, text.constData(), sqlite3_uint64(text.size()), SQLITE_STATIC,
                                    SQLITE_UTF8);
     }
     }
@@ -208,9 +210,12 @@ bool SqliteCursor::exec(const QString &sql, const QVariantList &params, QSqlErro
         *failure = QSqlError(tr("Parameter count mismatch"), QString(), QSqlError::StatementError);
         return false;
     }
+    // Every parameter is bound again below, so no former value's bytes stay in use.
+    m_bound.clear();
     for (int i = 0; i < params.size(); ++i) {
-        if (bind(m_stmt, i + 1, toParam(Engine::SQLite, params.at(i))) != SQLITE_OK) {
+        if (bind(m_stmt, i + 1, toParam(Engine::SQLite, params.at(i)), m_bound) != SQLITE_OK) {
             *failure = error(tr("Unable to bind parameters"));
+            sqlite3_clear_bindings(m_stmt); // nor of those not bound again
             return false;
         }
     }

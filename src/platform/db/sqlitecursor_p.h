@@ -91,6 +91,7 @@ private:
     bool m_pending = false; // exec read a row that next() has not given yet
     bool m_hadRow = false;  // the query gave a row (the types of unnamed columns come from it)
     QList<int> m_firstTypes;
+    QList<QByteArray> m_bound; // the texts and blobs bound, which the engine reads in place
 };
 
 } // namespace db::detail

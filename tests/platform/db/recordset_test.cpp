@@ -732,6 +732,55 @@ TEST_P(RecordsetTest, AddEditRemoveAndCancel)
     EXPECT_EQ(table->recordCount(), 1);
 }
 
+// A column shown by two fields holds one value in both, whichever is set; a column shown once
+// changes no other field. Each row added starts from the defaults again, whatever the last one
+// was given.
+TEST_P(RecordsetTest, AColumnShownTwiceHoldsOneValue)
+{
+    makeOrders();
+    auto rs = database->openRecordset(
+        QStringLiteral("SELECT O_Id, O_Ref, O_Ref AS Again, O_Qty, O_Note FROM Orders ORDER BY O_Id"));
+    // The fields as texts, Null apart.
+    const auto fields = [&] {
+        QStringList v;
+        for (const char *name : {"O_Ref", "Again", "O_Qty", "O_Note"})
+            v.append(rs->isNull(QLatin1String(name)) ? QStringLiteral("<null>")
+                                                     : rs->text(QLatin1String(name)));
+        return v;
+    };
+    rs->addNew();
+    rs->setValue(QStringLiteral("O_Ref"), QStringLiteral("first"));
+    rs->setValue(QStringLiteral("O_Qty"), 4);
+    EXPECT_EQ(fields(), QStringList({"first", "first", "4", "<null>"}));
+    rs->setValue(QStringLiteral("Again"), QStringLiteral("second"));
+    EXPECT_EQ(fields(), QStringList({"second", "second", "4", "<null>"}));
+    rs->update();
+
+    rs->addNew();
+    EXPECT_EQ(fields(), QStringList({"<null>", "<null>", "1", "<null>"}));
+    rs->setValue(QStringLiteral("O_Note"), QStringLiteral("note"));
+    rs->setValue(QStringLiteral("Again"), QStringLiteral("third"));
+    EXPECT_EQ(fields(), QStringList({"third", "third", "1", "note"}));
+    rs->update();
+
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue(QStringLiteral("O_Ref"), QStringLiteral("edited"));
+    EXPECT_EQ(rs->text(QStringLiteral("Again")), QStringLiteral("edited"));
+    rs->update();
+    auto other = openAgain();
+    auto stored =
+        other->openRecordset(QStringLiteral("SELECT O_Ref, O_Qty, O_Note FROM Orders ORDER BY O_Id"));
+    QStringList rows;
+    for (; !stored->eof(); stored->moveNext())
+        rows.append(QStringLiteral("%1 %2 %3")
+                        .arg(stored->text(QStringLiteral("O_Ref")), stored->text(QStringLiteral("O_Qty")),
+                             stored->isNull(QStringLiteral("O_Note"))
+                                 ? QStringLiteral("<null>")
+                                 : stored->text(QStringLiteral("O_Note"))));
+    EXPECT_EQ(rows, QStringList({"edited 4 <null>", "third 1 note"}));
+}
+
 // A transaction rolled back leaves the dynaset's rows as the tables hold them again: the row
 // changed shows its values as before, the row deleted is reached again through its bookmark, the
 // rows added (with the numbers the engine gave them) are gone; an inner level rolled back undoes
