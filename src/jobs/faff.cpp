@@ -1282,7 +1282,9 @@ void FAFF::SST_Onglet_Click(int previousTab)
         if (m_gardeOnglet)
             return;
         int tab = SST_Onglet->tab();
-        if (tab == 0 && previousTab == 1 && DBD_AFF->recordset()) {
+        // Leaving the record page is refused during an entry; the load's own turn to the list
+        // follows the record's fill, before anything can have been typed.
+        if (tab == 0 && previousTab == 1 && DBD_AFF->recordset() && m_loaded) {
             m_gardeOnglet = true;
             try {
                 ui::Controle_Onglet(this, DBD_AFF, tab);

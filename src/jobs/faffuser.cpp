@@ -37,7 +37,6 @@ void largeur(QWidget *box, double twips, const QScreen *ecran)
     const double hauteur = desktop::toTwipsY(box->height(), ecran);
     box->resize(desktop::toPixelsX(twips, ecran), desktop::toPixelsY(hauteur, ecran));
     box->setFixedWidth(std::max(box->width(), 1));
-    box->setProperty("LargeurTwips", twips);
 }
 
 } // namespace

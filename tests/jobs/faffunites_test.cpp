@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "db/database.h"
+#include "desktop/twips.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -260,7 +261,8 @@ TEST(FaffUnites, FreeFieldsLaidOutConvertedAndCheckedWithTheLookUpBase)
     EXPECT_TRUE(w.CTX_TAFF_USER[9]->isEnabled());
     EXPECT_EQ(w.CTX_TAFF_USER[9]->maxLength(), 15);
     EXPECT_EQ(w.CTX_TAFF_USER[6]->maxLength(), 20);
-    EXPECT_NEAR(w.CTX_TAFF_USER[9]->property("LargeurTwips").toDouble(), 3115.125, 0.01);
+    // Field 10's 15 characters: 3195 twips for 20, times 1.3.
+    EXPECT_EQ(w.CTX_TAFF_USER[9]->width(), desktop::toPixelsX(3115.125, w.screen()));
     EXPECT_EQ(w.CTL_USERX[1]->text(), "Attelage");
     EXPECT_FALSE(w.Chk_TAFF_User[2]->isVisibleTo(w.FRM_Infos));
     // Fields 1 and 2 head columns 14 and 15 of the list.
