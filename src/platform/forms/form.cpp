@@ -38,8 +38,9 @@ struct Access {
 };
 QHash<const QWidget *, Access> &accessLevels()
 {
-    static QHash<const QWidget *, Access> levels;
-    return levels;
+    // Never destroyed: a window destroyed among the program's statics at exit still leaves it.
+    static auto *levels = new QHash<const QWidget *, Access>;
+    return *levels;
 }
 
 // The widget, at or above that of `object`, that holds the lowest level; nullptr when none.
