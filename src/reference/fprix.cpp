@@ -356,8 +356,8 @@ FPRIX::Code FPRIX::lireCode(const QString &code, QString *libelle, QString *unit
     if (stock) {
         // The family table's key and the article's row in one statement: one read lock of the
         // stock file on SQLite, one round trip on PostgreSQL.
-        const db::ResultRows rows = c.Rs_TFAM ? stock->readRows(kFamilleOuArticle, {code, code})
-                                              : stock->readRows(kArticle, {code});
+        const db::ResultRows rows =
+            c.Rs_TFAM ? stock->readRows(kFamilleOuArticle, {code, code}) : stock->readRows(kArticle, {code});
         int article = -1;
         for (int i = 0; i < rows.size(); ++i) {
             if (rows.value(i, 0).toInt() == kLigneFamille)
