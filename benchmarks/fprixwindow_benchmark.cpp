@@ -22,7 +22,6 @@ namespace {
 constexpr int kArticles = 1000;
 constexpr int kPrices = 100000;
 constexpr int kBandsOfOne = 20000; // the article shown; the others share the rest
-constexpr int kFirstScreen = 64;
 
 QString article(int i)
 {
@@ -61,6 +60,14 @@ void fillAppli(db::Database &appli)
         appli.execute(QStringLiteral("ANALYZE TPRIX"));
 }
 
+// The rows of the window's first screen: those its band grid reads first (what it shows at once
+// and a few more).
+int firstScreen()
+{
+    static const int rows = reference::FPRIX().DBG_PRIX->firstBlock();
+    return rows;
+}
+
 // The program and stock databases on the benchmark's engine as the run's context, the stock
 // module open; false when the engine is not there.
 bool priceDatabases(benchmark::State &state)
@@ -77,12 +84,14 @@ bool priceDatabases(benchmark::State &state)
     return true;
 }
 
-// The window loaded, the article typed and confirmed, its bands read into the grid. Making the
-// controls, which reads nothing, is left out.
+// The window loaded, the article typed and confirmed, its first screen of bands read into the
+// grid (the last row of that screen is read). Making the controls, which reads nothing, is left
+// out.
 void WindowOpens(benchmark::State &state)
 {
     if (!priceDatabases(state))
         return;
+    const int shown = firstScreen();
     int rows = 0;
     double ceiling = 0;
     for (auto _ : state) {
@@ -93,7 +102,7 @@ void WindowOpens(benchmark::State &state)
         w->CTX_Codart->setText(article(0));
         w->CTX_Codart_KeyPress_Enter();
         w->CTX_Codart_LostFocus();
-        ceiling = w->DBG_PRIX->cellValue(kFirstScreen, 1).toDouble();
+        ceiling = w->DBG_PRIX->cellValue(shown, 1).toDouble();
         state.PauseTiming();
         rows = w->DBG_PRIX->maxRows(); // counts the bands if the grid has not yet
         w->Form_Unload();
@@ -101,20 +110,22 @@ void WindowOpens(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    if (rows < kBandsOfOne || ceiling != 10.0 * kFirstScreen)
+    state.counters["shown"] = shown;
+    if (rows < kBandsOfOne || ceiling != 10.0 * shown)
         state.SkipWithError("the article's bands are not shown");
 }
 BENCHMARK(WindowOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The bands' query of the article, one screen of rows, every column.
+// The bands' query of the article, the window's first screen of rows, every column.
 void FirstScreenQuery(benchmark::State &state)
 {
     if (!priceDatabases(state))
         return;
     db::Database &d = *core::ctx().Db_Appli;
+    const int shown = firstScreen();
     for (auto _ : state) {
         auto rs = d.openRecordset(reference::sourceTranches(), {article(0)}, db::OpenMode::ReadWrite);
-        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+        for (int i = 0; i < shown && !rs->eof(); ++i) {
             for (int f = 0; f < rs->fieldCount(); ++f)
                 benchmark::DoNotOptimize(rs->value(f));
             rs->moveNext();
@@ -131,6 +142,7 @@ void FirstScreenWithArticle(benchmark::State &state)
         return;
     db::Database &stock = *core::ctx().Db_Stock;
     db::Database &d = *core::ctx().Db_Appli;
+    const int shown = firstScreen();
     for (auto _ : state) {
         const db::ResultRows article0 = stock.readRows(
             QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
@@ -139,7 +151,7 @@ void FirstScreenWithArticle(benchmark::State &state)
         for (int f = 0; f < 3; ++f)
             benchmark::DoNotOptimize(article0.value(0, f));
         auto rs = d.openRecordset(reference::sourceTranches(), {article(0)}, db::OpenMode::ReadWrite);
-        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+        for (int i = 0; i < shown && !rs->eof(); ++i) {
             for (int f = 0; f < rs->fieldCount(); ++f)
                 benchmark::DoNotOptimize(rs->value(f));
             rs->moveNext();

@@ -52,6 +52,18 @@ namespace {
 const QString kAucuneTranche = QStringLiteral("SELECT * FROM TPRIX WHERE TPRIX_CODART IS NULL");
 constexpr int kPlafond = 1, kPrix2 = 3, kCode = 4;
 
+// A code typed, as the stock file knows it: a family's row (the family table's key compares
+// without regard to case, as its seek does) and the finished articles of that code, each row
+// led by its kind.
+constexpr int kLigneFamille = 0;
+const QString kFamilleOuArticle =
+    QStringLiteral("SELECT 0, TFAM_CODE, NULL, NULL FROM TFAM WHERE TFAM_CODE = ? UNION ALL "
+                   "SELECT 1, TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
+                   "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?");
+// The articles alone, when the family table is not open.
+const QString kArticle = QStringLiteral("SELECT 1, TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
+                                        "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?");
+
 using forms::named;
 
 bool dedans(const QWidget *w, const QWidget *zone)
@@ -337,27 +349,37 @@ bool FPRIX::placerListe(const QString &code)
     return DBD_ARTI->value(QStringLiteral("TARTI_CODART")).toString() == code;
 }
 
-bool FPRIX::trouverArticle(const QString &code, QString *libelle, QString *unite)
+FPRIX::Code FPRIX::lireCode(const QString &code, QString *libelle, QString *unite)
 {
-    if (!m_listeLue && DBD_ARTI->database()) {
-        const db::ResultRows rows = DBD_ARTI->database()->readRows(
-            QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
-                           "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?"),
-            {code});
-        // The code as typed, whatever the engine's comparison of texts.
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.value(i, 0).toString() == code) {
-                *libelle = rows.value(i, 1).toString();
-                *unite = rows.value(i, 2).toString();
-                m_aPlacer = code;
-                return true;
-            }
+    core::Context &c = core::ctx();
+    db::Database *stock = m_listeLue ? nullptr : DBD_ARTI->database();
+    if (stock) {
+        // The family table's key and the article's row in one statement: one read lock of the
+        // stock file on SQLite, one round trip on PostgreSQL.
+        const db::ResultRows rows =
+            c.Rs_TFAM ? stock->readRows(kFamilleOuArticle, {code, code}) : stock->readRows(kArticle, {code});
+        int article = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.value(i, 0).toInt() == kLigneFamille)
+                return Code::Famille;
+            // The code as typed, whatever the engine's comparison of texts.
+            if (article < 0 && rows.value(i, 1).toString() == code)
+                article = i;
+        }
+        if (article >= 0) {
+            *libelle = rows.value(article, 2).toString();
+            *unite = rows.value(article, 3).toString();
+            m_aPlacer = code;
+            return Code::Article;
+        }
+    } else if (c.Rs_TFAM && c.Rs_TFAM->seek(QStringLiteral("="), {code})) {
+        return Code::Famille;
     }
     if (!placerListe(code))
-        return false;
+        return Code::Inconnu;
     *libelle = DBD_ARTI->value(QStringLiteral("TARTI_LIBART")).toString();
     *unite = DBD_ARTI->value(QStringLiteral("TARTI_UNST_LIB")).toString();
-    return true;
+    return Code::Article;
 }
 
 void FPRIX::confirmer(const QString &code, const QString &libelle, const QString &unite)
@@ -384,7 +406,10 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
             m_article.clear();
             return;
         }
-        if (c.Rs_TFAM && c.Rs_TFAM->seek(QStringLiteral("="), {code})) {
+        QString libelle;
+        QString unite;
+        const Code lu = lireCode(code, &libelle, &unite);
+        if (lu == Code::Famille) {
             c.Appel_CodArt = code;
             ouvrirFCOMPART();
             CTX_Codart->setFocus();
@@ -393,9 +418,7 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
         }
         CTL_LIBART->clear();
         CTL_UNITE->clear();
-        QString libelle;
-        QString unite;
-        if (trouverArticle(code, &libelle, &unite)) {
+        if (lu == Code::Article) {
             confirmer(code, libelle, unite);
             avancer = true;
         } else {

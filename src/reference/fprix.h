@@ -89,9 +89,11 @@ private:
     // Puts the article list on the first article at or after the code (the last one when none
     // is); true when that article's code is the code itself.
     bool placerListe(const QString &code);
-    // The finished article of exactly that code, its label and unit: looked up alone while the
-    // list is not read (the list, read later, opens on it), else found in the list.
-    bool trouverArticle(const QString &code, QString *libelle, QString *unite);
+    // What a code typed names: a family (its code opens the code composition), else the finished
+    // article of exactly that code, its label and unit: looked up alone while the list is not
+    // read (the list, read later, opens on it), else found in the list.
+    enum class Code { Famille, Article, Inconnu };
+    Code lireCode(const QString &code, QString *libelle, QString *unite);
     void confirmer(const QString &code, const QString &libelle, const QString &unite);
     void chargerTranches();
     void viderTranches();

@@ -1,8 +1,9 @@
-// The price-band editor driven offscreen on a demo family: the article by Enter, by the list and
-// by a family; bands added and deleted, the last-line rules, a code never confirmed writing
-// nothing, a read-only profile, the menu item.
-#include "appli.h"
+// The price-band editor driven offscreen on a demo family, on each engine: the article by Enter,
+// by the list and by a family; bands added and deleted, the last-line rules, a code never
+// confirmed writing nothing, a read-only profile, the menu item.
 #include "modal.h"
+#include "testsupport.h"
+#include "ventes.h"
 
 #include "core/context.h"
 #include "core/menuvskr.h"
@@ -35,14 +36,17 @@ namespace {
 using testsupport::whenModal;
 
 struct Editor {
-    AppliFamily fam;
+    VentesFamily fam;
     std::unique_ptr<FPRIX> w;
 
-    Editor()
+    explicit Editor(db::Engine engine)
+        : fam(engine)
     {
         forms::testing::reset();
         stock::installStockServices();
         EXPECT_TRUE(stock::ouvre_stock());
+        EXPECT_EQ(ctx().Db_Stock->engine(), engine);
+        EXPECT_EQ(ctx().Db_Appli->engine(), engine);
     }
     ~Editor()
     {
@@ -92,7 +96,10 @@ struct Editor {
             out.append(w->DBG_PRIX->cellValue(r, 1).toDouble());
         return out;
     }
-    int count(const QString &sql, const QVariantList &params = {}) { return fam.count(sql, params); }
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return ctx().Db_Appli->scalar(sql, params).toInt();
+    }
     QStringList messages()
     {
         const QStringList shown = forms::testing::shownMessages();
@@ -105,9 +112,19 @@ const QString kBands = "SELECT COUNT(*) FROM TPRIX WHERE TPRIX_CODART = ?";
 
 } // namespace
 
-TEST(PriceBandEditor, ArticleByEnterShowsItsBands)
+class PriceBandEditor : public ::testing::TestWithParam<db::Engine>
 {
-    Editor e;
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+    }
+};
+
+TEST_P(PriceBandEditor, ArticleByEnterShowsItsBands)
+{
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     EXPECT_TRUE(w.windowTitle().startsWith("VOLSKAR: Gestion des prix de vente                 "));
@@ -138,9 +155,9 @@ TEST(PriceBandEditor, ArticleByEnterShowsItsBands)
 
 // A code that matches an article only without regard to case is no article: the list opens on
 // the nearest, whatever the engine's comparison of texts.
-TEST(PriceBandEditor, ACodeInAnotherCaseIsNotConfirmed)
+TEST_P(PriceBandEditor, ACodeInAnotherCaseIsNotConfirmed)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     e.enter("cais-alu");
@@ -148,9 +165,9 @@ TEST(PriceBandEditor, ACodeInAnotherCaseIsNotConfirmed)
     EXPECT_TRUE(w.articleAffiche().isEmpty());
 }
 
-TEST(PriceBandEditor, UnknownCodeOpensTheListOnTheNearestArticle)
+TEST_P(PriceBandEditor, UnknownCodeOpensTheListOnTheNearestArticle)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     const int beeps = forms::beepCount();
@@ -179,9 +196,9 @@ TEST(PriceBandEditor, UnknownCodeOpensTheListOnTheNearestArticle)
     EXPECT_EQ(w.DBG_PRIX->maxRows(), 2);
 }
 
-TEST(PriceBandEditor, ListButtonsAndEscape)
+TEST_P(PriceBandEditor, ListButtonsAndEscape)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     w.Cmd_Lst_Codart->click();
@@ -203,9 +220,9 @@ TEST(PriceBandEditor, ListButtonsAndEscape)
     EXPECT_EQ(QApplication::focusWidget(), w.CTX_Codart);
 }
 
-TEST(PriceBandEditor, FamilyCodeIsComposed)
+TEST_P(PriceBandEditor, FamilyCodeIsComposed)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     whenModal<reference::FCOMPART>([](reference::FCOMPART *c) {
@@ -220,9 +237,9 @@ TEST(PriceBandEditor, FamilyCodeIsComposed)
     EXPECT_TRUE(w.articleAffiche().isEmpty()); // not confirmed: no bands
 }
 
-TEST(PriceBandEditor, BandsAddedDeletedAndTheLastLine)
+TEST_P(PriceBandEditor, BandsAddedDeletedAndTheLastLine)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     BoundGrid *g = w.DBG_PRIX;
@@ -289,9 +306,9 @@ TEST(PriceBandEditor, BandsAddedDeletedAndTheLastLine)
     EXPECT_EQ(e.count(kBands, {"CAIS-ALU"}), 3);
 }
 
-TEST(PriceBandEditor, SaveQuestionsOnLeavingTheArticleAndOnClosing)
+TEST_P(PriceBandEditor, SaveQuestionsOnLeavingTheArticleAndOnClosing)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     e.enter("PLATEAU-6M");
@@ -310,9 +327,9 @@ TEST(PriceBandEditor, SaveQuestionsOnLeavingTheArticleAndOnClosing)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(PriceBandEditor, ACodeNeverConfirmedWritesNothing)
+TEST_P(PriceBandEditor, ACodeNeverConfirmedWritesNothing)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     BoundGrid *g = w.DBG_PRIX;
@@ -342,9 +359,9 @@ TEST(PriceBandEditor, ACodeNeverConfirmedWritesNothing)
     EXPECT_EQ(e.count("SELECT COUNT(*) FROM TPRIX"), before);
 }
 
-TEST(PriceBandEditor, QuitClosesWithAnUnknownCodeInTheField)
+TEST_P(PriceBandEditor, QuitClosesWithAnUnknownCodeInTheField)
 {
-    Editor e;
+    Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
     // The list's buttons say what they do.
@@ -365,9 +382,9 @@ TEST(PriceBandEditor, QuitClosesWithAnUnknownCodeInTheField)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(PriceBandEditor, ReadOnlyProfileWritesNothing)
+TEST_P(PriceBandEditor, ReadOnlyProfileWritesNothing)
 {
-    Editor e;
+    Editor e(GetParam());
     core::MENUVSKR band;
     band.menuItem("M_PRIX")->setProperty("Tag", "*RO*");
     ctx().Profil_Courant = "ADMIN";
@@ -393,9 +410,9 @@ TEST(PriceBandEditor, ReadOnlyProfileWritesNothing)
     EXPECT_TRUE(w.Cmd_Quitter->isEnabled());
 }
 
-TEST(PriceBandEditor, MenuItemAndTheStockModule)
+TEST_P(PriceBandEditor, MenuItemAndTheStockModule)
 {
-    Editor e;
+    Editor e(GetParam());
     reference::installReferenceServices();
     ASSERT_TRUE(core::services().menuActions.contains("M_PRIX"));
     bool seen = false;
@@ -418,12 +435,12 @@ TEST(PriceBandEditor, MenuItemAndTheStockModule)
 
 // The price cells take the French decimal comma and the point, whatever the workstation's
 // locale; letters are refused when the cell is left, the cell kept in edit and nothing stored.
-TEST(PriceBandEditor, CellsTakeTheCommaAndThePointAndRefuseLetters)
+TEST_P(PriceBandEditor, CellsTakeTheCommaAndThePointAndRefuseLetters)
 {
     const QLocale kept;
     for (const QLocale &poste : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(poste);
-        Editor e;
+        Editor e(GetParam());
         e.open();
         FPRIX &w = *e.w;
         BoundGrid *g = w.DBG_PRIX;
@@ -466,3 +483,5 @@ TEST(PriceBandEditor, CellsTakeTheCommaAndThePointAndRefuseLetters)
     }
     QLocale::setDefault(kept);
 }
+
+INSTANTIER_MOTEURS(PriceBandEditor);

@@ -150,6 +150,8 @@ BoundGrid::BoundGrid(QWidget *parent)
 BoundGrid::~BoundGrid()
 {
     disconnect(view()->model(), nullptr, this, nullptr);
+    if (m_source)
+        m_source->dropFirstScreen(this);
 }
 
 BoundGrid::RowState *BoundGrid::state(int row)
@@ -173,12 +175,17 @@ int BoundGrid::maxRows() const
 
 void BoundGrid::setDataSource(RecordControl *source)
 {
-    if (m_source)
+    if (m_source) {
         disconnect(m_source, nullptr, this, nullptr);
+        m_source->dropFirstScreen(this);
+    }
     m_source = source;
     m_fieldsOf = nullptr;
     // Places shown while the record set was being written are read at the next painting.
     if (source) {
+        // The record set's first reading: the first block and the row telling whether more
+        // follow (a block the form chose: the record set's own first reading).
+        source->setFirstScreen(this, [this] { return m_blockChosen ? 0 : firstBlock() + 1; });
         connect(source, &RecordControl::reposition, this, [this] { view()->viewport()->update(); });
         connect(source, &RecordControl::refreshed, this, [this] {
             m_fieldsOf = nullptr;
@@ -317,7 +324,7 @@ void BoundGrid::reload()
         // they are shown or asked for. A source still reading its query beyond the first block
         // is counted from the event loop: meanwhile the block and the row after it have theirs.
         const bool later = !rs->allRead() && QCoreApplication::instance() && beyondFirstBlock(*rs);
-        addPlaces(later ? m_blockSize + 1 : rs->countRecords());
+        addPlaces(later ? firstBlock() + 1 : rs->countRecords());
         for (int r = 1; r <= knownRows(); ++r)
             m_rows[size_t(r - 1)].ordinal = r - 1;
         ensureRead(1);
@@ -360,12 +367,17 @@ void BoundGrid::endReading()
     setChangeMade(false);
 }
 
+int BoundGrid::firstBlock() const
+{
+    return m_blockChosen ? m_blockSize : std::min(rowsAtOnce(), m_blockSize);
+}
+
 bool BoundGrid::beyondFirstBlock(db::Recordset &rs) const
 {
     const db::Bookmark first = rs.bookmark();
     bool beyond = false;
     try {
-        rs.setAbsolutePosition(m_blockSize);
+        rs.setAbsolutePosition(firstBlock());
         beyond = !rs.eof();
     } catch (const db::DbError &) {
         // No record there.

@@ -148,8 +148,15 @@ public:
     // The upper heading over a column: its span's text, or its own heading when it spans both.
     QString upperHeading(int col) const;
 
-    // Rows read at a time (64 by default).
-    void setBlockSize(int rows) { m_blockSize = std::max(1, rows); }
+    // Rows read at a time (64 by default). Unless the form chose the size, the first block of
+    // a reload is only what the grid shows at once and a few more (rowsAtOnce).
+    void setBlockSize(int rows)
+    {
+        m_blockSize = std::max(1, rows);
+        m_blockChosen = true;
+    }
+    // The rows a reload reads first, before the row telling whether more follow.
+    int firstBlock() const;
 
 Q_SIGNALS:
     // A row was read from the table into the grid (also after it was written).
@@ -235,6 +242,7 @@ private:
     bool m_batch = false;
     bool m_reading = false;
     int m_blockSize = 64;
+    bool m_blockChosen = false;
     // Ordinals of the rows deleted from the record set since reload, in order.
     std::vector<int> m_deleted;
     // The record source's rows are still to be counted (reload left it to the event loop); the

@@ -358,21 +358,11 @@ DataGrid::~DataGrid()
 }
 
 namespace {
-// Rows beyond those shown that the first reading takes: a wheel's step and the row cut at the bottom.
-constexpr int ScreenMargin = 4;
-
 // The rows of the list's first reading: those it shows at once and a few more, a block at most
 // (a whole block when the window chose its size).
 int firstBlock(const DataGrid &grid, const RecordModel &model)
 {
-    if (model.blockChosen)
-        return model.blockSize;
-    // A view not laid out yet (its window not shown) has no height of its own: the grid lies
-    // inside its window, whose height bounds what it will show.
-    const QTableView *v = grid.view();
-    const int height = v->isVisible() ? v->viewport()->height() : grid.window()->height();
-    const int rowHeight = std::max(1, v->verticalHeader()->defaultSectionSize());
-    return std::clamp((height + rowHeight - 1) / rowHeight + ScreenMargin, 1, model.blockSize);
+    return model.blockChosen ? model.blockSize : std::min(grid.rowsAtOnce(), model.blockSize);
 }
 } // namespace
 

@@ -428,6 +428,18 @@ QTableView *GridBase::view() const
     return m_view;
 }
 
+int GridBase::rowsAtOnce() const
+{
+    // Rows beyond those shown: a wheel's step and the row cut at the bottom.
+    constexpr int margin = 4;
+    // A view not laid out yet (its window not shown) has no height of its own: the grid lies
+    // inside its window, whose height bounds what it will show.
+    const QTableView *v = view();
+    const int height = v->isVisible() ? v->viewport()->height() : window()->height();
+    const int rowHeight = std::max(1, v->verticalHeader()->defaultSectionSize());
+    return std::max(1, (height + rowHeight - 1) / rowHeight + margin);
+}
+
 void GridBase::setModel(GridModel *model)
 {
     m_model = model;

@@ -103,6 +103,9 @@ public:
     bool colSizedByUser(int col) const { return m_userWidths.contains(col); }
 
     QTableView *view() const;
+    // The rows a first reading takes: those the view shows at once and a few more (a wheel's
+    // step and the row cut at the bottom), at least one.
+    int rowsAtOnce() const;
 
 Q_SIGNALS:
     // Every key pressed in the grid or in its cell editor, before the grid acts on it; a handler

@@ -417,6 +417,39 @@ TEST(BoundGridLateCount, ShowsTheFirstBlockBeforeCountingOnPostgres)
     writesBeforeTheCountScenario(*demo);
 }
 
+// Without a block size of the form's own, a reload reads what the grid shows at once and a few
+// more, and the row after them: over 40 rows, fewer than a block, the others are counted from the
+// event loop and read when asked for; a block the form chose is read whole at once.
+TEST(BoundGridLateCount, ReadsFirstWhatItShowsUnlessTheFormChoseTheBlock)
+{
+    auto demo = DemoDb::sqlite(40);
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "a block chosen" : "no block chosen");
+        forms::RecordControl control;
+        control.setDatabase(&demo->database());
+        control.setRecordSource(QStringLiteral("SELECT * FROM TDEMO ORDER BY DEM_CODE"));
+        QWidget window;
+        window.resize(400, 300);
+        auto *grid = new BoundGrid(&window);
+        grid->setDataSource(&control);
+        if (chosen)
+            grid->setBlockSize(64);
+        grid->setColumns({{QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+                          {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50}});
+        const int first = chosen ? 40 : grid->rowsAtOnce() + 1;
+        ASSERT_LT(grid->rowsAtOnce() + 1, 40);
+        QSignalSpy loaded(grid, &BoundGrid::rowLoaded);
+        grid->reload();
+        EXPECT_EQ(grid->view()->model()->rowCount(), first);
+        EXPECT_EQ(loaded.count(), first);
+        EXPECT_EQ(grid->cellText(first, 1), QStringLiteral("C%1").arg(first, 3, 10, QLatin1Char('0')));
+        QApplication::processEvents();
+        EXPECT_EQ(grid->view()->model()->rowCount(), 40);
+        EXPECT_EQ(grid->cellText(40, 1), QStringLiteral("C040"));
+        EXPECT_EQ(control.value(QStringLiteral("DEM_CODE")).toString(), QStringLiteral("C001"));
+    }
+}
+
 // A grid emptied without reading its source shows what a reload of a source without rows shows
 // (one empty new row, locked when the grid is read-only), its record control holds no record set,
 // the former reload's late count adds nothing, and the next reload reads the source again.
