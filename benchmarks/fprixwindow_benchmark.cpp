@@ -104,7 +104,8 @@ void WindowOpens(benchmark::State &state)
         w->CTX_Codart_LostFocus();
         ceiling = w->DBG_PRIX->cellValue(shown, 1).toDouble();
         state.PauseTiming();
-        rows = w->DBG_PRIX->maxRows(); // counts the bands if the grid has not yet
+        if (rows == 0)
+            rows = w->DBG_PRIX->maxRows(); // counts the bands (once: it is as long each time)
         w->Form_Unload();
         w.reset();
         state.ResumeTiming();
