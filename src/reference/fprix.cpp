@@ -56,13 +56,11 @@ constexpr int kPlafond = 1, kPrix2 = 3, kCode = 4;
 // without regard to case, as its seek does) and the finished articles of that code, each row
 // led by its kind.
 constexpr int kLigneFamille = 0;
-const QString kFamilleOuArticle =
-    QStringLiteral("SELECT 0, TFAM_CODE, NULL, NULL FROM TFAM WHERE TFAM_CODE = ? UNION ALL "
-                   "SELECT 1, TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
-                   "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?");
-// The articles alone, when the family table is not open.
+// The articles alone serve when the family table is not open.
 const QString kArticle = QStringLiteral("SELECT 1, TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
                                         "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?");
+const QString kFamilleOuArticle =
+    QStringLiteral("SELECT 0, TFAM_CODE, NULL, NULL FROM TFAM WHERE TFAM_CODE = ? UNION ALL ") + kArticle;
 
 using forms::named;
 

@@ -369,7 +369,7 @@ void BoundGrid::endReading()
 
 int BoundGrid::firstBlock() const
 {
-    return m_blockChosen ? m_blockSize : std::min(rowsAtOnce(), m_blockSize);
+    return firstReading(m_blockSize, m_blockChosen);
 }
 
 bool BoundGrid::beyondFirstBlock(db::Recordset &rs) const

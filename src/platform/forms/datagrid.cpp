@@ -362,7 +362,7 @@ namespace {
 // (a whole block when the window chose its size).
 int firstBlock(const DataGrid &grid, const RecordModel &model)
 {
-    return model.blockChosen ? model.blockSize : std::min(grid.rowsAtOnce(), model.blockSize);
+    return grid.firstReading(model.blockSize, model.blockChosen);
 }
 } // namespace
 

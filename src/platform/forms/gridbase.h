@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+#include <algorithm>
 
 class QTableView;
 class QKeyEvent;
@@ -106,6 +107,11 @@ public:
     // The rows a first reading takes: those the view shows at once and a few more (a wheel's
     // step and the row cut at the bottom), at least one.
     int rowsAtOnce() const;
+    // The rows a reload reads first: those, a block at most, or the whole block the form chose.
+    int firstReading(int blockSize, bool chosen) const
+    {
+        return chosen ? blockSize : std::min(rowsAtOnce(), blockSize);
+    }
 
 Q_SIGNALS:
     // Every key pressed in the grid or in its cell editor, before the grid acts on it; a handler
