@@ -177,6 +177,10 @@ FAFF::FAFF(QWidget *parent)
     connect(Cmd_Fermer_ListeCli, &QPushButton::clicked, this, &FAFF::Cmd_Fermer_ListeCli_Click);
     for (int i = 0; i < 4; ++i)
         connect(Cmd_Op_ListeCli[i], &QPushButton::clicked, this, [this, i] { Cmd_Op_ListeCli_Click(i); });
+    // The coded fields' combos and the state combo are filled when first needed.
+    m_combosCodes = new reference::CombosAuBesoin(
+        this, {BXC_TypFact, BXC_CondPaie, BXC_TypTrav, BXC_Cal, BXC_EtatAff}, [this] { remplirCombos(); },
+        [this](QComboBox *box) { selectionnerCode(box); });
     connect(CTX_AFF_Etat, &QLineEdit::textChanged, this, &FAFF::CTX_AFF_Etat_Change);
     connect(DBC_Contact, &QComboBox::activated, this, &FAFF::DBC_Contact_Click);
     connect(DBC_Stat1, &QComboBox::activated, this, &FAFF::DBC_Stat1_Change);
@@ -947,8 +951,8 @@ void FAFF::Form_Load()
                     new reference::ComboCode(BXC_Cal, CTX_AFF_CAL, &core::Context::Tab_TCAL_CODE,
                                              &core::Context::Tab_TCAL_NOM)};
         for (reference::ComboCode *combo : std::as_const(m_combos))
-            combo->fill();
-        reference::init_combo(BXC_EtatAff, c.Tab_TETAT_Libelle);
+            combo->setAuBesoin(m_combosCodes);
+        m_combosCodes->aRemplir();
         // Without an active site, no site field or column (the sites were read before the list).
         if (!c.Rep_Stock.isEmpty() && !sites) {
             CTL_Site->hide();
@@ -1481,7 +1485,28 @@ void FAFF::TLB_MACRO_Click()
 
 void FAFF::CTX_AFF_Etat_Change()
 {
+    m_combosCodes->selectionner(BXC_EtatAff, CTX_AFF_Etat->loading());
+}
+
+void FAFF::remplirCombos()
+{
+    for (reference::ComboCode *combo : std::as_const(m_combos))
+        combo->fill();
+    reference::init_combo(BXC_EtatAff, core::ctx().Tab_TETAT_Libelle);
+    // As a record shown selects its state.
+    BXC_EtatAff->setCurrentIndex(-1);
     etatDansCombo();
+}
+
+void FAFF::selectionnerCode(QComboBox *combo)
+{
+    if (combo == BXC_EtatAff) {
+        etatDansCombo();
+        return;
+    }
+    for (reference::ComboCode *code : std::as_const(m_combos))
+        if (code->combo() == combo)
+            code->select();
 }
 
 void FAFF::etatDansCombo()

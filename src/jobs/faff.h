@@ -49,6 +49,7 @@ class TextBox;
 } // namespace forms
 namespace reference {
 class ComboCode;
+class CombosAuBesoin;
 }
 
 namespace jobs {
@@ -455,6 +456,11 @@ private:
     // The customer INIT_CLI takes (the position of the customer file its callers set).
     QString m_clientCourant;
     QList<reference::ComboCode *> m_combos;
+    // The code combos filled when first needed (shown, focused, read or set by code), not at
+    // each load.
+    reference::CombosAuBesoin *m_combosCodes = nullptr;
+    void remplirCombos();
+    void selectionnerCode(QComboBox *combo);
 };
 
 // The opener of the menu item M_SAIAFF and its band button CMD_M_SAIAFF: raises the open window

@@ -337,6 +337,8 @@ QString FAFF::nomChamp(const QWidget *controle) const
 bool FAFF::CONTROL_SAISIE()
 {
     try {
+        // The checks read the combos' choices.
+        m_combosCodes->remplirSiBesoin();
         SaisieAffaire s = saisieAffaire();
         std::optional<RefusSaisie> refus = jobs::CONTROL_SAISIE(s, parametresSaisie());
         // What the checks wrote is shown, whatever their outcome.

@@ -93,28 +93,6 @@ forms::CheckBox *option(QWidget *parent, QFormLayout *form, const char *name, co
     return box;
 }
 
-// Runs a function when the control it watches is shown or gets the focus.
-class AuBesoin : public QObject
-{
-public:
-    AuBesoin(QWidget *control, std::function<void()> f)
-        : QObject(control), m_f(std::move(f))
-    {
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
-
 QComboBox *combo(QWidget *parent, QFormLayout *form, const char *name, const char *caption, const char *tip)
 {
     auto *box = named<QComboBox>(parent, QString::fromLatin1(name));
@@ -190,7 +168,7 @@ FPREFACT::FPREFACT(QWidget *parent)
                                       QStringLiteral("Contre marque"), QStringLiteral("Date"),
                                       QStringLiteral("Opération")});
     DBC_FAC_NumAff->hide();
-    new AuBesoin(DBC_FAC_NumAff, [this] { lireAffairesSiBesoin(); });
+    reference::auBesoin(DBC_FAC_NumAff, [this] { lireAffairesSiBesoin(); });
     entete->addRow(DBC_FAC_NumAff);
     CTX_FAC_CodCli = texte(fiche, entete, "CTX_FAC_CodCli", "Client", DBD_FAC, "TFAC_CodCli");
     CTX_FAC_NumCmdCli = texte(fiche, entete, "CTX_FAC_NumCmdCli", "N° cde client", DBD_FAC, "TFAC_NumCmdCli");
@@ -416,9 +394,6 @@ FPREFACT::FPREFACT(QWidget *parent)
     installerEnregistrement();
     brancherVerification();
     brancherApercu();
-    for (QComboBox *box : {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort, BXC_CODTVADef,
-                           BXC_CodTVAPort})
-        new AuBesoin(box, [this] { remplirCombosSiBesoin(); });
     // The header fields in a band over the line grid, which gets the page's width; the lines'
     // totals and the realised margin under the grid.
     ui::Disposer_Fiche(SST_DETAIL->parentWidget(), SST_DETAIL, 4, {FRM_TotLignes, FRM_MargeReelle});
@@ -521,8 +496,7 @@ void FPREFACT::Form_Load()
         Titre_Fenetre = windowTitle();
         ui::Sep_Decimal_Grilles(this);
         DBG_DetailAff->setHeaderText(3, c.ParamG_LibImmatr);
-        m_combosARemplir = true;
-        m_selectionsEnAttente.clear();
+        m_combosCodes->aRemplir();
         chargerColonnesDetail();
         lireListes();
         Taux_MO_Client = 0;

@@ -43,6 +43,10 @@ class TabControl;
 class TextBox;
 } // namespace forms
 
+namespace reference {
+class CombosAuBesoin;
+}
+
 namespace preinvoice {
 
 class FPREFACT : public forms::Form
@@ -380,8 +384,9 @@ private:
     // The code combos filled when first needed (shown, focused, read or set by code), not at
     // each load; the codes the record's fills showed before are then selected.
     void remplirCombosSiBesoin();
-    bool m_combosARemplir = true;
-    QSet<QComboBox *> m_selectionsEnAttente;
+    reference::CombosAuBesoin *m_combosCodes = nullptr;
+    // A code combo's item selected from its code field.
+    void selectionnerCode(QComboBox *combo);
     // The default imputation's code as its combo shows it, for a new line.
     QString imputationParDefaut();
     // The eligible jobs read again into the job combo.

@@ -282,6 +282,9 @@ void FPREFACT::installerTotaux(QWidget *fiche)
         {CTX_FAC_TypTrait, BXC_TYPTRAIT},    {CTX_FAC_IMPUTDef, BXC_Imputdef},
         {CTX_FAC_ImputPort, BXC_ImputPort},  {CTX_FAC_CODTVADef, BXC_CODTVADef},
         {CTX_FAC_CodTVAPort, BXC_CodTVAPort}};
+    m_combosCodes = new reference::CombosAuBesoin(
+        this, {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort, BXC_CODTVADef, BXC_CodTVAPort},
+        [this] { remplirCombos(); }, [this](QComboBox *box) { selectionnerCode(box); });
     for (const auto &[champCode, box] : paires)
         connect(champCode, &QLineEdit::textChanged, this, [this, box] { CTX_Code_Change(box); });
 
@@ -690,12 +693,12 @@ forms::TextBox *champDe(const FPREFACT &f, const QComboBox *box)
 
 void FPREFACT::remplirCombosSiBesoin()
 {
-    if (!std::exchange(m_combosARemplir, false))
-        return;
-    remplirCombos();
-    // Each as its code field's last change would have selected it.
-    for (QComboBox *box : std::exchange(m_selectionsEnAttente, {}))
-        reference::Select_Combo(box, champDe(*this, box)->text(), codesDe(*this, box));
+    m_combosCodes->remplirSiBesoin();
+}
+
+void FPREFACT::selectionnerCode(QComboBox *combo)
+{
+    reference::Select_Combo(combo, champDe(*this, combo)->text(), codesDe(*this, combo));
 }
 
 void FPREFACT::BXC_Code_GotFocus(QComboBox *combo)
@@ -751,12 +754,7 @@ void FPREFACT::CTX_Code_Change(QComboBox *combo)
 {
     const forms::TextBox *champ = champDe(*this, combo);
     // A record's fill before the combos are needed selects its code once they are filled.
-    if (m_combosARemplir && champ->loading())
-        m_selectionsEnAttente.insert(combo);
-    else {
-        remplirCombosSiBesoin();
-        reference::Select_Combo(combo, champ->text(), codesDe(*this, combo));
-    }
+    m_combosCodes->selectionner(combo, champ->loading());
     if (combo != BXC_ModPaie)
         return;
     const bool traite = champ->text() == u"TRT";

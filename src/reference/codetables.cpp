@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <utility>
 
 namespace reference {
 
@@ -351,6 +352,75 @@ void ListesStats::lire(const forms::RecordControl *fiche)
     }
 }
 
+// --- Code combos filled when first needed
+
+namespace {
+class Veilleur : public QObject
+{
+public:
+    Veilleur(QWidget *control, std::function<void()> f)
+        : QObject(control)
+        , m_f(std::move(f))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+} // namespace
+
+void auBesoin(QWidget *control, std::function<void()> f)
+{
+    new Veilleur(control, std::move(f));
+}
+
+CombosAuBesoin::CombosAuBesoin(QObject *parent, const QList<QComboBox *> &combos, std::function<void()> remplir,
+                               std::function<void(QComboBox *)> selectionner)
+    : QObject(parent)
+    , m_remplir(std::move(remplir))
+    , m_selectionner(std::move(selectionner))
+{
+    for (QComboBox *box : combos)
+        auBesoin(box, [groupe = QPointer<CombosAuBesoin>(this)] {
+            if (groupe)
+                groupe->remplirSiBesoin();
+        });
+}
+
+void CombosAuBesoin::aRemplir()
+{
+    m_aRemplir = true;
+    m_enAttente.clear();
+}
+
+void CombosAuBesoin::remplirSiBesoin()
+{
+    if (!std::exchange(m_aRemplir, false))
+        return;
+    m_remplir();
+    for (QComboBox *box : std::exchange(m_enAttente, {}))
+        m_selectionner(box);
+}
+
+void CombosAuBesoin::selectionner(QComboBox *combo, bool chargement)
+{
+    if (m_aRemplir && chargement) {
+        m_enAttente.insert(combo);
+        return;
+    }
+    remplirSiBesoin();
+    m_selectionner(combo);
+}
+
 // --- ComboCode
 
 ComboCode::ComboCode(QComboBox *combo, forms::TextBox *code, Array codes, Array labels)
@@ -365,7 +435,11 @@ ComboCode::ComboCode(QComboBox *combo, forms::TextBox *code, Array codes, Array 
     connect(code, &QLineEdit::textChanged, this, [this] {
         // A record shown (or a code set by the form) selects its item; the combo's own write
         // back does not come round again.
-        if (!m_writing)
+        if (m_writing)
+            return;
+        if (m_auBesoin)
+            m_auBesoin->selectionner(m_combo, m_code->loading());
+        else
             select();
     });
 }
@@ -376,6 +450,11 @@ void ComboCode::fill()
         return;
     init_combo(m_combo, ctx().*m_labels);
     select();
+}
+
+QComboBox *ComboCode::combo() const
+{
+    return m_combo;
 }
 
 void ComboCode::select()

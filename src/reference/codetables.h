@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -83,6 +85,34 @@ private:
 // is not valid under every parent ("*"): the level above it has changed.
 void vider_stat_fille(forms::MultiColumnCombo *combo);
 
+// Runs `f` when `control` is shown or gets the focus (the watcher is the control's child).
+void auBesoin(QWidget *control, std::function<void()> f);
+
+// A form's code combos filled when first needed, not at each load: when one is shown or gets
+// the focus, or when the form's code reads or sets one (it asks first, remplirSiBesoin). A
+// record shown before then notes which combos its codes changed, and the filling selects those,
+// each as its code field's last change would have.
+class CombosAuBesoin : public QObject
+{
+public:
+    // `remplir` fills every combo; `selectionner` selects one combo's item from its code field.
+    CombosAuBesoin(QObject *parent, const QList<QComboBox *> &combos, std::function<void()> remplir,
+                   std::function<void(QComboBox *)> selectionner);
+    // At each load: filled at the next need, nothing noted.
+    void aRemplir();
+    void remplirSiBesoin();
+    // A code field's change: during a record's fill (`chargement`) before the combos are
+    // needed, the combo is noted; otherwise the combos are filled if need be and it is selected.
+    void selectionner(QComboBox *combo, bool chargement);
+    bool aRemplirEncore() const { return m_aRemplir; }
+
+private:
+    std::function<void()> m_remplir;
+    std::function<void(QComboBox *)> m_selectionner;
+    bool m_aRemplir = true;
+    QSet<QComboBox *> m_enAttente;
+};
+
 // A coded field of a record form: the hidden text box bound to the field holds the code, the
 // combo shows its label from a code array of the run. A new record shown in the text box selects
 // its item; when the combo loses the focus after the user changed it, the code of the chosen
@@ -99,6 +129,10 @@ public:
     void fill();
     // Selects the item of the text box's code.
     void select();
+    QComboBox *combo() const;
+    // The combo's selection at its code's changes left to the group that fills it when first
+    // needed (fill() is then the group's to call).
+    void setAuBesoin(CombosAuBesoin *group) { m_auBesoin = group; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,6 +144,7 @@ private:
     QPointer<forms::TextBox> m_code;
     Array m_codes;
     Array m_labels;
+    QPointer<CombosAuBesoin> m_auBesoin;
     bool m_userChanged = false;
     bool m_writing = false;
 };

@@ -757,6 +757,69 @@ TEST(FAFF, TheStatisticCombosAreReadWhenTheRecordPageIsFirstShown)
     EXPECT_EQ(f.count(codes), 1);
 }
 
+TEST(FAFF, TheCodeCombosShowTheRecordsCodesWhenFirstNeeded)
+{
+    Fenetre f;
+    const core::Context &c = ctx();
+    // Two jobs with their codes (empty ones for the second), read on the list page before the
+    // record page was ever shown.
+    struct Codes {
+        const char *numero;
+        QString typFact, condPaie, typTrav, cal, etat;
+    };
+    const Codes affaires[] = {
+        {"A0104", c.Tab_NatureAff_Code.value(1), c.Tab_TCDP_CODE.value(1), c.Tab_TTYP_Code.value(1),
+         c.Tab_TCAL_CODE.value(0), c.Tab_TETAT_CODE.value(2)},
+        {"A0105", c.Tab_NatureAff_Code.value(0), QString(), QString(), QString(), QString()},
+    };
+    const auto nul = [](const QString &code) { return code.isEmpty() ? QVariant() : QVariant(code); };
+    for (const Codes &a : affaires)
+        f.appli().execute("UPDATE TAFF SET TAFF_TypFact = ?, TAFF_CondPaie = ?, TAFF_TypTrav = ?, TAFF_CAL = ?, "
+                          "TAFF_Etat = ? WHERE TAFF_Numaff = ?",
+                          {nul(a.typFact), nul(a.condPaie), nul(a.typTrav), nul(a.cal), nul(a.etat),
+                           QString::fromLatin1(a.numero)});
+    f.open();
+    FAFF &w = *f.w;
+    ASSERT_EQ(w.SST_Onglet->tab(), 0);
+    // An empty code selects nothing (the arrays end with a spare empty entry).
+    const auto indexDe = [](const QStringList &codes, const QString &code) {
+        return code.isEmpty() ? -1 : int(codes.indexOf(code));
+    };
+    const auto attendus = [&](const Codes &a) {
+        const std::pair<QComboBox *, int> combos[] = {
+            {w.BXC_TypFact, indexDe(c.Tab_NatureAff_Code, a.typFact)},
+            {w.BXC_CondPaie, indexDe(c.Tab_TCDP_CODE, a.condPaie)},
+            {w.BXC_TypTrav, indexDe(c.Tab_TTYP_Code, a.typTrav)},
+            {w.BXC_Cal, indexDe(c.Tab_TCAL_CODE, a.cal)},
+            {w.BXC_EtatAff, indexDe(c.Tab_TETAT_CODE, a.etat)},
+        };
+        for (const auto &[box, index] : combos) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_GT(box->count(), 0);
+            EXPECT_EQ(box->currentIndex(), index);
+        }
+    };
+    // Each job shown on the list page, then the second one's record page opened by a double
+    // click on its row.
+    for (const Codes &a : affaires) {
+        const int row = f.ligne(QString::fromLatin1(a.numero));
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(w.DBD_AFF->moveTo(row - 1));
+    }
+    QTableView *v = w.DBG_Liste->view();
+    const QRect cellule = v->visualRect(v->model()->index(f.ligne("A0105") - 1, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellule.center());
+    QApplication::processEvents();
+    ASSERT_EQ(w.SST_Onglet->tab(), 1);
+    ASSERT_EQ(w.CTX_AFF_Numaff->text(), "A0105");
+    attendus(affaires[1]);
+    // Once filled, each job shown selects its own codes at once.
+    ASSERT_TRUE(w.DBD_AFF->moveTo(f.ligne("A0104") - 1));
+    attendus(affaires[0]);
+    EXPECT_TRUE(f.messages().isEmpty());
+}
+
 TEST(FAFF, TheStatisticCascade)
 {
     Fenetre f([](Family &fam) {
