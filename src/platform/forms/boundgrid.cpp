@@ -210,6 +210,7 @@ void BoundGrid::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
     setMaxCols(int(columns.size()));
+    const QScreen *gridScreen = screen();
     for (int c = 1; c <= int(columns.size()); ++c) {
         const Column &column = columns.at(c - 1);
         setColumnCellType(c, column.type);
@@ -220,7 +221,7 @@ void BoundGrid::setColumns(const QList<Column> &columns)
         if (column.type == CellType::Float || column.type == CellType::Number)
             setColumnNumber(c, column.decimals, -1e15, 1e15);
         if (column.widthTwips > 0)
-            setColWidthTwips(c, column.widthTwips);
+            setColWidthTwips(c, column.widthTwips, gridScreen);
     }
     fitHeadings();
 }

@@ -419,12 +419,13 @@ void DataGrid::relire(int keep, bool garder)
     const auto laidOut = qScopeGuard([this] { gridView()->releaseGeometries(); });
     m_model->reload(keep, firstBlock(*this, *m_model));
     // A reset of the model gives the header view its default sections back.
+    const QScreen *gridScreen = screen();
     for (int c = 1; c <= maxCols(); ++c) {
         const Column &def = m_model->columns[c - 1].def;
         const auto it = m_layout.constFind(def.field.toLower());
         if (it == m_layout.cend()) {
             if (def.widthTwips > 0)
-                setColWidthTwips(c, def.widthTwips);
+                setColWidthTwips(c, def.widthTwips, gridScreen);
             continue;
         }
         if (it->largeur > 0)

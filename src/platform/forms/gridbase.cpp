@@ -539,9 +539,14 @@ void GridBase::setColHidden(int col, bool hidden)
 
 void GridBase::setColWidthTwips(int col, double width)
 {
+    setColWidthTwips(col, width, screen());
+}
+
+void GridBase::setColWidthTwips(int col, double width, const QScreen *screen)
+{
     if (m_userWidths.contains(col))
         return;
-    m_view->setColumnWidth(col - 1, desktop::toPixelsX(width, screen()));
+    m_view->setColumnWidth(col - 1, desktop::toPixelsX(width, screen));
     fitHeading(col);
 }
 

@@ -97,6 +97,8 @@ public:
     // A column's width in twips at the screen's resolution, never narrower than its heading;
     // a column the user has widened or narrowed keeps the user's width while the grid lives.
     void setColWidthTwips(int col, double width);
+    // The same on `screen`, the grid's own found once by a caller sizing many columns.
+    void setColWidthTwips(int col, double width, const QScreen *screen);
     double colWidthTwips(int col) const;
     // Widens every column narrower than its heading (those the user sized are left alone).
     void fitHeadings();
