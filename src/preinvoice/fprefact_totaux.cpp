@@ -283,7 +283,8 @@ void FPREFACT::installerTotaux(QWidget *fiche)
         {CTX_FAC_ImputPort, BXC_ImputPort},  {CTX_FAC_CODTVADef, BXC_CODTVADef},
         {CTX_FAC_CodTVAPort, BXC_CodTVAPort}};
     m_combosCodes = new reference::CombosAuBesoin(
-        this, {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort, BXC_CODTVADef, BXC_CodTVAPort},
+        this,
+        {BXC_CondPaie, BXC_ModPaie, BXC_TYPTRAIT, BXC_Imputdef, BXC_ImputPort, BXC_CODTVADef, BXC_CodTVAPort},
         [this] { remplirCombos(); }, [this](QComboBox *box) { selectionnerCode(box); });
     for (const auto &[champCode, box] : paires)
         connect(champCode, &QLineEdit::textChanged, this, [this, box] { CTX_Code_Change(box); });

@@ -383,8 +383,8 @@ void auBesoin(QWidget *control, std::function<void()> f)
     new Veilleur(control, std::move(f));
 }
 
-CombosAuBesoin::CombosAuBesoin(QObject *parent, const QList<QComboBox *> &combos, std::function<void()> remplir,
-                               std::function<void(QComboBox *)> selectionner)
+CombosAuBesoin::CombosAuBesoin(QObject *parent, const QList<QComboBox *> &combos,
+                               std::function<void()> remplir, std::function<void(QComboBox *)> selectionner)
     : QObject(parent)
     , m_remplir(std::move(remplir))
     , m_selectionner(std::move(selectionner))

@@ -774,10 +774,11 @@ TEST(FAFF, TheCodeCombosShowTheRecordsCodesWhenFirstNeeded)
     };
     const auto nul = [](const QString &code) { return code.isEmpty() ? QVariant() : QVariant(code); };
     for (const Codes &a : affaires)
-        f.appli().execute("UPDATE TAFF SET TAFF_TypFact = ?, TAFF_CondPaie = ?, TAFF_TypTrav = ?, TAFF_CAL = ?, "
-                          "TAFF_Etat = ? WHERE TAFF_Numaff = ?",
-                          {nul(a.typFact), nul(a.condPaie), nul(a.typTrav), nul(a.cal), nul(a.etat),
-                           QString::fromLatin1(a.numero)});
+        f.appli().execute(
+            "UPDATE TAFF SET TAFF_TypFact = ?, TAFF_CondPaie = ?, TAFF_TypTrav = ?, TAFF_CAL = ?, "
+            "TAFF_Etat = ? WHERE TAFF_Numaff = ?",
+            {nul(a.typFact), nul(a.condPaie), nul(a.typTrav), nul(a.cal), nul(a.etat),
+             QString::fromLatin1(a.numero)});
     f.open();
     FAFF &w = *f.w;
     ASSERT_EQ(w.SST_Onglet->tab(), 0);
