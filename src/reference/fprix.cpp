@@ -212,9 +212,11 @@ bool FPRIX::Form_Load()
         DBD_ARTI->setDatabase(c.Db_Stock.get());
         m_listeLue = false;
         m_aPlacer.clear();
-        viderTranches();
+        // The columns' decimal marks and decimals set before the grid has its empty row, so that
+        // no cell is told of them.
         ui::Sep_Decimal_Grilles(this);
         DBG_PRIX->setColumnNumber(kPlafond, c.Stock_NBRDEC, -99999999, 99999999);
+        viderTranches();
         cacherListe();
         m_niveau = core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_PRIX"));
         charge = true;
@@ -299,6 +301,8 @@ void FPRIX::montrerListe()
 
 void FPRIX::cacherListe()
 {
+    if (FRM1_ListeArti->isHidden())
+        return; // as the window is made: nothing to lower or hide
     FRM1_ListeArti->lower();
     FRM1_ListeArti->setVisible(false);
 }
@@ -382,10 +386,11 @@ FPRIX::Code FPRIX::lireCode(const QString &code, QString *libelle, QString *unit
 
 void FPRIX::confirmer(const QString &code, const QString &libelle, const QString &unite)
 {
-    // The code is mostly the one typed: not laid out again when the field shows it already.
+    // The code is mostly the one typed, the label and unit often those shown (the same article
+    // confirmed again): none is laid out again when its field shows it already.
     CTX_Codart->showText(code, -1);
-    CTL_LIBART->setText(libelle);
-    CTL_UNITE->setText(unite);
+    CTL_LIBART->showText(libelle, -1);
+    CTL_UNITE->showText(unite, -1);
     m_article = code;
 }
 
@@ -414,12 +419,12 @@ void FPRIX::CTX_Codart_KeyPress_Enter()
             CTX_Codart_GotFocus();
             return;
         }
-        CTL_LIBART->clear();
-        CTL_UNITE->clear();
         if (lu == Code::Article) {
-            confirmer(code, libelle, unite);
+            confirmer(code, libelle, unite); // the label and unit replaced, not emptied first
             avancer = true;
         } else {
+            CTL_LIBART->clear();
+            CTL_UNITE->clear();
             m_article.clear();
             forms::beep();
             montrerListe();

@@ -133,8 +133,9 @@ void Init_Data_Form(QWidget *form, const QString &path)
 void Init_Data_Form(QWidget *form, db::Database *database)
 {
     const QList<forms::RecordControl *> controls = forms::RecordControl::ofForm(form);
+    const QString name = database ? nameOf(*database) : QString();
     for (forms::RecordControl *control : controls) {
-        control->setDatabaseName(database ? nameOf(*database) : QString());
+        control->setDatabaseName(name);
         control->setDatabase(database);
     }
     core::Trad_Form(form);

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 
@@ -46,12 +45,6 @@ namespace {
 bool isIdentChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-bool isTableName(const QString &text)
-{
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return name.match(text).hasMatch();
 }
 
 // The keyword (in capitals) at position i of the capitalised text, as a whole word.
@@ -238,7 +231,7 @@ void decouperRequete(const QString &sql, QString &base, QString &condition, QStr
     order.clear();
     if (text.isEmpty())
         return;
-    if (isTableName(text)) {
+    if (db::isPlainName(text)) {
         base = QStringLiteral("SELECT * FROM ") + text.toUpper();
         return;
     }

@@ -145,6 +145,7 @@ TEST_P(PriceBandEditor, ArticleByEnterShowsItsBands)
     // The list, first opened after an article confirmed without it, opens on that article.
     e.enter("PLATEAU-6M");
     EXPECT_EQ(w.articleAffiche(), "PLATEAU-6M");
+    EXPECT_EQ(w.CTL_LIBART->text(), "Plateau ridelles 6 m"); // the former article's label replaced
     EXPECT_FALSE(w.listeVisible());
     w.Cmd_Lst_Codart->click();
     e.settle();
@@ -160,9 +161,14 @@ TEST_P(PriceBandEditor, ACodeInAnotherCaseIsNotConfirmed)
     Editor e(GetParam());
     e.open();
     FPRIX &w = *e.w;
+    e.enter("CAIS-ALU");
+    ASSERT_EQ(w.CTL_LIBART->text(), "Caisse aluminium 6 m");
     e.enter("cais-alu");
     EXPECT_TRUE(w.listeVisible());
     EXPECT_TRUE(w.articleAffiche().isEmpty());
+    // The article shown before is shown no more.
+    EXPECT_TRUE(w.CTL_LIBART->text().isEmpty());
+    EXPECT_TRUE(w.CTL_UNITE->text().isEmpty());
 }
 
 TEST_P(PriceBandEditor, UnknownCodeOpensTheListOnTheNearestArticle)

@@ -18,14 +18,19 @@ static bool isIdentifierStart(QChar c)
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
 }
 
-QString checkedName(const QString &name)
+bool isPlainName(const QString &name)
 {
     bool ok = !name.isEmpty() && isIdentifierStart(name.front());
     for (qsizetype i = 1; ok && i < name.size(); ++i) {
         const QChar c = name.at(i);
         ok = isIdentifierStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
     }
-    if (!ok)
+    return ok;
+}
+
+QString checkedName(const QString &name)
+{
+    if (!isPlainName(name))
         throw DbError(ErrBadName, QStringLiteral("'%1' is not a valid name").arg(name));
     return name;
 }

@@ -10,9 +10,12 @@ class Database;
 // the text between single quotes with every single quote doubled.
 QString sqlQuote(const QString &text);
 
-// Checks that a table, column, index or schema name is a plain identifier
-// (letter or underscore, then letters, digits, underscores); throws DbError(ErrBadName) otherwise.
-// Names reach SQL text only after this check.
+// Whether a text is a plain identifier: a letter or underscore, then letters, digits, underscores
+// (ASCII only).
+bool isPlainName(const QString &name);
+
+// Checks that a table, column, index or schema name is a plain identifier (isPlainName); throws
+// DbError(ErrBadName) otherwise. Names reach SQL text only after this check.
 QString checkedName(const QString &name);
 
 // The end (excluded) of the range of texts that begin with `prefix`, so that a prefix test can

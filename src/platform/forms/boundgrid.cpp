@@ -287,8 +287,15 @@ void BoundGrid::rowShown(int row)
 {
     Q_EMIT rowLoaded(row);
     if (m_readOnly)
-        for (int c = 1; c <= maxCols(); ++c)
-            setCellLocked(row, c, true);
+        lockRow(row);
+}
+
+void BoundGrid::lockRow(int row)
+{
+    holdChanges();
+    for (int c = 1; c <= maxCols(); ++c)
+        setCellLocked(row, c, true);
+    releaseChanges();
 }
 
 void BoundGrid::dropKept()
@@ -520,10 +527,8 @@ void BoundGrid::readPlace(int row)
 
 void BoundGrid::applyLocks()
 {
-    const int row = maxRows();
     if (m_readOnly)
-        for (int c = 1; c <= maxCols(); ++c)
-            setCellLocked(row, c, true);
+        lockRow(maxRows());
 }
 
 bool BoundGrid::rowHasData(int row) const
@@ -615,8 +620,7 @@ void BoundGrid::insertNewRow(int row)
         insertRow(row); // drops the empty row just added at the end
     applyLocks();
     if (m_readOnly)
-        for (int c = 1; c <= maxCols(); ++c)
-            setCellLocked(row, c, true);
+        lockRow(row);
 }
 
 void BoundGrid::moveRow(int from, int to)
@@ -825,8 +829,7 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
             s.loaded.append(cellValue(r, c));
         Q_EMIT rowLoaded(r);
         if (m_readOnly)
-            for (int c = 1; c <= maxCols(); ++c)
-                setCellLocked(r, c, true);
+            lockRow(r);
     }
     // The record set on its first record, the cursor and the view's scrolling as a reload
     // leaves them.
@@ -987,10 +990,11 @@ void BoundGrid::setReadOnly(bool readOnly)
         return;
     if (editMode())
         setEditMode(false);
+    holdChanges();
     for (int r = 1; r <= knownRows(); ++r)
         if (!isPlace(r)) // a place, or a row still to count, is locked when it is read
-            for (int c = 1; c <= maxCols(); ++c)
-                setCellLocked(r, c, true);
+            lockRow(r);
+    releaseChanges();
 }
 
 void BoundGrid::setHeadingSpans(const QList<Span> &spans)

@@ -193,6 +193,8 @@ private:
     void showKept(int row);
     // A row just shown: told to the form, locked in a read-only grid.
     void rowShown(int row);
+    // Every cell of a row locked, the views told once.
+    void lockRow(int row);
     // What every reading of the rows starts with (no edit open, the former reading's count and
     // stamp dropped) and ends with (a source without rows shows one empty new row, no change).
     void startReading();

@@ -10,8 +10,6 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <mutex>
 
@@ -129,14 +127,6 @@ void RecordControl::requireWrite() const
         throw db::DbError(db::ErrReadOnly, refusalOf(this));
 }
 
-namespace {
-bool isTableName(const QString &source)
-{
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return name.match(source).hasMatch();
-}
-} // namespace
-
 std::unique_ptr<db::Recordset> RecordControl::open(const QString &field, const QVariant &value, bool *started)
 {
     if (!m_database || !m_database->isOpen())
@@ -145,7 +135,7 @@ std::unique_ptr<db::Recordset> RecordControl::open(const QString &field, const Q
     const QString source = m_recordSource.trimmed();
     const db::OpenMode mode = m_readOnly ? db::OpenMode::ReadOnly : db::OpenMode::ReadWrite;
     std::unique_ptr<db::Recordset> opened;
-    if (isTableName(source) && m_parameters.isEmpty()) {
+    if (db::isPlainName(source) && m_parameters.isEmpty()) {
         if (m_type == db::RecordsetType::Table)
             opened = m_database->openTable(source, mode);
         else

@@ -455,9 +455,13 @@ TEST(SqlQuote, QuotesAndChecksNames)
     for (const auto &q : quotes)
         EXPECT_EQ(sqlQuote(QString::fromUtf8(q.text)), QString::fromUtf8(q.quoted)) << q.text;
 
-    for (const char *good : {"TSEQ", "AFF_Numaff", "_x1", "a"})
+    for (const char *good : {"TSEQ", "AFF_Numaff", "_x1", "a"}) {
+        EXPECT_TRUE(isPlainName(QString::fromLatin1(good))) << good;
         EXPECT_EQ(checkedName(QString::fromLatin1(good)), QString::fromLatin1(good));
-    for (const char *bad : {"", "1abc", "a b", "a;b", "a.b", "a-b", "\"a\"", "é"})
+    }
+    for (const char *bad : {"", "1abc", "a b", "a;b", "a.b", "a-b", "\"a\"", "é", "a\n"}) {
+        EXPECT_FALSE(isPlainName(QString::fromUtf8(bad))) << bad;
         expectDbError(
             ErrBadName, [&] { checkedName(QString::fromUtf8(bad)); }, bad);
+    }
 }
