@@ -873,34 +873,38 @@ bool FPREFACT::ecrire_detail(const QString &numFact)
     int numLig = 0;
     for (int r = 1; r <= g->maxRows(); ++r)
         numLig = std::max(numLig, int(g->cellValue(r, COL_NUMLIG).toLongLong()));
-    for (int r = 1; r <= g->maxRows(); ++r) {
-        if (g->rowRemoved(r))
-            continue;
-        const QString type = texteCellule(g, r, COL_TYPE).toUpper();
-        if (type.isEmpty()) {
-            // A row never typed is not written.
-            if (g->isNewRow(r))
-                g->removeRows(r, r);
-            continue;
+    {
+        // The cells set told to the views once, before the write.
+        forms::SpreadGrid::ChangesHeld held(*g);
+        for (int r = 1; r <= g->maxRows(); ++r) {
+            if (g->rowRemoved(r))
+                continue;
+            const QString type = texteCellule(g, r, COL_TYPE).toUpper();
+            if (type.isEmpty()) {
+                // A row never typed is not written.
+                if (g->isNewRow(r))
+                    g->removeRows(r, r);
+                continue;
+            }
+            // A cell already holding its text is not set again.
+            const auto poser = [g, r](int col, const QString &texte) {
+                if (g->cellText(r, col) != texte)
+                    g->setCellText(r, col, texte);
+            };
+            poser(COL_TYPE, type);
+            poser(COL_NUMFACT, numFact);
+            if (g->isNewRow(r) && celluleVide(g, r, COL_NUMLIG))
+                g->setCellValue(r, COL_NUMLIG, qlonglong(++numLig));
+            poser(COL_CODE, Code_Stocke(type, texteCellule(g, r, COL_CODE)));
+            if (celluleVide(g, r, COL_TVA))
+                g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
+            if (celluleVide(g, r, COL_IMPUT))
+                g->setCellText(r, COL_IMPUT, imputationParDefaut());
+            for (int col : {COL_QTE, COL_PRIXREV, COL_REMISE, COL_COEFF, COL_PRIXVEN})
+                if (celluleVide(g, r, col))
+                    g->setCellValue(r, col, 0.0);
+            g->markRow(r);
         }
-        // A cell already holding its text is not set again.
-        const auto poser = [g, r](int col, const QString &texte) {
-            if (g->cellText(r, col) != texte)
-                g->setCellText(r, col, texte);
-        };
-        poser(COL_TYPE, type);
-        poser(COL_NUMFACT, numFact);
-        if (g->isNewRow(r) && celluleVide(g, r, COL_NUMLIG))
-            g->setCellValue(r, COL_NUMLIG, qlonglong(++numLig));
-        poser(COL_CODE, Code_Stocke(type, texteCellule(g, r, COL_CODE)));
-        if (celluleVide(g, r, COL_TVA))
-            g->setCellText(r, COL_TVA, CTX_FAC_CODTVADef->text());
-        if (celluleVide(g, r, COL_IMPUT))
-            g->setCellText(r, COL_IMPUT, imputationParDefaut());
-        for (int col : {COL_QTE, COL_PRIXREV, COL_REMISE, COL_COEFF, COL_PRIXVEN})
-            if (celluleVide(g, r, col))
-                g->setCellValue(r, col, 0.0);
-        g->markRow(r);
     }
     LotLignes lot(*this);
     if (!g->writeBack())

@@ -331,6 +331,14 @@ QVariant coerce(FieldType type, const QVariant &value, const QString &fieldName)
     if (isNullValue(value))
         return QVariant();
     const int id = value.typeId();
+    // A value already as the field keeps it comes back as it is, without a conversion: a text
+    // for a text, a finite double for a double or a currency.
+    if (id == QMetaType::QString && (type == FieldType::Text || type == FieldType::Memo) &&
+        !static_cast<const QString *>(value.constData())->isNull())
+        return value;
+    if (id == QMetaType::Double && (type == FieldType::Double || type == FieldType::Currency) &&
+        std::isfinite(*static_cast<const double *>(value.constData())))
+        return value;
     if (type == FieldType::Text || type == FieldType::Memo) {
         if (id == QMetaType::QDateTime)
             return dateText(value.toDateTime());

@@ -239,6 +239,12 @@ bool Recordset::Private::writeReturning(const QString &sql, const QVariantList &
 
 QVariantList Recordset::Private::layoutRow(const QVariantList &tableRow, const QVariantList *previous) const
 {
+    // Fields that are the table's columns in their order (a whole row read) share the row given.
+    bool inOrder = tableRow.size() >= fields.size();
+    for (int i = 0; inOrder && i < fields.size(); ++i)
+        inOrder = fields.at(i).tableColumn == i;
+    if (inOrder)
+        return tableRow.size() == fields.size() ? tableRow : tableRow.first(fields.size());
     QVariantList r;
     r.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
@@ -374,15 +380,20 @@ QVariantList Recordset::Private::insertRow()
 {
     Database::Private *d = requireDb();
     const std::vector<InsertColumn> &plan = insertPlan();
-    QVariantList params;
+    // The statement's values, the columns given and their fields: kept from one insert to the
+    // next, so that a batch of rows allocates them once.
+    QVariantList &params = insertScratch.params;
+    params.clear();
     params.reserve(table.columns.size());
     const bool whole = wantsInsertedRow();
     // The row added, as far as what is bound says it: the rest is read back.
     QVariantList r(rowIdColumn() + (rowIdExpr.isEmpty() ? 0 : 1));
     // Each column: '0' not given, '1' given and read back, '2' given and stored as bound.
-    QByteArray set(table.columns.size(), '0');
+    QByteArray &set = insertScratch.set;
+    set.fill('0', table.columns.size());
     // Each column's field in the edit buffer when it is given, else -1.
-    QList<int> givenAt(table.columns.size(), -1);
+    QList<int> &givenAt = insertScratch.givenAt;
+    givenAt.fill(-1, table.columns.size());
     for (int c = 0; c < table.columns.size(); ++c) {
         const ColumnDef &col = table.columns.at(c);
         const InsertColumn &column = plan[size_t(c)];
@@ -435,7 +446,7 @@ QVariantList Recordset::Private::insertRow()
         }
     }
     if (local) {
-        QString &sql = insertTexts[set + '!'];
+        QString &sql = localInsertTexts[set];
         if (sql.isEmpty())
             sql = insertSql(set);
         d->beforeWrite();

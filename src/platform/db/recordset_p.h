@@ -92,8 +92,15 @@ struct Recordset::Private : detail::RecordsetLink {
     QString tableSql() const;
     mutable QStringList columnIdents;
     mutable QString tableIdent;
-    // The insert statements' texts, by the columns given a value ('1' for each, in table order).
+    // The insert statements' texts, by the columns given a value ('1' for each, in table order):
+    // with what they read back, and without (the row added completed here on SQLite).
     QHash<QByteArray, QString> insertTexts;
+    QHash<QByteArray, QString> localInsertTexts;
+    struct InsertScratch {
+        QVariantList params;
+        QByteArray set;
+        QList<int> givenAt;
+    } insertScratch; // see insertRow
     // What an insert asks of each table column whatever the row, made at the first insert: the
     // fields showing it, whether it is of the key, and the value a column not given takes in the
     // row added when the definition tells it (see givenByDefault).

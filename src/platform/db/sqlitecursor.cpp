@@ -213,7 +213,15 @@ bool SqliteCursor::exec(const QString &sql, const QVariantList &params, QSqlErro
     // Every parameter is bound again below, so no former value's bytes stay in use.
     m_bound.clear();
     for (int i = 0; i < params.size(); ++i) {
-        if (bind(m_stmt, i + 1, toParam(Engine::SQLite, params.at(i)), m_bound) != SQLITE_OK) {
+        // A text, a whole number or a double is its own parameter: bound as it stands.
+        const QVariant &value = params.at(i);
+        const int id = value.typeId();
+        const bool asItStands =
+            id == QMetaType::Double || id == QMetaType::LongLong ||
+            (id == QMetaType::QString && !static_cast<const QString *>(value.constData())->isNull());
+        const int bound = asItStands ? bind(m_stmt, i + 1, value, m_bound)
+                                     : bind(m_stmt, i + 1, toParam(Engine::SQLite, value), m_bound);
+        if (bound != SQLITE_OK) {
             *failure = error(tr("Unable to bind parameters"));
             sqlite3_clear_bindings(m_stmt); // nor of those not bound again
             return false;

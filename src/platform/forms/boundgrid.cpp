@@ -670,6 +670,8 @@ bool BoundGrid::writeBack()
     }
     qint64 writes = 0;
     std::vector<Added> added;
+    auto *model = qobject_cast<SpreadModel *>(view()->model());
+    const QVariant none;
     int row = 0;
     bool adding = false;
     try {
@@ -699,7 +701,9 @@ bool BoundGrid::writeBack()
                 const QString &field = m_columns.at(c - 1).field;
                 if (field.isEmpty())
                     continue;
-                const QVariant cell = cellValue(row, c);
+                // The cell's value where it stands (the row is read), copied once into its field.
+                const SpreadCell *held = model ? model->cell(row, c) : nullptr;
+                const QVariant &cell = held ? held->value : none;
                 if (!adding && c <= s.loaded.size() && cell.isNull() == s.loaded.at(c - 1).isNull() &&
                     cell == s.loaded.at(c - 1))
                     continue; // as read
@@ -773,9 +777,12 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
         }
     } hold{this};
     holdChanges(); // the rows' cells, and what rowLoaded sets in them, told to the views at once
+    auto *model = qobject_cast<SpreadModel *>(view()->model());
     // Each bound cell shows its record's value: a row written what the engine completed (a
     // counter, a default), a row not written what was read (a cell the code changed without
-    // marking the row is not kept). The others hold those values already.
+    // marking the row is not kept). The others hold those values already. Every row is read
+    // here, so each cell is compared where it stands.
+    const QVariant none;
     for (size_t i = 0; i < kept.size(); ++i) {
         const int r = kept[i];
         RowState &s = m_rows[size_t(r - 1)];
@@ -789,7 +796,8 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
             if (at < 0)
                 continue;
             const QVariant value = toCell(rs.value(at), m_columns.at(c - 1).type);
-            const QVariant cell = cellValue(r, c);
+            const SpreadCell *held = model ? model->cell(r, c) : nullptr;
+            const QVariant &cell = held ? held->value : none;
             if (cell.isNull() != value.isNull() || cell.typeId() != value.typeId() || cell != value)
                 setCellValue(r, c, value);
         }
@@ -809,7 +817,6 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
     // from the values shown; the first block's rows, the record set on each one's record, told
     // to the form; the other rows places again, filled from those values when asked for (see
     // showKept) while the record set is not written.
-    auto *model = qobject_cast<SpreadModel *>(view()->model());
     for (int r = 1; r <= maxRows(); ++r) {
         if (rowHidden(r))
             setRowHidden(r, false);

@@ -53,6 +53,24 @@ public:
     // live ones.
     static QList<SpreadGrid *> ofForm(const QObject *form);
 
+    // While one lives, the views are told of the cells the code sets once, when the last ends:
+    // a walk that sets cells of many rows is one change to paint.
+    class ChangesHeld
+    {
+    public:
+        explicit ChangesHeld(SpreadGrid &grid)
+            : m_grid(grid)
+        {
+            m_grid.holdChanges();
+        }
+        ~ChangesHeld() { m_grid.releaseChanges(); }
+        ChangesHeld(const ChangesHeld &) = delete;
+        ChangesHeld &operator=(const ChangesHeld &) = delete;
+
+    private:
+        SpreadGrid &m_grid;
+    };
+
     int maxRows() const override;
     void setMaxRows(int rows);
     int maxCols() const override;

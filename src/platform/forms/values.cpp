@@ -300,6 +300,22 @@ Decimal::Decimal(double x)
         }
         return;
     }
+    // A number of up to six decimals (amounts, rates, quantities) without its text: the first k
+    // whose whole m = x × 10^k gives x back as m / 10^k. Below 2^50 two numbers of k decimals
+    // are more than four doubles apart, so m is the only one of k decimals that reads as x, and
+    // none of fewer decimals does: m × 10^-k is x's shortest text.
+    static constexpr double puissances[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 1; k <= 6; ++k) {
+        const double echelle = x * puissances[k - 1];
+        if (!(std::fabs(echelle) < 0x1p50))
+            break;
+        const double m = std::nearbyint(echelle);
+        if (m / puissances[k - 1] == x) {
+            m_chiffres = static_cast<long long>(m);
+            m_exposant = -k;
+            return;
+        }
+    }
     char texte[64];
     const auto [fin, erreur] = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific);
     Q_UNUSED(erreur);

@@ -1,8 +1,14 @@
 // Number and date texts of the fields.
 #include "forms/values.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace forms;
 
@@ -114,4 +120,55 @@ TEST(Values, DecimalsGiveTheDoubleNearestTheirDigits)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.value, std::strtod(c.digits, nullptr)) << c.digits;
+}
+
+TEST(Values, ADoubleEntersADecimalByItsShortestText)
+{
+    // Numbers of a few decimals, whole ones, numbers near the largest a short decimal of six
+    // places can be, and doubles of seventeen digits: each Decimal is exactly the number its
+    // shortest text writes, built here from that text's digits (a whole double) and a division
+    // by 100 for each two places.
+    std::mt19937_64 hasard(20261229);
+    std::vector<double> valeurs = {0.1,           -0.05, 2.347,    2.35,      6.18,    184.75,
+                                   1.005,         2.675, 0.000123, 0.1 + 0.2, 1.0 / 3, 99999999.99,
+                                   -12345.678901, 1e-7,  5e-324,   1e300};
+    for (int k = 1; k <= 8; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double m : {std::ldexp(1.0, 50) - 1, std::ldexp(1.0, 50) + 1, std::ldexp(1.0, 53) - 1})
+            valeurs.push_back(m / p);
+        for (int i = 0; i < 2000; ++i) {
+            const auto m = static_cast<long long>(hasard() % 2000000001) - 1000000000;
+            valeurs.push_back(double(m) / p);
+        }
+    }
+    std::uniform_real_distribution<double> tirage(-1e6, 1e6);
+    for (int i = 0; i < 2000; ++i)
+        valeurs.push_back(tirage(hasard));
+    int verifiees = 0;
+    for (const double x : valeurs) {
+        char texte[64];
+        const auto fin = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::scientific).ptr;
+        const std::string t(texte, fin);
+        const size_t e = t.find('e');
+        std::string chiffres = t.substr(0, e);
+        chiffres.erase(std::remove(chiffres.begin(), chiffres.end(), '.'), chiffres.end());
+        long long m = std::stoll(chiffres);
+        int exposant = std::stoi(t.substr(e + 1)) - int(chiffres.size() - (x < 0 ? 2 : 1));
+        while (m != 0 && m % 10 == 0) {
+            m /= 10;
+            ++exposant;
+        }
+        if (exposant < 0 && -exposant % 2 != 0) {
+            m *= 10;
+            --exposant;
+        }
+        if (std::llabs(m) >= (1LL << 53) || exposant > 0 || exposant < -340)
+            continue; // not built exactly here
+        Decimal attendu = Decimal(double(m));
+        for (int i = 0; i < -exposant / 2; ++i)
+            attendu = attendu.pourcent();
+        EXPECT_EQ((Decimal(x) - attendu).valeur(), 0.0) << t;
+        ++verifiees;
+    }
+    EXPECT_GT(verifiees, 15000);
 }
