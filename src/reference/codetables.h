@@ -104,7 +104,6 @@ public:
     // A code field's change: during a record's fill (`chargement`) before the combos are
     // needed, the combo is noted; otherwise the combos are filled if need be and it is selected.
     void selectionner(QComboBox *combo, bool chargement);
-    bool aRemplirEncore() const { return m_aRemplir; }
 
 private:
     std::function<void()> m_remplir;

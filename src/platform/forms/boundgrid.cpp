@@ -292,10 +292,9 @@ void BoundGrid::rowShown(int row)
 
 void BoundGrid::lockRow(int row)
 {
-    holdChanges();
+    const ChangesHeld held(*this);
     for (int c = 1; c <= maxCols(); ++c)
         setCellLocked(row, c, true);
-    releaseChanges();
 }
 
 void BoundGrid::dropKept()
@@ -670,8 +669,6 @@ bool BoundGrid::writeBack()
     }
     qint64 writes = 0;
     std::vector<Added> added;
-    auto *model = qobject_cast<SpreadModel *>(view()->model());
-    const QVariant none;
     int row = 0;
     bool adding = false;
     try {
@@ -702,8 +699,7 @@ bool BoundGrid::writeBack()
                 if (field.isEmpty())
                     continue;
                 // The cell's value where it stands (the row is read), copied once into its field.
-                const SpreadCell *held = model ? model->cell(row, c) : nullptr;
-                const QVariant &cell = held ? held->value : none;
+                const QVariant &cell = heldValue(row, c);
                 if (!adding && c <= s.loaded.size() && cell.isNull() == s.loaded.at(c - 1).isNull() &&
                     cell == s.loaded.at(c - 1))
                     continue; // as read
@@ -777,12 +773,10 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
         }
     } hold{this};
     holdChanges(); // the rows' cells, and what rowLoaded sets in them, told to the views at once
-    auto *model = qobject_cast<SpreadModel *>(view()->model());
     // Each bound cell shows its record's value: a row written what the engine completed (a
     // counter, a default), a row not written what was read (a cell the code changed without
     // marking the row is not kept). The others hold those values already. Every row is read
     // here, so each cell is compared where it stands.
-    const QVariant none;
     for (size_t i = 0; i < kept.size(); ++i) {
         const int r = kept[i];
         RowState &s = m_rows[size_t(r - 1)];
@@ -796,8 +790,7 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
             if (at < 0)
                 continue;
             const QVariant value = toCell(rs.value(at), m_columns.at(c - 1).type);
-            const SpreadCell *held = model ? model->cell(r, c) : nullptr;
-            const QVariant &cell = held ? held->value : none;
+            const QVariant &cell = heldValue(r, c);
             if (cell.isNull() != value.isNull() || cell.typeId() != value.typeId() || cell != value)
                 setCellValue(r, c, value);
         }
@@ -817,6 +810,7 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
     // from the values shown; the first block's rows, the record set on each one's record, told
     // to the form; the other rows places again, filled from those values when asked for (see
     // showKept) while the record set is not written.
+    auto *model = qobject_cast<SpreadModel *>(view()->model());
     for (int r = 1; r <= maxRows(); ++r) {
         if (rowHidden(r))
             setRowHidden(r, false);
@@ -997,11 +991,10 @@ void BoundGrid::setReadOnly(bool readOnly)
         return;
     if (editMode())
         setEditMode(false);
-    holdChanges();
+    const ChangesHeld held(*this);
     for (int r = 1; r <= knownRows(); ++r)
         if (!isPlace(r)) // a place, or a row still to count, is locked when it is read
             lockRow(r);
-    releaseChanges();
 }
 
 void BoundGrid::setHeadingSpans(const QList<Span> &spans)

@@ -174,8 +174,14 @@ void SpreadGrid::setCellText(int row, int col, const QString &text)
 
 QVariant SpreadGrid::cellValue(int row, int col) const
 {
+    return heldValue(row, col);
+}
+
+const QVariant &SpreadGrid::heldValue(int row, int col) const
+{
+    static const QVariant none;
     const SpreadCell *c = m_model->cell(row, col);
-    return c ? c->value : QVariant();
+    return c ? c->value : none;
 }
 
 void SpreadGrid::setCellValue(int row, int col, const QVariant &value)

@@ -96,6 +96,8 @@ public:
     void setCellText(int row, int col, const QString &text);
     // Typed values: double (number), qlonglong (whole number), QDate, bool, QString; Null when empty.
     QVariant cellValue(int row, int col) const;
+    // The same without a copy, for walks over many cells: valid until a cell is set again.
+    const QVariant &heldValue(int row, int col) const;
     void setCellValue(int row, int col, const QVariant &value);
     void clearCell(int row, int col);
     // Writes a text as if the user had typed it: checked against the cell's type and range
