@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 namespace db::detail {
@@ -45,8 +46,9 @@ int metaTypeOfStorage(int storage)
 }
 
 // Texts and blobs are bound without the engine's copy: their bytes are kept in `kept` until
-// the statement is bound again.
-int bind(sqlite3_stmt *stmt, int at, const QVariant &value, QList<QByteArray> &kept)
+// the statement is bound again. A text is written into a buffer of `kept` from a former binding
+// (`used` of them taken so far), so that a statement run row after row allocates none.
+int bind(sqlite3_stmt *stmt, int at, const QVariant &value, QList<QByteArray> &kept, qsizetype &used)
 {
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(stmt, at);
@@ -56,7 +58,9 @@ int bind(sqlite3_stmt *stmt, int at, const QVariant &value, QList<QByteArray> &k
         // A null array is Null, as the Qt driver binds it.
         if (bytes.isNull())
             return sqlite3_bind_null(stmt, at);
-        kept.append(bytes);
+        QByteArray &slot = used < kept.size() ? kept[used] : kept.emplace_back();
+        ++used;
+        slot = bytes;
         return sqlite3_bind_blob64(stmt, at, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
     }
     case QMetaType::Bool:
@@ -77,7 +81,14 @@ int bind(sqlite3_stmt *stmt, int at, const QVariant &value, QList<QByteArray> &k
         return sqlite3_bind_double(stmt, at, value.toDouble());
     default: {
         // In the file's own encoding, so the engine has nothing to translate as it compares.
-        const QByteArray &text = kept.emplace_back(value.toString().toUtf8());
+        const QString converted = value.typeId() == QMetaType::QString ? QString() : value.toString();
+        const QString &string =
+            value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : converted;
+        QByteArray &text = used < kept.size() ? kept[used] : kept.emplace_back();
+        ++used;
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        text.resize(utf8.requiredSpace(string.size()));
+        text.truncate(utf8.appendToBuffer(text.data(), string) - text.constData());
         return sqlite3_bind_text64(stmt, at, text.constData(), sqlite3_uint64(text.size()), SQLITE_STATIC,
                                    SQLITE_UTF8);
     }
@@ -211,7 +222,7 @@ bool SqliteCursor::exec(const QString &sql, const QVariantList &params, QSqlErro
         return false;
     }
     // Every parameter is bound again below, so no former value's bytes stay in use.
-    m_bound.clear();
+    qsizetype used = 0;
     for (int i = 0; i < params.size(); ++i) {
         // A text, a whole number or a double is its own parameter: bound as it stands.
         const QVariant &value = params.at(i);
@@ -219,8 +230,8 @@ bool SqliteCursor::exec(const QString &sql, const QVariantList &params, QSqlErro
         const bool asItStands =
             id == QMetaType::Double || id == QMetaType::LongLong ||
             (id == QMetaType::QString && !static_cast<const QString *>(value.constData())->isNull());
-        const int bound = asItStands ? bind(m_stmt, i + 1, value, m_bound)
-                                     : bind(m_stmt, i + 1, toParam(Engine::SQLite, value), m_bound);
+        const int bound = asItStands ? bind(m_stmt, i + 1, value, m_bound, used)
+                                     : bind(m_stmt, i + 1, toParam(Engine::SQLite, value), m_bound, used);
         if (bound != SQLITE_OK) {
             *failure = error(tr("Unable to bind parameters"));
             sqlite3_clear_bindings(m_stmt); // nor of those not bound again

@@ -91,7 +91,9 @@ private:
     bool m_pending = false; // exec read a row that next() has not given yet
     bool m_hadRow = false;  // the query gave a row (the types of unnamed columns come from it)
     QList<int> m_firstTypes;
-    QList<QByteArray> m_bound; // the texts and blobs bound, which the engine reads in place
+    // The texts and blobs bound, which the engine reads in place; each buffer is written again by
+    // a later binding, so that a statement run row after row allocates none.
+    QList<QByteArray> m_bound;
 };
 
 } // namespace db::detail
