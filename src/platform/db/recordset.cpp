@@ -283,6 +283,10 @@ void Recordset::Private::beginEdit(EditMode mode, const QVariantList &r)
         changed.fill(false);
     else
         changed = QList<bool>(fields.size(), false);
+    if (asSet.size() == fields.size())
+        asSet.fill(false);
+    else
+        asSet = QList<bool>(fields.size(), false);
 }
 
 namespace {
@@ -316,6 +320,13 @@ bool storedAsBound(FieldType type, const QVariant &v)
     default:
         return false;
     }
+}
+// Whether coerce gives `v` back unchanged for a field of type `type`, and the engine stores it
+// as bound: a text for a text, a double for a double or a currency, a qlonglong for a whole
+// number, a Boolean for a Boolean.
+bool keptAsGiven(FieldType type, const QVariant &v)
+{
+    return storedAsBound(type, v) && v.typeId() != QMetaType::Int;
 }
 // A value storedAsBound gives as the engine reads it back (what fromEngine makes of what
 // toParam binds): the text itself, never a null one; a whole number as qlonglong; a Boolean as
@@ -404,7 +415,8 @@ QVariantList Recordset::Private::insertRow()
             if (fields.at(i).tableColumn == c && changed.at(i))
                 at = i;
         }
-        const QVariant v = at >= 0 ? buffer.at(at) : QVariant();
+        static const QVariant none;
+        const QVariant &v = at >= 0 ? buffer.at(at) : none;
         if (col.required && col.type != FieldType::Counter && isNullValue(v) &&
             (at >= 0 || isNullValue(col.defaultValue)))
             throw DbError(ErrRequired, requiredText(table.name, col.name));
@@ -413,9 +425,29 @@ QVariantList Recordset::Private::insertRow()
             params.append(v);
             const bool asBound = whole && !column.key && storedAsBound(col.type, v);
             set[c] = asBound ? '2' : '1';
-            if (asBound)
-                r[c] = asStored(col.type, v);
         }
+    }
+    // The values stored as bound, as the row added holds them: taken from the statement's own
+    // values once it has run on SQLite (below), copied before on the way that reads back.
+    const auto storedValues = [&](bool move) {
+        for (int c = 0, k = 0; c < table.columns.size(); ++c) {
+            if (set.at(c) == '0')
+                continue;
+            QVariant &v = params[k++];
+            if (set.at(c) != '2')
+                continue;
+            const bool same = v.typeId() == QMetaType::QString
+                                  ? !static_cast<const QString *>(v.constData())->isNull()
+                                  : v.typeId() != QMetaType::Int; // as asStored gives it
+            r[c] = move && same ? std::move(v) : asStored(table.columns.at(c).type, v);
+        }
+    };
+    // The fields whose value the row added holds as given: the one that gave its column, stored
+    // as bound.
+    for (int i = 0; i < visibleCount; ++i) {
+        const int c = fields.at(i).tableColumn;
+        if (asSet.at(i))
+            asSet[i] = c >= 0 && c < table.columns.size() && set.at(c) == '2' && givenAt.at(c) == i;
     }
     // SQLite: the row added is completed here when nothing of it needs the engine (no trigger
     // acting on it): the key given and stored as bound, or the row id the engine numbered it
@@ -452,6 +484,7 @@ QVariantList Recordset::Private::insertRow()
         d->beforeWrite();
         detail::SqliteCursor &q = d->runCursor(sql, params, &table);
         q.finish();
+        storedValues(true);
         if (rowIdAt >= 0)
             r[rowIdAt] = rowIdAt == rowIdColumn()
                              ? QVariant(qlonglong(sqlite3_last_insert_rowid(handle)))
@@ -474,6 +507,7 @@ QVariantList Recordset::Private::insertRow()
     }
     if (whole && !rowIdExpr.isEmpty())
         back.append(rowIdColumn());
+    storedValues(false);
     const QString returning = readBackSql(*this, &back);
     // The statement's text, made once for each set of columns given (a grid's rows give the same).
     QString &sql = insertTexts[set];
@@ -926,6 +960,7 @@ void Recordset::setValue(int index, const QVariant &value)
         throw DbError(ErrReadOnly, QStringLiteral("Counter field %1 cannot be changed").arg(f.name));
     d->buffer[index] = coerce(f.type, value, f.name);
     d->changed[index] = true;
+    d->asSet[index] = keptAsGiven(f.type, value);
     // The same column shown twice stays the same.
     if (!d->insertPlan()[size_t(f.tableColumn)].moreFields)
         return;
@@ -954,6 +989,7 @@ void Recordset::update()
         d->inserted(row);
         return;
     }
+    d->asSet.fill(false);
     if (!d->changed.contains(true)) {
         d->editMode = EditMode::None;
         d->lastModified = d->bookmark();
@@ -964,11 +1000,17 @@ void Recordset::update()
     d->updated(row);
 }
 
+bool Recordset::storedAsSet(int index) const
+{
+    return d->editMode == EditMode::None && index >= 0 && index < d->asSet.size() && d->asSet.at(index);
+}
+
 void Recordset::cancelUpdate()
 {
     if (d->editMode == EditMode::None)
         throw DbError(ErrNotEditing, QStringLiteral("CancelUpdate without Edit or AddNew"));
     d->editMode = EditMode::None;
+    d->asSet.fill(false);
 }
 
 EditMode Recordset::editMode() const

@@ -172,6 +172,11 @@ public:
     // Writes the record. After an AddNew the record that was current stays current (the new
     // one is reached through lastModified()); a Counter field holds its number from then on.
     void update();
+    // After update() of a record added: whether the record holds the field's value exactly as
+    // setValue was given it (a value of the field's own type, stored as bound, so that it reads
+    // back the same). False for a field not given, converted or read back from the engine, and
+    // after a change of an existing record.
+    bool storedAsSet(int index) const;
     void cancelUpdate();
     EditMode editMode() const;
     // Deletes the current record; there is then no current record until the next move.

@@ -72,6 +72,9 @@ struct Recordset::Private : detail::RecordsetLink {
     EditMode editMode = EditMode::None;
     QVariantList buffer;
     QList<bool> changed;
+    // Per field: setValue was given a value its field keeps as it stands; after the insert of a
+    // record added, whether the record holds that value (see Recordset::storedAsSet).
+    QList<bool> asSet;
     QVariantList original;
     Bookmark lastModified;
     bool noMatch = false;

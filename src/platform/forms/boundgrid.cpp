@@ -694,6 +694,7 @@ bool BoundGrid::writeBack()
                 rs.edit();
             }
             bool written = adding;
+            quint64 given = 0; // the columns given to the record added
             for (int c = 1; c <= int(m_columns.size()); ++c) {
                 const QString &field = m_columns.at(c - 1).field;
                 if (field.isEmpty())
@@ -703,20 +704,33 @@ bool BoundGrid::writeBack()
                 if (!adding && c <= s.loaded.size() && cell.isNull() == s.loaded.at(c - 1).isNull() &&
                     cell == s.loaded.at(c - 1))
                     continue; // as read
-                const QVariant value = toField(cell);
-                if (adding && value.isNull())
+                // What toField gives, without a copy: the cell, or Null for the empty text.
+                const bool none = cell.isNull() || (cell.typeId() == QMetaType::QString &&
+                                                    static_cast<const QString *>(cell.constData())->isEmpty());
+                if (adding && none)
                     continue; // the field's default
+                static const QVariant null;
+                const QVariant &value = none ? null : cell;
                 if (fieldAt.at(c - 1) >= 0)
                     rs.setValue(fieldAt.at(c - 1), value);
                 else
                     rs.setValue(field, value);
                 written = true;
+                if (adding && c <= 64 && fieldAt.at(c - 1) >= 0)
+                    given |= quint64(1) << (c - 1);
             }
             if (written) {
                 rs.update();
                 ++writes;
-                if (adding)
-                    added.push_back({row, rs.lastModified()});
+                if (adding) {
+                    // A value given as the cell holds it (toField keeps a value it does not
+                    // make Null) and stored so reads back as that cell: it is not compared.
+                    quint64 asSet = 0;
+                    for (int c = 1; c <= std::min(int(m_columns.size()), 64); ++c)
+                        if ((given >> (c - 1) & 1) && rs.storedAsSet(fieldAt.at(c - 1)))
+                            asSet |= quint64(1) << (c - 1);
+                    added.push_back({row, rs.lastModified(), asSet});
+                }
             } else {
                 rs.cancelUpdate();
             }
@@ -745,16 +759,19 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
     // The rows the grid keeps: those of the table, the removed ones and the new ones not
     // written left out.
     std::vector<int> kept;
+    std::vector<quint64> asSet; // of each row kept, the cells its record holds as given
     QList<db::Bookmark> bookmarks;
     auto a = added.begin();
     for (int r = 1; r <= maxRows(); ++r) {
         const RowState &s = m_rows[size_t(r - 1)];
         while (a != added.end() && a->row < r)
             ++a;
-        const db::Bookmark &b = a != added.end() && a->row == r ? a->bookmark : s.bookmark;
+        const bool add = a != added.end() && a->row == r;
+        const db::Bookmark &b = add ? a->bookmark : s.bookmark;
         if (s.removed || b.isEmpty())
             continue;
         kept.push_back(r);
+        asSet.push_back(add ? a->asSet : 0);
         bookmarks.append(b);
     }
     if (!rs.queryGives(bookmarks))
@@ -775,8 +792,9 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
     holdChanges(); // the rows' cells, and what rowLoaded sets in them, told to the views at once
     // Each bound cell shows its record's value: a row written what the engine completed (a
     // counter, a default), a row not written what was read (a cell the code changed without
-    // marking the row is not kept). The others hold those values already. Every row is read
-    // here, so each cell is compared where it stands.
+    // marking the row is not kept). The others hold those values already, and a cell whose
+    // record holds it as it was given is not compared. Every row is read here, so each cell is
+    // compared where it stands.
     for (size_t i = 0; i < kept.size(); ++i) {
         const int r = kept[i];
         RowState &s = m_rows[size_t(r - 1)];
@@ -787,7 +805,7 @@ bool BoundGrid::keepWritten(db::Recordset &rs, const db::WriteStamp &before, qin
         m_loading = true;
         for (int c = 1; c <= int(m_columns.size()); ++c) {
             const int at = m_fieldPositions.at(c - 1);
-            if (at < 0)
+            if (at < 0 || (c <= 64 && (asSet[i] >> (c - 1) & 1)))
                 continue;
             const QVariant value = toCell(rs.value(at), m_columns.at(c - 1).type);
             const QVariant &cell = heldValue(r, c);

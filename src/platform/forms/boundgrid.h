@@ -215,12 +215,15 @@ private:
     // read (`m_readStamp`) to the batch's start (`before`), nothing changed their table; the
     // batch's own `writes` rows are all that changed it since; and the query, run again, gives
     // the rows the grid keeps, in the grid's order. `added` holds the rows the batch added, with
-    // their records' bookmarks. Each row kept shows its record's values (what the engine
+    // their records' bookmarks and the cells stored as given. Each row kept shows its record's values (what the engine
     // completed of a row written, what was read of another) and is told to the form again
     // (rowLoaded), as a reload would.
     struct Added {
         int row;
         db::Bookmark bookmark;
+        // The bound columns (bit col - 1) whose record holds the cell's value as it was given:
+        // their cells need no compare.
+        quint64 asSet = 0;
     };
     bool keepWritten(db::Recordset &rs, const db::WriteStamp &before, qint64 writes,
                      const std::vector<Added> &added);

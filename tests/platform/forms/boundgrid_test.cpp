@@ -628,6 +628,60 @@ TEST(BoundGridBatch, KeepsTheRowsWrittenOnlyWhenNothingElseChangedThem)
     }
 }
 
+// A row added and kept shows in each cell what a reload of the table shows, of the same type:
+// what the record set stored as given (a text, a whole number, a Boolean), what it converted
+// (a number into a text column, a text into a number column, a date), and what the engine
+// completed (the counter, a column not given). Within the first block and beyond it.
+TEST(BoundGridBatch, ARowAddedAndKeptShowsWhatAReloadShows)
+{
+    const QList<BoundGrid::Column> columns{
+        {QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+        {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
+        {QStringLiteral("DEM_MONTANT"), QStringLiteral("Montant"), CellType::Edit, 20},
+        {QStringLiteral("DEM_MODE"), QStringLiteral("Mode"), CellType::Integer},
+        {QStringLiteral("DEM_ACTIF"), QStringLiteral("Actif"), CellType::CheckBox},
+        {QStringLiteral("DEM_DATE"), QStringLiteral("Date"), CellType::Date},
+        {QStringLiteral("DEM_ID"), QStringLiteral("N°"), CellType::Integer},
+        {QStringLiteral("DEM_CAT"), QStringLiteral("Cat."), CellType::Edit, 5}};
+    for (const int block : {64, 1}) {
+        SCOPED_TRACE(block);
+        auto demo = DemoDb::sqlite(2);
+        Batch b(demo->database());
+        b.grid.setBlockSize(block);
+        b.grid.setColumns(columns);
+        b.grid.reload();
+        ASSERT_EQ(b.grid.maxRows(), 2);
+        ASSERT_EQ(b.grid.cellText(2, 1), QStringLiteral("C002")); // every row read
+        const int r = b.grid.maxRows() + 1;
+        b.grid.insertNewRow(r);
+        b.grid.setCellText(r, 1, QStringLiteral("C900"));
+        b.grid.setCellValue(r, 2, qlonglong(12));
+        b.grid.setCellText(r, 3, QStringLiteral("7,25"));
+        b.grid.setCellValue(r, 4, qlonglong(2));
+        b.grid.setCellValue(r, 5, true);
+        b.grid.setCellValue(r, 6, QDate(2024, 5, 6));
+        b.grid.markRow(r);
+        QSignalSpy refreshed(&b.control, &forms::RecordControl::refreshed);
+        ASSERT_TRUE(b.grid.writeBack());
+        ASSERT_EQ(refreshed.count(), 0); // kept
+
+        Batch reread(demo->database());
+        reread.grid.setColumns(columns);
+        reread.grid.reload();
+        ASSERT_EQ(reread.grid.maxRows(), 3);
+        for (int c = 1; c <= int(columns.size()); ++c) {
+            SCOPED_TRACE(c);
+            const QVariant shown = b.grid.cellValue(r, c), read = reread.grid.cellValue(r, c);
+            EXPECT_EQ(shown.typeId(), read.typeId());
+            EXPECT_EQ(shown, read);
+            EXPECT_EQ(b.grid.readValue(r, c), read);
+        }
+        EXPECT_EQ(reread.grid.cellText(r, 2), QStringLiteral("12"));
+        EXPECT_EQ(reread.grid.cellValue(r, 3).toDouble(), 7.25);
+        EXPECT_TRUE(reread.grid.cellValue(r, 8).isNull());
+    }
+}
+
 // The rows beyond the first block kept after a batch are places that show what was kept when
 // read, told to the form with the record set on their records; once the record set is written
 // by code, or opened again, before they are read, they show their records as they are then.
