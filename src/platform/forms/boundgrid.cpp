@@ -261,7 +261,7 @@ void BoundGrid::showRecord(int row, db::Recordset &rs)
         s->loaded.clear();
         s->loaded.reserve(m_columns.size());
         for (int c = 1; c <= int(m_columns.size()); ++c)
-            s->loaded.append(cellValue(row, c));
+            s->loaded.append(heldValue(row, c));
     }
     rowShown(row);
 }

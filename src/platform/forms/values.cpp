@@ -23,30 +23,49 @@ QChar &markSetting()
     return desktop::runState().slot<DecimalMark>().mark;
 }
 
+QChar pointOf(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+// Made once: a locale made from its language looks its data up (each number and field shown).
+const QLocale &french()
+{
+    static const QLocale locale(QLocale::French, QLocale::France);
+    return locale;
+}
+
+// The locale set for this run, with its decimal point found as it is set (each number shown and
+// each grid's columns ask for the mark).
 struct ProgramLocale {
     std::optional<QLocale> locale;
+    QChar point;
 };
 } // namespace
 
 QLocale programLocale()
 {
-    // Made once: a locale made from its language looks its data up (each number and field shown).
-    static const QLocale french(QLocale::French, QLocale::France);
     const std::optional<QLocale> &set = desktop::runState().slot<ProgramLocale>().locale;
-    return set ? *set : french;
+    return set ? *set : french();
 }
 
 void setProgramLocale(const QLocale &locale)
 {
-    desktop::runState().slot<ProgramLocale>().locale = locale;
+    ProgramLocale &set = desktop::runState().slot<ProgramLocale>();
+    set.locale = locale;
+    set.point = pointOf(locale);
 }
 
 QChar decimalMark()
 {
     if (!markSetting().isNull())
         return markSetting();
-    const QString point = programLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    const ProgramLocale &set = desktop::runState().slot<ProgramLocale>();
+    if (set.locale)
+        return set.point;
+    static const QChar frenchPoint = pointOf(french());
+    return frenchPoint;
 }
 
 void setDecimalMarkSetting(QChar mark)

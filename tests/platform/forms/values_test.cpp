@@ -70,6 +70,18 @@ TEST(Values, TheProgramLocaleIsFrenchWhateverTheWorkstation)
     QLocale::setDefault(kept);
 }
 
+// A locale set for the run gives its own mark, each time it is set again.
+TEST(Values, TheMarkFollowsTheLocaleSetForTheRun)
+{
+    setProgramLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(decimalMark(), QLatin1Char('.'));
+    EXPECT_EQ(numberText(19500.5), QStringLiteral("19500.5"));
+    setProgramLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(decimalMark(), QLatin1Char(','));
+    setProgramLocale(QLocale(QLocale::French, QLocale::France)); // as the run had it
+    EXPECT_EQ(numberText(19500.5), QStringLiteral("19500,5"));
+}
+
 // Dates written earlier by a workstation's short format are still read.
 TEST(Values, DatesStoredWithANamedMonthAreRead)
 {
