@@ -331,7 +331,8 @@ bool keptAsGiven(FieldType type, const QVariant &v)
 // A value storedAsBound gives as the engine reads it back (what fromEngine makes of what
 // toParam binds): the text itself, never a null one; a whole number as qlonglong; a Boolean as
 // bool, bound as 1 or 0 on SQLite.
-QVariant asStored(FieldType type, const QVariant &v)
+// Taken by value, so that a value given up (moved) is kept without a copy when it is unchanged.
+QVariant asStored(FieldType type, QVariant v)
 {
     switch (type) {
     case FieldType::Text:
@@ -436,10 +437,8 @@ QVariantList Recordset::Private::insertRow()
             QVariant &v = params[k++];
             if (set.at(c) != '2')
                 continue;
-            const bool same = v.typeId() == QMetaType::QString
-                                  ? !static_cast<const QString *>(v.constData())->isNull()
-                                  : v.typeId() != QMetaType::Int; // as asStored gives it
-            r[c] = move && same ? std::move(v) : asStored(table.columns.at(c).type, v);
+            const FieldType type = table.columns.at(c).type;
+            r[c] = move ? asStored(type, std::move(v)) : asStored(type, v);
         }
     };
     // The fields whose value the row added holds as given: the one that gave its column, stored

@@ -96,14 +96,17 @@ bool isEnter(int keyCode)
     return keyCode == KeyReturn;
 }
 
+// Whether a cell's value is Null in its field: a Null cell or the empty text.
+bool nullInField(const QVariant &value)
+{
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty());
+}
+
 // A cell's value as the field stores it: the empty text is Null, dates carry no time.
 QVariant toField(const QVariant &value)
 {
-    if (value.isNull())
-        return QVariant();
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        return QVariant();
-    return value;
+    return nullInField(value) ? QVariant() : value;
 }
 
 // A field's value as the cell holds it.
@@ -704,9 +707,8 @@ bool BoundGrid::writeBack()
                 if (!adding && c <= s.loaded.size() && cell.isNull() == s.loaded.at(c - 1).isNull() &&
                     cell == s.loaded.at(c - 1))
                     continue; // as read
-                // What toField gives, without a copy: the cell, or Null for the empty text.
-                const bool none = cell.isNull() || (cell.typeId() == QMetaType::QString &&
-                                                    static_cast<const QString *>(cell.constData())->isEmpty());
+                // What toField gives, without a copy of the cell.
+                const bool none = nullInField(cell);
                 if (adding && none)
                     continue; // the field's default
                 static const QVariant null;
