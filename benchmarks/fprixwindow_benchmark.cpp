@@ -1,7 +1,8 @@
 // The price-band editor over 100,000 price rows: opened and an article of 20,000 bands confirmed
 // (its bands shown), beside the first screen of the bands' own query, and beside that query with
-// the article's row read first. The stock file holds 1,000 finished articles. Argument 0 runs on
-// SQLite, 1 on PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
+// the article's row read first, the latter also right after a window is made as the window's
+// reads are. The stock file holds 1,000 finished articles. Argument 0 runs on SQLite, 1 on
+// PostgreSQL (VOLSKAR_TEST_PG; skipped without it).
 //
 //   fprixwindow_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -135,6 +136,24 @@ void FirstScreenQuery(benchmark::State &state)
 }
 BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The article's row of the stock file (its label and unit), then the bands' first screen, every
+// column.
+void readFirstScreen(db::Database &stock, db::Database &d, int shown)
+{
+    const db::ResultRows article0 = stock.readRows(
+        QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
+                       "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?"),
+        {article(0)});
+    for (int f = 0; f < 3; ++f)
+        benchmark::DoNotOptimize(article0.value(0, f));
+    auto rs = d.openRecordset(reference::sourceTranches(), {article(0)}, db::OpenMode::ReadWrite);
+    for (int i = 0; i < shown && !rs->eof(); ++i) {
+        for (int f = 0; f < rs->fieldCount(); ++f)
+            benchmark::DoNotOptimize(rs->value(f));
+        rs->moveNext();
+    }
+}
+
 // What the first screen shows in all: the article's row of the stock file (its label and unit),
 // then the bands' first screen as above.
 void FirstScreenWithArticle(benchmark::State &state)
@@ -144,21 +163,30 @@ void FirstScreenWithArticle(benchmark::State &state)
     db::Database &stock = *core::ctx().Db_Stock;
     db::Database &d = *core::ctx().Db_Appli;
     const int shown = firstScreen();
-    for (auto _ : state) {
-        const db::ResultRows article0 = stock.readRows(
-            QStringLiteral("SELECT TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB FROM TARTI "
-                           "WHERE TARTI_TYPE = 'F' AND TARTI_CODART = ?"),
-            {article(0)});
-        for (int f = 0; f < 3; ++f)
-            benchmark::DoNotOptimize(article0.value(0, f));
-        auto rs = d.openRecordset(reference::sourceTranches(), {article(0)}, db::OpenMode::ReadWrite);
-        for (int i = 0; i < shown && !rs->eof(); ++i) {
-            for (int f = 0; f < rs->fieldCount(); ++f)
-                benchmark::DoNotOptimize(rs->value(f));
-            rs->moveNext();
-        }
-    }
+    for (auto _ : state)
+        readFirstScreen(stock, d, shown);
 }
 BENCHMARK(FirstScreenWithArticle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same reads in the conditions of WindowOpens's timed part: the last window closed and a new
+// one made just before, untimed. Right after a window is made the same statements run slower
+// (the processor's caches hold what the making touched), which the window's own reads pay too.
+void FirstScreenAfterAWindowIsMade(benchmark::State &state)
+{
+    if (!priceDatabases(state))
+        return;
+    db::Database &stock = *core::ctx().Db_Stock;
+    db::Database &d = *core::ctx().Db_Appli;
+    const int shown = firstScreen();
+    std::unique_ptr<reference::FPRIX> w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.reset();
+        w = std::make_unique<reference::FPRIX>();
+        state.ResumeTiming();
+        readFirstScreen(stock, d, shown);
+    }
+}
+BENCHMARK(FirstScreenAfterAWindowIsMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
