@@ -1,6 +1,7 @@
 // The custom-job window over 50,000 jobs opens within about twice the time of the query that
 // feeds its list's first screen: the list is read as it is scrolled, and the rows take their
-// state's colour from a map read once, not from a look-up per cell.
+// state's colour from a map read once, not from a look-up per cell. The query is also run right
+// after a window is made, as the window's own reads are.
 //
 //   jobs_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -80,20 +82,43 @@ bool jobsDatabase(benchmark::State &state)
 }
 
 // The query that feeds the first screen: run it and read one screen of rows.
+void readFirstScreen(db::Database &database)
+{
+    auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadWrite);
+    for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
+        benchmark::DoNotOptimize(rs->value(0));
+        rs->moveNext();
+    }
+}
+
 void FirstScreenQuery(benchmark::State &state)
 {
     if (!jobsDatabase(state))
         return;
     db::Database &database = *core::ctx().Db_Appli;
-    for (auto _ : state) {
-        auto rs = database.openRecordset(QString::fromLatin1(kQuery), {}, db::OpenMode::ReadWrite);
-        for (int i = 0; i < kFirstScreen && !rs->eof(); ++i) {
-            benchmark::DoNotOptimize(rs->value(0));
-            rs->moveNext();
-        }
-    }
+    for (auto _ : state)
+        readFirstScreen(database);
 }
 BENCHMARK(FirstScreenQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same query in the conditions of ListOpens's timed part: the last window closed and a new
+// one made just before, untimed. Right after a window is made the same statement runs slower
+// (the processor's caches hold what the making touched), which the window's own reads pay too.
+void FirstScreenAfterAWindowIsMade(benchmark::State &state)
+{
+    if (!jobsDatabase(state))
+        return;
+    db::Database &database = *core::ctx().Db_Appli;
+    std::unique_ptr<jobs::FAFF> window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.reset();
+        window = std::make_unique<jobs::FAFF>();
+        state.ResumeTiming();
+        readFirstScreen(database);
+    }
+}
+BENCHMARK(FirstScreenAfterAWindowIsMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The window's loading: its list open on the newest jobs, coloured by state. Making the controls
 // (which touches no database) is left out; WindowMade gives it.
