@@ -964,8 +964,10 @@ void Recordset::setValue(int index, const QVariant &value)
     if (!d->insertPlan()[size_t(f.tableColumn)].moreFields)
         return;
     for (int i = 0; i < d->visibleCount; ++i) {
-        if (i != index && d->fields.at(i).tableColumn == f.tableColumn)
+        if (i != index && d->fields.at(i).tableColumn == f.tableColumn) {
             d->buffer[i] = d->buffer[index];
+            d->asSet[i] = false; // no longer the value it was given
+        }
     }
 }
 

@@ -658,6 +658,12 @@ bool BoundGrid::writeBack()
     for (int c = 1; c <= int(m_columns.size()); ++c)
         if (!m_columns.at(c - 1).field.isEmpty())
             fieldAt[c - 1] = rs.fieldIndex(m_columns.at(c - 1).field);
+    // The columns (bit col - 1) whose field no other column shows: only their cells can be taken
+    // as their records hold them, a field shown twice holding the value written last.
+    quint64 alone = 0;
+    for (int c = 1; c <= std::min(int(m_columns.size()), 64); ++c)
+        if (fieldAt.at(c - 1) >= 0 && fieldAt.count(fieldAt.at(c - 1)) == 1)
+            alone |= quint64(1) << (c - 1);
     // The rows can be kept as they are written only when every one is read and nothing has
     // changed their table since (see keepWritten).
     std::optional<db::WriteStamp> before;
@@ -718,8 +724,8 @@ bool BoundGrid::writeBack()
                 else
                     rs.setValue(field, value);
                 written = true;
-                if (adding && c <= 64 && fieldAt.at(c - 1) >= 0)
-                    given |= quint64(1) << (c - 1);
+                if (adding && c <= 64)
+                    given |= alone & (quint64(1) << (c - 1));
             }
             if (written) {
                 rs.update();

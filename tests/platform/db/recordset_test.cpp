@@ -755,6 +755,11 @@ TEST_P(RecordsetTest, AColumnShownTwiceHoldsOneValue)
     rs->setValue(QStringLiteral("Again"), QStringLiteral("second"));
     EXPECT_EQ(fields(), QStringList({"second", "second", "4", "<null>"}));
     rs->update();
+    // The column holds the value given last, which neither field holds as it was given to it
+    // alone: "first" was replaced, "second" went in through the other field.
+    const int ref = rs->fieldIndex(QStringLiteral("O_Ref")), again = rs->fieldIndex(QStringLiteral("Again"));
+    EXPECT_FALSE(rs->storedAsSet(ref));
+    EXPECT_FALSE(rs->storedAsSet(again));
 
     rs->addNew();
     EXPECT_EQ(fields(), QStringList({"<null>", "<null>", "1", "<null>"}));
@@ -762,6 +767,9 @@ TEST_P(RecordsetTest, AColumnShownTwiceHoldsOneValue)
     rs->setValue(QStringLiteral("Again"), QStringLiteral("third"));
     EXPECT_EQ(fields(), QStringList({"third", "third", "1", "note"}));
     rs->update();
+    EXPECT_TRUE(rs->storedAsSet(again)); // the only field given its column
+    EXPECT_FALSE(rs->storedAsSet(ref));
+    EXPECT_TRUE(rs->storedAsSet(rs->fieldIndex(QStringLiteral("O_Note"))));
 
     rs->moveFirst();
     rs->edit();

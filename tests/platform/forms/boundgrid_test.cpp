@@ -682,6 +682,36 @@ TEST(BoundGridBatch, ARowAddedAndKeptShowsWhatAReloadShows)
     }
 }
 
+// A field shown in two columns of a row added holds the value of the last one written; once the
+// row is kept, both cells show it, as a reload does.
+TEST(BoundGridBatch, AFieldShownTwiceInARowAddedShowsWhatItHolds)
+{
+    const QList<BoundGrid::Column> columns{
+        {QStringLiteral("DEM_CODE"), QStringLiteral("Code"), CellType::Edit, 10},
+        {QStringLiteral("DEM_NOM"), QStringLiteral("Nom"), CellType::Edit, 50},
+        {QStringLiteral("DEM_NOM"), QStringLiteral("Nom encore"), CellType::Edit, 50}};
+    auto demo = DemoDb::sqlite(2);
+    Batch b(demo->database());
+    b.grid.setColumns(columns);
+    b.grid.reload();
+    const int r = b.grid.maxRows() + 1;
+    b.grid.insertNewRow(r);
+    b.grid.setCellText(r, 1, QStringLiteral("C900"));
+    b.grid.setCellText(r, 2, QStringLiteral("Premier"));
+    b.grid.setCellText(r, 3, QStringLiteral("Second"));
+    b.grid.markRow(r);
+    QSignalSpy refreshed(&b.control, &forms::RecordControl::refreshed);
+    ASSERT_TRUE(b.grid.writeBack());
+    ASSERT_EQ(refreshed.count(), 0); // kept
+
+    Batch reread(demo->database());
+    reread.grid.setColumns(columns);
+    reread.grid.reload();
+    ASSERT_EQ(reread.grid.cellText(r, 2), QStringLiteral("Second"));
+    EXPECT_EQ(b.grid.cellText(r, 2), reread.grid.cellText(r, 2));
+    EXPECT_EQ(b.grid.cellText(r, 3), reread.grid.cellText(r, 3));
+}
+
 // The rows beyond the first block kept after a batch are places that show what was kept when
 // read, told to the form with the record set on their records; once the record set is written
 // by code, or opened again, before they are read, they show their records as they are then.
