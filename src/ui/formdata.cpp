@@ -14,6 +14,7 @@
 #include "ui/valuehelpers.h"
 
 #include <QEvent>
+#include <QStackedWidget>
 
 namespace ui {
 
@@ -22,18 +23,31 @@ bool boundChange(const forms::BoundField *field)
 {
     return !field->dataField().isEmpty() && field->dataChanged();
 }
+
+// Whether the user can see the control on its form: neither it nor a container up to the form
+// is hidden. A page of a tab control that another page covers is no hidden container: the record
+// page's input stays pending while the list is shown, so that the tab guard sees it.
+bool enVue(const QWidget *control, const QWidget *form)
+{
+    for (const QWidget *w = control; w && w != form && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return false;
+    return true;
+}
 } // namespace
 
 bool Saisie_En_Cours(const QWidget *form)
 {
     // The grids and bound controls of the form from the lists of the live ones, rather than a
     // walk of every object of the window.
+    // A control the user cannot see holds no input of theirs: a combo the window has put away
+    // (a new record's choice once saved or cancelled), a field of a closed panel.
     for (const forms::SpreadGrid *grid : forms::SpreadGrid::ofForm(form))
-        if (grid->changeMade())
+        if (grid->changeMade() && enVue(grid, form))
             return true;
     for (const forms::BoundField *field : forms::BoundField::ofForm(form)) {
         const QWidget *control = field->widget();
-        if (qobject_cast<const forms::Label *>(control))
+        if (qobject_cast<const forms::Label *>(control) || !enVue(control, form))
             continue; // a label's text is no entry
         if (auto *list = qobject_cast<const forms::MultiColumnCombo *>(control)) {
             if (!list->currentText().isEmpty() && list->dataChanged())

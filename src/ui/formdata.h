@@ -13,7 +13,8 @@ namespace ui {
 
 // Whether the form holds unsaved changes: a bound text box, data combo, combo box, check box or
 // option group whose DataChanged is set, a list combo with a text and DataChanged, or a grid
-// with its change mark. Unbound controls (no DataField) do not count.
+// with its change mark. Unbound controls (no DataField) do not count, nor a control the user
+// cannot see (it or a container of it hidden; a tab page behind another is not hidden).
 bool Saisie_En_Cours(const QWidget *form);
 
 // The check a record window makes before it closes, held for every way of closing it: its quit

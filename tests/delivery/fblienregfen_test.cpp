@@ -3,6 +3,8 @@
 // and a batch line asking its split before anything is written.
 #include "familyfixture.h"
 
+#include "apresenregistrement.h"
+
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/opening.h"
@@ -13,6 +15,7 @@
 #include "db/recordset.h"
 #include "delivery/fbli.h"
 #include "forms/boundwidgets.h"
+#include "forms/containers.h"
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/spreadgrid.h"
@@ -244,6 +247,22 @@ TEST(FBLIEnregistrement, ANewNoteSavedFromItsProposal)
     EXPECT_EQ(f.messages(), QStringList());
     EXPECT_EQ(f.stock("BLW-A"), "18|0");
     EXPECT_EQ(f.stockees(numero), (QStringList{"BLW-A|5", "BLW-B|2"}));
+}
+
+// A new note saved by Save's button leaves nothing pending: F8, the list's tab, "+" and Quit
+// each work at once, without "Enregistrez ou Annulez d'abord votre saisie.".
+TEST(FBLIEnregistrement, ANewNoteSavedLetsTheUserOn)
+{
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        Fenetre f;
+        FBLI &w = *f.w;
+        f.proposer();
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        ASSERT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 1);
+        testsupport::verifierSortie(
+            {&w, w.SST_Onglet, w.Cmd_ADD, w.Cmd_Quitter, [&w] { return w.Mode_Creation; }}, sortie);
+    }
 }
 
 // The physical-stock check of a new note through F10, as a table: the user's answer to each

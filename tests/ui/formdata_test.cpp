@@ -10,6 +10,7 @@
 #include "uitest.h"
 
 #include <QRadioButton>
+#include <QTabWidget>
 
 using namespace ui;
 
@@ -83,11 +84,60 @@ TEST_F(FormData, SaisieEnCoursLooksAtBoundChangesOnly)
              c->setCurrentIndex(1);
          },
          true},
+        // What the user cannot see holds no input of theirs; a tab page behind another does.
+        {"hidden bound text box",
+         [](QWidget &f) {
+             auto *t = new forms::TextBox(&f);
+             t->setDataField(QStringLiteral("F"));
+             t->setText(QStringLiteral("x"));
+             t->hide();
+         },
+         false},
+        {"bound text box of a hidden frame",
+         [](QWidget &f) {
+             auto *cadre = new QWidget(&f);
+             auto *t = new forms::TextBox(cadre);
+             t->setDataField(QStringLiteral("F"));
+             t->setText(QStringLiteral("x"));
+             cadre->hide();
+         },
+         false},
+        {"hidden grid with its change mark",
+         [](QWidget &f) {
+             auto *g = new forms::SpreadGrid(&f);
+             g->setChangeMade(true);
+             g->hide();
+         },
+         false},
+        {"hidden list combo with a text",
+         [](QWidget &f) {
+             auto *l = new forms::MultiColumnCombo(&f);
+             l->addRow({QStringLiteral("A")});
+             l->setListIndex(0);
+             l->hide();
+         },
+         false},
+        {"bound text box of the tab page behind",
+         [](QWidget &f) {
+             auto *onglets = new QTabWidget(&f);
+             auto *fiche = new QWidget;
+             onglets->addTab(new QWidget, QStringLiteral("Liste"));
+             onglets->addTab(fiche, QStringLiteral("Fiche"));
+             auto *t = new forms::TextBox(fiche);
+             t->setDataField(QStringLiteral("F"));
+             t->setText(QStringLiteral("x"));
+             onglets->setCurrentIndex(1);
+             onglets->setCurrentIndex(0);
+         },
+         true},
     };
     for (const Case &c : cases) {
         QWidget form;
         c.make(form);
         EXPECT_EQ(Saisie_En_Cours(&form), c.expected) << c.what;
+        // The same once the form is shown.
+        form.show();
+        EXPECT_EQ(Saisie_En_Cours(&form), c.expected) << c.what << ", shown";
     }
 }
 
