@@ -161,6 +161,8 @@ FBLI::FBLI(QWidget *parent)
     SST_Onglet->tabBar()->installEventFilter(this);
     construireEntete();
     construireEdition();
+    // Quit's check holds for the title bar and Alt+F4 too.
+    ui::Garder_Fermeture(this, [this] { return peutFermer(); });
     resize(1100, 720);
 }
 
@@ -995,19 +997,24 @@ void FBLI::Cmd_Update_Click()
     Enreg_En_Cours = false;
 }
 
-bool FBLI::Cmd_Quitter_Click()
+bool FBLI::peutFermer()
 {
     try {
-        if (!listeVide() && ui::Saisie_En_Cours(this)) {
-            forms::messageBox(TRAD(kSaisieEnCours));
-            forms::beep();
-            return false;
-        }
+        if (m_unloaded || listeVide() || !ui::Saisie_En_Cours(this))
+            return true;
+        forms::messageBox(TRAD(kSaisieEnCours));
+        forms::beep();
     } catch (const std::exception &) {
         piege("cmd_quitter_click");
     }
+    return false;
+}
+
+bool FBLI::Cmd_Quitter_Click()
+{
+    if (!close())
+        return false;
     forms::setScreenPointer(0);
-    close();
     return true;
 }
 

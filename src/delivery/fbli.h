@@ -69,7 +69,8 @@ public:
     // Deletes the note shown, once confirmed, each stored line reversed in stock and on its job
     // line; the window then shows the next note, the one before after the last, or a new note.
     void Cmd_Delete_Click();
-    // False when the window stays open.
+    // False when the window stays open: closing it, by Quit or the title bar, asks first while
+    // input is pending (peutFermer).
     bool Cmd_Quitter_Click();
     void TLB_MACRO_Click();
 
@@ -230,6 +231,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the window may close: not while the note shown holds unsaved input.
+    bool peutFermer();
     void construireListe(QWidget *page);
     void construireFiche(QWidget *page);
     void construireBoutons();

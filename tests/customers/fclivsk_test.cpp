@@ -1,6 +1,7 @@
 // The customer window driven offscreen on a demo family: the empty file, the hand-off, the list
 // (colours, typing to jump, the query stack), the page guards, the record checks and field rules,
 // the code change with and without the stock and quotes modules, deletion, contacts and rights.
+#include "apresenregistrement.h"
 #include "familyfixture.h"
 #include "fichierclients.h"
 #include "modal.h"
@@ -419,6 +420,32 @@ TEST(FCLIVSK, SavingAValidatedCustomerWithoutIbanPutsThePlaceholderAndANewOneSho
     EXPECT_EQ(w.windowTitle(), w.Titre_Fenetre);
 }
 
+// A new customer saved by its button leaves nothing pending: F8, the list's tab, "+" and Quit each
+// work at once.
+TEST(FCLIVSK, ANewCustomerSavedLetsTheUserOn)
+{
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        Fichier f;
+        f.open();
+        FCLIVSK &w = *f.w;
+        QTest::mouseClick(w.Cmd_ADD, Qt::LeftButton);
+        ASSERT_EQ(w.DBD_CLI->editMode(), db::EditMode::Add);
+        f.taper(w.CTX_CLI_Code, "NEUF09");
+        f.taper(w.CTX_CLI_RS, "Nouvelle carrosserie");
+        f.taper(w.CTX_CLI_CodP, "35000");
+        f.taper(w.CTX_CLI_Ville, "Rennes");
+        f.choisir(w.BXC_Categ, 0);
+        f.choisir(w.BXC_Fiabilite, 1);
+        forms::testing::reset();
+        QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        ASSERT_EQ(forms::testing::shownMessages(), QStringList());
+        ASSERT_EQ(nomLigne(w), "NEUF09");
+        testsupport::verifierSortie({&w, w.SST_Onglet, w.Cmd_ADD, w.Cmd_Quitter,
+                                     [&w] { return w.DBD_CLI->editMode() == db::EditMode::Add; }},
+                                    sortie);
+    }
+}
+
 TEST(FCLIVSK, FieldRules)
 {
     Fichier f([](Family &fam) {
@@ -589,8 +616,8 @@ TEST(FCLIVSK, ACodeChangeConfirmedOrCancelledWithTheModulesPresentOrAbsent)
         // The stock movements and quote files as the demo holds them (read from the files, so
         // also when the modules are not routed).
         const int mouvements = avant.value(3), dossiers = avant.value(4);
-        EXPECT_EQ(references(f, "MARTIN01"),
-                  (QList<int>{avant.value(0), avant.value(1), 3, modules ? mouvements : 0, modules ? dossiers : 0}));
+        EXPECT_EQ(references(f, "MARTIN01"), (QList<int>{avant.value(0), avant.value(1), 3,
+                                                         modules ? mouvements : 0, modules ? dossiers : 0}));
         EXPECT_EQ(references(f, "CARRO01"),
                   (QList<int>{0, 0, 0, modules ? 0 : mouvements, modules ? 0 : dossiers}));
         // The contacts are shown under the new code.
@@ -630,8 +657,9 @@ TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOn
         fam.exec("VOLSKAR.db",
                  "DELETE FROM TCLI WHERE TCLI_Code NOT IN ('CARRO01', 'TRANS02', 'ULTRAFROID')");
         // No row names the three any more (the rows stay, naming a customer gone before).
-        for (const char *sql : {"UPDATE TAFF SET TAFF_CodCli = 'ANCIEN'", "UPDATE TAFS SET TAFS_CodCli = 'ANCIEN'",
-                                "UPDATE TFAC SET TFAC_CodCli = 'ANCIEN'", "UPDATE TVIS SET TVIS_CodCli = 'ANCIEN'"})
+        for (const char *sql :
+             {"UPDATE TAFF SET TAFF_CodCli = 'ANCIEN'", "UPDATE TAFS SET TAFS_CodCli = 'ANCIEN'",
+              "UPDATE TFAC SET TFAC_CodCli = 'ANCIEN'", "UPDATE TVIS SET TVIS_CodCli = 'ANCIEN'"})
             fam.exec("VOLSKAR.db", sql);
     });
     f.open();
@@ -669,13 +697,14 @@ TEST(FCLIVSK, DeletionShowsThePreviousCustomerOrTheNextOneAndTheLastStartsANewOn
 TEST(FCLIVSK, ACustomerStillNamedByJobsInvoicesOrVisitsIsNotDeleted)
 {
     Fichier f([](Family &fam) {
-        for (const char *sql : {"UPDATE TAFF SET TAFF_CodCli = 'ANCIEN'", "UPDATE TAFS SET TAFS_CodCli = 'ANCIEN'",
-                                "UPDATE TFAC SET TFAC_CodCli = 'ANCIEN'", "UPDATE TVIS SET TVIS_CodCli = 'ANCIEN'",
-                                "UPDATE TAFF SET TAFF_CodCli = 'CARRO01' WHERE TAFF_Numaff = 'A0101'",
-                                "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES ('S0999', 'VOLTRANS')",
-                                "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli) VALUES ('F99999', 'VOLTRANS')",
-                                "INSERT INTO TVIS (TVIS_CodCli, TVIS_Resume) VALUES ('VANDAMME', 'Visite')",
-                                "DELETE FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'TRANS02'"})
+        for (const char *sql :
+             {"UPDATE TAFF SET TAFF_CodCli = 'ANCIEN'", "UPDATE TAFS SET TAFS_CodCli = 'ANCIEN'",
+              "UPDATE TFAC SET TFAC_CodCli = 'ANCIEN'", "UPDATE TVIS SET TVIS_CodCli = 'ANCIEN'",
+              "UPDATE TAFF SET TAFF_CodCli = 'CARRO01' WHERE TAFF_Numaff = 'A0101'",
+              "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli) VALUES ('S0999', 'VOLTRANS')",
+              "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli) VALUES ('F99999', 'VOLTRANS')",
+              "INSERT INTO TVIS (TVIS_CodCli, TVIS_Resume) VALUES ('VANDAMME', 'Visite')",
+              "DELETE FROM TCLI_Contact WHERE TCLI_Contact_Codcli = 'TRANS02'"})
             fam.exec("VOLSKAR.db", sql);
     });
     f.open();
@@ -685,11 +714,9 @@ TEST(FCLIVSK, ACustomerStillNamedByJobsInvoicesOrVisitsIsNotDeleted)
         const char *code;
         const char *refus; // empty: deleted
     } cas[] = {
-        {"CARRO01", "affaires"},
-        {"VOLTRANS", "affaires types, factures"},
-        {"VANDAMME", "visites"},
-        {"ULTRAFROID", ""}, // only contacts: they go with it
-        {"TRANS02", ""},    // nothing at all
+        {"CARRO01", "affaires"}, {"VOLTRANS", "affaires types, factures"},
+        {"VANDAMME", "visites"}, {"ULTRAFROID", ""}, // only contacts: they go with it
+        {"TRANS02", ""},                             // nothing at all
     };
     for (const auto &c : cas) {
         f.fiche(c.code);
@@ -700,11 +727,14 @@ TEST(FCLIVSK, ACustomerStillNamedByJobsInvoicesOrVisitsIsNotDeleted)
         w.Cmd_Delete_Click();
         const QStringList shown = f.messages();
         const int clients = f.count("SELECT COUNT(*) FROM TCLI WHERE TCLI_Code = ?", {c.code});
-        const int contacts = f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = ?", {c.code});
+        const int contacts =
+            f.count("SELECT COUNT(*) FROM TCLI_Contact WHERE TCLI_Contact_Codcli = ?", {c.code});
         if (refuse) {
             // Said before the question: nothing asked, nothing deleted.
-            EXPECT_EQ(shown, QStringList{QString("Suppression impossible : ce client est encore cité par des %1.")
-                                             .arg(c.refus)})
+            EXPECT_EQ(
+                shown,
+                QStringList{
+                    QString("Suppression impossible : ce client est encore cité par des %1.").arg(c.refus)})
                 << c.code;
             EXPECT_EQ(clients, 1) << c.code;
         } else {

@@ -265,6 +265,39 @@ TEST(FBLIEnregistrement, ANewNoteSavedLetsTheUserOn)
     }
 }
 
+// The title bar's close asks as Quit does: a change typed on a stored note keeps the window open
+// with the message, whichever way the user closes it; once cancelled, both close.
+TEST(FBLIEnregistrement, TheCloseBoxAsksAsQuitDoes)
+{
+    for (const bool parLeBouton : {false, true}) {
+        SCOPED_TRACE(parLeBouton ? "Quit" : "the close box");
+        Fenetre f;
+        FBLI &w = *f.w;
+        f.proposer();
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        ASSERT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 1);
+        f.messages();
+        w.CTX_BLI_Notes->setFocus();
+        QTest::keyClicks(w.CTX_BLI_Notes, "A livrer le matin");
+        const auto fermer = [&] {
+            if (parLeBouton)
+                QTest::mouseClick(w.Cmd_Quitter, Qt::LeftButton);
+            else
+                w.close(); // what the title bar's close box and Alt+F4 send
+        };
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        fermer();
+        EXPECT_EQ(f.messages(), QStringList{"Enregistrez ou annulez d'abord votre saisie."});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_Notes IS NOT NULL AND TBLI_Notes <> ''"), 0);
+        QTest::mouseClick(w.Cmd_Annul, Qt::LeftButton);
+        fermer();
+        EXPECT_EQ(f.messages(), QStringList());
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
 // The physical-stock check of a new note through F10, as a table: the user's answer to each
 // question, the lines left on screen, and whether the note was saved.
 TEST(FBLIEnregistrement, ThePhysicalStockCheck)

@@ -1,6 +1,7 @@
 // The credit-note window offscreen on the demo family: its rules (amounts, sequences, the delete
 // check, the reference lines), its opening and list, new/cancel/delete/refresh/close, the hand-off,
 // the record's entry, the reference invoice and the line choice, and a read-only profile.
+#include "apresenregistrement.h"
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/routing.h"
@@ -30,10 +31,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QHeaderView>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -106,12 +107,14 @@ protected:
         QApplication::processEvents();
     }
 
-    void avoir(const QString &numero, const QString &client, double ht, double tva, const QVariant &exporte = false)
+    void avoir(const QString &numero, const QString &client, double ht, double tva,
+               const QVariant &exporte = false)
     {
-        ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_TypAff, TFAC_MtHT, "
-                                "TFAC_MtTVA, TFAC_CodTVA, TFAC_EXPORTE, TFAC_Acompte) VALUES (?, ?, ?, 'SPE', ?, ?, "
-                                "'1', ?, ?)",
-                                {numero, client, QDate(2024, 5, 2), ht, tva, exporte, false});
+        ctx().Db_Appli->execute(
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DatFact, TFAC_TypAff, TFAC_MtHT, "
+            "TFAC_MtTVA, TFAC_CodTVA, TFAC_EXPORTE, TFAC_Acompte) VALUES (?, ?, ?, 'SPE', ?, ?, "
+            "'1', ?, ?)",
+            {numero, client, QDate(2024, 5, 2), ht, tva, exporte, false});
     }
 
     // A new credit note for a customer chosen in the combo, the combo then left.
@@ -183,7 +186,7 @@ TEST_P(Favoir, TheSequenceOfANumber)
         const char *numero;
         int seq2, seq3, attendue;
     };
-    const Cas cas[] = {{"202400010", 0, 0, 1},     {"202400010", 50000, 0, 1}, {"202450000", 50000, 0, 2},
+    const Cas cas[] = {{"202400010", 0, 0, 1},     {"202400010", 50000, 0, 1},     {"202450000", 50000, 0, 2},
                        {"202480000", 50000, 0, 2}, {"202480000", 50000, 80000, 3}, {"2024030A1", 50000, 0, 1},
                        {"", 50000, 0, 1}};
     for (const Cas &c : cas)
@@ -201,18 +204,19 @@ TEST_P(Favoir, OnlyTheLastCreditNoteOfASequenceMayBeDeleted)
     // An invoice of the same sequence after it counts too.
     d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_MtHT, TFAC_TypAff) "
               "VALUES ('202400004', 'CARRO01', 50, 'SPE')");
-    const QString dernier = "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé";
+    const QString dernier =
+        "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé";
     struct Cas {
         const char *numero;
         bool edite;
         QString refus;
     };
     const Cas cas[] = {
-        {"202400003", false, dernier},         // F 202400004 follows
-        {"202400001", false, dernier},         // a middle one
-        {"202450002", false, QString()},       // the last of the second sequence
-        {"202500001", false, QString()},       // the last of its year
-        {"202400009", false, dernier},         // exported
+        {"202400003", false, dernier},   // F 202400004 follows
+        {"202400001", false, dernier},   // a middle one
+        {"202450002", false, QString()}, // the last of the second sequence
+        {"202500001", false, QString()}, // the last of its year
+        {"202400009", false, dernier},   // exported
         {"202450002", true, "Ce document a été édité - Suppression impossible"},
     };
     for (const Cas &c : cas)
@@ -256,8 +260,10 @@ TEST_P(Favoir, TheSiteColumnFollowsTheActiveSites)
     };
     for (const Cas c : {Cas{true, false}, Cas{false, true}}) {
         fam->run(1, "DELETE FROM TSITE");
-        fam->run(1, "INSERT INTO TSITE (TSITE_Code, TSITE_Libelle, TSITE_Inactif) VALUES ('NORD', 'Atelier nord', ?)",
-                 {c.inactif});
+        fam->run(
+            1,
+            "INSERT INTO TSITE (TSITE_Code, TSITE_Libelle, TSITE_Inactif) VALUES ('NORD', 'Atelier nord', ?)",
+            {c.inactif});
         open();
         EXPECT_EQ(!w->DBG_Liste->colHidden(9), c.visible);
         EXPECT_EQ(!w->DBC_SITE->isHidden(), c.visible);
@@ -351,10 +357,10 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
         QString message;
     };
     const QString edite = "Ce document a été édité - Suppression impossible";
-    const Cas refus[] = {{"A24002", edite},
-                         {"202500001", edite},
-                         {"202400002",
-                          "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé"}};
+    const Cas refus[] = {
+        {"A24002", edite},
+        {"202500001", edite},
+        {"202400002", "Suppression impossible : seul le dernier avoir de sa séquence peut être supprimé"}};
     for (const Cas &c : refus) {
         fiche(c.numero);
         forms::testing::reset();
@@ -400,7 +406,8 @@ TEST_P(Favoir, CancelDeleteRefreshAndClose)
 TEST_P(Favoir, DeletingTheOnlyCreditNoteStartsANewOne)
 {
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = 'A24002'");
-    const QString job = ctx().Db_Appli->scalar("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0108'").toString();
+    const QString job =
+        ctx().Db_Appli->scalar("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0108'").toString();
     open();
     ASSERT_EQ(numeros(), QStringList({"A24001"}));
     fiche("A24001");
@@ -411,7 +418,8 @@ TEST_P(Favoir, DeletingTheOnlyCreditNoteStartsANewOne)
     EXPECT_EQ(w->SST_Onglet->tab(), 1);
     EXPECT_TRUE(w->Mode_Ajout);
     // The job is left as it was.
-    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0108'").toString(), job);
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = 'A0108'").toString(),
+              job);
 }
 
 TEST_P(Favoir, TheListAndTheRecord)
@@ -548,7 +556,8 @@ TEST_P(Favoir, TheAmountEntry)
         EXPECT_EQ(w->CTX_FAC_MtTVA->text(), c.tva);
         EXPECT_EQ(w->CTX_MtTTC->text(), c.ttc);
         // The second currency follows the TTC.
-        EXPECT_EQ(w->CTX_DEVISE->text(), QString(c.ttc).isEmpty() ? QString() : I::Ligne_Devise(c.ttc, 6.55957, "FRF"));
+        EXPECT_EQ(w->CTX_DEVISE->text(),
+                  QString(c.ttc).isEmpty() ? QString() : I::Ligne_Devise(c.ttc, 6.55957, "FRF"));
         EXPECT_EQ(w->CTL_DEVISE->text(), QString(c.ttc).isEmpty() ? QString() : QString("Soit : "));
     }
     // The VAT combo writes its code and recomputes.
@@ -689,12 +698,12 @@ TEST_P(Favoir, TheInvoicesACreditNoteCanBeWrittenAgainst)
     db::Database &d = *ctx().Db_Appli;
     d.execute("INSERT INTO TCLI (TCLI_Code, TCLI_RS) VALUES ('O''BRIEN', 'O''Brien & fils')");
     const QVariantList lignes[] = {
-        {"202400010", 100.0, "SPE", false},   // an invoice
-        {"202400011", 0.0, "SPE", false},     // zero
-        {"202400012", -50.0, "SPE", false},   // a credit note
-        {"PF-A0190", 100.0, "SPE", false},    // a pre-invoice
-        {"202400013", 30.0, "SPE", true},     // a down-payment invoice
-        {"202400014", 100.0, "STD", false},   // another origin
+        {"202400010", 100.0, "SPE", false}, // an invoice
+        {"202400011", 0.0, "SPE", false},   // zero
+        {"202400012", -50.0, "SPE", false}, // a credit note
+        {"PF-A0190", 100.0, "SPE", false},  // a pre-invoice
+        {"202400013", 30.0, "SPE", true},   // a down-payment invoice
+        {"202400014", 100.0, "STD", false}, // another origin
     };
     for (const QVariantList &l : lignes)
         d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_MtHT, TFAC_TypAff, TFAC_Acompte, "
@@ -731,7 +740,8 @@ TEST_P(Favoir, TheLineChoice)
     int n = 0;
     for (const Ligne &l : lignes)
         d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
-                  "TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise) VALUES ('202400020', ?, ?, ?, ?, ?)",
+                  "TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_PCRemise) VALUES ('202400020', ?, "
+                  "?, ?, ?, ?)",
                   {++n, l.type, l.qte, l.prix, l.remise});
     // An invoice without lines, which no save leaves: F24003's, on this copy.
     ctx().Db_Appli->execute("DELETE FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = 'F24003'");
@@ -745,7 +755,8 @@ TEST_P(Favoir, TheLineChoice)
     w->CMD_DetailFactRef_Click();
     w->CTX_NumFact->setText("F24003");
     w->CMD_DetailFactRef_Click();
-    EXPECT_EQ(messages(), QStringList({"Facture NONE non trouvée !!!", "Facture F24003: Aucune ligne détail trouvée !!!"}));
+    EXPECT_EQ(messages(), QStringList({"Facture NONE non trouvée !!!",
+                                       "Facture F24003: Aucune ligne détail trouvée !!!"}));
     EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
 
     w->CTX_NumFact->setText("202400020");
@@ -795,9 +806,10 @@ TEST_P(Favoir, TheChoicePanelsShowTheirColumnsWhole)
 {
     db::Database &d = *ctx().Db_Appli;
     for (const QVariantList &f : {QVariantList{"202600012", 3000.0}, QVariantList{"202600013", 123456.78}})
-        d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_NumAff, TFAC_MtHT, TFAC_TypAff, TFAC_Acompte, "
-                  "TFAC_DatFact) VALUES (?, 'CARRO01', 'A0108', ?, 'SPE', ?, ?)",
-                  f + QVariantList{false, QDate(2026, 12, 28)});
+        d.execute(
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_NumAff, TFAC_MtHT, TFAC_TypAff, TFAC_Acompte, "
+            "TFAC_DatFact) VALUES (?, 'CARRO01', 'A0108', ?, 'SPE', ?, ?)",
+            f + QVariantList{false, QDate(2026, 12, 28)});
     d.execute("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, TFAC_DETAIL_TypLig, "
               "TFAC_DETAIL_CodArt, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, TFAC_DETAIL_PrixVenUnitHT) VALUES "
               "('202600013', 1, 'T', 'MO*TOL', 'Tôlerie', 12, 65)");
@@ -811,7 +823,8 @@ TEST_P(Favoir, TheChoicePanelsShowTheirColumnsWhole)
     const QAbstractItemView *vue = factures;
     for (int c = 0; c < factures->model()->columnCount(); ++c) {
         if (!factures->isColumnHidden(c)) {
-            EXPECT_GE(factures->columnWidth(c), vue->sizeHintForColumn(c)) << "invoice list, column " << c + 1;
+            EXPECT_GE(factures->columnWidth(c), vue->sizeHintForColumn(c))
+                << "invoice list, column " << c + 1;
         }
     }
     EXPECT_LE(factures->horizontalHeader()->length(), factures->viewport()->width());
@@ -836,7 +849,8 @@ TEST_P(Favoir, TheChoicePanelsShowTheirColumnsWhole)
         if (largeur == 1120) {
             EXPECT_LE(lignes->horizontalHeader()->length(), lignes->viewport()->width());
         }
-        EXPECT_LE(w->FRM_DetailFactRef->geometry().right(), w->FRM_DetailFactRef->parentWidget()->width()) << largeur;
+        EXPECT_LE(w->FRM_DetailFactRef->geometry().right(), w->FRM_DetailFactRef->parentWidget()->width())
+            << largeur;
         QTest::mouseClick(w->CMD_FermerDetail, Qt::LeftButton);
         EXPECT_FALSE(w->FRM_DetailFactRef->isVisible());
     }
@@ -1361,6 +1375,24 @@ TEST_P(FavoirSave, TheSavedCreditNoteIsTheOneShownAmongItsNeighbours)
     EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
     attendu("changed and saved by F10");
     ctx().Db_Appli->execute("DELETE FROM TFAC WHERE TFAC_NumFact = ?", {numero});
+}
+
+// A new credit note saved by its button leaves nothing pending: F8, the list's tab, "+" and Quit
+// each work at once.
+TEST_P(FavoirSave, ANewCreditNoteSavedLetsTheUserOn)
+{
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        AffaireAvoir::creer(1000, 0, false);
+        open();
+        saisir("-100");
+        forms::testing::reset();
+        QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(messages(), QStringList());
+        ASSERT_FALSE(w->CTX_FAC_NumFact->text().isEmpty());
+        testsupport::verifierSortie(
+            {w, w->SST_Onglet, w->Cmd_ADD, w->Cmd_Quitter, [this] { return w->Mode_Ajout; }}, sortie);
+    }
 }
 
 // A change left on a stored credit note is still refused by F8 and by "&Quit" until "A&nnul".

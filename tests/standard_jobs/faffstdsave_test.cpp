@@ -3,6 +3,8 @@
 // lines reserved, an existing job's changes.
 #include "ventes.h"
 
+#include "apresenregistrement.h"
+
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/settings.h"
@@ -193,6 +195,23 @@ TEST_P(Sauvegarde, ANewJobTakesTheYearsNumberAndReservesItsLines)
     EXPECT_TRUE(w->DBG_DetailAff->cellLocked(2, w->Col_CodArt));
     EXPECT_EQ(w->DBG_DetailAff->cellText(2, w->Col_NumAff), numero);
     EXPECT_FALSE(w->DBG_DetailAff->changeMade());
+}
+
+// A new job saved by its button leaves nothing pending: F8, the list's tab, "+" and Quit each
+// work at once.
+TEST_P(Sauvegarde, ANewJobSavedLetsTheUserOn)
+{
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        open();
+        creation();
+        ligne(1, "VIS-M8", "2");
+        messages();
+        QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+        ASSERT_EQ(messages(), QStringList());
+        testsupport::verifierSortie(
+            {w.get(), w->SST_Onglet, w->Cmd_ADD, w->Cmd_Quitter, [this] { return w->En_Creation; }}, sortie);
+        w.reset();
+    }
 }
 
 // No row of this year's counters: the two messages, nothing written, the creation still pending
