@@ -2,6 +2,7 @@
 // both engines: what lands in TFAC, its lines, the job, its history and units and the receipts,
 // and that a refused or failed save leaves all of them as they were; and the amounts of a
 // partial invoice, the cap of the down payments and the fee of a new invoice.
+#include "apresenregistrement.h"
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/routing.h"
@@ -24,13 +25,13 @@
 #include "ventes.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QMessageBox>
-#include <QDate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,7 +117,10 @@ protected:
         w->DBD_AffSM->moveTo(row - 1);
         w->DBG_AffSM_DblClick(row, 1);
     }
-    QVariant lu(const QString &sql, const QVariantList &p = {}) const { return ctx().Db_Appli->scalar(sql, p); }
+    QVariant lu(const QString &sql, const QVariantList &p = {}) const
+    {
+        return ctx().Db_Appli->scalar(sql, p);
+    }
     // A waiting pre-invoice chosen as the user does: "&Nouveau", then Enter on its row.
     void choisirPrefacture(const QString &numero)
     {
@@ -164,7 +168,8 @@ protected:
     }
     int historiqueF(const QString &numAff) const
     {
-        return lu("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? AND TAFF_ETAT_Code = 'F'", {numAff})
+        return lu("SELECT COUNT(*) FROM TAFF_ETAT WHERE TAFF_ETAT_Numaff = ? AND TAFF_ETAT_Code = 'F'",
+                  {numAff})
             .toInt();
     }
 
@@ -200,9 +205,11 @@ TEST_P(FfacgenEnreg, TheTakeOverNumbersThePreInvoiceWithItsUnitsJobAndDownPaymen
     EXPECT_EQ(historiqueF("A0129"), 1);
     // CARRO01's down payment for any job (receipt 1002, 250.00) counted and allocated.
     EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDouble(), 250.0);
-    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(), QDate(2024, 2, 5));
+    EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDate(),
+              QDate(2024, 2, 5));
     auto enc = fam->autreConnexion(7);
-    EXPECT_EQ(enc->scalar("SELECT TENC_DETAIL_NumFact FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002").toString(),
+    EXPECT_EQ(enc->scalar("SELECT TENC_DETAIL_NumFact FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002")
+                  .toString(),
               numero);
     // Above the fee threshold: no fee, at the default VAT code.
     EXPECT_DOUBLE_EQ(lu("SELECT TFAC_FRAISFAC FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toDouble(), 0.0);
@@ -212,10 +219,10 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
 {
     struct Cas {
         const char *nom;
-        int module;         // where a write is refused (0: none)
-        const char *table;  // its table
+        int module;        // where a write is refused (0: none)
+        const char *table; // its table
         const char *ecriture;
-        bool tardive;       // a later invoice of the sequence makes the date refused
+        bool tardive; // a later invoice of the sequence makes the date refused
         QString numPrefac;
         QStringList reponses;
         QString message;
@@ -223,19 +230,77 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
     };
     const Cas cas[] = {
         {"Cancel in the box", 0, "", "", false, "PF-A0129", {""}, QString(), false},
-        {"a vanished pre-invoice", 0, "", "", false, "PF-A0999", {},
-         "Erreur interne : La préfacture n'a pas pu être transformée en facture", false},
-        {"a date before the sequence's last invoice", 0, "", "", true, "PF-A0129", {"1"}, "Date antérieure", false},
-        {"the rename refused", 2, "TFAC", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate", false},
-        {"the lines refused", 2, "TFAC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+        {"a vanished pre-invoice",
+         0,
+         "",
+         "",
+         false,
+         "PF-A0999",
+         {},
+         "Erreur interne : La préfacture n'a pas pu être transformée en facture",
          false},
-        {"the units refused", 2, "TAFF_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+        {"a date before the sequence's last invoice",
+         0,
+         "",
+         "",
+         true,
+         "PF-A0129",
+         {"1"},
+         "Date antérieure",
          false},
-        {"the job's state refused", 2, "TAFF", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+        {"the rename refused",
+         2,
+         "TFAC",
+         "UPDATE",
+         false,
+         "PF-A0129",
+         {"1"},
+         "Proc. FFACGEN/form_activate",
          false},
-        {"the history refused", 2, "TAFF_ETAT", "INSERT", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+        {"the lines refused",
+         2,
+         "TFAC_DETAIL",
+         "UPDATE",
+         false,
+         "PF-A0129",
+         {"1"},
+         "Proc. FFACGEN/form_activate",
          false},
-        {"the allocation refused", 7, "TENC_DETAIL", "UPDATE", false, "PF-A0129", {"1"}, "Proc. FFACGEN/form_activate",
+        {"the units refused",
+         2,
+         "TAFF_DETAIL",
+         "UPDATE",
+         false,
+         "PF-A0129",
+         {"1"},
+         "Proc. FFACGEN/form_activate",
+         false},
+        {"the job's state refused",
+         2,
+         "TAFF",
+         "UPDATE",
+         false,
+         "PF-A0129",
+         {"1"},
+         "Proc. FFACGEN/form_activate",
+         false},
+        {"the history refused",
+         2,
+         "TAFF_ETAT",
+         "INSERT",
+         false,
+         "PF-A0129",
+         {"1"},
+         "Proc. FFACGEN/form_activate",
+         false},
+        {"the allocation refused",
+         7,
+         "TENC_DETAIL",
+         "UPDATE",
+         false,
+         "PF-A0129",
+         {"1"},
+         "Proc. FFACGEN/form_activate",
          false},
     };
     const QString tardive = annee + "00010";
@@ -244,7 +309,9 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
         if (c.module)
             fam->refuserEcriture(c.module, c.table, c.ecriture);
         if (c.tardive)
-            fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
+            fam->run(2,
+                     "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, "
+                     "'***', 0)",
                      {tardive, QDate(QDate::currentDate().year(), 12, 31)});
         const std::string avant = etat();
         open();
@@ -263,8 +330,9 @@ TEST_P(FfacgenEnreg, ATakeOverThatWritesNothing)
         }
         // The trigger and the late invoice go with the case.
         if (c.module)
-            fam->run(c.module, fam->isPg() ? QString("DROP TRIGGER vsk_refus_%1 ON %2").arg(c.ecriture, c.table)
-                                           : QString("DROP TRIGGER vsk_refus_%1").arg(c.ecriture));
+            fam->run(c.module, fam->isPg()
+                                   ? QString("DROP TRIGGER vsk_refus_%1 ON %2").arg(c.ecriture, c.table)
+                                   : QString("DROP TRIGGER vsk_refus_%1").arg(c.ecriture));
         fam->run(2, "DELETE FROM TFAC WHERE TFAC_NumFact = ?", {tardive});
     }
     // The number left free by every case above is the one the next take-over gets.
@@ -294,21 +362,24 @@ TEST_P(FfacgenEnreg, TheDownPaymentsOfATakeOver)
     fam->run(7, "INSERT INTO TENC (TENC_NUMPIECE, TENC_TIERS, TENC_DatCrea) VALUES (1010, 'CARRO01', ?)",
              {QDate(2024, 3, 1)});
     fam->run(7, "INSERT INTO TENC_DETAIL (TENC_DETAIL_NumPiece, TENC_DETAIL_NumLig, TENC_DETAIL_TYPE, "
-                "TENC_DETAIL_NumAff, TENC_DETAIL_Montant, TENC_DETAIL_CodTvaFact) VALUES (1010, 1, 'A', 'A0129', 1700, '1')");
+                "TENC_DETAIL_NumAff, TENC_DETAIL_Montant, TENC_DETAIL_CodTvaFact) VALUES (1010, 1, 'A', "
+                "'A0129', 1700, '1')");
     forms::testing::reset();
     forms::testing::queueInput("1");
     reprendre("PF-A0129");
     const QString avec = annee + "00004";
     ASSERT_EQ(w->CTX_FAC_NumFact->text(), avec);
-    EXPECT_TRUE(forms::testing::shownMessages().contains(
-        "Avertissement: Le montant des acomptes perçus pour cette affaire dépasse le montant de la facture."));
+    EXPECT_TRUE(forms::testing::shownMessages().contains("Avertissement: Le montant des acomptes perçus pour "
+                                                         "cette affaire dépasse le montant de la facture."));
     EXPECT_DOUBLE_EQ(lu("SELECT TFAC_REGLE FROM TFAC WHERE TFAC_NumFact = ?", {avec}).toDouble(), 1800.0);
     auto enc = fam->autreConnexion(7);
-    EXPECT_EQ(enc->scalar("SELECT COUNT(*) FROM TENC_DETAIL WHERE TENC_DETAIL_NumFact = ?", {avec}).toInt(), 2);
-    EXPECT_DOUBLE_EQ(enc->scalar("SELECT TENC_DETAIL_Montant FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002 "
-                                 "AND TENC_DETAIL_TYPE = 'A'")
-                         .toDouble(),
-                     150.0);
+    EXPECT_EQ(enc->scalar("SELECT COUNT(*) FROM TENC_DETAIL WHERE TENC_DETAIL_NumFact = ?", {avec}).toInt(),
+              2);
+    EXPECT_DOUBLE_EQ(
+        enc->scalar("SELECT TENC_DETAIL_Montant FROM TENC_DETAIL WHERE TENC_DETAIL_NumPiece = 1002 "
+                    "AND TENC_DETAIL_TYPE = 'A'")
+            .toDouble(),
+        150.0);
 }
 
 TEST_P(FfacgenEnreg, AReadOnlyProfileTakesNothingOverAndSavesNothing)
@@ -417,14 +488,16 @@ TEST_P(FfacgenEnreg, AHeldLockAsksRetryOrCancelAndWritesNothing)
     auto autre = fam->autreConnexion(2);
     autre->setLockTimeout(200);
     autre->beginTrans();
-    autre->execute("INSERT INTO TVERROU_FAC (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0) ON CONFLICT DO NOTHING");
+    autre->execute("INSERT INTO TVERROU_FAC (TVERROU_FAC_Cle, TVERROU_FAC_Compteur) VALUES (1, 0) ON "
+                   "CONFLICT DO NOTHING");
     autre->execute("UPDATE TVERROU_FAC SET TVERROU_FAC_Compteur = TVERROU_FAC_Compteur + 1");
     forms::testing::queueInput("1");
     forms::testing::queueAnswer(QMessageBox::Retry);
     forms::testing::queueAnswer(QMessageBox::Cancel);
     reprendre("PF-A0129");
     const QString vus = forms::testing::shownMessages().join("\n");
-    EXPECT_EQ(vus.count("Une facture est en train d'être numérotée sur un autre poste"), 2) << vus.toStdString();
+    EXPECT_EQ(vus.count("Une facture est en train d'être numérotée sur un autre poste"), 2)
+        << vus.toStdString();
     // Given up: the window is left as before the take-over.
     EXPECT_FALSE(w->Mode_Creation);
     autre->rollback();
@@ -568,10 +641,11 @@ TEST_P(FfacgenEnreg, ASaveThatFailsAtAnyWriteLeavesEverythingAsBefore)
     forms::testing::queueAnswer(QMessageBox::Yes);
     ASSERT_TRUE(w->Cmd_Update_Click());
     const QString numero = annee + "00003";
-    EXPECT_EQ(lu("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND TAFF_DETAIL_NumFact = ?",
-                 {numero})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        lu("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND TAFF_DETAIL_NumFact = ?",
+           {numero})
+            .toInt(),
+        2);
     EXPECT_EQ(lu("SELECT TAFF_DETAIL_NumFact FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'A0129' AND "
                  "TAFF_DETAIL_NumSeq = 3")
                   .toString(),
@@ -581,8 +655,9 @@ TEST_P(FfacgenEnreg, ASaveThatFailsAtAnyWriteLeavesEverythingAsBefore)
 TEST_P(FfacgenEnreg, AForeignCustomerInvoicedFromAJobGetsTheFirstCodeOfRateZero)
 {
     fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES ('4', 0, '445700')");
-    fam->run(2, "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, TAFF_QTE, "
-                "TAFF_MONTANT) VALUES ('A0199', ' ', 'N', 'VANDAMME', ?, 1, 500)",
+    fam->run(2,
+             "INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_DatCrea, TAFF_QTE, "
+             "TAFF_MONTANT) VALUES ('A0199', ' ', 'N', 'VANDAMME', ?, 1, 500)",
              {QDate(2024, 1, 2)});
     reference::init_tables();
     ctx().ParamG_CODTVA = QStringLiteral("1");
@@ -621,10 +696,42 @@ TEST_P(FfacgenEnreg, PartialAmountsInCents)
     };
     const Cas cas[] = {
         {"one line of three", {{100.0, "1"}}, 0, 0, 300.0, 60.0, 0, 100.0, 20.0, 200.0, 40.0, 0},
-        {"2 % discount: 100.00 counts 98.00", {{100.0, "1"}}, 2, 0, 300.0, 60.0, 0, 98.0, 19.6, 202.0, 40.4, 0},
-        {"an empty line counts 0", {{0.0, "1"}, {33.33, "1"}}, 0, 0, 100.0, 20.0, 0, 33.33, 6.67, 66.67, 13.33, 0},
+        {"2 % discount: 100.00 counts 98.00",
+         {{100.0, "1"}},
+         2,
+         0,
+         300.0,
+         60.0,
+         0,
+         98.0,
+         19.6,
+         202.0,
+         40.4,
+         0},
+        {"an empty line counts 0",
+         {{0.0, "1"}, {33.33, "1"}},
+         0,
+         0,
+         100.0,
+         20.0,
+         0,
+         33.33,
+         6.67,
+         66.67,
+         13.33,
+         0},
         {"above the pre-invoice: left at 0", {{500.0, "1"}}, 0, 0, 300.0, 60.0, 0, 500.0, 100.0, 0, 0, 0},
-        {"carriage above the pre-invoice's", {{100.0, "1"}}, 0, 80.0, 300.0, 60.0, 50.0, 100.0, 20.0, 200.0, 40.0,
+        {"carriage above the pre-invoice's",
+         {{100.0, "1"}},
+         0,
+         80.0,
+         300.0,
+         60.0,
+         50.0,
+         100.0,
+         20.0,
+         200.0,
+         40.0,
          0},
         {"a line without VAT code", {{100.0, ""}}, 0, 0, 300.0, 60.0, 0, 100.0, 0, 200.0, 60.0, 0},
     };
@@ -660,7 +767,8 @@ TEST(FraisNouvelleFacture, ThresholdZeroGivesTheSecondCode)
     EXPECT_EQ(a.codTva, "2");
     EXPECT_EQ(a.imputation, "708");
     EXPECT_TRUE(invoicing::Frais_Nouvelle_Facture(0, true, 100, 8.5, "", "1", "708", {"1"}).codTva.isEmpty());
-    const invoicing::FraisFacture b = invoicing::Frais_Nouvelle_Facture(150, true, 100, 8.5, "", "1", "708", codes);
+    const invoicing::FraisFacture b =
+        invoicing::Frais_Nouvelle_Facture(150, true, 100, 8.5, "", "1", "708", codes);
     EXPECT_DOUBLE_EQ(b.frais, 8.5);
     EXPECT_EQ(b.codTva, "1");
     EXPECT_DOUBLE_EQ(invoicing::Frais_Nouvelle_Facture(150, false, 100, 8.5, "", "1", "708", codes).frais, 0);
@@ -706,7 +814,8 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
 
         const QString numero = annee + c.numero;
         const QString prefacture = c.prefacture;
-        EXPECT_TRUE(forms::testing::shownMessages().contains("Confirmez vous la création de la facture (Vérifiez la date)"));
+        EXPECT_TRUE(forms::testing::shownMessages().contains(
+            "Confirmez vous la création de la facture (Vérifiez la date)"));
         EXPECT_FALSE(w->Mode_Creation);
         EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
         auto rs = ctx().Db_Appli->openRecordset("SELECT * FROM TFAC WHERE TFAC_NumFact = ?", {numero},
@@ -714,10 +823,12 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
         ASSERT_FALSE(rs->eof());
         EXPECT_EQ(rs->text("TFAC_NumAff"), prefacture.mid(3));
         EXPECT_EQ(rs->text("TFAC_NumCmdCli"), "CDE-77");
-        EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {numero}).toInt(), c.lignes);
+        EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {numero}).toInt(),
+                  c.lignes);
         // The pre-invoice is no longer waiting: gone, its job invoiced, out of the choice list.
         EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {prefacture}).toInt(), 0);
-        EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {prefacture.mid(3)}).toString(), "F");
+        EXPECT_EQ(lu("SELECT TAFF_Etat FROM TAFF WHERE TAFF_Numaff = ?", {prefacture.mid(3)}).toString(),
+                  "F");
         // Saved: nothing left to save, "Quitter" is not refused, F8 goes back to the list.
         EXPECT_FALSE(w->Cmd_Update->isEnabled());
         EXPECT_FALSE(ui::Saisie_En_Cours(w));
@@ -733,6 +844,28 @@ TEST_P(FfacgenEnreg, ANewInvoiceFromAWaitingPreInvoiceSavedByF10OrByTheButton)
     }
 }
 
+// A new invoice saved by its button leaves nothing pending: F8, the list's tab, "+" and Quit each
+// work at once.
+TEST_P(FfacgenEnreg, ANewInvoiceSavedLetsTheUserOn)
+{
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        // Each way out from a family of its own: the save takes the pre-invoice up.
+        if (sortie != testsupport::Sortie::F8) {
+            TearDown();
+            SetUp();
+        }
+        open();
+        choisirPrefacture("PF-A0130");
+        QTest::mouseClick(w->Frm_SeqFac->BXO_SeqFac(0), Qt::LeftButton);
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+        ASSERT_FALSE(w->Mode_Creation);
+        ASSERT_EQ(w->CTX_FAC_NumFact->text(), annee + "00003");
+        testsupport::verifierSortie(
+            {w, w->SST_Onglet, w->Cmd_ADD, w->Cmd_Quitter, [this] { return w->Mode_Creation; }}, sortie);
+    }
+}
+
 // The list is read a screen at a time: the invoice saved lies beyond its first screen, with rows
 // before and after it in the list's order (descending numbers). After a creation by F10, a
 // change saved by the button and "Rafraîchir", the record and the list's row are the saved
@@ -742,11 +875,12 @@ TEST_P(FfacgenEnreg, TheSavedInvoiceIsTheOneShownAmongItsNeighbours)
     {
         db::Transaction t(*ctx().Db_Appli);
         const auto facture = [](const QString &numero) {
-            ctx().Db_Appli->execute(
-                "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_TypAff, TFAC_MtHT, "
-                "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES (?, ?, 'A0129', 'CARRO01', "
-                "'SPE', 100, 20, 0, 0, ?)",
-                {numero, QDate(2024, 3, 1), false});
+            ctx().Db_Appli->execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, "
+                                    "TFAC_TypAff, TFAC_MtHT, "
+                                    "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES (?, "
+                                    "?, 'A0129', 'CARRO01', "
+                                    "'SPE', 100, 20, 0, 0, ?)",
+                                    {numero, QDate(2024, 3, 1), false});
         };
         for (int i = 0; i < 100; ++i)
             facture(QStringLiteral("Z%1").arg(1000 + i));
@@ -793,7 +927,8 @@ TEST_P(FfacgenEnreg, TheSavedInvoiceIsTheOneShownAmongItsNeighbours)
     forms::testing::reset();
     forms::testing::queueAnswer(QMessageBox::Yes);
     QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
-    EXPECT_EQ(lu("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(), "BC 2024-119")
+    EXPECT_EQ(lu("SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = ?", {numero}).toString(),
+              "BC 2024-119")
         << forms::testing::shownMessages().join('|').toStdString();
     attendu("changed and saved by the button");
 
@@ -812,7 +947,8 @@ TEST_P(FfacgenEnreg, APartialInvoiceSavedByTheButton)
     forms::testing::queueAnswer(QMessageBox::Yes);
     QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
     const QString partielle = annee + "00003";
-    EXPECT_TRUE(forms::testing::shownMessages().contains("Il s'agit d'une facturation partielle de la pré-facture"));
+    EXPECT_TRUE(
+        forms::testing::shownMessages().contains("Il s'agit d'une facturation partielle de la pré-facture"));
     EXPECT_EQ(lu("SELECT COUNT(*) FROM TFAC_DETAIL WHERE TFAC_DETAIL_NumFact = ?", {partielle}).toInt(), 1);
     EXPECT_DOUBLE_EQ(lu("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = ?", {partielle}).toDouble(), 1500.0);
     // The pre-invoice keeps the rest and still waits.
@@ -845,8 +981,7 @@ TEST_P(FfacgenEnreg, AChangeOfAnInvoiceIsOfferedForSavingAndSaved)
              taper(f.CTX_RSFact, "Carrosserie du Nord");
          },
          "SELECT TFAC_RSFact FROM TFAC WHERE TFAC_NumFact = 'F24004'", "Carrosserie du Nord", true},
-        {"the customer's order number",
-         [](FFACGEN &f) { taper(f.CTX_FAC_NumCmdCli, "BC 2024-118"); },
+        {"the customer's order number", [](FFACGEN &f) { taper(f.CTX_FAC_NumCmdCli, "BC 2024-118"); },
          "SELECT TFAC_NumCmdCli FROM TFAC WHERE TFAC_NumFact = 'F24004'", "BC 2024-118", false},
     };
     for (const auto &c : cas) {
@@ -904,7 +1039,8 @@ TEST_P(FfacgenEnreg, APaymentTypedIsSavedWithTheInvoice)
     EXPECT_TRUE(w->Cmd_Update->isEnabled());
     forms::testing::queueAnswer(QMessageBox::Yes);
     touche(w->CTX_NEWDATREGL, Qt::Key_F10);
-    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(), avant + 120.5);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(),
+                     avant + 120.5);
     EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
     EXPECT_FALSE(w->Frm_regl->isVisible());
     EXPECT_FALSE(w->Cmd_Update->isEnabled());
@@ -926,7 +1062,8 @@ TEST_P(FfacgenEnreg, APaymentRecordedMeanwhileElsewhereStaysWithTheWindowsOwn)
     taper(w->CTX_NEWDATREGL, "05/03/2024");
     forms::testing::queueAnswer(QMessageBox::Yes);
     QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(), avant + 80 + 120.5);
+    EXPECT_DOUBLE_EQ(lu("SELECT TFAC_Regle FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDouble(),
+                     avant + 80 + 120.5);
     EXPECT_EQ(lu("SELECT TFAC_DatRegl FROM TFAC WHERE TFAC_NumFact = 'F24004'").toDate(), QDate(2024, 3, 5));
     // A later save without a payment leaves the stored amount as it is.
     ASSERT_TRUE(invoicing::Ajouter_Reglement(*autre, "F24004", 10, QDate(2024, 3, 6)).has_value());
@@ -943,7 +1080,8 @@ TEST_P(FfacgenEnreg, ARefusedTakeOverLeavesTheWindowUsable)
 {
     // A later invoice of the sequence: the pre-invoice's date is refused.
     const QString tardive = annee + "00010";
-    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
+    fam->run(2,
+             "INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, TFAC_MtHT) VALUES (?, ?, '***', 0)",
              {tardive, QDate(QDate::currentDate().year(), 12, 31)});
     open();
     const int onglet = w->SST_Onglet->tab();
@@ -1023,10 +1161,12 @@ TEST_P(FfacgenEnreg, EachInvoiceShowsItsOwnAmountDueInTheFrenchForm)
     forms::setDecimalMarkSetting(',');
     // A down-payment invoice, which stores no paid amount, after an invoice partly paid.
     fam->run(2, "UPDATE TFAC SET TFAC_Regle = 650 WHERE TFAC_NumFact = 'F24001'");
-    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_TypAff, TFAC_MtHT, "
-                "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES ('F24009', ?, 'A0129', 'CARRO01', "
-                "'SPE', 1234.56, 246.91, 0, 0, ?)",
-             {QDate(2024, 3, 1), true});
+    fam->run(
+        2,
+        "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_TypAff, TFAC_MtHT, "
+        "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_FraisFac, TFAC_Acompte) VALUES ('F24009', ?, 'A0129', 'CARRO01', "
+        "'SPE', 1234.56, 246.91, 0, 0, ?)",
+        {QDate(2024, 3, 1), true});
     open();
     fiche("F24001");
     EXPECT_EQ(w->CTX_FAC_Regle->text(), "650,00");

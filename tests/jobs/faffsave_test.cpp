@@ -2,6 +2,7 @@
 // the year's counter, an existing job saved with its history, dates and hours, the entry checks'
 // refusals, a failing write leaving nothing behind, a lock held by another connection, and the
 // fields' rules while typing (the deletion has its own tests, on both engines).
+#include "apresenregistrement.h"
 #include "fenetrefaff.h"
 #include "testsupport.h"
 
@@ -136,6 +137,23 @@ TEST(FAFFSave, ANewJobTakesTheYearsNumberAndIsShownAgain)
     EXPECT_EQ(f.compteur(), avant + 1);
     EXPECT_EQ(f.valeur("SELECT TAFF_LibOpe FROM TAFF WHERE TAFF_Numaff = ?", {numero}).toString(),
               "Caisse isotherme renforcée");
+}
+
+// A new job saved by its button leaves nothing pending: F8, the list's tab, "+" and Quit each
+// work at once.
+TEST(FAFFSave, ANewJobSavedLetsTheUserOn)
+{
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        Sauvegarde f;
+        FAFF &w = *f.w;
+        const int avant = f.compteur();
+        f.nouvelle();
+        forms::testing::queueAnswer(QMessageBox::No); // the vehicle file, when it is asked
+        QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        ASSERT_EQ(f.compteur(), avant + 1) << f.messages().join(" | ").toStdString();
+        testsupport::verifierSortie(
+            {&w, w.SST_Onglet, w.Cmd_ADD, w.Cmd_Quitter, [&w] { return w.Mode_Ajout; }}, sortie);
+    }
 }
 
 TEST(FAFFSave, TheChecksRefuseInTheirOrderAndWriteNothing)
@@ -317,8 +335,9 @@ TEST(FAFFSave, AFailingWriteLeavesNothingAndKeepsTheEntry)
 TEST(FAFFSave, AQuoteImportedIntoANewJobWaitsForTheSaveThatSucceedsAndMovesOnce)
 {
     Sauvegarde f([](Family &fam) {
-        fam.exec("VOLSKAR.db", "CREATE TRIGGER panne_taff BEFORE INSERT ON TAFF WHEN NEW.TAFF_LibOpe = 'panne' "
-                               "BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
+        fam.exec("VOLSKAR.db",
+                 "CREATE TRIGGER panne_taff BEFORE INSERT ON TAFF WHEN NEW.TAFF_LibOpe = 'panne' "
+                 "BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
     });
     FAFF &w = *f.w;
     f.nouvelle();
@@ -350,7 +369,8 @@ TEST(FAFFSave, AQuoteImportedIntoANewJobWaitsForTheSaveThatSucceedsAndMovesOnce)
     jobs::ecrireTampon(*ctx().Db_Loc, matieres, mo);
     w.Devis_Importe = true;
     const auto lignes = [&](const char *sql) { return f.count(sql); };
-    const int nomAvant = lignes("SELECT COUNT(*) FROM TNOM"), gamAvant = lignes("SELECT COUNT(*) FROM TAFFGAM");
+    const int nomAvant = lignes("SELECT COUNT(*) FROM TNOM"),
+              gamAvant = lignes("SELECT COUNT(*) FROM TAFFGAM");
 
     // The first save refused: nothing moves, the import still waits.
     w.CTX_AFF_LibOpe->setText("panne");

@@ -2,6 +2,7 @@
 // tests, amount and margin checks), then the window offscreen on the demo family on both
 // engines: the job of a new pre-invoice, the save in one transaction, the delete, the refresh,
 // the quit and a read-only profile.
+#include "apresenregistrement.h"
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "db/database.h"
@@ -617,6 +618,33 @@ TEST_P(Enreg, TheSavedPreInvoiceIsTheOneShownAmongItsNeighbours)
     w->DBD_FAC->movePrevious();
     w->DBD_FAC->movePrevious();
     EXPECT_EQ(w->DBD_FAC->value("TFAC_NumFact").toString(), "PF-Z1000");
+}
+
+// A new pre-invoice saved by its button leaves nothing pending: F8, the list's tab, "+" and Quit
+// each work at once.
+TEST_P(Enreg, ANewPreInvoiceSavedLetsTheUserOn)
+{
+    int numero = 30;
+    for (const testsupport::Sortie sortie : testsupport::Sorties) {
+        const QString job = QStringLiteral("Z00%1").arg(numero++);
+        this->job(job, " ", 1);
+        delete w;
+        w = nullptr;
+        open();
+        choisir(job);
+        // The job combo left as the user leaves it, before the header is filled in.
+        QTest::keyClick(w->DBC_FAC_NumAff, Qt::Key_Tab);
+        completer();
+        ligne("F", "SUPP", "Fourniture", "1", "80", "100");
+        forms::testing::reset();
+        forms::testing::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(compte("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact = ?", {QVariant("PF-" + job)}), 1)
+            << messages().join('|').toStdString();
+        testsupport::verifierSortie(
+            {w, w->SST_Onglet, w->Cmd_ADD, w->Cmd_Quitter, [this] { return w->Mode_Creation; }}, sortie);
+    }
 }
 
 TEST_P(Enreg, AJobAlreadyPreInvoicedGetsNoHistoryRow)
