@@ -1,6 +1,7 @@
 #include "receivables/listefactures.h"
 
 #include "core/valeurs.h"
+#include "customers/panneaux.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/values.h"
@@ -124,9 +125,10 @@ QString requeteListeFactures()
                           "CASE WHEN TFAC.TFAC_NumAff = '*' THEN CAST(TFAC.TFAC_Detail AS TEXT) "
                           "WHEN TAFF.TAFF_Numaff IS NOT NULL THEN CAST(TAFF.TAFF_LibOpe AS TEXT) "
                           "ELSE CAST(TAFS.TAFS_LIBOPE AS TEXT) END AS FAC_OBJET, ") +
-           QLatin1String(kTTC) + QStringLiteral(" AS TTC, TFAC.TFAC_Regle AS REGLE, ") + QLatin1String(kTTC) +
+           QLatin1String(kTTC) + QStringLiteral(" AS TTC, TFAC.TFAC_Regle AS REGLE, ") +
+           customers::Reste_Du_SQL(QStringLiteral("TFAC")) +
            QStringLiteral(
-               " - COALESCE(TFAC.TFAC_Regle, 0) AS RESTEDU, TFAC.TFAC_NumFact AS NUMFACT, "
+               " AS RESTEDU, TFAC.TFAC_NumFact AS NUMFACT, "
                "TCDP.TCDP_CODE AS CDP_CODE, TCDP.TCDP_Jours AS CDP_JOURS, TCDP.TCDP_FDM AS CDP_FDM, "
                "TCDP.TCDP_le AS CDP_LE FROM TFAC "
                "LEFT JOIN TAFS ON TAFS.TAFS_NUMAFF = TFAC.TFAC_NumAff "
@@ -139,11 +141,10 @@ QString requeteListeFactures()
 QString requeteEnCours()
 {
     QString requete = requeteListeFactures();
-    // Amounts are to the cent, so "above 0.1" is 0.11 or more: the half cent keeps the binary
-    // noise of the sum (100.11 - 100) on the right side.
+    // The amount still due is rounded to the cent, so "above 0.1" is 0.11 or more.
     const qsizetype ordre = requete.lastIndexOf(QStringLiteral("ORDER BY"));
-    requete.insert(ordre, QStringLiteral("AND (") + QLatin1String(kTTC) +
-                              QStringLiteral(" - COALESCE(TFAC.TFAC_Regle, 0) > 0.105) "));
+    requete.insert(ordre, QStringLiteral("AND (") + customers::Reste_Du_SQL(QStringLiteral("TFAC")) +
+                              QStringLiteral(" > 0.1) "));
     return requete;
 }
 
@@ -263,13 +264,12 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
                                   int(nombre(champ("CDP_LE")))};
     };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const double port = nombre(champ("TFAC_FRAISTRANSP"));
-        const double frais = nombre(champ("TFAC_FraisFac"));
-        const double reste = core::Arrondi(nombre(champ("TFAC_MtHT")) + port + nombre(champ("TFAC_MtTVA")) +
-                                               tva.montant(port, texte(champ("TFAC_CodTVAPort"))) + frais +
-                                               tva.montant(frais, texte(champ("TFAC_CodTVAFraisFac"))) -
-                                               nombre(champ("TFAC_Regle")),
-                                           2);
+        const double reste =
+            customers::Calcul_Montants_Facture(
+                nombre(champ("TFAC_MtHT")), nombre(champ("TFAC_MtTVA")), nombre(champ("TFAC_FRAISTRANSP")),
+                texte(champ("TFAC_CodTVAPort")), nombre(champ("TFAC_FraisFac")),
+                texte(champ("TFAC_CodTVAFraisFac")), nombre(champ("TFAC_Regle")), tva)
+                .resteDu;
         if (reste <= 0)
             continue;
         t.du += reste;

@@ -60,13 +60,13 @@ enum ColonneListe {
 
 // The list's base query: every row of TFAC but the pre-invoices (their "PF-" prefix in any letter
 // case), newest number first, with the computed columns the row fill writes, the query's own
-// total TTC, REGLE and RESTEDU (a Null amount counts 0 there), the job's label (a custom job's
+// total TTC and REGLE (a Null amount counts 0 there), RESTEDU the amount still due by the one
+// rule (customers::Reste_Du_SQL: carriage and fee with their VAT), the job's label (a custom job's
 // over a standard job's of the same number, a direct sale's own label) and the payment terms,
 // each read by its key in the same statement.
 QString requeteListeFactures();
 // The base query of the outstanding invoices: the list's, cut down to the invoices on which more
-// than 0.1 is still due by the stored sums (products, their VAT, fee and carriage, no VAT on the
-// last two, less what was paid), a Null term counting 0.
+// than 0.1 is still due by the same rule.
 QString requeteEnCours();
 // The field of each column, in the order of ColonneListe.
 QStringList champsListe();
