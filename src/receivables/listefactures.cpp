@@ -288,6 +288,42 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
     return t;
 }
 
+TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVariantList &parametres,
+                         const QDate &aujourdhui)
+{
+    // The list tools' variants end with a ";", which a subquery cannot hold.
+    QString liste = requete.trimmed();
+    while (liste.endsWith(QLatin1Char(';')))
+        liste = liste.chopped(1).trimmed();
+    const db::ResultRows groupes = appli.readRows(
+        QStringLiteral("SELECT L.TFAC_DatFact AS D, L.CDP_CODE AS C, L.CDP_JOURS AS J, L.CDP_FDM AS F, "
+                       "L.CDP_LE AS E, COUNT(*) AS N, SUM(CASE WHEN L.RESTEDU > 0 THEN L.RESTEDU ELSE 0 END) AS R "
+                       "FROM (") +
+            liste + QStringLiteral(") L GROUP BY L.TFAC_DatFact, L.CDP_CODE, L.CDP_JOURS, L.CDP_FDM, L.CDP_LE"),
+        parametres);
+    TotauxListe t;
+    for (int i = 0; i < groupes.size(); ++i) {
+        t.nombre += groupes.value(i, 5).toInt();
+        const double reste = nombre(groupes.value(i, 6));
+        if (reste <= 0)
+            continue;
+        t.totaux.du += reste;
+        const QDate date = dateDe(groupes.value(i, 0));
+        if (!date.isValid())
+            continue;
+        QDate echeance = date;
+        if (!groupes.value(i, 1).isNull())
+            echeance = B_calcul_date_traite(date, int(nombre(groupes.value(i, 2))), groupes.value(i, 3).toBool(),
+                                            int(nombre(groupes.value(i, 4))));
+        if (echeance.isValid() && echeance < aujourdhui)
+            t.totaux.retard += reste;
+    }
+    t.totaux.vide = t.nombre == 0;
+    t.totaux.du = core::Arrondi(t.totaux.du, 2);
+    t.totaux.retard = core::Arrondi(t.totaux.retard, 2);
+    return t;
+}
+
 QString Texte_Total(double montant)
 {
     return core::Format_Nombre(montant, QStringLiteral("### ### ##0.00")).trimmed();

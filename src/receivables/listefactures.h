@@ -135,6 +135,16 @@ struct TotauxRestantDu {
 };
 TotauxRestantDu calcul_restant_du(db::Recordset &lignes, Recherches &recherches, reference::TauxTVA &tva,
                                   const QDate &aujourdhui);
+// The same count and totals computed by the engine over a list query (the list's or one of its
+// filtered or sorted variants, with its parameters): one aggregate of the query's RESTEDU grouped
+// by invoice date and terms, so that the bill-of-exchange due date is taken once per group and
+// no row is read. Equal to calcul_restant_du over the query's rows.
+struct TotauxListe {
+    int nombre = 0;
+    TotauxRestantDu totaux;
+};
+TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVariantList &parametres,
+                         const QDate &aujourdhui);
 // A total as the boxes under the list show it: "### ### ##0.00", trimmed.
 QString Texte_Total(double montant);
 

@@ -368,6 +368,81 @@ TEST_P(Flstfact, TheAmountStillDueIsOneRuleEverywhere)
     EXPECT_EQ(w->CTX_CumDuRetard->text(), R::Texte_Total(enCours - 12));
 }
 
+// The count and totals the engine computes over a list query equal the walk over its rows, to
+// the cent, on the demo and on cases with carriage, fee, partial payments, terms and late
+// invoices, for the list, the outstanding list and a filtered variant, on several days.
+TEST_P(Flstfact, TheEnginesTotalsEqualTheWalkOverTheRows)
+{
+    db::Database &d = *ctx().Db_Appli;
+    const auto comparer = [&d](const char *cas) {
+        // As the list tools write a filter: ending with a ";".
+        const QString filtre =
+            R::requeteListeFactures().replace("ORDER BY", "AND TFAC.TFAC_CodCli <> ? ORDER BY") + " ;";
+        const struct {
+            QString requete;
+            QVariantList parametres;
+        } requetes[] = {{R::requeteListeFactures(), {}}, {R::requeteEnCours(), {}}, {filtre, {"CLI1"}}};
+        for (const auto &q : requetes)
+            for (int decalage : {0, 45, -400, 3650}) {
+                SCOPED_TRACE(std::string(cas) + " " + q.parametres.value(0).toString().toStdString() + " " +
+                             std::to_string(decalage));
+                const QDate jour = QDate::currentDate().addDays(decalage);
+                auto lignes = d.openRecordset(q.requete, q.parametres, db::OpenMode::ReadOnly);
+                R::RecherchesTables recherches(d);
+                reference::TauxTVA tva;
+                const R::TotauxRestantDu parcours = R::calcul_restant_du(*lignes, recherches, tva, jour);
+                const R::TotauxListe moteur = R::Totaux_Liste(d, q.requete, q.parametres, jour);
+                EXPECT_EQ(moteur.nombre, lignes->recordCount());
+                EXPECT_EQ(moteur.totaux.vide, parcours.vide);
+                EXPECT_EQ(R::Texte_Total(moteur.totaux.du), R::Texte_Total(parcours.du));
+                EXPECT_EQ(R::Texte_Total(moteur.totaux.retard), R::Texte_Total(parcours.retard));
+            }
+    };
+    comparer("demo");
+    facturesDeTest();
+    d.execute("INSERT INTO TCDP (TCDP_CODE, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES ('Z60', 60, ?, 5)", {true});
+    const QVariant N;
+    const struct {
+        const char *num, *cli, *cond;
+        int jours; // before today
+        QVariant ht, tva, port, codPort, frais, codFrais, regle;
+    } autres[] = {
+        {"F91001", "CLI2", "Z60", 70, 1000.0, 200.0, 100.0, "1", 10.0, "2", 500.0},
+        {"F91002", "CLI2", "Z30", 35, 250.0, 50.0, 12.5, "1", N, N, 100.0},
+        {"F91003", "CLI3", "Z45", 400, 10.0, 2.0, N, N, 3.0, "2", 0.0},
+        {"A91004", "CLI3", "Z60", 10, -100.0, -20.0, -5.0, "1", N, N, N},
+    };
+    for (const auto &a : autres)
+        d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
+                  "TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, TFAC_Regle, "
+                  "TFAC_CondPaie, TFAC_TypAff) VALUES (?, ?, 'A901', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SPE')",
+                  {a.num, aujourdhui.addDays(-a.jours), a.cli, a.ht, a.tva, a.port, a.codPort, a.frais, a.codFrais,
+                   a.regle, a.cond});
+    comparer("cases");
+    d.execute("DELETE FROM TFAC");
+    comparer("empty");
+}
+
+// The count and totals are computed when the list's query changes, not at every activation: an
+// invoice added meanwhile shows once the list is read again.
+TEST_P(Flstfact, TheTotalsFollowTheQueryNotEachActivation)
+{
+    facturesDeTest();
+    open();
+    ASSERT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
+                "TFAC_TypAff) VALUES ('F90020', ?, 'A901', 'CLI1', 100, 20, 'SPE')",
+             {aujourdhui});
+    activer();
+    EXPECT_EQ(w->CTL_Infos->text(), "9 Facture(s)");
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    activer();
+    EXPECT_EQ(w->CTL_Infos->text(), "10 Facture(s)");
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 760.55");
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), "1 400.55");
+}
+
 TEST_P(Flstfact, TheLateFilterAndItsClearing)
 {
     facturesDeTest();
