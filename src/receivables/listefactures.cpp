@@ -291,10 +291,18 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
 TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVariantList &parametres,
                          const QDate &aujourdhui)
 {
-    // The list tools' variants end with a ";", which a subquery cannot hold.
+    // The list tools' variants end with a ";", which a subquery cannot hold; the order of the
+    // rows is of no use to the sums and would have the engine sort them all.
     QString liste = requete.trimmed();
     while (liste.endsWith(QLatin1Char(';')))
         liste = liste.chopped(1).trimmed();
+    const qsizetype ordre = liste.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    if (ordre > 0) {
+        const QStringView avant = QStringView(liste).left(ordre);
+        // Outside any text and parenthesis: the query's own order.
+        if (avant.count(QLatin1Char('\'')) % 2 == 0 && avant.count(QLatin1Char('(')) == avant.count(QLatin1Char(')')))
+            liste.truncate(ordre);
+    }
     const db::ResultRows groupes = appli.readRows(
         QStringLiteral("SELECT L.TFAC_DatFact AS D, L.CDP_CODE AS C, L.CDP_JOURS AS J, L.CDP_FDM AS F, "
                        "L.CDP_LE AS E, COUNT(*) AS N, SUM(CASE WHEN L.RESTEDU > 0 THEN L.RESTEDU ELSE 0 END) AS R "
