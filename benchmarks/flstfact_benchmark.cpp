@@ -1,9 +1,9 @@
 // The global invoice list opens on 50,000 invoices within about twice the time of its list's
 // first-screen query (it reads the list as it is scrolled); its count, total still due and late
 // part are one aggregate of the engine, against the former walk over the list's record set (one
-// seek of the terms per invoice still due) and one pass over it. The outstanding-invoice window opens within about twice its own
-// first-screen query, and a payment takes about twice one keyed update of the invoice (the row
-// read back under the update's lock).
+// seek of the terms per invoice still due) and one pass over it. The outstanding-invoice window opens within
+// about twice its own first-screen query, and a payment takes about twice one keyed update of the invoice
+// (the row read back under the update's lock).
 //
 //   flstfact_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -198,8 +198,8 @@ void EngineTotals(benchmark::State &state)
     invoicesDatabase();
     db::Database &database = *core::ctx().Db_Appli;
     for (auto _ : state) {
-        const receivables::TotauxListe t =
-            receivables::Totaux_Liste(database, receivables::requeteListeFactures(), {}, QDate::currentDate());
+        const receivables::TotauxListe t = receivables::Totaux_Liste(
+            database, receivables::requeteListeFactures(), {}, QDate::currentDate());
         benchmark::DoNotOptimize(t.totaux.du);
         state.PauseTiming();
         state.counters["du"] = t.totaux.du;

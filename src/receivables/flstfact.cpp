@@ -277,7 +277,8 @@ void FLSTFACT::Form_Activate()
         DBG_Liste->setColHidden(ColSite, !c.MultiSites);
         // The count and the totals of the list's current query, not of the late filter: computed
         // again only when the query has changed since.
-        if (DBD_FAC->recordSource() != m_requeteTotaux || DBD_FAC->recordSourceParameters() != m_parametresTotaux)
+        if (DBD_FAC->recordSource() != m_requeteTotaux ||
+            DBD_FAC->recordSourceParameters() != m_parametresTotaux)
             recalculer_totaux();
         ui::Couleurs_Boutons(this);
     } catch (const std::exception &) {

@@ -300,14 +300,17 @@ TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVar
     if (ordre > 0) {
         const QStringView avant = QStringView(liste).left(ordre);
         // Outside any text and parenthesis: the query's own order.
-        if (avant.count(QLatin1Char('\'')) % 2 == 0 && avant.count(QLatin1Char('(')) == avant.count(QLatin1Char(')')))
+        if (avant.count(QLatin1Char('\'')) % 2 == 0 &&
+            avant.count(QLatin1Char('(')) == avant.count(QLatin1Char(')')))
             liste.truncate(ordre);
     }
     const db::ResultRows groupes = appli.readRows(
-        QStringLiteral("SELECT L.TFAC_DatFact AS D, L.CDP_CODE AS C, L.CDP_JOURS AS J, L.CDP_FDM AS F, "
-                       "L.CDP_LE AS E, COUNT(*) AS N, SUM(CASE WHEN L.RESTEDU > 0 THEN L.RESTEDU ELSE 0 END) AS R "
-                       "FROM (") +
-            liste + QStringLiteral(") L GROUP BY L.TFAC_DatFact, L.CDP_CODE, L.CDP_JOURS, L.CDP_FDM, L.CDP_LE"),
+        QStringLiteral(
+            "SELECT L.TFAC_DatFact AS D, L.CDP_CODE AS C, L.CDP_JOURS AS J, L.CDP_FDM AS F, "
+            "L.CDP_LE AS E, COUNT(*) AS N, SUM(CASE WHEN L.RESTEDU > 0 THEN L.RESTEDU ELSE 0 END) AS R "
+            "FROM (") +
+            liste +
+            QStringLiteral(") L GROUP BY L.TFAC_DatFact, L.CDP_CODE, L.CDP_JOURS, L.CDP_FDM, L.CDP_LE"),
         parametres);
     TotauxListe t;
     for (int i = 0; i < groupes.size(); ++i) {
@@ -321,8 +324,8 @@ TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVar
             continue;
         QDate echeance = date;
         if (!groupes.value(i, 1).isNull())
-            echeance = B_calcul_date_traite(date, int(nombre(groupes.value(i, 2))), groupes.value(i, 3).toBool(),
-                                            int(nombre(groupes.value(i, 4))));
+            echeance = B_calcul_date_traite(date, int(nombre(groupes.value(i, 2))),
+                                            groupes.value(i, 3).toBool(), int(nombre(groupes.value(i, 4))));
         if (echeance.isValid() && echeance < aujourdhui)
             t.totaux.retard += reste;
     }

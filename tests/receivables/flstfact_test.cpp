@@ -413,11 +413,12 @@ TEST_P(Flstfact, TheEnginesTotalsEqualTheWalkOverTheRows)
         {"A91004", "CLI3", "Z60", 10, -100.0, -20.0, -5.0, "1", N, N, N},
     };
     for (const auto &a : autres)
-        d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
-                  "TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, TFAC_Regle, "
-                  "TFAC_CondPaie, TFAC_TypAff) VALUES (?, ?, 'A901', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SPE')",
-                  {a.num, aujourdhui.addDays(-a.jours), a.cli, a.ht, a.tva, a.port, a.codPort, a.frais, a.codFrais,
-                   a.regle, a.cond});
+        d.execute(
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
+            "TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, TFAC_Regle, "
+            "TFAC_CondPaie, TFAC_TypAff) VALUES (?, ?, 'A901', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SPE')",
+            {a.num, aujourdhui.addDays(-a.jours), a.cli, a.ht, a.tva, a.port, a.codPort, a.frais, a.codFrais,
+             a.regle, a.cond});
     comparer("cases");
     d.execute("DELETE FROM TFAC");
     comparer("empty");
@@ -430,8 +431,9 @@ TEST_P(Flstfact, TheTotalsFollowTheQueryNotEachActivation)
     facturesDeTest();
     open();
     ASSERT_EQ(w->CTX_CumDu->text(), "1 640.55");
-    fam->run(2, "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
-                "TFAC_TypAff) VALUES ('F90020', ?, 'A901', 'CLI1', 100, 20, 'SPE')",
+    fam->run(2,
+             "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
+             "TFAC_TypAff) VALUES ('F90020', ?, 'A901', 'CLI1', 100, 20, 'SPE')",
              {aujourdhui});
     activer();
     EXPECT_EQ(w->CTL_Infos->text(), "9 Facture(s)");
