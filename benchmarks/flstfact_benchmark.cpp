@@ -1,9 +1,9 @@
 // The global invoice list opens on 50,000 invoices within about twice the time of its list's
-// first-screen query (it reads the list as it is scrolled), and its total still due with the
-// late part takes about twice one pass over the list's record set (one seek of the terms per
-// invoice still due). The outstanding-invoice window opens within about twice its own
-// first-screen query, and a payment takes about twice one keyed update of the invoice (the row
-// read back under the update's lock).
+// first-screen query (it reads the list as it is scrolled); its count, total still due and late
+// part are one aggregate of the engine, against the former walk over the list's record set (one
+// seek of the terms per invoice still due) and one pass over it. The outstanding-invoice window opens within
+// about twice its own first-screen query, and a payment takes about twice one keyed update of the invoice
+// (the row read back under the update's lock).
 //
 //   flstfact_benchmark [--benchmark_filter=...]
 #include "core/context.h"
@@ -189,6 +189,46 @@ void Totals(benchmark::State &state)
     }
 }
 BENCHMARK(Totals)->Unit(benchmark::kMillisecond);
+
+// The count, the total still due and its late part computed by the engine over the list's query
+// (one aggregate grouped by date and terms), as the window computes them, against the walk of
+// Totals and against FirstScreenQuery.
+void EngineTotals(benchmark::State &state)
+{
+    invoicesDatabase();
+    db::Database &database = *core::ctx().Db_Appli;
+    for (auto _ : state) {
+        const receivables::TotauxListe t = receivables::Totaux_Liste(
+            database, receivables::requeteListeFactures(), {}, QDate::currentDate());
+        benchmark::DoNotOptimize(t.totaux.du);
+        state.PauseTiming();
+        state.counters["du"] = t.totaux.du;
+        state.counters["invoices"] = t.nombre;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(EngineTotals)->Unit(benchmark::kMillisecond);
+
+// The window's load and its first activation (the count and the totals), its controls made and
+// destroyed outside the time, for the list and the outstanding list, against FirstScreenQuery
+// and OutstandingFirstScreenQuery.
+template <typename Window> void OpensAndActivates(benchmark::State &state)
+{
+    invoicesDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        state.ResumeTiming();
+        window->Form_Load();
+        window->Form_Activate();
+        state.PauseTiming();
+        state.counters["rows_read"] = window->DBG_Liste->maxRows();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpensAndActivates<receivables::FLSTFACT>)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpensAndActivates<receivables::FENCCLI>)->Unit(benchmark::kMillisecond);
 
 // The outstanding invoices' query, one screen of rows read.
 void OutstandingFirstScreenQuery(benchmark::State &state)

@@ -88,12 +88,12 @@ double Val_Decimal(const QString &text)
 
 double Arrondi(const Decimal &x, qint16 n)
 {
-    return x.arrondi(n);
+    return x.arrondi(n, Decimal::Moitie::LoinDeZero);
 }
 
 double Arrondi(double x, qint16 n)
 {
-    return Decimal(x).arrondi(n);
+    return Arrondi(Decimal(x), n);
 }
 
 QString Format_Nombre(double value, const QString &pattern)
@@ -105,15 +105,18 @@ QString Format_Nombre(double value, const QString &pattern)
     for (QChar ch : decimale)
         if (ch == QLatin1Char('0') || ch == QLatin1Char('#'))
             ++decimales;
-    // Half away from zero, on the absolute value.
-    const double p = std::pow(10.0, double(decimales));
-    const double absolu = std::floor(std::abs(value) * p + 0.5);
-    const QString chiffres = QString::number(absolu, 'f', 0);
+    // Rounded as Arrondi rounds, on the decimal value: the digits of the rounded number.
+    const double arrondi = std::isfinite(value) ? Arrondi(value, qint16(decimales)) : 0.0;
+    QString chiffres = QString::number(std::abs(arrondi), 'f', decimales);
+    chiffres.remove(QLatin1Char('.'));
+    while (chiffres.size() > 1 && chiffres.startsWith(QLatin1Char('0')))
+        chiffres.remove(0, 1);
+    const bool absolu = chiffres != QLatin1String("0");
     QString entier = chiffres.size() > decimales ? chiffres.left(chiffres.size() - decimales) : QString();
     QString fraction = chiffres.right(decimales).rightJustified(decimales, QLatin1Char('0'));
     if (entier == QLatin1String("0"))
         entier.clear();
-    const bool negatif = value < 0 && absolu > 0;
+    const bool negatif = arrondi < 0 && absolu;
 
     // The integer part, right to left over the pattern's places.
     int places = 0;

@@ -26,10 +26,11 @@ double Val_Decimal(const QString &text);
 // Amounts computed exactly on their decimal values before they are rounded.
 using Decimal = forms::Decimal;
 
-// x rounded half up to n decimals on its decimal value: an exact half goes up for both signs
-// (1.005 gives 1.01, -1.005 gives -1.00, 2.5 gives 3, -2.5 gives -2), whatever its binary value.
-// n may be 0 or negative (n = -2 rounds to hundreds). The double form takes x by its shortest decimal text: a product
-// computed in binary (6.18 * 184.75 gives 1141.7549999999999) must be computed as a Decimal.
+// x rounded to n decimals on its decimal value, an exact half away from zero for both signs
+// (1.005 gives 1.01, -1.005 gives -1.01, 2.5 gives 3, -2.5 gives -3), whatever its binary value:
+// an amount and its opposite round to opposite amounts.
+// n may be 0 or negative (n = -2 rounds to hundreds). The double form takes x by its shortest decimal text: a
+// product computed in binary (6.18 * 184.75 gives 1141.7549999999999) must be computed as a Decimal.
 double Arrondi(double x, qint16 n);
 double Arrondi(const Decimal &x, qint16 n);
 
@@ -49,10 +50,10 @@ inline double Mini(double a, double b)
 
 // A number through a number pattern: "0" a digit always printed, "#" a digit printed only when
 // significant, "." the workstation's decimal mark, any other character (a blank among them)
-// printed where it stands, also before the first significant digit. The value is rounded half
-// away from zero to the pattern's decimals; digits beyond the pattern's integer places go before
-// its first one; a minus sign stands just before the first digit. "# ### ##0.00" prints 5 as
-// "  5.00" and 1234567.5 as "1 234 567.50".
+// printed where it stands, also before the first significant digit. The value is rounded to the
+// pattern's decimals as Arrondi rounds it (1.005 prints 1.01); digits beyond the pattern's integer places go
+// before its first one; a minus sign stands just before the first digit. "# ### ##0.00" prints 5 as "  5.00"
+// and 1234567.5 as "1 234 567.50".
 QString Format_Nombre(double value, const QString &pattern);
 // An amount of a document or a list: "# ### ##0.00", the leading blanks trimmed.
 QString Format_Montant(double value);

@@ -29,6 +29,32 @@ MontantsFacture Calcul_Montants_Facture(double htProduits, double tvaProduits, d
     return m;
 }
 
+QString Reste_Du_SQL(const QString &table)
+{
+    // The stored amounts and rates as numbers of their own decimals on PostgreSQL (a double
+    // enters NUMERIC by 15 digits, a real by 6), so that halves round as Arrondi rounds them;
+    // SQLite rounds its doubles by their 15 significant digits. The rate is taken to 4 decimals:
+    // a real read as a double on SQLite carries the noise of its single precision. The code is
+    // compared as the look-ups of the rates compare it, trimmed and in any letter case.
+    const auto champ = [&table](const char *nom) -> QString {
+        return table + QLatin1Char('.') + QLatin1String(nom);
+    };
+    const auto terme = [&champ](const char *nom) {
+        return QStringLiteral("COALESCE(%1, 0)").arg(champ(nom));
+    };
+    const auto tva = [&champ](const char *base, const char *code) {
+        return QStringLiteral(
+                   "COALESCE((SELECT ROUND(CAST(%1 AS NUMERIC) * ROUND(CAST(TTVA.TTVA_Taux AS NUMERIC), 4) "
+                   "/ 100.0, 2) FROM TTVA WHERE UPPER(TTVA.TTVA_Code) = UPPER(TRIM(%2))), 0)")
+            .arg(champ(base), champ(code));
+    };
+    return QStringLiteral(
+               "CAST(ROUND(CAST(%1 + %2 + %3 + %4 - %5 AS NUMERIC) + %6 + %7, 2) AS DOUBLE PRECISION)")
+        .arg(terme("TFAC_MtHT"), terme("TFAC_MtTVA"), terme("TFAC_FraisTransp"), terme("TFAC_FraisFac"),
+             terme("TFAC_Regle"), tva("TFAC_FraisTransp", "TFAC_CodTVAPort"),
+             tva("TFAC_FraisFac", "TFAC_CodTVAFraisFac"));
+}
+
 QString requeteFacturesClient()
 {
     return QStringLiteral("SELECT TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, "

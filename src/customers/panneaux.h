@@ -38,6 +38,11 @@ struct MontantsFacture {
 MontantsFacture Calcul_Montants_Facture(double htProduits, double tvaProduits, double port,
                                         const QString &codTvaPort, double fraisFac,
                                         const QString &codTvaFrais, double regle, reference::TauxTVA &tva);
+// The same amount still due as an SQL expression over the columns of `table` (TFAC or its alias)
+// with TTVA of the same database, for a query's column, condition or aggregate on either engine:
+// each VAT at its code's rate rounded to the cent, an unknown code or a Null term counting 0, the
+// total less what is paid rounded to the cent, halves away from zero. A double precision number.
+QString Reste_Du_SQL(const QString &table);
 
 // The query of a customer's invoices, newest first, the code as its one parameter; and the
 // query of their number.

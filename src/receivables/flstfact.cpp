@@ -275,11 +275,11 @@ void FLSTFACT::Form_Activate()
     try {
         ui::Activation_Form(this, c.Db_Appli->fileName());
         DBG_Liste->setColHidden(ColSite, !c.MultiSites);
-        // The count and the totals of the list's current query, not of the late filter.
-        auto lignes = c.Db_Appli->openRecordset(DBD_FAC->recordSource(), DBD_FAC->recordSourceParameters(),
-                                                db::OpenMode::ReadOnly);
-        afficherNombre(lignes->recordCount());
-        calcul_restant_du(*lignes);
+        // The count and the totals of the list's current query, not of the late filter: computed
+        // again only when the query has changed since.
+        if (DBD_FAC->recordSource() != m_requeteTotaux ||
+            DBD_FAC->recordSourceParameters() != m_parametresTotaux)
+            recalculer_totaux();
         ui::Couleurs_Boutons(this);
     } catch (const std::exception &) {
         piege("form_activate");
@@ -341,6 +341,8 @@ void FLSTFACT::CMD_REFRESH_Click()
             ui::ListeFigee figee(DBG_Liste);
             DBD_FAC->refresh();
         }
+        // The rows read again: the count and the totals follow at the next activation.
+        m_requeteTotaux.clear();
         ui::Marquer_Colonne(DBG_Liste);
     } catch (const std::exception &) {
         QApplication::restoreOverrideCursor();

@@ -160,7 +160,7 @@ protected:
     void garde_Reglement();
     // The row of the list showing an invoice, among the rows read; 0 when none.
     int ligneFacture(const QString &numFact) const;
-    // The totals over a new record set of the list's current query.
+    // The count and the totals of the list's current query, by the engine.
     void recalculer_totaux();
 
     const QString m_nom;
@@ -181,6 +181,9 @@ private:
     QList<QPushButton *> m_toolBar;
     std::unique_ptr<RecherchesTables> m_recherches;
     reference::TauxTVA m_tva;
+    // The query (and its parameters) the count and totals shown were computed for.
+    QString m_requeteTotaux;
+    QVariantList m_parametresTotaux;
     bool m_unloaded = false;
     forms::ActivationWatch m_activation;
 };

@@ -20,7 +20,9 @@
 #include "forms/values.h"
 #include "forms/widgets.h"
 #include "invoicing/mailfac.h"
+#include "office/apercugrille.h"
 #include "office/gword.h"
+#include "office/rpt_rapport.h"
 #include "ui/focus.h"
 #include "word/libreoffice.h"
 
@@ -29,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -307,14 +310,28 @@ void FLSTFACT::Cmd_OK_Impression_Click()
             forms::messageBox(QStringLiteral("Sélection vide !"));
             return;
         }
+        // The documents go to the workstation's printer: without one nothing is handed over,
+        // and the user is told where they went.
+        const std::unique_ptr<QPrinter> imprimante = office::nouvelleImprimante();
+        const bool pdf = imprimante->outputFormat() == QPrinter::PdfFormat;
+        if (pdf && imprimante->outputFileName().isEmpty()) {
+            forms::messageBox(QStringLiteral("Impression : ") +
+                              office::Texte_Impression_Impossible(*imprimante));
+            return;
+        }
         QString erreur;
         bool imprime = false;
         {
             Sablier sablier;
             imprime = word::LibreOffice(office::wordSettings()).printDocuments(documents, &erreur);
         }
-        if (!imprime)
+        if (!imprime) {
             forms::messageBox(QStringLiteral("Impression : ") + erreur);
+            return;
+        }
+        forms::messageBox(QStringLiteral("Impression : %1 document(s) envoyé(s) à l'imprimante %2.")
+                              .arg(documents.size())
+                              .arg(pdf ? imprimante->outputFileName() : imprimante->printerName()));
     } catch (const std::exception &) {
         piege("cmd_ok_impression_click");
     }

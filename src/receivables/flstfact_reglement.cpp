@@ -248,10 +248,15 @@ int FLSTFACT::ligneFacture(const QString &numFact) const
 void FLSTFACT::recalculer_totaux()
 {
     try {
-        auto lignes = core::ctx().Db_Appli->openRecordset(DBD_FAC->recordSource(),
-                                                           DBD_FAC->recordSourceParameters(), db::OpenMode::ReadOnly);
-        calcul_restant_du(*lignes);
+        m_requeteTotaux = DBD_FAC->recordSource();
+        m_parametresTotaux = DBD_FAC->recordSourceParameters();
+        const TotauxListe t =
+            Totaux_Liste(*core::ctx().Db_Appli, m_requeteTotaux, m_parametresTotaux, QDate::currentDate());
+        afficherNombre(t.nombre);
+        CTX_CumDu->setText(t.totaux.vide ? QStringLiteral("0") : Texte_Total(t.totaux.du));
+        CTX_CumDuRetard->setText(t.totaux.vide ? QStringLiteral("0") : Texte_Total(t.totaux.retard));
     } catch (const std::exception &) {
+        m_requeteTotaux.clear();
         piege("calcul_restant_du");
     }
 }

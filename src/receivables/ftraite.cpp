@@ -18,6 +18,7 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "forms/widgets.h"
+#include "office/apercugrille.h"
 #include "office/f_rpt.h"
 #include "office/fchxrpt.h"
 #include "office/macros.h"
@@ -26,7 +27,6 @@
 #include "ui/calendar.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
-#include "ui/listprint.h"
 #include "ui/menulighting.h"
 #include "ui/windows.h"
 
@@ -616,8 +616,10 @@ void FTRAITE::Cmd_ImprLcr_Click()
         if (forms::messageBox(core::TRAD(QStringLiteral("Imprimer seulement une liste résumée ?")),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Question) == QMessageBox::Yes) {
+            // Previewed, then printed after the printer dialog or written as a PDF, as the
+            // window's other prints are.
             DBG_LCR->setPrintHeader(m_titre + QStringLiteral("/n"));
-            ui::imprimerFeuille(DBG_LCR);
+            office::Apercu_Grille(DBG_LCR, m_titre, QStringLiteral("Proc. ImprLcr   Erreur "), this);
             return;
         }
         // The full print marks the invoices it lists: a write of the program's database.

@@ -1,6 +1,7 @@
 #include "receivables/listefactures.h"
 
 #include "core/valeurs.h"
+#include "customers/panneaux.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "forms/values.h"
@@ -124,9 +125,10 @@ QString requeteListeFactures()
                           "CASE WHEN TFAC.TFAC_NumAff = '*' THEN CAST(TFAC.TFAC_Detail AS TEXT) "
                           "WHEN TAFF.TAFF_Numaff IS NOT NULL THEN CAST(TAFF.TAFF_LibOpe AS TEXT) "
                           "ELSE CAST(TAFS.TAFS_LIBOPE AS TEXT) END AS FAC_OBJET, ") +
-           QLatin1String(kTTC) + QStringLiteral(" AS TTC, TFAC.TFAC_Regle AS REGLE, ") + QLatin1String(kTTC) +
+           QLatin1String(kTTC) + QStringLiteral(" AS TTC, TFAC.TFAC_Regle AS REGLE, ") +
+           customers::Reste_Du_SQL(QStringLiteral("TFAC")) +
            QStringLiteral(
-               " - COALESCE(TFAC.TFAC_Regle, 0) AS RESTEDU, TFAC.TFAC_NumFact AS NUMFACT, "
+               " AS RESTEDU, TFAC.TFAC_NumFact AS NUMFACT, "
                "TCDP.TCDP_CODE AS CDP_CODE, TCDP.TCDP_Jours AS CDP_JOURS, TCDP.TCDP_FDM AS CDP_FDM, "
                "TCDP.TCDP_le AS CDP_LE FROM TFAC "
                "LEFT JOIN TAFS ON TAFS.TAFS_NUMAFF = TFAC.TFAC_NumAff "
@@ -139,11 +141,10 @@ QString requeteListeFactures()
 QString requeteEnCours()
 {
     QString requete = requeteListeFactures();
-    // Amounts are to the cent, so "above 0.1" is 0.11 or more: the half cent keeps the binary
-    // noise of the sum (100.11 - 100) on the right side.
+    // The amount still due is rounded to the cent, so "above 0.1" is 0.11 or more.
     const qsizetype ordre = requete.lastIndexOf(QStringLiteral("ORDER BY"));
-    requete.insert(ordre, QStringLiteral("AND (") + QLatin1String(kTTC) +
-                              QStringLiteral(" - COALESCE(TFAC.TFAC_Regle, 0) > 0.105) "));
+    requete.insert(ordre, QStringLiteral("AND (") + customers::Reste_Du_SQL(QStringLiteral("TFAC")) +
+                              QStringLiteral(" > 0.1) "));
     return requete;
 }
 
@@ -263,13 +264,12 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
                                   int(nombre(champ("CDP_LE")))};
     };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const double port = nombre(champ("TFAC_FRAISTRANSP"));
-        const double frais = nombre(champ("TFAC_FraisFac"));
-        const double reste = core::Arrondi(nombre(champ("TFAC_MtHT")) + port + nombre(champ("TFAC_MtTVA")) +
-                                               tva.montant(port, texte(champ("TFAC_CodTVAPort"))) + frais +
-                                               tva.montant(frais, texte(champ("TFAC_CodTVAFraisFac"))) -
-                                               nombre(champ("TFAC_Regle")),
-                                           2);
+        const double reste =
+            customers::Calcul_Montants_Facture(
+                nombre(champ("TFAC_MtHT")), nombre(champ("TFAC_MtTVA")), nombre(champ("TFAC_FRAISTRANSP")),
+                texte(champ("TFAC_CodTVAPort")), nombre(champ("TFAC_FraisFac")),
+                texte(champ("TFAC_CodTVAFraisFac")), nombre(champ("TFAC_Regle")), tva)
+                .resteDu;
         if (reste <= 0)
             continue;
         t.du += reste;
@@ -285,6 +285,53 @@ TotauxRestantDu calcul_restant_du(db::Recordset &rs, Recherches &recherches, ref
     // Sums in cents, without the binary leftovers of the additions.
     t.du = core::Arrondi(t.du, 2);
     t.retard = core::Arrondi(t.retard, 2);
+    return t;
+}
+
+TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVariantList &parametres,
+                         const QDate &aujourdhui)
+{
+    // The list tools' variants end with a ";", which a subquery cannot hold; the order of the
+    // rows is of no use to the sums and would have the engine sort them all.
+    QString liste = requete.trimmed();
+    while (liste.endsWith(QLatin1Char(';')))
+        liste = liste.chopped(1).trimmed();
+    const qsizetype ordre = liste.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    if (ordre > 0) {
+        const QStringView avant = QStringView(liste).left(ordre);
+        // Outside any text and parenthesis: the query's own order.
+        if (avant.count(QLatin1Char('\'')) % 2 == 0 &&
+            avant.count(QLatin1Char('(')) == avant.count(QLatin1Char(')')))
+            liste.truncate(ordre);
+    }
+    const db::ResultRows groupes = appli.readRows(
+        QStringLiteral(
+            "SELECT L.TFAC_DatFact AS D, L.CDP_CODE AS C, L.CDP_JOURS AS J, L.CDP_FDM AS F, "
+            "L.CDP_LE AS E, COUNT(*) AS N, SUM(CASE WHEN L.RESTEDU > 0 THEN L.RESTEDU ELSE 0 END) AS R "
+            "FROM (") +
+            liste +
+            QStringLiteral(") L GROUP BY L.TFAC_DatFact, L.CDP_CODE, L.CDP_JOURS, L.CDP_FDM, L.CDP_LE"),
+        parametres);
+    TotauxListe t;
+    for (int i = 0; i < groupes.size(); ++i) {
+        t.nombre += groupes.value(i, 5).toInt();
+        const double reste = nombre(groupes.value(i, 6));
+        if (reste <= 0)
+            continue;
+        t.totaux.du += reste;
+        const QDate date = dateDe(groupes.value(i, 0));
+        if (!date.isValid())
+            continue;
+        QDate echeance = date;
+        if (!groupes.value(i, 1).isNull())
+            echeance = B_calcul_date_traite(date, int(nombre(groupes.value(i, 2))),
+                                            groupes.value(i, 3).toBool(), int(nombre(groupes.value(i, 4))));
+        if (echeance.isValid() && echeance < aujourdhui)
+            t.totaux.retard += reste;
+    }
+    t.totaux.vide = t.nombre == 0;
+    t.totaux.du = core::Arrondi(t.totaux.du, 2);
+    t.totaux.retard = core::Arrondi(t.totaux.retard, 2);
     return t;
 }
 

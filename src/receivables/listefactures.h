@@ -60,13 +60,13 @@ enum ColonneListe {
 
 // The list's base query: every row of TFAC but the pre-invoices (their "PF-" prefix in any letter
 // case), newest number first, with the computed columns the row fill writes, the query's own
-// total TTC, REGLE and RESTEDU (a Null amount counts 0 there), the job's label (a custom job's
+// total TTC and REGLE (a Null amount counts 0 there), RESTEDU the amount still due by the one
+// rule (customers::Reste_Du_SQL: carriage and fee with their VAT), the job's label (a custom job's
 // over a standard job's of the same number, a direct sale's own label) and the payment terms,
 // each read by its key in the same statement.
 QString requeteListeFactures();
 // The base query of the outstanding invoices: the list's, cut down to the invoices on which more
-// than 0.1 is still due by the stored sums (products, their VAT, fee and carriage, no VAT on the
-// last two, less what was paid), a Null term counting 0.
+// than 0.1 is still due by the same rule.
 QString requeteEnCours();
 // The field of each column, in the order of ColonneListe.
 QStringList champsListe();
@@ -135,6 +135,16 @@ struct TotauxRestantDu {
 };
 TotauxRestantDu calcul_restant_du(db::Recordset &lignes, Recherches &recherches, reference::TauxTVA &tva,
                                   const QDate &aujourdhui);
+// The same count and totals computed by the engine over a list query (the list's or one of its
+// filtered or sorted variants, with its parameters): one aggregate of the query's RESTEDU grouped
+// by invoice date and terms, so that the bill-of-exchange due date is taken once per group and
+// no row is read. Equal to calcul_restant_du over the query's rows.
+struct TotauxListe {
+    int nombre = 0;
+    TotauxRestantDu totaux;
+};
+TotauxListe Totaux_Liste(db::Database &appli, const QString &requete, const QVariantList &parametres,
+                         const QDate &aujourdhui);
 // A total as the boxes under the list show it: "### ### ##0.00", trimmed.
 QString Texte_Total(double montant);
 

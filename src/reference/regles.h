@@ -12,7 +12,7 @@
 
 namespace reference {
 
-// The VAT of `base` at the rate of VAT code `code`, rounded to 2 decimals (halves up): 0 for a
+// The VAT of `base` at the rate of VAT code `code`, rounded to 2 decimals by Arrondi: 0 for a
 // base of 0 (no look-up) and for an unknown code; negative for a negative base. Leaves Rs_TTVA on
 // the code found. Failures of the record set go to the caller.
 double Montant_TVA(double base, const QString &code);

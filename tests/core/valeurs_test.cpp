@@ -58,7 +58,7 @@ TEST_F(ValueHelpers, ValDecimalTakesEitherMark)
     }
 }
 
-TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfUp)
+TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfAwayFromZero)
 {
     struct Case {
         double x;
@@ -67,10 +67,11 @@ TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfUp)
     };
     const Case cases[] = {
         {2.5, 0, 3},
-        {-2.5, 0, -2},
+        {-2.5, 0, -3},
         {-2.6, 0, -3},
         {0.125, 2, 0.13},
-        {-0.125, 2, -0.12},
+        {-0.125, 2, -0.13},
+        {-1250, -2, -1300},
         {1234.5678, -2, 1200},
         {1250, -2, 1300},
         {1234.5678, 2, 1234.57},
@@ -78,7 +79,9 @@ TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfUp)
         {-0.001, 2, 0},
         // Halves whose binary value lies a little under the half.
         {1.005, 2, 1.01},
-        {-1.005, 2, -1},
+        {-1.005, 2, -1.01},
+        {-2.675, 2, -2.68},
+        {-1141.755, 2, -1141.76},
         {-1.0051, 2, -1.01},
         {0.285, 2, 0.29},
         {2.675, 2, 2.68},
@@ -98,10 +101,54 @@ TEST_F(ValueHelpers, ArrondiRoundsTheDecimalValueHalfUp)
         {1e-20, 2, 0},
         {1e300, 2, 1e300},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(Arrondi(c.x, c.n), c.expected) << std::setprecision(17) << c.x << " " << c.n;
+        // An amount and its opposite round to opposite amounts.
+        EXPECT_EQ(Arrondi(-c.x, c.n), -c.expected) << std::setprecision(17) << -c.x << " " << c.n;
+    }
     EXPECT_TRUE(std::isinf(Arrondi(HUGE_VAL, 2)));
     EXPECT_TRUE(std::isnan(Arrondi(std::nan(""), 2)));
+}
+
+// The shown and printed amounts round as Arrondi does, on the decimal value, for both signs.
+TEST_F(ValueHelpers, NumberPatternsShowTheAmountArrondiGives)
+{
+    setMark(QLatin1Char(','));
+    struct Case {
+        double x;
+        const char *pattern;
+        const char *shown; // of x; -x shows a minus sign before it
+    };
+    const Case cases[] = {
+        {1.005, "# ### ##0.00", "1,01"},
+        {2.675, "# ### ##0.00", "2,68"},
+        {0.285, "#0.00", "0,29"},
+        {1141.755, "# ### ##0.00", "1 141,76"},
+        {131746.385, "## ### ##0.00", "131 746,39"},
+        {1141.7549999999999, "# ### ##0.00", "1 141,75"},
+        {1.0049999, "0.00", "1,00"},
+        {0.0005, "0.000", "0,001"},
+        {99999999.995, "## ### ##0.00", "100 000 000,00"},
+        {7.5, "#0", "8"},
+        {1234567.5, "# ### ##0.00", "1 234 567,50"},
+    };
+    for (const Case &c : cases) {
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(Format_Nombre(c.x, QString::fromLatin1(c.pattern)).trimmed(), shown) << c.x;
+        EXPECT_EQ(Format_Nombre(-c.x, QString::fromLatin1(c.pattern)).trimmed(), QLatin1Char('-') + shown)
+            << -c.x;
+        // What is shown reads back as the amount rounded.
+        const int decimals = int(QString::fromLatin1(c.pattern).section(QLatin1Char('.'), 1).size());
+        EXPECT_EQ(Val_Decimal(Format_Nombre(-c.x, QString::fromLatin1(c.pattern)).trimmed()),
+                  Arrondi(-c.x, qint16(decimals)))
+            << -c.x;
+    }
+    EXPECT_EQ(Format_Montant(1.005), QStringLiteral("1,01"));
+    EXPECT_EQ(Format_Montant(-1141.755), QStringLiteral("-1 141,76"));
+    // Nothing left after rounding has no sign.
+    EXPECT_EQ(Format_Montant(-0.004), QStringLiteral("0,00"));
+    EXPECT_EQ(Format_Nombre(-0.4, QStringLiteral("#0")), QStringLiteral("0"));
+    EXPECT_EQ(Format_Nombre(-0.5, QStringLiteral("#0")), QStringLiteral("-1"));
 }
 
 TEST_F(ValueHelpers, DecimalProductsAreExactBeforeRounding)
@@ -115,7 +162,8 @@ TEST_F(ValueHelpers, DecimalProductsAreExactBeforeRounding)
     const Case cases[] = {
         {Decimal(6.18) * Decimal(184.75), 2, 1141.76},
         {Decimal(3609.49) * Decimal(36.50), 2, 131746.39},
-        {Decimal(-6.18) * Decimal(184.75), 2, -1141.75},
+        {Decimal(-6.18) * Decimal(184.75), 2, -1141.76},
+        {Decimal(6.18) * Decimal(-184.75), 2, -1141.76},
         {Decimal(-6.18) * Decimal(184.751), 2, -1141.76},
         {Decimal(0.1) + Decimal(0.2), 17, 0.3},
         {Decimal(1.05) - Decimal(0.1) * Decimal(3), 2, 0.75},

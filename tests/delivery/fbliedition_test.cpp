@@ -372,6 +372,30 @@ TEST_P(EditionBL, QuantitiesInTheStockDecimals)
     }
 }
 
+// Prices and amounts print as they are rounded, a half cent away from zero for both signs: a
+// price of 1.005 without discount prints 1.01 gross and net.
+TEST_P(EditionBL, PricesPrintAsTheyAreRounded)
+{
+    article("TOLE", "A", {"u"});
+    const struct {
+        double qte, punit;
+        const char *rang;
+    } cas[] = {
+        {1, 1.005, "1.01|1.01|1.01|1.01|0.00"},
+        {1, -1.005, "-1.01|-1.01|-1.01|-1.01|0.00"},
+        {6.18, 184.75, "184.75|184.75|1 141.76|1 141.76|0.00"},
+        {-6.18, 184.75, "184.75|184.75|-1 141.76|-1 141.76|0.00"},
+    };
+    QStringList attendus;
+    for (const auto &c : cas) {
+        ligne("TOLE", "Tôle", c.qte, c.punit);
+        attendus.append(QString::fromUtf8(c.rang));
+    }
+    const QString out =
+        note(modeleDetail(colonnes({"PUBRUT", "PUNET", "MTBRUT", "MTNET", "MTREM"})), donnees());
+    EXPECT_EQ(rangs(out), attendus);
+}
+
 // The batch rows: the note's exits attributed from its last line back, each batch's entry
 // giving its imputations.
 TEST_P(EditionBL, TheBatchRows)

@@ -17,6 +17,7 @@
 #include "invoicing/mailfac.h"
 #include "office/gword.h"
 #include "office/pdfmail.h"
+#include "office/rpt_rapport.h"
 #include "receivables/editionmult.h"
 #include "receivables/fenccli.h"
 #include "receivables/flstfact.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -106,6 +108,7 @@ protected:
                 t->close();
         QApplication::processEvents();
         delete w.data();
+        office::setFabriqueImprimante({});
         band.reset();
         fam.reset();
         forms::testing::reset();
@@ -451,6 +454,14 @@ TEST_P(EditionMult, ThePrintHandsTheTickedDocumentsToLibreOffice)
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
     core::setReglage(QString::fromLatin1(office::cleLibreOffice), script);
+    // The workstation's printer: a PDF printer standing for one, or none.
+    QString imprimante = fam->root() + QStringLiteral("imprimante.pdf");
+    office::setFabriqueImprimante([&imprimante] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(imprimante);
+        return p;
+    });
     open();
     ouvrirSur("202600012");
     taperClient("");
@@ -470,7 +481,8 @@ TEST_P(EditionMult, ThePrintHandsTheTickedDocumentsToLibreOffice)
     // The ticked rows only, in row order, in one run with LibreOffice's print option; a shared
     // document is printed for each of its rows.
     cocher({"202600016", "202600012", "R2600011", "202600011"});
-    EXPECT_EQ(imprimer(), QStringList());
+    EXPECT_EQ(imprimer(),
+              QStringList{"Impression : 4 document(s) envoyé(s) à l'imprimante " + imprimante + "."});
     const QStringList args = lancement();
     ASSERT_FALSE(args.isEmpty());
     EXPECT_TRUE(args.contains("--headless"));
@@ -489,6 +501,13 @@ TEST_P(EditionMult, ThePrintHandsTheTickedDocumentsToLibreOffice)
     EXPECT_EQ(std::count_if(args.begin(), args.end(),
                             [](const QString &a) { return a.startsWith("-env:UserInstallation="); }),
               1);
+
+    // Without a printer: said, and nothing handed to LibreOffice.
+    imprimante.clear();
+    EXPECT_EQ(imprimer(),
+              QStringList{"Impression : Impression impossible : aucune imprimante n'est installée."});
+    EXPECT_FALSE(QFile::exists(dossier + "args"));
+    imprimante = fam->root() + QStringLiteral("imprimante.pdf");
 
     // Nothing ticked, an empty grid: nothing printed.
     cocher({});

@@ -19,6 +19,7 @@
 #include "invoicing/favoir.h"
 #include "invoicing/ffacgen.h"
 #include "modal.h"
+#include "receivables/fenccli.h"
 #include "receivables/flstfact.h"
 #include "reference/codetables.h"
 #include "ui/documents.h"
@@ -120,10 +121,10 @@ protected:
     const QStringList ordre{"F90009'", "F90008", "F90007", "F90005", "F90003",
                             "F90002",  "F90001", "A90010", "A90004"};
 
-    FLSTFACT &open()
+    FLSTFACT &open(bool enCours = false)
     {
         delete w.data();
-        w = new FLSTFACT;
+        w = enCours ? new receivables::FENCCLI : new FLSTFACT;
         w->Form_Load();
         w->show();
         QApplication::setActiveWindow(w);
@@ -234,8 +235,8 @@ TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
     EXPECT_NEAR(w->DBG_Liste->cellValue(f1, 9).toDouble(), 220.55, 1e-9);
     EXPECT_EQ(cellule("F90001", 10), "1 330.55");
     EXPECT_EQ(cellule("F90001", 11), "1 330.55");
-    // The query's own remaining amount leaves their VAT out.
-    EXPECT_EQ(cellule("F90001", 23), "1 310.00");
+    // The amount still due shown counts their VAT as the totals do.
+    EXPECT_EQ(cellule("F90001", 23), "1 330.55");
     EXPECT_EQ(cellule("F90001", 12), jour(-30));
     EXPECT_EQ(w->DBG_Liste->cellForeColor(f1, 12), QColor(255, 0, 0));
     EXPECT_TRUE(w->DBG_Liste->cellBold(f1, 12));
@@ -266,6 +267,182 @@ TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
     ctx().MultiSites = true;
     activer();
     EXPECT_FALSE(w->DBG_Liste->colHidden(18));
+}
+
+// The demo's invoice whose only unpaid part is the VAT on its carriage: due in both windows, its
+// row showing what the totals count.
+TEST_P(Flstfact, TheDemosInvoiceDueOnItsCarriageVatInBothWindows)
+{
+    const auto montant = [](const QString &texte) { return forms::parseNumber(texte).value_or(-1e9); };
+    open();
+    ASSERT_GT(ligne("202600008"), 0);
+    EXPECT_EQ(cellule("202600008", R::ColResteDu), "12.00");
+    EXPECT_EQ(cellule("202600008", R::ColResteCache), "12.00");
+    // The column and the totals by the same rule: the total is the sum of what the rows show due.
+    double du = 0, enCours = 0;
+    for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row) {
+        const QString reste = w->DBG_Liste->cellText(row, R::ColResteDu);
+        const QString cache = w->DBG_Liste->cellText(row, R::ColResteCache);
+        // The hidden cell is "0" once settled, else the amount shown.
+        if (cache != "0") {
+            EXPECT_EQ(cache, reste) << w->DBG_Liste->cellText(row, R::ColNumFact).toStdString();
+        }
+        const double r = montant(reste);
+        if (r > 0)
+            du += r;
+        if (r > 0.1)
+            enCours += r;
+    }
+    EXPECT_EQ(w->CTX_CumDu->text(), R::Texte_Total(du));
+
+    open(true);
+    ASSERT_GT(ligne("202600008"), 0);
+    EXPECT_EQ(cellule("202600008", R::ColResteDu), "12.00");
+    EXPECT_EQ(w->DBG_Liste->rowForeColor(ligne("202600008")), QColor(Qt::black));
+    EXPECT_EQ(w->CTX_CumDu->text(), R::Texte_Total(enCours));
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList());
+}
+
+// One rule for what is still due, in the list's column, its hidden cell, its totals with their
+// late part and the outstanding list's cut at 0.1: carriage and fee with their VAT, halves of a
+// cent away from zero for both signs, unknown codes and Null terms counting nothing.
+TEST_P(Flstfact, TheAmountStillDueIsOneRuleEverywhere)
+{
+    db::Database &d = *ctx().Db_Appli;
+    d.execute("DELETE FROM TFAC");
+    for (const auto &[code, taux] : {std::pair{"Q20", 20.0}, {"Q21", 2.1}, {"Q196", 19.6}})
+        d.execute("INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES (?, ?)", {code, taux});
+    const QVariant N;
+    const struct {
+        const char *num;
+        QVariant ht, tva, port, codPort, frais, codFrais, regle;
+        const char *reste; // column "Reste dû"
+        const char *cache; // the hidden one
+        bool enCours;
+        bool aujourdhui; // due today, so not late
+    } cas[] = {
+        {"F70001", 100.0, 20.0, 60.0, "Q20", N, N, 180.0, "12.00", "12.00", true, true},
+        {"F70002", 100.0, 20.0, N, N, 5.0, "Q21", 125.0, "0.11", "0.11", true, false},
+        {"F70003", 100.10, 0.0, N, N, N, N, 100.0, "0.10", "0.10", false, false},
+        {"F70004", 1000.0, 200.0, 100.0, "Q20", 10.0, "Q21", 500.0, "830.21", "830.21", true, false},
+        {"F70005", 10.0, 2.0, 12.5, "Q196", N, N, 20.0, "6.95", "6.95", true, false},
+        // Paid to the half cent: the difference of the binary amounts lies just under it.
+        {"F70006", 100.0, 20.0, N, N, N, N, 119.995, "0.00", "0", false, false},
+        {"F70007", 50.0, N, N, N, N, N, N, "50.00", "50.00", true, false},
+        {"F70008", 10.0, N, 10.0, "ZZZ", 1.0, N, N, "21.00", "21.00", true, false},
+        {"F70009", 10.0, 2.0, 10.0, "q20", N, N, 12.0, "12.00", "12.00", true, false},
+        {"F70010", 100.0, 20.0, 60.0, "Q20", N, N, 192.0, "0.00", "0", false, false},
+        {"A70011", -100.0, -20.0, -5.0, "Q21", N, N, N, "-125.11", "-125.11", false, false},
+        {"A70012", -100.0, -20.0, -5.0, "Q21", N, N, -125.11, "0.00", "0", false, false},
+    };
+    double du = 0, retard = 0, enCours = 0;
+    QStringList listees;
+    for (const auto &c : cas) {
+        d.execute("INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, "
+                  "TFAC_MtTVA, TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, "
+                  "TFAC_Regle, TFAC_TypAff) VALUES (?, ?, 'A901', 'CLI1', ?, ?, ?, ?, ?, ?, ?, 'SPE')",
+                  {c.num, aujourdhui.addDays(c.aujourdhui ? 0 : -40), c.ht, c.tva, c.port, c.codPort, c.frais,
+                   c.codFrais, c.regle});
+        const double reste = forms::parseNumber(QString::fromLatin1(c.reste)).value();
+        if (reste > 0) {
+            du += reste;
+            retard += c.aujourdhui ? 0 : reste;
+        }
+        if (c.enCours) {
+            enCours += reste;
+            listees.prepend(c.num);
+        }
+    }
+    open();
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.num);
+        EXPECT_EQ(cellule(c.num, R::ColResteDu), c.reste);
+        EXPECT_EQ(cellule(c.num, R::ColResteCache), c.cache);
+    }
+    EXPECT_EQ(w->CTX_CumDu->text(), R::Texte_Total(du));
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), R::Texte_Total(retard));
+
+    open(true);
+    EXPECT_EQ(numeros(), listees);
+    EXPECT_EQ(w->CTX_CumDu->text(), R::Texte_Total(enCours));
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), R::Texte_Total(enCours - 12));
+}
+
+// The count and totals the engine computes over a list query equal the walk over its rows, to
+// the cent, on the demo and on cases with carriage, fee, partial payments, terms and late
+// invoices, for the list, the outstanding list and a filtered variant, on several days.
+TEST_P(Flstfact, TheEnginesTotalsEqualTheWalkOverTheRows)
+{
+    db::Database &d = *ctx().Db_Appli;
+    const auto comparer = [&d](const char *cas) {
+        // As the list tools write a filter: ending with a ";".
+        const QString filtre =
+            R::requeteListeFactures().replace("ORDER BY", "AND TFAC.TFAC_CodCli <> ? ORDER BY") + " ;";
+        const struct {
+            QString requete;
+            QVariantList parametres;
+        } requetes[] = {{R::requeteListeFactures(), {}}, {R::requeteEnCours(), {}}, {filtre, {"CLI1"}}};
+        for (const auto &q : requetes)
+            for (int decalage : {0, 45, -400, 3650}) {
+                SCOPED_TRACE(std::string(cas) + " " + q.parametres.value(0).toString().toStdString() + " " +
+                             std::to_string(decalage));
+                const QDate jour = QDate::currentDate().addDays(decalage);
+                auto lignes = d.openRecordset(q.requete, q.parametres, db::OpenMode::ReadOnly);
+                R::RecherchesTables recherches(d);
+                reference::TauxTVA tva;
+                const R::TotauxRestantDu parcours = R::calcul_restant_du(*lignes, recherches, tva, jour);
+                const R::TotauxListe moteur = R::Totaux_Liste(d, q.requete, q.parametres, jour);
+                EXPECT_EQ(moteur.nombre, lignes->recordCount());
+                EXPECT_EQ(moteur.totaux.vide, parcours.vide);
+                EXPECT_EQ(R::Texte_Total(moteur.totaux.du), R::Texte_Total(parcours.du));
+                EXPECT_EQ(R::Texte_Total(moteur.totaux.retard), R::Texte_Total(parcours.retard));
+            }
+    };
+    comparer("demo");
+    facturesDeTest();
+    d.execute("INSERT INTO TCDP (TCDP_CODE, TCDP_Jours, TCDP_FDM, TCDP_le) VALUES ('Z60', 60, ?, 5)", {true});
+    const QVariant N;
+    const struct {
+        const char *num, *cli, *cond;
+        int jours; // before today
+        QVariant ht, tva, port, codPort, frais, codFrais, regle;
+    } autres[] = {
+        {"F91001", "CLI2", "Z60", 70, 1000.0, 200.0, 100.0, "1", 10.0, "2", 500.0},
+        {"F91002", "CLI2", "Z30", 35, 250.0, 50.0, 12.5, "1", N, N, 100.0},
+        {"F91003", "CLI3", "Z45", 400, 10.0, 2.0, N, N, 3.0, "2", 0.0},
+        {"A91004", "CLI3", "Z60", 10, -100.0, -20.0, -5.0, "1", N, N, N},
+    };
+    for (const auto &a : autres)
+        d.execute(
+            "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
+            "TFAC_FRAISTRANSP, TFAC_CodTVAPort, TFAC_FraisFac, TFAC_CodTVAFraisFac, TFAC_Regle, "
+            "TFAC_CondPaie, TFAC_TypAff) VALUES (?, ?, 'A901', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SPE')",
+            {a.num, aujourdhui.addDays(-a.jours), a.cli, a.ht, a.tva, a.port, a.codPort, a.frais, a.codFrais,
+             a.regle, a.cond});
+    comparer("cases");
+    d.execute("DELETE FROM TFAC");
+    comparer("empty");
+}
+
+// The count and totals are computed when the list's query changes, not at every activation: an
+// invoice added meanwhile shows once the list is read again.
+TEST_P(Flstfact, TheTotalsFollowTheQueryNotEachActivation)
+{
+    facturesDeTest();
+    open();
+    ASSERT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    fam->run(2,
+             "INSERT INTO TFAC (TFAC_NumFact, TFAC_DatFact, TFAC_NumAff, TFAC_CodCli, TFAC_MtHT, TFAC_MtTVA, "
+             "TFAC_TypAff) VALUES ('F90020', ?, 'A901', 'CLI1', 100, 20, 'SPE')",
+             {aujourdhui});
+    activer();
+    EXPECT_EQ(w->CTL_Infos->text(), "9 Facture(s)");
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 640.55");
+    QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
+    activer();
+    EXPECT_EQ(w->CTL_Infos->text(), "10 Facture(s)");
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 760.55");
+    EXPECT_EQ(w->CTX_CumDuRetard->text(), "1 400.55");
 }
 
 TEST_P(Flstfact, TheLateFilterAndItsClearing)

@@ -14,6 +14,7 @@
 #include "forms/spreadgrid.h"
 #include "forms/values.h"
 #include "modal.h"
+#include "office/apercugrille.h"
 #include "office/rpt_rapport.h"
 #include "receivables/flstfact.h"
 #include "receivables/ftraite.h"
@@ -21,12 +22,14 @@
 #include "ui/listprint.h"
 #include "ventes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -305,17 +308,35 @@ TEST_P(Ftraite, TheSummaryPrintsUnderItsTitleAndOnlyAPrintedFullListIsMarked)
     QTest::mouseClick(w->Cmd_Lcr, Qt::LeftButton);
     ASSERT_EQ(w->DBG_LCR->maxRows(), 2);
 
-    // The summary: the grid under the list's title, nothing marked.
+    // The summary: previewed, then printed after the printer dialog or written as a PDF, the
+    // grid under the list's title; nothing marked.
     const QString resume = fam->root() + "resume.pdf";
-    ui::setFichierImpressionListe(resume);
+    int pages = 0;
+    QString titre;
+    bool ecrit = false;
+    testsupport::whenModal<office::F_APERCU>([&](office::F_APERCU *apercu) {
+        pages = apercu->nombrePages();
+        titre = apercu->windowTitle();
+        ecrit = apercu->exporterPdf(resume);
+        testsupport::whenModal<QPrintDialog>([](QPrintDialog *d) { d->accept(); });
+        apercu->findChild<QAction *>("ACT_Print")->trigger();
+        apercu->close();
+    });
     forms::testing::queueAnswer(QMessageBox::Yes);
     QTest::mouseClick(w->Cmd_ImprLcr, Qt::LeftButton);
-    ASSERT_TRUE(QFile::exists(resume));
-    const QStringList texte = reporttest::pdfLines(resume);
-    EXPECT_TRUE(texte.value(0).contains("Relevé LCR du 01/02/2024 au 31/03/2024"))
-        << texte.join('\n').toStdString();
-    EXPECT_EQ(texte.filter("L9301").size(), 1);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(titre, "Relevé LCR du 01/02/2024 au 31/03/2024");
+    EXPECT_TRUE(ecrit);
+    for (const QString &sortie : {resume, pdf}) {
+        ASSERT_TRUE(QFile::exists(sortie)) << sortie.toStdString();
+        const QStringList texte = reporttest::pdfLines(sortie);
+        EXPECT_TRUE(texte.value(0).contains("Relevé LCR du 01/02/2024 au 31/03/2024"))
+            << texte.join('\n').toStdString();
+        EXPECT_EQ(texte.filter("L9301").size(), 1);
+    }
     EXPECT_EQ(marquees(), QStringList());
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Imprimer seulement une liste résumée ?"});
+    QFile::remove(pdf);
 
     // The full print given up in the printer dialog marks nothing.
     forms::testing::queueAnswer(QMessageBox::No);
@@ -338,6 +359,54 @@ TEST_P(Ftraite, TheSummaryPrintsUnderItsTitleAndOnlyAPrintedFullListIsMarked)
     forms::testing::queueAnswer(QMessageBox::Ok);
     QTest::mouseClick(w->Cmd_Lcr, Qt::LeftButton);
     EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Sélection vide."});
+}
+
+// The summary on a workstation without a printer, as it is set up: the preview opens, and its
+// print says that no printer is set up; a printer that cannot be written on is named.
+TEST_P(Ftraite, TheSummaryWithoutAPrinterSaysSo)
+{
+    periodeLCR("01/02/2024", "31/03/2024");
+    QTest::mouseClick(w->Cmd_Lcr, Qt::LeftButton);
+    ASSERT_EQ(w->DBG_LCR->maxRows(), 2);
+    const struct {
+        const char *nom;
+        std::function<std::unique_ptr<QPrinter>()> imprimante; // none: the workstation's own
+        QString message;
+    } cas[] = {
+        {"the workstation's printers",
+         {},
+         "Proc. ImprLcr   Erreur Impression impossible : aucune imprimante n'est installée."},
+        {"a PDF printer in a missing folder",
+         [this] {
+             auto p = std::make_unique<QPrinter>();
+             p->setOutputFormat(QPrinter::PdfFormat);
+             p->setOutputFileName(fam->root() + "absent/sortie.pdf");
+             return p;
+         },
+         "Proc. ImprLcr   Erreur Impression impossible dans " + fam->root() + "absent/sortie.pdf"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (!c.imprimante && !QPrinterInfo::availablePrinters().isEmpty())
+            continue; // a workstation with a printer would print on it
+        office::setFabriqueImprimante(c.imprimante);
+        forms::testing::reset();
+        bool ouvert = false;
+        testsupport::whenModal<office::F_APERCU>([&](office::F_APERCU *apercu) {
+            ouvert = apercu->nombrePages() == 1;
+            testsupport::whenModal<QPrintDialog>([](QPrintDialog *d) { d->accept(); });
+            apercu->findChild<QAction *>("ACT_Print")->trigger();
+            // The preview stays open after the failure.
+            ouvert = ouvert && apercu->isVisible();
+            apercu->close();
+        });
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        QTest::mouseClick(w->Cmd_ImprLcr, Qt::LeftButton);
+        EXPECT_TRUE(ouvert);
+        EXPECT_EQ(forms::testing::shownMessages(),
+                  (QStringList{"Imprimer seulement une liste résumée ?", c.message}));
+        EXPECT_EQ(marquees(), QStringList());
+    }
 }
 
 TEST_P(Ftraite, AReadOnlyProfilesFullPrintPrintsAndMarksNothing)

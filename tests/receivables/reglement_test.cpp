@@ -423,7 +423,9 @@ TEST_P(Reglement, TheOutstandingListAndItsBlueRows)
     open(Fenetre::EnCours);
     EXPECT_EQ(w->objectName(), "FENCCLI");
     EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: En-cours Factures Clients"));
-    EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80003", "F80001"}));
+    // F80004 owes only its carriage's VAT: due all the same.
+    EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80004", "F80003", "F80001"}));
+    EXPECT_EQ(cellule("F80004", R::ColResteDu), "10.00");
     EXPECT_EQ(w->DBG_Liste->toolTip(), "En-Cours Factures Clients");
     EXPECT_FALSE(vue()->verticalHeader()->isVisible());
     EXPECT_TRUE(w->DBG_Liste->colHidden(R::ColCdeClient));
@@ -437,7 +439,7 @@ TEST_P(Reglement, TheOutstandingListAndItsBlueRows)
     EXPECT_EQ(w->DBG_Liste->rowForeColor(ligne("F80003")), QColor(Qt::black));
     // Due 40 days ago with no terms: late, bold red over the row's colour.
     EXPECT_EQ(w->DBG_Liste->cellForeColor(ligne("F80003"), R::ColEcheance), QColor(255, 0, 0));
-    EXPECT_EQ(w->CTX_CumDu->text(), "2 060.11");
+    EXPECT_EQ(w->CTX_CumDu->text(), "2 070.11");
 
     // A right click changes nothing.
     const QString source = w->DBD_FAC->recordSource();
@@ -457,12 +459,12 @@ TEST_P(Reglement, TheOutstandingListAndItsBlueRows)
     QTest::mouseClick(w->CMD_Solder, Qt::LeftButton);
     enregistrer();
     EXPECT_DOUBLE_EQ(regle("F80003"), 600);
-    EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80003", "F80001"}));
+    EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80004", "F80003", "F80001"}));
     EXPECT_EQ(w->DBG_Liste->rowForeColor(ligne("F80003")), QColor(0, 0, 255));
     EXPECT_EQ(w->DBG_Liste->cellForeColor(ligne("F80003"), R::ColEcheance), QColor(255, 0, 0));
-    EXPECT_EQ(w->CTX_CumDu->text(), "1 560.11");
+    EXPECT_EQ(w->CTX_CumDu->text(), "1 570.11");
     QTest::mouseClick(w->CMD_REFRESH, Qt::LeftButton);
-    EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80001"}));
+    EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80004", "F80001"}));
 }
 
 TEST_P(Reglement, AReadOnlyProfileRecordsNothing)
@@ -509,7 +511,7 @@ TEST_P(Reglement, TheOutstandingWindowOpensOnceFromTheBandBesideTheList)
     EXPECT_EQ(ouvertes("FENCCLI").size(), 1);
     auto *e = qobject_cast<FENCCLI *>(ouvertes("FENCCLI").front());
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->DBG_Liste->maxRows(), 4);
+    EXPECT_EQ(e->DBG_Liste->maxRows(), 5);
     EXPECT_EQ(forms::testing::shownMessages(), QStringList());
 }
 
