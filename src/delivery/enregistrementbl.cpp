@@ -13,6 +13,7 @@
 #include "delivery/fblirestes.h"
 #include "forms/keys.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 #include "reference/numeroannuel.h"
 #include "stock/reservation.h"
 #include "stock/sortie.h"
@@ -29,12 +30,13 @@ namespace {
 // The name the program's database takes on the stock database's connection during a save.
 const QString AliasAppli = QStringLiteral("vsk_bl");
 
-// The same fields with their names in capitals, as the save looks them up.
+// The same fields with their names in capitals, as the save looks them up, and their values as
+// a record control writes them (a text without its control characters).
 QMap<QString, QVariant> enCapitales(const QMap<QString, QVariant> &champs)
 {
     QMap<QString, QVariant> r;
     for (auto it = champs.cbegin(); it != champs.cend(); ++it)
-        r.insert(it.key().toUpper(), it.value());
+        r.insert(it.key().toUpper(), forms::storedValue(it.value()));
     return r;
 }
 

@@ -354,7 +354,7 @@ void FBLI::construireFiche(QWidget *page)
     g->addWidget(CTX_TBLI_FraisPort, r, 1);
     g->addWidget(label("Poids (Kg)"), r, 2);
     g->addWidget(CTX_BLI_Poids, r, 3);
-    g->addWidget(label("Total BL"), r, 4);
+    g->addWidget(label("Montant total (HT)"), r, 4);
     g->addWidget(CTX_TotalBL, r, 5);
     ++r;
     CTX_BLI_Notes = texte("CTX_BLI_Notes", "TBLI_Notes", 255);
@@ -529,6 +529,7 @@ void FBLI::Form_Load()
         Col_NumLigAfs = 12, Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
         ui::Sep_Decimal_Grilles(this);
         DBG_Detail->setColumnNumber(Col_Qte, c.Stock_NBRDEC, -99999999, 99999999);
+        reference::Garder_Montant_Ligne(DBG_Detail, colonnesMontant());
         FRM1_ListeArti->lower();
 
         Rs_TAFS = c.Db_Appli->openTable(QStringLiteral("TAFS"), db::OpenMode::ReadOnly);

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "forms/recordcontrol.h"
 #include "office/gword.h"
+#include "reference/montantligne.h"
 #include "ui/pageliste.h"
 
 #include <QHash>
@@ -185,6 +186,11 @@ public:
     int Col_NumBL = 1, Col_CodArt = 2, Col_LibArt = 3, Col_Qte = 4, Col_Unite = 5, Col_PUnit = 6,
         Col_PCRemise = 7, Col_Total = 8, Col_QteInit = 9, Col_PUnit2 = 10, Col_NumLig = 11,
         Col_NumLigAfs = 12, Col_NumCmde = 13, Col_DatCmde = 14, Col_DatLivr = 15, Col_Facture = 16;
+    // The cells that give a line its amount, and the one that shows it.
+    reference::ColonnesMontant colonnesMontant() const
+    {
+        return {Col_Qte, Col_PUnit, Col_PCRemise, Col_Total};
+    }
     // The list page: its active column, its keys and clicks.
     ui::PageListe Page_Liste;
     int &Colonne_Active = Page_Liste.Colonne_Active;

@@ -10,6 +10,7 @@
 #include "db/recordset.h"
 #include "forms/messages.h"
 #include "office/remplirsignets.h"
+#include "reference/codetables.h"
 #include "reference/entetefac.h"
 #include "stock/lots.h"
 #include "word/selection.h"
@@ -384,10 +385,7 @@ TotauxBL Remplir_Detail_BL(WordObject &word, const CarteDetailBL &carte, bool va
 
 QString Libelle_Code_BL(const QString &code, const QStringList &codes, const QStringList &libelles)
 {
-    for (qsizetype i = 0; i + 1 < codes.size(); ++i)
-        if (codes.at(i) == code)
-            return libelles.value(i);
-    return {};
+    return reference::Libelle_Code(code, codes, libelles);
 }
 
 void compo_entete_blstd(WordObject &xDOC, db::Recordset &Xcli, const DonneesBL &note, const QString &Xsufx)

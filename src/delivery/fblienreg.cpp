@@ -153,6 +153,11 @@ void FBLI::enregistrer()
             forms::messageBox(TRAD(QStringLiteral("Erreur interne : Enregistrement impossible")));
             return;
         }
+        // A line whose amount the grid cannot hold would be left out of the note's total.
+        if (!reference::Montants_Tenus(DBG_Detail, colonnesMontant(), [this](int row) {
+                return !DBG_Detail->cellText(row, Col_CodArt).trimmed().isEmpty();
+            }))
+            return;
         if (!controle_stock())
             return;
         NoteBL note;

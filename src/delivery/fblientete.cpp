@@ -203,8 +203,8 @@ void FBLI::DBC_BLI_NumAff_LostFocus()
                         if (!l.datLivr.isNull())
                             DBG_Detail->setCellValue(row, Col_DatLivr, l.datLivr);
                         // The grid computes nothing itself: the line's amount is written with it.
-                        DBG_Detail->setCellValue(row, Col_Total,
-                                                 reference::Montant_Ligne(l.reste(), l.punit, l.pcremise));
+                        reference::Ecrire_Montant(DBG_Detail, row, colonnesMontant(),
+                                                  reference::Montant_Ligne(l.reste(), l.punit, l.pcremise));
                     }
                 });
                 DBG_Detail->setChangeMade(false);
@@ -339,10 +339,7 @@ void FBLI::refresh_sources()
                 const QVariant qte = DBG_Detail->cellValue(row, Col_Qte);
                 const QVariant punit = DBG_Detail->cellValue(row, Col_PUnit);
                 const double quantite = qte.toDouble();
-                DBG_Detail->setCellValue(
-                    row, Col_Total,
-                    reference::Montant_Ligne(quantite, punit.toDouble(),
-                                             DBG_Detail->cellValue(row, Col_PCRemise).toDouble()));
+                reference::Ecrire_Montant(DBG_Detail, row, colonnesMontant());
                 // A stored line keeps its article; its prices are the stored one twice; the
                 // invoiced mark of a return may be ticked.
                 DBG_Detail->setCellValue(row, Col_QteInit, quantite);
@@ -386,7 +383,7 @@ void FBLI::calcul_total()
         double total = 0;
         for (int row = 1; row <= DBG_Detail->maxRows(); ++row)
             if (!DBG_Detail->cellText(row, Col_CodArt).trimmed().isEmpty() && !DBG_Detail->rowHidden(row))
-                total += DBG_Detail->cellValue(row, Col_Total).toDouble();
+                total += reference::Montant_Compte(DBG_Detail, row, colonnesMontant());
         const QString port = CTX_TBLI_FraisPort->text();
         if (!port.trimmed().isEmpty())
             total += core::Val_Decimal(port);

@@ -97,10 +97,7 @@ void FBLI::construireLignes()
 
 void FBLI::calculerLigne(int row)
 {
-    DBG_Detail->setCellValue(row, Col_Total,
-                             reference::Montant_Ligne(valeur(DBG_Detail, row, Col_Qte),
-                                                      valeur(DBG_Detail, row, Col_PUnit),
-                                                      valeur(DBG_Detail, row, Col_PCRemise)));
+    reference::Ecrire_Montant(DBG_Detail, row, colonnesMontant());
 }
 
 void FBLI::DBG_Detail_Change(int row, int col)

@@ -12,6 +12,7 @@
 #include "office/fchxmodl.h"
 #include "office/remplirsignets.h"
 #include "office/textedevis.h"
+#include "reference/codetables.h"
 #include "reference/entetefac.h"
 #include "reference/regles.h"
 #include "ui/documents.h"
@@ -162,21 +163,14 @@ double Montant_Devise(double coefficient, double montant)
 QString Texte_Conditions(const QString &condition, const QString &mode)
 {
     const core::Context &c = core::ctx();
-    const auto lib = [](const QStringList &codes, const QStringList &libs, const QString &code) {
-        const int i = core::Index_Tableau(code, codes);
-        return i >= 0 && i < libs.size() ? libs.at(i) : QString();
-    };
-    return lib(c.Tab_TCDP_CODE, c.Tab_TCDP_libelle, condition) + QStringLiteral(" par ") +
-           lib(c.Tab_ModeRegl_Code, c.Tab_ModeRegl_Lib, mode);
+    return reference::Libelle_Code(condition, c.Tab_TCDP_CODE, c.Tab_TCDP_libelle) + QStringLiteral(" par ") +
+           reference::Libelle_Code(mode, c.Tab_ModeRegl_Code, c.Tab_ModeRegl_Lib);
 }
 
 double Taux_Code_TVA(const QString &code)
 {
     const core::Context &c = core::ctx();
-    const int i = core::Index_Tableau(code, c.Tab_TTVA_Code);
-    if (i < 0 || i >= c.Tab_TTVA_Taux.size())
-        return 0;
-    return QString::number(c.Tab_TTVA_Taux.at(i)).toDouble();
+    return reference::Taux_Code(code, c.Tab_TTVA_Code, c.Tab_TTVA_Taux);
 }
 
 // --- Stages

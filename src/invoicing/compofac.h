@@ -70,11 +70,11 @@ TotauxDocument Calcul_Totaux_Document(const EntreesTotaux &e);
 double Montant_Devise(double coefficient, double montant);
 
 // "<condition label> par <mode label>", each label at the position of its code in its code array
-// (position 0 for an absent code; empty when the array is empty).
+// (empty for a code that is not in its list).
 QString Texte_Conditions(const QString &condition, const QString &mode);
 
-// A rate of the VAT code array at the position of the code (position 0 when absent; 0 when the
-// array is empty), as the decimal number its single-precision value prints as.
+// A rate of the VAT code array at the position of the code (0 for a code that is not in its
+// list), as the decimal number its single-precision value prints as.
 double Taux_Code_TVA(const QString &code);
 
 // --- The detail table

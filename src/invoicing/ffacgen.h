@@ -10,6 +10,7 @@
 #include "invoicing/frmseqfac.h"
 #include "office/gword.h"
 #include "reference/codetables.h"
+#include "reference/montantligne.h"
 #include "reference/regles.h"
 #include "ui/pageliste.h"
 
@@ -69,6 +70,8 @@ struct ColonnesDetail {
         // Hidden: the stored line number, given by the writer to a line added.
         NumLig
     };
+    // The cells that give a line its amount, and the one that shows it.
+    static constexpr reference::ColonnesMontant Montant{Qte, PrixVen, PCRemise, TotVen};
 };
 
 // The object name of the window's event filters: its destructor removes them before its controls

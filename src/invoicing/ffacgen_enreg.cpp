@@ -318,6 +318,13 @@ bool FFACGEN::Cmd_Update_Click()
         // The payment entered must hold.
         if (!Valider_Reglement())
             return false;
+        // A line whose amount the grid cannot hold would be left out of the totals.
+        const forms::BoundGrid *g = DBG_Detail;
+        if (!reference::Montants_Tenus(DBG_Detail, D::Montant, [g](int row) {
+                const QString type = g->cellText(row, D::TypLig).trimmed();
+                return !type.isEmpty() && !Ligne_Texte(type) && !g->rowRemoved(row);
+            }))
+            return false;
     } catch (const std::exception &) {
         piege("cmd_update_click");
         return false;

@@ -120,7 +120,7 @@ void FFACGEN::totaux_lignes()
     const forms::BoundGrid *g = DBG_Detail;
     QList<LigneTotal> lignes;
     for (int row = 1; row <= g->maxRows(); ++row)
-        lignes.append({g->cellText(row, Col_Detail[D::TypLig]), core::Val_Decimal(g->cellText(row, Col_Detail[D::TotVen])),
+        lignes.append({g->cellText(row, Col_Detail[D::TypLig]), reference::Montant_Compte(g, row, D::Montant),
                        g->cellText(row, Col_Detail[D::CodTVA]), g->rowHidden(row)});
     reference::TauxTVA taux;
     const ProduitsFacture p = Produits_Lignes(lignes, lu(CTX_FAC_TxESC), taux);

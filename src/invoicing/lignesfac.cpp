@@ -37,11 +37,6 @@ bool vide(const BoundGrid *g, int row, int col)
     return g->cellText(row, col).trimmed().isEmpty();
 }
 
-double nombre(const BoundGrid *g, int row, int col)
-{
-    return core::Val_Decimal(g->cellText(row, col));
-}
-
 } // namespace
 
 void FFACGEN::construireGrilleDetail(QWidget *parent)
@@ -69,6 +64,7 @@ void FFACGEN::construireGrilleDetail(QWidget *parent)
     DBG_Detail->setColumnNumber(D::TotVen, 2, -max, max);
     DBG_Detail->setColumnNumber(D::PCCoeff, 2, -99, 1000);
     DBG_Detail->setColumnNumber(D::PCRemise, 2, -99, 100);
+    reference::Garder_Montant_Ligne(DBG_Detail, D::Montant);
     DBG_Detail->setColumnLocked(D::TotVen, true);
     DBG_Detail->setColHidden(D::NumLig, true);
     DBG_Detail->setDataSource(DBD_FAC_DETAIL);
@@ -107,11 +103,7 @@ void FFACGEN::chargerLignes(const QString &numFact)
 
 void FFACGEN::calcul_ligne(int row)
 {
-    const BoundGrid *g = DBG_Detail;
-    DBG_Detail->setCellValue(row, Col_Detail[D::TotVen],
-                             Montant_Ligne(nombre(g, row, Col_Detail[D::Qte]),
-                                           nombre(g, row, Col_Detail[D::PrixVen]),
-                                           nombre(g, row, Col_Detail[D::PCRemise])));
+    reference::Ecrire_Montant(DBG_Detail, row, D::Montant);
 }
 
 void FFACGEN::calcul_totaux()

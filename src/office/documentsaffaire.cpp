@@ -1,9 +1,14 @@
 #include "office/documentsaffaire.h"
 
+#include "word/application.h"
+#include "word/document.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
+#include <optional>
 
 namespace office {
 
@@ -122,6 +127,43 @@ QString Chemin_Modele_Affaire(const QString &dossier, const QString &nom)
         }
     }
     return d + kPrefixeModele + nom;
+}
+
+namespace {
+// The bookmark names of a template in the Open XML format, none when it cannot be read.
+std::optional<QStringList> signetsModele(const QString &chemin)
+{
+    for (const QString &ext : {QStringLiteral(".dotx"), QStringLiteral(".dotm")}) {
+        if (!QFileInfo::exists(chemin + ext))
+            continue;
+        try {
+            word::Application lecteur;
+            word::Document *doc = lecteur.open(chemin + ext, true);
+            return doc->bookmarks().names();
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool nommeTable(const QStringList &signets, const QString &table)
+{
+    const QString prefixe = table + QLatin1Char('_');
+    return std::any_of(signets.cbegin(), signets.cend(),
+                       [&](const QString &s) { return s.startsWith(prefixe, Qt::CaseInsensitive); });
+}
+} // namespace
+
+QStringList Liste_Modeles_Affaire(const QString &dossier, const QString &table, const QString &autreTable)
+{
+    QStringList r;
+    for (const QString &nom : Liste_Modeles_Affaire(dossier)) {
+        const std::optional<QStringList> signets = signetsModele(Chemin_Modele_Affaire(dossier, nom));
+        if (!signets || nommeTable(*signets, table) || !nommeTable(*signets, autreTable))
+            r << nom;
+    }
+    return r;
 }
 
 // --- Names

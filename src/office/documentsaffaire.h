@@ -36,6 +36,11 @@ QStringList Liste_Modeles_Affaire(const QString &dossier);
 // folder and the template file's own spelling ("AFFMOD_Devis" for DEVIS); folder + "AFFMOD_" +
 // name when no such template exists (the opening then says that it is missing).
 QString Chemin_Modele_Affaire(const QString &dossier, const QString &nom);
+// The same templates but those made for another kind of job: a template whose bookmarks name
+// fields of `autreTable`'s records ("TAFF" for the custom jobs) and none of `table`'s ("TAFS")
+// would leave its placeholders in the document. A template that cannot be read as a .dotx or
+// .dotm (a binary .dot) stays listed.
+QStringList Liste_Modeles_Affaire(const QString &dossier, const QString &table, const QString &autreTable);
 
 // --- Names
 

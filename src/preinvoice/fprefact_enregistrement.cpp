@@ -21,6 +21,7 @@
 #include "forms/widgets.h"
 #include "preinvoice/enregistrement.h"
 #include "preinvoice/prefactures.h"
+#include "preinvoice/totaux.h"
 #include "reference/codetables.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
@@ -498,8 +499,13 @@ bool FPREFACT::Cmd_Update_Click()
                                          QMessageBox::Ok | QMessageBox::Cancel,
                                          QMessageBox::Question) == QMessageBox::Ok;
             };
-            bool suite = true;
-            if (controle.montantVide) {
+            // A priced line whose amount the grid cannot hold would be left out of the totals.
+            forms::BoundGrid *lignes = DBG_Detail;
+            bool suite = reference::Montants_Tenus(lignes, Colonnes_Montant, [lignes](int r) {
+                return !lignes->rowRemoved(r) &&
+                       Categorie_Ligne(lignes->cellText(r, COL_TYPE).toUpper()) >= 0;
+            });
+            if (suite && controle.montantVide) {
                 ui::Donner_Focus(Cmd_Update);
                 forms::messageBox(TRAD(QStringLiteral("Montant Hors Taxes nul ! ")));
                 suite = false;

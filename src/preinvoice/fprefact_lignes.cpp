@@ -129,6 +129,7 @@ void FPREFACT::creerGrilleDetail(QWidget *fiche)
         DBG_Detail->setColumnNumber(col, 2, -max, max);
     DBG_Detail->setColumnNumber(COL_COEFF, 2, -99, 1000);
     DBG_Detail->setColumnNumber(COL_REMISE, 2, -99, 100);
+    reference::Garder_Montant_Ligne(DBG_Detail, Colonnes_Montant);
     for (int col : {COL_STK, COL_NUMFACT, COL_NUMLIG, COL_PVU1})
         DBG_Detail->setColHidden(col, true);
     DBG_Detail->setDataSource(DBD_FAC_DETAIL);
@@ -321,10 +322,7 @@ void FPREFACT::DBG_Detail_RowFetch(int row)
 
 void FPREFACT::calcul_total_ligne(int row)
 {
-    DBG_Detail->setCellValue(row, COL_TOTVEN,
-                             Total_Ligne(nombre(DBG_Detail, row, COL_QTE),
-                                         nombre(DBG_Detail, row, COL_PRIXVEN),
-                                         nombre(DBG_Detail, row, COL_REMISE)));
+    reference::Ecrire_Montant(DBG_Detail, row, Colonnes_Montant);
     if (m_lots > 0)
         m_totauxEnAttente = true;
     else

@@ -400,8 +400,8 @@ void FPREFACT::calcul_totaux()
                 type = type.toUpper();
             const int cat = Categorie_Ligne(type);
             if (cat >= 0) {
-                totaux.ajouter(cat, nombre(r, COL_QTE), nombre(r, COL_PRIXREV), nombre(r, COL_TOTVEN),
-                               g->cellText(r, COL_TVA));
+                totaux.ajouter(cat, nombre(r, COL_QTE), nombre(r, COL_PRIXREV),
+                               reference::Montant_Compte(g, r, Colonnes_Montant), g->cellText(r, COL_TVA));
             } else if (type == u"X" && g->cellText(r, COL_CODE) == u"=") {
                 // Only what differs is written, so that the row is not taken for typed.
                 const double st = totaux.sousTotal();

@@ -3,6 +3,8 @@
 // The rules of the lines of a pre-invoice, apart from their grid: the columns, which cells each
 // kind of line may edit, the line and header totals, and the price rules of stock articles.
 
+#include "reference/montantligne.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -29,6 +31,9 @@ enum ColonneDetail : int {
     COL_PVU1,    // the other catalogue price of the line (hidden), computed at load
     NB_COL_DETAIL = COL_PVU1
 };
+
+// The cells that give a line its amount, and the one that shows it.
+inline constexpr reference::ColonnesMontant Colonnes_Montant{COL_QTE, COL_PRIXVEN, COL_REMISE, COL_TOTVEN};
 
 // The kinds of line for their locks.
 enum class EtatLigne {

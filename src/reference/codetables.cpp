@@ -235,6 +235,32 @@ void Select_Combo(QComboBox *combo, const QString &code, const QStringList &code
 }
 
 namespace {
+// The position of a code in its array, the spare last element excepted; -1 when absent.
+qsizetype positionCode(const QString &code, const QStringList &codes)
+{
+    for (qsizetype i = 0; i + 1 < codes.size(); ++i)
+        if (codes.at(i) == code)
+            return i;
+    return -1;
+}
+} // namespace
+
+QString Libelle_Code(const QString &code, const QStringList &codes, const QStringList &libelles)
+{
+    const qsizetype i = positionCode(code, codes);
+    return i >= 0 ? libelles.value(i) : QString();
+}
+
+double Taux_Code(const QString &code, const QStringList &codes, const QVector<float> &taux)
+{
+    const qsizetype i = positionCode(code, codes);
+    if (i < 0 || i >= taux.size())
+        return 0;
+    // The rate as the table shows it (19.6, not the float's 19.6000004).
+    return QString::number(taux.at(i)).toDouble();
+}
+
+namespace {
 
 template <typename T> T *control(QWidget *form, const char *name)
 {

@@ -44,6 +44,12 @@ void init_combo(QComboBox *combo, const QStringList &labels);
 // for the empty text and for a code that is not in the array.
 void Select_Combo(QComboBox *combo, const QString &code, const QStringList &codes);
 
+// The label, or the rate, at the position of `code` in its code array (exact comparison, the
+// array's spare last element excepted): empty, or 0, for a code that is not in its list (a code
+// since deleted from its table), never another code's.
+QString Libelle_Code(const QString &code, const QStringList &codes, const QStringList &libelles);
+double Taux_Code(const QString &code, const QStringList &codes, const QVector<float> &taux);
+
 // The statistics combos of a record form (found by name): DBC_Stat1, DBC_Stat2, DBC_Stat3,
 // multi-column combos whose column 0 is the code and column 2 the parent code, fed from the
 // record controls DBD_Stat2 and DBD_Stat3. Mode 1 lists only the codes allowed under the

@@ -16,6 +16,7 @@
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/spreadgrid.h"
+#include "forms/values.h"
 #include "forms/widgets.h"
 #include "office/macros.h"
 #include "reference/codetables.h"
@@ -1042,7 +1043,8 @@ void FAFFSTD::afficher_prix_base()
     const double prix[3] = {PVU2_Ligne, PVU1_Ligne, PrixRevient_Ligne};
     for (int i = 0; i < 3; ++i)
         if (OPT_Recalcul[i]->isChecked()) {
-            CTX_PrixBase->setText(core::Num_Vers_Texte(prix[i]));
+            // Written as the window's other figures are (the workstation's decimal mark).
+            CTX_PrixBase->setText(forms::numberText(prix[i]));
             return;
         }
 }

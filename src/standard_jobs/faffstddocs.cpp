@@ -305,7 +305,9 @@ void DocumentsFAFFSTD::Cmd_NewDocu_Click()
         const QString dossier = ui::Dossier_Fichiers_Appli();
         if (dossier.isEmpty())
             return;
-        const QStringList modeles = office::Liste_Modeles_Affaire(dossier);
+        // The custom jobs' templates, filled from their own table, would keep their placeholders.
+        const QStringList modeles =
+            office::Liste_Modeles_Affaire(dossier, QStringLiteral("TAFS"), QStringLiteral("TAFF"));
         ui::Remplir_Liste_Noms(DBG_DOT(), modeles);
         if (modeles.isEmpty()) {
             Creer_Document(QString());

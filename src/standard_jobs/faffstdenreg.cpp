@@ -29,12 +29,13 @@ bool vide(const QVariant &v)
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
-// The same fields with their names in capitals, as the save looks them up.
+// The same fields with their names in capitals, as the save looks them up, and their values as
+// a record control writes them (a text without its control characters).
 QMap<QString, QVariant> enCapitales(const QMap<QString, QVariant> &champs)
 {
     QMap<QString, QVariant> r;
     for (auto it = champs.cbegin(); it != champs.cend(); ++it)
-        r.insert(it.key().toUpper(), it.value());
+        r.insert(it.key().toUpper(), forms::storedValue(it.value()));
     return r;
 }
 

@@ -389,6 +389,19 @@ void EnteteFAFFSTD::init_cli()
     }
 }
 
+bool EnteteFAFFSTD::codeACherche() const
+{
+    db::Recordset *cli = core::ctx().Rs_TCLI.get();
+    if (!cli || cli->isEmpty())
+        return false;
+    if (cli->eof() || cli->bof())
+        cli->moveLast();
+    // A code typed but not looked up yet: not empty, and not the customer the table stands on.
+    const QString code = f->CTX_TAFF_CodCli->text();
+    return !FRM_CLI->isVisible() && !code.isEmpty() &&
+           code.compare(cli->text(QStringLiteral("TCLI_CODE")), Qt::CaseInsensitive) != 0;
+}
+
 void EnteteFAFFSTD::CTX_TAFF_CodCli_KeyDown(int *keyCode)
 {
     if (*keyCode == forms::KeyReturn) {
@@ -397,6 +410,17 @@ void EnteteFAFFSTD::CTX_TAFF_CodCli_KeyDown(int *keyCode)
             ui::Donner_Focus(f->CTX_AFF_NumCmde);
         else
             RECH_CLI(0);
+    } else if (*keyCode == forms::KeyTab && !verrouille(f->CTX_TAFF_CodCli)) {
+        // A code typed and left by Tab is looked up as by Enter: the customer taken over moves
+        // the focus on, a code not found opens the list near it.
+        try {
+            if (codeACherche()) {
+                *keyCode = 0;
+                RECH_CLI(0);
+            }
+        } catch (const std::exception &) {
+            piege("ctx_taff_codcli_keydown");
+        }
     } else if (*keyCode == forms::KeyF4 && !verrouille(f->CTX_TAFF_CodCli)) {
         *keyCode = 0;
         RECH_CLI(1);
@@ -420,11 +444,7 @@ void EnteteFAFFSTD::CTX_TAFF_CodCli_LostFocus()
         return;
     m_dansSortie = true;
     try {
-        if (cli->eof() || cli->bof())
-            cli->moveLast();
-        const QString code = f->CTX_TAFF_CodCli->text();
-        if (!FRM_CLI->isVisible() && !code.isEmpty() &&
-            code.compare(cli->text(QStringLiteral("TCLI_CODE")), Qt::CaseInsensitive) != 0) {
+        if (codeACherche()) {
             // A code is left only once looked up, or emptied.
             forms::beep();
             ui::Donner_Focus(f->CTX_TAFF_CodCli);

@@ -52,6 +52,8 @@ public:
     // --- Handlers (the keys and focus changes reach them through the event filter)
     void CTX_TAFF_CodCli_KeyDown(int *keyCode);
     void CTX_TAFF_CodCli_LostFocus();
+    // Whether the code typed is still to look up (not empty, not the customer taken over).
+    bool codeACherche() const;
     void Cmd_Lst_CodCli_Click();
     void DBG_CLI_KeyDown(int *keyCode);
     void DBG_CLI_DblClick();

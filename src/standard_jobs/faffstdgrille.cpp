@@ -556,6 +556,8 @@ void LignesFAFFSTD::DBG_DetailAff_KeyDown(int *keyCode, Qt::KeyboardModifiers mo
                 g->setCellValue(row, f->Col_Punit, g->cellValue(row, f->Col_Punit2));
                 g->setCellValue(row, f->Col_Punit2, prix);
                 g->setChangeMade(true);
+                // The total follows the price exchanged, as a price typed.
+                f->calcul_total();
             } else if (col == f->Col_DatLivr || col == f->Col_DatCmde) {
                 // The cell's edit ends; the date rule of the grid opens the picker on it.
                 g->setEditMode(false);
@@ -771,6 +773,7 @@ void LignesFAFFSTD::CMD_PVU_Click()
             g->setCellValue(row, f->Col_Punit2, prix);
             g->setChangeMade(true);
         }
+        f->calcul_total();
     } catch (const std::exception &) {
         piege("cmd_pvu_click");
     }
@@ -862,6 +865,7 @@ void LignesFAFFSTD::CMD_RecalculAppliquer_Click()
             g->setActiveCell(row, f->Col_Punit);
             g->setCellValue(row, f->Col_Punit, valeurTexte(f->CTL_NewPunit->text()));
             g->setChangeMade(true);
+            f->calcul_total();
             g->setFocus();
         }
     }

@@ -629,6 +629,48 @@ TEST_P(SaveBL, TheNumberOfANewNote)
     }
 }
 
+// The header's texts are written as a record control writes them, whatever the engine: every
+// control character dropped but tab, CR and LF, on a new note and on a stored one changed.
+TEST_P(SaveBL, HeaderTextsKeepNoControlCharacter)
+{
+    struct Cas {
+        QString tape, garde;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("Carro") + QChar(0) + QStringLiteral("sserie"), QStringLiteral("Carrosserie")},
+        {QString::fromUtf8("a\x01\x08\x0b\x0c\x1b\x1f\x7f"
+                           "b"),
+         QStringLiteral("ab")},
+        {QStringLiteral("a") + QChar(0x85) + QChar(0x9f) + QStringLiteral("é"), QString::fromUtf8("aé")},
+        {QStringLiteral("Quai 3\tporte B\r\nsonner"), QStringLiteral("Quai 3\tporte B\r\nsonner")},
+        {QString(QChar(0)), QString()},
+    };
+    const auto lu = [this](const QString &numero) {
+        return fam->autreConnexion(2)->readRows(
+            "SELECT TBLI_NomClient, TBLI_Notes FROM TBLI WHERE TBLI_NumBL = ?", {numero});
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.garde.toStdString());
+        reinit();
+        NoteBL n = nouvelle({ligne(1, "BL-B", 1)});
+        n.entete.insert("TBLI_NomClient", c.tape);
+        n.entete.insert("TBLI_Notes", c.tape);
+        const ResultatBL r = enregistrer(n);
+        ASSERT_EQ(int(r.issue), int(IssueBL::Enregistree)) << messages().join('|').toStdString();
+        db::ResultRows note = lu(r.numero);
+        ASSERT_EQ(note.size(), 1);
+        EXPECT_EQ(note.value(0, 0).toString(), c.garde);
+        EXPECT_EQ(note.value(0, 1).toString(), c.garde);
+
+        NoteBL changee = stockee(r.numero);
+        changee.entete = {{"TBLI_Notes", QString(QStringLiteral("Vu ") + c.tape)}};
+        ASSERT_EQ(int(enregistrer(changee).issue), int(IssueBL::Enregistree))
+            << messages().join('|').toStdString();
+        note = lu(r.numero);
+        EXPECT_EQ(note.value(0, 1).toString(), QString(QStringLiteral("Vu ") + c.garde));
+    }
+}
+
 // A failure after the note's row is written leaves the stock, the job line, the note, its lines
 // and the counter as they were; so does a counter another workstation holds, until it lets go.
 TEST_P(SaveBL, AFailureOrALockLeavesNothing)

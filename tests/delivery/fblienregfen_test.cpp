@@ -11,6 +11,7 @@
 #include "core/routing.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "delivery/fbli.h"
@@ -25,6 +26,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -449,6 +452,71 @@ TEST(FBLIEnregistrement, AYearWithoutItsCounter)
     EXPECT_EQ(f.lignes(), (QStringList{"BLW-A|5", "BLW-B|2"}));
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 0);
     EXPECT_EQ(f.stock("BLW-A"), "20|3");
+}
+
+// A line whose amount the grid cannot hold (99 999 999,99): a job line proposed beyond it shows
+// no amount but counts in the note's total, and the save is refused and writes nothing; a
+// quantity typed by keys that takes a line there is refused as typed, one within it taken.
+TEST(FBLIEnregistrement, ALineAmountBeyondTheGrid)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "UPDATE TAFS_DETAIL SET TAFS_DETAIL_QTE = 3243, TAFS_DETAIL_PUNIT = 36612.23 "
+                               "WHERE TAFS_DETAIL_CODART = 'BLW-B'");
+    });
+    FBLI &w = *f.w;
+    forms::SpreadGrid *g = w.DBG_Detail;
+    QStringList libelles;
+    for (const QLabel *l : w.findChildren<QLabel *>())
+        libelles << l->text();
+    EXPECT_TRUE(libelles.contains("Montant total (HT)"));
+    EXPECT_FALSE(libelles.contains("Total BL"));
+    f.proposer();
+    EXPECT_TRUE(g->cellValue(2, w.Col_Total).isNull());
+    // 5 x 10,00 and 3 243 x 36 612,23.
+    const auto montre = [](double total) { return core::Format_Nombre(total, "# ### ##0.00").trimmed(); };
+    EXPECT_EQ(w.CTX_TotalBL->text(), montre(118733511.89));
+    f.f10();
+    EXPECT_EQ(f.messages(), QStringList{"Montant de ligne trop élevé : corrigez la quantité ou le prix."});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 0);
+    EXPECT_EQ(g->activeRow(), 2);
+    EXPECT_EQ(g->activeCol(), w.Col_Qte);
+
+    struct Cas {
+        const char *texte;
+        bool refuse;
+        double total;
+    };
+    const Cas cas[] = {
+        {"3000", true, 118733511.89}, // 109 836 690,00
+        {"2000", false, 73224510.0},
+        {"20000000", true, 73224510.0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        const QString avant = g->cellText(2, w.Col_Qte);
+        g->setFocus();
+        g->setActiveCell(2, w.Col_Qte);
+        QTest::keyClick(g->view(), Qt::Key_F2);
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editeur);
+        editeur->selectAll();
+        QTest::keyClick(editeur, Qt::Key_Delete);
+        QTest::keyClicks(editeur, QString::fromLatin1(c.texte));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        if (c.refuse) {
+            EXPECT_EQ(f.messages(), QStringList{"Valeur numérique incorrecte."});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(g->cellText(2, w.Col_Qte), avant);
+            EXPECT_FALSE(g->editMode());
+        } else {
+            EXPECT_EQ(f.messages(), QStringList());
+            EXPECT_DOUBLE_EQ(g->cellValue(2, w.Col_Total).toDouble(), 73224460.0);
+            // Enter moved on to the next cell, open for typing.
+            if (g->editMode())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        EXPECT_EQ(w.CTX_TotalBL->text(), montre(c.total));
+    }
 }
 
 // A stored note raised beyond the stock: refused with the stock's message before anything is

@@ -565,7 +565,8 @@ TEST_P(CompoFac, TotalsPaymentsInsuranceSecondCurrencyAndTerms)
           {"ASSURDUASS", "XXXX"},
           {"ASSURVET", "XXXX"},
           {"DEVISE", "XXXX"},
-          {"SCOND", "Comptant par chèque"},
+          // No terms nor mode: an empty label each, not the first code's.
+          {"SCOND", "par"},
           {"DATREGL", "15/01/2024"}}},
         {"deductible above the products, paid above the total",
          false,
@@ -593,7 +594,8 @@ TEST_P(CompoFac, TotalsPaymentsInsuranceSecondCurrencyAndTerms)
           {"ASSURDUCLI", "200.00"},
           {"ASSURDUASS", "69.10"},
           {"DEVISERESTEDU", "-61.80"},
-          {"SCOND", "Comptant par chèque"},
+          // Terms whose code is not in the table: no label, not the first code's.
+          {"SCOND", "par chèque"},
           {"DATREGL", "15/01/2024"}}},
         {"preview: no fee, no payment split",
          true,
@@ -692,6 +694,14 @@ TEST_P(CompoFac, VatBreakdownEscompteAndDetailTotals)
         // The first line's VAT code gives the summary rate.
         EXPECT_EQ(signet(out, "STXTVA"), "5.50%");
     }
+    // A first line whose VAT code was deleted from its table: a rate of 0, not the first code's.
+    SourceComposition src;
+    sources(src);
+    const QString out = composer([&](CompositionFacture &co) {
+        co.premierCodeTVA = "9";
+        Compo_Totaux(co, src);
+    });
+    EXPECT_EQ(signet(out, "STXTVA"), "0.00%");
 }
 
 TEST_P(CompoFac, BodyBookmarksAndTheDescription)

@@ -13,11 +13,16 @@
 #include "forms/recordcontrol.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/lignes.h"
+#include "preinvoice/totaux.h"
 #include "reference/codetables.h"
+#include "ui/valuehelpers.h"
 #include "ventes.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -434,6 +439,105 @@ TEST_P(Lignes, DiscountsBandsFloorAndExchange)
     g->typeCellText(v, COL_PRIXVEN, "0,01");
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     EXPECT_DOUBLE_EQ(valeur(v, COL_PRIXVEN), 0.01);
+}
+
+// A quantity, price or discount that takes its line's amount past what the total column holds
+// (99 999 999,99) is refused as it is typed by keys, as a number out of the cell's own range is:
+// the message, the editor kept on the text, Escape giving the former value back.
+TEST_P(Lignes, ALineAmountTheGridCannotHoldIsRefusedAsTyped)
+{
+    ctx().ParamG_ControleLignePrefactNeg = false;
+    open();
+    const int tole = ligne("TOLE-ALU2");
+    ASSERT_GT(tole, 0);
+    struct Cas {
+        int col;
+        const char *texte;
+        bool refuse;
+    };
+    const Cas cas[] = {
+        {COL_QTE, "2000000", true},      // 2 000 000 x 65,00
+        {COL_QTE, "3243", false},        //
+        {COL_PRIXVEN, "36612,23", true}, // 118 733 461,89
+        {COL_PRIXVEN, "30000", false},   // 97 290 000,00
+        {COL_REMISE, "-10", true},       // 107 019 000,00
+        {COL_REMISE, "10", false},       // 87 561 000,00
+        {COL_QTE, "-4000", true},        // -108 000 000,00
+        {COL_QTE, "3703", false},        // 99 981 000,00: just within
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(std::string(c.texte) + " in column " + std::to_string(c.col));
+        const QString avant = g->cellText(tole, c.col);
+        const QVariant totalAvant = g->cellValue(tole, COL_TOTVEN);
+        g->setFocus();
+        g->setActiveCell(tole, c.col);
+        forms::testing::reset();
+        QTest::keyClick(g->view(), Qt::Key_F2);
+        auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editeur);
+        editeur->selectAll();
+        QTest::keyClick(editeur, Qt::Key_Delete);
+        QTest::keyClicks(editeur, QString::fromUtf8(c.texte));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        if (c.refuse) {
+            EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Valeur numérique incorrecte."});
+            EXPECT_TRUE(g->editMode());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(g->cellText(tole, c.col), avant);
+            EXPECT_EQ(g->cellValue(tole, COL_TOTVEN), totalAvant);
+        } else {
+            EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+                << forms::testing::shownMessages().join('|').toStdString();
+            EXPECT_DOUBLE_EQ(
+                valeur(tole, COL_TOTVEN),
+                Total_Ligne(valeur(tole, COL_QTE), valeur(tole, COL_PRIXVEN), valeur(tole, COL_REMISE)));
+        }
+        EXPECT_FALSE(g->editMode());
+    }
+    EXPECT_DOUBLE_EQ(valeur(tole, COL_TOTVEN), 99981000.0);
+}
+
+// A stored line whose amount the grid cannot hold shows no total but still counts in the
+// pre-invoice's totals, and the save is refused until it is corrected.
+TEST_P(Lignes, AStoredLineBeyondTheGridCountsInTheTotalsAndStopsTheSave)
+{
+    fam->run(2, QStringLiteral(
+                    "UPDATE TFAC_DETAIL SET TFAC_DETAIL_Qte = 3243, TFAC_DETAIL_PrixVenUnitHT = 36612.23, "
+                    "TFAC_DETAIL_PCRemise = 0 WHERE TFAC_DETAIL_NumFact = 'PF-A0101' AND "
+                    "TFAC_DETAIL_CodArt = 'TOLE-ALU2'"));
+    const auto stocke = [] {
+        return ctx()
+            .Db_Appli->scalar(QStringLiteral("SELECT TFAC_MtHT FROM TFAC WHERE TFAC_NumFact = 'PF-A0101'"))
+            .toDouble();
+    };
+    const double mtHT = stocke();
+    open();
+    const int tole = ligne("TOLE-ALU2");
+    ASSERT_GT(tole, 0);
+    EXPECT_TRUE(g->cellValue(tole, COL_TOTVEN).isNull());
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
+    // 3 243 x 36 612,23 = 118 733 461,89, with the other lines.
+    double autres = 0;
+    for (int r = 1; r <= g->maxRows(); ++r)
+        if (r != tole && Categorie_Ligne(g->cellText(r, COL_TYPE)) >= 0)
+            autres += valeur(r, COL_TOTVEN);
+    EXPECT_DOUBLE_EQ(ui::Val_Decimal(w->CTX_TotVen->text()), 118733461.89 + autres);
+
+    w->CTX_FAC_MtHT->setText("100");
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(forms::testing::shownMessages(),
+              QStringList{"Montant de ligne trop élevé : corrigez la quantité ou le prix."});
+    EXPECT_DOUBLE_EQ(stocke(), mtHT);
+    EXPECT_EQ(g->activeRow(), tole);
+    EXPECT_EQ(g->activeCol(), COL_QTE);
+
+    // Corrected, the line has its amount again and the pre-invoice saves.
+    forms::testing::reset();
+    ASSERT_TRUE(g->typeCellText(tole, COL_QTE, "2"));
+    EXPECT_DOUBLE_EQ(valeur(tole, COL_TOTVEN), 73224.46);
+    w->CTX_FAC_MtHT->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(stocke(), 100.0) << forms::testing::shownMessages().join('|').toStdString();
 }
 
 TEST_P(Lignes, RowsLeftInsertedDeletedAppendedAndSaved)

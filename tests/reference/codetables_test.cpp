@@ -118,6 +118,28 @@ TEST_F(CodeTables, SelectComboMatchesExactCodesAndDeselectsOtherwise)
     }
 }
 
+// A code's label or rate is the one at its own position; a code absent from its list (deleted
+// from its table, empty, another letter case, or only the spare element) gives an empty label
+// and a rate of 0, never the first entry's.
+TEST_F(CodeTables, AnAbsentCodeHasNoLabelAndNoRate)
+{
+    const QStringList codes{"30J", "CPT", "60F", ""};
+    const QStringList libelles{"30 jours", "Comptant", "60 jours fin de mois", ""};
+    const QVector<float> taux{5.5f, 19.6f, 20.0f, 0.0f};
+    const struct {
+        const char *code, *libelle;
+        double taux;
+    } cases[] = {{"30J", "30 jours", 5.5}, {"60F", "60 jours fin de mois", 20.0}, {"CPT", "Comptant", 19.6},
+                 {"45N", "", 0},         {"cpt", "", 0},                       {"", "", 0}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(Libelle_Code(c.code, codes, libelles), QString::fromUtf8(c.libelle)) << c.code;
+        EXPECT_EQ(Taux_Code(c.code, codes, taux), c.taux) << c.code;
+    }
+    // An array holding its spare element only, and a rate array shorter than its codes.
+    EXPECT_EQ(Libelle_Code("", {""}, {"x"}), "");
+    EXPECT_EQ(Taux_Code("60F", codes, {5.5f}), 0);
+}
+
 TEST_F(CodeTables, InitComboReportsAnArrayNeverFilled)
 {
     QComboBox combo;

@@ -126,6 +126,8 @@ class Devis : public ::testing::TestWithParam<db::Engine>
 protected:
     void SetUp() override
     {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         reference::init_tables();
         core::init_paramg();

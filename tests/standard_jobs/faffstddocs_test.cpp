@@ -264,9 +264,10 @@ TEST(FaffstdDocs, TheDemoJobsDocumentsAndTheStandardTemplate)
     f.clic(w.Cmd_Docu);
     EXPECT_EQ(f.liste(f.d->DBG_Docu()), (QStringList{"Confirmation", "Plan de pose"}));
     f.clic(f.d->Cmd_NewDocu());
-    ASSERT_EQ(f.liste(f.d->DBG_DOT()), (QStringList{"FICHE", "PV", "STANDARD"}));
+    // The demo's custom-job templates (AFFMOD_Fiche, AFFMOD_PV) are not offered.
+    ASSERT_EQ(f.liste(f.d->DBG_DOT()), (QStringList{"STANDARD"}));
     forms::testing::queueInput("Accusé");
-    f.touche(f.d->DBG_DOT(), 3, Qt::Key_Return);
+    f.touche(f.d->DBG_DOT(), 1, Qt::Key_Return);
     const QString fichier = f.dossier() + "5001_Accusé.Doc";
     ASSERT_TRUE(QFileInfo::exists(fichier)) << f.messages().join('|').toStdString();
     const wordtest::Xml xml(fichier, "word/document.xml");
@@ -382,6 +383,43 @@ TEST(FaffstdDocs, TheTemplatesNoneOneOrSeveral)
         EXPECT_EQ(f.fichiers("5001_"), attendus);
         EXPECT_EQ(f.messages(), (QStringList{"Nom du document : ", "Nom du document : "}));
     }
+}
+
+// A template whose bookmarks name custom-job fields only is the custom jobs' and is not offered;
+// one naming standard-job fields too, the customer's only, or none, is.
+TEST(FaffstdDocs, TheCustomJobsTemplatesAreNotOffered)
+{
+    struct Case {
+        const char *nom;
+        QStringList signets;
+        bool offert;
+    };
+    const Case cases[] = {
+        {"Fiche", {"TAFF_NUMAFF", "TAFF_LIBOPE"}, false},
+        {"Mixte", {"taff_numaff", "TAFS_NUMAFF"}, true},
+        {"Lettre", {"TCLI_RS"}, true},
+        {"Libre", {}, true},
+    };
+    Fenetre f;
+    f.modeles({});
+    QStringList offerts;
+    for (const Case &tc : cases) {
+        QString corps;
+        for (const QString &b : tc.signets)
+            corps += wordtest::p(wordtest::r("Affaire ") + wordtest::bm(b, wordtest::r("XXXX")));
+        wordtest::DocxBuilder b;
+        b.kind = wordtest::DocxBuilder::Dotx;
+        b.body = corps.isEmpty() ? wordtest::p(wordtest::r(tc.nom)) : corps;
+        b.write(f.dossier() + "AFFMOD_" + tc.nom + ".dotx");
+        if (tc.offert)
+            offerts << QString::fromLatin1(tc.nom).toUpper();
+    }
+    offerts.sort();
+    f.open();
+    f.fiche("5001");
+    f.clic(f.w->Cmd_Docu);
+    f.clic(f.d->Cmd_NewDocu());
+    EXPECT_EQ(f.liste(f.d->DBG_DOT()), offerts);
 }
 
 // The name as a table: empty (Cancel), a separator, "..", a character file names refuse, a
@@ -506,6 +544,12 @@ TEST(FaffstdDocs, AFolderThatCannotBeReadListsNothing)
 // and its customer's, a Boolean field ticking its check box, on both engines.
 class Remplissage : public ::testing::TestWithParam<db::Engine>
 {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
+    }
 };
 
 TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)

@@ -52,6 +52,8 @@ class EnCours : public ::testing::TestWithParam<db::Engine>
 protected:
     void SetUp() override
     {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         vider();
         reference::init_tables();

@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 #include "reference/numeroannuel.h"
 #include "standard_jobs/faffstdenreg.h"
 
@@ -420,6 +421,56 @@ TEST_P(Enregistrement, ANewJobIsNumberedWithItsLines)
     EXPECT_EQ(lignes(), (QStringList{"K0012|RSV-A|2|2|0|0|2026-06-15|CDE-7|2026-05-02",
                                      "K0012|RSV-A|1|1|0|0|2026-06-15|CDE-7|2026-05-02"}));
     EXPECT_EQ(quantites(), (QStringList{"2|3"}));
+}
+
+// The header's texts are written as a record control writes them, whatever the engine: every
+// control character dropped but tab, CR and LF, in the header and in the order number the lines
+// take from it, on a new job and on a stored one changed.
+TEST_P(Enregistrement, HeaderTextsKeepNoControlCharacter)
+{
+    struct Cas {
+        QString tape, garde;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("Cais") + QChar(0) + QStringLiteral("ses"), QStringLiteral("Caisses")},
+        {QString::fromUtf8("a\x01\x08\x0b\x0c\x1b\x1f\x7f"
+                           "b"),
+         QStringLiteral("ab")},
+        {QStringLiteral("a") + QChar(0x85) + QChar(0x9f) + QStringLiteral("é"), QString::fromUtf8("aé")},
+        {QStringLiteral("Lot 3\tquai B\r\nsonner"), QStringLiteral("Lot 3\tquai B\r\nsonner")},
+        {QString(QChar(0)), QString()},
+    };
+    int compte = 12;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.garde.toStdString());
+        AffaireStandard a = affaire(QString());
+        a.valeurs.insert("TAFS_LibOpe", c.tape);
+        a.valeurs.insert("TAFS_NumCmde", c.tape.left(10));
+        a.entete = a.valeurs;
+        a.lignes = {nouvelle("RSV-A", 1.0)};
+        const ResultatSauvegarde r = enregistrerAffaireStandard(etat, a, Jour, jamais);
+        ASSERT_EQ(int(r.issue), int(IssueSauvegarde::Enregistree)) << messages().join('|').toStdString();
+        EXPECT_EQ(r.numero, QString("K%1").arg(compte++, 4, 10, QChar('0')));
+        auto d = fam->autreConnexion(2);
+        EXPECT_EQ(d->scalar("SELECT TAFS_LibOpe FROM TAFS WHERE TAFS_NUMAFF = ?", {r.numero}).toString(),
+                  c.garde);
+        EXPECT_EQ(d->scalar("SELECT TAFS_NumCmde FROM TAFS WHERE TAFS_NUMAFF = ?", {r.numero}).toString(),
+                  forms::withoutControls(c.tape.left(10)));
+        EXPECT_EQ(
+            d->scalar("SELECT TAFS_DETAIL_NUMCMDE FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ?", {r.numero})
+                .toString(),
+            forms::withoutControls(c.tape.left(10)));
+
+        AffaireStandard changee = affaire(r.numero);
+        changee.entete = {{"TAFS_LibOpe", QString(QStringLiteral("Vu ") + c.tape)}};
+        ASSERT_EQ(int(enregistrerAffaireStandard(etat, changee, Jour, jamais).issue),
+                  int(IssueSauvegarde::Enregistree))
+            << messages().join('|').toStdString();
+        EXPECT_EQ(fam->autreConnexion(2)
+                      ->scalar("SELECT TAFS_LibOpe FROM TAFS WHERE TAFS_NUMAFF = ?", {r.numero})
+                      .toString(),
+                  QString(QStringLiteral("Vu ") + c.garde));
+    }
 }
 
 // An emptied order date is stored without value; the lines keep theirs.

@@ -50,6 +50,8 @@ class Entete : public ::testing::TestWithParam<db::Engine>
 public:
     void SetUp() override
     {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         // An alert of blanks only and a code holding a quote (the demo's VANDAMME has an alert
         // surrounded by blanks).
@@ -306,6 +308,7 @@ TEST_P(Entete, TheCodeIsLeftOnlyOnceLookedUp)
     const Case cases[] = {
         {"unchanged", [](Entete &) {}, false},
         {"changed and looked up", [](Entete &t) { t.saisirCode("XAVIER"); t.w->CTX_TAFF_CodCli->setFocus(); }, false},
+        // Typed and left by the mouse: not looked up.
         {"changed and not looked up",
          [](Entete &t) {
              t.w->CTX_TAFF_CodCli->selectAll();
@@ -326,7 +329,9 @@ TEST_P(Entete, TheCodeIsLeftOnlyOnceLookedUp)
         tc.avant(*this);
         messages();
         const int bips = forms::beepCount();
-        touche(Qt::Key_Tab);
+        // The focus taken away by a click elsewhere.
+        QTest::mouseClick(w->CTX_AFF_NumCmde, Qt::LeftButton);
+        attendre();
         EXPECT_EQ(QApplication::focusWidget() == w->CTX_TAFF_CodCli, tc.reste);
         EXPECT_EQ(forms::beepCount() > bips, tc.reste);
     }
@@ -334,6 +339,50 @@ TEST_P(Entete, TheCodeIsLeftOnlyOnceLookedUp)
     saisirCode("XAV");
     ASSERT_TRUE(e->FRM_CLI->isVisible());
     EXPECT_TRUE(focusDans(e->DBG_CLI));
+}
+
+// Tab on a code typed looks it up as Enter does: a customer's whole code takes it over (its
+// name, the focus moved on), a code of none opens the list near it; an unchanged or emptied
+// code is left as it is.
+TEST_P(Entete, TabOnATypedCodeLooksItUpAsEnterDoes)
+{
+    struct Case {
+        const char *code; // nullptr: left unchanged
+        const char *nom;  // the name shown after Tab
+        bool liste;       // the list opened
+    };
+    const Case cases[] = {
+        {"yvetot", "Coopérative d'Yvetot", false},
+        {"XAV", "Frigo Service Atlantique", true},
+        {"", "Frigo Service Atlantique", false},
+        {nullptr, "Frigo Service Atlantique", false},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.code ? tc.code : "unchanged");
+        TearDown();
+        SetUp();
+        open();
+        fiche("S0001");
+        w->CTX_TAFF_CodCli->setFocus();
+        attendre();
+        if (tc.code) {
+            w->CTX_TAFF_CodCli->selectAll();
+            QTest::keyClick(w->CTX_TAFF_CodCli, Qt::Key_Delete);
+            QTest::keyClicks(w->CTX_TAFF_CodCli, QString::fromLatin1(tc.code));
+        }
+        messages();
+        const int bips = forms::beepCount();
+        touche(Qt::Key_Tab);
+        attendre();
+        EXPECT_EQ(w->CTX_RSClient->text(), QString::fromUtf8(tc.nom));
+        EXPECT_EQ(e->FRM_CLI->isVisible(), tc.liste);
+        if (tc.liste)
+            EXPECT_TRUE(focusDans(e->DBG_CLI));
+        else
+            EXPECT_NE(QApplication::focusWidget(), w->CTX_TAFF_CodCli);
+        EXPECT_EQ(forms::beepCount(), bips);
+        EXPECT_TRUE(messages().isEmpty());
+    }
 }
 
 // The list: F4 and its button open it at the top, a letter or a keypad digit jumps, Enter and

@@ -22,6 +22,7 @@
 #include "modal.h"
 #include "reference/codetables.h"
 #include "reference/fcompart.h"
+#include "reference/montantligne.h"
 #include "standard_jobs/faffstd.h"
 #include "standard_jobs/faffstdentete.h"
 #include "standard_jobs/faffstdgrille.h"
@@ -32,11 +33,13 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using core::ctx;
 using standard_jobs::FAFFSTD;
@@ -49,6 +52,8 @@ class Lignes : public ::testing::TestWithParam<db::Engine>
 protected:
     void SetUp() override
     {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         reference::init_tables();
         core::init_paramg();
@@ -297,6 +302,39 @@ TEST_P(Lignes, TheQuantityGoesToPacksAndTheBandPricesTheLine)
     EXPECT_EQ(messages(), QStringList());
 }
 
+// A text that is no number, typed by keys in a quantity, a price or a discount and left by Enter
+// or Tab, is refused with the grid's message: the editor stays on it, Escape gives the value back
+// and the total is untouched.
+TEST_P(Lignes, ATextThatIsNoNumberIsRefusedAsTyped)
+{
+    open();
+    fiche("5002");
+    const int row = nouvelle("CHARN-INOX");
+    taper(row, w->Col_Qte, "6");
+    const QString total = w->CTX_Montant->text();
+    for (int col : {w->Col_Qte, w->Col_Punit, w->Col_PcRemise}) {
+        for (Qt::Key sortie : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::to_string(col) + (sortie == Qt::Key_Tab ? " Tab" : " Enter"));
+            const QString avant = g->cellText(row, col);
+            // The cell clicked, the text typed over it as the user types it.
+            messages();
+            QTableView *v = g->view();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                              v->visualRect(v->model()->index(row - 1, col - 1)).center());
+            QTest::keyClicks(QApplication::focusWidget(), "abc");
+            auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_TRUE(editeur);
+            QTest::keyClick(editeur, sortie);
+            EXPECT_EQ(messages(), QStringList{"Valeur numérique incorrecte."});
+            EXPECT_TRUE(g->editMode());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(g->editMode());
+            EXPECT_EQ(g->cellText(row, col), avant);
+            EXPECT_EQ(w->CTX_Montant->text(), total);
+        }
+    }
+}
+
 // Class C has a 0 % rate for the carriers: the entry asks; Yes takes 0, No the customer's own.
 TEST_P(Lignes, AZeroRateIsAskedFor)
 {
@@ -472,7 +510,7 @@ TEST_P(Lignes, TheRecalculationPanelWritesThePrice)
         EXPECT_EQ(w->CTL_NewPunit->text(), "0");
         QTest::mouseClick(w->OPT_Recalcul[c.option], Qt::LeftButton);
         EXPECT_EQ(w->CTX_RecalculCoeff->text(), "0");
-        EXPECT_EQ(w->CTX_PrixBase->text(), QString(c.base));
+        EXPECT_EQ(w->CTX_PrixBase->text(), QString(c.base).replace(".", marque));
         w->CTX_RecalculCoeff->setFocus();
         w->CTX_RecalculCoeff->selectAll();
         QTest::keyClicks(w->CTX_RecalculCoeff, QString(c.coefficient).replace(",", marque));
@@ -505,6 +543,96 @@ TEST_P(Lignes, TheRecalculationPanelWritesThePrice)
     const QString autre = marque == "," ? "." : ",";
     QTest::keyClicks(w->CTX_RecalculCoeff, "1x" + autre + marque + "5" + marque + "-");
     EXPECT_EQ(w->CTX_RecalculCoeff->text(), "1" + marque + "5");
+}
+
+// The job's total follows a price that is not typed: F4 on a price, CMD_PVU and the panel's
+// "Appliquer" each leave the total equal to the sum of the lines' amounts, and F10 stores the
+// prices shown.
+TEST_P(Lignes, TheTotalFollowsThePricesExchangedOrRecalculated)
+{
+    open();
+    fiche("5002");
+    const auto somme = [this] {
+        double t = 0;
+        for (int row = 1; row <= g->maxRows(); ++row)
+            if (!g->rowHidden(row) && !g->cellText(row, w->Col_CodArt).trimmed().isEmpty())
+                t += reference::Montant_Ligne(n(row, w->Col_Qte), n(row, w->Col_Punit),
+                                              n(row, w->Col_PcRemise));
+        return t;
+    };
+    const int row = nouvelle("TOLE-ALU2");
+    taper(row, w->Col_Qte, "3");
+    ASSERT_EQ(w->CTX_Montant->text(), core::Format_Montant(somme()));
+    QStringList vus{w->CTX_Montant->text()};
+    const std::function<void()> actions[] = {
+        [&] {
+            g->setFocus();
+            g->setActiveCell(row, w->Col_Punit);
+            cle(Qt::Key_F4);
+        },
+        [&] { QTest::mouseClick(w->CMD_PVU, Qt::LeftButton); },
+        [&] {
+            g->setFocus();
+            g->setActiveCell(row, w->Col_Punit);
+            cle(Qt::Key_F5);
+            QTest::mouseClick(w->OPT_Recalcul[0], Qt::LeftButton);
+            w->CTX_RecalculCoeff->setFocus();
+            w->CTX_RecalculCoeff->selectAll();
+            QTest::keyClicks(w->CTX_RecalculCoeff, core::Virgule_Decimale() ? "0,7" : "0.7");
+            QTest::mouseClick(w->Lignes->CMD_RecalculAppliquer, Qt::LeftButton);
+        },
+    };
+    for (const auto &action : actions) {
+        action();
+        EXPECT_EQ(w->CTX_Montant->text(), core::Format_Montant(somme()));
+        EXPECT_NE(w->CTX_Montant->text(), vus.last());
+        vus << w->CTX_Montant->text();
+    }
+    // 60 x 0,7 on the sheet's second price.
+    EXPECT_DOUBLE_EQ(n(row, w->Col_Punit), 42);
+    QStringList montres;
+    for (int r = 1; r <= g->maxRows(); ++r)
+        if (!g->cellText(r, w->Col_CodArt).trimmed().isEmpty())
+            montres << g->cellText(r, w->Col_CodArt) + "|" + QString::number(n(r, w->Col_Punit));
+    messages();
+    QTest::keyClick(g->view(), Qt::Key_F10);
+    EXPECT_TRUE(messages().isEmpty());
+    auto autre = fam->autreConnexion(2);
+    auto rs = autre->openRecordset(
+        "SELECT TAFS_DETAIL_CODART, TAFS_DETAIL_PUNIT FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002' "
+        "ORDER BY TAFS_DETAIL_NUMLIG");
+    QStringList stockes;
+    for (; !rs->eof(); rs->moveNext())
+        stockes << rs->text("TAFS_DETAIL_CODART") + "|" + QString::number(rs->toDouble("TAFS_DETAIL_PUNIT"));
+    EXPECT_EQ(stockes, montres);
+}
+
+// The panel's base price is written as the window's other figures, with the workstation's
+// decimal mark: the second sale price of the article of the line, 0 when it has none.
+TEST_P(Lignes, ThePanelsBasePriceUsesTheWorkstationsMark)
+{
+    const QString m = core::Virgule_Decimale() ? "," : ".";
+    struct Case {
+        QVariant prix;
+        QString montre;
+    };
+    const Case cases[] = {
+        {13.5, "13" + m + "5"}, {1250.0, "1250"}, {0.25, "0" + m + "25"}, {QVariant(), "0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.montre.toStdString());
+        TearDown();
+        SetUp();
+        fam->run(1, "UPDATE TARTI SET TARTI_PVU2 = ? WHERE TARTI_CODART = 'CHARN-INOX'", {c.prix});
+        open();
+        fiche("5002");
+        g->setFocus();
+        g->setActiveCell(3, w->Col_Punit);
+        ASSERT_EQ(g->cellText(3, w->Col_CodArt), "CHARN-INOX");
+        cle(Qt::Key_F5);
+        QTest::mouseClick(w->OPT_Recalcul[0], Qt::LeftButton);
+        EXPECT_EQ(w->CTX_PrixBase->text(), c.montre);
+        QTest::mouseClick(w->Lignes->CMD_RecalculFermer, Qt::LeftButton);
+    }
 }
 
 // A saved line holding 12 reserved hinges removed with Delete: a failed save releases nothing and

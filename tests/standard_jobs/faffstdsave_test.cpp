@@ -34,6 +34,8 @@ class Sauvegarde : public ::testing::TestWithParam<db::Engine>
 protected:
     void SetUp() override
     {
+        if (GetParam() == db::Engine::PostgreSQL)
+            REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
         // The cases count the jobs and lines they make: of the demo's jobs only the first, which
         // has no lines, stays in the copy.

@@ -265,11 +265,8 @@ void RecordControl::writeFields()
             throw db::DbError(
                 db::ErrItemNotFound,
                 QStringLiteral("Élément non trouvé dans cette collection : %1").arg(field->dataField()));
-        QVariant value = field->fieldValue(rs.fieldType(index));
         // A text keeps no control character but tab and line breaks.
-        if (value.typeId() == QMetaType::QString)
-            value = withoutControls(value.toString());
-        rs.setValue(index, value);
+        rs.setValue(index, storedValue(field->fieldValue(rs.fieldType(index))));
     }
     const bool added = rs.editMode() == db::EditMode::Add;
     rs.update();

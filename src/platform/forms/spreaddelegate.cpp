@@ -131,7 +131,7 @@ bool SpreadDelegate::holdsNumber(const QModelIndex &index, const QString &text) 
 {
     // Read as the cell reads it: a number within the column's range.
     bool ok = false;
-    m_grid->m_model->parse(index.row() + 1, index.column() + 1, text, &ok);
+    m_grid->m_model->parseTyped(index.row() + 1, index.column() + 1, text, &ok);
     return ok;
 }
 

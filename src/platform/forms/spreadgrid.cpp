@@ -256,6 +256,19 @@ void SpreadGrid::setCellType(int row, int col, CellType type)
     m_model->store(row, col, ok ? value : QVariant());
 }
 
+void SpreadGrid::setTypedNumberCheck(std::function<bool(int row, int col, double value)> check)
+{
+    m_model->typedNumberCheck = std::move(check);
+}
+
+bool SpreadGrid::columnHolds(int col, double value) const
+{
+    if (col < 1 || col > maxCols())
+        return false;
+    const SpreadColumn &column = m_model->columns[col - 1];
+    return value >= column.min && value <= column.max;
+}
+
 void SpreadGrid::setColumnNumber(int col, int decimals, double min, double max)
 {
     if (col < 1 || col > maxCols())

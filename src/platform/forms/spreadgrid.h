@@ -103,6 +103,12 @@ public:
     // Writes a text as if the user had typed it: checked against the cell's type and range
     // (false and no change when refused), then the change mark and change().
     bool typeCellText(int row, int col, const QString &text);
+    // A number typed within its column's range that the owner refuses all the same (one that
+    // would carry another cell of its row out of that cell's range): refused as a number out of
+    // range is, while the cell is typed. The code's own writes are not checked.
+    void setTypedNumberCheck(std::function<bool(int row, int col, double value)> check);
+    // Whether a number lies within the column's range.
+    bool columnHolds(int col, double value) const;
 
     CellType columnCellType(int col) const override;
     void setColumnCellType(int col, CellType type);

@@ -75,6 +75,10 @@ public:
     // Asked for when a cell of a row beyond `rows` is addressed: the grid's rows still to be
     // counted get their places first.
     std::function<void()> moreRows;
+    // The owner's check of a number typed in a cell, beyond its column's range (none: any).
+    std::function<bool(int row, int col, double value)> typedNumberCheck;
+    // A text typed in a cell, read as the cell reads it and then checked by the owner.
+    QVariant parseTyped(int row, int col, const QString &text, bool *ok) const;
 
     bool isPlace(int row) const
     {

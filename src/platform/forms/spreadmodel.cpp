@@ -304,13 +304,24 @@ void SpreadModel::changedCells(int row, int col, int row2, int col2)
     Q_EMIT dataChanged(index(row - 1, col - 1), index(row2 - 1, col2 - 1));
 }
 
+QVariant SpreadModel::parseTyped(int row, int col, const QString &text, bool *ok) const
+{
+    QVariant value = parse(row, col, text, ok);
+    if (*ok && typedNumberCheck && !value.isNull() && isNumberCell(typeAt(row, col)) &&
+        !typedNumberCheck(row, col, value.toDouble())) {
+        *ok = false;
+        value = QVariant();
+    }
+    return value;
+}
+
 bool SpreadModel::userText(int row, int col, const QString &text)
 {
     if (!valid(row, col) || lockedAt(row, col) || typeAt(row, col) == CellType::StaticText ||
         typeAt(row, col) == CellType::Button)
         return false;
     bool ok = false;
-    const QVariant value = parse(row, col, text, &ok);
+    const QVariant value = parseTyped(row, col, text, &ok);
     if (!ok)
         return false;
     if (value == cell(row, col)->value && value.isNull() == cell(row, col)->value.isNull())

@@ -495,6 +495,11 @@ double Decimal::arrondi(int n, Moitie moitie) const
     return versDouble(q, -n);
 }
 
+QVariant storedValue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? QVariant(withoutControls(value.toString())) : value;
+}
+
 QString withoutControls(const QString &text)
 {
     // The control characters are U+0000 to U+001F and U+007F to U+009F.

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace forms {
@@ -81,5 +82,8 @@ private:
 // C1 codes), tab, line feed and carriage return kept. A NUL would end the text in the documents
 // and the engines, and no control character can be typed on purpose.
 QString withoutControls(const QString &text);
+// A value as a field writes it to its record: a text without its control characters, any other
+// value as it is. Every writer of a field's value goes through it, so both engines keep the same.
+QVariant storedValue(const QVariant &value);
 
 } // namespace forms
