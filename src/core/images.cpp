@@ -27,6 +27,12 @@ QString Image_Nombre(double value, const QString &picture)
     if (picture.isEmpty())
         return forms::numberText(value);
     const qsizetype point = picture.indexOf(QLatin1Char('.'));
+    // Rounded first on the decimal value, so that 2.345 goes to 2.35 whatever its binary tail.
+    int decimales = 0;
+    for (qsizetype i = point < 0 ? picture.size() : point + 1; i < picture.size(); ++i)
+        if (picture.at(i) == u'0' || picture.at(i) == u'#')
+            ++decimales;
+    value = forms::Decimal(value).arrondi(decimales, forms::Decimal::Moitie::LoinDeZero);
     const QString entiere = point < 0 ? picture : picture.left(point);
     if (!entiere.contains(QLatin1Char(',')))
         return Format_Nombre(value, picture);

@@ -32,10 +32,10 @@ std::optional<Definition> Lire_Definition(db::Database &base, qint16 numDef, boo
         {int(numDef)});
     bool manque = false;
     for (int i = 0; i < champs.size(); ++i) {
-        for (int c = 0; c < 5; ++c) {
+        const auto vide = [&](int c) {
             const QVariant v = champs.value(i, c);
-            manque = manque || !v.isValid() || v.isNull() || (c >= 2 && c <= 3 && v.toString().isEmpty());
-        }
+            return !v.isValid() || v.isNull() || v.toString().isEmpty();
+        };
         Champ ch;
         ch.numEnreg = champs.value(i, 0).toInt();
         ch.posDebut = champs.value(i, 1).toInt();
@@ -43,6 +43,8 @@ std::optional<Definition> Lire_Definition(db::Database &base, qint16 numDef, boo
         ch.type = champs.value(i, 3).toString();
         ch.longueur = champs.value(i, 4).toInt();
         ch.masque = champs.value(i, 5).toString();
+        // The counter and the constants use no type: theirs may be empty.
+        manque = manque || vide(0) || vide(1) || vide(2) || (vide(3) && Est_Colonne(ch)) || vide(4);
         d.champs.append(ch);
     }
     if (incomplet)

@@ -13,9 +13,10 @@ namespace {
 
 const QString Table = QString::fromLatin1(SavedQueriesTableName);
 
+// Every refusal of a query's text reads "Erreur expression SQL: " and why.
 [[noreturn]] void refuse(const QString &why)
 {
-    throw DbError(ErrSql, why);
+    throw DbError(ErrSql, QStringLiteral("Erreur expression SQL: ") + why);
 }
 
 QString refusedText()
@@ -83,7 +84,7 @@ void checkOnServer(Database &database, const QString &sql)
                               QStringLiteral("\n) vsk_q WHERE 1 = ?"),
                           {0});
     } catch (const DbError &e) {
-        refuse(e.description());
+        refuse(e.description().left(500));
     }
 }
 

@@ -35,10 +35,10 @@ void createQuery(Database &database, const QString &name, const QString &sql);
 // DbError(ErrItemNotFound) when there is no query of that name.
 void setQuerySql(Database &database, const QString &name, const QString &sql);
 
-// Throws DbError(ErrSql, description in French) unless `sql` is one SELECT statement that the
-// engine prepares as reading only: SQLite's read-only statement test on the text itself;
-// PostgreSQL runs it, without rows, as a subquery in a read-only transaction (rolled back), so
-// that a second statement, a write, a row lock or a change of structure is refused.
+// Throws DbError(ErrSql, "Erreur expression SQL: " and why, in French) unless `sql` is one SELECT statement
+// that the engine prepares as reading only: SQLite's read-only statement test on the text itself; PostgreSQL
+// runs it, without rows, as a subquery in a read-only transaction (rolled back), so that a second statement,
+// a write, a row lock or a change of structure is refused.
 void checkReadOnlySelect(Database &database, const QString &sql);
 
 // A column of a saved query: its name, its type, its size (texts of a table's column) and the
