@@ -58,19 +58,10 @@ void checkOnSqlite(Database &database, const QString &sql)
     sqlite3_finalize(stmt);
     if (!reads)
         refuse(refusedText());
-    // What follows may hold nothing but blanks, ";" and comments.
-    while (tail && *tail) {
-        sqlite3_stmt *next = nullptr;
-        const char *after = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, tail, -1, &next, &after);
-        const bool more = rc != SQLITE_OK || next != nullptr;
-        sqlite3_finalize(next);
-        if (more)
+    // What follows may hold nothing but blanks and ";".
+    for (const char *c = tail; c && *c; ++c)
+        if (*c != ';' && !QChar::isSpace(static_cast<unsigned char>(*c)))
             refuse(refusedText());
-        if (after == tail)
-            break;
-        tail = after;
-    }
 }
 
 void checkOnServer(Database &database, const QString &sql)
@@ -167,7 +158,7 @@ std::unique_ptr<Recordset> openQuery(Database &database, const QString &name, Op
 {
     const QString sql = querySql(database, name);
     checkReadOnlySelect(database, sql);
-    return database.openRecordset(sql, {}, mode);
+    return database.openRecordset(withoutEnd(sql), {}, mode);
 }
 
 QList<QueryColumn> queryColumns(Database &database, const QString &name)
