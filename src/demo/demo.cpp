@@ -45,6 +45,7 @@
 #include "demo/demovault_p.h"
 #include "demo/demovehicules_p.h"
 #include "demo/demoventes_p.h"
+#include "demo/demoexports_p.h"
 #include "core/errors.h"
 #include "core/password.h"
 #include "core/rights.h"
@@ -676,6 +677,7 @@ bool remplirHistoire(const QString &family, QString *error)
             if (m.base == schema::Base::Appli) {
                 fillAppli(*module);
                 fillCustomers(*module);
+                demoExports(*module, family);
             }
             if (m.base == schema::Base::Stock)
                 fillStock(*module);
