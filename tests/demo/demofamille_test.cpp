@@ -89,8 +89,8 @@ TEST_F(DemoFamille, ChaqueSerieEstContinueDansLOrdreDesDates)
 {
     const invoicing::ParametresNumFact p = parametres();
     ASSERT_TRUE(p.numContinue);
-    const db::ResultRows r = appli->readRows("SELECT TFAC_NumFact, TFAC_DATFACT FROM TFAC WHERE TFAC_NumFact "
-                                             "NOT LIKE 'PF-%' ORDER BY TFAC_NumFact");
+    const db::ResultRows r = appli->readRows(
+        "SELECT TFAC_NumFact, TFAC_DATFACT FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%' ORDER BY TFAC_NumFact");
     ASSERT_GT(r.size(), 20);
     QMap<QString, QList<std::pair<qint64, QDate>>> series;
     for (int i = 0; i < r.size(); ++i) {
@@ -101,8 +101,8 @@ TEST_F(DemoFamille, ChaqueSerieEstContinueDansLOrdreDesDates)
         const invoicing::SerieNumFact serie = invoicing::Serie_Du_Numero(numero, p);
         series[serie.premier].append({numero.right(5).toLongLong(), date});
         const auto refus = invoicing::Controle_Date_NumFact(*appli, QString(), numero, date, p);
-        EXPECT_FALSE(refus.has_value())
-            << numero.toStdString() << ": " << (refus ? refus->description().toStdString() : "");
+        EXPECT_FALSE(refus.has_value()) << numero.toStdString() << ": "
+                                        << (refus ? refus->description().toStdString() : "");
     }
     ASSERT_GE(series.size(), 3); // two years of the first sequence, one of the second
     for (auto s = series.cbegin(); s != series.cend(); ++s) {
@@ -125,8 +125,8 @@ TEST_F(DemoFamille, LEnteteDeChaqueFactureEgaleSesLignes)
     const db::ResultRows t = appli->readRows("SELECT TTVA_Code, TTVA_Taux FROM TTVA");
     for (int i = 0; i < t.size(); ++i)
         taux[t.value(i, 0).toString().trimmed()] = t.value(i, 1).toDouble();
-    const db::ResultRows f = appli->readRows("SELECT TFAC_NumFact, TFAC_MtHT, TFAC_MtTVA, TFAC_TxESC FROM "
-                                             "TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%'");
+    const db::ResultRows f = appli->readRows(
+        "SELECT TFAC_NumFact, TFAC_MtHT, TFAC_MtTVA, TFAC_TxESC FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%'");
     const auto cents = [](double v) { return std::round(v * 100) / 100; };
     for (int i = 0; i < f.size(); ++i) {
         const QString numero = f.value(i, 0).toString();
@@ -138,12 +138,11 @@ TEST_F(DemoFamille, LEnteteDeChaqueFactureEgaleSesLignes)
         EXPECT_GT(l.size(), 0) << numero.toStdString() << " has no priced line";
         QMap<QString, double> bases;
         for (int j = 0; j < l.size(); ++j)
-            bases[l.value(j, 3).toString().trimmed()] += cents(
-                l.value(j, 0).toDouble() * l.value(j, 1).toDouble() * (1 - l.value(j, 2).toDouble() / 100));
+            bases[l.value(j, 3).toString().trimmed()] +=
+                cents(l.value(j, 0).toDouble() * l.value(j, 1).toDouble() * (1 - l.value(j, 2).toDouble() / 100));
         double produits = 0, tva = 0;
         for (auto b = bases.cbegin(); b != bases.cend(); ++b) {
-            ASSERT_TRUE(taux.contains(b.key()))
-                << numero.toStdString() << ": VAT code " << b.key().toStdString();
+            ASSERT_TRUE(taux.contains(b.key())) << numero.toStdString() << ": VAT code " << b.key().toStdString();
             produits += b.value();
             tva += cents(b.value() * escompte * taux.value(b.key()) / 100);
         }
@@ -245,28 +244,23 @@ TEST_F(DemoFamille, AucuneReferenceNeManque)
          "SELECT TFAC_NumFact, TFAC_NumFactRef FROM TFAC WHERE COALESCE(TFAC_NumFactRef, '') <> '' "
          "AND TFAC_NumFactRef NOT IN (SELECT TFAC_NumFact FROM TFAC)"},
         {"unit of no job", "VOLSKAR.db",
-         "SELECT TAFF_DETAIL_Numaff FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff NOT IN (SELECT TAFF_Numaff "
-         "FROM TAFF)"},
+         "SELECT TAFF_DETAIL_Numaff FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff NOT IN (SELECT TAFF_Numaff FROM TAFF)"},
         {"unit invoiced by no invoice", "VOLSKAR.db",
          "SELECT TAFF_DETAIL_Numaff, TAFF_DETAIL_NumFact FROM TAFF_DETAIL "
-         "WHERE COALESCE(TAFF_DETAIL_NumFact, '') <> '' AND TAFF_DETAIL_NumFact NOT IN (SELECT TFAC_NumFact "
-         "FROM TFAC)"},
+         "WHERE COALESCE(TAFF_DETAIL_NumFact, '') <> '' AND TAFF_DETAIL_NumFact NOT IN (SELECT TFAC_NumFact FROM TFAC)"},
         {"down payment of no job or invoice", "VOLSKAR.db",
          "SELECT TAFF_ACPTE_NumAff, TAFF_ACPTE_NumFact FROM TAFF_ACPTE "
-         "WHERE TAFF_ACPTE_NumAff NOT IN (SELECT TAFF_Numaff FROM TAFF) OR (COALESCE(TAFF_ACPTE_NumFact, '') "
-         "<> '' "
+         "WHERE TAFF_ACPTE_NumAff NOT IN (SELECT TAFF_Numaff FROM TAFF) OR (COALESCE(TAFF_ACPTE_NumFact, '') <> '' "
          "AND TAFF_ACPTE_NumFact NOT IN (SELECT TFAC_NumFact FROM TFAC))"},
         {"standard job of no customer, or not under its name", "VOLSKAR.db",
          "SELECT TAFS_NUMAFF, TAFS_CodCli FROM TAFS LEFT JOIN TCLI ON TCLI_Code = TAFS_CodCli "
          "WHERE TCLI_Code IS NULL OR COALESCE(TAFS_NomClient, '') <> SUBSTR(TCLI_RS, 1, 15)"},
         {"hours of no job", "OSKEVARD.db",
-         "SELECT THEU_NumAff FROM THEU WHERE SUBSTR(THEU_NumAff, 1, 5) NOT IN (SELECT TAFF_Numaff FROM "
-         "a.TAFF)"},
+         "SELECT THEU_NumAff FROM THEU WHERE SUBSTR(THEU_NumAff, 1, 5) NOT IN (SELECT TAFF_Numaff FROM a.TAFF)"},
         {"receipt of no job or invoice", "ENCAISSE.db",
          "SELECT TENC_DETAIL_NumAff, TENC_DETAIL_NumFact FROM TENC_DETAIL "
          "WHERE TRIM(COALESCE(TENC_DETAIL_NumAff, '')) NOT IN ('', '*') "
-         "AND TENC_DETAIL_NumAff NOT IN (SELECT TAFF_Numaff FROM a.TAFF) OR (COALESCE(TENC_DETAIL_NumFact, "
-         "'') <> '' "
+         "AND TENC_DETAIL_NumAff NOT IN (SELECT TAFF_Numaff FROM a.TAFF) OR (COALESCE(TENC_DETAIL_NumFact, '') <> '' "
          "AND TENC_DETAIL_NumFact NOT IN (SELECT TFAC_NumFact FROM a.TFAC))"},
     };
     for (const auto &c : cas) {
@@ -284,31 +278,26 @@ TEST_F(DemoFamille, ChaqueLigneDeBLEstSortieDuStock)
 {
     auto stock = db::Database::open(data(), "LURIMBAS.db", db::OpenMode::ReadOnly);
     stock->execute("ATTACH DATABASE ? AS a", {QString(data() + "VOLSKAR.db")});
-    const QString livre =
-        "SELECT B.TBLI_DETAIL_NumBL AS N, B.TBLI_DETAIL_CodArt AS A, SUM(B.TBLI_DETAIL_Qte) "
-        "AS Q FROM a.TBLI_DETAIL B JOIN TARTI ON TARTI_CODART = B.TBLI_DETAIL_CodArt "
-        "GROUP BY 1, 2";
-    const QString sorti =
-        "SELECT TMVTS_IMP1 AS N, TMVTS_CODART AS A, SUM(TMVTS_QTE) AS Q FROM TMVTS WHERE "
-        "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 IN (SELECT TBLI_NumBL FROM a.TBLI) GROUP BY 1, 2";
+    const QString livre = "SELECT B.TBLI_DETAIL_NumBL AS N, B.TBLI_DETAIL_CodArt AS A, SUM(B.TBLI_DETAIL_Qte) "
+                          "AS Q FROM a.TBLI_DETAIL B JOIN TARTI ON TARTI_CODART = B.TBLI_DETAIL_CodArt "
+                          "GROUP BY 1, 2";
+    const QString sorti = "SELECT TMVTS_IMP1 AS N, TMVTS_CODART AS A, SUM(TMVTS_QTE) AS Q FROM TMVTS WHERE "
+                          "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 IN (SELECT TBLI_NumBL FROM a.TBLI) GROUP BY 1, 2";
     EXPECT_EQ(rows(*stock, QString("SELECT L.N, L.A, L.Q, S.Q FROM (%1) L LEFT JOIN (%2) S ON S.N = L.N AND "
                                    "S.A = L.A WHERE S.Q IS NULL OR ABS(S.Q - L.Q) > 0.0001 UNION ALL "
                                    "SELECT S.N, S.A, NULL, S.Q FROM (%2) S LEFT JOIN (%1) L ON L.N = S.N AND "
                                    "L.A = S.A WHERE L.N IS NULL")
-                               .arg(livre, sorti)),
+                                   .arg(livre, sorti)),
               QStringList());
     EXPECT_GE(stock->scalar(QString("SELECT COUNT(*) FROM (%1)").arg(sorti)).toInt(), 12);
-    EXPECT_EQ(rows(*stock,
-                   "SELECT TMVTS_IMP1, TMVTS_IMP2, TAFS_CodCli FROM TMVTS JOIN a.TBLI ON TBLI_NumBL = "
-                   "TMVTS_IMP1 JOIN a.TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TMVTS_CODMVT = 'S' AND "
-                   "COALESCE(TMVTS_IMP2, '') <> TAFS_CodCli"),
+    EXPECT_EQ(rows(*stock, "SELECT TMVTS_IMP1, TMVTS_IMP2, TAFS_CodCli FROM TMVTS JOIN a.TBLI ON TBLI_NumBL = "
+                           "TMVTS_IMP1 JOIN a.TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TMVTS_CODMVT = 'S' AND "
+                           "COALESCE(TMVTS_IMP2, '') <> TAFS_CodCli"),
               QStringList());
-    EXPECT_EQ(
-        stock
-            ->scalar("SELECT COUNT(DISTINCT TMVTS_LOT) FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' AND "
-                     "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 IN (SELECT TBLI_NumBL FROM a.TBLI)")
-            .toInt(),
-        2);
+    EXPECT_EQ(stock->scalar("SELECT COUNT(DISTINCT TMVTS_LOT) FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' AND "
+                            "TMVTS_CODMVT = 'S' AND TMVTS_IMP1 IN (SELECT TBLI_NumBL FROM a.TBLI)")
+                  .toInt(),
+              2);
 }
 
 // A job is invoiced when its invoices are (but for one invoiced unit by unit, or wholly
@@ -318,9 +307,9 @@ TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)
     const db::ResultRows r = appli->readRows("SELECT TAFF_Numaff, TAFF_Etat FROM TAFF");
     for (int i = 0; i < r.size(); ++i) {
         const QString job = r.value(i, 0).toString(), etat = r.value(i, 1).toString().trimmed();
-        const db::ResultRows f = appli->readRows("SELECT TFAC_NumFact, TFAC_TypAff, TFAC_MtHT, TFAC_Acompte, "
-                                                 "TFAC_FRAISTRANSP FROM TFAC WHERE TFAC_NumAff = ?",
-                                                 {job});
+        const db::ResultRows f = appli->readRows(
+            "SELECT TFAC_NumFact, TFAC_TypAff, TFAC_MtHT, TFAC_Acompte, TFAC_FRAISTRANSP FROM TFAC WHERE TFAC_NumAff = ?",
+            {job});
         int factures = 0;
         bool prefacture = false;
         double net = 0;
@@ -333,10 +322,9 @@ TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)
                 net += f.value(j, 2).toDouble() + f.value(j, 4).toDouble();
         }
         const int unitesOuvertes =
-            appli
-                ->scalar("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? "
-                         "AND COALESCE(TAFF_DETAIL_NumFact, '') = ''",
-                         {job})
+            appli->scalar("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = ? "
+                          "AND COALESCE(TAFF_DETAIL_NumFact, '') = ''",
+                          {job})
                 .toInt();
         if (etat == "F") {
             EXPECT_GT(factures, 0) << job.toStdString() << " invoiced without an invoice";
@@ -345,8 +333,7 @@ TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)
                 << job.toStdString() << " in state '" << etat.toStdString() << "' with its invoices";
         }
         if (etat == "P" || etat == "V") {
-            EXPECT_TRUE(prefacture) << job.toStdString() << " in state " << etat.toStdString()
-                                    << " without pre-invoice";
+            EXPECT_TRUE(prefacture) << job.toStdString() << " in state " << etat.toStdString() << " without pre-invoice";
         }
     }
 }
@@ -355,18 +342,16 @@ TEST_F(DemoFamille, LEtatDeChaqueAffaireSuitSesFactures)
 // has the postal address and the billing name its templates print.
 TEST_F(DemoFamille, ChaqueClientDUnDocumentASonAdresse)
 {
-    EXPECT_EQ(rows(*appli,
-                   "SELECT TCLI_Code FROM TCLI WHERE (TCLI_Code IN (SELECT TFAC_CodCli FROM TFAC) "
-                   "OR TCLI_Code IN (SELECT TAFF_CodCli FROM TAFF) "
-                   "OR TCLI_Code IN (SELECT TAFS_CodCli FROM TAFS)) AND (COALESCE(TCLI_Adr1, '') = '' "
-                   "OR COALESCE(TCLI_CodP, '') = '' OR COALESCE(TCLI_Ville, '') = '' "
-                   "OR COALESCE(TCLI_RSFact, '') = '' OR COALESCE(TCLI_AdrFact1, '') = '' "
-                   "OR COALESCE(TCLI_VilleFact, '') = '')"),
+    EXPECT_EQ(rows(*appli, "SELECT TCLI_Code FROM TCLI WHERE (TCLI_Code IN (SELECT TFAC_CodCli FROM TFAC) "
+                           "OR TCLI_Code IN (SELECT TAFF_CodCli FROM TAFF) "
+                           "OR TCLI_Code IN (SELECT TAFS_CodCli FROM TAFS)) AND (COALESCE(TCLI_Adr1, '') = '' "
+                           "OR COALESCE(TCLI_CodP, '') = '' OR COALESCE(TCLI_Ville, '') = '' "
+                           "OR COALESCE(TCLI_RSFact, '') = '' OR COALESCE(TCLI_AdrFact1, '') = '' "
+                           "OR COALESCE(TCLI_VilleFact, '') = '')"),
               QStringList());
     // The foreign customers' sales go at a 0 % code, which the VAT table holds.
-    EXPECT_GT(appli
-                  ->scalar("SELECT COUNT(*) FROM TFAC JOIN TTVA ON TTVA_Code = TFAC_CodTVA JOIN TCLI ON "
-                           "TCLI_Code = TFAC_CodCli WHERE TTVA_Taux = 0 AND TCLI_Pays <> 'F'")
+    EXPECT_GT(appli->scalar("SELECT COUNT(*) FROM TFAC JOIN TTVA ON TTVA_Code = TFAC_CodTVA JOIN TCLI ON "
+                            "TCLI_Code = TFAC_CodCli WHERE TTVA_Taux = 0 AND TCLI_Pays <> 'F'")
                   .toInt(),
               0);
 }
@@ -489,8 +474,8 @@ TEST_F(DemoFamille, LesTraitesEtLesLCRDeLaDemoSontImprimablesAvecLeursCoordonnee
         trouves << "already on a printed list";
     for (const char *cas :
          {"per invoice", "part paid per invoice", "on statement", "carriage and fee on statement",
-          "credit note on statement", "magnetic bill", "magnetic credit note",
-          "magnetic bills over two months", "already on a printed list"})
+          "credit note on statement", "magnetic bill", "magnetic credit note", "magnetic bills over two months",
+          "already on a printed list"})
         EXPECT_TRUE(trouves.contains(cas)) << cas;
 }
 
@@ -498,9 +483,8 @@ TEST_F(DemoFamille, LesTraitesEtLesLCRDeLaDemoSontImprimablesAvecLeursCoordonnee
 // the customer file written with a line for each customer after its header.
 TEST_F(DemoFamille, LesDefinitionsDImportExport)
 {
-    EXPECT_EQ(
-        rows(*appli, "SELECT TIMEX_NumDef, TIMEX_TypDef, TIMEX_Requete FROM TIMEX ORDER BY TIMEX_NumDef"),
-        (QStringList{"1|E|QEXP_CLIENTS", "2|I|QIMP_COMPTES"}));
+    EXPECT_EQ(rows(*appli, "SELECT TIMEX_NumDef, TIMEX_TypDef, TIMEX_Requete FROM TIMEX ORDER BY TIMEX_NumDef"),
+              (QStringList{"1|E|QEXP_CLIENTS", "2|I|QIMP_COMPTES"}));
     for (qint16 num : {1, 2}) {
         bool incomplet = true;
         const std::optional<exchange::Definition> def = exchange::Lire_Definition(*appli, num, &incomplet);
@@ -553,8 +537,7 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
         return d->scalar(sql).toInt();
     };
     const auto genre = [&](invoicing::GenreFacture g) {
-        const db::ResultRows f =
-            appli->readRows("SELECT TFAC_NumFact, TFAC_TypAff, TFAC_MtHT, TFAC_Acompte FROM TFAC");
+        const db::ResultRows f = appli->readRows("SELECT TFAC_NumFact, TFAC_TypAff, TFAC_MtHT, TFAC_Acompte FROM TFAC");
         int n = 0;
         for (int i = 0; i < f.size(); ++i)
             n += invoicing::Genre_Facture(f.value(i, 0).toString(), f.value(i, 1).toString(),
@@ -590,10 +573,10 @@ TEST(FamilleBase, LesParametresSansLHistoire)
         const char *base, *table;
         bool rempli;
     } cas[] = {
-        {"VOLSKAR.db", "TPAR", true},    {"VOLSKAR.db", "TSEQ", true},   {"VOLSKAR.db", "TTVA", true},
-        {"VOLSKAR.db", "TETAT", true},   {"VOLSKAR.db", "TZPR", true},   {"OSKEVARD.db", "TSEC", true},
-        {"OSKEVARD.db", "TCAL", true},   {"LURIMBAS.db", "TPARA", true}, {"VOLSKAR.db", "TCLI", false},
-        {"VOLSKAR.db", "TAFF", false},   {"VOLSKAR.db", "TFAC", false},  {"LURIMBAS.db", "TARTI", false},
+        {"VOLSKAR.db", "TPAR", true},   {"VOLSKAR.db", "TSEQ", true},   {"VOLSKAR.db", "TTVA", true},
+        {"VOLSKAR.db", "TETAT", true},  {"VOLSKAR.db", "TZPR", true},   {"OSKEVARD.db", "TSEC", true},
+        {"OSKEVARD.db", "TCAL", true},  {"LURIMBAS.db", "TPARA", true}, {"VOLSKAR.db", "TCLI", false},
+        {"VOLSKAR.db", "TAFF", false},  {"VOLSKAR.db", "TFAC", false},  {"LURIMBAS.db", "TARTI", false},
         {"LURIMBAS.db", "TMVTS", false}, {"TELUMBRA.db", "TDOS", false}, {"OSKEVARD.db", "THEU", false},
     };
     for (const auto &c : cas) {
@@ -603,8 +586,8 @@ TEST(FamilleBase, LesParametresSansLHistoire)
     }
     auto appli = db::Database::open(data, "VOLSKAR.db", db::OpenMode::ReadOnly);
     EXPECT_EQ(appli->scalar("SELECT MAX(TSEQ_NumCourAffFAB) FROM TSEQ").toInt(), 0);
-    for (const char *fichier : {"base/DBPATH.db", "base/MAVRILEK.ini", "base/data/BDTRAD.db",
-                                "base/data/GRESSAL.db", "base/EvolutionV95.db", "base/VOLSKAR"})
+    for (const char *fichier : {"base/DBPATH.db", "base/MAVRILEK.ini", "base/data/BDTRAD.db", "base/data/GRESSAL.db",
+                                "base/EvolutionV95.db", "base/VOLSKAR"})
         EXPECT_TRUE(QFile::exists(dir.path() + fichier)) << fichier;
     // A folder that exists is left alone.
     EXPECT_FALSE(demo::creerFamilleBase(dir.path() + "base", &error));
