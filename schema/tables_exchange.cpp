@@ -38,6 +38,23 @@ QList<Table> exchangeTables()
                   QStringLiteral("TIMEX_DETAIL_PosDebut")},
                  false}}}});
 
+    // The sales-ledger rows of the latest extraction, in the order they were written; no key.
+    t.append(
+        {Base::Appli,
+         {QStringLiteral("TEXPV"),
+          {column(QStringLiteral("TEXPV_NUM"), FieldType::Long), text(QStringLiteral("TEXPV_CODLIG"), 1),
+           text(QStringLiteral("TEXPV_COMPTE"), 20),
+           column(QStringLiteral("TEXPV_MONTANT"), FieldType::Double),
+           text(QStringLiteral("TEXPV_NumFact"), 20),
+           column(QStringLiteral("TEXPV_DatFact"), FieldType::Date), text(QStringLiteral("TEXPV_CODCLI"), 12),
+           text(QStringLiteral("TEXPV_NUMAFF"), 10), column(QStringLiteral("TEXPV_TAUX"), FieldType::Double),
+           text(QStringLiteral("TEXPV_LIBELLE"), 100), text(QStringLiteral("TEXPV_CLIUSER1"), 30),
+           text(QStringLiteral("TEXPV_CLIUSER2"), 30), text(QStringLiteral("TEXPV_AFFUSER1"), 50),
+           text(QStringLiteral("TEXPV_AFFUSER2"), 50), text(QStringLiteral("TEXPV_CODANO"), 1),
+           text(QStringLiteral("TEXPV_MODREGL"), 3), column(QStringLiteral("TEXPV_DATECH"), FieldType::Date)},
+          {},
+          {}}});
+
     // The saved queries the definitions name.
     t.append({Base::Appli, db::savedQueriesTable()});
     return t;
