@@ -484,19 +484,20 @@ TEST_F(DemoFamille, LesTraitesEtLesLCRDeLaDemoSontImprimablesAvecLeursCoordonnee
 TEST_F(DemoFamille, LesDefinitionsDImportExport)
 {
     EXPECT_EQ(rows(*appli, "SELECT TIMEX_NumDef, TIMEX_TypDef, TIMEX_Requete FROM TIMEX ORDER BY TIMEX_NumDef"),
-              (QStringList{"1|E|QEXP_CLIENTS", "2|I|QIMP_COMPTES"}));
-    for (qint16 num : {1, 2}) {
+              (QStringList{"1|E|QEXP_CLIENTS", "2|I|QIMP_COMPTES", "3|E|QEXP_VENTES"}));
+    for (qint16 num : {1, 2, 3}) {
         bool incomplet = true;
         const std::optional<exchange::Definition> def = exchange::Lire_Definition(*appli, num, &incomplet);
         ASSERT_TRUE(def);
         EXPECT_FALSE(incomplet);
         EXPECT_FALSE(def->champs.isEmpty());
-        // Every field names a column of its saved query.
+        // Every field but a constant names a column of its saved query.
         QStringList colonnes;
         for (const db::QueryColumn &c : db::queryColumns(*appli, def->requete))
             colonnes << c.name;
         for (const exchange::Champ &c : def->champs)
-            EXPECT_TRUE(colonnes.contains(c.nomChamp, Qt::CaseInsensitive)) << c.nomChamp.toStdString();
+            EXPECT_TRUE(!exchange::Est_Colonne(c) || colonnes.contains(c.nomChamp, Qt::CaseInsensitive))
+                << c.nomChamp.toStdString();
     }
     // The import writes the imputations through its query.
     EXPECT_TRUE(db::openQuery(*db::Database::open(data(), "VOLSKAR.db"), "QIMP_COMPTES")->updatable());
