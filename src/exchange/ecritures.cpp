@@ -370,20 +370,24 @@ Resultat_Ecritures Ecritures_Facture(db::Database &appli, const db::Recordset &f
     }
     ecrire(QStringLiteral("4"), QString(), -total, 0);
 
-    // E: the rows, with the fields common to the invoice, in one transaction.
-    const auto texte = [](const QString &s) { return QVariant(s); };
-    db::Transaction t(appli);
-    for (const Rangee &r : rangees)
-        appli.execute(
-            QStringLiteral("INSERT INTO TEXPV (TEXPV_NUM, TEXPV_CODLIG, TEXPV_COMPTE, TEXPV_MONTANT, "
-                           "TEXPV_NumFact, TEXPV_DatFact, TEXPV_CODCLI, TEXPV_NUMAFF, TEXPV_TAUX, "
-                           "TEXPV_LIBELLE, TEXPV_CLIUSER1, TEXPV_CLIUSER2, TEXPV_AFFUSER1, "
-                           "TEXPV_AFFUSER2, TEXPV_CODANO, TEXPV_MODREGL, TEXPV_DATECH) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {ordinal, r.codlig, texte(r.compte), double(r.montant) / 100.0, num, dateFacture, codeClient,
-             numAff, r.taux, libelle, cliUser1, cliUser2, affUser1, affUser2, r.codano, modRegl,
-             echeance.isValid() ? QVariant(echeance) : QVariant()});
-    t.commit();
+    // E: the rows, with the fields common to the invoice, in one statement.
+    QString sql =
+        QStringLiteral("INSERT INTO TEXPV (TEXPV_NUM, TEXPV_CODLIG, TEXPV_COMPTE, TEXPV_MONTANT, "
+                       "TEXPV_NumFact, TEXPV_DatFact, TEXPV_CODCLI, TEXPV_NUMAFF, TEXPV_TAUX, "
+                       "TEXPV_LIBELLE, TEXPV_CLIUSER1, TEXPV_CLIUSER2, TEXPV_AFFUSER1, TEXPV_AFFUSER2, "
+                       "TEXPV_CODANO, TEXPV_MODREGL, TEXPV_DATECH) VALUES ");
+    QVariantList params;
+    params.reserve(rangees.size() * 17);
+    const QVariant dateEcheance = echeance.isValid() ? QVariant(echeance) : QVariant();
+    for (qsizetype i = 0; i < rangees.size(); ++i) {
+        const Rangee &r = rangees.at(i);
+        sql += (i ? QStringLiteral(", ") : QString()) +
+               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        params << ordinal << r.codlig << r.compte << double(r.montant) / 100.0 << num << dateFacture
+               << codeClient << numAff << r.taux << libelle << cliUser1 << cliUser2 << affUser1 << affUser2
+               << r.codano << modRegl << dateEcheance;
+    }
+    appli.execute(sql, params);
     return {true, QString(), int(rangees.size())};
 }
 

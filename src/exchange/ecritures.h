@@ -62,7 +62,7 @@ struct Resultat_Ecritures {
 };
 
 // Posts the invoice `facture` stands on (a TFAC row) as rows of TEXPV numbered `ordinal`, in one
-// transaction (nested in the caller's): every check passes before the first row is written, so a
+// statement: every check passes before the first row is written, so a
 // refused invoice, whose message is shown, writes nothing. Amounts are whole cents, the rows of
 // an invoice add up to exactly zero. Failures of the database are thrown to the caller.
 Resultat_Ecritures Ecritures_Facture(db::Database &appli, const db::Recordset &facture, qint32 ordinal,
