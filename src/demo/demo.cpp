@@ -143,11 +143,15 @@ void fillParametres(db::Database &d);
 void baseAppli(db::Database &d)
 {
     // The code EXO at 0 % for sales outside the country.
-    const char *vat[][3] = {
-        {"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}, {"EXO", "0", "445700"}};
+    // Each with the account of the VAT given back on a cash discount, as the sales ledger posts it.
+    const char *vat[][4] = {{"1", "20", "445710", "445719"},
+                            {"2", "5.5", "445712", "445718"},
+                            {"3", "10", "445711", "445717"},
+                            {"EXO", "0", "445700", "445709"}};
     for (const auto &v : vat)
-        d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES (?, ?, ?)"),
-                  {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2])});
+        d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte, TTVA_CompteEsc) VALUES (?, ?, ?, ?)"),
+                  {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2]),
+                   QString::fromUtf8(v[3])});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
               {QStringLiteral("706000"), QStringLiteral("Ventes de prestations"), false});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
