@@ -149,9 +149,11 @@ void baseAppli(db::Database &d)
                             {"3", "10", "445711", "445717"},
                             {"EXO", "0", "445700", "445709"}};
     for (const auto &v : vat)
-        d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte, TTVA_CompteEsc) VALUES (?, ?, ?, ?)"),
-                  {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2]),
-                   QString::fromUtf8(v[3])});
+        d.execute(
+            QStringLiteral(
+                "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte, TTVA_CompteEsc) VALUES (?, ?, ?, ?)"),
+            {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2]),
+             QString::fromUtf8(v[3])});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
               {QStringLiteral("706000"), QStringLiteral("Ventes de prestations"), false});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
