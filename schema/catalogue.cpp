@@ -22,6 +22,7 @@ const QList<Table> &catalogue()
         list += rightsTables();
         list += officeTables();
         list += stockTables();
+        list += exchangeTables();
         return list;
     }();
     return all;

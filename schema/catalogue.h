@@ -87,6 +87,7 @@ QList<Table> familyTables();
 QList<Table> rightsTables();
 QList<Table> officeTables();
 QList<Table> stockTables();
+QList<Table> exchangeTables();
 db::TableDef signetsTable();
 
 // An index on an expression, made on PostgreSQL only beside a table's own indexes, for a

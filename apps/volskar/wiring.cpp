@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "customers/customerservices.h"
 #include "delivery/fbliservices.h"
+#include "exchange/fexvente.h"
 #include "invoicing/faffacpt.h"
 #include "invoicing/favoir.h"
 #include "invoicing/ffacgen.h"
@@ -47,6 +48,7 @@ void installServices()
     receivables::installReceivablesServices();
     standard_jobs::installStandardJobServices();
     delivery::installDeliveryServices();
+    exchange::installExchangeServices();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "customers/panneaux.h"
 
+#include "core/cp1252.h"
 #include "core/reglages.h"
 #include "core/valeurs.h"
 #include "db/database.h"
@@ -162,26 +163,7 @@ QString Recherche_CodePostal(const QString &pays, const QString &codePostal)
 
 QByteArray Texte_Cp1252(const QString &text)
 {
-    // The characters of 0x80 to 0x9F; 0 marks the five codes the page leaves unused.
-    static const char16_t haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (haut[i] != 0 && haut[i] == u)
-                b = char(0x80 + i);
-        out.append(b);
-    }
-    return out;
+    return core::Texte_Cp1252(text);
 }
 
 QByteArray Contenu_Points_Carte(const QString &ville, const QString &rs, const QString &coordonnees,

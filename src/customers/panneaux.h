@@ -75,7 +75,7 @@ QString Nom_Pays_Carte(db::Database &appli, const QString &codePays);
 QString Recherche_Adresse(const QString &pays, const QString &ville, const QString &adresse1);
 QString Recherche_CodePostal(const QString &pays, const QString &codePostal);
 
-// A text in the Windows-1252 code page the map program reads; a character it lacks becomes "?".
+// A text in the Windows-1252 code page the map program reads (core::Texte_Cp1252).
 QByteArray Texte_Cp1252(const QString &text);
 // The point file TMP_MAPS.TXT: its header and the customer's line, CR LF ended, in Windows-1252.
 QByteArray Contenu_Points_Carte(const QString &ville, const QString &rs, const QString &coordonnees,

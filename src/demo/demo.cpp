@@ -45,6 +45,7 @@
 #include "demo/demovault_p.h"
 #include "demo/demovehicules_p.h"
 #include "demo/demoventes_p.h"
+#include "demo/demoexports_p.h"
 #include "core/errors.h"
 #include "core/password.h"
 #include "core/rights.h"
@@ -142,11 +143,17 @@ void fillParametres(db::Database &d);
 void baseAppli(db::Database &d)
 {
     // The code EXO at 0 % for sales outside the country.
-    const char *vat[][3] = {
-        {"1", "20", "445710"}, {"2", "5.5", "445712"}, {"3", "10", "445711"}, {"EXO", "0", "445700"}};
+    // Each with the account of the VAT given back on a cash discount, as the sales ledger posts it.
+    const char *vat[][4] = {{"1", "20", "445710", "445719"},
+                            {"2", "5.5", "445712", "445718"},
+                            {"3", "10", "445711", "445717"},
+                            {"EXO", "0", "445700", "445709"}};
     for (const auto &v : vat)
-        d.execute(QStringLiteral("INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte) VALUES (?, ?, ?)"),
-                  {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2])});
+        d.execute(
+            QStringLiteral(
+                "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_Compte, TTVA_CompteEsc) VALUES (?, ?, ?, ?)"),
+            {QString::fromUtf8(v[0]), QString::fromUtf8(v[1]).toDouble(), QString::fromUtf8(v[2]),
+             QString::fromUtf8(v[3])});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
               {QStringLiteral("706000"), QStringLiteral("Ventes de prestations"), false});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
@@ -676,6 +683,7 @@ bool remplirHistoire(const QString &family, QString *error)
             if (m.base == schema::Base::Appli) {
                 fillAppli(*module);
                 fillCustomers(*module);
+                demoExports(*module, family);
             }
             if (m.base == schema::Base::Stock)
                 fillStock(*module);

@@ -2,7 +2,10 @@
 // rules the windows check, and the README's account of it.
 #include "core/context.h"
 #include "db/database.h"
+#include "db/savedqueries.h"
 #include "demo/demo.h"
+#include "exchange/definitions.h"
+#include "exchange/engine.h"
 #include "forms/values.h"
 #include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
@@ -476,6 +479,43 @@ TEST_F(DemoFamille, LesTraitesEtLesLCRDeLaDemoSontImprimablesAvecLeursCoordonnee
         EXPECT_TRUE(trouves.contains(cas)) << cas;
 }
 
+// The import/export definitions an office has set up: each with its fields and its saved query,
+// the customer file written with a line for each customer after its header.
+TEST_F(DemoFamille, LesDefinitionsDImportExport)
+{
+    EXPECT_EQ(rows(*appli, "SELECT TIMEX_NumDef, TIMEX_TypDef, TIMEX_Requete FROM TIMEX ORDER BY TIMEX_NumDef"),
+              (QStringList{"1|E|QEXP_CLIENTS", "2|I|QIMP_COMPTES", "3|E|QEXP_VENTES"}));
+    for (qint16 num : {1, 2, 3}) {
+        bool incomplet = true;
+        const std::optional<exchange::Definition> def = exchange::Lire_Definition(*appli, num, &incomplet);
+        ASSERT_TRUE(def);
+        EXPECT_FALSE(incomplet);
+        EXPECT_FALSE(def->champs.isEmpty());
+        // Every field but a constant names a column of its saved query.
+        QStringList colonnes;
+        for (const db::QueryColumn &c : db::queryColumns(*appli, def->requete))
+            colonnes << c.name;
+        for (const exchange::Champ &c : def->champs)
+            EXPECT_TRUE(!exchange::Est_Colonne(c) || colonnes.contains(c.nomChamp, Qt::CaseInsensitive))
+                << c.nomChamp.toStdString();
+    }
+    // The import writes the imputations through its query.
+    EXPECT_TRUE(db::openQuery(*db::Database::open(data(), "VOLSKAR.db"), "QIMP_COMPTES")->updatable());
+
+    core::ctx().Rep_Courant = s_dir->path() + "demo/VOLSKAR/";
+    const QString chemin = exchange::Executer_Definition(*appli, 1);
+    core::ctx().Rep_Courant.clear();
+    ASSERT_EQ(chemin, s_dir->path() + "demo/export/CLIENTS.TXT");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = f.readAll().split('\n');
+    const int clients = appli->scalar("SELECT COUNT(*) FROM TCLI").toInt();
+    ASSERT_EQ(lignes.size(), clients + 2); // the header, a line per customer, nothing after the last end
+    EXPECT_TRUE(lignes.front().startsWith("CODE;NOM;"));
+    for (const QByteArray &l : lignes.mid(0, clients + 1))
+        EXPECT_TRUE(l.endsWith('\r')) << l.toStdString();
+}
+
 // The README's demo paragraph states counts ("8 customers, ...") that are those of the demo.
 TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
 {
@@ -517,6 +557,7 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
         {"down-payment invoices", genre(invoicing::GenreFacture::Acompte)},
         {"product invoices", genre(invoicing::GenreFacture::FactureProduits)},
         {"credit notes", genre(invoicing::GenreFacture::Avoir)},
+        {"import/export definitions", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TIMEX")},
     };
     EXPECT_EQ(ecrit, demo);
 }
