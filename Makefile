@@ -1,4 +1,5 @@
-# VOLSKAR: `make run` starts the program on the demo family folder, `make test` runs every test,
+# VOLSKAR: `make run` starts the program on the demo family folder (`make run-lumbrek` and
+# `make run-vascolin` its two utilities), `make test` runs every test,
 # `make test-sanitize` runs them again built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # but for those whose time is LibreOffice's or the server's: the server's tests of the database
 # layer, where our code talks to the server, run there too.
@@ -15,7 +16,7 @@ endif
 # Without VOLSKAR_TEST_PG the test runs start a private PostgreSQL server of their own.
 CTEST_FLAGS ?= -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build test run demo clean build-sanitize test-sanitize fuzz
+.PHONY: all deps configure build test run run-lumbrek run-vascolin demo clean build-sanitize test-sanitize fuzz
 
 all: build
 
@@ -59,6 +60,13 @@ demo: build
 
 run: demo
 	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/volskar/volskar
+
+# The family's two utilities, started in the demo's working folder as VOLSKAR is.
+run-lumbrek: demo
+	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/lumbrek/lumbrek
+
+run-vascolin: demo
+	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/vascolin/vascolin
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz

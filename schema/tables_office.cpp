@@ -30,7 +30,14 @@ QList<Table> officeTables()
                                memo(QStringLiteral("TMACRO_Detail"))},
                               {QStringLiteral("TMACRO_Id")},
                               {}};
-    return {{Base::Signets, signetsTable()}, {Base::Appli, macros}};
+    // Template catalogue: the module each template belongs to, by its whole name, a prefix of
+    // names, or "*" for any template. Read by the template lister; rows may repeat.
+    const db::TableDef templates{QStringLiteral("T_SIGNETS"),
+                                 {column(QStringLiteral("SIGNETS_APPLI"), FieldType::Integer),
+                                  text(QStringLiteral("SIGNETS_Nomdot"), 64)},
+                                 {},
+                                 {}};
+    return {{Base::Signets, signetsTable()}, {Base::Signets, templates}, {Base::Appli, macros}};
 }
 
 } // namespace schema

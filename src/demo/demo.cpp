@@ -865,6 +865,21 @@ bool creerFamilleBase(const QString &folder, QString *error)
             QStringLiteral("INSERT INTO TEVOLUTION (NUMAPPLI, REVISION, DATE, DETAIL) VALUES (?, ?, ?, ?)"),
             {2, VOLSKAR_VERSION_REVISION, QDate::currentDate(),
              QStringLiteral("Première version de démonstration.")});
+
+        // The template catalogue: the templates of the program by whole name and by prefix, the
+        // purchasing module's by prefix, the quotes' for any other name. Its bookmark table
+        // starts empty.
+        auto signets = db::Database::create(family, QStringLiteral("SIGNETS.db"));
+        schema::createMissingTables(*signets, schema::Base::Signets);
+        const struct {
+            int appli;
+            const char *nomdot;
+        } catalogue[] = {{2, "FACGEN"}, {2, "FACGENSimple"}, {2, "AVOIR"},   {2, "BLIVRAIS"}, {2, "AFFMOD"},
+                         {2, "CLIMOD"}, {5, "CMDFOU"},       {5, "RELANCE"}, {4, "*"}};
+        for (const auto &row : catalogue)
+            signets->execute(
+                QStringLiteral("INSERT INTO T_SIGNETS (SIGNETS_APPLI, SIGNETS_Nomdot) VALUES (?, ?)"),
+                {row.appli, QString::fromUtf8(row.nomdot)});
     } catch (const db::DbError &e) {
         if (error)
             *error = e.description();

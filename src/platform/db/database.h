@@ -129,6 +129,26 @@ public:
     // atomic. Durable unless set; nothing changes on PostgreSQL.
     void setDurable(bool durable);
 
+    // Upkeep of an SQLite file, for the compaction tool; on PostgreSQL, where the server keeps
+    // its own files, each throws DbError(ErrNotForEngine). None may run inside a transaction.
+    //
+    // Takes the file's exclusive lock and holds it until unlockExclusive() or close(): every
+    // other connection then waits, and fails after its own lock timeout. Waits this database's
+    // lock timeout for the others' reads and writes to end, then throws DbError(ErrLocked).
+    void lockExclusive();
+    void unlockExclusive();
+    // Copies the whole database into the file `target` through the engine's backup interface:
+    // written under a temporary name beside it and renamed over `target` only once complete, so
+    // that an older `target` stays whole until then.
+    void copyTo(const QString &target);
+    // Replaces the whole content of this database by that of the SQLite file `source`, in one
+    // step of the engine (through its journal).
+    void copyFrom(const QString &source);
+    // Rebuilds the file in place (VACUUM), through the engine's journal.
+    void vacuum();
+    // The first problem the engine's integrity check reports; empty when it finds none.
+    QString integrityProblem();
+
     TableDefs &tableDefs();
 
     // Locked read-and-increment: adds `step` to `column` of the rows of `table` matching

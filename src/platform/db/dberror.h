@@ -29,6 +29,7 @@ enum ErrorNumber : int {
     ErrTypeMismatch = 3421,     // a value that does not convert to the field's type or range
     ErrTooLong = 3163,          // a text longer than its field
     ErrCannotShare = 3056,      // two databases that cannot share one transaction
+    ErrNotForEngine = 3252,     // an upkeep of SQLite files asked of a server database
 };
 
 // Every failure of the record-set layer is thrown as a DbError.
