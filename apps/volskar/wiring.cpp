@@ -15,6 +15,7 @@
 #include "preinvoice/fprefact.h"
 #include "receivables/flstfact.h"
 #include "reference/referenceservices.h"
+#include "reports/reportsservices.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstdservices.h"
 #include "stock/ouvrestock.h"
@@ -47,6 +48,7 @@ void installServices()
     receivables::installReceivablesServices();
     standard_jobs::installStandardJobServices();
     delivery::installDeliveryServices();
+    reports::installReportsServices();
 }
 
 } // namespace app
