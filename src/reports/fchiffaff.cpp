@@ -500,7 +500,12 @@ void FCHIFFAFF::Form_Activate()
 
 bool FCHIFFAFF::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !m_dechargee) {
+    // Leaving a field for a message, a picker or a combo's own list is no leaving of the field.
+    const auto quitte = [event] {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && !m_dechargee && quitte()) {
         if (watched == CTX_DATDEB)
             CTX_DATDEB_LostFocus();
         else if (watched == CTX_DATFIN)
