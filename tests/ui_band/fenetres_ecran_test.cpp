@@ -24,6 +24,7 @@
 #include "receivables/flstfact.h"
 #include "receivables/ftraite.h"
 #include "reference/codetables.h"
+#include "reports/fchiffaff.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstd.h"
 #include "ui/documents.h"
@@ -261,7 +262,7 @@ struct Fenetre {
     const char *nom;
     // Makes and loads the window on the family; returns the window and the grids it checks.
     std::function<QWidget *(QWidget *&parent)> ouvrir;
-    const char *grille; // the line grid, on the record page
+    const char *grille; // the line grid, on the record page (nullptr: a window without one)
     const char *fiche;  // the record shown on the record page, by its number (nullptr: the first)
     const char *rempli; // a text box that record fills, on the record page (nullptr: none)
     // Floating panels shown one by one: by their button when it is given, else as they stand.
@@ -355,6 +356,7 @@ const Fenetre Fenetres[] = {
     {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
+    {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
@@ -403,7 +405,8 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
         SCOPED_TRACE(onglets ? onglets->tabText(page).toStdString() : std::string("window"));
         EXPECT_EQ(defauts(w, ecran->geometry(), std::get<1>(GetParam()).entier), QStringList());
         const auto voirGrille = [&] {
-            if (auto *g = w->findChild<forms::GridBase *>(QString::fromLatin1(f.grille)); g && g->isVisible()) {
+            if (auto *g = f.grille ? w->findChild<forms::GridBase *>(QString::fromLatin1(f.grille)) : nullptr;
+                g && g->isVisible()) {
                 grilleVue = true;
                 EXPECT_GE(colonnesVisibles(g), std::min(6, colonnesMontrees(g))) << f.grille << " " << g->width();
             }
@@ -435,7 +438,7 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
             p->hide();
         }
     }
-    EXPECT_TRUE(grilleVue) << f.grille;
+    EXPECT_TRUE(grilleVue || !f.grille) << f.grille;
 }
 
 std::string nomCas(const ::testing::TestParamInfo<std::tuple<int, Ecran>> &info)
