@@ -108,6 +108,10 @@ Selection selectionFactures(const CriteresCA &c)
                        "a.TAFF_CM, a.TAFF_Cal, a.TAFF_USER1, a.TAFF_USER2, a.TAFF_CodCli, a.TAFF_LieuN, "
                        "s.TAFS_NUMAFF, s.TAFS_USER1, s.TAFS_USER2, s.TAFS_Cal, s.TAFS_CodCli, ") +
         colonnesClient("ci") + (c.cliOrig ? QStringLiteral(", ") + colonnesClient("cj") : QString()) +
+        // The cost of a product invoice, summed by the engine over its lines.
+        QStringLiteral(", CASE WHEN f.TFAC_TypAff IN ('***', 'STD') THEN (SELECT SUM(d.TFAC_DETAIL_PrixRevUnitHT * "
+                       "d.TFAC_DETAIL_Qte) FROM TFAC_DETAIL d WHERE d.TFAC_DETAIL_NumFact = f.TFAC_NumFact) "
+                       "END AS PDR") +
         QStringLiteral(
             " FROM TFAC f LEFT JOIN TAFF a ON a.TAFF_Numaff = f.TFAC_NumAff AND f.TFAC_TypAff = 'SPE' "
             "LEFT JOIN TAFS s ON s.TAFS_NUMAFF = f.TFAC_NumAff AND f.TFAC_TypAff = 'STD' "
@@ -218,14 +222,13 @@ ResultatCA traiter_CA(db::Database &appli, db::Database &loc, const CriteresCA &
               iACm = idx("TAFF_CM"), iACal = idx("TAFF_Cal"), iAU1 = idx("TAFF_USER1"),
               iAU2 = idx("TAFF_USER2"), iACli = idx("TAFF_CodCli"), iALieu = idx("TAFF_LieuN"),
               iSNum = idx("TAFS_NUMAFF"), iSU1 = idx("TAFS_USER1"), iSU2 = idx("TAFS_USER2"),
-              iSCal = idx("TAFS_Cal"), iSCli = idx("TAFS_CodCli");
+              iSCal = idx("TAFS_Cal"), iSCli = idx("TAFS_CodCli"), iPdr = idx("PDR");
     IndicesClient ci{}, cj{};
     ci.lire(*rs, "ci");
     if (c.cliOrig)
         cj.lire(*rs, "cj");
 
     core::Decimal direct, coutDirect, ventesStd, coutStd, neuf, repa;
-    QSet<QString> facturesEcrites;
     int selectionnes = 0;
     for (; !rs->eof(); rs->moveNext()) {
         const QString numFact = texte(*rs, iNum);
@@ -376,7 +379,15 @@ ResultatCA traiter_CA(db::Database &appli, db::Database &loc, const CriteresCA &
             mt = ht;
             port = tr;
             frais = ff;
-            facturesEcrites.insert(numFact.toUpper());
+            // The cost of the product invoices written (without value: none).
+            if (c.prod && !rs->value(iPdr).isNull()) {
+                const core::Decimal pdr(rs->value(iPdr).toDouble());
+                if (typAff == kEtoiles) {
+                    if (v.nego)
+                        coutDirect = coutDirect + pdr;
+                } else if (v.ventesStd)
+                    coutStd = coutStd + pdr;
+            }
         }
         ++r.nombre;
         loc.execute(insertion, {client, texte(*rs, fiche->rs), numFact, rs->value(iDat), numAff,
@@ -395,30 +406,6 @@ ResultatCA traiter_CA(db::Database &appli, db::Database &loc, const CriteresCA &
             r.CTX_NBR = QStringLiteral("0");
         }
         return r;
-    }
-
-    // The cost of the product invoices written, from one grouped query over the same selection.
-    if (!lignes && c.prod && (v.nego || v.ventesStd) && !facturesEcrites.isEmpty()) {
-        Selection s;
-        s.sql = QStringLiteral(
-                    "SELECT f.TFAC_NumFact, f.TFAC_TypAff, SUM(d.TFAC_DETAIL_PrixRevUnitHT * "
-                    "d.TFAC_DETAIL_Qte) AS PDR FROM TFAC f INNER JOIN TFAC_DETAIL d "
-                    "ON d.TFAC_DETAIL_NumFact = f.TFAC_NumFact WHERE f.TFAC_TypAff IN ('***', 'STD') AND ") +
-                QLatin1String(kFacturesVraies);
-        s.params = {false};
-        conditionsCommunes(c, false, &s);
-        s.sql += QStringLiteral(" GROUP BY f.TFAC_NumFact, f.TFAC_TypAff");
-        auto couts = appli.openRecordset(s.sql, s.params, db::OpenMode::ReadOnly);
-        for (; !couts->eof(); couts->moveNext()) {
-            if (couts->value(2).isNull() || !facturesEcrites.contains(couts->value(0).toString().toUpper()))
-                continue;
-            const core::Decimal pdr(couts->value(2).toDouble());
-            if (couts->value(1).toString() == kEtoiles) {
-                if (v.nego)
-                    coutDirect = coutDirect + pdr;
-            } else if (v.ventesStd)
-                coutStd = coutStd + pdr;
-        }
     }
 
     r.direct = direct.valeur();
