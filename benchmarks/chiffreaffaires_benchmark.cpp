@@ -1,8 +1,8 @@
 // The turnover statistics (`reports::traiter_CA`) over 100,000 invoices of five years, with
 // 1,000,000 invoice lines, 500 customers, 5,000 custom jobs and 2,000 standard jobs, beside its
-// peer: the same invoices (or lines) read to the end by one plain statement and appended one by
-// one to the work table in one transaction. Invoice mode takes the five years; line mode the
-// lines whose article begins with "A" (nine in ten). Argument 0 is the engine of the program's
+// peer: its selection query read to the end and each row appended to the work table with its
+// sixteen columns, in one transaction; nothing of the rules between. Invoice mode takes the five years; line
+// mode the lines whose article begins with "A" (nine in ten). Argument 0 is the engine of the program's
 // database (0 SQLite, 1 PostgreSQL on VOLSKAR_TEST_PG); the work table is SQLite, as BDLOC is.
 //
 //   chiffreaffaires_benchmark [--benchmark_filter=...]
@@ -132,36 +132,65 @@ void Peer(benchmark::State &state, bool lignes)
     if (!appli)
         return;
     state.SetLabel(benchdb::engineName(state));
+    // The selection as the computation writes it: the invoices (or lines) of the period with their
+    // jobs, customers and, for an invoice, its cost summed over its lines.
+    const QString clients =
+        QStringLiteral("ci.TCLI_Code, ci.TCLI_RS, ci.TCLI_Categ, ci.TCLI_CODP, ci.TCLI_CODPFACT, "
+                       "ci.TCLI_USER1, ci.TCLI_USER2");
     const QString sql =
-        lignes
-            ? QStringLiteral(
-                  "SELECT f.TFAC_CodCli, f.TFAC_NumFact, f.TFAC_DATFACT, f.TFAC_NumAff, f.TFAC_NumCmdCli, "
-                  "d.TFAC_DETAIL_Qte, d.TFAC_DETAIL_PrixVenUnitHT, d.TFAC_DETAIL_PCRemise, "
-                  "d.TFAC_DETAIL_PrixRevUnitHT FROM TFAC_DETAIL d INNER JOIN TFAC f ON "
-                  "f.TFAC_NumFact = d.TFAC_DETAIL_NumFact WHERE SUBSTR(d.TFAC_DETAIL_Codart, 1, 1) = ? "
-                  "AND f.TFAC_TypAff <> 'SPE' AND f.TFAC_Acompte = ? AND f.TFAC_DATFACT >= ? "
-                  "AND f.TFAC_DATFACT < ?")
-            : QStringLiteral("SELECT TFAC_CodCli, TFAC_NumFact, TFAC_DATFACT, TFAC_NumAff, TFAC_NumCmdCli, "
-                             "TFAC_MtHT, TFAC_FRAISTRANSP, TFAC_FRAISFAC FROM TFAC WHERE TFAC_Acompte = ? "
-                             "AND TFAC_DATFACT >= ? AND TFAC_DATFACT < ? ORDER BY TFAC_NumFact");
+        lignes ? QStringLiteral(
+                     "SELECT f.TFAC_NumFact, f.TFAC_DATFACT, f.TFAC_CodCli, f.TFAC_TypAff, f.TFAC_NumAff, "
+                     "f.TFAC_NumCmdCli, f.TFAC_Stat1, f.TFAC_Stat2, f.TFAC_Stat3, d.TFAC_DETAIL_Qte, "
+                     "d.TFAC_DETAIL_PrixVenUnitHT, d.TFAC_DETAIL_PCRemise, d.TFAC_DETAIL_PrixRevUnitHT, "
+                     "s.TAFS_NUMAFF, s.TAFS_USER1, s.TAFS_USER2, s.TAFS_Cal, s.TAFS_CodCli, ") +
+                     clients +
+                     QStringLiteral(
+                         " FROM TFAC_DETAIL d LEFT JOIN TFAC f ON f.TFAC_NumFact = d.TFAC_DETAIL_NumFact "
+                         "LEFT JOIN TAFS s ON s.TAFS_NUMAFF = f.TFAC_NumAff AND f.TFAC_TypAff = 'STD' "
+                         "LEFT JOIN TCLI ci ON ci.TCLI_Code = f.TFAC_CodCli "
+                         "WHERE SUBSTR(d.TFAC_DETAIL_Codart, 1, 1) = ? AND f.TFAC_TypAff <> 'SPE' "
+                         "AND SUBSTR(f.TFAC_NumFact, 1, 3) <> 'PF-' AND f.TFAC_Acompte = ? "
+                         "AND f.TFAC_DATFACT >= ? AND f.TFAC_DATFACT < ?")
+               : QStringLiteral(
+                     "SELECT f.TFAC_NumFact, f.TFAC_DATFACT, f.TFAC_CodCli, f.TFAC_TypAff, f.TFAC_NumAff, "
+                     "f.TFAC_NumCmdCli, f.TFAC_Stat1, f.TFAC_Stat2, f.TFAC_Stat3, f.TFAC_MtHT, "
+                     "f.TFAC_FRAISTRANSP, f.TFAC_FRAISFAC, a.TAFF_Numaff, a.TAFF_TypTrav, a.TAFF_STYPTRAV, "
+                     "a.TAFF_CM, a.TAFF_Cal, a.TAFF_USER1, a.TAFF_USER2, a.TAFF_CodCli, a.TAFF_LieuN, "
+                     "s.TAFS_NUMAFF, s.TAFS_USER1, s.TAFS_USER2, s.TAFS_Cal, s.TAFS_CodCli, ") +
+                     clients +
+                     QStringLiteral(
+                         ", CASE WHEN f.TFAC_TypAff IN ('***', 'STD') THEN (SELECT "
+                         "SUM(d.TFAC_DETAIL_PrixRevUnitHT * d.TFAC_DETAIL_Qte) FROM TFAC_DETAIL d "
+                         "WHERE d.TFAC_DETAIL_NumFact = f.TFAC_NumFact) END AS PDR "
+                         "FROM TFAC f LEFT JOIN TAFF a ON a.TAFF_Numaff = f.TFAC_NumAff AND f.TFAC_TypAff = "
+                         "'SPE' "
+                         "LEFT JOIN TAFS s ON s.TAFS_NUMAFF = f.TFAC_NumAff AND f.TFAC_TypAff = 'STD' "
+                         "LEFT JOIN TCLI ci ON ci.TCLI_Code = f.TFAC_CodCli "
+                         "WHERE SUBSTR(f.TFAC_NumFact, 1, 3) <> 'PF-' AND f.TFAC_Acompte = ? "
+                         "AND f.TFAC_DATFACT >= ? AND f.TFAC_DATFACT < ? ORDER BY f.TFAC_NumFact");
     const reports::CriteresCA c = criteres(lignes);
     const QVariantList params = lignes ? QVariantList{QStringLiteral("A"), false, c.debut, c.fin.addDays(1)}
                                        : QVariantList{false, c.debut, c.fin.addDays(1)};
     db::Database &loc = *poste().loc;
+    const QString insertion = QStringLiteral(
+        "INSERT INTO TMP_CHIFFAFF (TMP_CodCli, TMP_RS, TMP_NumFact, TMP_DatFact, TMP_NumAff, TMP_NumCmdeCli, "
+        "TMP_MtHT, TMP_FraisTransp, TMP_FraisFac, TMP_TypTrav, TMP_STypTrav, TMP_CM, TMP_Cal, TMP_Stat1, "
+        "TMP_Stat2, TMP_Stat3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int n = 0;
     for (auto _ : state) {
         db::Transaction t(loc);
         loc.execute(QStringLiteral("DELETE FROM TMP_CHIFFAFF"));
         auto rs = appli->openRecordset(sql, params, db::OpenMode::ReadOnly);
         n = 0;
+        const int iMt = rs->fieldIndex(QStringLiteral("TFAC_MtHT"));
         for (; !rs->eof(); rs->moveNext()) {
             QVariantList v;
             for (int i = 0; i < rs->fieldCount(); ++i)
                 v.append(rs->value(i));
-            loc.execute(
-                QStringLiteral("INSERT INTO TMP_CHIFFAFF (TMP_CodCli, TMP_NumFact, TMP_DatFact, TMP_NumAff, "
-                               "TMP_NumCmdeCli, TMP_MtHT) VALUES (?, ?, ?, ?, ?, ?)"),
-                {v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5)});
+            // The row as the work table takes it: its sixteen columns.
+            loc.execute(insertion, {v.at(2), v.at(rs->fieldIndex(QStringLiteral("TCLI_RS"))), v.at(0),
+                                    v.at(1), v.at(4), v.at(5), iMt >= 0 ? v.at(iMt) : v.at(10), 0.0, 0.0,
+                                    QString(), QString(), QString(), QString(), v.at(6), v.at(7), v.at(8)});
             ++n;
         }
         t.commit();
