@@ -54,9 +54,14 @@ FUZZ_SECONDS ?= 8
 fuzz: deps
 	scripts/fuzz.sh $(FUZZ_SECONDS)
 
-# The demo family folder is made once and never overwritten.
+# The demo family folder is made once and never overwritten; a family made by an earlier build
+# gets the project's report layouts it lacks, never one that is there replaced.
 demo: build
 	@[ -d $(DEMO) ] || $(BUILD)/apps/volskar/volskar --create-demo $(DEMO)
+	@mkdir -p $(DEMO)/templates/reports
+	@for f in templates/reports/*.rpt.xml; do \
+		[ -e "$(DEMO)/templates/reports/$${f##*/}" ] || cp "$$f" "$(DEMO)/templates/reports/"; \
+	done
 
 run: demo
 	cd $(DEMO)/VOLSKAR && exec $(abspath $(BUILD))/apps/volskar/volskar

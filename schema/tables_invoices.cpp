@@ -141,6 +141,22 @@ QList<Table> invoiceTables()
                {},
                {}}});
 
+    // The turnover statistics of the workstation: one row per invoice counted (per invoice line
+    // with an article code), the customer's name beside its code, no key.
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_CHIFFAFF"),
+               {text(QStringLiteral("TMP_CodCli"), 12), text(QStringLiteral("TMP_RS"), 50),
+                text(QStringLiteral("TMP_NumFact"), 20), column(QStringLiteral("TMP_DatFact"), FieldType::Date),
+                text(QStringLiteral("TMP_NumAff"), 10), text(QStringLiteral("TMP_NumCmdeCli"), 30),
+                column(QStringLiteral("TMP_MtHT"), FieldType::Double),
+                column(QStringLiteral("TMP_FraisTransp"), FieldType::Double),
+                column(QStringLiteral("TMP_FraisFac"), FieldType::Double), text(QStringLiteral("TMP_TypTrav"), 5),
+                text(QStringLiteral("TMP_STypTrav"), 50), text(QStringLiteral("TMP_CM"), 50),
+                text(QStringLiteral("TMP_Cal"), 10), text(QStringLiteral("TMP_Stat1"), 10),
+                text(QStringLiteral("TMP_Stat2"), 10), text(QStringLiteral("TMP_Stat3"), 10)},
+               {},
+               {}}});
+
     return t;
 }
 

@@ -129,7 +129,7 @@ QList<Table> moduleTables()
                 text(QStringLiteral("TCMD_DETAIL_BL_NumBL"), 20), text(QStringLiteral("TCMD_DETAIL_BL_IdLot"), 20),
                 column(QStringLiteral("TCMD_DETAIL_BL_Date"), FieldType::Date),
                 column(QStringLiteral("TCMD_DETAIL_BL_Qte"), FieldType::Double, false, 0.0),
-                text(QStringLiteral("TCMD_DETAIL_BL_NUMFACT"), 20)},
+                text(QStringLiteral("TCMD_DETAIL_BL_NUMFACT"), 20), text(QStringLiteral("TCMD_DETAIL_BL_Codart"), 20)},
                {QStringLiteral("TCMD_DETAIL_BL_Id")},
                {{QStringLiteral("NTX_BL_LIGNE"),
                  {QStringLiteral("TCMD_DETAIL_BL_NumCmde"), QStringLiteral("TCMD_DETAIL_BL_RefFourn")},
@@ -308,9 +308,20 @@ QList<Table> moduleTables()
     t.append({Base::Achats,
               {QStringLiteral("TTVA"),
                {text(QStringLiteral("TTVA_Code"), 5, true),
-                column(QStringLiteral("TTVA_Taux"), FieldType::Double, false, 0.0)},
+                column(QStringLiteral("TTVA_Taux"), FieldType::Double, false, 0.0),
+                text(QStringLiteral("TTVA_COMPTE"), 10)},
                {QStringLiteral("TTVA_Code")},
                {}}});
+    // Supplier invoices: the order each settles ("*" for none), their amounts and their default
+    // VAT code of the module's TTVA, held as a text whose leading digits give the code.
+    t.append({Base::Achats,
+              {QStringLiteral("TFAF"),
+               {text(QStringLiteral("TFAF_NumFact"), 20, true), text(QStringLiteral("TFAF_NumCmde"), 12),
+                column(QStringLiteral("TFAF_DATFACT"), FieldType::Date),
+                column(QStringLiteral("TFAF_MtHT"), FieldType::Double),
+                column(QStringLiteral("TFAF_MtTVA"), FieldType::Double), text(QStringLiteral("TFAF_CODTVADEF"), 10)},
+               {QStringLiteral("TFAF_NumFact")},
+               {{QStringLiteral("TFAF_NTX_DATFACT"), {QStringLiteral("TFAF_DATFACT")}, false}}}});
     t.append({Base::Achats,
               {QStringLiteral("TSEQ"),
                {text(QStringLiteral("TSEQ_Annee"), 4, true), text(QStringLiteral("TSEQ_LettreAnnee"), 1),

@@ -16,6 +16,7 @@
 #include "preinvoice/fprefact.h"
 #include "receivables/flstfact.h"
 #include "reference/referenceservices.h"
+#include "reports/reportsservices.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstdservices.h"
 #include "stock/ouvrestock.h"
@@ -49,6 +50,7 @@ void installServices()
     standard_jobs::installStandardJobServices();
     delivery::installDeliveryServices();
     exchange::installExchangeServices();
+    reports::installReportsServices();
 }
 
 } // namespace app

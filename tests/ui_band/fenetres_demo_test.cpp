@@ -86,6 +86,7 @@ TEST_P(FenetresDemo, ChaqueFenetreDuBandeauSOuvreSansMessage)
         {"M_SECUR", "F_INIMDP"},     {"M_INFOS", "F_EVOLUTION"}, {"M_COUVDOSS", "FCOUVDOS"},
         {"M_MACROS", "FMACRO"},     {"M_FAFS", "FAFFSTD"},      {"M_LSTFACT", "FLSTFACT"},
         {"M_EDITRAITE", "FTRAITE"},  {"M_ENCCLI", "FENCCLI"},    {"M_SAIBL", "FBLI"},
+        {"M_CHIFAFF", "FCHIFFAFF"},
     };
     for (const auto &[item, fenetre] : items) {
         SCOPED_TRACE(item);

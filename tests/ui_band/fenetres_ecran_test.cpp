@@ -25,6 +25,7 @@
 #include "receivables/ftraite.h"
 #include "exchange/fexvente.h"
 #include "reference/codetables.h"
+#include "reports/fchiffaff.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstd.h"
 #include "ui/documents.h"
@@ -357,6 +358,7 @@ const Fenetre Fenetres[] = {
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
+    {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)

@@ -1,0 +1,13 @@
+#include "reports/reportsservices.h"
+
+#include "core/services.h"
+#include "reports/fchiffaff.h"
+
+namespace reports {
+
+void installReportsServices()
+{
+    core::services().menuActions.insert(QStringLiteral("M_CHIFAFF"), &ouvrirFCHIFFAFF);
+}
+
+} // namespace reports
