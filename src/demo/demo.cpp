@@ -487,8 +487,8 @@ void fillCustomers(db::Database &d)
                   c);
     d.execute(
         QStringLiteral(
-            "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea) "
-            "VALUES (?, ?, ?, ?, ?)"),
+            "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea, "
+            "TAFS_Site) VALUES (?, ?, ?, ?, ?, 'ATL')"),
         {QStringLiteral("5001"), QStringLiteral("CARRO01"), QStringLiteral("Carrosserie Mar"),
          QStringLiteral("Contrôle annuel des hayons"), QDate(2024, 3, 1)});
 }
@@ -746,6 +746,7 @@ bool remplirHistoire(const QString &family, QString *error)
             demoLignesStandard(m.base, *module);
             demoNomenclatureStandard(m.base, *module);
             demoArticlesLivraison(m.base, *module);
+            demoPrixCatalogue(m.base, *module);
             if (m.base == schema::Base::Appli)
                 demoEncoursClients(*module);
             enBloc.commit();

@@ -5,7 +5,9 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/services.h"
 #include "db/database.h"
+#include "reference/lotsvides.h"
 #include "standard_jobs/faffstdenreg.h"
 #include "standard_jobs/reservation.h"
 #include "stock/ouvrestock.h"
@@ -51,6 +53,8 @@ public:
         c->Db_Achats = db::Database::open(data, c->Nom_Achats);
         c->ParamG_NumMinAffSTD = 5000;
         core::setContext(std::move(c));
+        // The stock engine's exits end with the program's own cleanup of empty batches.
+        core::services().DELETE_LOT0 = &reference::DELETE_LOT0;
     }
     ~ContexteDemo()
     {
@@ -78,7 +82,7 @@ void demoAffairesStandard(const QString &data)
          {{"TOLE-ALU2", "Tôle aluminium 2 mm", 8, 61.0, false}}},
         {0, 6, 17, "XAVIER", "Vérins de hayon", "EQU", "", "NEUF", "ATL", "30F",
          {{"CYL-HYD80", "Vérin hydraulique de hayon", 2, 520.0, false}}},
-        // Deleted once its note was made.
+        // Deleted once its note was made and deleted.
         {0, 6, 24, "XAVIER", "Visserie d'un chantier abandonné", "EQU", "", "", "ATL", "30F", {}},
         {0, 9, 2, "CARRO01", "Rivets et visserie d'atelier", "CAR", "FRI", "", "ATL", "",
          {{"RIVET-ALU", "Rivet aluminium 4x10", 50, 0.09, false},
@@ -99,15 +103,14 @@ void demoAffairesStandard(const QString &data)
         {1, 5, 18, "VANDAMME", "Rivets de caisse", "CAR", "FRI", "", "DEP", "CPT",
          {{"RIVET-ALU", "Rivet aluminium 4x10", 60, 0.09, false}}},
         // Delivered by this year's notes: a harness line over three notes with a return, its wedges
-        // in full, a second harness line on hold; a job delivered in full; a job without site,
-        // which multi-site stock refuses to deliver.
+        // in full, a second harness line on hold; a job delivered in full; a trailer's harness.
         {1, 6, 2, "CARRO01", "Faisceaux et cales de plateaux", "EQU", "", "", "ATL", "",
          {{"FAISC-AR", "Faisceau électrique arrière", 20, 45.0, false},
           {"CALE-PVC", "Cale PVC de ridelle", 100, 0.8, false},
           {"FAISC-AR", "Faisceau électrique arrière", 5, 45.0, true}}},
         {1, 6, 9, "VANDAMME", "Cales de caisse", "CAR", "FRI", "", "DEP", "CPT",
          {{"CALE-PVC", "Cale PVC de ridelle", 40, 0.8, false}}},
-        {1, 6, 16, "TRANS02", "Faisceau de remorque", "EQU", "", "", "", "",
+        {1, 6, 16, "TRANS02", "Faisceau de remorque", "EQU", "", "", "ATL", "",
          {{"FAISC-AR", "Faisceau électrique arrière", 2, 45.0, false}}},
         // Delivered from two batches of the tail lifts.
         {1, 6, 23, "XAVIER", "Hayons de porteurs", "EQU", "", "NEUF", "ATL", "30F",

@@ -42,32 +42,34 @@ void quotes(db::Database &d)
             v);
 }
 
-// The manufactured articles of the quotes: a case made on its own order, a tail lift made
-// without one (its platform too, with a link that has ended), a kit and a forged part.
+// The manufactured articles of the quotes, each at its two sale prices: a case made on its own
+// order, a tail lift made without one (its platform too, with a link that has ended), a kit and a
+// forged part.
 void articles(db::Database &d)
 {
     const QVariantList arts[] = {
         {QStringLiteral("CAISSE"), QStringLiteral("Caisse isotherme"), QStringLiteral("F"),
-         QStringLiteral("STD"), false, 6500.0},
+         QStringLiteral("STD"), false, 6500.0, 8900.0, 8600.0},
         {QStringLiteral("PANNEAU"), QStringLiteral("Panneau sandwich 80 mm"), QStringLiteral("A"), QVariant(),
-         false, 310.0},
+         false, 310.0, 420.0, 400.0},
         {QStringLiteral("HAYON"), QStringLiteral("Hayon rabattable"), QStringLiteral("F"),
-         QStringLiteral("STD"), true, 0.0},
+         QStringLiteral("STD"), true, 0.0, 4100.0, 3950.0},
         {QStringLiteral("BATI-HAYON"), QStringLiteral("Bâti de hayon"), QStringLiteral("F"),
-         QStringLiteral("STD"), true, 0.0},
+         QStringLiteral("STD"), true, 0.0, 1250.0, 1200.0},
         {QStringLiteral("VERIN"), QStringLiteral("Vérin hydraulique"), QStringLiteral("A"), QVariant(), false,
-         240.0},
+         240.0, 360.0, 345.0},
         {QStringLiteral("KIT-FIX"), QStringLiteral("Kit de fixation"), QStringLiteral("F"),
-         QStringLiteral("KIT"), false, 35.0},
+         QStringLiteral("KIT"), false, 35.0, 55.0, 52.0},
         {QStringLiteral("FOR-CAD"), QStringLiteral("Cadre forgé"), QStringLiteral("F"), QStringLiteral("FOR"),
-         true, 120.0},
+         true, 120.0, 190.0, 180.0},
     };
     for (const QVariantList &a : arts)
-        d.execute(QStringLiteral(
-                      "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
-                      "TARTI_PasDOF, TARTI_PMP, TARTI_COEFFRG, TARTI_UNST_LIB) VALUES (?, ?, ?, ?, ?, ?, "
-                      "10, 'U')"),
-                  a);
+        d.execute(
+            QStringLiteral(
+                "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_TYPE, TARTI_SOUS_TYPE, "
+                "TARTI_PasDOF, TARTI_PMP, TARTI_PVU1, TARTI_PVU2, TARTI_COEFFRG, TARTI_UNST_LIB) VALUES "
+                "(?, ?, ?, ?, ?, ?, ?, ?, 10, 'U')"),
+            a);
     const QDate debut(2024, 1, 1);
     const QVariantList liens[] = {
         {QStringLiteral("CAISSE"), QStringLiteral("1"), 1, QStringLiteral("PANNEAU"), 6.0, QVariant(),

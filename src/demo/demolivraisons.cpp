@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "delivery/enregistrementbl.h"
 #include "delivery/fblirestes.h"
+#include "delivery/fblisuppr.h"
 #include "standard_jobs/faffstdsuppr.h"
 #include "standard_jobs/reservation.h"
 #include "stock/mvtlots.h"
@@ -29,7 +30,7 @@ struct NoteDemo {
     double poids, port;
     QList<LigneNoteDemo> lignes;
     int retourSur = -1;     // a return entered on that earlier note of the list, not a new note
-    bool supprimee = false; // the job deleted once its note is made
+    bool supprimee = false; // the note deleted, then its job
 };
 
 // A job line as the window's proposal reads it; on hold lines too, for a line delivered before
@@ -226,7 +227,7 @@ void demoBonsLivraison(standard_jobs::EtatReservation &etat)
          42.0,
          0,
          {{"TOLE-ALU2", "Tôle aluminium 2 mm", 2}}},
-        // A note whose job was deleted since: its lines were typed by hand.
+        // A note of lines typed by hand, deleted (its screws back in stock) before its job was.
         {0,
          "",
          7,
@@ -429,8 +430,12 @@ void demoBonsLivraison(standard_jobs::EtatReservation &etat)
             {QStringLiteral("TBLI_Poids"), n.poids}};
         numeros.append(demoNouveauBL(numAff, date, entete, n.lignes, QString::fromUtf8(n.numero)));
         if (n.supprimee) {
-            // As the job's window deletes it: refused while a line of it names a note.
-            if (standard_jobs::lignesLivrees(numAff))
+            // As the windows delete them: the note first, for the job's window refuses a job that
+            // has one.
+            if (delivery::supprimer_bl(numeros.last()) != delivery::IssueSuppression::Faite)
+                throw core::AppError(5, QStringLiteral("Le bon %1 de la démonstration n'a pu être supprimé.")
+                                            .arg(numeros.last()));
+            if (standard_jobs::affaireLivree(numAff))
                 throw core::AppError(
                     5, QStringLiteral("L'affaire %1 de la démonstration a des lignes livrées.").arg(numAff));
             standard_jobs::supprimerAffaireStandard(etat, numAff);

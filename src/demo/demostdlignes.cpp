@@ -29,13 +29,13 @@ void demoLignesStandard(schema::Base base, db::Database &d)
                 QStringLiteral("INSERT INTO TPRIX (TPRIX_CODART, TPRIX_MAXTRANCHE, TPRIX_PUV1, TPRIX_PUV2) "
                                "VALUES (?, ?, ?, ?)"),
                 b);
-        d.execute(
-            QStringLiteral("INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, "
-                           "TAFS_DatCrea, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_CondPaie) "
-                           "VALUES ('5002', 'ULTRAFROID', 'Frigo Service A', ?, ?, 'BC-2024-117', ?, ?, "
-                           "'30F')"),
-            {QStringLiteral("Châssis et rampes de la flotte"), QDate(2024, 2, 20), QDate(2024, 2, 16),
-             QDate(2024, 6, 28)});
+        d.execute(QStringLiteral(
+                      "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, "
+                      "TAFS_DatCrea, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatLivrSouh, TAFS_CondPaie, "
+                      "TAFS_Site) VALUES ('5002', 'ULTRAFROID', 'Frigo Service A', ?, ?, 'BC-2024-117', ?, "
+                      "?, '30F', 'ATL')"),
+                  {QStringLiteral("Châssis et rampes de la flotte"), QDate(2024, 2, 20), QDate(2024, 2, 16),
+                   QDate(2024, 6, 28)});
         // Created before job 5001, which stays the newest of the list. The manufactured box is under
         // a manufacturing order, the flatbed not yet.
         const QVariantList lignes[] = {

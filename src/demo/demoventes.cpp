@@ -63,6 +63,25 @@ void demoPrixArticles(db::Database &stock)
                       p);
 }
 
+void demoPrixCatalogue(schema::Base base, db::Database &stock)
+{
+    if (base != schema::Base::Stock)
+        return;
+    // The two sale prices of the other articles the office sells, the packages and the heads
+    // of the bills of materials among them, near what the jobs and notes sell them at.
+    const QVariantList prix[] = {
+        {0.09, 0.08, QStringLiteral("RIVET-ALU")},      {0.8, 0.75, QStringLiteral("CALE-PVC")},
+        {45.0, 42.0, QStringLiteral("FAISC-AR")},       {520.0, 495.0, QStringLiteral("CYL-HYD80")},
+        {11.5, 10.9, QStringLiteral("PROF-ALU40")},     {3900.0, 3750.0, QStringLiteral("HAYON-1500")},
+        {2.9, 2.7, QStringLiteral("JOINT-EPDM")},       {36.0, 34.0, QStringLiteral("PEINT-RAL9010")},
+        {4800.0, 4600.0, QStringLiteral("CAISSE-STD")}, {950.0, 900.0, QStringLiteral("CAISSE-PORTE")},
+        {220.0, 210.0, QStringLiteral("FORFAIT-POSE")},
+    };
+    for (const QVariantList &p : prix)
+        stock.execute(
+            QStringLiteral("UPDATE TARTI SET TARTI_PVU1 = ?, TARTI_PVU2 = ? WHERE TARTI_CODART = ?"), p);
+}
+
 void demoLignesPrefacture(db::Database &appli)
 {
     // The pre-invoice of job A0101 priced, with a supply and a subtotal of the lines above it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/catalogue.h"
+
 namespace db {
 class Database;
 }
@@ -14,6 +16,8 @@ void demoEncaissements(db::Database &encaissement);
 // Catalogue, floor prices and second labels of stock articles; the pre-invoice's lines priced,
 // with a supply line and a subtotal line.
 void demoPrixArticles(db::Database &stock);
+// The sale prices of the articles made by the later steps of the stock module.
+void demoPrixCatalogue(schema::Base base, db::Database &stock);
 void demoLignesPrefacture(db::Database &appli);
 void demoPlanning(db::Database &planning);
 

@@ -35,16 +35,31 @@ struct LigneReservee {
     double qteRes = 0;
 };
 
+// The job's notes by their own rows, whatever their lines: a note of free lines names only its
+// job, and a note left without its job would be offered by no list. `prefixe` names the
+// program's database where it is attached.
+bool livree(db::Database &base, const QString &prefixe, const QString &numAff)
+{
+    return base.scalar(
+                   QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %1TBLI WHERE TBLI_NumAff = ?) OR "
+                                  "EXISTS (SELECT 1 FROM %1TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? AND "
+                                  "TRIM(COALESCE(TAFS_DETAIL_NUMBL, '')) <> '') THEN 1 ELSE 0 END")
+                       .arg(prefixe),
+                   {numAff, numAff})
+               .toInt() != 0;
+}
+
 } // namespace
 
-bool lignesLivrees(const QString &numAff)
+bool affaireLivree(const QString &numAff)
 {
-    return core::ctx()
-        .Db_Appli
-        ->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? AND "
-                                "TRIM(COALESCE(TAFS_DETAIL_NUMBL, '')) <> '')"),
-                 {numAff})
-        .toBool();
+    return livree(*core::ctx().Db_Appli, QString(), numAff);
+}
+
+QString texteAffaireLivree()
+{
+    return core::TRAD(QStringLiteral("Des bons de livraison ont été enregistrés pour cette affaire.")) +
+           QStringLiteral("\r\nSuppression impossible.");
 }
 
 void supprimerAffaireStandard(EtatReservation &etat, const QString &numAff)
@@ -75,6 +90,9 @@ void supprimerAffaireStandard(EtatReservation &etat, const QString &numAff)
     }
 
     const auto supprimer = [&numAff](db::Database &base, const QString &prefixe) {
+        // Checked again under the transaction: a note saved since the window's check keeps the job.
+        if (livree(base, prefixe, numAff))
+            throw core::AppError(5, texteAffaireLivree());
         base.execute(QStringLiteral("DELETE FROM %1TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ?").arg(prefixe),
                      {numAff});
         base.execute(QStringLiteral("DELETE FROM %1TAFS WHERE TAFS_NUMAFF = ?").arg(prefixe), {numAff});
@@ -114,12 +132,11 @@ void FAFFSTD::Cmd_Delete_Click()
             return;
         DBG_DetailAff->setChangeMade(false);
         const QString numero = DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString();
-        // Every line of the job as stored, not only those the grid shows up to its first empty
-        // row: a delivered line anywhere refuses the deletion.
-        if (lignesLivrees(numero)) {
+        // Every note of the job and every line of it as stored, not only the lines the grid shows
+        // up to its first empty row: a note of free lines, or a delivered line anywhere, refuses it.
+        if (affaireLivree(numero)) {
             forms::beep();
-            forms::messageBox(core::TRAD(QStringLiteral("Des bons de livraison ont été enregistrés pour cette affaire.")) +
-                              QStringLiteral("\r\nSuppression impossible."));
+            forms::messageBox(texteAffaireLivree());
             return;
         }
         if (forms::messageBox(core::TRAD(QStringLiteral("Confirmer la suppression ?")),

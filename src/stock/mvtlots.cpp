@@ -160,8 +160,11 @@ void ecrireMouvement(Context &c, double qte, qint16 lot, const QString &site, co
         6, TRAD(QStringLiteral("Numéro de lot supérieur à 32767 impossible pour l'article ")) + codart);
 }
 
-// Takes q from the article's batch, read again under the lock; a batch without a row becomes a
-// new batch after the article's highest, whose number is returned.
+// Takes q from the article's batch, read again under the lock. A listed batch without a row (the
+// cleanup removed it once it held 0, while its place row stays offered) is that batch made again
+// at 0 before the exit: the movement, the batch and its place keep one number. Only batch 0,
+// listed when the article has no batch at all, becomes a new batch after the article's highest,
+// whose number is returned.
 qint16 sortirDuLot(Context &c, db::Database &base, qint16 lot, double q)
 {
     const QVariant tenu = base.scalar(QStringLiteral("SELECT COALESCE(TARTIS_QTE, 0) FROM TARTIS WHERE "
@@ -174,15 +177,18 @@ qint16 sortirDuLot(Context &c, db::Database &base, qint16 lot, double q)
             {core::Arrondi(tenu.toDouble() - q, c.Stock_NBRDEC), c.Sortie_CodArt, lot});
         return lot;
     }
-    const QVariant plusHaut = base.scalar(
-        QStringLiteral("SELECT MAX(TARTIS_LOT) FROM TARTIS WHERE TARTIS_CODART = ?"), {c.Sortie_CodArt});
-    const qint64 nouveau = plusHaut.isNull() ? 1 : plusHaut.toLongLong() + 1;
-    if (nouveau > LotMax)
-        depassementLot(c.Sortie_CodArt);
+    qint64 numero = lot;
+    if (lot == 0) {
+        const QVariant plusHaut = base.scalar(
+            QStringLiteral("SELECT MAX(TARTIS_LOT) FROM TARTIS WHERE TARTIS_CODART = ?"), {c.Sortie_CodArt});
+        numero = plusHaut.isNull() ? 1 : plusHaut.toLongLong() + 1;
+        if (numero > LotMax)
+            depassementLot(c.Sortie_CodArt);
+    }
     base.execute(
         QStringLiteral("INSERT INTO TARTIS (TARTIS_CODART, TARTIS_LOT, TARTIS_QTE) VALUES (?, ?, ?)"),
-        {c.Sortie_CodArt, qint16(nouveau), -q});
-    return qint16(nouveau);
+        {c.Sortie_CodArt, qint16(numero), core::Arrondi(-q, c.Stock_NBRDEC)});
+    return qint16(numero);
 }
 
 void crediterLot(Context &c, db::Database &base, qint16 lot, double r)
@@ -241,8 +247,9 @@ bool sortie(Context &c, db::Database &base, double prix, const RepartitionLots &
         if (at >= 0) {
             crediterEmplacement(base, lignes.at(at).num, -q, dateInventaire(c));
         } else {
-            ajouterEmplacement(base, c.Sortie_CodArt, c.Lots_Site[i], QString(), QString(), c.Lots_Num[i], -q,
-                               dateInventaire(c));
+            // A new row lies where the chooser showed the entry.
+            ajouterEmplacement(base, c.Sortie_CodArt, c.Lots_Site[i], c.Lots_Allee[i], c.Lots_Poste[i],
+                               c.Lots_Num[i], -q, dateInventaire(c));
             lignes = lireEmplacements(base, c.Sortie_CodArt);
         }
     }
@@ -259,8 +266,9 @@ struct SortieAnterieure {
     double pu;
 };
 
-// Credits `r` of batch `lot` back to a place: the group's own when the article has it, else the
-// exit site's row of that batch without aisle and position, else a new row there.
+// Credits `r` of batch `lot` back to the place its exit movement names: that row when the article
+// has it, else the row of that site without aisle and position the exit took from, else a new
+// row at the named place. A movement naming no site goes back to the return's site.
 void retourEmplacement(Context &c, db::Database &base, const SortieAnterieure &premiere, double r,
                        double avant)
 {
@@ -271,17 +279,17 @@ void retourEmplacement(Context &c, db::Database &base, const SortieAnterieure &p
     }
     QString allee, poste;
     decode_emplacement(premiere.magasin, allee, poste);
-    int at = chercher(lignes, premiere.site, allee, poste, premiere.lot, true);
+    const QString site = premiere.site.isEmpty() ? c.Sortie_Site : premiere.site;
+    int at = chercher(lignes, site, allee, poste, premiere.lot, true);
     if (at >= 0) {
         crediterEmplacement(base, lignes.at(at).num, r, QVariant());
         return;
     }
-    at = chercher(lignes, c.Sortie_Site, QString(), QString(), premiere.lot, false);
+    at = chercher(lignes, site, QString(), QString(), premiere.lot, false);
     if (at >= 0)
         crediterEmplacement(base, lignes.at(at).num, r, dateInventaire(c));
     else
-        ajouterEmplacement(base, c.Sortie_CodArt, c.Sortie_Site, QString(), QString(), premiere.lot, r,
-                           dateInventaire(c));
+        ajouterEmplacement(base, c.Sortie_CodArt, site, allee, poste, premiere.lot, r, dateInventaire(c));
 }
 
 bool retour(Context &c, db::Database &base, QStringList &messages)
@@ -343,6 +351,10 @@ bool retour(Context &c, db::Database &base, QStringList &messages)
             }
             debut = fin;
         }
+        // A batch brought back to 0 goes as after an exit: the cleanup's rule holds after every
+        // movement by batch, and a return undoes its exit row for row.
+        if (c.Stock_GestLots)
+            appelerDELETE_LOT0(c.Sortie_CodArt, &messages);
         return true;
     }
 

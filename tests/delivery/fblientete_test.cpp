@@ -845,10 +845,12 @@ TEST(FBLIEntete, ReviewingTheSavedDocument)
 
 // The demo: Add and its harness job propose the harnesses left after three notes and a return (not
 // the wedges delivered in full, nor the line on hold) with the total, the weight button weighs
-// them, and the job without site is refused under the demo's multi-site stock.
+// them, and a job without site is refused under the demo's multi-site stock.
 TEST(FBLIEntete, TheDemoJobs)
 {
     Fenetre f(true);
+    // Every demo job has its site: this copy takes one's away.
+    ctx().Db_Appli->execute("UPDATE TAFS SET TAFS_Site = NULL WHERE TAFS_LIBOPE = 'Faisceau de remorque'");
     f.open();
     FBLI &w = *f.w;
     ASSERT_TRUE(ctx().MultiSites);

@@ -1,6 +1,6 @@
 // The delivery-note window's deletions on a demo family, driven as the user drives them: the
 // delete command by its button and its key, where the window stands afterwards, its refusals,
-// and the deletion of a stored line from the grid.
+// the deletion of a stored line from the grid, and notes of batch articles made and deleted.
 #include "familyfixture.h"
 
 #include "core/context.h"
@@ -15,11 +15,17 @@
 #include "forms/containers.h"
 #include "forms/datagrid.h"
 #include "forms/messages.h"
+#include "forms/multicolumncombo.h"
 #include "forms/spreadgrid.h"
+#include "modal.h"
 #include "reference/codetables.h"
+#include "reference/referenceservices.h"
+#include "stock/fchxlots.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -428,4 +434,185 @@ TEST(FBLISuppression, TheDemoNotes)
     EXPECT_EQ(appli.scalar("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumBL = ?", {numero}).toInt(), 0);
     EXPECT_DOUBLE_EQ(stock(), stockAvant + q);
     EXPECT_DOUBLE_EQ(livre(), livreAvant - q);
+}
+
+namespace {
+
+// Two jobs of the demo's customer at the workshop, of two tail lifts and of one. The demo keeps
+// the lifts by batches: batch 1 holds 1 at ATL "A 01", batch 2 went out in full (its row removed,
+// its place "A 02" left at 0), batch 3 holds 2 at the depot.
+void deuxAffairesDeHayons(Family &fam)
+{
+    for (const QVariantList &a : {QVariantList{"S9911", 2.0}, QVariantList{"S9912", 1.0}}) {
+        fam.exec("VOLSKAR.db",
+                 "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE, TAFS_DatCrea, "
+                 "TAFS_Site) VALUES (?, 'XAVIER', 'Xavier', 'Hayons', ?, 'ATL')",
+                 {a.at(0), QDate::currentDate()});
+        fam.exec("VOLSKAR.db",
+                 "INSERT INTO TAFS_DETAIL (TAFS_DETAIL_NUMAFF, TAFS_DETAIL_CODART, TAFS_DETAIL_LibArt, "
+                 "TAFS_DETAIL_QTE, TAFS_DETAIL_QTERES, TAFS_DETAIL_QTELIVR, TAFS_DETAIL_PUNIT, "
+                 "TAFS_DETAIL_PCREMISE, TAFS_DETAIL_Unite, TAFS_DETAIL_FLGATT) VALUES (?, 'HAYON-1500', "
+                 "'Hayon élévateur 1500 kg', ?, 0, 0, 3900, 0, 'U', ?)",
+                 {a.at(0), a.at(1), false});
+    }
+}
+
+// Every batch and place row of the lifts and their stock (what the deletion gives back to the
+// job line's reservation counts with what is available), as committed.
+QStringList lotsEtPlaces(Family &fam)
+{
+    auto s = db::Database::open(fam.data(), "LURIMBAS.db");
+    QStringList out;
+    for (const char *sql :
+         {"SELECT 'lot', TARTIS_LOT, TARTIS_QTE FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' ORDER BY 2",
+          "SELECT TARTI_LOC_NUM, TARTI_LOC_Site, TARTI_LOC_Allee, TARTI_LOC_Poste, TARTI_LOC_lot, "
+          "TARTI_LOC_QTE "
+          "FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'HAYON-1500' ORDER BY 1",
+          "SELECT 'stock', TARTI_QTEDISP + TARTI_QTERES FROM TARTI WHERE TARTI_CODART = 'HAYON-1500'"}) {
+        const db::ResultRows r = s->readRows(QString::fromLatin1(sql));
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList v;
+            for (int c = 0; c < r.columns().size(); ++c)
+                v << r.value(i, c).toString();
+            out << v.join('|');
+        }
+    }
+    return out;
+}
+
+// The batches whose movements (entries less exits), row (none: 0) and places disagree.
+QStringList lotsEnDesaccord(Family &fam)
+{
+    auto s = db::Database::open(fam.data(), "LURIMBAS.db");
+    const db::ResultRows r = s->readRows(
+        "SELECT L.LOT, (SELECT COALESCE(SUM(CASE WHEN TMVTS_CODMVT = 'E' THEN TMVTS_QTE ELSE -TMVTS_QTE "
+        "END), 0) "
+        "FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' AND TMVTS_LOT = L.LOT), (SELECT "
+        "COALESCE(SUM(TARTIS_QTE), "
+        "0) FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' AND TARTIS_LOT = L.LOT), (SELECT "
+        "COALESCE(SUM(TARTI_LOC_QTE), 0) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'HAYON-1500' AND "
+        "TARTI_LOC_lot = L.LOT) FROM (SELECT TMVTS_LOT AS LOT FROM TMVTS WHERE TMVTS_CODART = 'HAYON-1500' "
+        "UNION SELECT TARTIS_LOT FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500' UNION SELECT TARTI_LOC_lot "
+        "FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'HAYON-1500') L ORDER BY 1");
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        if (r.value(i, 1).toDouble() != r.value(i, 2).toDouble() ||
+            r.value(i, 1).toDouble() != r.value(i, 3).toDouble())
+            out << QString("%1|%2|%3|%4")
+                       .arg(r.value(i, 0).toString(), r.value(i, 1).toString(), r.value(i, 2).toString(),
+                            r.value(i, 3).toString());
+    return out;
+}
+
+// The note's exits: batch|quantity|site|place.
+QStringList sortiesDuBL(Family &fam, const QString &numBL)
+{
+    auto s = db::Database::open(fam.data(), "LURIMBAS.db");
+    const db::ResultRows r =
+        s->readRows("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_site1, TMVTS_MAG1 FROM TMVTS WHERE "
+                    "TMVTS_IMP1 = ? AND TMVTS_QTE > 0 ORDER BY TMVTS_LOT",
+                    {numBL});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << QString("%1|%2|%3|%4")
+                   .arg(r.value(i, 0).toString(), r.value(i, 1).toString(), r.value(i, 2).toString(),
+                        r.value(i, 3).toString());
+    return out;
+}
+
+} // namespace
+
+// Two notes of tail lifts made and deleted through the window, the split typed in the batch
+// chooser: the first takes one lift from batch 1 and one from the emptied batch 2, the second one
+// from batch 1 once more. Each exit takes the batch and place the chooser showed, no batch is
+// made, and each deletion puts every batch and place row back as it was.
+TEST(FBLISuppression, BatchNotesMadeAndDeletedPutEveryRowBack)
+{
+    const struct {
+        const char *job;
+        QMap<int, QString> parLot; // what is typed for each batch the chooser lists
+        bool clavier;              // F10 in the chooser and the window, Alt+S to delete
+        QStringList sorties;
+    } notes[] = {
+        {"S9911", {{1, "1"}, {2, "1"}}, false, {"1|1|ATL|A  01 ", "2|1|ATL|A  02 "}},
+        {"S9912", {{1, "1"}}, true, {"1|1|ATL|A  01 "}},
+    };
+    Fenetre f(deuxAffairesDeHayons);
+    // The program's services, among them the cleanup of empty batches that ends an exit.
+    reference::installReferenceServices();
+    f.open();
+    ASSERT_EQ(lotsEnDesaccord(f.fam), QStringList());
+    for (const auto &n : notes) {
+        SCOPED_TRACE(n.job);
+        FBLI &w = *f.w;
+        const QStringList avant = lotsEtPlaces(f.fam);
+        const QString maxLot =
+            db::Database::open(f.fam.data(), "LURIMBAS.db")
+                ->scalar("SELECT MAX(TARTIS_LOT) FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500'")
+                .toString();
+
+        QTest::mouseClick(w.Cmd_ADD, Qt::LeftButton);
+        ASSERT_TRUE(w.Mode_Creation);
+        forms::MultiColumnCombo *c = w.DBC_BLI_NumAff;
+        int trouve = -1;
+        for (int row = 0; row < c->rowCount(); ++row)
+            if (c->columnText(row, 0) == n.job)
+                trouve = row;
+        ASSERT_GE(trouve, 0);
+        c->setFocus();
+        c->setListIndex(trouve);
+        Q_EMIT c->activated(trouve);
+        QTest::keyClick(c, Qt::Key_Tab);
+        ASSERT_EQ(w.DBG_Detail->maxRows(), 1);
+        f.messages();
+
+        bool vu = false;
+        testsupport::whenModal<stock::FCHXLOTS>([&](stock::FCHXLOTS *d) {
+            vu = true;
+            forms::SpreadGrid &g = *d->DBG_ChoixLot;
+            for (int row = 1; row < 100 && ctx().Lots_Num.at(row) != -1; ++row) {
+                const QString saisie = n.parLot.value(ctx().Lots_Num.at(row));
+                if (saisie.isEmpty())
+                    continue;
+                g.setActiveCell(row, 6);
+                EXPECT_TRUE(g.typeCellText(row, 6, saisie)) << row;
+            }
+            if (n.clavier)
+                QTest::keyClick(d, Qt::Key_F10);
+            else
+                QTest::mouseClick(d->Cmd_Terminer, Qt::LeftButton);
+        });
+        if (n.clavier)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.w.get(),
+                            Qt::Key_F10);
+        else
+            QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        ASSERT_TRUE(vu);
+        const QString numero = w.CTX_BLI_NumBL->text();
+        ASSERT_FALSE(w.Mode_Creation) << f.messages().join(" | ").toStdString();
+        EXPECT_EQ(sortiesDuBL(f.fam, numero), n.sorties);
+        EXPECT_EQ(lotsEnDesaccord(f.fam), QStringList());
+        EXPECT_EQ(db::Database::open(f.fam.data(), "LURIMBAS.db")
+                      ->scalar("SELECT MAX(TARTIS_LOT) FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500'")
+                      .toString(),
+                  maxLot);
+
+        f.messages();
+        // After its save the window still counts the job's combo as typed, which refuses the
+        // deletion: the note is deleted from a window opened afresh, from the top of its list.
+        f.w.reset();
+        f.open();
+        f.choisir(1, true);
+        ASSERT_EQ(f.w->CTX_BLI_NumBL->text(), numero) << f.messages().join(" | ").toStdString();
+        f.messages();
+        forms::testing::queueAnswer(QMessageBox::Yes);
+        f.supprimer(n.clavier);
+        EXPECT_EQ(f.messages(), QStringList{Confirmer});
+        EXPECT_EQ(db::Database::open(f.fam.data(), "VOLSKAR.db")
+                      ->scalar("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumBL = ?", {numero})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(lotsEtPlaces(f.fam), avant);
+        EXPECT_EQ(lotsEnDesaccord(f.fam), QStringList());
+    }
 }

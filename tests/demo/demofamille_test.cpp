@@ -255,6 +255,16 @@ TEST_F(DemoFamille, AucuneReferenceNeManque)
         {"standard job of no customer, or not under its name", "VOLSKAR.db",
          "SELECT TAFS_NUMAFF, TAFS_CodCli FROM TAFS LEFT JOIN TCLI ON TCLI_Code = TAFS_CodCli "
          "WHERE TCLI_Code IS NULL OR COALESCE(TAFS_NomClient, '') <> SUBSTR(TCLI_RS, 1, 15)"},
+        {"delivery note of no standard job", "VOLSKAR.db",
+         "SELECT TBLI_NumBL, TBLI_NumAff FROM TBLI WHERE TBLI_NumAff NOT IN (SELECT TAFS_NUMAFF FROM TAFS)"},
+        {"standard job without a site of the stock", "LURIMBAS.db",
+         "SELECT TAFS_NUMAFF, TAFS_Site FROM a.TAFS WHERE COALESCE(TAFS_Site, '') NOT IN (SELECT TSITE_CODE "
+         "FROM TSITE WHERE TSITE_Inactif = 0)"},
+        {"article sold at no price", "LURIMBAS.db",
+         "SELECT TARTI_CODART, TARTI_PVU1, TARTI_PVU2 FROM TARTI WHERE (COALESCE(TARTI_PVU1, 0) <= 0 OR "
+         "COALESCE(TARTI_PVU2, 0) <= 0) AND TARTI_CODART IN (SELECT TAFS_DETAIL_CODART FROM a.TAFS_DETAIL "
+         "UNION SELECT TBLI_DETAIL_CodArt FROM a.TBLI_DETAIL UNION SELECT TFAC_DETAIL_Codart FROM "
+         "a.TFAC_DETAIL)"},
         {"hours of no job", "OSKEVARD.db",
          "SELECT THEU_NumAff FROM THEU WHERE SUBSTR(THEU_NumAff, 1, 5) NOT IN (SELECT TAFF_Numaff FROM a.TAFF)"},
         {"receipt of no job or invoice", "ENCAISSE.db",

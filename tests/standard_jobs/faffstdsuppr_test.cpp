@@ -3,6 +3,7 @@
 #include "ventes.h"
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/menuvskr.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -16,6 +17,8 @@
 #include "reference/codetables.h"
 #include "schema/catalogue.h"
 #include "standard_jobs/faffstd.h"
+#include "standard_jobs/faffstdsuppr.h"
+#include "standard_jobs/reservation.h"
 
 #include <QApplication>
 #include <QDate>
@@ -87,9 +90,21 @@ protected:
         w->Form_Activate();
         ASSERT_EQ(w->CTX_AFF_Numaff->text(), numero);
     }
+    // A note of the job holding one free line: four screws that are on none of its lines.
+    void noteLibre(const QString &numAff, const QString &numBL)
+    {
+        fam->run(2,
+                 "INSERT INTO TBLI (TBLI_NumBL, TBLI_DatBL, TBLI_NumAff, TBLI_Site) VALUES (?, ?, ?, 'ATL')",
+                 {numBL, QDate(2025, 5, 3), numAff});
+        fam->run(2,
+                 "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+                 "TBLI_DETAIL_Qte) VALUES (?, 0, 'VIS-M8', 4)",
+                 {numBL});
+    }
     QStringList etat()
     {
-        return fam->etat(2, {"TAFS", "TAFS_DETAIL"}) + fam->etat(1, {"TARTI"}) + fam->etat(5, {"TDEM"});
+        return fam->etat(2, {"TAFS", "TAFS_DETAIL", "TBLI", "TBLI_DETAIL"}) + fam->etat(1, {"TARTI"}) +
+               fam->etat(5, {"TDEM"});
     }
     double reserve(const QString &codart)
     {
@@ -111,23 +126,30 @@ const QString kLivree = "Des bons de livraison ont été enregistrés pour cette
 
 } // namespace
 
-// A delivery-note number on any line refuses the deletion, a line after an empty row included.
+// A delivery-note number on any line refuses the deletion, a line after an empty row included,
+// and so does a note of the job whose lines are all free (no job line names it).
 TEST_P(Suppression, ADeliveredLineAnywhereRefusesIt)
 {
     struct Case {
         const char *name;
         QList<Ligne> lignes;
+        bool noteLibre;
     };
     const Case cases[] = {
-        {"on the second line", {{"VIS-M8", 10, 10, ""}, {"TOLE-ALU2", 5, 0, "B0001"}}},
-        {"after an empty row", {{"VIS-M8", 10, 10, ""}, {"", 0, 0, ""}, {"TOLE-ALU2", 5, 0, "B0002"}}},
-        {"several notes", {{"TOLE-ALU2", 5, 0, "*"}}},
+        {"on the second line", {{"VIS-M8", 10, 10, ""}, {"TOLE-ALU2", 5, 0, "B0001"}}, false},
+        {"after an empty row", {{"VIS-M8", 10, 10, ""}, {"", 0, 0, ""}, {"TOLE-ALU2", 5, 0, "B0002"}}, false},
+        {"several notes", {{"TOLE-ALU2", 5, 0, "*"}}, false},
+        {"a note of free lines", {{"TOLE-ALU2", 5, 0, ""}}, true},
+        {"a note of free lines, a job without lines", {}, true},
     };
     for (const Case &tc : cases) {
         SCOPED_TRACE(tc.name);
         fam->run(2, "DELETE FROM TAFS_DETAIL");
         fam->run(2, "DELETE FROM TAFS WHERE TAFS_NUMAFF = 'S0001'");
+        fam->run(2, "DELETE FROM TBLI WHERE TBLI_NumAff = 'S0001'");
         affaire("S0001", QDate(2025, 5, 2), tc.lignes);
+        if (tc.noteLibre)
+            noteLibre("S0001", "B0009");
         open();
         fiche("S0001");
         const QStringList avant = etat();
@@ -181,6 +203,30 @@ TEST_P(Suppression, TheReservationsGoBackToStock)
     EXPECT_EQ(w->DBG_Liste->maxRows(), ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS").toInt());
     EXPECT_EQ(w->CTX_AFF_Numaff->text(), "S0003");
     EXPECT_FALSE(w->enAjout());
+}
+
+// A note saved by another workstation after the window's check: the deletion, which checks again
+// under its transaction, refuses the job with the same text and changes nothing; once that note
+// is gone the job goes.
+TEST_P(Suppression, ANoteSavedMeanwhileKeepsTheJob)
+{
+    ctx().Db_Stock->execute(
+        "UPDATE TARTI SET TARTI_QTERES = TARTI_QTERES + 10, TARTI_QTEDISP = TARTI_QTEDISP - 10 "
+        "WHERE TARTI_CODART = 'VIS-M8'");
+    affaire("S0001", QDate(2025, 5, 1), {{"VIS-M8", 10, 10, ""}});
+    noteLibre("S0001", "B0009");
+    const QStringList avant = etat();
+    standard_jobs::EtatReservation reservations;
+    try {
+        standard_jobs::supprimerAffaireStandard(reservations, "S0001");
+        ADD_FAILURE() << "the job was deleted";
+    } catch (const core::AppError &e) {
+        EXPECT_EQ(e.description(), kLivree);
+    }
+    EXPECT_EQ(etat(), avant);
+    fam->run(2, "DELETE FROM TBLI WHERE TBLI_NumBL = 'B0009'");
+    standard_jobs::supprimerAffaireStandard(reservations, "S0001");
+    EXPECT_EQ(ctx().Db_Appli->scalar("SELECT COUNT(*) FROM TAFS WHERE TAFS_NUMAFF = 'S0001'").toInt(), 0);
 }
 
 // Answered No, nothing changes.

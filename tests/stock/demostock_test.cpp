@@ -71,7 +71,12 @@ TEST_F(DemoStock, BatchesAndPlacesFollowTheExitsAndReturns)
     EXPECT_TRUE(c.Stock_MultiEmpl);
     EXPECT_TRUE(c.MultiSites);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TSITE"), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500'"), 3);
+    // The delivery note of two lifts emptied batch 2, whose row the cleanup removed; its place
+    // stays at 0.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TARTIS WHERE TARTIS_CODART = 'HAYON-1500'"), 2);
+    EXPECT_EQ(scalar("SELECT TARTI_LOC_QTE FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'HAYON-1500' AND "
+                     "TARTI_LOC_lot = 2"),
+              0);
     EXPECT_EQ(
         scalar("SELECT COUNT(DISTINCT TARTI_LOC_Site) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'HAYON-1500'"),
         2);

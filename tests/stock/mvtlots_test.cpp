@@ -5,12 +5,15 @@
 
 #include "core/context.h"
 #include "core/services.h"
+#include "reference/lotsvides.h"
 #include "stock/mvtlots.h"
 #include "stock/sortie.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 
 using core::ctx;
 
@@ -221,7 +224,7 @@ TEST_P(MvtLotsTest, ExitAndReturnCases)
          .apresEmplacements = {"DEP|||0|14|∅", "ATL|||1|-6|∅", "ATL|||2|-4|∅"},
          .disp = 4,
          .suppressions = 1},
-        {.name = "a listed batch without its row becomes the next after the highest",
+        {.name = "a listed batch without its row is that batch made again, never a new number",
          .lots = true,
          .emplacements = true,
          .art = lotsArt,
@@ -233,8 +236,26 @@ TEST_P(MvtLotsTest, ExitAndReturnCases)
              },
          .qte = 5,
          .mouvements = {"5|3|ATL|" + Vide6 + "|11.5"},
-         .apresLots = {"1|2", "7|1", "8|-5"},
-         .apresEmplacements = {"ATL|||3|5|∅", "ATL|||8|-5|∅"},
+         .apresLots = {"1|2", "3|-5", "7|1"},
+         .apresEmplacements = {"ATL|||3|0|∅"},
+         .disp = 9,
+         .suppressions = 1},
+        {.name = "a place of batch 0 gets a new batch after the highest, at that place",
+         .lots = true,
+         .emplacements = true,
+         .art = lotsArt,
+         .donnees =
+             [](MvtLotsTest &t) {
+                 t.lot("ART", 4, 1);
+                 t.emplacement("ART", "ATL", "A", "1", 0, 5);
+                 t.emplacement("ART", "ATL", "B", "2", 0, 9);
+             },
+         .qte = 5,
+         .choix = {0, 5},
+         .demandes = 1,
+         .mouvements = {"5|0|ATL|B  2  |11.5"},
+         .apresLots = {"4|1", "5|-5"},
+         .apresEmplacements = {"ATL|A|1|0|5|∅", "ATL|B|2|0|9|∅", "ATL|B|2|5|-5|∅"},
          .disp = 9,
          .suppressions = 1},
         {.name = "no batch number past 32767",
@@ -244,7 +265,7 @@ TEST_P(MvtLotsTest, ExitAndReturnCases)
          .donnees =
              [](MvtLotsTest &t) {
                  t.lot("ART", 32767, 2);
-                 t.emplacement("ART", "ATL", "", "", 3, 5);
+                 t.emplacement("ART", "ATL", "", "", 0, 5);
              },
          .qte = 5,
          .ok = false,
@@ -299,7 +320,8 @@ TEST_P(MvtLotsTest, ExitAndReturnCases)
          .mouvements = {"-3|9|ATL|A  1  |12", "-2|8|ATL|B  2  |11"},
          .apresLots = {"8|3", "9|5"},
          .apresEmplacements = {"ATL|A|1|9|3|∅", "ATL|B|2|8|3|∅"},
-         .disp = 19},
+         .disp = 19,
+         .suppressions = 1},
         {.name = "return not covered by the earlier exits goes into a new batch",
          .lots = true,
          .emplacements = true,
@@ -349,7 +371,8 @@ TEST_P(MvtLotsTest, ExitAndReturnCases)
          .qte = -2,
          .mouvements = {"-2|8|DEP|B  2  |11"},
          .apresLots = {"8|3", "9|2"},
-         .disp = 16},
+         .disp = 16,
+         .suppressions = 1},
         {.name = "a batch netting below zero stops the return and undoes it",
          .lots = true,
          .sites = false,
@@ -380,7 +403,8 @@ TEST_P(MvtLotsTest, ExitAndReturnCases)
              },
          .qte = 0,
          .apresLots = {"9|1"},
-         .disp = 14},
+         .disp = 14,
+         .suppressions = 1},
         {.name = "return of 0 without earlier exit",
          .lots = true,
          .sites = false,
@@ -548,6 +572,198 @@ TEST_P(MvtLotsTest, APreparedRefusalComesBeforeTheSplitAndTheWarningIsShownOnce)
 }
 
 INSTANTIATE_ENGINES(MvtLotsTest);
+
+// Exits by batch and their reversal with the program's own cleanup of empty batches: the
+// movements, the batches and their places stay in step after every step, and the return puts
+// every batch and place row back as it was.
+class LotsEnPhaseTest : public StockTest
+{
+public:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        core::services().DELETE_LOT0 = &reference::DELETE_LOT0;
+        // Batch 1 holds 5 and batch 3 holds 3 at the workshop; batch 2 went out in full and
+        // the cleanup removed its row, its place staying at 0; batch 4, the highest, went out in
+        // full at the depot and keeps its row at 0.
+        insert({"ART", 8, 0, 10, 15, false, 0, true});
+        parametres(true, true, true);
+        const struct {
+            int lot;
+            double entre, sorti;
+            const char *site, *allee, *poste;
+        } lots[] = {{1, 5, 0, "ATL", "A", "01"},
+                    {2, 2, 2, "ATL", "A", "02"},
+                    {3, 3, 0, "ATL", "B", "01"},
+                    {4, 1, 1, "DEP", "C", "01"}};
+        for (const auto &l : lots) {
+            const QString mag = QString(l.allee).leftJustified(3) + QString(l.poste).leftJustified(3);
+            exec(
+                "INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, TMVTS_IMP1, "
+                "TMVTS_site1, TMVTS_MAG1, TMVTS_LOT) VALUES ('ART', 'E', ?, ?, 10, 'CF01', ?, ?, ?)",
+                {QDate(2024, 1, 5), l.entre, l.site, mag, l.lot});
+            if (l.sorti > 0)
+                exec("INSERT INTO TMVTS (TMVTS_CODART, TMVTS_CODMVT, TMVTS_DATE, TMVTS_QTE, TMVTS_PU, "
+                     "TMVTS_IMP1, TMVTS_site1, TMVTS_MAG1, TMVTS_LOT) VALUES ('ART', 'S', ?, ?, 11.5, "
+                     "'A0100', "
+                     "?, ?, ?)",
+                     {QDate(2024, 2, 5), l.sorti, l.site, mag, l.lot});
+            if (l.lot != 2)
+                lot("ART", l.lot, l.entre - l.sorti);
+            emplacement("ART", l.site, l.allee, l.poste, l.lot, l.entre - l.sorti);
+        }
+        ouvrir();
+    }
+    void TearDown() override
+    {
+        core::services().DELETE_LOT0 = nullptr;
+        stock::etatLots().choixLots = nullptr;
+        StockTest::TearDown();
+    }
+    // The user's split, by batch number.
+    void repondre(const QMap<int, double> &parLot)
+    {
+        stock::etatLots().choixLots = [parLot] {
+            core::Context &c = ctx();
+            for (int i = 1; i < 100 && c.Lots_Num[i] != -1; ++i)
+                c.Lots_Qte[i] = parLot.value(c.Lots_Num[i]);
+        };
+    }
+    // The batches where the movements (entries less exits), the batch row (none counting as 0)
+    // and the places disagree, as "batch|movements|batch row|places".
+    QStringList desaccords()
+    {
+        QStringList r;
+        auto d = openAgain();
+        auto rs = d->openRecordset(
+            "SELECT L.LOT, (SELECT COALESCE(SUM(CASE WHEN TMVTS_CODMVT = 'E' THEN TMVTS_QTE ELSE -TMVTS_QTE "
+            "END), "
+            "0) FROM TMVTS WHERE TMVTS_CODART = 'ART' AND TMVTS_LOT = L.LOT), (SELECT "
+            "COALESCE(SUM(TARTIS_QTE), 0) "
+            "FROM TARTIS WHERE TARTIS_CODART = 'ART' AND TARTIS_LOT = L.LOT), (SELECT "
+            "COALESCE(SUM(TARTI_LOC_QTE), "
+            "0) FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'ART' AND TARTI_LOC_lot = L.LOT) FROM (SELECT "
+            "TMVTS_LOT "
+            "AS LOT FROM TMVTS WHERE TMVTS_CODART = 'ART' UNION SELECT TARTIS_LOT FROM TARTIS WHERE "
+            "TARTIS_CODART = 'ART' UNION SELECT TARTI_LOC_lot FROM TARTI_LOC WHERE TARTI_LOC_CODART = 'ART') "
+            "L "
+            "ORDER BY 1",
+            {}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext()) {
+            const double m = rs->value(1).toDouble(), l = rs->value(2).toDouble(),
+                         e = rs->value(3).toDouble();
+            if (std::abs(m - l) > 1e-9 || std::abs(m - e) > 1e-9)
+                r.append(QStringLiteral("%1|%2|%3|%4").arg(rs->value(0).toString()).arg(m).arg(l).arg(e));
+        }
+        return r;
+    }
+    // Every batch and place row of the article, in a stable order, the place's own key left out.
+    QStringList rangees()
+    {
+        QStringList r;
+        auto d = openAgain();
+        for (const char *sql :
+             {"SELECT 'L', TARTIS_LOT, TARTIS_QTE, '', '' FROM TARTIS WHERE TARTIS_CODART = 'ART' ORDER BY 2",
+              "SELECT TARTI_LOC_Site, TARTI_LOC_lot, TARTI_LOC_QTE, TARTI_LOC_Allee, TARTI_LOC_Poste FROM "
+              "TARTI_LOC WHERE TARTI_LOC_CODART = 'ART' ORDER BY 2, 1, 4, 5"}) {
+            auto rs = d->openRecordset(sql, {}, db::OpenMode::ReadOnly);
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList v;
+                for (int i = 0; i < 5; ++i)
+                    v.append(texte(rs->value(i)));
+                r.append(v.join(QLatin1Char('|')));
+            }
+        }
+        return r;
+    }
+    QStringList sorties(const QString &imp1)
+    {
+        QStringList r;
+        auto d = openAgain();
+        auto rs = d->openRecordset("SELECT TMVTS_LOT, TMVTS_QTE, TMVTS_site1, TMVTS_MAG1 FROM TMVTS WHERE "
+                                   "TMVTS_IMP1 = ? AND TMVTS_QTE > 0 ORDER BY TMVTS_LOT",
+                                   {imp1}, db::OpenMode::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            r.append(QStringLiteral("%1|%2|%3|%4")
+                         .arg(rs->value(0).toString(), rs->value(1).toString(), rs->value(2).toString(),
+                              rs->value(3).toString()));
+        return r;
+    }
+};
+
+TEST_P(LotsEnPhaseTest, ExitsByBatchAndTheirReturnsKeepBatchesAndPlacesInStep)
+{
+    const struct {
+        const char *name;
+        QString site;
+        double qte;
+        QMap<int, double> choix;
+        QStringList sorties, lots, places; // the exit's movements; its batches and places after it
+    } cases[] = {
+        {"from a batch holding enough",
+         "ATL",
+         2,
+         {{1, 2}},
+         {"1|2|ATL|A  01 "},
+         {"1|3", "3|3", "4|0"},
+         {"ATL|1|3", "ATL|2|0", "ATL|3|3", "DEP|4|0"}},
+        {"from an empty batch, its only place at the site",
+         "DEP",
+         1,
+         {},
+         {"4|1|DEP|C  01 "},
+         {"1|5", "3|3", "4|-1"},
+         {"ATL|1|5", "ATL|2|0", "ATL|3|3", "DEP|4|-1"}},
+        {"from a batch whose row the cleanup removed",
+         "ATL",
+         1,
+         {{2, 1}},
+         {"2|1|ATL|A  02 "},
+         {"1|5", "2|-1", "3|3", "4|0"},
+         {"ATL|1|5", "ATL|2|-1", "ATL|3|3", "DEP|4|0"}},
+        {"split over two batches, the first emptied",
+         "ATL",
+         6,
+         {{1, 5}, {3, 1}},
+         {"1|5|ATL|A  01 ", "3|1|ATL|B  01 "},
+         {"3|2", "4|0"},
+         {"ATL|1|0", "ATL|2|0", "ATL|3|2", "DEP|4|0"}},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(desaccords(), QStringList());
+        const QStringList avant = rangees();
+        const double disp = scalar("SELECT TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = 'ART'").toDouble();
+
+        repondre(tc.choix);
+        demande("ART", tc.qte, "S0001", "CARRO01", tc.site);
+        ASSERT_TRUE(stock::ST_OUTO()) << messages().join(" | ").toStdString();
+        EXPECT_EQ(sorties("S0001"), tc.sorties);
+        EXPECT_EQ(desaccords(), QStringList());
+        QStringList lots, places;
+        for (const QString &r : rangees()) {
+            const QStringList v = r.split('|');
+            if (v.at(0) == "L")
+                lots.append(v.at(1) + "|" + v.at(2));
+            else
+                places.append(v.at(0) + "|" + v.at(1) + "|" + v.at(2));
+        }
+        EXPECT_EQ(lots, tc.lots);
+        EXPECT_EQ(places, tc.places);
+
+        demande("ART", -tc.qte, "S0001", "CARRO01", tc.site);
+        ASSERT_TRUE(stock::ST_OUTO()) << messages().join(" | ").toStdString();
+        EXPECT_EQ(desaccords(), QStringList());
+        EXPECT_EQ(rangees(), avant);
+        EXPECT_DOUBLE_EQ(scalar("SELECT TARTI_QTEDISP FROM TARTI WHERE TARTI_CODART = 'ART'").toDouble(),
+                         disp);
+        EXPECT_EQ(messages(), QStringList());
+    }
+}
+
+INSTANTIATE_ENGINES(LotsEnPhaseTest);
 
 // Two workstations returning into new batches of one article at once.
 using LotsConcurrenceTest = StockTest;
