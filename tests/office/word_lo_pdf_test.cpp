@@ -6,6 +6,7 @@
 #include "wordfixture.h"
 
 #include "db/recordset.h"
+#include "word/libreoffice.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,5 +99,65 @@ TEST(WordLibreOffice, PageCountFollowsTheLayout)
         Xml(out, partieAvec(out, QStringLiteral("word/header"), QStringLiteral("Suite de la facture")))
             .text()
             .startsWith(QStringLiteral("FACTURE N° FA0000043 du 19/12/2026")));
+    EXPECT_TRUE(f.takeMessages().isEmpty());
+}
+
+// The shipped templates' detail tables through LibreOffice: each column of figures holds, whole
+// on one line, the largest amount its pattern prints, the invoice's net amount in the subtotal
+// rows' bold 11 points too; whatever sans-serif the machine prints Arial in.
+TEST(WordLibreOffice, ShippedDetailTablesHoldTheirLargestAmountsOnOneLine)
+{
+    REQUIRE_OFFICE();
+    REQUIRE_PDFTOTEXT();
+    struct Case {
+        const char *modele;
+        QList<std::pair<const char *, const char *>> montants;
+        const char *sousTotal; // the bookmark typed in bold 11 points, or none
+    };
+    const QList<Case> cases = {
+        {"FACGEN",
+         {{"PUBRUT", "9 999 999.99"},
+          {"PUNET", "8 888 888.88"},
+          {"MTNET", "99 999 999.99"},
+          {"MTBRUT", "88 888 888.88"},
+          {"MTREM", "7 777 777.77"}},
+         "MTNET"},
+        {"FACGENSimple", {{"MTNET", "99 999 999.99"}}, "MTNET"},
+        {"FACGENMult",
+         {{"MTHT", "99 999 999.99"},
+          {"MTTVA", "88 888 888.88"},
+          {"MTTTC", "77 777 777.77"},
+          {"DATFACTDET", "28/12/2024"},
+          {"DATREGLDET", "31/12/2024"}},
+         nullptr},
+        {"BLIVRAIS",
+         {{"PUBRUT", "9 999 999.99"}, {"PUNET", "8 888 888.88"}, {"MTNET", "99 999 999.99"}},
+         nullptr},
+    };
+    WordFamily f;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.modele);
+        WordObject w;
+        ASSERT_TRUE(office::appel_word(w, QStringLiteral(VOLSKAR_SOURCE_DIR "/templates/word/") +
+                                              QString::fromLatin1(c.modele)));
+        for (const auto &[signet, montant] : c.montants) {
+            const QString nom = QString::fromLatin1(signet);
+            if (c.sousTotal && nom == QLatin1String(c.sousTotal)) {
+                ASSERT_TRUE(Obj_Word().W_Existe_Signet(w, nom));
+                Obj_Word().W_FormatCaracteres(w, 11, {}, {}, 1);
+                Obj_Word().W_Insertion(w, QString::fromLatin1(montant));
+            } else {
+                ASSERT_TRUE(Obj_Word().Remplir_Signet(w, nom, QString::fromLatin1(montant))) << signet;
+            }
+        }
+        const QString doc = f.dossier() + QString::fromLatin1(c.modele) + QStringLiteral(".docx");
+        ASSERT_TRUE(Obj_Word().W_FichierEnregistrerSous(w, doc));
+        const QString pdf = f.dossier() + QString::fromLatin1(c.modele) + QStringLiteral(".pdf");
+        QString erreur;
+        ASSERT_TRUE(word::LibreOffice().exportPdf(doc, pdf, &erreur)) << erreur.toStdString();
+        const QString text = pdfText(pdf);
+        for (const auto &[signet, montant] : c.montants)
+            EXPECT_TRUE(text.contains(QString::fromLatin1(montant))) << signet << "\n" << text.toStdString();
+    }
     EXPECT_TRUE(f.takeMessages().isEmpty());
 }

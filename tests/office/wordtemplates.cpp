@@ -66,11 +66,48 @@ QString tableau(const QStringList &titres, const QStringList &signets, int vides
     return tbl(rows, int(titres.size()));
 }
 
+// A detail table of a heading row and rows of cells, its grid columns at the widths given
+// (twips), all alike without them. `etroites`: 40 twips of cell margin left and right in place
+// of the word processor's 108, so that narrow columns of figures keep their width for the figures.
+QString tableDetail(const QStringList &rows, int columns, const QList<int> &largeurs, bool etroites = false)
+{
+    QString t = tbl(rows, columns);
+    const QString colonne = QStringLiteral("<w:gridCol w:w=\"2000\"/>");
+    for (int i = 0, at = 0; i < largeurs.size(); ++i) {
+        at = int(t.indexOf(colonne, at));
+        if (at < 0)
+            break;
+        t.replace(at, colonne.size(), QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(largeurs.at(i)));
+    }
+    if (etroites)
+        t.replace(
+            QStringLiteral("<w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>"),
+            QStringLiteral("<w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblCellMar><w:left w:w=\"40\" "
+                           "w:type=\"dxa\"/><w:right w:w=\"40\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"));
+    return t;
+}
+
+// Cells of the given widths: 8-point headings in bold, and below them the bookmarked cells, each
+// bookmark over a blank in 8 points, the format of the text typed over it.
+void cellulesDetail(const QStringList &titres, const QStringList &signets, const QList<int> &largeurs,
+                    QStringList &headCells, QStringList &lineCells)
+{
+    const QString petit = QStringLiteral("<w:sz w:val=\"16\"/>");
+    for (int i = 0; i < signets.size(); ++i) {
+        const QString largeur = QStringLiteral("w:w=\"%1\"").arg(largeurs.at(i));
+        headCells << tc(p(r(titres.at(i), QStringLiteral("<w:b/>") + petit)))
+                         .replace(QStringLiteral("w:w=\"2000\""), largeur);
+        lineCells << tc(p(bm(signets.at(i), r(QStringLiteral(" "), petit))))
+                         .replace(QStringLiteral("w:w=\"2000\""), largeur);
+    }
+}
+
 // The invoice body: the job, its units, the lines, the totals and payments, the insurance split,
 // the second currency, the terms, and the customer's and job's free fields. `complet` false: the
-// short form (no units, breakdown, insurance or second currency).
+// short form (no units, breakdown, insurance or second currency). `etroites`: the lines' cells
+// with narrow margins.
 QString corpsFacture(const QStringList &columns, const QStringList &headCells, const QStringList &lineCells,
-                     bool complet, const QList<int> &largeurs = {})
+                     bool complet, const QList<int> &largeurs = {}, bool etroites = false)
 {
     QString s = p(r("Véhicule ") + champ(QStringLiteral("TYPVEH")) + r(" immatriculé ") +
                   champ(QStringLiteral("IMMAT"))) +
@@ -86,15 +123,7 @@ QString corpsFacture(const QStringList &columns, const QStringList &headCells, c
                      {QStringLiteral("DIMMAT1"), QStringLiteral("DIMMAT2"), QStringLiteral("DDATLIVR")}, 0);
     }
     // The lines' table, its columns at the widths given (twips) or all alike.
-    QString lignes = tbl({tr(headCells), tr(lineCells)}, int(columns.size()));
-    const QString colonne = QStringLiteral("<w:gridCol w:w=\"2000\"/>");
-    for (int i = 0, at = 0; i < largeurs.size(); ++i) {
-        at = int(lignes.indexOf(colonne, at));
-        if (at < 0)
-            break;
-        lignes.replace(at, colonne.size(), QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(largeurs.at(i)));
-    }
-    s += lignes;
+    s += tableDetail({tr(headCells), tr(lineCells)}, int(columns.size()), largeurs, etroites);
     if (complet) {
         s += champs({{"Port ", "MTHTPORT"}, {" TVA ", "TXTVAPORT"}, {" ", "MTTVAPORT"},
                      {" Frais de facturation ", "MTHTFRFAC"}, {" TVA ", "TXTVAFRFAC"}, {" ", "MTTVAFRFAC"}});
@@ -182,21 +211,18 @@ DocxBuilder modeleFacgen(bool paysage)
                                  QStringLiteral("MTREM"),  QStringLiteral("CODTVA"), QStringLiteral("TXTVA"),
                                  QStringLiteral("IMPUT")};
     // Widths that fit the 13 columns in the page, the net amount's the widest; the lines typed
-    // over a blank in 8 points. On a landscape page the figures keep to one line, headings and
-    // package titles too.
+    // over a blank in 8 points. On a landscape page, with narrow cell margins, each column of
+    // figures holds on one line the largest amount its pattern prints ("9 999 999.99" the unit
+    // prices and the discount, "99 999 999.99" the gross amount, and the net amount the same in
+    // the subtotals' bold 11 points), in Arial or in the wider sans-serif a machine without it
+    // prints in; headings and package codes keep to one line too.
     b.landscape = paysage;
     const QList<int> largeurs =
-        paysage ? QList<int>{1500, 2600, 800, 650, 1100, 700, 1100, 1250, 1100, 1000, 550, 800, 850}
+        paysage ? QList<int>{1450, 1500, 800, 600, 1200, 650, 1200, 1900, 1350, 1200, 450, 600, 1100}
                 : QList<int>{1000, 1500, 600, 400, 750, 450, 750, 1150, 750, 650, 350, 450, 450};
     QStringList headCells, lineCells;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString largeur = QStringLiteral("w:w=\"%1\"").arg(largeurs.at(i));
-        const QString petit = QStringLiteral("<w:sz w:val=\"16\"/>");
-        headCells << tc(p(r(heads.at(i), QStringLiteral("<w:b/>") + petit))).replace(QStringLiteral("w:w=\"2000\""), largeur);
-        lineCells << tc(p(bm(columns.at(i), r(QStringLiteral(" "), petit))))
-                         .replace(QStringLiteral("w:w=\"2000\""), largeur);
-    }
-    b.body = corpsFacture(columns, headCells, lineCells, true, largeurs);
+    cellulesDetail(heads, columns, largeurs, headCells, lineCells);
+    b.body = corpsFacture(columns, headCells, lineCells, true, largeurs, paysage);
     b.footnotes = notesFacture();
     return b;
 }
@@ -214,13 +240,15 @@ DocxBuilder modeleFacgenMult()
                                  QStringLiteral("RESUME"), QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
                                  QStringLiteral("IMMAT"),  QStringLiteral("MTHT"),       QStringLiteral("MTTVA"),
                                  QStringLiteral("MTTTC"),  QStringLiteral("CONDREGL"),   QStringLiteral("DATREGLDET")};
+    // On a landscape page in 8 points, with narrow cell margins: each amount column holds on one
+    // line the largest amount its pattern prints ("99 999 999.99"), in Arial or in the wider
+    // sans-serif a machine without it prints in, the dates too.
+    b.landscape = true;
+    const QList<int> largeurs = {1100, 1100, 1050, 1400, 1000, 1000, 1100, 1350, 1350, 1350, 1150, 1050};
     QStringList headCells, lineCells;
-    for (int i = 0; i < columns.size(); ++i) {
-        headCells << tc(r(heads.at(i), QStringLiteral("<w:b/>")));
-        lineCells << tc(p(champ(columns.at(i), QStringLiteral("."))));
-    }
+    cellulesDetail(heads, columns, largeurs, headCells, lineCells);
     b.body = p(r("Relevé de factures ") + champ(QStringLiteral("TVAINTRA"))) +
-             tbl({tr(headCells), tr(lineCells)}, int(columns.size())) +
+             tableDetail({tr(headCells), tr(lineCells)}, int(columns.size()), largeurs, true) +
              p(r("Total HT ") + champ(QStringLiteral("SMTHT")) + r(" TVA ") + champ(QStringLiteral("SMTTVA"))) +
              p(r("Port HT ") + champ(QStringLiteral("MTHTPORT")) + r(" TVA port ") +
                champ(QStringLiteral("MTTVAPORT"))) +
@@ -318,24 +346,18 @@ DocxBuilder modeleBL(const QList<std::tuple<const char *, const char *, int>> &c
     b.defaultHeader = enteteBL(QString());
     b.firstFooter = piedDePage();
     b.defaultFooter = piedDePage();
-    QStringList headCells, lineCells;
-    const QString petit = QStringLiteral("<w:sz w:val=\"16\"/>");
+    QStringList titres, signets, headCells, lineCells;
+    QList<int> largeurs;
     for (const auto &[nom, titre, largeur] : colonnes) {
-        const QString w = QStringLiteral("w:w=\"%1\"").arg(largeur);
-        headCells << tc(p(r(QString::fromUtf8(titre), QStringLiteral("<w:b/>") + petit)))
-                         .replace(QStringLiteral("w:w=\"2000\""), w);
-        lineCells << tc(p(bm(QString::fromLatin1(nom), r(QStringLiteral(" "), petit))))
-                         .replace(QStringLiteral("w:w=\"2000\""), w);
+        titres << QString::fromUtf8(titre);
+        signets << QString::fromLatin1(nom);
+        largeurs << largeur;
     }
-    QString lignes = tbl({tr(headCells), tr(lineCells)}, int(colonnes.size()));
-    const QString colonne = QStringLiteral("<w:gridCol w:w=\"2000\"/>");
-    int at = 0;
-    for (const auto &c : colonnes) {
-        at = int(lignes.indexOf(colonne, at));
-        if (at < 0)
-            break;
-        lignes.replace(at, colonne.size(), QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(std::get<2>(c)));
-    }
+    cellulesDetail(titres, signets, largeurs, headCells, lineCells);
+    // The priced note on a landscape page, with narrow cell margins, like the invoice's.
+    b.landscape = valorise;
+    const QString lignes =
+        tableDetail({tr(headCells), tr(lineCells)}, int(colonnes.size()), largeurs, valorise);
     QString s = champs({{"Opération ", "LIBOPE"}, {" Commercial ", "COMMERCIAL"}}) +
                 p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire"))) +
                 // Switch: the articles' descriptions under their labels.
@@ -360,17 +382,20 @@ DocxBuilder modeleBL(const QList<std::tuple<const char *, const char *, int>> &c
 
 DocxBuilder modeleBlivrais()
 {
-    return modeleBL({{"CODART", "Code", 1150},
-                     {"LIBART", "Désignation", 2100},
-                     {"QTE", "Qté", 800},
+    // Each column of figures holds on one line the largest amount its pattern prints
+    // ("9 999 999.99" the unit prices, "99 999 999.99" the amount), in Arial or in the wider
+    // sans-serif a machine without it prints in.
+    return modeleBL({{"CODART", "Code", 1450},
+                     {"LIBART", "Désignation", 2750},
+                     {"QTE", "Qté", 1000},
                      {"UNITE", "Unité", 600},
-                     {"IMPUT1", "Lot", 700},
-                     {"PUBRUT", "PU brut", 850},
-                     {"PCREM", "% rem.", 600},
-                     {"PUNET", "PU net", 850},
-                     {"MTNET", "Montant", 1000},
-                     {"QTECDE", "Commandé", 950},
-                     {"QTERESTE", "Reste", 800}},
+                     {"IMPUT1", "Lot", 900},
+                     {"PUBRUT", "PU brut", 1200},
+                     {"PCREM", "% rem.", 650},
+                     {"PUNET", "PU net", 1200},
+                     {"MTNET", "Montant", 1350},
+                     {"QTECDE", "Commandé", 1100},
+                     {"QTERESTE", "Reste", 1000}},
                     true);
 }
 
