@@ -124,20 +124,20 @@ Resultat_Extraction Extraction_Ventes(db::Database &appli, const Parametres_Extr
         }
         // The selection: the period's invoices but the pre-invoices, of the sequence, by number.
         const core::Context &c = core::ctx();
-        const db::ResultRows selection = appli.readRows(
+        const auto selection = appli.openRecordset(
             QStringLiteral(
-                "SELECT TFAC_NumFact, TFAC_EXPORTE FROM TFAC WHERE TFAC_DatFact >= ? AND TFAC_DatFact < ? "
-                "AND TFAC_NumFact NOT LIKE ? ORDER BY TFAC_NumFact"),
-            {p.debut, p.fin.addDays(1), QString(invoicing::prefixePrefacture() + QLatin1Char('%'))});
-        QStringList numeros;
-        QList<bool> exportees;
-        for (int i = 0; i < selection.size(); ++i) {
-            const QString num = selection.value(i, 0).toString();
-            if (!Dans_Sequence(num, p.sequence, c.ParamG_SeqFac2, c.ParamG_SeqFac3))
-                continue;
-            numeros << num;
-            exportees << selection.value(i, 1).toBool();
-        }
+                "SELECT * FROM TFAC WHERE TFAC_DatFact >= ? AND TFAC_DatFact < ? AND TFAC_NumFact NOT LIKE ? "
+                "ORDER BY TFAC_NumFact"),
+            {p.debut, p.fin.addDays(1), QString(invoicing::prefixePrefacture() + QLatin1Char('%'))},
+            db::OpenMode::ReadOnly);
+        const int colNum = selection->fieldIndex(QStringLiteral("TFAC_NumFact"));
+        const int colExporte = selection->fieldIndex(QStringLiteral("TFAC_EXPORTE"));
+        const auto suivante = [&] {
+            while (!selection->eof() && !Dans_Sequence(selection->value(colNum).toString(), p.sequence,
+                                                       c.ParamG_SeqFac2, c.ParamG_SeqFac3))
+                selection->moveNext();
+            return !selection->eof();
+        };
 
         // The VAT code table, whole before anything is touched.
         if (appli
@@ -152,17 +152,16 @@ Resultat_Extraction Extraction_Ventes(db::Database &appli, const Parametres_Extr
 
         db::Transaction t(appli);
         appli.execute(QStringLiteral("DELETE FROM TEXPV"));
-        if (numeros.isEmpty())
+        if (!suivante())
             forms::messageBox(TRAD(QStringLiteral("Aucune facture à traiter sur cette période")));
+        QStringList numeros;
         qint32 ordinal = 0;
-        for (qsizetype i = 0; i < numeros.size(); ++i) {
-            if (exportees.at(i) && !p.force)
+        for (; suivante(); selection->moveNext()) {
+            numeros << selection->value(colNum).toString();
+            if (selection->value(colExporte).toBool() && !p.force)
                 continue;
-            enCours = numeros.at(i);
-            const auto facture =
-                appli.openRecordset(QStringLiteral("SELECT * FROM TFAC WHERE TFAC_NumFact = ?"), {enCours},
-                                    db::OpenMode::ReadOnly);
-            if (!Ecritures_Facture(appli, *facture, ordinal, tva, recherches).postee)
+            enCours = numeros.back();
+            if (!Ecritures_Facture(appli, *selection, ordinal, tva, recherches).postee)
                 return r; // TEXPV rolled back with the run
             ++ordinal;
         }
@@ -181,9 +180,17 @@ Resultat_Extraction Extraction_Ventes(db::Database &appli, const Parametres_Extr
         }
 
         if (factures.export_ && !factures.chemin.isEmpty()) {
-            for (const QString &num : numeros)
-                appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_EXPORTE = ? WHERE TFAC_NumFact = ?"),
-                              {true, num});
+            // Every invoice of the selection, already exported included, a few hundred at a time.
+            for (qsizetype i = 0; i < numeros.size(); i += 500) {
+                const QStringList lot = numeros.mid(i, 500);
+                QVariantList params{true};
+                for (const QString &num : lot)
+                    params << num;
+                appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_EXPORTE = ? WHERE TFAC_NumFact IN (") +
+                                  QStringList(lot.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                  QLatin1Char(')'),
+                              params);
+            }
             // The earlier file set aside, the new one given its name, then the marks committed.
             const QString cible = factures.chemin;
             const QString ancien = cible + QStringLiteral(".prec");

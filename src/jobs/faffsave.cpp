@@ -409,6 +409,9 @@ bool FAFF::Cmd_Update_Click()
         lireStats();
         if (CTX_TAFF_QTE->text().isEmpty())
             CTX_TAFF_QTE->setText(QStringLiteral("1"));
+        // A quote amount never entered is 0, as the field writes when it is left empty.
+        if (CTX_AFF_MONTANT->text().trimmed().isEmpty())
+            CTX_AFF_MONTANT->setText(sortieMontant(CTX_AFF_MONTANT->text()));
         if (!CONTROL_SAISIE()) {
             Enreg_En_Cours = false;
             return false;

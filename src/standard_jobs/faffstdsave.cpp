@@ -131,6 +131,9 @@ bool FAFFSTD::Cmd_Update_Click()
         if (!core::Ecriture_Autorisee(this))
             return false;
         Enreg_En_Cours = true;
+        // A quote amount never entered is 0: the job's amount is always known.
+        if (CTX_AFF_MONTANT->text().trimmed().isEmpty())
+            CTX_AFF_MONTANT->setText(QStringLiteral("0"));
         const bool fait = CONTROL_SAISIE() && enregistrer();
         Enreg_En_Cours = false;
         return fait;

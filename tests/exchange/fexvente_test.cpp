@@ -2,6 +2,7 @@
 // sequence items by the parameters, the export definitions only), its checks and keys, the run
 // pressed on its button, and the band's item opening it, closed by Escape or the quit button.
 #include "core/context.h"
+#include "core/reglages.h"
 #include "core/services.h"
 #include "db/database.h"
 #include "exchange/fexvente.h"
@@ -236,6 +237,55 @@ TEST_P(Fexvente, TheRunPressedOnItsButton)
     EXPECT_EQ(w->CTX_CTRFAC->text(), "");
     EXPECT_FALSE(QFile::exists(fam->root() + "export/CLIENTS.TXT"));
     EXPECT_FALSE(forms::testing::shownMessages().contains("Traitement terminé."));
+}
+
+// An invoice of an open period (this test's own) extracted through the window: the accounting file
+// written and shown in the text editor of the settings, given the file's path as its one argument,
+// the invoice marked.
+TEST_P(Fexvente, TheRunWritesTheFileMarksTheInvoiceAndShowsTheFile)
+{
+    db::Database &d = *ctx().Db_Appli;
+    d.execute("UPDATE TPAR SET TPAR_ImputESC = '665000'");
+    ctx().ParamG_ImputESC = "665000";
+    d.execute(
+        "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_NumAff, TFAC_TypAff, TFAC_TxESC, "
+        "TFAC_FRAISTRANSP, TFAC_MtHT, TFAC_MtTVA, TFAC_ImputDef, TFAC_CodTVA, TFAC_ModRegl) "
+        "SELECT '203000001', TCLI_Code, ?, '', '***', 0, 0, 100, 20, '706000', '1', 'CHQ' FROM TCLI "
+        "ORDER BY TCLI_Code LIMIT 1",
+        {QDate(2030, 1, 10)});
+    testsupport::TempDir bin;
+    const QString editeur = bin.file("editeur");
+    {
+        QFile script(editeur);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
+                     "mv \"$0.tmp\" \"$0.lance\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    core::setReglage(exchange::cleEditeurTexte, editeur);
+    saisir(w->CTX_DATDEB, "01/01/2030");
+    saisir(w->CTX_DATFIN, "31/01/2030");
+    saisir(w->DBC_Factures->lineEdit(), "Écritures des ventes");
+    saisir(w->DBC_Client->lineEdit(), "Clients pour la comptabilité");
+    QTest::mouseClick(w->Chk_AffichTXT, Qt::LeftButton);
+    ASSERT_TRUE(w->Chk_AffichTXT->isChecked());
+    forms::testing::reset();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(w->Cmd_Ok, Qt::LeftButton);
+    EXPECT_EQ(forms::testing::shownMessages(), QStringList{"Traitement terminé."});
+    EXPECT_EQ(w->CTX_CTRFAC->text(), "1");
+    const QString chemin = fam->root() + "export/VENTES.TXT";
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 3); // the sale, its VAT and the customer
+    EXPECT_TRUE(d.scalar("SELECT TFAC_EXPORTE FROM TFAC WHERE TFAC_NumFact = '203000001'").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editeur + ".lance"), 5000);
+    QFile lance(editeur + ".lance");
+    ASSERT_TRUE(lance.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(lance.readAll()), chemin + "\n");
+    core::setReglage(exchange::cleEditeurTexte, QVariant());
 }
 
 TEST_P(Fexvente, TheBandOpensItAndEscapeOrTheQuitButtonClosesIt)

@@ -627,6 +627,32 @@ TEST(FAFFSave, TheDateFieldsAndTheirConsequences)
     EXPECT_EQ(w.CTX_NumFact->text(), "*********");
 }
 
+// A job saved without its quote amount ever entered stores 0, by the button and by F10.
+TEST(FAFFSave, AQuoteAmountNeverEnteredIsStoredAsZero)
+{
+    Sauvegarde f;
+    FAFF &w = *f.w;
+    for (bool parLaTouche : {false, true}) {
+        SCOPED_TRACE(parLaTouche ? "F10" : "button");
+        f.nouvelle();
+        w.CTX_AFF_MONTANT->clear();
+        forms::testing::queueAnswer(QMessageBox::No); // the vehicle file, when it is asked
+        if (parLaTouche) {
+            ui::Donner_Focus(w.CTX_AFF_LibOpe);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        } else {
+            QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        const QStringList dits = f.messages();
+        const QString numero = w.CTX_AFF_Numaff->text();
+        ASSERT_FALSE(numero.isEmpty()) << dits.join(" | ").toStdString();
+        const QVariant montant = f.valeur("SELECT TAFF_MONTANT FROM TAFF WHERE TAFF_Numaff = ?", {numero});
+        EXPECT_FALSE(montant.isNull());
+        EXPECT_EQ(montant.toDouble(), 0.0);
+    }
+}
+
 TEST(FAFFSave, NewBuildOrRepairAndTheInvoicingMode)
 {
     Sauvegarde f;

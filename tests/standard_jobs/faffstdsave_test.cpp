@@ -216,6 +216,24 @@ TEST_P(Sauvegarde, ANewJobSavedLetsTheUserOn)
     }
 }
 
+// A job saved by its button without its quote amount ever entered stores 0.
+TEST_P(Sauvegarde, AQuoteAmountNeverEnteredIsStoredAsZero)
+{
+    open();
+    creation();
+    w->CTX_AFF_MONTANT->clear();
+    ligne(1, "VIS-M8", "1");
+    messages();
+    QTest::mouseClick(w->Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList());
+    const QString numero = w->CTX_AFF_Numaff->text();
+    ASSERT_FALSE(numero.isEmpty());
+    const QVariant montant =
+        fam->autreConnexion(2)->scalar("SELECT TAFS_Montant FROM TAFS WHERE TAFS_NUMAFF = ?", {numero});
+    EXPECT_FALSE(montant.isNull());
+    EXPECT_EQ(montant.toDouble(), 0.0);
+}
+
 // No row of this year's counters: the two messages, nothing written, the creation still pending
 // with its lines as typed.
 TEST_P(Sauvegarde, WithoutTheYearsRowTheEntryStaysPending)
