@@ -16,9 +16,11 @@
 #include "reports/fchiffaff.h"
 #include "reports/reportsservices.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using core::ctx;
@@ -184,6 +186,24 @@ TEST_F(Fenetre, CategoryCustomerCodeAndCategoryTextExcludeOneAnother)
     w->BXC_Cal->setCurrentIndex(0);
     QTest::keyClick(w->BXC_Cal, Qt::Key_Tab);
     EXPECT_EQ(w->CTX_CAL->text(), ctx().Tab_TCAL_CODE.at(0));
+}
+
+TEST_F(Fenetre, DataCombosKeys)
+{
+    ouvrir();
+    ASSERT_GT(w->DBC_Stat1->rowCount(), 0);
+    w->DBC_Stat1->setFocus();
+    w->DBC_Stat1->setCurrentIndex(0);
+    EXPECT_FALSE(w->DBC_Stat1->currentText().isEmpty());
+    // Delete empties the combo; F4 opens its list; Enter moves on.
+    QTest::keyClick(w->DBC_Stat1, Qt::Key_Delete);
+    EXPECT_TRUE(w->DBC_Stat1->currentText().isEmpty());
+    QTest::keyClick(w->DBC_Stat1, Qt::Key_F4);
+    EXPECT_TRUE(w->DBC_Stat1->view()->isVisible() || w->DBC_Stat1->tableView()->isVisible());
+    w->DBC_Stat1->hidePopup();
+    w->DBC_Stat1->setFocus();
+    QTest::keyClick(w->DBC_Stat1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->DBC_Stat2);
 }
 
 TEST_F(Fenetre, RunClearAndPrintGate)
