@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/menuvskr.h"
+#include "core/rights.h"
 #include "core/services.h"
 #include "db/database.h"
 #include "forms/boundwidgets.h"
@@ -298,6 +299,24 @@ TEST_F(Fenetre, PrintsImpchaffWithTheCriteriaAndEachButtonsOutput)
     auto rs = ctx().Db_Loc->openRecordset("SELECT TMP_NumFact FROM TMP_CHIFFAFF", {}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         EXPECT_TRUE(texte.contains(rs->text("TMP_NumFact"))) << rs->text("TMP_NumFact").toStdString();
+}
+
+TEST_F(Fenetre, RightsOfTheMenuItem)
+{
+    reports::installReportsServices();
+    core::MENUVSKR band;
+    // Read only: the window says so and still computes, writing only the workstation's table.
+    core::appliquerDroitsMenu(band, {{"M_CHIFAFF", core::Acces_Lecture}});
+    ctx().Profil_Courant = "ADMIN";
+    ouvrir();
+    EXPECT_TRUE(w->windowTitle().endsWith(" (Lecture seule)")) << w->windowTitle().toStdString();
+    executer();
+    delete w.data();
+    // Hidden: the item opens nothing.
+    core::appliquerDroitsMenu(band, {{"M_CHIFAFF", core::Acces_Invisible}});
+    band.menuItem("M_CHIFAFF")->trigger();
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<FCHIFFAFF *>(t) && t->isVisible());
 }
 
 TEST_F(Fenetre, QuitButtonClosesAndTheBandOpensItByItsItem)
