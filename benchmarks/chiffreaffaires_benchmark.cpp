@@ -75,6 +75,9 @@ void remplir(db::Database &d)
                               1.0 + l % 3, 10.5 + l, double(l % 4 * 5), 6.25 + l});
     }
     t.commit();
+    // A server database in use has its statistics; one just filled is given them.
+    if (d.engine() == db::Engine::PostgreSQL)
+        d.execute(QStringLiteral("ANALYZE"));
 }
 
 struct Poste {

@@ -59,7 +59,8 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     QStringList tables = defs.tables();
     tables.sort(Qt::CaseInsensitive);
     EXPECT_EQ(tables,
-              (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_DEP_FOU", "TMP_DEP_MAG",
+              (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_CHIFFAFF", "TMP_DEP_FOU",
+                           "TMP_DEP_MAG",
                            "TMP_DEP_MDO", "TMP_ENCOURS", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
                            "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_LSTAFS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD",
                            "TMP_TRAITE"}));
@@ -128,7 +129,8 @@ TEST(Opening, ProgramDatabaseOnServer)
         QStringList tables = ctx().Db_Loc->tableDefs().tables();
         tables.sort(Qt::CaseInsensitive);
         EXPECT_EQ(tables,
-                  (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_DEP_FOU", "TMP_DEP_MAG",
+                  (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_CHIFFAFF", "TMP_DEP_FOU",
+                               "TMP_DEP_MAG",
                                "TMP_DEP_MDO", "TMP_ENCOURS", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
                                "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_LSTAFS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD",
                                "TMP_TRAITE"}));

@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/menuvskr.h"
+#include "core/rights.h"
 #include "core/services.h"
 #include "db/database.h"
 #include "forms/boundwidgets.h"
@@ -16,9 +17,11 @@
 #include "reports/fchiffaff.h"
 #include "reports/reportsservices.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using core::ctx;
@@ -186,6 +189,24 @@ TEST_F(Fenetre, CategoryCustomerCodeAndCategoryTextExcludeOneAnother)
     EXPECT_EQ(w->CTX_CAL->text(), ctx().Tab_TCAL_CODE.at(0));
 }
 
+TEST_F(Fenetre, DataCombosKeys)
+{
+    ouvrir();
+    ASSERT_GT(w->DBC_Stat1->rowCount(), 0);
+    w->DBC_Stat1->setFocus();
+    w->DBC_Stat1->setCurrentIndex(0);
+    EXPECT_FALSE(w->DBC_Stat1->currentText().isEmpty());
+    // Delete empties the combo; F4 opens its list; Enter moves on.
+    QTest::keyClick(w->DBC_Stat1, Qt::Key_Delete);
+    EXPECT_TRUE(w->DBC_Stat1->currentText().isEmpty());
+    QTest::keyClick(w->DBC_Stat1, Qt::Key_F4);
+    EXPECT_TRUE(w->DBC_Stat1->view()->isVisible() || w->DBC_Stat1->tableView()->isVisible());
+    w->DBC_Stat1->hidePopup();
+    w->DBC_Stat1->setFocus();
+    QTest::keyClick(w->DBC_Stat1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->DBC_Stat2);
+}
+
 TEST_F(Fenetre, RunClearAndPrintGate)
 {
     ouvrir();
@@ -278,6 +299,24 @@ TEST_F(Fenetre, PrintsImpchaffWithTheCriteriaAndEachButtonsOutput)
     auto rs = ctx().Db_Loc->openRecordset("SELECT TMP_NumFact FROM TMP_CHIFFAFF", {}, db::OpenMode::ReadOnly);
     for (; !rs->eof(); rs->moveNext())
         EXPECT_TRUE(texte.contains(rs->text("TMP_NumFact"))) << rs->text("TMP_NumFact").toStdString();
+}
+
+TEST_F(Fenetre, RightsOfTheMenuItem)
+{
+    reports::installReportsServices();
+    core::MENUVSKR band;
+    // Read only: the window says so and still computes, writing only the workstation's table.
+    core::appliquerDroitsMenu(band, {{"M_CHIFAFF", core::Acces_Lecture}});
+    ctx().Profil_Courant = "ADMIN";
+    ouvrir();
+    EXPECT_TRUE(w->windowTitle().endsWith(" (Lecture seule)")) << w->windowTitle().toStdString();
+    executer();
+    delete w.data();
+    // Hidden: the item opens nothing.
+    core::appliquerDroitsMenu(band, {{"M_CHIFAFF", core::Acces_Invisible}});
+    band.menuItem("M_CHIFAFF")->trigger();
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<FCHIFFAFF *>(t) && t->isVisible());
 }
 
 TEST_F(Fenetre, QuitButtonClosesAndTheBandOpensItByItsItem)
