@@ -78,14 +78,6 @@ std::optional<double> Prix_Coefficient(double coutUnitaire, double coefficient)
     return prix;
 }
 
-std::optional<double> Prix_Plancher(double prixVente, const QVariant &plancher)
-{
-    const double f = plancher.isNull() ? 0 : plancher.toDouble();
-    if (f != 0 && prixVente < f)
-        return f;
-    return std::nullopt;
-}
-
 double Cout_Article(double pmp, double coefficientFrais)
 {
     return pmp * (1 + coefficientFrais / 100);
@@ -96,28 +88,10 @@ QString Libelle_Article(const QString &libelle, const QString &libelle2)
     return libelle2.trimmed().isEmpty() ? libelle : libelle2;
 }
 
-double Remise_Article(double remiseClient, const QString &categorie, const QString &classe)
-{
-    double taux1 = 0, taux2 = 0;
-    if (reference::Control_Remise(categorie, classe, taux1, taux2, 1))
-        return taux1;
-    return remiseClient;
-}
-
 QString Texte_Nombre(double valeur)
 {
     const QString texte = forms::numberText(valeur, QLatin1Char('.'));
     return valeur < 0 ? texte : QLatin1Char(' ') + texte;
-}
-
-QString Texte_Tranche(double plafond)
-{
-    return QStringLiteral("Par tranche de ") + Texte_Nombre(plafond);
-}
-
-QString Texte_Disponible(double quantite)
-{
-    return QStringLiteral("Qté disponible : ") + forms::numberText(quantite);
 }
 
 QString Code_Stocke(const QString &type, const QString &code)

@@ -4,6 +4,7 @@
 // kind of line may edit, the line and header totals, and the price rules of stock articles.
 
 #include "reference/montantligne.h"
+#include "reference/prix.h"
 
 #include <QString>
 #include <QVariant>
@@ -77,7 +78,7 @@ std::optional<double> Prix_Coefficient(double coutUnitaire, double coefficient);
 
 // The floor price to put on a line whose typed price is below it; none when the article has no
 // floor (Null or 0) or the price reaches it.
-std::optional<double> Prix_Plancher(double prixVente, const QVariant &plancher);
+using reference::Prix_Plancher;
 
 // The unit cost of a stock article: its weighted average cost with its overhead (the cell shows
 // it to the cent).
@@ -85,15 +86,26 @@ double Cout_Article(double pmp, double coefficientFrais);
 // The second label when it is not blank, otherwise the label.
 QString Libelle_Article(const QString &libelle, const QString &libelle2);
 // The discount of a stock-article line: the customer's, or the rate of the customer's category
-// for the article's discount class (Control_Remise, which may ask about a 0 % rate).
-double Remise_Article(double remiseClient, const QString &categorie, const QString &classe);
+// for the article's discount class on price list 1 (Control_Remise, which may ask about a 0 %
+// rate).
+inline double Remise_Article(double remiseClient, const QString &categorie, const QString &classe)
+{
+    return reference::Remise_Classe(remiseClient, categorie, classe, 1);
+}
 
 // A number as the number-to-text conversion writes it: a blank before a number that is not
 // negative, "." as decimal mark (" 10", " 5.5", "-2").
 QString Texte_Nombre(double valeur);
-// The information line of a price band and of an article's available quantity.
-QString Texte_Tranche(double plafond);
-QString Texte_Disponible(double quantite);
+// The information line of a price band ("Par tranche de  10") and of an article's available
+// quantity.
+inline QString Texte_Tranche(double plafond)
+{
+    return reference::Texte_Tranche(plafond, reference::FormeTranche::Conversion);
+}
+inline QString Texte_Disponible(double quantite)
+{
+    return reference::Texte_Disponible(QStringLiteral("Qté disponible : "), quantite);
+}
 
 // The code stored for a labour line: the section code behind "MO*".
 QString Code_Stocke(const QString &type, const QString &code);

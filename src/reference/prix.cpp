@@ -3,10 +3,14 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "desktop/msgbox.h"
 #include "forms/messages.h"
+#include "forms/values.h"
+
+#include <cmath>
 
 namespace reference {
 
@@ -154,6 +158,67 @@ void Taux_Remise(const QString &categorie, const QString &classe, double &taux1,
     taux1 = 0;
     taux2 = 0;
     lireTaux(categorie, classe, taux1, taux2);
+}
+
+std::optional<double> Prix_Plancher(double prix, const QVariant &plancher)
+{
+    const double f = plancher.isNull() ? 0 : plancher.toDouble();
+    if (f != 0 && prix < f)
+        return f;
+    return std::nullopt;
+}
+
+double Remise_Classe(double remiseClient, const QString &categorie, const QString &classe, qint16 liste)
+{
+    double taux1 = 0, taux2 = 0;
+    if (Control_Remise(categorie, classe, taux1, taux2, liste))
+        return liste == 1 ? taux1 : taux2;
+    return remiseClient;
+}
+
+double Arrondi_Condi(double quantite, const QVariant &condi, qint16 nbrdec)
+{
+    const double pack = condi.isNull() ? 0 : condi.toDouble();
+    if (pack == 0)
+        return quantite;
+    if (core::Arrondi(pack, nbrdec) == core::Arrondi(quantite, nbrdec))
+        return quantite;
+    // Whole packs towards zero first, then one more away from zero for what is left over.
+    const double parts = std::trunc(quantite / pack);
+    if (!std::isfinite(parts) || std::fabs(parts) >= 9.0e18)
+        return quantite;
+    qint64 paquets = qint64(parts);
+    if (std::fabs(quantite) > std::fabs(double(paquets) * pack))
+        paquets += quantite < 0 ? -1 : 1;
+    return core::Arrondi(core::Decimal(double(paquets)) * core::Decimal(pack), nbrdec);
+}
+
+double Arrondi_Condi(const QString &code, double quantite)
+{
+    core::Context &c = core::ctx();
+    if (!c.Rs_TARTI || code.isEmpty())
+        return quantite;
+    if (!c.Rs_TARTI->seek(QStringLiteral("="), {code}))
+        return quantite;
+    return Arrondi_Condi(quantite, c.Rs_TARTI->value(QStringLiteral("TARTI_CONDI")), c.Stock_NBRDEC);
+}
+
+QString Texte_Tranche(double plafond, FormeTranche forme)
+{
+    QString nombre;
+    if (forme == FormeTranche::Fenetre) {
+        nombre = forms::numberText(plafond);
+    } else {
+        nombre = forms::numberText(plafond, QLatin1Char('.'));
+        if (plafond >= 0)
+            nombre.prepend(QLatin1Char(' '));
+    }
+    return QStringLiteral("Par tranche de ") + nombre;
+}
+
+QString Texte_Disponible(const QString &libelle, double quantite)
+{
+    return libelle + forms::numberText(quantite);
 }
 
 } // namespace reference

@@ -7,6 +7,8 @@
 // name one leave it as it was, so callers clear them first where they need a defined value.
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace db {
 class Recordset;
@@ -54,5 +56,32 @@ bool Control_Remise(const QString &categorie, const QString &classe, double &tau
 
 // The same rates without the empty-class test and without a question.
 void Taux_Remise(const QString &categorie, const QString &classe, double &taux1, double &taux2);
+
+// --- The price rules of an article line (pre-invoices, standard jobs, delivery notes)
+
+// The floor price to put on a line whose price is below it; none for a floor that is Null or 0,
+// or a price that reaches it.
+std::optional<double> Prix_Plancher(double prix, const QVariant &plancher);
+
+// The discount of an article line: the customer's, or the rate of the customer's category for the
+// article's discount class on price list `liste` (Control_Remise, which may ask about a 0 %
+// rate). The pre-invoices price on list 1, the standard jobs and delivery notes on list 2.
+double Remise_Classe(double remiseClient, const QString &categorie, const QString &classe, qint16 liste);
+
+// The quantity rounded away from zero to whole packs of `condi`, to `nbrdec` decimals: 7 in
+// packs of 6 gives 12, -7 gives -12, 0.5 gives 6. A pack of 0 (or Null), or a quantity already
+// equal to one pack, is returned unchanged. The count of packs is a 64-bit whole number.
+double Arrondi_Condi(double quantite, const QVariant &condi, qint16 nbrdec);
+// The same for the article `code` of the stock module (Rs_TARTI, sought on its key): an unknown
+// code, or no stock module, keeps the quantity.
+double Arrondi_Condi(const QString &code, double quantite);
+
+// The texts of the message line under a line grid (shown as they stand). The ceiling of a band is
+// written as the number-to-text conversion writes it (a blank before it, "." as mark) for the
+// pre-invoices, in the window's number form for the standard jobs and delivery notes; the
+// available quantity follows the caption its window's Part gives.
+enum class FormeTranche { Conversion, Fenetre };
+QString Texte_Tranche(double plafond, FormeTranche forme);
+QString Texte_Disponible(const QString &libelle, double quantite);
 
 } // namespace reference

@@ -12,49 +12,6 @@
 
 namespace standard_jobs {
 
-double Arrondi_Condi(double quantite, const QVariant &condi, qint16 nbrdec)
-{
-    const double pack = condi.isNull() ? 0 : condi.toDouble();
-    if (pack == 0)
-        return quantite;
-    if (core::Arrondi(pack, nbrdec) == core::Arrondi(quantite, nbrdec))
-        return quantite;
-    // Whole packs towards zero first, then one more away from zero for what is left over.
-    const double parts = std::trunc(quantite / pack);
-    if (!std::isfinite(parts) || std::fabs(parts) >= 9.0e18)
-        return quantite;
-    qint64 paquets = qint64(parts);
-    if (std::fabs(quantite) > std::fabs(double(paquets) * pack))
-        paquets += quantite < 0 ? -1 : 1;
-    return core::Arrondi(core::Decimal(double(paquets)) * core::Decimal(pack), nbrdec);
-}
-
-double arrondi_condi(const QString &code, double quantite)
-{
-    core::Context &c = core::ctx();
-    if (!c.Rs_TARTI || code.isEmpty())
-        return quantite;
-    if (!c.Rs_TARTI->seek(QStringLiteral("="), {code}))
-        return quantite;
-    return Arrondi_Condi(quantite, c.Rs_TARTI->value(QStringLiteral("TARTI_CONDI")), c.Stock_NBRDEC);
-}
-
-std::optional<double> Prix_Plancher_Ligne(double prix, const QVariant &plancher)
-{
-    const double f = plancher.isNull() ? 0 : plancher.toDouble();
-    if (f != 0 && prix < f)
-        return f;
-    return std::nullopt;
-}
-
-double Remise_Ligne(double remiseClient, const QString &categorie, const QString &classe)
-{
-    double taux1 = 0, taux2 = 0;
-    if (reference::Control_Remise(categorie, classe, taux1, taux2, 2))
-        return taux2;
-    return remiseClient;
-}
-
 bool Article_Achete(const QString &type, const QString &sousType)
 {
     return type == u"A" || (type == u"F" && sousType == u"STT");
@@ -139,16 +96,6 @@ double Nouveau_Prix(const QString &base, const QString &coefficient)
     }
     const core::Decimal p = core::Decimal(b) * core::Decimal(k);
     return core::Arrondi(p, 2);
-}
-
-QString Texte_Disponible(double quantite)
-{
-    return QStringLiteral("Quantité disponible : ") + forms::numberText(quantite);
-}
-
-QString Texte_Tranche(double plafond)
-{
-    return QStringLiteral("Par tranche de ") + forms::numberText(plafond);
 }
 
 QList<LivraisonLigne> Livraisons_Ligne(db::Database &appli, const QString &numAff, qint64 numLig,

@@ -4,6 +4,8 @@
 // floor price, the discount of a new line, the locks of a loaded line by its article and its
 // manufacturing order, the recalculated unit price and the texts of the message line.
 
+#include "reference/prix.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -18,21 +20,26 @@ class Database;
 
 namespace standard_jobs {
 
-// The quantity rounded away from zero to whole packs of `condi`, to `nbrdec` decimals: 7 in
-// packs of 6 gives 12, -7 gives -12, 0.5 gives 6. A pack of 0 (or Null), or a quantity already
-// equal to one pack, is returned unchanged. The count of packs is a 64-bit whole number.
-double Arrondi_Condi(double quantite, const QVariant &condi, qint16 nbrdec);
-// The same for the article `code` of the stock module (Rs_TARTI, sought on its key): an unknown
-// code, or no stock module, keeps the quantity.
-double arrondi_condi(const QString &code, double quantite);
+// The rounding of a quantity to whole packs (reference::Arrondi_Condi), and the same for an
+// article of the stock module.
+using reference::Arrondi_Condi;
+inline double arrondi_condi(const QString &code, double quantite)
+{
+    return reference::Arrondi_Condi(code, quantite);
+}
 
-// The floor price to put on a line whose price is below it; none for a floor that is Null or 0,
-// or a price that reaches it.
-std::optional<double> Prix_Plancher_Ligne(double prix, const QVariant &plancher);
+// The floor price to put on a line whose price is below it (reference::Prix_Plancher).
+inline std::optional<double> Prix_Plancher_Ligne(double prix, const QVariant &plancher)
+{
+    return reference::Prix_Plancher(prix, plancher);
+}
 
 // The discount of a new line: the customer's, or the second rate of the customer's category for
 // the article's discount class (Control_Remise on price list 2, which may ask about a 0 % rate).
-double Remise_Ligne(double remiseClient, const QString &categorie, const QString &classe);
+inline double Remise_Ligne(double remiseClient, const QString &categorie, const QString &classe)
+{
+    return reference::Remise_Classe(remiseClient, categorie, classe, 2);
+}
 
 // A bought article ("A") or a subcontracted one ("F" with sub-type "STT"): its line is ticked as
 // launched and cannot be put on hold.
@@ -69,8 +76,14 @@ QString Cle_Ordre(const QString &codart, qint64 numLig);
 double Nouveau_Prix(const QString &base, const QString &coefficient);
 
 // The texts of the message line under the grid (shown as they stand).
-QString Texte_Disponible(double quantite);
-QString Texte_Tranche(double plafond);
+inline QString Texte_Disponible(double quantite)
+{
+    return reference::Texte_Disponible(QStringLiteral("Quantité disponible : "), quantite);
+}
+inline QString Texte_Tranche(double plafond)
+{
+    return reference::Texte_Tranche(plafond, reference::FormeTranche::Fenetre);
+}
 
 // One delivery of a line: the note, its date and the quantity delivered on it.
 struct LivraisonLigne {

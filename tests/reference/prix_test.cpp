@@ -7,6 +7,7 @@
 #include "db/tabledefs.h"
 #include "desktop/runlog.h"
 #include "forms/messages.h"
+#include "forms/values.h"
 #include "reference/articles.h"
 #include "reference/prix.h"
 #include "schema/catalogue.h"
@@ -306,6 +307,53 @@ TEST_P(Prix, DiscountRatesAndTheZeroQuestion)
                 "\r\n\r\nPar défaut la remise client sera appliquée. Appliquer ce taux de remise 0% ? "));
         }
     }
+}
+
+// The line price rules the pre-invoice, standard-job and delivery-note windows share: the class
+// discount on each window's price list (the pre-invoices' list 1, the others' list 2), the
+// customer's discount otherwise; the floor; the band and availability texts in each window's form.
+TEST_P(Prix, TheLinePriceRulesOfEachWindow)
+{
+    ASSERT_TRUE(ctx().Rs_TARTI->seek("=", {"VIS"}));
+    const struct {
+        const char *categ, *classe;
+        qint16 liste;
+        int answer;
+        double remise;
+    } remises[] = {
+        {"GAR", "A", 1, 0, 5},                   // list 1's rate
+        {"GAR", "A", 2, 0, 8},                   // list 2's rate
+        {"GAR", "Q", 1, 0, 2.5},                 // a class TREMI does not hold: the customer's
+        {"GAR", "", 2, 0, 2.5},                  // no class
+        {"GAR", "Z", 1, QMessageBox::Yes, 0},    // a 0 % rate, accepted
+        {"GAR", "Z", 1, QMessageBox::No, 2.5},   // refused: the customer's
+        {"TRA", "Z", 2, QMessageBox::No, 2.5},
+    };
+    for (const auto &c : remises) {
+        forms::testing::reset();
+        if (c.answer)
+            forms::testing::queueAnswer(QMessageBox::StandardButton(c.answer));
+        EXPECT_DOUBLE_EQ(reference::Remise_Classe(2.5, c.categ, c.classe, c.liste), c.remise)
+            << c.categ << "/" << c.classe << " list " << c.liste;
+    }
+    const struct {
+        double prix;
+        QVariant plancher;
+        std::optional<double> attendu;
+    } planchers[] = {{4.5, 5.0, 5.0}, {5.0, 5.0, std::nullopt}, {7.0, 5.0, std::nullopt},
+                     {0.01, QVariant(), std::nullopt}, {-3.0, 0.0, std::nullopt}, {-3.0, 2.0, 2.0}};
+    for (const auto &c : planchers)
+        EXPECT_EQ(reference::Prix_Plancher(c.prix, c.plancher), c.attendu) << c.prix;
+    const QString m = forms::decimalMark();
+    EXPECT_EQ(reference::Texte_Tranche(10, reference::FormeTranche::Conversion), "Par tranche de  10");
+    EXPECT_EQ(reference::Texte_Tranche(12.5, reference::FormeTranche::Conversion), "Par tranche de  12.5");
+    EXPECT_EQ(reference::Texte_Tranche(-2, reference::FormeTranche::Conversion), "Par tranche de -2");
+    EXPECT_EQ(reference::Texte_Tranche(10, reference::FormeTranche::Fenetre), "Par tranche de 10");
+    EXPECT_EQ(reference::Texte_Tranche(12.5, reference::FormeTranche::Fenetre), "Par tranche de 12" + m + "5");
+    EXPECT_EQ(reference::Texte_Disponible("Qté disponible : ", 3.5), "Qté disponible : 3" + m + "5");
+    // The pack rounding of an article: VIS holds no pack size, an unknown code none either.
+    EXPECT_DOUBLE_EQ(reference::Arrondi_Condi(QString("VIS"), 7), 7);
+    EXPECT_DOUBLE_EQ(reference::Arrondi_Condi(QString("NOPE"), 7), 7);
 }
 
 TEST_P(Prix, SilentRatesAndTheSharedRecordset)
