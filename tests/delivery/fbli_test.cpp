@@ -704,7 +704,8 @@ TEST(FBLI, TheDemoNotes)
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NonFact = ?", {true}), 1);
     EXPECT_GE(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumFact IS NOT NULL"), 1);
     EXPECT_GE(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_Transporteur IS NULL"), 1);
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumAff NOT IN (SELECT TAFS_NUMAFF FROM TAFS)"), 1);
+    // A job goes only once its notes have: every note names a job there is.
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_NumAff NOT IN (SELECT TAFS_NUMAFF FROM TAFS)"), 0);
     // Delivered quantities of the job lines, from the notes' lines.
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM TAFS_DETAIL WHERE COALESCE(TAFS_DETAIL_QTELIVR, 0) <> (SELECT "
                       "COALESCE(SUM(TBLI_DETAIL_Qte), 0) FROM TBLI_DETAIL JOIN TBLI ON TBLI_NumBL = "
