@@ -25,11 +25,12 @@ bool boundChange(const forms::BoundField *field)
 }
 
 // Whether the user can see the control on its form: neither it nor a container up to the form
-// is hidden. A page of a tab control that another page covers is no hidden container: the record
-// page's input stays pending while the list is shown, so that the tab guard sees it.
+// (a frame, or a window of the form's own, closed) is hidden. A page of a tab control that
+// another page covers is no hidden container: the record page's input stays pending while the
+// list is shown, so that the tab guard sees it.
 bool enVue(const QWidget *control, const QWidget *form)
 {
-    for (const QWidget *w = control; w && w != form && !w->isWindow(); w = w->parentWidget())
+    for (const QWidget *w = control; w && w != form; w = w->parentWidget())
         if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
             return false;
     return true;

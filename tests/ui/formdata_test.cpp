@@ -117,6 +117,16 @@ TEST_F(FormData, SaisieEnCoursLooksAtBoundChangesOnly)
              l->hide();
          },
          false},
+        {"bound text box of a closed window of the form",
+         [](QWidget &f) {
+             auto *fenetre = new QWidget(&f, Qt::Window);
+             auto *t = new forms::TextBox(fenetre);
+             t->setDataField(QStringLiteral("F"));
+             t->setText(QStringLiteral("x"));
+             fenetre->show();
+             fenetre->close();
+         },
+         false},
         {"bound text box of the tab page behind",
          [](QWidget &f) {
              auto *onglets = new QTabWidget(&f);
