@@ -939,6 +939,7 @@ protected:
     // The bookmark catalogue beside the family: its forms, each with the number of its bookmarks.
     void catalogue() const
     {
+        QFile::remove(core::repertFamille() + QStringLiteral("SIGNETS.db")); // the demo's, replaced
         auto d = db::Database::create(core::repertFamille(), QStringLiteral("SIGNETS.db"));
         d->tableDefs().createTable(schema::signetsTable());
     }

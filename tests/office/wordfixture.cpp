@@ -12,6 +12,7 @@
 #include "word/application.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -37,6 +38,8 @@ WordFamily::WordFamily(bool catalogue)
     core::setReglage(QString::fromLatin1(office::cleClientMail), QStringLiteral("true"));
     core::setReglage(QString::fromLatin1(office::cleBrouillonsMail), brouillons());
     miseEnPage(false);
+    // The demo's catalogue file is replaced by the case's: none, or an empty one of its own.
+    QFile::remove(root() + QStringLiteral("SIGNETS.db"));
     if (catalogue) {
         auto signets = db::Database::create(root(), QStringLiteral("SIGNETS.db"));
         signets->tableDefs().createTable(schema::signetsTable());

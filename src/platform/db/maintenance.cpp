@@ -12,14 +12,18 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void refuse(int code, sqlite3 *handle, const QString &what)
+[[noreturn]] void refuse(int code, const QString &text, const QString &what)
 {
-    const QString text =
-        handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(ErrLocked, lockedText());
     throw DbError(ErrSql, what + QStringLiteral(": ") + text);
+}
+
+[[noreturn]] void refuse(int code, sqlite3 *handle, const QString &what)
+{
+    refuse(code, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code)),
+           what);
 }
 
 void run(sqlite3 *handle, const char *sql, const QString &what)
@@ -153,28 +157,24 @@ QString Database::integrityProblem()
     sqlite3 *handle = upkeepHandle(d.get(), "La vérification");
     sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
-            return QString::fromUtf8(sqlite3_errmsg(handle));
-        refuse(rc, handle, d->path);
-    }
     QString problem;
-    rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-        const QString first =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-            problem = first;
-    } else if (rc != SQLITE_DONE) {
-        problem = QString::fromUtf8(sqlite3_errmsg(handle));
-        const int primary = rc & 0xff;
-        sqlite3_finalize(statement);
-        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
-            refuse(rc, handle, d->path);
-        return problem;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const QString first =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+            if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                problem = first;
+            rc = SQLITE_OK;
+        }
     }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        problem = QString::fromUtf8(sqlite3_errmsg(handle));
     sqlite3_finalize(statement);
+    // A file too damaged for the check to run is a problem the check reports; a lock is not.
+    const int primary = rc & 0xff;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+        refuse(rc, problem, d->path);
     return problem;
 }
 

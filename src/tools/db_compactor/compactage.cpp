@@ -53,8 +53,7 @@ QString traiterBase(const QString &dossier, const QString &fichier, const Appels
         const QString apres = base->integrityProblem();
         if (!apres.isEmpty())
             throw db::DbError(db::ErrSql, apres);
-        base->unlockExclusive();
-        base->close();
+        base->close(); // which lets go of the lock
         return {};
     } catch (const std::exception &e) {
         const db::DbError *erreur = dynamic_cast<const db::DbError *>(&e);
