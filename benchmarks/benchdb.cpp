@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QTemporaryDir>
+#include <map>
 
 namespace benchdb {
 
@@ -29,7 +30,8 @@ std::optional<Place> database(benchmark::State &state, const QString &name,
         }
         p.file = QStringLiteral("bench_") + name.toLower();
         if (db::Database::exists(p.folder, p.file))
-            db::Database::open(p.folder, p.file)->execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(p.file));
+            db::Database::open(p.folder, p.file)
+                ->execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(p.file));
     }
     auto d = db::Database::create(p.folder, p.file);
     fill(*d);
@@ -39,9 +41,25 @@ std::optional<Place> database(benchmark::State &state, const QString &name,
 
 void useProgramDatabase(const Place &place, const std::function<void(core::Context &)> &open)
 {
+    // Each place keeps its context to the end of the run: a window made on one place holds that
+    // context's databases, so a case run between two of its own (interleaved runs) on another place
+    // puts the context aside rather than closing them.
+    static std::map<QString, std::unique_ptr<core::Context>> aside;
+    const auto key = [](const QString &folder, const QString &file) -> QString {
+        return folder + QLatin1Char('\n') + file;
+    };
     core::Context &c = core::ctx();
     if (c.Db_Appli && c.Db_Appli->folder() == place.folder && c.Db_Appli->fileName() == place.file)
         return;
+    if (c.Db_Appli) {
+        const QString former = key(c.Db_Appli->folder(), c.Db_Appli->fileName());
+        aside[former] = core::takeContext();
+    }
+    if (const auto it = aside.find(key(place.folder, place.file)); it != aside.end()) {
+        core::setContext(std::move(it->second));
+        aside.erase(it);
+        return;
+    }
     auto fresh = std::make_unique<core::Context>();
     fresh->Db_Appli = db::Database::open(place.folder, place.file);
     fresh->Profil_Courant = QStringLiteral("*");

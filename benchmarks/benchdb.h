@@ -28,7 +28,8 @@ std::optional<Place> database(benchmark::State &state, const QString &name,
                               const std::function<void(db::Database &)> &fill);
 
 // Makes the run's context one whose program database is the one at `place` (profile "*"), unless
-// it is that already; `open` adds what the benchmark's window needs of it.
+// it is that already; `open` adds what the benchmark's window needs of it. The context a place had
+// is kept aside while another place's runs, and taken back as it was (`open` is not run again).
 void useProgramDatabase(const Place &place, const std::function<void(core::Context &)> &open = {});
 
 // Makes the run's context one whose program database is `appli` and whose stock database is

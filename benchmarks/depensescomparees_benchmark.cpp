@@ -58,6 +58,8 @@ struct Fixture {
 
 Fixture &fixture(bool index)
 {
+    // Qt's list of connections made first, so that it outlives the fixture's databases at exit.
+    [[maybe_unused]] static const bool connectionsFirst = (QSqlDatabase::connectionNames(), true);
     static std::unique_ptr<Fixture> f;
     static bool indexed = true;
     if (!f)

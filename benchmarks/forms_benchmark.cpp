@@ -10,6 +10,7 @@
 #include "schema/catalogue.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -22,6 +23,8 @@ const char *const kQuery = "SELECT BIG_CODE, BIG_NOM, BIG_MONTANT, BIG_DATE FROM
 
 db::Database &bigDatabase()
 {
+    // Qt's list of connections made first, so that it outlives the database at exit.
+    [[maybe_unused]] static const bool connectionsFirst = (QSqlDatabase::connectionNames(), true);
     static QTemporaryDir dir;
     static std::unique_ptr<db::Database> database;
     if (database)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -43,6 +44,8 @@ QTemporaryDir &folder()
 
 db::Database &bigDatabase()
 {
+    // Qt's list of connections made first, so that it outlives the database at exit.
+    [[maybe_unused]] static const bool connectionsFirst = (QSqlDatabase::connectionNames(), true);
     static std::unique_ptr<db::Database> database;
     if (database)
         return *database;
