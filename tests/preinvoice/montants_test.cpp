@@ -80,7 +80,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfUp)
+TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfAwayFromZero)
 {
     // In binary these products fall just under their half cent.
     struct Cas {
@@ -90,7 +90,7 @@ TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfUp)
         {6.18, 184.75, 0, 1141.76},
         {3609.49, 36.50, 0, 131746.39},
         {1, 1.005, 0, 1.01},
-        {-6.18, 184.75, 0, -1141.75},
+        {-6.18, 184.75, 0, -1141.76},
         {1, 184.75, 12.5, 161.66}, // 161.65625
         {0.5, 0.01, 0, 0.01},
         {0.499, 0.01, 0, 0},
@@ -102,10 +102,10 @@ TEST_F(Montants, LineTotalsAreTheExactProductsRoundedHalfUp)
     // VAT on a half cent: 1.05 at 10 % is 0.105, 10.90 at 5.5 % is 0.5995, 5 at 2.1 % is 0.105 (the
     // rate stored in single precision reads 2.0999999046325684 as a double).
     EXPECT_EQ(reference::Montant_TVA(1.05, QStringLiteral("Q4")), 0.11);
-    EXPECT_EQ(reference::Montant_TVA(-1.05, QStringLiteral("Q4")), -0.10);
+    EXPECT_EQ(reference::Montant_TVA(-1.05, QStringLiteral("Q4")), -0.11);
     EXPECT_EQ(reference::Montant_TVA(10.90, QStringLiteral("Q2")), 0.60);
     EXPECT_EQ(reference::Montant_TVA(5, QStringLiteral("Q3")), 0.11);
-    EXPECT_EQ(reference::Montant_TVA(-5, QStringLiteral("Q3")), -0.10);
+    EXPECT_EQ(reference::Montant_TVA(-5, QStringLiteral("Q3")), -0.11);
 }
 
 TEST_F(Montants, AFiveHundredLineInvoiceEqualsTheDecimalComputation)

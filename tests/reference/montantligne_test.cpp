@@ -9,7 +9,7 @@ TEST(MontantLigne, QuantityTimesTheDiscountedPriceOnDecimalValues)
         double qte, prix, remise, total;
     } cas[] = {
         {6.18, 184.75, 0, 1141.76},   // 1141.7549999... in binary: the decimal product is rounded
-        {-6.18, 184.75, 0, -1141.75}, // a half cent goes up for a negative quantity too
+        {-6.18, 184.75, 0, -1141.76}, // a half cent away from zero for a negative quantity too
         {1, 184.75, 12.5, 161.66},    // the discounted price 161.65625 is rounded before the product
         {3, 9.99, 10, 26.97},         // 8.991 gives 8.99, times 3
         {0.499, 0.01, 0, 0},

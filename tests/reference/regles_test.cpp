@@ -32,7 +32,7 @@ TEST_F(Rules, MontantTVA)
         double vat;
     } cases[] = {
         {123.45, "1", 24.69}, {-123.45, "1", -24.69}, // 20 %, credit notes negative
-        {0.25, "5", 0.13},    {-0.25, "5", -0.12},    // halves go up
+        {0.25, "5", 0.13},    {-0.25, "5", -0.13},    // halves away from zero
         {100, "2", 5.5},      {0, "ZZ", 0},           // a base of 0 needs no code
         {100, "ZZ", 0},       {100, "8", 0},          // unknown code, empty rate
     };

@@ -108,14 +108,15 @@ TEST_P(SortieTest, ExitCases)
          .messages = {Insuffisant},
          .disp = -2,
          .pu = 11.5},
+        // Half the last decimal short rounds away from zero, as half over does: a shortfall.
         {.name = "shortfall of half the last decimal",
          .art = base,
          .codart = "ART",
          .qte = 8.5,
          .nbrdec = 0,
-         .messages = {Insuffisant},
-         .disp = -3,
-         .pu = 11.5},
+         .ok = false,
+         .messages = {Insuffisant, Negatif},
+         .disp = 6},
         {.name = "return that leaves the stock below zero",
          .art = avec([](Article &a) {
              a.disp = -5;
