@@ -420,7 +420,9 @@ TEST_F(DemoFamille, LesListesDeFacturesTrouventChaqueCasDuCompteClient)
             trouves << "just above the threshold";
         if (du && stocke > 0 && stocke < 0.1 && !enCours.contains(numero))
             trouves << "just below the threshold";
-        if (du && std::abs(stocke) < 0.005 && port > 0 && !enCours.contains(numero) &&
+        // Owing only its carriage's VAT: due by the one rule, so listed as outstanding.
+        if (du && port > 0 && enCours.contains(numero) &&
+            std::abs(stocke - tva.montant(port, r.value(i, "TFAC_CodTVAPort").toString())) < 0.005 &&
             std::abs(forms::parseNumber(at(receivables::ColResteCache).toString()).value_or(0) -
                      tva.montant(port, r.value(i, "TFAC_CodTVAPort").toString())) < 0.005)
             trouves << "carriage VAT alone unpaid";
