@@ -455,8 +455,8 @@ TEST(FBLI, TheModesAndTheirGuards)
     }
 }
 
-// Quit without changes, and the close box with a pending note or pending changes: the window
-// closes and writes nothing.
+// Quit without changes and the close box with a pending empty note close the window; the close
+// box with pending changes asks as Quit does and keeps the window. None of them writes anything.
 TEST(FBLI, ClosingWritesNothing)
 {
     const struct {
@@ -482,9 +482,9 @@ TEST(FBLI, ClosingWritesNothing)
         else
             w.close();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_TRUE(f.boutonBande()->isHidden());
-        EXPECT_EQ(f.messages(), QStringList());
+        EXPECT_EQ(w.isVisible(), c.changement);
+        EXPECT_EQ(f.boutonBande()->isHidden(), !c.changement);
+        EXPECT_EQ(f.messages().size(), c.changement ? 1 : 0) << f.messages().join('\n').toStdString();
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI"), 3);
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM TBLI WHERE TBLI_Notes IS NOT NULL"), 0);
     }

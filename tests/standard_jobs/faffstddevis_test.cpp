@@ -884,8 +884,10 @@ TEST_P(Devis, TheDemoKit)
         // The job customer's discount, as a line typed in the window gets it.
         EXPECT_DOUBLE_EQ(g->cellValue(row, w->Col_PcRemise).toDouble(), 2.5);
     }
-    // The hinges at sale price 1 (15) less 2.5 % are the only priced line: 8 x 14.63.
-    EXPECT_NEAR(forms::parseNumber(w->CTX_Montant->text()).value_or(-1), total + 117.04, 0.005);
+    // Each line at its sale price 1 less 2.5 %, the net unit price rounded: the cylinders
+    // 4 x 507.00, the fixing kits 2 x 53.63, the rivets 80 x 0.09 and the hinges 8 x 14.63.
+    EXPECT_NEAR(forms::parseNumber(w->CTX_Montant->text()).value_or(-1),
+                total + 2028.00 + 107.26 + 7.20 + 117.04, 0.005);
     QTest::keyClick(w.get(), Qt::Key_F10);
     EXPECT_EQ(fam->autreConnexion(2)
                   ->scalar("SELECT COUNT(*) FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = '5002'")
