@@ -577,10 +577,15 @@ TEST(FBLISuppression, BatchNotesMadeAndDeletedPutEveryRowBack)
                 g.setActiveCell(row, 6);
                 EXPECT_TRUE(g.typeCellText(row, 6, saisie)) << row;
             }
-            if (n.clavier)
-                QTest::keyClick(d, Qt::Key_F10);
-            else
+            // A key goes to the chooser once it is the active window, as the user's would.
+            if (n.clavier) {
+                QApplication::setActiveWindow(d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                QWidget *cible = QApplication::focusWidget();
+                QTest::keyClick(cible && cible->window() == d ? cible : d, Qt::Key_F10);
+            } else {
                 QTest::mouseClick(d->Cmd_Terminer, Qt::LeftButton);
+            }
         });
         if (n.clavier)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.w.get(),

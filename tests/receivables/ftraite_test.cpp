@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -394,8 +395,12 @@ TEST_P(Ftraite, TheSummaryWithoutAPrinterSaysSo)
         bool ouvert = false;
         testsupport::whenModal<office::F_APERCU>([&](office::F_APERCU *apercu) {
             ouvert = apercu->nombrePages() == 1;
-            testsupport::whenModal<QPrintDialog>([](QPrintDialog *d) { d->accept(); });
+            // Without a printer no dialog comes up: the timer waiting for it goes with the case.
+            const QPointer<QTimer> dialogue =
+                testsupport::whenModal<QPrintDialog>([](QPrintDialog *d) { d->accept(); });
             apercu->findChild<QAction *>("ACT_Print")->trigger();
+            if (dialogue)
+                dialogue->deleteLater();
             // The preview stays open after the failure.
             ouvert = ouvert && apercu->isVisible();
             apercu->close();
