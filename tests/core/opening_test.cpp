@@ -58,12 +58,12 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
     // The copies, and the CAD work table that the catalogue gives the work database.
     QStringList tables = defs.tables();
     tables.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(tables,
-              (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_CHIFFAFF", "TMP_DEP_FOU",
-                           "TMP_DEP_MAG",
-                           "TMP_DEP_MDO", "TMP_ENCOURS", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
-                           "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_LSTAFS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD",
-                           "TMP_TRAITE"}));
+    EXPECT_EQ(tables, (QStringList{"AFFWRK",      "GAMWRK",       "NOMWRK",         "RImpVis",
+                                   "TMP_CAO",     "TMP_CHIFFAFF", "TMP_DEP_FOU",    "TMP_DEP_MAG",
+                                   "TMP_DEP_MDO", "TMP_ENCOURS",  "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF",
+                                   "TMP_FACT",    "TMP_FTRAV",    "TMP_KESTRIN",    "TMP_LIENDOC_DEVIS",
+                                   "TMP_LSTAFF",  "TMP_LSTAFS",   "TMP_TGAM",       "TMP_TNOM",
+                                   "TMP_TRAD",    "TMP_TRAITE"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
     ASSERT_EQ(rs->recordCount(), 1);
@@ -128,12 +128,12 @@ TEST(Opening, ProgramDatabaseOnServer)
         EXPECT_EQ(ctx().Db_Appli->engine(), db::Engine::PostgreSQL);
         QStringList tables = ctx().Db_Loc->tableDefs().tables();
         tables.sort(Qt::CaseInsensitive);
-        EXPECT_EQ(tables,
-                  (QStringList{"AFFWRK", "GAMWRK", "NOMWRK", "RImpVis", "TMP_CAO", "TMP_CHIFFAFF", "TMP_DEP_FOU",
-                               "TMP_DEP_MAG",
-                               "TMP_DEP_MDO", "TMP_ENCOURS", "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF", "TMP_FACT", "TMP_KESTRIN",
-                               "TMP_LIENDOC_DEVIS", "TMP_LSTAFF", "TMP_LSTAFS", "TMP_TGAM", "TMP_TNOM", "TMP_TRAD",
-                               "TMP_TRAITE"}));
+        EXPECT_EQ(tables, (QStringList{"AFFWRK",      "GAMWRK",       "NOMWRK",         "RImpVis",
+                                       "TMP_CAO",     "TMP_CHIFFAFF", "TMP_DEP_FOU",    "TMP_DEP_MAG",
+                                       "TMP_DEP_MDO", "TMP_ENCOURS",  "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF",
+                                       "TMP_FACT",    "TMP_FTRAV",    "TMP_KESTRIN",    "TMP_LIENDOC_DEVIS",
+                                       "TMP_LSTAFF",  "TMP_LSTAFS",   "TMP_TGAM",       "TMP_TNOM",
+                                       "TMP_TRAD",    "TMP_TRAITE"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
         EXPECT_EQ(rs->text("T_TRAD"), "Yes");
     }
