@@ -145,8 +145,8 @@ FBLISM::FBLISM(QWidget *parent)
         return forms::DataGrid::Column{QString::fromLatin1(field), QString::fromUtf8(caption), width, -1};
     };
     DBG_Liste->setColumns({col("TAFF_Numaff", "N° Affaire", 1100), col("TAFF_CodCli", "Client", 1500),
-                           col("TAFF_CM", "CM", 700), col("TAFF_DatCrea", "Créée le", 1300),
-                           col("TAFF_LibOpe", "Opération", 4500), col("TAFF_DatLivrPrev", "Prévue le", 1300),
+                           col("TAFF_CM", "CM", 1700), col("TAFF_DatCrea", "Créée le", 1300),
+                           col("TAFF_LibOpe", "Opération", 4200), col("TAFF_DatLivrPrev", "Prévue le", 1300),
                            col("TAFF_DatSortieEff", "Livrée le", 1300)});
     milieu->addWidget(DBG_Liste, 1);
     auto *outils = new QVBoxLayout;
@@ -169,23 +169,32 @@ FBLISM::FBLISM(QWidget *parent)
 
     // The note: the job, its date, the units and the options.
     auto *bas = new QHBoxLayout;
-    auto *gauche = new QGridLayout;
+    auto *cadreGauche = new QWidget(this);
+    cadreGauche->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto *gauche = new QGridLayout(cadreGauche);
+    gauche->setContentsMargins(0, 0, 0, 0);
     gauche->addWidget(etiquette(this, "Label3", "Edition pour l'Affaire "), 0, 0);
     CTX_NumAff = nomme<forms::TextBox>(this, "CTX_NumAff");
     CTX_NumAff->setReadOnly(true);
     CTX_NumAff->setMaxLength(5);
     CTX_NumAff->setFocusPolicy(Qt::NoFocus);
-    gauche->addWidget(CTX_NumAff, 0, 1);
+    CTX_NumAff->setFixedWidth(desktop::toPixelsX(1000));
+    gauche->addWidget(CTX_NumAff, 0, 1, Qt::AlignLeft);
     gauche->addWidget(etiquette(this, "Label4", "Date de livraison"), 1, 0);
     CTX_DateBL = nomme<forms::DateField>(this, "CTX_DateBL");
     CTX_DateBL->setMaxLength(10);
     ui::installDateFilter(CTX_DateBL);
     CTX_DateBL->installEventFilter(this);
-    gauche->addWidget(CTX_DateBL, 1, 1);
+    CTX_DateBL->setFixedWidth(desktop::toPixelsX(1400));
+    auto *date = new QHBoxLayout;
+    date->addWidget(CTX_DateBL);
     Cmd_Cal_DateBL = forms::namedButton(this, "Cmd_Cal_DateBL", "...", "Appel calendrier");
     Cmd_Cal_DateBL->setAutoDefault(false);
     Cmd_Cal_DateBL->setFocusPolicy(Qt::NoFocus);
-    gauche->addWidget(Cmd_Cal_DateBL, 1, 2);
+    Cmd_Cal_DateBL->setFixedWidth(desktop::toPixelsX(450));
+    date->addWidget(Cmd_Cal_DateBL);
+    date->addStretch();
+    gauche->addLayout(date, 1, 1);
 
     FRM_Options = nomme<QGroupBox>(this, "FRM_Options");
     FRM_Options->setTitle(QStringLiteral("Options"));
@@ -201,6 +210,7 @@ FBLISM::FBLISM(QWidget *parent)
     CTL_MTTVA = etiquette(FRM_Options, "CTL_MTTVA", "TVA");
     CTX_MTTVA = nomme<forms::TextBox>(FRM_Options, "CTX_MTTVA");
     for (forms::TextBox *t : {CTX_MTHT, CTX_MTTVA}) {
+        t->setFixedWidth(desktop::toPixelsX(1300));
         t->setAlignment(Qt::AlignRight);
         t->setReadOnly(true);
     }
@@ -213,9 +223,9 @@ FBLISM::FBLISM(QWidget *parent)
     opt->addWidget(CHK_Gamme, 1, 0, 1, 6);
     opt->addWidget(CHK_Nomenc, 2, 0, 1, 6);
     opt->addWidget(CHK_DetailComm, 3, 0, 1, 6);
-    gauche->addWidget(FRM_Options, 2, 0, 1, 3);
+    gauche->addWidget(FRM_Options, 2, 0, 1, 2);
     gauche->setRowStretch(3, 1);
-    bas->addLayout(gauche);
+    bas->addWidget(cadreGauche);
 
     FRM_Detail = nomme<QGroupBox>(this, "FRM_Detail");
     auto *det = new QVBoxLayout(FRM_Detail);
@@ -237,6 +247,7 @@ FBLISM::FBLISM(QWidget *parent)
     DBG_Detail->setColumnCellType(ColChoix, forms::CellType::CheckBox);
     det->addWidget(DBG_Detail);
     bas->addWidget(FRM_Detail, 1);
+    bas->addStretch();
     layout->addLayout(bas);
 
     auto *commandes = new QHBoxLayout;
@@ -271,7 +282,7 @@ void FBLISM::Form_Load()
 {
     core::Context &c = core::ctx();
     try {
-        resize(QSize(desktop::toPixelsX(15600), desktop::toPixelsY(9600)));
+        resize(QSize(desktop::toPixelsX(17400), desktop::toPixelsY(10500)));
         ui::Centrer_Sous_Bandeau(this);
         DBD_AFF->setRecordSource(Source_Affaires_BLS(true));
         ui::Init_Data_Form(this, c.Rep_Appli + c.Nom_Appli);
