@@ -455,7 +455,7 @@ QString enteteBLS(const QString &sufx)
 }
 
 // A table of a heading row and a row whose cells carry the column bookmarks.
-QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colonnes)
+QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colonnes, bool etroites = false)
 {
     QStringList titres, signets, headCells, lineCells;
     QList<int> largeurs;
@@ -465,7 +465,7 @@ QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colon
         largeurs << largeur;
     }
     cellulesDetail(titres, signets, largeurs, headCells, lineCells);
-    return tableDetail({tr(headCells), tr(lineCells)}, int(colonnes.size()), largeurs);
+    return tableDetail({tr(headCells), tr(lineCells)}, int(colonnes.size()), largeurs, etroites);
 }
 
 // A custom job's delivery note: the job's body fields, the work table of a single-unit job, the
@@ -480,6 +480,8 @@ DocxBuilder modeleBLS(bool valorise)
     b.defaultHeader = enteteBLS(QString());
     b.firstFooter = piedDePage();
     b.defaultFooter = piedDePage();
+    // The priced note on a landscape page, with narrow cell margins, like the invoice's.
+    b.landscape = valorise;
     QList<std::tuple<const char *, const char *, int>> travail{
         {"CODART", "Code", 1500}, {"LIBART", "Désignation", valorise ? 3300 : 6200}, {"QTE", "Qté", 1000}};
     if (valorise)
@@ -493,7 +495,7 @@ DocxBuilder modeleBLS(bool valorise)
         champs({{"Déposé le ", "DATDEPOT"}, {" dépôt prévu le ", "DATDEPOTPREV"}, {" Livré le ", "DATLIVR"}});
     s += champs({{"Travaux ", "TYPTRAV"}, {" ", "STYPTRAV"}, {" Commercial ", "COMMERCIAL"}, {" CM ", "CM"}});
     s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire")));
-    s += tableBLS(travail);
+    s += tableBLS(travail, valorise);
     s += p(r("Véhicules livrés"));
     s += tableBLS({{"DIMMAT1", "Immatriculation", 2500},
                    {"DIMMAT2", "Identification", 3000},
