@@ -768,18 +768,27 @@ void FBLISM::Cmd_Editer_Click()
         // The units gone leave the grid; the job leaves the list once the note is written.
         if (multi)
             remplirUnites();
+        // The list read again, back on the job when it is still there (units left).
         const struct Relire {
             FBLISM *w;
+            QString numAff;
             ~Relire()
             {
                 try {
                     w->DBD_AFF->refresh();
+                    if (db::Recordset *rs = w->DBD_AFF->recordset(); rs && !(rs->bof() && rs->eof())) {
+                        const db::Bookmark avant = rs->bookmark();
+                        if (rs->findFirst(QStringLiteral("TAFF_Numaff = ?"), {numAff}))
+                            ui::allerAuTrouve(w->DBG_Liste, w->DBD_AFF, avant, rs->bookmark());
+                        else
+                            rs->setBookmark(avant);
+                    }
                     w->Reposition();
                 } catch (const std::exception &) {
                     piege("cmd_editer_click");
                 }
             }
-        } relire{this};
+        } relire{this, numAff};
 
         const QString modele = office::Choix_Modele_Word(dossier, QString::fromLatin1(kPrefixeModeleBLS));
         if (modele.isEmpty())

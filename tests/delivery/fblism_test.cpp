@@ -437,6 +437,13 @@ TEST(FBLISM, EditerSingleUnitJob)
     const QString chemin = ui::Rech_Doc(f.dossier, "Z0001.BLS");
     QFile::remove(chemin);
     f.choisir("Z0001");
+    // No date: refused, nothing recorded.
+    w.CTX_DateBL->clear();
+    f.clic(w.Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList{"Date incorrecte"});
+    EXPECT_EQ(QApplication::focusWidget(), w.CTX_DateBL);
+    EXPECT_TRUE(f.valeur("SELECT TAFF_DatSortieEff FROM TAFF WHERE TAFF_Numaff = 'Z0001'").isNull());
+    EXPECT_FALSE(QFileInfo::exists(chemin));
     w.CTX_DateBL->setText(forms::dateText(QDate(2026, 5, 20)));
     f.clic(w.Chk_valo);
     f.clic(w.Cmd_Editer);
@@ -526,6 +533,37 @@ TEST(FBLISM, EditerUnitsWarrantyAndChooser)
         1);
     QFile::remove(base + "_00.BLS");
     QFile::remove(base + "_01.BLS");
+}
+
+// A job of units whose hundred note names are taken: refused, nothing recorded; the units
+// delivered by a note of a job further down the list leave it on that job.
+TEST(FBLISM, EditerWithoutAFreeNumber)
+{
+    Fenetre f;
+    f.unModele();
+    f.fam.exec("VOLSKAR.db", "UPDATE TAFF SET TAFF_DatCrea = ? WHERE TAFF_Numaff = 'Z0010'",
+               {QDate(2025, 6, 1)});
+    f.open();
+    FBLISM &w = *f.w;
+    const QString base = ui::Rech_Doc(f.dossier, "Z0010");
+    for (int n = 0; n <= 99; ++n)
+        wt::DocxBuilder().write(base + QStringLiteral("_%1.BLS").arg(n, 2, 10, QLatin1Char('0')));
+    f.choisir("Z0010");
+    w.DBG_Detail->setCellValue(1, FBLISM::ColChoix, true);
+    f.clic(w.Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList{"Aucun numéro de bon de livraison libre pour cette affaire."});
+    EXPECT_EQ(f.valeur("SELECT COUNT(*) FROM TAFF_DETAIL WHERE TAFF_DETAIL_Numaff = 'Z0010' AND "
+                       "TAFF_DETAIL_DatSortieEff IS NULL")
+                  .toInt(),
+              2);
+    QFile::remove(base + "_42.BLS");
+    f.clic(w.Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(base + "_42.BLS"));
+    EXPECT_EQ(f.courant(), "Z0010");
+    EXPECT_EQ(w.nombreUnites(), 1);
+    for (int n = 0; n <= 99; ++n)
+        QFile::remove(base + QStringLiteral("_%1.BLS").arg(n, 2, 10, QLatin1Char('0')));
 }
 
 } // namespace
