@@ -720,10 +720,11 @@ void FBLISM::Cmd_Editer_Click()
                 if (!DBG_Detail->cellValue(r, ColChoix).toBool())
                     continue;
                 sortie.unites.append(DBG_Detail->cellText(r, ColNumSeq).toInt());
-                DBG_Detail->setCellText(r, ColDatSortie, dateBL.toString(QStringLiteral("dd/MM/yyyy")));
+                // The unit's exit date as the note prints it; the grid shows it once recorded (the
+                // unit then leaves it), so that a click stopped before shows no date.
                 note.unites.append({DBG_Detail->cellText(r, ColIdent), DBG_Detail->cellText(r, ColComplIdent),
                                     DBG_Detail->cellText(r, ColDateDepot),
-                                    DBG_Detail->cellText(r, ColDatSortie)});
+                                    dateBL.toString(QStringLiteral("dd/MM/yyyy"))});
             }
             if (sortie.unites.isEmpty()) {
                 ui::Donner_Focus(DBG_Detail);

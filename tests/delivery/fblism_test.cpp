@@ -502,6 +502,7 @@ TEST(FBLISM, EditerUnitsWarrantyAndChooser)
     EXPECT_TRUE(entetes(base + "_00.BLS").contains("BLZ0010/00"));
     const QString corps = wt::Xml(base + "_00.BLS", "word/document.xml").text();
     EXPECT_TRUE(corps.contains("EF-3")) << corps.toStdString();
+    EXPECT_TRUE(corps.contains(QDate::currentDate().toString("dd/MM/yyyy"))) << corps.toStdString();
     EXPECT_FALSE(corps.contains("EF-1"));
     EXPECT_EQ(w.nombreUnites(), 1);
     EXPECT_FALSE(
