@@ -28,8 +28,8 @@ using office::WordObject;
 
 namespace {
 
-const QString CODART = QStringLiteral("CODART"), LIBART = QStringLiteral("LIBART"), QTE = QStringLiteral("QTE"),
-              UNITE = QStringLiteral("UNITE"), IMPUT1 = QStringLiteral("IMPUT1"),
+const QString CODART = QStringLiteral("CODART"), LIBART = QStringLiteral("LIBART"),
+              QTE = QStringLiteral("QTE"), UNITE = QStringLiteral("UNITE"), IMPUT1 = QStringLiteral("IMPUT1"),
               IMPUT2 = QStringLiteral("IMPUT2"), QTECDE = QStringLiteral("QTECDE"),
               QTERESTE = QStringLiteral("QTERESTE");
 
@@ -101,9 +101,10 @@ QHash<QString, ArticleBL> lireArticles(const QList<LigneEditionBL> &lignes)
             params << c;
         QStringList marques(lot.size(), QStringLiteral("?"));
         auto rs = stock->openRecordset(
-            QStringLiteral("SELECT TARTI_CODART, TARTI_UNST_LIB, TARTI_USER1, TARTI_USER2, TARTI_USER3, "
-                           "TARTI_USER4, TARTI_REMPL, TARTI_GESTLOTS, TARTI_TYPE, TARTI_DESCR FROM TARTI WHERE "
-                           "TARTI_CODART IN (") +
+            QStringLiteral(
+                "SELECT TARTI_CODART, TARTI_UNST_LIB, TARTI_USER1, TARTI_USER2, TARTI_USER3, "
+                "TARTI_USER4, TARTI_REMPL, TARTI_GESTLOTS, TARTI_TYPE, TARTI_DESCR FROM TARTI WHERE "
+                "TARTI_CODART IN (") +
                 marques.join(QLatin1Char(',')) + QLatin1Char(')'),
             params, db::OpenMode::ReadOnly);
         for (; !rs->eof(); rs->moveNext())
@@ -120,8 +121,9 @@ struct LigneAffaire {
 std::optional<LigneAffaire> lireLigneAffaire(const QString &numAff, const LigneEditionBL &l)
 {
     auto rs = core::ctx().Db_Appli->openRecordset(
-        QStringLiteral("SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTELIVR FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? "
-                       "AND TAFS_DETAIL_NUMLIG = ? AND TAFS_DETAIL_CODART = ?"),
+        QStringLiteral(
+            "SELECT TAFS_DETAIL_QTE, TAFS_DETAIL_QTELIVR FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF = ? "
+            "AND TAFS_DETAIL_NUMLIG = ? AND TAFS_DETAIL_CODART = ?"),
         {numAff, l.numLigAfs, l.codArt}, db::OpenMode::ReadOnly);
     if (rs->eof())
         return std::nullopt;
@@ -160,13 +162,13 @@ QString Nom_Document_BL(const QString &numBL)
 const QStringList &Signets_Detail_BL()
 {
     static const QStringList noms = {
-        QStringLiteral("CODART"),     QStringLiteral("LIBART"),     QStringLiteral("QTE"),
-        QStringLiteral("UNITE"),      QStringLiteral("PUBRUT"),     QStringLiteral("PCREM"),
-        QStringLiteral("PUNET"),      QStringLiteral("MTNET"),      QStringLiteral("MTBRUT"),
-        QStringLiteral("MTREM"),      QStringLiteral("USER1"),      QStringLiteral("USER2"),
-        QStringLiteral("USER3"),      QStringLiteral("USER4"),      QStringLiteral("REMPL"),
-        QStringLiteral("IMPUT1"),     QStringLiteral("IMPUT2"),     QStringLiteral("DATCMDEDET"),
-        QStringLiteral("NUMCMDEDET"), QStringLiteral("QTECDE"),     QStringLiteral("QTERESTE")};
+        QStringLiteral("CODART"),     QStringLiteral("LIBART"), QStringLiteral("QTE"),
+        QStringLiteral("UNITE"),      QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),
+        QStringLiteral("PUNET"),      QStringLiteral("MTNET"),  QStringLiteral("MTBRUT"),
+        QStringLiteral("MTREM"),      QStringLiteral("USER1"),  QStringLiteral("USER2"),
+        QStringLiteral("USER3"),      QStringLiteral("USER4"),  QStringLiteral("REMPL"),
+        QStringLiteral("IMPUT1"),     QStringLiteral("IMPUT2"), QStringLiteral("DATCMDEDET"),
+        QStringLiteral("NUMCMDEDET"), QStringLiteral("QTECDE"), QStringLiteral("QTERESTE")};
     return noms;
 }
 
@@ -188,20 +190,32 @@ bool Localiser_Detail_BL(WordObject &word, CarteDetailBL &carte)
                           core::TRAD(QStringLiteral("Il ne décrit pas les lignes détail")));
         return false;
     };
+    carte.colonnes = Carte_Colonnes_BL(word, Signets_Detail_BL());
+    if (carte.colonnes.isEmpty())
+        return refus();
+    if (carte.colonnes.first().isEmpty())
+        return refus();
+    w.W_EditionAtteindre(word, carte.colonnes.first());
+    return true;
+}
+
+QStringList Carte_Colonnes_BL(WordObject &word, const QStringList &noms)
+{
+    office::GWORD &w = Obj_Word();
     int colonnes = 0;
-    for (const QString &nom : Signets_Detail_BL()) {
+    for (const QString &nom : noms) {
         if (!w.W_Existe_Signet(word, nom))
             continue;
         word::Selection &sel = word->selection();
         if (!sel.inTable())
-            return refus();
+            return {};
         colonnes = sel.table().columnCount();
         break;
     }
     if (colonnes <= 0)
-        return refus();
-    carte.colonnes = QStringList(colonnes);
-    for (const QString &nom : Signets_Detail_BL()) {
+        return {};
+    QStringList carte(colonnes);
+    for (const QString &nom : noms) {
         if (!w.W_Existe_Signet(word, nom))
             continue;
         word::Selection &sel = word->selection();
@@ -209,20 +223,40 @@ bool Localiser_Detail_BL(WordObject &word, CarteDetailBL &carte)
         const int i = cells.isEmpty() ? 0 : cells.first().columnIndex();
         // A bookmark out of the row's table has no column of its own there.
         if (i >= 1 && i <= colonnes)
-            carte.colonnes[i - 1] = nom;
+            carte[i - 1] = nom;
     }
-    if (carte.colonnes.first().isEmpty())
-        return refus();
-    w.W_EditionAtteindre(word, carte.colonnes.first());
-    return true;
+    return carte;
+}
+
+void Bloc_Adresse_BL(WordObject &word, db::Recordset &cli, const QString &base, const QStringList &lignes,
+                     const QString &codp, const QString &ville, const QString &pays, const QString &sufx)
+{
+    office::GWORD &w = Obj_Word();
+    const auto champ = [&](const QString &f) { return texteChamp(cli.value(f)); };
+    const auto remplir = [&](int n, const QString &valeur) {
+        if (w.W_Existe_Signet(word, base + QString::number(n) + sufx))
+            w.W_Insertion(word, valeur);
+    };
+    int n = 1;
+    for (const QString &l : lignes) {
+        const QString t = champ(l);
+        if (t.trimmed().isEmpty())
+            continue;
+        remplir(n++, t);
+    }
+    remplir(n++, champ(codp) + QStringLiteral("   ") + champ(ville));
+    const QString p = champ(pays);
+    if (!p.trimmed().isEmpty())
+        remplir(n, p);
 }
 
 QList<LigneEditionBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL)
 {
     auto rs = appli.openRecordset(
-        QStringLiteral("SELECT TBLI_DETAIL_CodArt, TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, "
-                       "TBLI_DETAIL_PCRemise, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_Datcmde, TBLI_DETAIL_Numcmde "
-                       "FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? ORDER BY TBLI_DETAIL_NumLig"),
+        QStringLiteral(
+            "SELECT TBLI_DETAIL_CodArt, TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, "
+            "TBLI_DETAIL_PCRemise, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_Datcmde, TBLI_DETAIL_Numcmde "
+            "FROM TBLI_DETAIL WHERE TBLI_DETAIL_NumBL = ? ORDER BY TBLI_DETAIL_NumLig"),
         {numBL}, db::OpenMode::ReadOnly);
     QList<LigneEditionBL> lignes;
     for (; !rs->eof(); rs->moveNext()) {
@@ -242,7 +276,8 @@ QList<LigneEditionBL> Lire_Lignes_BL(db::Database &appli, const QString &numBL)
     return lignes;
 }
 
-QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, const QList<LigneEditionBL> &lignes)
+QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL,
+                                     const QList<LigneEditionBL> &lignes)
 {
     QList<SortieBL> slots;
     if (lignes.isEmpty())
@@ -257,7 +292,8 @@ QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, 
         SortieBL s;
         s.codArt = texte(*rs, "TMVTS_CODART");
         // Batch numbers are whole numbers of any size.
-        s.lot = rs->isNull(QStringLiteral("TMVTS_LOT")) ? 0 : rs->value(QStringLiteral("TMVTS_LOT")).toLongLong();
+        s.lot =
+            rs->isNull(QStringLiteral("TMVTS_LOT")) ? 0 : rs->value(QStringLiteral("TMVTS_LOT")).toLongLong();
         s.qte = nombreChamp(*rs, "TMVTS_QTE");
         s.ligne = ligne;
         slots << s;
@@ -397,38 +433,23 @@ void compo_entete_blstd(WordObject &xDOC, db::Recordset &Xcli, const DonneesBL &
                 w.W_Insertion(xDOC, valeur());
         };
         const auto s = [&](const char *base) -> QString { return QString::fromLatin1(base) + Xsufx; };
-        const auto cli = [&](const char *champ) { return texteChamp(Xcli.value(QString::fromLatin1(champ))); };
+        const auto cli = [&](const char *champ) {
+            return texteChamp(Xcli.value(QString::fromLatin1(champ)));
+        };
 
         auto job = core::ctx().Db_Appli->openRecordset(
-            QStringLiteral("SELECT TAFS_Contact, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatCrea, TAFS_Cal FROM TAFS "
-                           "WHERE TAFS_NUMAFF = ?"),
+            QStringLiteral(
+                "SELECT TAFS_Contact, TAFS_NumCmde, TAFS_DatCmde, TAFS_DatCrea, TAFS_Cal FROM TAFS "
+                "WHERE TAFS_NUMAFF = ?"),
             {note.numAff}, db::OpenMode::ReadOnly);
-        const auto aff = [&](const char *champ) {
-            return job->eof() ? QString() : texte(*job, champ);
-        };
+        const auto aff = [&](const char *champ) { return job->eof() ? QString() : texte(*job, champ); };
         const QString contact = aff("TAFS_Contact");
 
         remplir(s("RS"), [&]() -> QString { return cli("TCLI_RS"); });
-        // An address block: the lines not blank numbered without gaps, the postcode and town
-        // always, the country when there is one.
-        const auto bloc = [&](const char *base, std::initializer_list<const char *> lignes, const char *codp,
-                              const char *ville, const char *pays) {
-            int n = 1;
-            const auto nom = [&]() -> QString { return QString::fromLatin1(base) + QString::number(n) + Xsufx; };
-            for (const char *l : lignes) {
-                const QString t = cli(l);
-                if (t.trimmed().isEmpty())
-                    continue;
-                remplir(nom(), [&]() -> QString { return t; });
-                ++n;
-            }
-            remplir(nom(), [&]() -> QString { return cli(codp) + QStringLiteral("   ") + cli(ville); });
-            ++n;
-            const QString p = cli(pays);
-            if (!p.trimmed().isEmpty())
-                remplir(nom(), [&]() -> QString { return p; });
-        };
-        bloc("ADR", {"TCLI_ADR1", "TCLI_ADR2", "TCLI_Adr3"}, "TCLI_CODP", "TCLI_VILLE", "TCLI_Pays");
+        Bloc_Adresse_BL(
+            xDOC, Xcli, QStringLiteral("ADR"),
+            {QStringLiteral("TCLI_ADR1"), QStringLiteral("TCLI_ADR2"), QStringLiteral("TCLI_Adr3")},
+            QStringLiteral("TCLI_CODP"), QStringLiteral("TCLI_VILLE"), QStringLiteral("TCLI_Pays"), Xsufx);
         remplir(s("CONTACT"), [&]() -> QString { return contact; });
         remplir(s("TEL"), [&]() -> QString { return cli("TCLI_TEL"); });
         remplir(s("FAX"), [&]() -> QString { return cli("TCLI_FAX"); });
@@ -436,8 +457,11 @@ void compo_entete_blstd(WordObject &xDOC, db::Recordset &Xcli, const DonneesBL &
         reference::Tel_Contact(Xcli, contact, tel, fax);
         remplir(s("TEL1"), [&]() -> QString { return tel; });
         remplir(s("FAX1"), [&]() -> QString { return fax; });
-        bloc("ADRFACT", {"TCLI_ADRFACT1", "TCLI_ADRFACT2", "TCLI_ADRFACT3"}, "TCLI_CODPFACT", "TCLI_VILLEFACT",
-             "TCLI_PAYSFACT");
+        Bloc_Adresse_BL(xDOC, Xcli, QStringLiteral("ADRFACT"),
+                        {QStringLiteral("TCLI_ADRFACT1"), QStringLiteral("TCLI_ADRFACT2"),
+                         QStringLiteral("TCLI_ADRFACT3")},
+                        QStringLiteral("TCLI_CODPFACT"), QStringLiteral("TCLI_VILLEFACT"),
+                        QStringLiteral("TCLI_PAYSFACT"), Xsufx);
         remplir(s("RSFACT"), [&]() -> QString { return cli("TCLI_RSFact"); });
         remplir(s("NUMBL"), [&]() -> QString { return note.numBL; });
         remplir(s("DATBL"), [&]() -> QString { return note.datBL; });
@@ -465,7 +489,8 @@ void compo_entete_blstd(WordObject &xDOC, db::Recordset &Xcli, const DonneesBL &
         remplir(QStringLiteral("E_CLIUSER1"), [&]() -> QString { return cli("TCLI_USER1"); });
         remplir(QStringLiteral("E_CLIUSER2"), [&]() -> QString { return cli("TCLI_USER2"); });
     } catch (...) {
-        core::showTrap(core::trapText(QStringLiteral("Proc. FBLI/compo_entete_blstd"), office::erreurCourante()));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FBLI/compo_entete_blstd"), office::erreurCourante()));
     }
 }
 
@@ -501,12 +526,12 @@ bool Composer_BL(WordObject &word, const DonneesBL &note, db::Recordset &cli, QW
     pied("POIDS", note.poids);
     pied("NOTES", note.notes);
     // An unknown condition or mode prints no label.
-    w.Remplir_Signet(word, QStringLiteral("SCOND"),
-                     Libelle_Code_BL(cli.text(QStringLiteral("TCLI_CondPaie")), c.Tab_TCDP_CODE,
-                                     c.Tab_TCDP_libelle) +
-                         QStringLiteral(" par ") +
-                         Libelle_Code_BL(cli.text(QStringLiteral("TCLI_ModPaie")), c.Tab_ModeRegl_Code,
-                                         c.Tab_ModeRegl_Lib));
+    w.Remplir_Signet(
+        word, QStringLiteral("SCOND"),
+        Libelle_Code_BL(cli.text(QStringLiteral("TCLI_CondPaie")), c.Tab_TCDP_CODE, c.Tab_TCDP_libelle) +
+            QStringLiteral(" par ") +
+            Libelle_Code_BL(cli.text(QStringLiteral("TCLI_ModPaie")), c.Tab_ModeRegl_Code,
+                            c.Tab_ModeRegl_Lib));
     office::compo_user_cli(word, cli);
     office::compo_notes_cli(word, cli);
 
@@ -516,8 +541,8 @@ bool Composer_BL(WordObject &word, const DonneesBL &note, db::Recordset &cli, QW
         {note.numAff}, db::OpenMode::ReadOnly);
     if (!job->eof()) {
         const QString cal = texte(*job, "TAFS_Cal");
-        auto rep = c.Db_Appli->openRecordset(
-            QStringLiteral("SELECT TCAL_NOM FROM TCAL WHERE TCAL_CODE = ?"), {cal}, db::OpenMode::ReadOnly);
+        auto rep = c.Db_Appli->openRecordset(QStringLiteral("SELECT TCAL_NOM FROM TCAL WHERE TCAL_CODE = ?"),
+                                             {cal}, db::OpenMode::ReadOnly);
         w.Remplir_Signet(word, QStringLiteral("COMMERCIAL"), rep->eof() ? cal : texte(*rep, "TCAL_NOM"));
         const auto champ = [&](const char *signet, const char *nom, const QString &fin = {}) {
             const QString v = texte(*job, nom);

@@ -44,6 +44,18 @@ struct CarteDetailBL {
 // or one outside a table, or none in the row's first column (a row where writing cannot start).
 bool Localiser_Detail_BL(office::WordObject &word, CarteDetailBL &carte);
 
+// A table of the document found by the bookmarks of its first data row: by column (0 the first)
+// the name of `noms` standing there (a later name wins), empty elsewhere. Empty when no name of
+// the list is a bookmark of the document, or the first found lies outside a table.
+QStringList Carte_Colonnes_BL(office::WordObject &word, const QStringList &noms);
+
+// An address block of a page header, fill only: the lines not blank numbered from 1 without
+// gaps (`base` & n & `sufx`), then the postcode, three blanks and the town even when empty, then
+// the country when there is one. A bookmark missing is skipped, its number used all the same.
+void Bloc_Adresse_BL(office::WordObject &word, db::Recordset &cli, const QString &base,
+                     const QStringList &lignes, const QString &codp, const QString &ville,
+                     const QString &pays, const QString &sufx);
+
 // A line of the note as the document reads it (TBLI_DETAIL): a Null text is empty, a Null
 // number 0; a Null order date is no date.
 struct LigneEditionBL {
@@ -67,7 +79,8 @@ struct SortieBL {
 // The note's exits (TMVTS "S" whose first imputation is the note number), newest first, each
 // given to a line from the last one back: a line takes exits until their quantities reach its
 // own; exits left when the lines run out get none and are dropped.
-QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL, const QList<LigneEditionBL> &lignes);
+QList<SortieBL> Attribuer_Sorties_BL(db::Database &stock, const QString &numBL,
+                                     const QList<LigneEditionBL> &lignes);
 
 struct TotauxBL {
     double brut = 0, net = 0;
@@ -103,6 +116,7 @@ QString Libelle_Code_BL(const QString &code, const QStringList &codes, const QSt
 
 // Composes the note in the document Word holds, from the detail row to the page headers. False,
 // with nothing saved, when the template has no detail row. `cli` stands on the note's customer.
-bool Composer_BL(office::WordObject &word, const DonneesBL &note, db::Recordset &cli, QWidget *form = nullptr);
+bool Composer_BL(office::WordObject &word, const DonneesBL &note, db::Recordset &cli,
+                 QWidget *form = nullptr);
 
 } // namespace delivery

@@ -133,6 +133,9 @@ TEST(WordLibreOffice, ShippedDetailTablesHoldTheirLargestAmountsOnOneLine)
         {"BLIVRAIS",
          {{"PUBRUT", "9 999 999.99"}, {"PUNET", "8 888 888.88"}, {"MTNET", "99 999 999.99"}},
          nullptr},
+        {"BLIVRSM",
+         {{"PUBRUT", "9 999 999.99"}, {"PUNET", "8 888 888.88"}, {"MTNET", "99 999 999.99"}},
+         nullptr},
     };
     WordFamily f;
     for (const Case &c : cases) {

@@ -109,26 +109,41 @@ void cellulesDetail(const QStringList &titres, const QStringList &signets, const
 QString corpsFacture(const QStringList &columns, const QStringList &headCells, const QStringList &lineCells,
                      bool complet, const QList<int> &largeurs = {}, bool etroites = false)
 {
-    QString s = p(r("Véhicule ") + champ(QStringLiteral("TYPVEH")) + r(" immatriculé ") +
-                  champ(QStringLiteral("IMMAT"))) +
-                p(r("Devis ") + champ(QStringLiteral("NUMDEV")) + r(" Objet : ") + champ(QStringLiteral("RESUME")));
+    QString s =
+        p(r("Véhicule ") + champ(QStringLiteral("TYPVEH")) + r(" immatriculé ") +
+          champ(QStringLiteral("IMMAT"))) +
+        p(r("Devis ") + champ(QStringLiteral("NUMDEV")) + r(" Objet : ") + champ(QStringLiteral("RESUME")));
     if (complet)
-        s += champs({{"Identification ", "COMPLIDENT"}, {" Statistiques ", "LIBSTAT1"}, {" / ", "LIBSTAT2"},
+        s += champs({{"Identification ", "COMPLIDENT"},
+                     {" Statistiques ", "LIBSTAT1"},
+                     {" / ", "LIBSTAT2"},
                      {" / ", "LIBSTAT3"}});
     s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description des travaux")));
     if (complet) {
-        s += champs({{"Livraison ", "DATLIVR"}, {" Travaux ", "TYPTRAV"}, {" ", "STYPTRAV"},
-                     {" Commercial ", "COMMERCIAL"}, {" Contremarque ", "CM"}, {" Opération ", "LIBOPE"}});
+        s += champs({{"Livraison ", "DATLIVR"},
+                     {" Travaux ", "TYPTRAV"},
+                     {" ", "STYPTRAV"},
+                     {" Commercial ", "COMMERCIAL"},
+                     {" Contremarque ", "CM"},
+                     {" Opération ", "LIBOPE"}});
         s += tableau({QStringLiteral("Véhicule"), QStringLiteral("Complément"), QStringLiteral("Livré le")},
                      {QStringLiteral("DIMMAT1"), QStringLiteral("DIMMAT2"), QStringLiteral("DDATLIVR")}, 0);
     }
     // The lines' table, its columns at the widths given (twips) or all alike.
     s += tableDetail({tr(headCells), tr(lineCells)}, int(columns.size()), largeurs, etroites);
     if (complet) {
-        s += champs({{"Port ", "MTHTPORT"}, {" TVA ", "TXTVAPORT"}, {" ", "MTTVAPORT"},
-                     {" Frais de facturation ", "MTHTFRFAC"}, {" TVA ", "TXTVAFRFAC"}, {" ", "MTTVAFRFAC"}});
-        s += champs({{"Escompte ", "STXESC"}, {" % soit ", "SMTESC"}, {" Pièces ", "SMTPIECES"},
-                     {" Main d'oeuvre ", "SMTMO"}, {" Brut HT ", "SHTBRUT"}, {" Remise ", "SREM"}});
+        s += champs({{"Port ", "MTHTPORT"},
+                     {" TVA ", "TXTVAPORT"},
+                     {" ", "MTTVAPORT"},
+                     {" Frais de facturation ", "MTHTFRFAC"},
+                     {" TVA ", "TXTVAFRFAC"},
+                     {" ", "MTTVAFRFAC"}});
+        s += champs({{"Escompte ", "STXESC"},
+                     {" % soit ", "SMTESC"},
+                     {" Pièces ", "SMTPIECES"},
+                     {" Main d'oeuvre ", "SMTMO"},
+                     {" Brut HT ", "SHTBRUT"},
+                     {" Remise ", "SREM"}});
         s += tableau({QStringLiteral("Code TVA"), QStringLiteral("Base"), QStringLiteral("TVA"),
                       QStringLiteral("Taux")},
                      {QStringLiteral("STCODTVA"), QStringLiteral("STBASTVA"), QStringLiteral("STMTTVA"),
@@ -138,24 +153,37 @@ QString corpsFacture(const QStringList &columns, const QStringList &headCells, c
     s += p(r("Total HT ") + champ(QStringLiteral("SHTNET")) + r(" TVA ") + champ(QStringLiteral("SMTTVA")) +
            r(" Total TTC ") + champ(QStringLiteral("STTC")));
     if (complet) {
-        s += champs({{"Taux ", "STXTVA"}, {" Total HT port et frais compris ", "SHTTOT"},
+        s += champs({{"Taux ", "STXTVA"},
+                     {" Total HT port et frais compris ", "SHTTOT"},
                      {" Total TVA ", "STVATOT"}});
-        s += champs({{"Déjà réglé HT ", "SREGLEHT"}, {" TVA ", "SREGLETVA"}, {" Reste dû HT ", "SRESTEDUHT"},
+        s += champs({{"Déjà réglé HT ", "SREGLEHT"},
+                     {" TVA ", "SREGLETVA"},
+                     {" Reste dû HT ", "SRESTEDUHT"},
                      {" TVA ", "SRESTEDUTVA"}});
     }
     s += champs({{"Réglé ", "SREGLE"}, {" Reste dû ", "SRESTEDU"}});
     if (complet) {
-        s += champs({{"Vétusté ", "ASSURVET"}, {" Franchise ", "ASSURFR"}, {" TVA à la charge du client ", "ASSURTVACLI"},
-                     {" Part assureur ", "ASSURDUASS"}, {" Part client ", "ASSURDUCLI"}});
-        s += champs({{"Contre-valeur du reste dû ", "DEVISE"}, {" HT ", "DEVISEHT"}, {" TVA ", "DEVISETVA"},
-                     {" Total HT ", "DEVISEHTTOT"}, {" Total TVA ", "DEVISETVATOT"}});
-        s += champs({{"Port ", "DEVISEHTPORT"}, {" TVA port ", "DEVISETVAPORT"}, {" TTC ", "DEVISETTC"},
-                     {" Réglé ", "DEVISEREGLE"}, {" Reste dû ", "DEVISERESTEDU"}});
+        s += champs({{"Vétusté ", "ASSURVET"},
+                     {" Franchise ", "ASSURFR"},
+                     {" TVA à la charge du client ", "ASSURTVACLI"},
+                     {" Part assureur ", "ASSURDUASS"},
+                     {" Part client ", "ASSURDUCLI"}});
+        s += champs({{"Contre-valeur du reste dû ", "DEVISE"},
+                     {" HT ", "DEVISEHT"},
+                     {" TVA ", "DEVISETVA"},
+                     {" Total HT ", "DEVISEHTTOT"},
+                     {" Total TVA ", "DEVISETVATOT"}});
+        s += champs({{"Port ", "DEVISEHTPORT"},
+                     {" TVA port ", "DEVISETVAPORT"},
+                     {" TTC ", "DEVISETTC"},
+                     {" Réglé ", "DEVISEREGLE"},
+                     {" Reste dû ", "DEVISERESTEDU"}});
     }
     s += p(r("Échéance ") + champ(QStringLiteral("DATREGL")) + r(" ") + champ(QStringLiteral("SCOND")) +
            QStringLiteral("<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
                           "<w:footnoteReference w:id=\"1\"/></w:r>"));
-    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") + champ(QStringLiteral("CLIUSER2"))) +
+    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
+           champ(QStringLiteral("CLIUSER2"))) +
          p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
          p(champ(QStringLiteral("CLINOTES3")));
     if (complet)
@@ -170,7 +198,8 @@ QString corpsFacture(const QStringList &columns, const QStringList &headCells, c
 QString notesFacture()
 {
     return QStringLiteral("<w:footnote w:id=\"1\">") +
-           p(r("Pénalités de retard : trois fois le taux d'intérêt légal ; indemnité forfaitaire de 40 euros.")) +
+           p(r("Pénalités de retard : trois fois le taux d'intérêt légal ; indemnité forfaitaire de 40 "
+               "euros.")) +
            QStringLiteral("</w:footnote>");
 }
 
@@ -200,11 +229,12 @@ DocxBuilder modeleFacgen(bool paysage)
     b.firstFooter = piedDePage();
     b.defaultFooter = piedDePage();
     // The detail table: a heading row, then the row of the 13 column bookmarks.
-    const QStringList heads = {QStringLiteral("Code"),     QStringLiteral("Désignation"), QStringLiteral("Qté"),
-                               QStringLiteral("Unité"),    QStringLiteral("PU brut"),     QStringLiteral("% rem."),
-                               QStringLiteral("PU net"),   QStringLiteral("Montant"),     QStringLiteral("Brut"),
-                               QStringLiteral("Remise"),   QStringLiteral("TVA"),         QStringLiteral("Taux"),
-                               QStringLiteral("Imputation")};
+    const QStringList heads = {
+        QStringLiteral("Code"),      QStringLiteral("Désignation"), QStringLiteral("Qté"),
+        QStringLiteral("Unité"),     QStringLiteral("PU brut"),     QStringLiteral("% rem."),
+        QStringLiteral("PU net"),    QStringLiteral("Montant"),     QStringLiteral("Brut"),
+        QStringLiteral("Remise"),    QStringLiteral("TVA"),         QStringLiteral("Taux"),
+        QStringLiteral("Imputation")};
     const QStringList columns = {QStringLiteral("CODART"), QStringLiteral("LIBART"), QStringLiteral("QTE"),
                                  QStringLiteral("UNITE"),  QStringLiteral("PUBRUT"), QStringLiteral("PCREM"),
                                  QStringLiteral("PUNET"),  QStringLiteral("MTNET"),  QStringLiteral("MTBRUT"),
@@ -232,14 +262,16 @@ DocxBuilder modeleFacgenMult()
     DocxBuilder b = modeleFacgen();
     b.footnotes.clear();
     // The detail table: a heading row, then one row holding the ten column bookmarks.
-    const QStringList heads = {QStringLiteral("Affaire"), QStringLiteral("Facture"), QStringLiteral("Date"),
-                               QStringLiteral("Objet"),   QStringLiteral("Devis"),   QStringLiteral("BL"),
-                               QStringLiteral("Immat."),  QStringLiteral("HT"),      QStringLiteral("TVA"),
-                               QStringLiteral("TTC"),     QStringLiteral("Règlement"), QStringLiteral("Échéance")};
-    const QStringList columns = {QStringLiteral("NUMAFF"), QStringLiteral("NUMFACTDET"), QStringLiteral("DATFACTDET"),
-                                 QStringLiteral("RESUME"), QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
-                                 QStringLiteral("IMMAT"),  QStringLiteral("MTHT"),       QStringLiteral("MTTVA"),
-                                 QStringLiteral("MTTTC"),  QStringLiteral("CONDREGL"),   QStringLiteral("DATREGLDET")};
+    const QStringList heads = {
+        QStringLiteral("Affaire"), QStringLiteral("Facture"),   QStringLiteral("Date"),
+        QStringLiteral("Objet"),   QStringLiteral("Devis"),     QStringLiteral("BL"),
+        QStringLiteral("Immat."),  QStringLiteral("HT"),        QStringLiteral("TVA"),
+        QStringLiteral("TTC"),     QStringLiteral("Règlement"), QStringLiteral("Échéance")};
+    const QStringList columns = {
+        QStringLiteral("NUMAFF"), QStringLiteral("NUMFACTDET"), QStringLiteral("DATFACTDET"),
+        QStringLiteral("RESUME"), QStringLiteral("NUMDEV"),     QStringLiteral("NUMBL"),
+        QStringLiteral("IMMAT"),  QStringLiteral("MTHT"),       QStringLiteral("MTTVA"),
+        QStringLiteral("MTTTC"),  QStringLiteral("CONDREGL"),   QStringLiteral("DATREGLDET")};
     // On a landscape page in 8 points, with narrow cell margins: each amount column holds on one
     // line the largest amount its pattern prints ("99 999 999.99"), in Arial or in the wider
     // sans-serif a machine without it prints in, the dates too.
@@ -247,18 +279,21 @@ DocxBuilder modeleFacgenMult()
     const QList<int> largeurs = {1100, 1100, 1050, 1400, 1000, 1000, 1100, 1350, 1350, 1350, 1150, 1050};
     QStringList headCells, lineCells;
     cellulesDetail(heads, columns, largeurs, headCells, lineCells);
-    b.body = p(r("Relevé de factures ") + champ(QStringLiteral("TVAINTRA"))) +
-             tableDetail({tr(headCells), tr(lineCells)}, int(columns.size()), largeurs, true) +
-             p(r("Total HT ") + champ(QStringLiteral("SMTHT")) + r(" TVA ") + champ(QStringLiteral("SMTTVA"))) +
-             p(r("Port HT ") + champ(QStringLiteral("MTHTPORT")) + r(" TVA port ") +
-               champ(QStringLiteral("MTTVAPORT"))) +
-             p(r("Frais de facturation HT ") + champ(QStringLiteral("MTHTFRAISFAC")) + r(" TVA frais ") +
-               champ(QStringLiteral("MTTVAFRAISFAC"))) +
-             p(r("Total TTC ") + champ(QStringLiteral("STTC"))) +
-             p(r("Règlement ") + champ(QStringLiteral("SCOND")) + r(" échéance ") + champ(QStringLiteral("DATREGL"))) +
-             p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") + champ(QStringLiteral("CLIUSER2"))) +
-             p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
-             p(champ(QStringLiteral("CLINOTES3")));
+    b.body =
+        p(r("Relevé de factures ") + champ(QStringLiteral("TVAINTRA"))) +
+        tableDetail({tr(headCells), tr(lineCells)}, int(columns.size()), largeurs, true) +
+        p(r("Total HT ") + champ(QStringLiteral("SMTHT")) + r(" TVA ") + champ(QStringLiteral("SMTTVA"))) +
+        p(r("Port HT ") + champ(QStringLiteral("MTHTPORT")) + r(" TVA port ") +
+          champ(QStringLiteral("MTTVAPORT"))) +
+        p(r("Frais de facturation HT ") + champ(QStringLiteral("MTHTFRAISFAC")) + r(" TVA frais ") +
+          champ(QStringLiteral("MTTVAFRAISFAC"))) +
+        p(r("Total TTC ") + champ(QStringLiteral("STTC"))) +
+        p(r("Règlement ") + champ(QStringLiteral("SCOND")) + r(" échéance ") +
+          champ(QStringLiteral("DATREGL"))) +
+        p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
+          champ(QStringLiteral("CLIUSER2"))) +
+        p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+        p(champ(QStringLiteral("CLINOTES3")));
     return b;
 }
 
@@ -290,18 +325,24 @@ DocxBuilder modeleAvoir()
     b.defaultHeader = enteteAvoir(QString());
     b.firstFooter = piedDePage();
     b.defaultFooter = piedDePage();
-    b.body = p(r("AVOIR", QStringLiteral("<w:b/>"))) +
-             champs({{"Sur la facture n° ", "NUMFACTREF"}, {" du ", "DATFACTREF"}}) +
-             champs({{"Opération ", "LIBOPE"}, {" Commercial ", "COMMERCIAL"}, {" Immatriculation ", "IMMAT"},
-                     {" Identification ", "COMPLIDENT"}}) +
-             p(r("Description ") + champ(QStringLiteral("DETAIL"))) +
-             champs({{"Total HT ", "SHTNET"}, {" Taux ", "STXTVA"}, {" TVA ", "SMTTVA"}}) +
-             champs({{"Total TTC ", "STTC"}}) +
-             champs({{"Contre-valeur ", "DEVISE"}, {" HT ", "DEVISEHT"}, {" TVA ", "DEVISETVA"}}) +
-             champs({{"Infos client ", "CLIUSER1"}, {" ", "CLIUSER2"}, {" TVA intracommunautaire ", "TVAINTRA"}}) +
-             p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
-             p(champ(QStringLiteral("CLINOTES3"))) +
-             champs({{"Infos affaire ", "AFFUSER1"}, {" ", "AFFUSER2"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
+    b.body =
+        p(r("AVOIR", QStringLiteral("<w:b/>"))) +
+        champs({{"Sur la facture n° ", "NUMFACTREF"}, {" du ", "DATFACTREF"}}) +
+        champs({{"Opération ", "LIBOPE"},
+                {" Commercial ", "COMMERCIAL"},
+                {" Immatriculation ", "IMMAT"},
+                {" Identification ", "COMPLIDENT"}}) +
+        p(r("Description ") + champ(QStringLiteral("DETAIL"))) +
+        champs({{"Total HT ", "SHTNET"}, {" Taux ", "STXTVA"}, {" TVA ", "SMTTVA"}}) +
+        champs({{"Total TTC ", "STTC"}}) +
+        champs({{"Contre-valeur ", "DEVISE"}, {" HT ", "DEVISEHT"}, {" TVA ", "DEVISETVA"}}) +
+        champs({{"Infos client ", "CLIUSER1"}, {" ", "CLIUSER2"}, {" TVA intracommunautaire ", "TVAINTRA"}}) +
+        p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+        p(champ(QStringLiteral("CLINOTES3"))) +
+        champs({{"Infos affaire ", "AFFUSER1"},
+                {" ", "AFFUSER2"},
+                {" Notes ", "AFFNOTES1"},
+                {" ", "AFFNOTES2"}});
     b.footnotes = notesFacture();
     return b;
 }
@@ -331,8 +372,9 @@ QString enteteBL(const QString &sufx)
         s += p(champ(QStringLiteral("ADRFACT%1").arg(n) + sufx, QStringLiteral("facturation %1").arg(n)));
     s += p(r("Expédition ") + b("E_MODEXP") + r(" Transporteur ") + b("E_TRANSP") + r(" Infos ") +
            b("E_CLIUSER1") + r(" / ") + b("E_CLIUSER2"));
-    s += p(r("Commercial ") + champ(QStringLiteral("E_CAL")) + r(" TVA intra ") + champ(QStringLiteral("E_TVAINTRA")) +
-           r(" Infos client ") + champ(QStringLiteral("E_CLIUSER1")) + r(" / ") + champ(QStringLiteral("E_CLIUSER2")));
+    s += p(r("Commercial ") + champ(QStringLiteral("E_CAL")) + r(" TVA intra ") +
+           champ(QStringLiteral("E_TVAINTRA")) + r(" Infos client ") + champ(QStringLiteral("E_CLIUSER1")) +
+           r(" / ") + champ(QStringLiteral("E_CLIUSER2")));
     return s;
 }
 
@@ -362,18 +404,111 @@ DocxBuilder modeleBL(const QList<std::tuple<const char *, const char *, int>> &c
                 p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire"))) +
                 // Switch: the articles' descriptions under their labels.
                 p(bm(QStringLiteral("DESCR"))) + lignes;
-    s += champs({{"Expédition ", "MODEXP"}, {" Transporteur ", "TRANSP"}, {" Colis ", "NBRCOL"},
-                 {" Poids ", "POIDS"}, {" Port ", "MTHTPORT"}});
+    s += champs({{"Expédition ", "MODEXP"},
+                 {" Transporteur ", "TRANSP"},
+                 {" Colis ", "NBRCOL"},
+                 {" Poids ", "POIDS"},
+                 {" Port ", "MTHTPORT"}});
     if (valorise) {
         s += champs({{"Total brut HT ", "SHTBRUT"}, {" Remise ", "SREM"}});
         s += champs({{"Frais de port ", "FRPORT"}, {" Total net HT ", "SHTNET"}});
     }
     s += champs({{"Conditions de règlement ", "SCOND"}});
     s += champs({{"Notes ", "NOTES"}});
-    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") + champ(QStringLiteral("CLIUSER2"))) +
+    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
+           champ(QStringLiteral("CLIUSER2"))) +
          p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
          p(champ(QStringLiteral("CLINOTES3")));
-    s += champs({{"Infos affaire ", "AFFUSER1"}, {" ", "AFFUSER2"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
+    s += champs(
+        {{"Infos affaire ", "AFFUSER1"}, {" ", "AFFUSER2"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
+    b.body = s;
+    return b;
+}
+
+// The header of a custom job's delivery note: the whole identity on the first page, a reminder
+// after.
+QString enteteBLS(const QString &sufx)
+{
+    auto b = [&](const char *name, const char *ph = "XXXX") {
+        return champ(QString::fromLatin1(name) + sufx, QString::fromLatin1(ph));
+    };
+    if (sufx.isEmpty())
+        return p(r("BON DE LIVRAISON N° ", QStringLiteral("<w:b/>")) + b("NUMBL") + r(" du ") + b("DATBL") +
+                 r(" - ") + b("RS", "RAISON SOCIALE") + r(" - client ") + b("CODCLI") + r(" - affaire ") +
+                 b("NUMAFF") + r(" (suite)")) +
+               p(r("Commercial ") + champ(QStringLiteral("E_CAL")) + r(" Travaux ") +
+                 champ(QStringLiteral("E_STYPTRAV")) + r(" TVA intra ") +
+                 champ(QStringLiteral("E_TVAINTRA")) + r(" Infos client ") +
+                 champ(QStringLiteral("E_CLIUSER1")) + r(" / ") + champ(QStringLiteral("E_CLIUSER2")));
+    QString s = p(r("BON DE LIVRAISON N° ", QStringLiteral("<w:b/>")) + b("NUMBL") + r(" du ") + b("DATBL"));
+    s += p(r("Client ") + b("CODCLI") + r(" Affaire ") + b("NUMAFF") + r(" créée le ") + b("DATCREA") +
+           r(" Devis ") + b("NUMDEV") + r(" Votre commande ") + b("NUMCDECLI"));
+    s += p(r("Livré à ") + b("RS", "RAISON SOCIALE"));
+    for (int n = 1; n <= 5; ++n)
+        s += p(champ(QStringLiteral("ADR%1").arg(n) + sufx, QStringLiteral("adresse %1").arg(n)));
+    s += p(r("Contact ") + b("CONTACT") + r(" Tél. ") + b("TEL1") + r(" Fax ") + b("FAX1") + r(" Standard ") +
+           b("TEL") + r(" Fax ") + b("FAX"));
+    s += p(r("Facturé à ") + b("RSFact", "RAISON SOCIALE"));
+    for (int n = 1; n <= 5; ++n)
+        s += p(champ(QStringLiteral("ADRFACT%1").arg(n) + sufx, QStringLiteral("facturation %1").arg(n)));
+    return s;
+}
+
+// A table of a heading row and a row whose cells carry the column bookmarks.
+QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colonnes, bool etroites = false)
+{
+    QStringList titres, signets, headCells, lineCells;
+    QList<int> largeurs;
+    for (const auto &[nom, titre, largeur] : colonnes) {
+        titres << QString::fromUtf8(titre);
+        signets << QString::fromLatin1(nom);
+        largeurs << largeur;
+    }
+    cellulesDetail(titres, signets, largeurs, headCells, lineCells);
+    return tableDetail({tr(headCells), tr(lineCells)}, int(colonnes.size()), largeurs, etroites);
+}
+
+// A custom job's delivery note: the job's body fields, the work table of a single-unit job, the
+// units table of a multi-unit one, the totals of a valued note when `valorise`, the customer's and
+// job's free fields and notes.
+DocxBuilder modeleBLS(bool valorise)
+{
+    DocxBuilder b;
+    b.kind = DocxBuilder::Dotx;
+    b.titlePage = true;
+    b.firstHeader = enteteBLS(QStringLiteral("_P1"));
+    b.defaultHeader = enteteBLS(QString());
+    b.firstFooter = piedDePage();
+    b.defaultFooter = piedDePage();
+    // The priced note on a landscape page, with narrow cell margins, like the invoice's.
+    b.landscape = valorise;
+    QList<std::tuple<const char *, const char *, int>> travail{
+        {"CODART", "Code", 1500}, {"LIBART", "Désignation", valorise ? 3300 : 6200}, {"QTE", "Qté", 1000}};
+    if (valorise)
+        travail += {{"PUBRUT", "PU brut", 1200},
+                    {"PCREM", "% rem.", 800},
+                    {"PUNET", "PU net", 1200},
+                    {"MTNET", "Montant", 1300}};
+    QString s =
+        champs({{"Véhicule ", "TYPVEH"}, {" Immatriculation ", "IMMAT"}, {" Identification ", "COMPLIDENT"}});
+    s +=
+        champs({{"Déposé le ", "DATDEPOT"}, {" dépôt prévu le ", "DATDEPOTPREV"}, {" Livré le ", "DATLIVR"}});
+    s += champs({{"Travaux ", "TYPTRAV"}, {" ", "STYPTRAV"}, {" Commercial ", "COMMERCIAL"}, {" CM ", "CM"}});
+    s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire")));
+    s += tableBLS(travail, valorise);
+    s += p(r("Véhicules livrés"));
+    s += tableBLS({{"DIMMAT1", "Immatriculation", 2500},
+                   {"DIMMAT2", "Identification", 3000},
+                   {"DDATDEPOT", "Déposé le", 1800},
+                   {"DDATLIVR", "Livré le", 1800}});
+    if (valorise)
+        s += champs({{"Total HT ", "SHTNET"}, {" TVA ", "SMTTVA"}, {" Total TTC ", "STTC"}});
+    s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
+           champ(QStringLiteral("CLIUSER2"))) +
+         p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+         p(champ(QStringLiteral("CLINOTES3")));
+    s += champs(
+        {{"Infos affaire ", "AFFUSER1"}, {" ", "AFFUSER2"}, {" Notes ", "AFFNOTES1"}, {" ", "AFFNOTES2"}});
     b.body = s;
     return b;
 }
@@ -409,6 +544,16 @@ DocxBuilder modeleBlivraisSimple()
                      {"QTECDE", "Commandé", 1000},
                      {"QTERESTE", "Reste", 1000}},
                     false);
+}
+
+DocxBuilder modeleBlivrsm()
+{
+    return modeleBLS(true);
+}
+
+DocxBuilder modeleBlivrsmSimple()
+{
+    return modeleBLS(false);
 }
 
 DocxBuilder sansReperes(DocxBuilder b)
@@ -450,6 +595,16 @@ DocxBuilder blivraisSimpleLivre()
     return sansReperes(modeleBlivraisSimple());
 }
 
+DocxBuilder blivrsmLivre()
+{
+    return sansReperes(modeleBlivrsm());
+}
+
+DocxBuilder blivrsmSimpleLivre()
+{
+    return sansReperes(modeleBlivrsmSimple());
+}
+
 } // namespace
 
 QList<Modele> modeles()
@@ -459,7 +614,9 @@ QList<Modele> modeles()
             {QStringLiteral("FACGENMult.dotx"), &facgenMultLivre},
             {QStringLiteral("AVOIR.dotx"), &modeleAvoir},
             {QStringLiteral("BLIVRAIS.dotx"), &blivraisLivre},
-            {QStringLiteral("BLIVRAISSimple.dotx"), &blivraisSimpleLivre}};
+            {QStringLiteral("BLIVRAISSimple.dotx"), &blivraisSimpleLivre},
+            {QStringLiteral("BLIVRSM.dotx"), &blivrsmLivre},
+            {QStringLiteral("BLIVRSMSimple.dotx"), &blivrsmSimpleLivre}};
 }
 
 QList<Modele> modelesReperes()
@@ -469,7 +626,9 @@ QList<Modele> modelesReperes()
             {QStringLiteral("FACGENMult.dotx"), &modeleFacgenMult},
             {QStringLiteral("AVOIR.dotx"), &modeleAvoir},
             {QStringLiteral("BLIVRAIS.dotx"), &modeleBlivrais},
-            {QStringLiteral("BLIVRAISSimple.dotx"), &modeleBlivraisSimple}};
+            {QStringLiteral("BLIVRAISSimple.dotx"), &modeleBlivraisSimple},
+            {QStringLiteral("BLIVRSM.dotx"), &modeleBlivrsm},
+            {QStringLiteral("BLIVRSMSimple.dotx"), &modeleBlivrsmSimple}};
 }
 
 bool ecrireModeles(const QString &folder, QString *error, bool reperes)

@@ -38,6 +38,14 @@ DocxBuilder modeleBlivrais();
 // The plain delivery note of the template chooser: no price, the ordered and remaining quantities.
 DocxBuilder modeleBlivraisSimple();
 
+// The custom job's delivery note: both headers (the "_P1" bookmarks and the plain ones), the job's
+// body fields, a work table (code, label, quantity, prices), a units table (identification,
+// complement, deposit and exit dates), the totals, the free fields and notes, and a footer whose
+// first 20 characters the header fill removes.
+DocxBuilder modeleBlivrsm();
+// The plain note of the template chooser: no price and no totals.
+DocxBuilder modeleBlivrsmSimple();
+
 // The template as the program ships it: every bookmark's placeholder text taken out (its
 // formatting kept), so that a place the composition leaves alone prints nothing.
 DocxBuilder sansReperes(DocxBuilder b);

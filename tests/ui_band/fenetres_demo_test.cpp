@@ -87,6 +87,7 @@ TEST_P(FenetresDemo, ChaqueFenetreDuBandeauSOuvreSansMessage)
         {"M_MACROS", "FMACRO"},     {"M_FAFS", "FAFFSTD"},      {"M_LSTFACT", "FLSTFACT"},
         {"M_EDITRAITE", "FTRAITE"},  {"M_ENCCLI", "FENCCLI"},    {"M_SAIBL", "FBLI"},
         {"M_CHIFAFF", "FCHIFFAFF"},
+        {"M_SAIBLSM", "FBLISM"},
     };
     for (const auto &[item, fenetre] : items) {
         SCOPED_TRACE(item);

@@ -8,6 +8,7 @@
 #include "core/menuvskr.h"
 #include "core/routing.h"
 #include "delivery/fbli.h"
+#include "delivery/fblism.h"
 #include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -358,6 +359,7 @@ const Fenetre Fenetres[] = {
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
+    {"FBLISM", ouvrirSimple<delivery::FBLISM>, "DBG_Liste", nullptr, nullptr, {{"FRM_Detail", nullptr}}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
