@@ -27,23 +27,22 @@ namespace {
 
 // The rows of the body's table whose heading row holds `entete`, each as its cells' texts joined
 // by "|", blanks around each cell trimmed; the heading row left out.
-QStringList rangs(const QString &docx, const QString &entete)
+// The rows of the body's table number `numero` (0 the work table, 1 the units table), below
+// its caption row when it has one.
+QStringList rangs(const QString &docx, int numero, bool legende)
 {
     wt::Xml xml(docx, QStringLiteral("word/document.xml"));
-    for (const pugi::xpath_node &t : xml.root().select_nodes("//w:tbl")) {
-        const pugi::xpath_node premier = t.node().select_node("w:tr");
-        if (!wt::Xml::textOf(premier.node()).contains(entete))
-            continue;
-        QStringList rows;
-        for (const pugi::xpath_node &r : t.node().select_nodes("w:tr")) {
-            QStringList cells;
-            for (const pugi::xpath_node &c : r.node().select_nodes("w:tc"))
-                cells << wt::Xml::textOf(c.node()).trimmed();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows.mid(1);
+    const pugi::xpath_node_set tables = xml.root().select_nodes("//w:tbl");
+    if (numero >= int(tables.size()))
+        return {QStringLiteral("<no table>")};
+    QStringList rows;
+    for (const pugi::xpath_node &r : tables[size_t(numero)].node().select_nodes("w:tr")) {
+        QStringList cells;
+        for (const pugi::xpath_node &c : r.node().select_nodes("w:tc"))
+            cells << wt::Xml::textOf(c.node()).trimmed();
+        rows << cells.join(QLatin1Char('|'));
     }
-    return {QStringLiteral("<no table>")};
+    return legende ? rows.mid(1) : rows;
 }
 
 // A bookmark's text in the body or a header ("<none>" when absent).
@@ -196,9 +195,9 @@ TEST_P(EditionBLS, TheWorkTable)
         delivery::DonneesBLS d = donnees(k.valorise);
         d.gamme = d.nomenc = k.gamme;
         const QString docx = composer(d);
-        EXPECT_EQ(rangs(docx, "Désignation"), k.rows);
+        EXPECT_EQ(rangs(docx, 0, true), k.rows);
         // The units table of a single-unit note stays as the template has it.
-        EXPECT_EQ(rangs(docx, "Identification"), QStringList{"|||"});
+        EXPECT_EQ(rangs(docx, 1, false), QStringList{"|||"});
     }
     // The code's three blanks and the untrimmed price.
     core::ctx().Stock_NBRDEC = 3;
@@ -247,7 +246,7 @@ TEST_P(EditionBLS, TheUnitsTable)
                 {"EF-1", "Châssis 1", "02/03/2026", "20/05/2026"},
                 {"EF-3", "", "", "20/05/2026"}};
     const QString docx = composer(d);
-    EXPECT_EQ(rangs(docx, "Identification"),
+    EXPECT_EQ(rangs(docx, 1, false),
               (QStringList{"Immatr.|Compl. Ident|Date dépot|Date sortie",
                            "EF-1|Châssis 1|02/03/2026|20/05/2026", "EF-3|||20/05/2026", "|||"}));
     wt::Xml xml(docx, "word/document.xml");

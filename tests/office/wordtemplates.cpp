@@ -455,7 +455,8 @@ QString enteteBLS(const QString &sufx)
 }
 
 // A table of a heading row and a row whose cells carry the column bookmarks.
-QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colonnes, bool etroites = false)
+QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colonnes, bool etroites = false,
+                 bool avecTitres = true)
 {
     QStringList titres, signets, headCells, lineCells;
     QList<int> largeurs;
@@ -465,6 +466,8 @@ QString tableBLS(const QList<std::tuple<const char *, const char *, int>> &colon
         largeurs << largeur;
     }
     cellulesDetail(titres, signets, largeurs, headCells, lineCells);
+    if (!avecTitres)
+        return tableDetail({tr(lineCells)}, int(colonnes.size()), largeurs, etroites);
     return tableDetail({tr(headCells), tr(lineCells)}, int(colonnes.size()), largeurs, etroites);
 }
 
@@ -497,10 +500,13 @@ DocxBuilder modeleBLS(bool valorise)
     s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire")));
     s += tableBLS(travail, valorise);
     s += p(r("Véhicules livrés"));
+    // The units table has no caption row of its own: the composition writes the units grid's
+    // column titles as its first, bold row.
     s += tableBLS({{"DIMMAT1", "Immatriculation", 2500},
                    {"DIMMAT2", "Identification", 3000},
                    {"DDATDEPOT", "Déposé le", 1800},
-                   {"DDATLIVR", "Livré le", 1800}});
+                   {"DDATLIVR", "Livré le", 1800}},
+                  false, false);
     if (valorise)
         s += champs({{"Total HT ", "SHTNET"}, {" TVA ", "SMTTVA"}, {" Total TTC ", "STTC"}});
     s += p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
