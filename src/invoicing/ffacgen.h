@@ -106,8 +106,6 @@ public:
     // "&Enreg." follows the record: offered while a new invoice is built or a change of the
     // sheet waits, to a profile that may write.
     void Etat_Enreg();
-    // A date after today is confirmed before a number is taken; false when the user says No.
-    static bool Confirmer_Date_Facture(const QDate &date);
 
     // --- Tabs and panels
     void SST_Onglet_Click(int previousTab);
