@@ -782,7 +782,8 @@ void FFACPROD::Form_Load()
         for (QComboBox *b : {BXC_TVA, BXC_TVAPort, BXC_TVAFraisFac})
             reference::init_combo(b, taux);
         QStringList imputations;
-        for (int i = 0; i < c.Tab_TIMP_libelle.size() && i < c.Tab_TIMP_Code.size(); ++i)
+        // The code tables end with an empty entry.
+        for (int i = 0; i + 1 < c.Tab_TIMP_libelle.size() && i < c.Tab_TIMP_Code.size(); ++i)
             imputations.append(Entree_Imputation(c.Tab_TIMP_Code.at(i), c.Tab_TIMP_libelle.at(i)));
         for (QComboBox *b : {BXC_Imputdef, BXC_ImputPort, BXC_ImputFraisFac}) {
             b->clear();

@@ -20,6 +20,7 @@
 #include "invoicing/datefacture.h"
 #include "invoicing/mailfac.h"
 #include "invoicing/numerotationfac.h"
+#include "reference/codetables.h"
 #include "ui/focus.h"
 
 #include <QComboBox>
@@ -90,7 +91,8 @@ QList<forms::TextBox *> FFACPROD::champsEntete() const
 void FFACPROD::remplir_liste_imput()
 {
     const core::Context &c = core::ctx();
-    const int n = int(std::min(c.Tab_TIMP_Code.size(), c.Tab_TIMP_libelle.size()));
+    // The code tables end with an empty entry.
+    const int n = std::max(0, int(std::min(c.Tab_TIMP_Code.size(), c.Tab_TIMP_libelle.size())) - 1);
     DBG_ListeImput->setMaxRows(n);
     for (int i = 1; i <= n; ++i) {
         DBG_ListeImput->setCellText(i, 1, c.Tab_TIMP_Code.at(i - 1));
@@ -117,7 +119,7 @@ void FFACPROD::choisir_imput(int row)
 void FFACPROD::remplir_liste_tva()
 {
     const core::Context &c = core::ctx();
-    const int n = int(std::min<qsizetype>(c.Tab_TTVA_Code.size(), c.Tab_TTVA_Taux.size()));
+    const int n = std::max(0, int(std::min<qsizetype>(c.Tab_TTVA_Code.size(), c.Tab_TTVA_Taux.size())) - 1);
     DBG_ListeTVA->setMaxRows(n);
     for (int i = 1; i <= n; ++i) {
         DBG_ListeTVA->setCellText(i, 1, c.Tab_TTVA_Code.at(i - 1));
@@ -234,6 +236,21 @@ void FFACPROD::init_detail_fiche()
                                  t == CTX_FAC_FraisFac;
             verrouillerChamp(t, !ouvert, couleur);
         }
+        // The combos show the stored codes' labels.
+        const core::Context &c = core::ctx();
+        const std::pair<QComboBox *, std::pair<forms::TextBox *, const QStringList *>> codes[] = {
+            {BXC_TVA, {CTX_FAC_CodTVA, &c.Tab_TTVA_Code}},
+            {BXC_TVAPort, {CTX_FAC_CodTVAPort, &c.Tab_TTVA_Code}},
+            {BXC_TVAFraisFac, {CTX_FAC_CodTVAFraisFac, &c.Tab_TTVA_Code}},
+            {BXC_ModPaie, {CTX_FAC_ModPaie, &c.Tab_ModeRegl_Code}},
+            {BXC_CondPaie, {CTX_FAC_CondPaie, &c.Tab_TCDP_CODE}},
+            {BXC_TYPTRAIT, {CTX_FAC_TypTrait, &c.Tab_ModeFact_Code}},
+            {BXC_Cal, {CTX_FAC_CAL, &c.Tab_TCAL_CODE}},
+            {BXC_Imputdef, {CTX_FAC_IMPUTDef, &c.Tab_TIMP_Code}},
+            {BXC_ImputPort, {CTX_FAC_ImputPort, &c.Tab_TIMP_Code}},
+            {BXC_ImputFraisFac, {CTX_FAC_ImputFraisFac, &c.Tab_TIMP_Code}}};
+        for (const auto &[combo, code] : codes)
+            reference::Select_Combo(combo, code.first->text(), *code.second);
         charger_lignes();
         Tab_Cdes_Importees = {QString()};
         calcul_totaux();
