@@ -12,6 +12,7 @@
 #include "reference/codetables.h"
 #include "reference/montantligne.h"
 #include "reference/regles.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QDate>
@@ -232,6 +233,8 @@ public:
     int Col_Detail[ColonnesDetail::Nombre + 1] = {};
 
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     QString Requete_Initiale;
