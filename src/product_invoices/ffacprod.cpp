@@ -114,14 +114,16 @@ FFACPROD::FFACPROD(QWidget *parent)
     SST_Onglet->addTab(fiche, QStringLiteral("   Détail facture"));
     construirePanneaux(fiche);
 
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    // F10 saves through its button, only while it is offered; F8 goes back to the list, a beep
+    // alone during a creation, refused over pending input.
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update->click(); };
+    touches.enregistrementOffert = [this] { return Cmd_Update->isVisible() && Cmd_Update->isEnabled(); };
+    touches.creation = [this] { return enAjout() || Mode_Creation; };
+    touches.messageSaisie = QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.");
+    touches.focus = [this](int page) { Focus_Onglet(page); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_FAC, std::move(touches));
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FFACPROD::SST_Onglet_Click);
     SST_Onglet->tabBar()->installEventFilter(this);
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FFACPROD::DBG_Liste_Click);
@@ -857,6 +859,7 @@ void FFACPROD::Form_Load()
     });
     // The list page: the record page's groups hidden.
     montrerPanneauxFiche(false);
+    etape([&] { Rcalibrage(); });
     m_loaded = true;
 }
 
@@ -1024,6 +1027,18 @@ bool FFACPROD::positionner(const QString &numero)
         return false;
     }
     return ui::allerAuTrouve(DBG_Liste, DBD_FAC, avant, rs->bookmark());
+}
+
+void FFACPROD::Rcalibrage()
+{
+    const double besoin = std::max(ui::Largeur_Colonnes(DBG_Liste), ui::Largeur_Colonnes(DBG_Detail)) + 600;
+    ui::Rcalibrage(this, SST_Onglet, Frm_Boutons_Barre, besoin, [this](const ui::Calibrage &c) {
+        const int grilleListe = std::max(0, std::min(c.pixels(c.besoin), c.onglet));
+        const int cadreFiche = std::max(0, c.onglet - c.pixels(300));
+        DBG_Liste->setMinimumWidth(std::max(0, grilleListe - Pic_Boutons_ToolBar->sizeHint().width()));
+        FRM1_Detail->setMinimumWidth(cadreFiche);
+        DBG_Detail->setMinimumWidth(std::max(0, cadreFiche - c.pixels(300)));
+    });
 }
 
 // --- Opener

@@ -16,6 +16,7 @@
 #include "product_invoices/reglesfacprod.h"
 #include "reference/montantligne.h"
 #include "reference/regles.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QDate>
@@ -116,6 +117,8 @@ public:
     void Cmd_Quitter_Click();
     void SST_Onglet_Click(int previousTab);
     void SST_Onglet_GotFocus();
+    // The grids' widths: a window too narrow for them widens as far as the screen allows.
+    void Rcalibrage();
     // The type chooser of a new document: on leaving it, the type and its captions.
     void BXC_TypeFact_LostFocus();
     // Ten times the subject box's first height, and back.
@@ -182,6 +185,8 @@ public:
     }
 
     ui::PageListe Page_Liste;
+    // The record page: its keys and its guard.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     QString Requete_Initiale;
@@ -256,6 +261,7 @@ private:
     forms::ActivationWatch m_activation;
     bool m_loaded = false;
     bool m_unloaded = false;
+    // Set while Add turns the page itself: the page change is Add's.
     bool m_gardeOnglet = false;
     int m_hauteurDetail = 0;
 };

@@ -36,7 +36,6 @@ using core::TRAD;
 namespace {
 
 const QString kSaisie = QStringLiteral("Enregistrez ou annulez d'abord votre saisie.");
-const QString kSaisieF8 = QStringLiteral("Enregistrez ou Annulez d'abord votre saisie.");
 const QColor kCouleurSaisie = QColor::fromRgb(238, 238, 238);
 
 } // namespace
@@ -288,46 +287,17 @@ void FFACPROD::Cmd_Quitter_Click()
 
 void FFACPROD::Form_KeyDown(int *keyCode)
 {
-    try {
-        if (SST_Onglet->tab() != 1)
-            return;
-        if (*keyCode == forms::KeyF10) {
-            *keyCode = 0;
-            // Through the button: a save it does not offer does not run.
-            if (Cmd_Update->isVisible() && Cmd_Update->isEnabled())
-                Cmd_Update->click();
-            return;
-        }
-        if (*keyCode != forms::KeyF8)
-            return;
-        *keyCode = 0;
-        if (enAjout() || Mode_Creation) {
-            forms::beep();
-            return;
-        }
-        if (ui::Saisie_En_Cours(this)) {
-            forms::beep();
-            forms::messageBox(TRAD(kSaisieF8));
-        } else {
-            SST_Onglet->setTab(0);
-        }
-        Focus_Onglet(SST_Onglet->tab());
-    } catch (const std::exception &) {
-        piege("form_keydown");
-    }
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FFACPROD::SST_Onglet_Click(int previousTab)
 {
-    if (!m_loaded || m_unloaded || m_gardeOnglet)
+    if (!m_loaded || m_unloaded || m_gardeOnglet || Onglet_Fiche.enGarde())
         return;
     try {
         // The list refused while an invoice is added or input is pending: back to the record.
-        if (SST_Onglet->tab() == 0 && previousTab == 1) {
-            SST_Onglet_GotFocus();
-            if (SST_Onglet->tab() == 1)
-                return;
-        }
+        if (Onglet_Fiche.quitterFiche(previousTab))
+            return;
         Cmd_Delete->setEnabled(false);
         Dupli_En_Cours = false;
         Date_Dupli = QVariant();
@@ -350,25 +320,7 @@ void FFACPROD::SST_Onglet_GotFocus()
 {
     if (!m_loaded || m_unloaded || m_gardeOnglet)
         return;
-    m_gardeOnglet = true;
-    try {
-        int tab = SST_Onglet->tab();
-        if (Mode_Creation && tab == 0) {
-            // A creation keeps the record page, whatever the record set says.
-            forms::beep();
-            SST_Onglet->setTab(1);
-            forms::messageBox(TRAD(kSaisieF8));
-        } else {
-            ui::Controle_Onglet(this, DBD_FAC, tab);
-        }
-        QCoreApplication::processEvents();
-        m_gardeOnglet = false;
-        Focus_Onglet(SST_Onglet->tab());
-    } catch (const std::exception &) {
-        m_gardeOnglet = false;
-        piege("sst_onglet_gotfocus");
-    }
-    m_gardeOnglet = false;
+    Onglet_Fiche.focusOnglet();
 }
 
 void FFACPROD::CMD_Zoom_Click()
