@@ -245,8 +245,8 @@ void FFACPROD::construireListe(QWidget *page)
     };
     // The columns without a field of TFAC are the query's empty columns, filled as each row is
     // read once the list's computed cells are part of the window.
-    DBG_Liste->setColumns({col("TFAC_NumFact", "N° fact.", 1100),
-                           col("TFAC_DatFact", "Date", 1100),
+    DBG_Liste->setColumns({col("TFAC_NumFact", "N° fact.", 1400),
+                           col("TFAC_DatFact", "Date", 1300),
                            col("TFAC_NumAff", "N° aff.", 800),
                            col("TFAC_CodCli", "Client", 1100),
                            col("TFAC_MtHT", "HT Produits ", 1200, 2),
@@ -256,7 +256,7 @@ void FFACPROD::construireListe(QWidget *page)
                            col("FAC_TOTTVA", "Total TVA", 1100, 2),
                            col("FAC_TTC", "Mt TTC", 1200, 2),
                            col("FAC_DU", "Reste dû", 1100, 2),
-                           col("TFAC_DatRegl", "Dern. regl.", 1100),
+                           col("TFAC_DatRegl", "Dern. regl.", 1300),
                            col("TFAC_FRAISTRANSP", "HT port", 900, 2),
                            col("TFAC_FraisFac", "Frais fac.", 900, 2),
                            col("TFAC_CodTVAPort", "CodTvaPort", 700),
@@ -378,6 +378,8 @@ void FFACPROD::construireFiche(QWidget *page)
     g->addWidget(CTX_FAC_DatFact, r, 3);
     g->addWidget(CTL_CodCLi, r, 4);
     auto *client = new QHBoxLayout;
+    CTX_FAC_CodCli->setMaximumWidth(
+        CTX_FAC_CodCli->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
     client->addWidget(CTX_FAC_CodCli);
     client->addWidget(CTX_RSClient, 2);
     g->addLayout(client, r, 5);
@@ -485,7 +487,7 @@ void FFACPROD::construireFiche(QWidget *page)
     DBG_Detail->setColumns(
         {{QStringLiteral("TFAC_DETAIL_TypLig"), QStringLiteral("Li"), CellType::Edit, 1, 0, 350},
          {QStringLiteral("TFAC_DETAIL_CodArt"), QStringLiteral("Produit"), CellType::Edit, 20, 0, 1500},
-         {QStringLiteral("TFAC_DETAIL_LibArt"), QStringLiteral("Libellé"), CellType::Edit, 50, 0, 3600},
+         {QStringLiteral("TFAC_DETAIL_LibArt"), QStringLiteral("Libellé"), CellType::Edit, 50, 0, 4800},
          {QStringLiteral("TFAC_DETAIL_Qte"), QStringLiteral("Qté"), CellType::Float, 0, 3, 850},
          {QStringLiteral("TFAC_DETAIL_Unite"), QStringLiteral("Un."), CellType::Edit, 5, 0, 500},
          {QStringLiteral("TFAC_DETAIL_Destocke"), QStringLiteral("Stk"), CellType::CheckBox, 0, 0, 400},
@@ -548,8 +550,10 @@ void FFACPROD::construireFiche(QWidget *page)
     CTX_FAC_CodTVAFraisFac = code(Pic_FraisFac, "CTX_FAC_CodTVAFraisFac", "TFAC_CodTVAFraisFac");
     frais->addWidget(etiquette(Pic_FraisFac, "Imputation frais fact."));
     frais->addWidget(BXC_ImputFraisFac, 2);
+    frais->addSpacing(12);
     frais->addWidget(etiquette(Pic_FraisFac, "Frais fact. HT"));
     frais->addWidget(CTX_FAC_FraisFac, 1);
+    frais->addSpacing(12);
     frais->addWidget(etiquette(Pic_FraisFac, "TVA. / Fr.fac"));
     frais->addWidget(BXC_TVAFraisFac, 1);
     int l = 0;
@@ -559,7 +563,8 @@ void FFACPROD::construireFiche(QWidget *page)
     t->addWidget(CTX_FAC_FraisTransp, l, 3);
     t->addWidget(etiquette(p, "TVA. / port"), l, 4);
     t->addWidget(BXC_TVAPort, l, 5);
-    t->addWidget(Pic_FraisFac, l, 6, 1, 6);
+    ++l;
+    t->addWidget(Pic_FraisFac, l, 0, 1, 8);
     ++l;
     CTX_TotRevMAG = total("CTX_TotRevMAG");
     CTX_TotRevFOU = total("CTX_TotRevFOU");
@@ -611,6 +616,9 @@ void FFACPROD::construireFiche(QWidget *page)
     t->addWidget(CTL_DEVISE, l, 8);
     t->addWidget(CTX_DEVISE, l, 9);
     t->addWidget(CMD_PDF, l, 10);
+    // Room for "-99 999 999,99" in every amount.
+    for (forms::TextBox *b : Pic_Totaux->findChildren<forms::TextBox *>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("-99 999 999,99")) + 12);
     for (int c : {1, 3, 5, 7, 9})
         t->setColumnStretch(c, 1);
     pageLayout->addWidget(Pic_Totaux);
@@ -676,6 +684,7 @@ void FFACPROD::construirePanneaux(QWidget *page)
     CTX_Alerte = named<forms::TextBox>(Frm_Alerte, QStringLiteral("CTX_Alerte"));
     CTX_Alerte->setReadOnly(true);
     Frm_Alerte->layout()->addWidget(CTX_Alerte);
+    Frm_Alerte->setMinimumWidth(320);
     FRM_TypeFact = panneau("FRM_TypeFact");
     BXC_TypeFact = named<QComboBox>(FRM_TypeFact, QStringLiteral("BXC_TypeFact"));
     BXC_TypeFact->addItems({QStringLiteral("Facture"), QStringLiteral("Avoir")});

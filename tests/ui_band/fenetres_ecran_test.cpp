@@ -8,6 +8,7 @@
 #include "core/menuvskr.h"
 #include "core/routing.h"
 #include "delivery/fbli.h"
+#include "product_invoices/ffacprod.h"
 #include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -358,6 +359,9 @@ const Fenetre Fenetres[] = {
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
+    {"FFACPROD", ouvrirSimple<product_invoices::FFACPROD>, "DBG_Detail", nullptr, nullptr,
+     {{"Frm_regl", nullptr}, {"FRM1_ListeTVA", nullptr}, {"FRM1_ListeImput", nullptr}, {"FRM_TypeFact", nullptr},
+      {"Frm_Alerte", nullptr}}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
