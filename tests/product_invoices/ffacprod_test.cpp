@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "excel/workbook.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -776,4 +778,35 @@ TEST(FFACPROD, TheCustomJobInvoiceListHoldsNoProductInvoice)
         EXPECT_TRUE(type != "***" && type != "STD") << rs->value("TFAC_NumFact").toString().toStdString();
     }
     EXPECT_GT(lignes, 0);
+}
+
+// The list exported by its toolbar button: every row of a list read on demand, in "Factures
+// produits.xlsx" of the current folder; answered No, nothing is opened.
+TEST(FFACPROD, TheExportHoldsEveryRow)
+{
+    Fenetre f([](Family &fam) {
+        for (int i = 0; i < 400; ++i)
+            fam.exec("VOLSKAR.db",
+                     "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_TypAff, TFAC_CodCli, TFAC_MtHT) "
+                     "VALUES (?, '*', '***', 'CARRO01', ?)",
+                     {QString("2025%1").arg(i, 5, 10, QChar('0')), double(i)});
+    });
+    FFACPROD &w = f.open();
+    const int factures = f.count("SELECT COUNT(*) FROM TFAC WHERE TFAC_TypAff IN ('***', 'STD')");
+    const QString xlsx = ctx().Rep_Courant + "Factures produits.xlsx";
+    QFile::remove(xlsx);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::No);
+    QTest::mouseClick(w.Cmd_ToolBar(4), Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo(xlsx).isFile());
+    const QStringList shown = f.messages();
+    EXPECT_TRUE(shown.contains("Confirmez-vous la création du fichier Excel ?"))
+        << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains("Désirez-vous ouvrir ce fichier ???")) << shown.join('\n').toStdString();
+    const excel::Workbook classeur = excel::Workbook::open(xlsx);
+    const excel::Sheet feuille = classeur.sheet(1);
+    EXPECT_EQ(feuille.cell(1, 1), excel::CellValue::text("N° fact."));
+    EXPECT_EQ(feuille.usedRange()->last.row, factures + 1);
+    EXPECT_EQ(w.Pile_Requetes.nombre(), 0);
 }
