@@ -697,6 +697,9 @@ TEST(FFACPROD, TheZoomOfTheSubject)
     QTest::mouseClick(w.CMD_Zoom, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.CTX_FAC_Detail->height(), hauteur * 10);
+    // In front of the page, within the window.
+    EXPECT_TRUE(
+        w.rect().contains(QRect(w.CTX_FAC_Detail->mapTo(&w, QPoint(0, 0)), w.CTX_FAC_Detail->size())));
     f.touche(Qt::Key_F8);
     f.ouvrir("202690001");
     EXPECT_EQ(w.CTX_FAC_Detail->height(), hauteur * 10);
