@@ -29,6 +29,7 @@
 #include "invoicing/numerotationfac.h"
 #include "product_invoices/ffacprod.h"
 #include "product_invoices/productinvoiceservices.h"
+#include "receivables/fenccli.h"
 #include "receivables/flstfact.h"
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
@@ -327,9 +328,10 @@ TEST(FFACPROD, TheInvoiceListOpensAProductInvoice)
     Fenetre f(facturesDeTest);
     stock::installStockServices();
     product_invoices::installProductInvoiceServices();
-    for (const bool entree : {false, true}) {
-        SCOPED_TRACE(entree ? "Enter" : "double click");
-        auto *liste = new receivables::FLSTFACT;
+    for (const int cas : {0, 1, 2, 3}) {
+        const bool entree = cas % 2, enCours = cas / 2;
+        SCOPED_TRACE(std::string(enCours ? "FENCCLI " : "FLSTFACT ") + (entree ? "Enter" : "double click"));
+        receivables::FLSTFACT *liste = enCours ? new receivables::FENCCLI : new receivables::FLSTFACT;
         liste->Form_Load();
         liste->show();
         QApplication::setActiveWindow(liste);
@@ -404,10 +406,14 @@ TEST(FFACPROD, TheRecordShown)
     EXPECT_FALSE(w.CTX_FAC_MtHT->dataChanged());
     EXPECT_FALSE(ui::Saisie_En_Cours(&w));
 
-    // A credit note through its carriage.
+    // A credit note through its carriage, opened by Enter on its row.
     f.touche(Qt::Key_F8);
     ASSERT_EQ(w.SST_Onglet->tab(), 0);
-    f.ouvrir("202690003");
+    w.DBG_Liste->setActiveCell(f.ligne("202690003"), 1);
+    QTest::keyClick(w.DBG_Liste->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_EQ(w.CTX_FAC_NumFact->text(), "202690003");
     EXPECT_EQ(w.CTL_NumFact->text(), "Avoir n°");
     EXPECT_EQ(w.LBL_Direct->text(), "Avoir en direct");
     EXPECT_EQ(w.Cmd_Editer->toolTip(), "Editer l'avoir");
