@@ -819,3 +819,39 @@ TEST(FFACPROD, TheExportHoldsEveryRow)
     EXPECT_EQ(feuille.usedRange()->last.row, factures + 1);
     EXPECT_EQ(w.Pile_Requetes.nombre(), 0);
 }
+
+// On an empty invoice table every series starts at its own first number, by year or by month,
+// in each sequence, for an invoice and a credit note alike.
+TEST(FFACPROD, TheFirstNumberOfAnEmptyTable)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "DELETE FROM TFAC_DETAIL");
+        fam.exec("VOLSKAR.db", "DELETE FROM TFAC");
+    });
+    const struct {
+        bool continu;
+        int option;
+        const char *avoir, *attendu;
+    } cas[] = {
+        {true, 1, "Facture", "203100001"}, {true, 2, "Facture", "203150000"},
+        {true, 3, "Avoir", "203180000"},   {false, 0, "Facture", "203111001"},
+        {false, 0, "Avoir", "203111001"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.attendu);
+        ctx().ParamG_NumContinue = c.continu;
+        ctx().ParamG_SeqFac2 = c.continu ? 50000 : 0;
+        ctx().ParamG_SeqFac3 = c.continu ? 80000 : 0;
+        FFACPROD &w = f.open();
+        ASSERT_TRUE(w.Mode_Creation);
+        w.BXC_TypeFact->setCurrentText(c.avoir);
+        QTest::keyClick(w.BXC_TypeFact, Qt::Key_Return);
+        if (c.option) {
+            QCoreApplication::processEvents();
+            cliquerOption(w.Frm_SeqFac->BXO_SeqFac(c.option - 1));
+        }
+        w.CTX_FAC_DatFact->setDate(QDate(2031, 11, 30));
+        db::Transaction t(f.appli());
+        EXPECT_EQ(w.Calcul_NumFact(f.appli()), c.attendu);
+    }
+}
