@@ -855,3 +855,17 @@ TEST(FFACPROD, TheFirstNumberOfAnEmptyTable)
         EXPECT_EQ(w.Calcul_NumFact(f.appli()), c.attendu);
     }
 }
+
+// Without the stock module the load goes no further and the opener shows nothing.
+TEST(FFACPROD, WithoutTheStockTheWindowCloses)
+{
+    Fenetre f([](Family &fam) { fam.removeRoute(1); });
+    product_invoices::ouvrirFFACPROD();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.ouvertes().isEmpty());
+    FFACPROD w;
+    w.Form_Load();
+    EXPECT_TRUE(w.Fermeture_Demandee);
+    EXPECT_EQ(w.DBD_FAC->recordset(), nullptr);
+    EXPECT_FALSE(f.boutonBande() && !f.boutonBande()->isHidden());
+}
