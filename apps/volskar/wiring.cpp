@@ -14,6 +14,7 @@
 #include "office/reportservices.h"
 #include "office/wordservices.h"
 #include "preinvoice/fprefact.h"
+#include "product_invoices/productinvoiceservices.h"
 #include "receivables/flstfact.h"
 #include "reference/referenceservices.h"
 #include "reports/reportsservices.h"
@@ -49,6 +50,7 @@ void installServices()
     receivables::installReceivablesServices();
     standard_jobs::installStandardJobServices();
     delivery::installDeliveryServices();
+    product_invoices::installProductInvoiceServices();
     exchange::installExchangeServices();
     reports::installReportsServices();
 }

@@ -27,6 +27,7 @@
 #include "ui/keyfilters.h"
 #include "ui/listops.h"
 #include "ui/menulighting.h"
+#include "ui/ongletfiche.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -190,14 +191,15 @@ FCLIVSK::FCLIVSK(QWidget *parent)
     CTX_Alerte->setMaxLength(255);
 
     // Handlers.
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    // F10 is left to the field after the save (the key is not consumed).
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.f10Consomme = false;
+    touches.creation = [this] { return enAjout(); };
+    touches.messageSaisie = kSaisieEnCours;
+    touches.focus = [this](int page) { Focus_Onglet(page); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_CLI, std::move(touches));
     connect(DBD_CLI, &forms::RecordControl::reposition, this, &FCLIVSK::DBD_CLI_Reposition);
     connect(DBD_CLI, &forms::RecordControl::validate, this, &FCLIVSK::DBD_CLI_Validate);
     connect(DBD_Contacts, &forms::RecordControl::reposition, this, &FCLIVSK::DBD_Contacts_Reposition);
@@ -867,26 +869,7 @@ void FCLIVSK::Form_Activate()
 
 void FCLIVSK::Form_KeyDown(int *keyCode)
 {
-    if (SST_Onglet->tab() != 1)
-        return;
-    if (*keyCode == forms::KeyF10) {
-        Cmd_Update_Click();
-        return;
-    }
-    if (*keyCode != forms::KeyF8)
-        return;
-    *keyCode = 0;
-    if (enAjout()) {
-        forms::beep();
-        return;
-    }
-    if (ui::Saisie_En_Cours(this)) {
-        forms::beep();
-        forms::messageBox(TRAD(kSaisieEnCours));
-    } else {
-        SST_Onglet->setTab(0);
-    }
-    Focus_Onglet(SST_Onglet->tab());
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FCLIVSK::Form_Unload()
@@ -1129,18 +1112,8 @@ void FCLIVSK::Cmd_RestaureSQL_Click()
 
 void FCLIVSK::Rcalibrage()
 {
-    try {
-        double somme = 0;
-        for (int col = 1; col <= DBG_Liste->maxCols(); ++col)
-            if (!DBG_Liste->colHidden(col))
-                somme += DBG_Liste->colWidthTwips(col);
-        // The layouts fit the list to the window; it scrolls when its columns are wider.
-        if (somme + 250 <= forms::widthTwips(this))
-            return;
-        DBG_Liste->setMinimumWidth(0);
-    } catch (const std::exception &e) {
-        forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
-    }
+    // The list's columns and margins; past what the screen holds the list scrolls.
+    ui::Rcalibrage(this, SST_Onglet, nullptr, ui::Largeur_Colonnes(DBG_Liste) + 250, {});
 }
 
 // --- Pages and focus
@@ -1160,9 +1133,8 @@ void FCLIVSK::Focus_Onglet(int page)
 void FCLIVSK::SST_Onglet_Click(int previousTab)
 {
     try {
-        int tab = SST_Onglet->tab();
-        if (tab == 0 && previousTab == 1 && DBD_CLI->recordset())
-            ui::Controle_Onglet(this, DBD_CLI, tab);
+        // Leaving the record with a customer being added or pending input turns back to it.
+        Onglet_Fiche.quitterFiche(previousTab);
         const bool fiche = SST_Onglet->tab() == 1;
         Pic_boutons_2->setVisible(fiche);
         Pic_Boutons_Memo->setVisible(fiche);

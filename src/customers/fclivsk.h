@@ -8,6 +8,7 @@
 #include "forms/form.h"
 #include "forms/memobox.h"
 #include "forms/recordcontrol.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QStringList>
@@ -193,6 +194,8 @@ public:
     bool Liste_En_Cours = false;
     // The list page: its query stack, its active column, its keys and clicks.
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     // The customers by code, opened when a code is first checked or counted.

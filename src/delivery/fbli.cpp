@@ -28,6 +28,7 @@
 #include "ui/listops.h"
 #include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
+#include "ui/ongletfiche.h"
 #include "ui/windows.h"
 
 #include <QAbstractButton>
@@ -137,14 +138,14 @@ FBLI::FBLI(QWidget *parent)
     construireFiche(fiche);
     SST_Onglet->addTab(fiche, QStringLiteral("  Détail BL"));
 
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    // F8 is refused during a note's creation too, not only while its record is being added.
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.creation = [this] { return enAjout() || Mode_Creation; };
+    touches.messageSaisie = kSaisieEnCoursF8;
+    touches.focus = [this](int page) { affiche_onglet(page); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_BLI, std::move(touches));
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FBLI::SST_Onglet_Click);
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FBLI::DBG_Liste_Click);
     connect(DBG_Liste, &forms::GridBase::cellDoubleClicked, this, &FBLI::DBG_Liste_DblClick);
@@ -609,31 +610,7 @@ void FBLI::Form_Activate()
 
 void FBLI::Form_KeyDown(int *keyCode)
 {
-    try {
-        if (SST_Onglet->tab() != 1)
-            return;
-        if (*keyCode == forms::KeyF10) {
-            *keyCode = 0;
-            Cmd_Update_Click();
-            return;
-        }
-        if (*keyCode != forms::KeyF8)
-            return;
-        *keyCode = 0;
-        if (enAjout() || Mode_Creation) {
-            forms::beep();
-            return;
-        }
-        if (ui::Saisie_En_Cours(this)) {
-            forms::beep();
-            forms::messageBox(TRAD(kSaisieEnCoursF8));
-        } else {
-            SST_Onglet->setTab(0);
-        }
-        affiche_onglet(SST_Onglet->tab());
-    } catch (const std::exception &) {
-        piege("form_keydown");
-    }
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FBLI::Form_Unload()
@@ -759,15 +736,10 @@ void FBLI::affiche_onglet(int tab)
 
 void FBLI::SST_Onglet_Click(int previousTab)
 {
-    if (!m_loaded || m_gardeOnglet || m_unloaded)
+    if (!m_loaded || Onglet_Fiche.enGarde() || m_unloaded)
         return;
     // Leaving the record with a note being added or pending changes turns back to it.
-    if (SST_Onglet->tab() == 0 && previousTab == 1) {
-        SST_Onglet_GotFocus();
-        if (SST_Onglet->tab() == 1)
-            return;
-    }
-    if (Mode_Creation)
+    if (Onglet_Fiche.quitterFiche(previousTab) || Mode_Creation)
         return;
     if (previousTab != 0) {
         Pic_boutons_2->hide();
@@ -781,20 +753,8 @@ void FBLI::SST_Onglet_Click(int previousTab)
 
 void FBLI::SST_Onglet_GotFocus()
 {
-    if (!m_loaded || m_gardeOnglet || m_unloaded)
-        return;
-    m_gardeOnglet = true;
-    try {
-        int tab = SST_Onglet->tab();
-        ui::Controle_Onglet(this, DBD_BLI, tab);
-        QCoreApplication::processEvents();
-        m_gardeOnglet = false;
-        affiche_onglet(SST_Onglet->tab());
-    } catch (const std::exception &) {
-        m_gardeOnglet = false;
-        piege("sst_onglet_gotfocus");
-    }
-    m_gardeOnglet = false;
+    if (m_loaded && !m_unloaded)
+        Onglet_Fiche.focusOnglet();
 }
 
 // --- The note and its lines
@@ -814,39 +774,15 @@ void FBLI::premiere_cellule()
 
 void FBLI::Rcalibrage()
 {
-    try {
-        // The widths are the toolkit's twips: no conversion of the grids' own unit is needed.
-        double liste = 0, detail = 0;
-        for (int col = 1; col <= DBG_Liste->maxCols(); ++col)
-            if (!DBG_Liste->colHidden(col))
-                liste += DBG_Liste->colWidthTwips(col);
-        for (int col = 1; col <= DBG_Detail->maxCols(); ++col)
-            detail += DBG_Detail->colWidthTwips(col);
-        const double besoin = std::max(liste + 300, detail + 300) + 300;
-        if (forms::widthTwips(this) >= besoin)
-            return;
-        // Too narrow a window: the tab and the grids take the width of their columns, as far as
-        // the screen leaves room right of the window; past that the grids scroll.
-        const auto pixels = [this](double twips) {
-            const double parTwip = width() / std::max(1.0, forms::widthTwips(this));
-            return int(twips * parTwip);
-        };
-        const QRect zone = screen()->availableGeometry();
-        const QRect cadre = frameGeometry();
-        const QMargins marges = layout()->contentsMargins();
-        const int place = zone.right() + 1 - std::max(zone.left(), cadre.left()) - (cadre.width() - width()) -
-                          marges.left() - marges.right();
-        const int onglet = std::max(0, std::min(pixels(besoin + 300), place));
-        const int grilleListe = std::max(0, std::min(pixels(besoin), onglet));
-        const int cadreFiche = std::max(0, onglet - pixels(300));
-        SST_Onglet->setMinimumWidth(onglet);
+    const double besoin =
+        std::max(ui::Largeur_Colonnes(DBG_Liste), ui::Largeur_Colonnes(DBG_Detail, true)) + 600;
+    ui::Rcalibrage(this, SST_Onglet, Frm_Boutons_Barre, besoin, [this](const ui::Calibrage &c) {
+        const int grilleListe = std::max(0, std::min(c.pixels(c.besoin), c.onglet));
+        const int cadreFiche = std::max(0, c.onglet - c.pixels(300));
         DBG_Liste->setMinimumWidth(std::max(0, grilleListe - Pic_Boutons_ToolBar->sizeHint().width()));
         FRM1_Detail->setMinimumWidth(cadreFiche);
-        DBG_Detail->setMinimumWidth(std::max(0, cadreFiche - pixels(300)));
-        Frm_Boutons_Barre->setMinimumWidth(onglet);
-    } catch (const std::exception &e) {
-        forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
-    }
+        DBG_Detail->setMinimumWidth(std::max(0, cadreFiche - c.pixels(300)));
+    });
 }
 
 // --- Buttons

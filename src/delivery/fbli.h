@@ -7,6 +7,7 @@
 #include "forms/recordcontrol.h"
 #include "office/gword.h"
 #include "reference/montantligne.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QHash>
@@ -193,6 +194,8 @@ public:
     }
     // The list page: its active column, its keys and clicks.
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
 
     // --- Controls
@@ -265,7 +268,6 @@ private:
     QHash<QString, QString> m_transporteurs;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_gardeOnglet = false;
     // Set while a focus handler of the header runs: the focus moves it makes are no entries or
     // exits of fields.
     bool m_dansFocus = false;

@@ -3,10 +3,11 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
-#include "core/services.h"
 #include "core/routing.h"
+#include "core/services.h"
 #include "core/startup.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "customers/fclivsk.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -27,8 +28,8 @@
 #include "reference/entetefac.h"
 #include "stock/ouvrestock.h"
 #include "ui/appearance.h"
-#include "ui/disposition.h"
 #include "ui/calendar.h"
+#include "ui/disposition.h"
 #include "ui/documents.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
@@ -37,7 +38,7 @@
 #include "ui/listops.h"
 #include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
-#include "core/valeurs.h"
+#include "ui/ongletfiche.h"
 #include "ui/windows.h"
 
 #include <QAbstractItemView>
@@ -224,14 +225,16 @@ FAVOIR::FAVOIR(QWidget *parent)
     }, QStringLiteral("Proc. FAVOIR/"));
 
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FAVOIR::SST_Onglet_Click);
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    // F10 saves through the button: a save it does not offer does not run.
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.enregistrementOffert = [this] { return Cmd_Update->isVisible() && Cmd_Update->isEnabled(); };
+    touches.creation = [this] { return ajoutEnCours(); };
+    touches.saisie = [this] { return saisieEnCours(); };
+    touches.messageSaisie = saisieARegler;
+    touches.focus = [this](int page) { Focus_Onglet(page); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_FAC, std::move(touches));
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FAVOIR::DBG_Liste_Click);
     connect(DBG_Liste, &forms::GridBase::cellDoubleClicked, this, &FAVOIR::DBG_Liste_DblClick);
     connect(DBG_Liste, &forms::GridBase::keyDown, this,
@@ -653,30 +656,7 @@ void FAVOIR::appliquerAppel(QString numFact)
 
 void FAVOIR::Form_KeyDown(int *keyCode)
 {
-    try {
-        if (SST_Onglet->tab() != 1)
-            return;
-        if (*keyCode == forms::KeyF10) {
-            *keyCode = 0;
-            if (Cmd_Update->isVisible() && Cmd_Update->isEnabled())
-                Cmd_Update_Click();
-        } else if (*keyCode == forms::KeyF8) {
-            *keyCode = 0;
-            if (ajoutEnCours()) {
-                forms::beep();
-                return;
-            }
-            if (saisieEnCours()) {
-                forms::beep();
-                forms::messageBox(core::TRAD(saisieARegler));
-            } else {
-                SST_Onglet->setTab(0);
-            }
-            Focus_Onglet(SST_Onglet->tab());
-        }
-    } catch (const std::exception &) {
-        piege("form_keydown");
-    }
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 bool FAVOIR::peutFermer()
@@ -806,10 +786,9 @@ void FAVOIR::SST_Onglet_Click(int previousTab)
         return;
     m_dansOnglet = true;
     try {
-        int onglet = SST_Onglet->tab();
         // The list is refused while a credit note is being added or holds changes.
-        if (onglet == 0 && previousTab == 1 && DBD_FAC->recordset())
-            ui::Controle_Onglet(this, DBD_FAC, onglet);
+        Onglet_Fiche.quitterFiche(previousTab);
+        const int onglet = SST_Onglet->tab();
         if (!Mode_Ajout && onglet != previousTab) {
             if (onglet == 0) {
                 Pic_boutons_2->hide();
@@ -833,15 +812,7 @@ void FAVOIR::SST_Onglet_Click(int previousTab)
 
 void FAVOIR::SST_Onglet_GotFocus()
 {
-    int onglet = SST_Onglet->tab();
-    try {
-        if (DBD_FAC->recordset())
-            ui::Controle_Onglet(this, DBD_FAC, onglet);
-        QCoreApplication::processEvents();
-        Focus_Onglet(SST_Onglet->tab());
-    } catch (const std::exception &) {
-        piege("sst_onglet_gotfocus");
-    }
+    Onglet_Fiche.focusOnglet();
 }
 
 void FAVOIR::Focus_Onglet(int onglet)

@@ -8,6 +8,7 @@
 #include "forms/form.h"
 #include "forms/messages.h"
 #include "office/gword.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QList>
@@ -189,6 +190,8 @@ public:
     bool Fermeture_Demandee = false;
 
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
 

@@ -61,13 +61,6 @@ bool Annuler_Etat_Facture(db::Database &appli, const QString &numAff)
            0;
 }
 
-QString Numero_Table_Vide(db::Database &appli, int annee)
-{
-    if (!appli.scalar(QStringLiteral("SELECT MIN(TFAC_NumFact) FROM TFAC")).isNull())
-        return {};
-    return QString::number(annee).rightJustified(4, QLatin1Char('0')) + QStringLiteral("00001");
-}
-
 namespace {
 
 const QString etatAnnule = QStringLiteral("L'état 'Facturé' de l'affaire a été annulé ...");
@@ -210,10 +203,9 @@ bool FAVOIR::Cmd_Update_Click()
     QString numero = ancien;
     if (nouveau) {
         const QDate jour = forms::parseDate(CTX_FAC_DatFact->text().trimmed());
+        // The number is the series' next one, its first on an empty table.
         const auto ecrire = [&](const QString &donne) {
-            numero = Numero_Table_Vide(*c.Db_Appli, jour.year());
-            if (numero.isEmpty())
-                numero = donne;
+            numero = donne;
             Ecriture_En_Cours = true;
             CTX_FAC_NumFact->setText(numero);
             ecrireAvoir(*c.Db_Appli, *DBD_FAC, numero, true);

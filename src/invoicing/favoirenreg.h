@@ -27,8 +27,4 @@ QString Question_Annulation_Etat(const QString &numAff);
 // changed, when the job is not in TAFF.
 bool Annuler_Etat_Facture(db::Database &appli, const QString &numAff);
 
-// The first number of an empty invoice table: the year followed by 00001, whatever the mode.
-// Empty when TFAC holds a row.
-QString Numero_Table_Vide(db::Database &appli, int annee);
-
 } // namespace invoicing

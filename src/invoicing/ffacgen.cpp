@@ -7,6 +7,7 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/sqlquote.h"
@@ -36,7 +37,7 @@
 #include "ui/formdata.h"
 #include "ui/listops.h"
 #include "ui/menulighting.h"
-#include "core/valeurs.h"
+#include "ui/ongletfiche.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -249,14 +250,19 @@ FFACGEN::FFACGEN(QWidget *parent)
     }, QStringLiteral("Proc. FFACGEN/"));
 
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FFACGEN::SST_Onglet_Click);
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    // F10 saves through the button: a save it does not offer does not run. F8 is refused while a
+    // new invoice is prepared, and asks no more (the guard of the list is the creation's).
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.enregistrementOffert = [this] {
+        Etat_Enreg();
+        return Cmd_Update->isVisible() && Cmd_Update->isEnabled();
+    };
+    touches.creation = [this] { return Mode_Creation; };
+    touches.sansControleSaisie = true;
+    touches.focus = [this](int) { DBG_Liste->setFocus(); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_FAC, std::move(touches));
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FFACGEN::DBG_Liste_Click);
     connect(DBG_Liste, &forms::GridBase::cellDoubleClicked, this, &FFACGEN::DBG_Liste_DblClick);
     connect(DBG_Liste, &forms::GridBase::keyDown, this,
@@ -676,27 +682,7 @@ bool FFACGEN::positionner(const QString &field, const QString &value)
 
 void FFACGEN::Form_KeyDown(int *keyCode)
 {
-    try {
-        if (SST_Onglet->tab() != 1)
-            return;
-        if (*keyCode == forms::KeyF10) {
-            *keyCode = 0;
-            // Through the button: a save it does not offer does not run.
-            Etat_Enreg();
-            if (Cmd_Update->isVisible() && Cmd_Update->isEnabled())
-                Cmd_Update_Click();
-        } else if (*keyCode == forms::KeyF8) {
-            *keyCode = 0;
-            if (Mode_Creation) {
-                forms::beep();
-                return;
-            }
-            DBG_Liste->setFocus();
-            SST_Onglet->setTab(0);
-        }
-    } catch (const std::exception &) {
-        piege("form_keydown");
-    }
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FFACGEN::Etat_Enreg()

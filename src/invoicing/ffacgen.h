@@ -12,6 +12,7 @@
 #include "reference/codetables.h"
 #include "reference/montantligne.h"
 #include "reference/regles.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QDate>
@@ -106,8 +107,6 @@ public:
     // "&Enreg." follows the record: offered while a new invoice is built or a change of the
     // sheet waits, to a profile that may write.
     void Etat_Enreg();
-    // A date after today is confirmed before a number is taken; false when the user says No.
-    static bool Confirmer_Date_Facture(const QDate &date);
 
     // --- Tabs and panels
     void SST_Onglet_Click(int previousTab);
@@ -234,6 +233,8 @@ public:
     int Col_Detail[ColonnesDetail::Nombre + 1] = {};
 
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     QString Requete_Initiale;

@@ -21,6 +21,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/widgets.h"
 #include "invoicing/creationfac.h"
+#include "invoicing/datefacture.h"
 #include "invoicing/enregfac.h"
 #include "invoicing/factures.h"
 #include "invoicing/numerotationfac.h"
@@ -271,15 +272,6 @@ void FFACGEN::Reprise_Prefacture()
         Focus_Onglet(1);
     }
     Etat_Enreg();
-}
-
-bool FFACGEN::Confirmer_Date_Facture(const QDate &date)
-{
-    // A date typed in the future would hold back every later invoice of its series.
-    if (!date.isValid() || date <= QDate::currentDate())
-        return true;
-    return forms::messageBox(TRAD(QStringLiteral("Date postérieure à la date du jour : confirmez-vous ?")),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
 }
 
 bool FFACGEN::Cmd_Update_Click()

@@ -30,11 +30,12 @@
 #include "ui/appearance.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
-#include "ui/listtoolbar.h"
 #include "ui/gridrows.h"
 #include "ui/keyfilters.h"
 #include "ui/listops.h"
+#include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
+#include "ui/ongletfiche.h"
 #include "ui/windows.h"
 
 #include <QAbstractButton>
@@ -135,14 +136,13 @@ FAFF::FAFF(QWidget *parent)
     // Handlers.
     connecterVehicules();
     initCalcul();
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.creation = [this] { return enAjout(); };
+    touches.messageSaisie = kSaisieEnCours;
+    touches.focus = [this](int page) { Focus_Onglet(page); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_AFF, std::move(touches));
     connect(DBD_AFF, &forms::RecordControl::validate, this, &FAFF::DBD_AFF_Validate);
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FAFF::SST_Onglet_Click);
     connect(SST_DetailOpe, &forms::TabControl::tabClicked, this, &FAFF::SST_DetailOpe_Click);
@@ -1058,25 +1058,7 @@ void FAFF::Form_Activate()
 
 void FAFF::Form_KeyDown(int *keyCode)
 {
-    if (SST_Onglet->tab() != 1)
-        return;
-    if (*keyCode == forms::KeyF10) {
-        *keyCode = 0;
-        Cmd_Update_Click();
-        return;
-    }
-    if (*keyCode != forms::KeyF8)
-        return;
-    *keyCode = 0;
-    if (enAjout()) {
-        forms::beep();
-    } else if (ui::Saisie_En_Cours(this)) {
-        forms::beep();
-        forms::messageBox(TRAD(kSaisieEnCours));
-    } else {
-        SST_Onglet->setTab(0);
-    }
-    Focus_Onglet(SST_Onglet->tab());
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FAFF::Form_Unload()
@@ -1241,20 +1223,8 @@ void FAFF::Cmd_RestaureSQL_Click()
 
 void FAFF::Rcalibrage()
 {
-    try {
-        // The visible columns' widths plus the margins, within the window: the layouts fit the
-        // list and the record to the window, the list scrolls when its columns are wider.
-        double somme = 0;
-        for (int col = 1; col <= DBG_Liste->maxCols(); ++col)
-            if (!DBG_Liste->colHidden(col))
-                somme += DBG_Liste->colWidthTwips(col);
-        double l = std::round(somme) + 600;
-        if (l >= forms::widthTwips(this))
-            l = forms::widthTwips(this) - 300;
-        DBG_Liste->setMinimumWidth(0);
-    } catch (const std::exception &e) {
-        forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
-    }
+    // The visible columns' widths plus the margins; the list scrolls when its columns are wider.
+    ui::Rcalibrage(this, SST_Onglet, FRM_BOUTONS, ui::Largeur_Colonnes(DBG_Liste) + 600, {});
 }
 
 // --- Pages and focus
@@ -1283,25 +1253,12 @@ void FAFF::SST_Onglet_Click(int previousTab)
         if (SST_Onglet->tab() == 1 && m_loaded)
             lireStats();
         // The guard's own turn back to the record shows it as it is.
-        if (m_gardeOnglet)
+        if (Onglet_Fiche.enGarde())
             return;
-        int tab = SST_Onglet->tab();
         // Leaving the record page is refused during an entry; the load's own turn to the list
         // follows the record's fill, before anything can have been typed.
-        if (tab == 0 && previousTab == 1 && DBD_AFF->recordset() && m_loaded) {
-            m_gardeOnglet = true;
-            try {
-                ui::Controle_Onglet(this, DBD_AFF, tab);
-            } catch (...) {
-                m_gardeOnglet = false;
-                throw;
-            }
-            m_gardeOnglet = false;
-            if (SST_Onglet->tab() == 1) {
-                Focus_Onglet(1);
-                return;
-            }
-        }
+        if (m_loaded && Onglet_Fiche.quitterFiche(previousTab))
+            return;
         // A job being created keeps its buttons.
         if (Mode_Ajout && m_loaded)
             return;
@@ -1915,7 +1872,6 @@ void FAFF::DBC_Contact_Click()
     CTX_TAFF_CONTACT->setText(DBC_Contact->currentText());
     ui::Donner_Focus(CTX_TAFF_CONTACT);
 }
-
 
 void FAFF::DBC_Stat1_Change()
 {

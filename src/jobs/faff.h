@@ -11,6 +11,7 @@
 #include "jobs/numerotation.h"
 #include "office/gword.h"
 #include "reference/codetables.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QColor>
@@ -50,7 +51,7 @@ class TextBox;
 namespace reference {
 class ComboCode;
 class CombosAuBesoin;
-}
+} // namespace reference
 
 namespace jobs {
 
@@ -206,6 +207,8 @@ public:
     int Col_Detail[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     // The list page: its query stack, its active column, its keys and clicks.
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     bool Multi_Unites = false;
@@ -449,7 +452,6 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_dansFocus = false;
-    bool m_gardeOnglet = false;
     // The statistics combos of the record page: filled when it is first shown or a job saved.
     void lireStats();
     reference::ListesStats m_stats;

@@ -7,6 +7,7 @@
 #include "core/trad.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -14,9 +15,8 @@
 #include "forms/messages.h"
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
-#include "forms/boundgrid.h"
-#include "forms/values.h"
 #include "forms/spreadgrid.h"
+#include "forms/values.h"
 #include "forms/widgets.h"
 #include "office/macros.h"
 #include "preinvoice/prefactures.h"
@@ -28,6 +28,7 @@
 #include "ui/formdata.h"
 #include "ui/gridrows.h"
 #include "ui/menulighting.h"
+#include "ui/ongletfiche.h"
 #include "ui/steplog.h"
 #include "ui/valuehelpers.h"
 #include "ui/windows.h"
@@ -371,14 +372,16 @@ FPREFACT::FPREFACT(QWidget *parent)
     }, QStringLiteral("Proc. FPREFACT/"));
 
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FPREFACT::SST_Onglet_Click);
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    // F10 saves through the button, when it is enabled; F8 is refused while a pre-invoice is
+    // being added, and checks no pending input (the tab's guard does).
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.enregistrementOffert = [this] { return Cmd_Update->isEnabled(); };
+    touches.creation = [this] { return DBD_FAC->editMode() == db::EditMode::Add; };
+    touches.sansControleSaisie = true;
+    touches.focus = [this](int) { DBG_Liste->setFocus(); };
+    touches.piege = [this](const char *procedure) { trap(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_FAC, std::move(touches));
     connect(OPT_Detail0, &QRadioButton::clicked, this, [this] { OPT_Detail_Click(0); });
     connect(OPT_Detail1, &QRadioButton::clicked, this, [this] { OPT_Detail_Click(1); });
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FPREFACT::DBG_Liste_Click);
@@ -620,29 +623,15 @@ void FPREFACT::Form_Activate()
 
 void FPREFACT::Form_KeyDown(int *keyCode)
 {
-    try {
-        if (SST_Onglet->tab() != 1)
-            return;
-        if (*keyCode == forms::KeyF10) {
-            *keyCode = 0;
-            if (Cmd_Update->isEnabled())
-                Cmd_Update_Click();
-        } else if (*keyCode == forms::KeyF8) {
-            if (DBD_FAC->editMode() == db::EditMode::Add)
-                return;
-            DBG_Liste->setFocus();
-            SST_Onglet->setTab(0);
-        }
-    } catch (const std::exception &) {
-        trap("form_keydown");
-    }
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FPREFACT::SST_Onglet_Click(int previousTab)
 {
     try {
-        int tab = SST_Onglet->tab();
-        ui::Controle_Onglet(this, DBD_FAC, tab);
+        // The list is refused while a pre-invoice is being added or holds changes.
+        Onglet_Fiche.garder();
+        const int tab = SST_Onglet->tab();
         if (previousTab == 0 && tab == 1) {
             if (!Mode_Creation) {
                 init_detail_fiche();
@@ -668,9 +657,7 @@ void FPREFACT::SST_Onglet_Click(int previousTab)
 void FPREFACT::SST_Onglet_GotFocus()
 {
     try {
-        int tab = SST_Onglet->tab();
-        ui::Controle_Onglet(this, DBD_FAC, tab);
-        QCoreApplication::processEvents();
+        Onglet_Fiche.garder();
         Focus_Onglet(SST_Onglet->tab());
     } catch (const std::exception &) {
         // ends silently

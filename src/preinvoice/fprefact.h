@@ -10,6 +10,7 @@
 #include "preinvoice/imports.h"
 #include "preinvoice/lignes.h"
 #include "reference/regles.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QList>
@@ -110,6 +111,8 @@ public:
     int Etat_Dimension = 0;
 
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
 
     // --- Record sources

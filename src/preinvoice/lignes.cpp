@@ -2,6 +2,7 @@
 
 #include "core/valeurs.h"
 #include "forms/values.h"
+#include "reference/montantligne.h"
 #include "reference/prix.h"
 #include "reference/regles.h"
 
@@ -57,9 +58,7 @@ bool Ligne_Incomplete(const QString &type, const QString &code)
 
 double Total_Ligne(double quantite, double prixVente, double remise)
 {
-    // Computed on the decimal values: in binary 6.18 x 184.75 falls under its half cent.
-    const double net = core::Arrondi(core::Decimal(prixVente).remise(remise), 2);
-    return core::Arrondi(core::Decimal(net) * quantite, 2);
+    return reference::Montant_Ligne(quantite, prixVente, remise);
 }
 
 TotauxEntete Totaux_Entete(double montantHT, double montantTVA, double port, const QString &codeTVAPort)

@@ -60,7 +60,7 @@ bool Type_Ligne_Valide(const QString &type);
 bool Ligne_Incomplete(const QString &type, const QString &code);
 
 // The sale total of a line: the net unit price rounded to the cent first, then times the
-// quantity, rounded to the cent.
+// quantity, rounded to the cent (reference::Montant_Ligne, the one rule of every sales line).
 double Total_Ligne(double quantite, double prixVente, double remise);
 
 // The totals of the header with its carriage: excluding tax, VAT and including tax. The carriage

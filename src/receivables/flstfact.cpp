@@ -438,7 +438,7 @@ void FLSTFACT::DBG_Liste_DblClick(int row, int col)
             return;
         }
         const std::function<void()> ouvrir = core::services().menuActions.value(menu);
-        // The product invoices have no window yet: nothing opens.
+        // Without the window of that kind registered, nothing opens.
         if (!ouvrir) {
             forms::beep();
             return;

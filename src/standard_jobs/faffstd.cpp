@@ -37,6 +37,7 @@
 #include "ui/listops.h"
 #include "ui/listtoolbar.h"
 #include "ui/menulighting.h"
+#include "ui/ongletfiche.h"
 #include "ui/windows.h"
 
 #include <QAbstractButton>
@@ -119,14 +120,13 @@ FAFFSTD::FAFFSTD(QWidget *parent)
     Devis = new DevisFAFFSTD(this);
     Impressions = new ImpressionsFAFFSTD(this);
 
-    connect(this, &forms::Form::saveRequested, this, [this] {
-        int key = forms::KeyF10;
-        Form_KeyDown(&key);
-    });
-    connect(this, &forms::Form::listRequested, this, [this] {
-        int key = forms::KeyF8;
-        Form_KeyDown(&key);
-    });
+    ui::TouchesFiche touches;
+    touches.enregistrer = [this] { Cmd_Update_Click(); };
+    touches.creation = [this] { return enAjout() || En_Creation; };
+    touches.messageSaisie = kSaisieEnCoursF8;
+    touches.focus = [this](int page) { Focus_Onglet(page); };
+    touches.piege = [this](const char *procedure) { piege(procedure); };
+    Onglet_Fiche.installer(this, SST_Onglet, DBD_AFS, std::move(touches));
     connect(SST_Onglet, &forms::TabControl::tabClicked, this, &FAFFSTD::SST_Onglet_Click);
     connect(DBG_Liste, &forms::GridBase::cellClicked, this, &FAFFSTD::DBG_Liste_Click);
     connect(DBG_Liste, &forms::GridBase::cellDoubleClicked, this, &FAFFSTD::DBG_Liste_DblClick);
@@ -695,25 +695,7 @@ void FAFFSTD::Form_Activate()
 
 void FAFFSTD::Form_KeyDown(int *keyCode)
 {
-    if (SST_Onglet->tab() != 1)
-        return;
-    if (*keyCode == forms::KeyF10) {
-        *keyCode = 0;
-        Cmd_Update_Click();
-        return;
-    }
-    if (*keyCode != forms::KeyF8)
-        return;
-    *keyCode = 0;
-    if (enAjout() || En_Creation) {
-        forms::beep();
-    } else if (ui::Saisie_En_Cours(this)) {
-        forms::beep();
-        forms::messageBox(TRAD(kSaisieEnCoursF8));
-    } else {
-        SST_Onglet->setTab(0);
-    }
-    Focus_Onglet(SST_Onglet->tab());
+    Onglet_Fiche.toucheBas(keyCode);
 }
 
 void FAFFSTD::Form_Paint()
@@ -850,38 +832,15 @@ void FAFFSTD::TLB_MACRO_Click()
 
 void FAFFSTD::Rcalibrage()
 {
-    try {
-        double liste = 0, lignes = 0;
-        for (int col = 1; col <= DBG_Liste->maxCols(); ++col)
-            if (!DBG_Liste->colHidden(col))
-                liste += DBG_Liste->colWidthTwips(col);
-        for (int col = 1; col <= DBG_DetailAff->maxCols(); ++col)
-            lignes += DBG_DetailAff->colWidthTwips(col);
-        const double besoin = std::max(liste, lignes) + 300;
-        if (forms::widthTwips(this) >= besoin)
-            return;
-        // Too narrow a window: the tab and the grids take the width of their columns, as far as
-        // the screen leaves room right of the window; past that the grids scroll.
-        const auto pixels = [this](double twips) {
-            const double parTwip = width() / std::max(1.0, forms::widthTwips(this));
-            return int(twips * parTwip);
-        };
-        const QRect zone = screen()->availableGeometry();
-        const QRect cadre = frameGeometry();
-        const QMargins marges = layout()->contentsMargins();
-        const int place = zone.right() + 1 - std::max(zone.left(), cadre.left()) - (cadre.width() - width()) -
-                          marges.left() - marges.right();
-        const int onglet = std::max(0, std::min(pixels(besoin + 300), place));
-        const int grilles = std::max(0, std::min(pixels(besoin), onglet - pixels(300)));
-        SST_Onglet->setMinimumWidth(onglet);
+    const double besoin =
+        std::max(ui::Largeur_Colonnes(DBG_Liste), ui::Largeur_Colonnes(DBG_DetailAff, true)) + 300;
+    ui::Rcalibrage(this, SST_Onglet, Frm_Boutons_Barre, besoin, [this](const ui::Calibrage &c) {
+        const int grilles = std::max(0, std::min(c.pixels(c.besoin), c.onglet - c.pixels(300)));
         DBG_Liste->setMinimumWidth(grilles);
         DBG_DetailAff->setMinimumWidth(grilles);
         FRM1_Fiche->setMinimumWidth(
-            std::max(0, std::min(pixels(besoin + 300 - 150) - FRM1_Fiche->x(), grilles)));
-        Frm_Boutons_Barre->setMinimumWidth(onglet);
-    } catch (const std::exception &e) {
-        forms::messageBox(QStringLiteral("Rcalibrage : ") + core::errorInfo(e).description);
-    }
+            std::max(0, std::min(c.pixels(c.besoin + 300 - 150) - FRM1_Fiche->x(), grilles)));
+    });
 }
 
 // --- Pages and focus
@@ -908,15 +867,10 @@ void FAFFSTD::barresOnglet(bool fiche)
 
 void FAFFSTD::SST_Onglet_Click(int previousTab)
 {
-    if (!m_loaded || m_gardeOnglet)
+    if (!m_loaded || Onglet_Fiche.enGarde())
         return;
     // Leaving the record with a job being added or pending changes turns back to it.
-    if (SST_Onglet->tab() == 0 && previousTab == 1) {
-        SST_Onglet_GotFocus();
-        if (SST_Onglet->tab() == 1)
-            return;
-    }
-    if (En_Creation)
+    if (Onglet_Fiche.quitterFiche(previousTab) || En_Creation)
         return;
     const bool fiche = SST_Onglet->tab() == 1;
     if (fiche && previousTab != 1)
@@ -928,20 +882,8 @@ void FAFFSTD::SST_Onglet_Click(int previousTab)
 
 void FAFFSTD::SST_Onglet_GotFocus()
 {
-    if (!m_loaded || m_gardeOnglet)
-        return;
-    m_gardeOnglet = true;
-    try {
-        int tab = SST_Onglet->tab();
-        ui::Controle_Onglet(this, DBD_AFS, tab);
-        QCoreApplication::processEvents();
-        m_gardeOnglet = false;
-        Focus_Onglet(SST_Onglet->tab());
-    } catch (const std::exception &) {
-        m_gardeOnglet = false;
-        piege("sst_onglet_gotfocus");
-    }
-    m_gardeOnglet = false;
+    if (m_loaded)
+        Onglet_Fiche.focusOnglet();
 }
 
 void FAFFSTD::CTX_AFF_Numaff_GotFocus()

@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "forms/recordcontrol.h"
 #include "office/gword.h"
+#include "ui/ongletfiche.h"
 #include "ui/pageliste.h"
 
 #include <QList>
@@ -125,6 +126,8 @@ public:
         Col_FlgAtt = 19;
     // The list page: its query stack, its active column, its keys and clicks.
     ui::PageListe Page_Liste;
+    // The record page: its F10/F8, the guard of its pending input.
+    ui::OngletFiche Onglet_Fiche;
     int &Colonne_Active = Page_Liste.Colonne_Active;
     ui::PileRequetes &Pile_Requetes = Page_Liste.Pile_Requetes;
     // The reservations' state of the window (purchasing record sets, the unit of work).
@@ -191,7 +194,6 @@ private:
     QList<QPushButton *> m_outilsListe;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_gardeOnglet = false;
 };
 
 // The opener of the menu item M_FAFS: the one window, raised when open.

@@ -332,6 +332,33 @@ TEST(FCLIVSK, F8F10AndQuitGuards)
               "Carrosserie Martin SARL");
 }
 
+// The record's keys as the user presses them: F8 over a change is refused with its beep and
+// message, F10 saves it, then F8 shows the list; the save button does as F10 does.
+TEST(FCLIVSK, TheRecordKeysPressedOnTheFields)
+{
+    Fichier f;
+    f.open();
+    FCLIVSK &w = *f.w;
+    f.fiche("CARRO01");
+    f.taper(w.CTX_CLI_RS, "Autre nom");
+    int beeps = forms::beepCount();
+    QTest::keyClick(w.CTX_CLI_RS, Qt::Key_F8);
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_EQ(f.messages(), QStringList{kPending});
+    EXPECT_EQ(w.SST_Onglet->tab(), 1);
+    w.CTX_CLI_RS->setFocus();
+    QTest::keyClick(w.CTX_CLI_RS, Qt::Key_F10);
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(f.value("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString(), "Autre nom");
+    f.taper(w.CTX_CLI_RS, "Troisieme nom");
+    QTest::mouseClick(w.Cmd_Update, Qt::LeftButton);
+    EXPECT_EQ(f.value("SELECT TCLI_RS FROM TCLI WHERE TCLI_Code = 'CARRO01'").toString(), "Troisieme nom");
+    w.CTX_CLI_RS->setFocus();
+    QTest::keyClick(w.CTX_CLI_RS, Qt::Key_F8);
+    EXPECT_EQ(w.SST_Onglet->tab(), 0);
+    EXPECT_EQ(f.messages(), QStringList());
+}
+
 TEST(FCLIVSK, RecordChecksRefuseWithMessageFocusPageAndBeep)
 {
     struct Cas {

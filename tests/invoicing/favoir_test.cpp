@@ -1104,8 +1104,11 @@ TEST_P(FavoirSave, TheNumberFromTheCreditNotesOwnDateAndSequence)
         {true, 500, 800, 2, QDate(2031, 12, 31), false, "203100500"},
         {true, 500, 800, 3, QDate(2031, 12, 31), false, "203100800"},
         {false, 0, 0, 0, QDate(2031, 11, 30), false, "203111001"},  // by month
-        {false, 500, 0, 2, QDate(2031, 11, 30), true, "203100001"}, // the empty table
-        {true, 500, 800, 3, QDate(2031, 12, 31), true, "203100001"},
+        // The empty table: each series starts at its own first number.
+        {false, 500, 0, 2, QDate(2031, 11, 30), true, "203111001"},
+        {true, 500, 800, 3, QDate(2031, 12, 31), true, "203100800"},
+        {true, 500, 800, 2, QDate(2031, 12, 31), true, "203100500"},
+        {true, 500, 800, 1, QDate(2031, 12, 31), true, "203100001"},
         {false, 0, 0, 0, QDate(2031, 11, 30), false, "203111A00", "203111999", QDate(2031, 11, 2)},
         // A row of the year redated into the year before is still the year's highest.
         {true, 500, 800, 1, QDate(2031, 12, 31), false, "203100042", "203100041", QDate(2030, 5, 5)},

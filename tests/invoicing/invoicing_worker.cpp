@@ -84,9 +84,7 @@ int main(int argc, char **argv)
                         appli.execute(insertion, {donne, jour, poste});
                         return;
                     }
-                    QString numero = invoicing::Numero_Table_Vide(appli, jour.year());
-                    if (numero.isEmpty())
-                        numero = donne;
+                    const QString numero = donne;
                     appli.execute(QStringLiteral("INSERT INTO TFAC (TFAC_NumFact, TFAC_DATFACT, TFAC_TypAff, "
                                                  "TFAC_NumAff, TFAC_MtHT, TFAC_MtTVA, TFAC_NumFactRef) "
                                                  "VALUES (?, ?, 'SPE', 'A0009', -100, -20, '202500001')"),

@@ -9,6 +9,7 @@
 #include "core/routing.h"
 #include "delivery/fbli.h"
 #include "delivery/fblism.h"
+#include "product_invoices/ffacprod.h"
 #include "desktop/twips.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -360,6 +361,9 @@ const Fenetre Fenetres[] = {
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
     {"FBLISM", ouvrirSimple<delivery::FBLISM>, "DBG_Liste", nullptr, nullptr, {{"FRM_Detail", nullptr}}},
+    {"FFACPROD", ouvrirSimple<product_invoices::FFACPROD>, "DBG_Detail", nullptr, nullptr,
+     {{"Frm_regl", nullptr}, {"FRM1_ListeTVA", nullptr}, {"FRM1_ListeImput", nullptr}, {"FRM_TypeFact", nullptr},
+      {"Frm_Alerte", nullptr}}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
