@@ -24,6 +24,7 @@
 #include "receivables/flstfact.h"
 #include "receivables/ftraite.h"
 #include "exchange/fexvente.h"
+#include "exchange/ftimex.h"
 #include "reference/codetables.h"
 #include "reports/fchiffaff.h"
 #include "routing/faffgam.h"
@@ -357,6 +358,8 @@ const Fenetre Fenetres[] = {
     {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
+    {"FTIMEX", ouvrirSimple<exchange::FTIMEX>, "DBG_Detail", nullptr, "CTX_NomReq",
+     {{"FRM_Liste", "Cmd_Liste"}, {"FRM_Requetes", "CMD_Requetes"}, {"FRM_Champs", nullptr}, {"FRM_SQL", "Cmd_SQL"}}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
@@ -411,6 +414,10 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
                 g && g->isVisible()) {
                 grilleVue = true;
                 EXPECT_GE(colonnesVisibles(g), std::min(6, colonnesMontrees(g))) << f.grille << " " << g->width();
+                // The definition editor's fields show their seven columns.
+                if (QLatin1String(f.nom) == QLatin1String("FTIMEX")) {
+                    EXPECT_EQ(colonnesVisibles(g), 7);
+                }
             }
         };
         voirGrille();
