@@ -160,10 +160,11 @@ FTIMEX::FTIMEX(QWidget *parent)
     type->addWidget(CTX_TypDef);
     type->addWidget(libelle("E: export", "Label_E"));
     type->addWidget(libelle("I : import", "Label_I"));
+    type->addSpacing(24);
+    type->addWidget(libelle("Sépar.", "Label_Separ"));
+    type->addWidget(CTX_Separ);
     type->addStretch();
-    tete->addLayout(type, 1, 1, 1, 2);
-    tete->addWidget(libelle("Sépar.", "Label_Separ"), 1, 3);
-    tete->addWidget(CTX_Separ, 1, 4);
+    tete->addLayout(type, 1, 1, 1, 5);
     tete->addWidget(libelle("Nom requête (F4 liste)", "Label_NomReq"), 2, 0);
     auto *req = new QHBoxLayout;
     req->addWidget(CTX_NomReq);
