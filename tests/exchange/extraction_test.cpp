@@ -272,6 +272,62 @@ TEST_P(Extraction, ARefusalLeavesEverythingAsItWas)
     EXPECT_EQ(T::shownMessages(), QStringList{"Le format choisi n'est pas un format d'export."});
 }
 
+// The file and the marks land together: a rename refused, or a commit the engine refuses, leaves
+// the invoices unmarked, TEXPV and the earlier file as they were, and nothing beside the file.
+TEST_P(Extraction, FailuresAtTheRenameAndAtTheCommit)
+{
+    const auto ancien = [&] {
+        QFile f(dir.path() + "VENTES.TXT");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANCIEN\r\n");
+    };
+    const auto commeAvant = [&](const char *message) {
+        EXPECT_EQ(T::shownMessages(), QStringList{QString::fromUtf8(message)});
+        EXPECT_EQ(marquees(), QStringList{"202600002"});
+        EXPECT_EQ(posees(), QStringList{"ANCIEN"});
+        EXPECT_EQ(contenu("VENTES.TXT"), "ANCIEN\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList({"VENTES.TXT*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"VENTES.TXT"});
+    };
+    ancien();
+    exchange::testing::refuserRenommage(true);
+    Resultat_Extraction r = lancer();
+    exchange::testing::refuserRenommage(false);
+    EXPECT_FALSE(r.termine);
+    EXPECT_EQ(r.fichierFactures, "");
+    EXPECT_EQ(r.marquees, 0);
+    commeAvant("Le fichier d'export n'a pu être écrit : aucune facture n'est marquée.");
+
+    // The engine refuses the marking at its commit (a deferred check that nothing satisfies).
+    if (GetParam() == db::Engine::PostgreSQL) {
+        d->execute("CREATE FUNCTION vsk_refus() RETURNS trigger LANGUAGE plpgsql AS "
+                   "$$ BEGIN RAISE EXCEPTION 'refus au commit'; END $$");
+        d->execute("CREATE CONSTRAINT TRIGGER vsk_refus AFTER UPDATE ON TFAC DEFERRABLE INITIALLY DEFERRED "
+                   "FOR EACH ROW EXECUTE FUNCTION vsk_refus()");
+    } else {
+        d->execute("PRAGMA foreign_keys = ON");
+        d->execute("CREATE TABLE vsk_parent (id INTEGER PRIMARY KEY)");
+        d->execute("CREATE TABLE vsk_enfant (pid INTEGER REFERENCES vsk_parent (id) DEFERRABLE INITIALLY "
+                   "DEFERRED)");
+        d->execute(
+            "CREATE TRIGGER vsk_refus AFTER UPDATE ON TFAC BEGIN INSERT INTO vsk_enfant VALUES (1); END");
+    }
+    T::reset();
+    r = lancer();
+    EXPECT_FALSE(r.termine);
+    EXPECT_EQ(r.marquees, 0);
+    commeAvant("Le fichier d'export ne doit pas être importé : les factures n'ont pas été marquées.");
+
+    // Once the engine takes it, the next run marks the invoices with their file.
+    d->execute(GetParam() == db::Engine::PostgreSQL ? "DROP TRIGGER vsk_refus ON TFAC"
+                                                    : "DROP TRIGGER vsk_refus");
+    T::reset();
+    r = lancer();
+    EXPECT_TRUE(r.termine);
+    EXPECT_EQ(marquees(), (QStringList{"202600001", "202600002", "202600501", "202600801"}));
+    EXPECT_NE(contenu("VENTES.TXT"), "ANCIEN\r\n");
+}
+
 TEST_P(Extraction, OneRunAtATime)
 {
     std::unique_ptr<db::Database> autre;
