@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMap>
+#include <QProcess>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
@@ -349,6 +352,60 @@ TEST_P(Extraction, OneRunAtATime)
     verrou.reset();
     T::reset();
     EXPECT_TRUE(lancer().termine);
+}
+
+// Two workstations start the run at the same moment, each in a process of its own: one posts,
+// writes and marks, the other is refused before touching anything; every invoice is posted once.
+TEST_P(Extraction, TwoWorkstationsAtOnce)
+{
+    {
+        db::Transaction t(*d);
+        for (int i = 0; i < 1500; ++i)
+            facture(QString("2026%1").arg(10000 + i), QDate(2026, 1, 10), false);
+        t.commit();
+    }
+    const QString go = dir.path() + "GO";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VOLSKAR_HEADLESS", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const QStringList args{pg ? testsupport::pgFolder() : dir.path(), pg ? schemaPg : QString("VOLSKAR.db"),
+                           core::ctx().Rep_Courant, go};
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(EXTRACTION_WORKER, args);
+        ASSERT_TRUE(p->waitForStarted());
+        postes.push_back(std::move(p));
+    }
+    QFile(go).open(QIODevice::WriteOnly);
+    QList<int> codes;
+    QStringList refus;
+    for (auto &p : postes) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        codes << p->exitCode();
+        const QString sortie = QString::fromUtf8(p->readAllStandardOutput());
+        if (p->exitCode() == 3)
+            refus << sortie.trimmed();
+    }
+    std::sort(codes.begin(), codes.end());
+    ASSERT_EQ(codes, (QList<int>{0, 3}));
+    EXPECT_EQ(refus, QStringList{"Une extraction est déjà en cours sur un autre poste."});
+    // One run's work: each invoice posted once, all marked, each in the file once.
+    EXPECT_EQ(d->scalar("SELECT COUNT(DISTINCT TEXPV_NumFact) FROM TEXPV").toInt(), 1503);
+    EXPECT_EQ(d->scalar("SELECT COUNT(*) FROM (SELECT TEXPV_NumFact FROM TEXPV GROUP BY TEXPV_NumFact "
+                        "HAVING COUNT(DISTINCT TEXPV_NUM) > 1) x")
+                  .toInt(),
+              0);
+    EXPECT_EQ(marquees().size(), 1504);
+    QSet<QByteArray> dansLeFichier;
+    for (const QByteArray &l : contenu("VENTES.TXT").split('\n'))
+        if (!l.isEmpty())
+            dansLeFichier.insert(l.split(';').at(0));
+    EXPECT_EQ(dansLeFichier.size(), 1503);
 }
 
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)
