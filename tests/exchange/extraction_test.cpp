@@ -69,8 +69,9 @@ protected:
         Definition ventes{1, "Ventes", "E", ";", "QVENTES", "VENTES.TXT", "", "", {}};
         for (qint32 r = 1; r <= 4; ++r)
             ventes.champs += {{r, 1, "TEXPV_NumFact", "C", 0, ""}, {r, 2, "TEXPV_MONTANT", "N", 0, "0.00"}};
-        Enregistrer_Definition(*d, ventes,
-                               "SELECT TEXPV_CODLIG AS CODLIG, TEXPV_NumFact, TEXPV_MONTANT FROM TEXPV");
+        Enregistrer_Definition(
+            *d, ventes,
+            "SELECT TEXPV_CODLIG AS CODLIG, TEXPV_NumFact, TEXPV_MONTANT FROM TEXPV ORDER BY TEXPV_ID");
         Definition clients{
             2, "Clients", "E", ";", "QCLIENTS", "CLIENTS.TXT", "", "", {{1, 1, "TCLI_Code", "C", 0, ""}}};
         Enregistrer_Definition(*d, clients,
