@@ -586,3 +586,50 @@ TEST_P(Ftimex, MenuItemOpensTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Engines, Ftimex, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
                          moteur);
+
+// On the demo's own definitions: a field added to the customer definition in the window is in
+// every line of the file the engine writes next.
+TEST(FtimexDemo, AFieldAddedShowsInTheNextFile)
+{
+    AppliFamily fam(db::Engine::SQLite);
+    ctx().Profil_Courant = QStringLiteral("*");
+    T::reset();
+    FTIMEX w;
+    w.Form_Load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Positionner(1);
+    ASSERT_EQ(w.CTX_NomReq->text(), "QEXP_CLIENTS");
+    forms::BoundGrid *g = w.DBG_Detail;
+    const int avant = g->maxRows();
+    ASSERT_GT(avant, 0);
+    const QString pos = QString::number(g->cellText(avant, 3).toInt() + 1);
+    g->setFocus();
+    g->setActiveCell(avant, 2);
+    QTest::keyClick(g->view(), Qt::Key_Down);
+    ASSERT_EQ(g->maxRows(), avant + 1);
+    g->setActiveCell(avant + 1, 3);
+    g->typeCellText(avant + 1, 3, pos);
+    g->setActiveCell(avant + 1, 4);
+    g->typeCellText(avant + 1, 4, "\"FIN\"");
+    QTest::keyClick(g->view(), Qt::Key_Right);
+    QTest::keyClick(g->view(), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(T::shownMessages().isEmpty()) << T::shownMessages().join('\n').toStdString();
+    const QString fichier = exchange::Chemin_Definition("export\\CLIENTS.TXT");
+    ASSERT_FALSE(fichier.isEmpty());
+    QDir().mkpath(QFileInfo(fichier).path());
+    QFile::remove(fichier);
+    w.EMD_Execute->click();
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << T::shownMessages().join('\n').toStdString();
+    const QList<QByteArray> lignes = f.readAll().split('\n');
+    int corps = 0;
+    for (const QByteArray &l : lignes.mid(1)) // after the header
+        if (!l.trimmed().isEmpty()) {
+            ++corps;
+            EXPECT_TRUE(l.trimmed().endsWith(";FIN")) << l.toStdString();
+        }
+    EXPECT_GT(corps, 0);
+}
