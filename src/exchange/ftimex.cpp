@@ -561,14 +561,18 @@ void FTIMEX::nouvelleDefinition()
     CTX_NumDef->setFocus();
 }
 
+bool FTIMEX::refusEnCreation()
+{
+    if (!m_creation)
+        return false;
+    forms::beep();
+    CTX_NumDef->setFocus();
+    return true;
+}
+
 void FTIMEX::Cmd_ADD_Click()
 {
-    if (m_creation) {
-        forms::beep();
-        CTX_NumDef->setFocus();
-        return;
-    }
-    if (!core::Ecriture_Autorisee(this))
+    if (refusEnCreation() || !core::Ecriture_Autorisee(this))
         return;
     piege("cmd_add_click", [&] { nouvelleDefinition(); });
 }
@@ -645,12 +649,7 @@ void FTIMEX::Cmd_Annul_Click()
 
 void FTIMEX::Cmd_Delete_Click()
 {
-    if (m_creation) {
-        forms::beep();
-        CTX_NumDef->setFocus();
-        return;
-    }
-    if (!core::Ecriture_Autorisee(this))
+    if (refusEnCreation() || !core::Ecriture_Autorisee(this))
         return;
     if (forms::messageBox(QStringLiteral("Confirmer la suppression"), QMessageBox::Yes | QMessageBox::No,
                           QMessageBox::Question) != QMessageBox::Yes) {

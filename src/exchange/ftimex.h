@@ -120,6 +120,8 @@ private:
     void nouvelleDefinition();
     void nouvelleLigne();
     void refuserDetail();
+    // While a definition is being entered: a beep, the focus on its number, and true.
+    bool refusEnCreation();
     void chainer(int rowQuitte, int row);
     int numDefCourant() const;
     void focusChanged(QWidget *old, QWidget *now);
