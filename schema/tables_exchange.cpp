@@ -38,11 +38,14 @@ QList<Table> exchangeTables()
                   QStringLiteral("TIMEX_DETAIL_PosDebut")},
                  false}}}});
 
-    // The sales-ledger rows of the latest extraction, in the order they were written; no key.
+    // The sales-ledger rows of the latest extraction. The key numbers them in the order they were
+    // written, so that a definition's query reads them in that order (ORDER BY TEXPV_ID) on every
+    // engine.
     t.append(
         {Base::Appli,
          {QStringLiteral("TEXPV"),
-          {column(QStringLiteral("TEXPV_NUM"), FieldType::Long), text(QStringLiteral("TEXPV_CODLIG"), 1),
+          {column(QStringLiteral("TEXPV_ID"), FieldType::Counter, true),
+           column(QStringLiteral("TEXPV_NUM"), FieldType::Long), text(QStringLiteral("TEXPV_CODLIG"), 1),
            text(QStringLiteral("TEXPV_COMPTE"), 20),
            column(QStringLiteral("TEXPV_MONTANT"), FieldType::Double),
            text(QStringLiteral("TEXPV_NumFact"), 20),
@@ -52,7 +55,7 @@ QList<Table> exchangeTables()
            text(QStringLiteral("TEXPV_CLIUSER2"), 30), text(QStringLiteral("TEXPV_AFFUSER1"), 50),
            text(QStringLiteral("TEXPV_AFFUSER2"), 50), text(QStringLiteral("TEXPV_CODANO"), 1),
            text(QStringLiteral("TEXPV_MODREGL"), 3), column(QStringLiteral("TEXPV_DATECH"), FieldType::Date)},
-          {},
+          {QStringLiteral("TEXPV_ID")},
           {}}});
 
     // The saved queries the definitions name.

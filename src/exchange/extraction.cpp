@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "desktop/runstate.h"
 #include "exchange/definitions.h"
 #include "exchange/ecritures.h"
 #include "exchange/engine.h"
@@ -22,6 +23,10 @@ namespace exchange {
 namespace {
 
 using core::TRAD;
+
+struct Injections_Extraction {
+    bool renommageRefuse = false;
+};
 
 // Holds the run's lock for one program database: an advisory lock of the connection on a server,
 // a lock file beside the database file otherwise.
@@ -196,6 +201,8 @@ Resultat_Extraction Extraction_Ventes(db::Database &appli, const Parametres_Extr
             const QString ancien = cible + QStringLiteral(".prec");
             QFile::remove(ancien);
             const bool avait = QFile::exists(cible) && QFile::rename(cible, ancien);
+            if (desktop::runState().slot<Injections_Extraction>().renommageRefuse)
+                factures.export_->cancelWriting();
             if (!factures.export_->commit()) {
                 if (avait)
                     QFile::rename(ancien, cible);
@@ -232,5 +239,12 @@ Resultat_Extraction Extraction_Ventes(db::Database &appli, const Parametres_Extr
         return r;
     }
 }
+
+namespace testing {
+void refuserRenommage(bool refuser)
+{
+    desktop::runState().slot<Injections_Extraction>().renommageRefuse = refuser;
+}
+} // namespace testing
 
 } // namespace exchange

@@ -43,4 +43,10 @@ bool Dans_Sequence(const QString &numFact, const QString &sequence, qint32 seqFa
 // marking commits; the earlier file of that name is put back when the commit fails.
 Resultat_Extraction Extraction_Ventes(db::Database &appli, const Parametres_Extraction &p);
 
+namespace testing {
+// For the tests of this run: the accounting file's rename refused, as a full or read-only folder
+// refuses it.
+void refuserRenommage(bool refuser);
+} // namespace testing
+
 } // namespace exchange

@@ -1,6 +1,7 @@
 #include "exchange/fexvente.h"
 
 #include "exchange/extraction.h"
+#include "exchange/ftimex.h"
 
 #include "core/context.h"
 #include "core/errors.h"
@@ -427,6 +428,7 @@ void ouvrirFEXVENTE()
 void installExchangeServices()
 {
     core::services().menuActions.insert(QStringLiteral("M_EXTRVENTES"), &ouvrirFEXVENTE);
+    core::services().menuActions.insert(QStringLiteral("M_TIMEX"), &ouvrirFTIMEX);
 }
 
 } // namespace exchange

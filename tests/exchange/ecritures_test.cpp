@@ -127,7 +127,7 @@ protected:
         QStringList out;
         const db::ResultRows rows =
             d->readRows("SELECT TEXPV_CODLIG, TEXPV_COMPTE, TEXPV_MONTANT, TEXPV_TAUX, "
-                        "TEXPV_CODANO, TEXPV_NUM FROM TEXPV");
+                        "TEXPV_CODANO, TEXPV_NUM FROM TEXPV ORDER BY TEXPV_ID");
         qint64 somme = 0;
         for (int i = 0; i < rows.size(); ++i) {
             const double montant = rows.value(i, 2).toDouble();
@@ -357,6 +357,41 @@ TEST_P(Ecritures, AnOlderDatabaseGainsTheLedgerTable)
     EXPECT_TRUE(schema::missingFrom(*d, schema::Base::Appli).isEmpty());
     EXPECT_EQ(d->scalar("SELECT TAFF_LibOpe FROM TAFF WHERE TAFF_Numaff = 'A0001'").toString(), "Caisse");
     EXPECT_EQ(poster(facture(), {}).size(), 3);
+}
+
+// The ledger rows numbered in the order they are written, so that a definition reads them in that
+// order on both engines; a table made before the key gains it at the upgrade, its rows kept in order.
+TEST_P(Ecritures, TheRowsAreKeyedInTheOrderWritten)
+{
+    db::TableDef ancienne = *schema::find(schema::Base::Appli, "TEXPV");
+    ancienne.columns.removeIf([](const db::ColumnDef &c) { return c.name == "TEXPV_ID"; });
+    ancienne.primaryKey.clear();
+    d->tableDefs().dropTable("TEXPV");
+    d->tableDefs().createTable(ancienne);
+    d->tableDefs().refresh();
+    d->execute("INSERT INTO TEXPV (TEXPV_NUM, TEXPV_NumFact) VALUES (0, 'B'), (0, 'A')");
+    EXPECT_FALSE(core::upgradeStructure(*d, schema::Base::Appli).failed);
+    EXPECT_TRUE(schema::missingFrom(*d, schema::Base::Appli).isEmpty());
+    const auto ordre = [&] {
+        QStringList r;
+        const db::ResultRows rows =
+            d->readRows("SELECT TEXPV_NumFact, TEXPV_CODLIG, TEXPV_MONTANT FROM TEXPV ORDER BY TEXPV_ID");
+        for (int i = 0; i < rows.size(); ++i)
+            r << rows.value(i, 0).toString() + "|" + rows.value(i, 1).toString() + "|" +
+                     QString::number(rows.value(i, 2).toDouble());
+        return r;
+    };
+    EXPECT_EQ(ordre(), (QStringList{"B||0", "A||0"}));
+    // The rows of an invoice, as written: its lines, its VAT, then the customer's row last.
+    QStringList codes;
+    for (const QString &l : poster(facture(), {}))
+        codes << l.section('|', 0, 0);
+    QStringList parId;
+    for (const QString &l : ordre())
+        parId << l.section('|', 1, 1);
+    EXPECT_EQ(parId, codes);
+    ASSERT_FALSE(codes.isEmpty());
+    EXPECT_EQ(codes.last(), "4");
 }
 
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)

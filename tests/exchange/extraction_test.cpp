@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMap>
+#include <QProcess>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
@@ -66,8 +69,9 @@ protected:
         Definition ventes{1, "Ventes", "E", ";", "QVENTES", "VENTES.TXT", "", "", {}};
         for (qint32 r = 1; r <= 4; ++r)
             ventes.champs += {{r, 1, "TEXPV_NumFact", "C", 0, ""}, {r, 2, "TEXPV_MONTANT", "N", 0, "0.00"}};
-        Enregistrer_Definition(*d, ventes,
-                               "SELECT TEXPV_CODLIG AS CODLIG, TEXPV_NumFact, TEXPV_MONTANT FROM TEXPV");
+        Enregistrer_Definition(
+            *d, ventes,
+            "SELECT TEXPV_CODLIG AS CODLIG, TEXPV_NumFact, TEXPV_MONTANT FROM TEXPV ORDER BY TEXPV_ID");
         Definition clients{
             2, "Clients", "E", ";", "QCLIENTS", "CLIENTS.TXT", "", "", {{1, 1, "TCLI_Code", "C", 0, ""}}};
         Enregistrer_Definition(*d, clients,
@@ -272,6 +276,62 @@ TEST_P(Extraction, ARefusalLeavesEverythingAsItWas)
     EXPECT_EQ(T::shownMessages(), QStringList{"Le format choisi n'est pas un format d'export."});
 }
 
+// The file and the marks land together: a rename refused, or a commit the engine refuses, leaves
+// the invoices unmarked, TEXPV and the earlier file as they were, and nothing beside the file.
+TEST_P(Extraction, FailuresAtTheRenameAndAtTheCommit)
+{
+    const auto ancien = [&] {
+        QFile f(dir.path() + "VENTES.TXT");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANCIEN\r\n");
+    };
+    const auto commeAvant = [&](const char *message) {
+        EXPECT_EQ(T::shownMessages(), QStringList{QString::fromUtf8(message)});
+        EXPECT_EQ(marquees(), QStringList{"202600002"});
+        EXPECT_EQ(posees(), QStringList{"ANCIEN"});
+        EXPECT_EQ(contenu("VENTES.TXT"), "ANCIEN\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList({"VENTES.TXT*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"VENTES.TXT"});
+    };
+    ancien();
+    exchange::testing::refuserRenommage(true);
+    Resultat_Extraction r = lancer();
+    exchange::testing::refuserRenommage(false);
+    EXPECT_FALSE(r.termine);
+    EXPECT_EQ(r.fichierFactures, "");
+    EXPECT_EQ(r.marquees, 0);
+    commeAvant("Le fichier d'export n'a pu être écrit : aucune facture n'est marquée.");
+
+    // The engine refuses the marking at its commit (a deferred check that nothing satisfies).
+    if (GetParam() == db::Engine::PostgreSQL) {
+        d->execute("CREATE FUNCTION vsk_refus() RETURNS trigger LANGUAGE plpgsql AS "
+                   "$$ BEGIN RAISE EXCEPTION 'refus au commit'; END $$");
+        d->execute("CREATE CONSTRAINT TRIGGER vsk_refus AFTER UPDATE ON TFAC DEFERRABLE INITIALLY DEFERRED "
+                   "FOR EACH ROW EXECUTE FUNCTION vsk_refus()");
+    } else {
+        d->execute("PRAGMA foreign_keys = ON");
+        d->execute("CREATE TABLE vsk_parent (id INTEGER PRIMARY KEY)");
+        d->execute("CREATE TABLE vsk_enfant (pid INTEGER REFERENCES vsk_parent (id) DEFERRABLE INITIALLY "
+                   "DEFERRED)");
+        d->execute(
+            "CREATE TRIGGER vsk_refus AFTER UPDATE ON TFAC BEGIN INSERT INTO vsk_enfant VALUES (1); END");
+    }
+    T::reset();
+    r = lancer();
+    EXPECT_FALSE(r.termine);
+    EXPECT_EQ(r.marquees, 0);
+    commeAvant("Le fichier d'export ne doit pas être importé : les factures n'ont pas été marquées.");
+
+    // Once the engine takes it, the next run marks the invoices with their file.
+    d->execute(GetParam() == db::Engine::PostgreSQL ? "DROP TRIGGER vsk_refus ON TFAC"
+                                                    : "DROP TRIGGER vsk_refus");
+    T::reset();
+    r = lancer();
+    EXPECT_TRUE(r.termine);
+    EXPECT_EQ(marquees(), (QStringList{"202600001", "202600002", "202600501", "202600801"}));
+    EXPECT_NE(contenu("VENTES.TXT"), "ANCIEN\r\n");
+}
+
 TEST_P(Extraction, OneRunAtATime)
 {
     std::unique_ptr<db::Database> autre;
@@ -293,6 +353,60 @@ TEST_P(Extraction, OneRunAtATime)
     verrou.reset();
     T::reset();
     EXPECT_TRUE(lancer().termine);
+}
+
+// Two workstations start the run at the same moment, each in a process of its own: one posts,
+// writes and marks, the other is refused before touching anything; every invoice is posted once.
+TEST_P(Extraction, TwoWorkstationsAtOnce)
+{
+    {
+        db::Transaction t(*d);
+        for (int i = 0; i < 1500; ++i)
+            facture(QString("2026%1").arg(10000 + i), QDate(2026, 1, 10), false);
+        t.commit();
+    }
+    const QString go = dir.path() + "GO";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VOLSKAR_HEADLESS", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const QStringList args{pg ? testsupport::pgFolder() : dir.path(), pg ? schemaPg : QString("VOLSKAR.db"),
+                           core::ctx().Rep_Courant, go};
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(EXTRACTION_WORKER, args);
+        ASSERT_TRUE(p->waitForStarted());
+        postes.push_back(std::move(p));
+    }
+    QFile(go).open(QIODevice::WriteOnly);
+    QList<int> codes;
+    QStringList refus;
+    for (auto &p : postes) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        codes << p->exitCode();
+        const QString sortie = QString::fromUtf8(p->readAllStandardOutput());
+        if (p->exitCode() == 3)
+            refus << sortie.trimmed();
+    }
+    std::sort(codes.begin(), codes.end());
+    ASSERT_EQ(codes, (QList<int>{0, 3}));
+    EXPECT_EQ(refus, QStringList{"Une extraction est déjà en cours sur un autre poste."});
+    // One run's work: each invoice posted once, all marked, each in the file once.
+    EXPECT_EQ(d->scalar("SELECT COUNT(DISTINCT TEXPV_NumFact) FROM TEXPV").toInt(), 1503);
+    EXPECT_EQ(d->scalar("SELECT COUNT(*) FROM (SELECT TEXPV_NumFact FROM TEXPV GROUP BY TEXPV_NumFact "
+                        "HAVING COUNT(DISTINCT TEXPV_NUM) > 1) x")
+                  .toInt(),
+              0);
+    EXPECT_EQ(marquees().size(), 1504);
+    QSet<QByteArray> dansLeFichier;
+    for (const QByteArray &l : contenu("VENTES.TXT").split('\n'))
+        if (!l.isEmpty())
+            dansLeFichier.insert(l.split(';').at(0));
+    EXPECT_EQ(dansLeFichier.size(), 1503);
 }
 
 std::string nomMoteur(const ::testing::TestParamInfo<db::Engine> &info)

@@ -79,15 +79,14 @@ TEST_P(FenetresDemo, ChaqueFenetreDuBandeauSOuvreSansMessage)
 {
     // The menu item and the window it opens (its object name).
     const std::pair<const char *, const char *> items[] = {
-        {"M_SAICLI", "FCLIVSK"},     {"M_SUIVIS", "FVISIT"},     {"M_SAIAFF", "FAFF"},
-        {"M_DEPCOMP", "FIMDCOMP"},   {"M_PREFACGEN", "FPREFACT"}, {"M_FACGEN", "FFACGEN"},
-        {"M_AVOIR", "FAVOIR"},       {"M_TAB", "FTABVSKR"},      {"M_PRIX", "FPRIX"},
-        {"M_TABREMI", "FREMI"},      {"M_PARAMG", "FPARVSKR"},   {"M_PERSO", "FPERSVSK"},
-        {"M_SECUR", "F_INIMDP"},     {"M_INFOS", "F_EVOLUTION"}, {"M_COUVDOSS", "FCOUVDOS"},
-        {"M_MACROS", "FMACRO"},     {"M_FAFS", "FAFFSTD"},      {"M_LSTFACT", "FLSTFACT"},
-        {"M_EDITRAITE", "FTRAITE"},  {"M_ENCCLI", "FENCCLI"},    {"M_SAIBL", "FBLI"},
-        {"M_CHIFAFF", "FCHIFFAFF"},
-        {"M_SAIBLSM", "FBLISM"},
+        {"M_SAICLI", "FCLIVSK"},    {"M_SUIVIS", "FVISIT"},      {"M_SAIAFF", "FAFF"},
+        {"M_DEPCOMP", "FIMDCOMP"},  {"M_PREFACGEN", "FPREFACT"}, {"M_FACGEN", "FFACGEN"},
+        {"M_AVOIR", "FAVOIR"},      {"M_TAB", "FTABVSKR"},       {"M_PRIX", "FPRIX"},
+        {"M_TABREMI", "FREMI"},     {"M_PARAMG", "FPARVSKR"},    {"M_PERSO", "FPERSVSK"},
+        {"M_SECUR", "F_INIMDP"},    {"M_INFOS", "F_EVOLUTION"},  {"M_COUVDOSS", "FCOUVDOS"},
+        {"M_MACROS", "FMACRO"},     {"M_FAFS", "FAFFSTD"},       {"M_LSTFACT", "FLSTFACT"},
+        {"M_EDITRAITE", "FTRAITE"}, {"M_ENCCLI", "FENCCLI"},     {"M_SAIBL", "FBLI"},
+        {"M_CHIFAFF", "FCHIFFAFF"}, {"M_TIMEX", "FTIMEX"},       {"M_SAIBLSM", "FBLISM"},
     };
     for (const auto &[item, fenetre] : items) {
         SCOPED_TRACE(item);

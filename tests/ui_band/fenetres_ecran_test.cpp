@@ -26,6 +26,7 @@
 #include "receivables/flstfact.h"
 #include "receivables/ftraite.h"
 #include "exchange/fexvente.h"
+#include "exchange/ftimex.h"
 #include "reference/codetables.h"
 #include "reports/fchiffaff.h"
 #include "routing/faffgam.h"
@@ -359,6 +360,8 @@ const Fenetre Fenetres[] = {
     {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
+    {"FTIMEX", ouvrirSimple<exchange::FTIMEX>, "DBG_Detail", nullptr, "CTX_NomReq",
+     {{"FRM_Liste", "Cmd_Liste"}, {"FRM_Requetes", "CMD_Requetes"}, {"FRM_Champs", nullptr}, {"FRM_SQL", "Cmd_SQL"}}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
     {"FBLISM", ouvrirSimple<delivery::FBLISM>, "DBG_Liste", nullptr, nullptr, {{"FRM_Detail", nullptr}}},
     {"FFACPROD", ouvrirSimple<product_invoices::FFACPROD>, "DBG_Detail", nullptr, nullptr,
@@ -417,6 +420,10 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
                 g && g->isVisible()) {
                 grilleVue = true;
                 EXPECT_GE(colonnesVisibles(g), std::min(6, colonnesMontrees(g))) << f.grille << " " << g->width();
+                // The definition editor's fields show their seven columns.
+                if (QLatin1String(f.nom) == QLatin1String("FTIMEX")) {
+                    EXPECT_EQ(colonnesVisibles(g), 7);
+                }
             }
         };
         voirGrille();
