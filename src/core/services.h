@@ -49,6 +49,8 @@ struct Services {
     std::function<void(QWidget *preInvoiceWindow)> Apercu_PreFacture;
     // Opens the expenses of a job (number, units made), modal.
     std::function<void(const QString &numAff, double qteAff)> Ouvrir_FDEPENSE;
+    // Opens, modal, the workshop job sheets of one job (its number in the window's Tag).
+    std::function<void(const QString &numAff)> Ouvrir_FIMPTRAV;
 };
 
 Services &services();
