@@ -73,11 +73,9 @@ void ListeEnCoursClient::Form_Load()
 void ListeEnCoursClient::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Read once the window is on screen: a list with nothing to show can then say so and close
-    // without the window being left behind.
     if (!m_lue) {
         m_lue = true;
-        QTimer::singleShot(0, this, &ListeEnCoursClient::Form_Activate);
+        Form_Activate();
     }
 }
 
@@ -105,10 +103,13 @@ void ListeEnCoursClient::Form_Activate()
                                       core::currentErrorInfo()));
         return;
     }
-    if (vide) {
-        forms::messageBox(core::TRAD(kAucune));
-        Fermer_Click();
-    }
+    // Nothing to show: said and closed once the window is on screen, never from inside its
+    // showing, so that the modal call returns and no window is left behind.
+    if (vide)
+        QTimer::singleShot(0, this, [this] {
+            forms::messageBox(core::TRAD(kAucune));
+            Fermer_Click();
+        });
 }
 
 void ListeEnCoursClient::Fermer_Click()

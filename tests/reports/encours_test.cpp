@@ -294,3 +294,185 @@ TEST_F(FenetreEnCours, ListToolsPrintAndExport)
 }
 
 } // namespace
+
+// --- From the customer window and the delivery-note window, on the demo family
+
+#include "core/menuvskr.h"
+#include "core/opening.h"
+#include "core/services.h"
+#include "delivery/fbli.h"
+#include "fichierclients.h"
+#include "forms/keys.h"
+#include "reports/reportsservices.h"
+#include "ui/calendar.h"
+
+namespace {
+
+// The first code of the query's rows; empty when none.
+QString premier(const QString &sql)
+{
+    const db::ResultRows rows = ctx().Db_Appli->readRows(sql);
+    return rows.isEmpty() ? QString() : rows.value(0, 0).toString();
+}
+
+} // namespace
+
+TEST(FclivskEnCours, TheButtonsOpenTheCustomersOpenItems)
+{
+    core::services().Ouvrir_FCLI_AFF = nullptr;
+    core::services().Ouvrir_FCLI_AFS = nullptr;
+    Fichier f;
+    f.open();
+    EXPECT_FALSE(f.w->Cmd_AffSM->isEnabled());
+    EXPECT_FALSE(f.w->CMD_AffProd->isEnabled());
+    f.w.reset();
+    reports::installReportsServices();
+    f.open();
+    ASSERT_TRUE(f.w->Cmd_AffSM->isEnabled());
+    ASSERT_TRUE(f.w->CMD_AffProd->isEnabled());
+
+    // A demo customer with jobs not invoiced: exactly the rows a query of its own gives.
+    const QString client = premier("SELECT TAFF_CodCli FROM TAFF WHERE TAFF_Etat <> 'F' AND TAFF_CodCli IN "
+                                   "(SELECT TCLI_Code FROM TCLI) ORDER BY TAFF_CodCli");
+    ASSERT_FALSE(client.isEmpty());
+    f.fiche(client);
+    QStringList attendu;
+    const db::ResultRows jobs = ctx().Db_Appli->readRows(
+        "SELECT TAFF_Numaff FROM TAFF WHERE TAFF_CodCli = ? AND TAFF_Etat <> 'F' ORDER BY TAFF_DatCrea DESC, "
+        "TAFF_Numaff",
+        {client});
+    for (int i = 0; i < jobs.size(); ++i)
+        attendu << jobs.value(i, 0).toString();
+    QStringList vus;
+    QString titre;
+    testsupport::whenModal<FCLI_AFF>([&vus, &titre](FCLI_AFF *d) {
+        QTest::qWait(50);
+        titre = d->windowTitle();
+        for (int r = 1; r <= d->DBG_ListeAff->maxRows(); ++r)
+            vus << d->DBG_ListeAff->cellText(r, 1);
+        QTest::keyClick(d->Cmd_Quitter, Qt::Key_Escape);
+    });
+    // By the button: its Alt+M is also the print button's "I&mpr/chx" on the same page, so the key
+    // moves between the two.
+    QTest::mouseClick(f.w->Cmd_AffSM, Qt::LeftButton);
+    QApplication::processEvents();
+    vus.sort();
+    attendu.sort();
+    EXPECT_EQ(vus, attendu);
+    EXPECT_TRUE(titre.startsWith("Client [" + client + "]"));
+    EXPECT_EQ(ctx().Appel_CodeCli, client);
+
+    // Its standard-job lines whose quantity ordered is above what its delivery notes carried.
+    const db::ResultRows lignes = ctx().Db_Appli->readRows(
+        "SELECT d.TAFS_DETAIL_NUMLIG FROM TAFS_DETAIL d JOIN TAFS a ON a.TAFS_NUMAFF = d.TAFS_DETAIL_NUMAFF "
+        "WHERE a.TAFS_CodCli = ? AND d.TAFS_DETAIL_QTE > COALESCE((SELECT SUM(b.TBLI_DETAIL_Qte) FROM "
+        "TBLI_DETAIL b WHERE b.TBLI_DETAIL_NumLigAFS = d.TAFS_DETAIL_NUMLIG), 0)",
+        {client});
+    int vuesAfs = -1;
+    testsupport::whenModal<FCLI_AFS>([&vuesAfs](FCLI_AFS *d) {
+        QTest::qWait(50);
+        vuesAfs = d->DBG_AFS->maxRows();
+        QTest::mouseClick(d->Cmd_Fermer, Qt::LeftButton);
+    });
+    forms::testing::queueAnswer(QMessageBox::Ok); // the message, when it has none
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    QTest::keyClick(f.w->windowHandle(), Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(300);
+    QApplication::processEvents();
+    if (lignes.isEmpty())
+        EXPECT_EQ(f.messages(), QStringList({"Aucune affaire en cours pour ce client"}));
+    else
+        EXPECT_EQ(vuesAfs, lignes.size());
+
+    // A customer with every job invoiced: the message, the list gone, the customer window back.
+    const QString facture =
+        premier("SELECT TCLI_Code FROM TCLI WHERE TCLI_Code NOT IN (SELECT TAFF_CodCli FROM TAFF "
+                "WHERE TAFF_Etat <> 'F' AND TAFF_CodCli IS NOT NULL) ORDER BY TCLI_Code");
+    ASSERT_FALSE(facture.isEmpty());
+    f.fiche(facture);
+    f.messages();
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(f.w->Cmd_AffSM, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f.messages(), QStringList({"Aucune affaire en cours pour ce client"}));
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ListeEnCoursClient *>(t) && t->isVisible());
+    EXPECT_TRUE(f.w->isVisible());
+
+    // A customer being added: a beep, the focus on its code, nothing opened.
+    QTest::mouseClick(f.w->Cmd_ADD, Qt::LeftButton);
+    QApplication::processEvents();
+    const int bips = forms::beepCount();
+    QTest::mouseClick(f.w->Cmd_AffSM, Qt::LeftButton);
+    EXPECT_EQ(forms::beepCount(), bips + 1);
+    EXPECT_EQ(f.w->focusWidget(), f.w->CTX_CLI_Code);
+}
+
+TEST(FbliEnCours, TheButtonShowsTheRemainingDeliveriesItsFillLeft)
+{
+    Family fam;
+    core::Init_Path();
+    ASSERT_TRUE(core::Ouverture_Bases());
+    reference::init_tables();
+    core::init_paramg();
+    core::ouvre_cli();
+    ctx().Rs_TPRIX = ctx().Db_Appli->openTable(QStringLiteral("TPRIX"), db::OpenMode::ReadOnly);
+    ctx().Profil_Courant = "*";
+    forms::testing::reset();
+    reports::installReportsServices();
+    auto band = std::make_unique<core::MENUVSKR>();
+    auto w = std::make_unique<delivery::FBLI>();
+    w->Form_Load();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(w->Cmd_EnCours->isEnabled());
+
+    // Independently: every line ordered above what the delivery notes carried, with its stock.
+    QHash<QString, double> stock;
+    const db::ResultRows articles =
+        ctx().Db_Stock->readRows("SELECT TARTI_CODART, TARTI_QTEDISP, TARTI_QTERES FROM TARTI");
+    for (int i = 0; i < articles.size(); ++i)
+        stock.insert(articles.value(i, 0).toString().toUpper(),
+                     articles.value(i, 1).toDouble() + articles.value(i, 2).toDouble());
+    const db::ResultRows lignes = ctx().Db_Appli->readRows(
+        "SELECT d.TAFS_DETAIL_NUMAFF, d.TAFS_DETAIL_CODART, d.TAFS_DETAIL_QTE - COALESCE((SELECT "
+        "SUM(b.TBLI_DETAIL_Qte) FROM TBLI_DETAIL b WHERE b.TBLI_DETAIL_NumLigAFS = d.TAFS_DETAIL_NUMLIG), 0) "
+        "FROM TAFS_DETAIL d WHERE d.TAFS_DETAIL_QTE > COALESCE((SELECT SUM(b.TBLI_DETAIL_Qte) FROM "
+        "TBLI_DETAIL "
+        "b WHERE b.TBLI_DETAIL_NumLigAFS = d.TAFS_DETAIL_NUMLIG), 0)");
+    QStringList attendu;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QString art = lignes.value(i, 1).toString();
+        attendu << QString("%1|%2|%3|%4")
+                       .arg(lignes.value(i, 0).toString(), art)
+                       .arg(lignes.value(i, 2).toDouble())
+                       .arg(stock.contains(art.toUpper()) ? QString::number(stock.value(art.toUpper())) : "");
+    }
+    ASSERT_FALSE(attendu.isEmpty());
+    QStringList vus;
+    testsupport::whenModal<FENCOURS>([&vus](FENCOURS *d) {
+        QTest::qWait(50);
+        d->DBG_Liste->fetchAll();
+        for (int r = 1; r <= d->DBG_Liste->maxRows(); ++r) {
+            const QVariant s = d->DBG_Liste->cellValue(r, 10);
+            vus << QString("%1|%2|%3|%4")
+                       .arg(d->DBG_Liste->cellText(r, 1), d->DBG_Liste->cellText(r, 4))
+                       .arg(d->DBG_Liste->cellValue(r, 9).toDouble())
+                       .arg(s.isNull() ? QString() : QString::number(s.toDouble()));
+        }
+        QTest::mouseClick(d->Cmd_Quitter, Qt::LeftButton);
+    });
+    QTest::keyClick(w->windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(300);
+    QApplication::processEvents();
+    vus.sort();
+    attendu.sort();
+    EXPECT_EQ(vus, attendu);
+    EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
+        << forms::testing::shownMessages().join('\n').toStdString();
+    w.reset();
+    band.reset();
+    ctx().closeAllDatabases();
+}
