@@ -53,7 +53,7 @@ ListeEnCoursClient::ListeEnCoursClient(const QString &nom, const QString &titre,
     bas->addWidget(m_fermer);
     layout->addWidget(m_barre);
     connect(m_fermer, &QPushButton::clicked, this, &ListeEnCoursClient::Fermer_Click);
-    resize(desktop::toPixelsX(11400), desktop::toPixelsY(4800));
+    resize(desktop::toPixelsX(13200), desktop::toPixelsY(4800));
 }
 
 void ListeEnCoursClient::Form_Load()
@@ -147,7 +147,7 @@ FCLI_AFF::FCLI_AFF(QWidget *fenetreClient)
                               {QStringLiteral("TAFF_NomClient"), QStringLiteral("Nom usuel client"), 1800},
                               {QStringLiteral("TAFF_LibOpe"), QStringLiteral("Libellé"), 2600},
                               {QStringLiteral("TAFF_NatVeh"), QStringLiteral("Nat. veh."), 1200},
-                              {QStringLiteral("TAFF_Immatr"), QStringLiteral("Immat."), 1100}});
+                              {QStringLiteral("TAFF_Immatr"), QStringLiteral("Immat."), 1400}});
 }
 
 RequeteEnCours FCLI_AFF::requete(const QString &codeCli) const
@@ -179,8 +179,8 @@ FCLI_AFS::FCLI_AFS(QWidget *fenetreClient)
     Cmd_Fermer->setObjectName(QStringLiteral("Cmd_Fermer"));
     DBD_AFS->setRecordSource(QStringLiteral("SELECT * FROM TAFS_DETAIL WHERE TAFS_DETAIL_NUMAFF < ''"));
     DBG_AFS->setColumns({{QStringLiteral("TAFS_DETAIL_NUMAFF"), QStringLiteral("Affaire"), 800},
-                         {QStringLiteral("TAFS_DETAIL_NUMCMDE"), QStringLiteral("Cde client"), 1200},
-                         {QStringLiteral("TAFS_DETAIL_DATCMDE"), QStringLiteral("du"), 1000},
+                         {QStringLiteral("TAFS_DETAIL_NUMCMDE"), QStringLiteral("Cde client"), 1600},
+                         {QStringLiteral("TAFS_DETAIL_DATCMDE"), QStringLiteral("du"), 1250},
                          {QStringLiteral("TAFS_DETAIL_CODART"), QStringLiteral("Article"), 1500},
                          {QStringLiteral("TAFS_DETAIL_Libart"), QStringLiteral(" "), 2800},
                          {QStringLiteral("TAFS_DETAIL_QTE"), QStringLiteral("Qté Cdée"), 900},

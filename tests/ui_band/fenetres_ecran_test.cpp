@@ -26,6 +26,8 @@
 #include "receivables/ftraite.h"
 #include "reference/codetables.h"
 #include "reports/fchiffaff.h"
+#include "reports/fcliaff.h"
+#include "reports/fencours.h"
 #include "reports/fimptrav.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstd.h"
@@ -386,6 +388,30 @@ const Fenetre Fenetres[] = {
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
     {"FIMPTRAV", ouvrirSimple<reports::FIMPTRAV>, nullptr, nullptr, nullptr, {}},
+    // The open items of a demo customer that has some (an empty list closes itself).
+    {"FCLI_AFF",
+     [](QWidget *&) -> QWidget * {
+         ctx().Appel_CodeCli = QStringLiteral("CARRO01");
+         auto *f = new reports::FCLI_AFF;
+         f->Form_Load();
+         return f;
+     },
+     "DBG_ListeAff",
+     nullptr,
+     nullptr,
+     {}},
+    {"FCLI_AFS",
+     [](QWidget *&) -> QWidget * {
+         ctx().Appel_CodeCli = QStringLiteral("CARRO01");
+         auto *f = new reports::FCLI_AFS;
+         f->Form_Load();
+         return f;
+     },
+     "DBG_AFS",
+     nullptr,
+     nullptr,
+     {}},
+    {"FENCOURS", ouvrirSimple<reports::FENCOURS>, "DBG_Liste", nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
