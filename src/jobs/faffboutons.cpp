@@ -122,8 +122,7 @@ void FAFF::CMD_DEPENSES_Click()
     if (enAjout() || !core::services().Ouvrir_FDEPENSE)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(),
-                                     core::Val_Decimal(CTX_TAFF_QTE->text()));
+    core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(), core::Val_Decimal(CTX_TAFF_QTE->text()));
 }
 
 void FAFF::Cmd_Fatelier_Click()

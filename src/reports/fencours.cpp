@@ -97,12 +97,12 @@ void FENCOURS::Form_Load()
         DBD_ENCOURS->setRecordSource(QStringLiteral("select * from TMP_ENCOURS"));
         // The quantities with the stock's decimals.
         DBG_Liste->setColumns(
-            {{QStringLiteral("Numaff"), QStringLiteral("Affaire"), 800},
-             {QStringLiteral("CodCli"), QStringLiteral("Client"), 1100},
-             {QStringLiteral("NumCmde"), QStringLiteral("N° Cde"), 1200},
+            {{QStringLiteral("Numaff"), QStringLiteral("Affaire"), 900},
+             {QStringLiteral("CodCli"), QStringLiteral("Client"), 1500},
+             {QStringLiteral("NumCmde"), QStringLiteral("N° Cde"), 1800},
              {QStringLiteral("Codart"), QStringLiteral("Code article"), 1600},
              {QStringLiteral("Libart"), QStringLiteral("Désignation"), 3400},
-             {QStringLiteral("DatLivr"), QStringLiteral("A livrer le"), 1100},
+             {QStringLiteral("DatLivr"), QStringLiteral("A livrer le"), 1350},
              {QStringLiteral("QteCde"), QStringLiteral("Qté Cde"), 1000, c.Stock_NBRDEC},
              {QStringLiteral("QteLivr"), QStringLiteral("Qte livrée"), 1000, c.Stock_NBRDEC},
              {QStringLiteral("QteReste"), QStringLiteral("Reste"), 1000, c.Stock_NBRDEC},
