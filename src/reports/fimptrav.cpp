@@ -298,9 +298,10 @@ void FIMPTRAV::Cmd_Imprimer_Click(int index)
         office::Afficher_F_RPT(this);
         fin();
     } catch (const std::exception &) {
+        // The print stops there: nothing is previewed or printed with lines missing.
         fin();
-        core::showTrap(
-            core::trapText(QStringLiteral("Proc. FIMPTRAV/cmd_imprimer_click"), core::currentErrorInfo()));
+        core::showTrap(core::trapText(core::TRAD(QStringLiteral("Proc. FIMPTRAV/cmd_imprimer_click")),
+                                      core::currentErrorInfo()));
     }
 }
 

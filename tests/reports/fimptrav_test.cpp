@@ -220,6 +220,33 @@ TEST_F(FenetreFichesAtelier, NoLayoutThenTheSheetsOfAMultiUnitJobOnePerUnit)
     EXPECT_FALSE(page.contains("OP-112-AA"));
 }
 
+// A failure while the sheets are written stops the print: the message, nothing previewed, the
+// pointer normal, the work table as it was.
+TEST_F(FenetreFichesAtelier, AFailedFillStopsThePrint)
+{
+    fam.installProjectLayout("IMPFTRAV");
+    ctx().Db_Loc->execute("INSERT INTO TMP_FTRAV (TAFF_Numaff, Ordre) VALUES ('AVANT', '0')");
+    ctx().Db_Loc->execute("CREATE TRIGGER vsk_refus BEFORE INSERT ON TMP_FTRAV "
+                          "BEGIN SELECT RAISE(ABORT, 'écriture refusée'); END");
+    FIMPTRAV *w = ouvrir("A0101");
+    ASSERT_TRUE(w);
+    bool apercu = false;
+    QTimer *attente = testsupport::whenModal<office::F_RPT>([&apercu](office::F_RPT *d) {
+        apercu = true;
+        d->reject();
+    });
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    QTest::mouseClick(w->Cmd_Imprimer(1), Qt::LeftButton);
+    QApplication::processEvents();
+    delete attente;
+    const QStringList m = forms::testing::shownMessages();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.front().startsWith("Proc. FIMPTRAV/cmd_imprimer_click : ")) << m.front().toStdString();
+    EXPECT_FALSE(apercu);
+    EXPECT_EQ(forms::screenPointer(), 0);
+    EXPECT_EQ(ctx().Db_Loc->scalar("SELECT COUNT(*) FROM TMP_FTRAV").toInt(), 1);
+}
+
 TEST_F(FenetreFichesAtelier, AProfileThatMayNotSeeTheItemOpensNothing)
 {
     core::MENUVSKR band;
