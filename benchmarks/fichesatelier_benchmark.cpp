@@ -11,7 +11,6 @@
 #include "core/context.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "reference/codetables.h"
 #include "reports/fichesatelier.h"
 #include "schema/catalogue.h"
 
@@ -95,7 +94,9 @@ void Sheets(benchmark::State &state)
     if (!appli)
         return;
     state.SetLabel(benchdb::engineName(state));
-    reference::init_tables();
+    // The natures of work, as the start-up gives them.
+    core::ctx().Tab_NatureAff_Code = {QStringLiteral("N"), QStringLiteral("A"), QString()};
+    core::ctx().Tab_NatureAff_Lib = {QStringLiteral("Normal"), QStringLiteral("Réglé par assurance"), QString()};
     reports::SourcesFichesAtelier s;
     s.appli = appli.get();
     s.local = poste().loc.get();
