@@ -166,7 +166,7 @@ std::vector<LigneFTRAV> Lignes_Fiches_Atelier(const SourcesFichesAtelier &s, con
                 QStringLiteral(
                     "SELECT TNOM_CodArt, TNOM_LibArt, TNOM_Qte, TNOM_CodPere, TNOM_NumTab, TNOM_Lon, "
                     "TNOM_LarHau, TNOM_NbrPieces, TNOM_NUMORD, TNOM_NIV, TNOM_CodPereNiv1, "
-                    "TNOM_CodPereNiv2 FROM TNOM WHERE TNOM_NumAff = ? ORDER BY TNOM_Id"),
+                    "TNOM_CodPereNiv2 FROM TNOM WHERE TNOM_NumAff = ?"),
                 {numAff});
 
         QList<Unite> unites;
