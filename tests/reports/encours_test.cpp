@@ -12,6 +12,8 @@
 #include "reports/encours.h"
 #include "reports/fcliaff.h"
 #include "reports/fencours.h"
+#include "ui/fchercher.h"
+#include "ui/fclasse.h"
 #include "ui/fselect.h"
 #include "ui/listops.h"
 #include "ui/listprint.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace reports;
@@ -254,6 +257,24 @@ TEST_F(FenetreEnCours, AnEmptyTableOpensWithoutAMessage)
 TEST_F(FenetreEnCours, ListToolsPrintAndExport)
 {
     ouvrir();
+    // Sorted on the article, descending; the search dialog comes up and goes.
+    w->DBG_Liste->setActiveCell(1, 4);
+    testsupport::whenModal<ui::FCLASSE>([](ui::FCLASSE *d) {
+        d->FND3_OPTClasser.at(1)->setChecked(true);
+        d->Cmd_GoClasser->click();
+    });
+    QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeClasser), Qt::LeftButton);
+    QApplication::processEvents();
+    bool recherche = false;
+    testsupport::whenModal<ui::FCHERCHE>([&recherche](ui::FCHERCHE *d) {
+        recherche = true;
+        d->reject();
+    });
+    QTest::mouseClick(w->Cmd_ToolBar(ui::OpListeChercher), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(recherche);
+    EXPECT_EQ(affaires(), QStringList({"S0003", "S0002", "S0001"}));
+
     // Filter on the customer: "Différent de" CLI1.
     w->DBG_Liste->setActiveCell(1, 2);
     testsupport::whenModal<ui::FSELECT>([](ui::FSELECT *d) {
@@ -470,6 +491,15 @@ TEST(FbliEnCours, TheButtonShowsTheRemainingDeliveriesItsFillLeft)
     vus.sort();
     attendu.sort();
     EXPECT_EQ(vus, attendu);
+    // By the button too, on the table its fill left.
+    bool montree = false;
+    testsupport::whenModal<FENCOURS>([&montree](FENCOURS *d) {
+        montree = d->DBG_Liste->maxRows() > 0;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w->Cmd_EnCours, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(montree);
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty())
         << forms::testing::shownMessages().join('\n').toStdString();
     w.reset();
