@@ -49,6 +49,14 @@ struct Services {
     std::function<void(QWidget *preInvoiceWindow)> Apercu_PreFacture;
     // Opens the expenses of a job (number, units made), modal.
     std::function<void(const QString &numAff, double qteAff)> Ouvrir_FDEPENSE;
+    // Opens, modal, the workshop job sheets of one job (its number in the window's Tag).
+    std::function<void(const QString &numAff)> Ouvrir_FIMPTRAV;
+    // Show, modal over the customer window given, the custom jobs not invoiced and the
+    // standard-job lines not fully delivered of the customer in Appel_CodeCli.
+    std::function<void(QWidget *customerWindow)> Ouvrir_FCLI_AFF;
+    std::function<void(QWidget *customerWindow)> Ouvrir_FCLI_AFS;
+    // Shows, modal, the standard-job lines still to deliver that TMP_ENCOURS holds.
+    std::function<void()> Ouvrir_FENCOURS;
 };
 
 Services &services();

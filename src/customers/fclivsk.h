@@ -179,6 +179,8 @@ public:
     void Cmd_ToolBar_Click(int index);
     void Cmd_Images_Click();
     void Cmd_Suivis_Click();
+    // Cmd_AffSM and CMD_AffProd: the customer's open items, by the window's opener given.
+    void Ouvrir_En_Cours(const std::function<void(QWidget *)> &ouvrir);
 
     // --- Map
     void CMD_RechGPS_Click();

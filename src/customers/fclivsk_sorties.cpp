@@ -6,12 +6,14 @@
 #include "core/errors.h"
 #include "core/reglages.h"
 #include "core/routing.h"
+#include "core/services.h"
 #include "core/trad.h"
 #include "customers/fvisit.h"
 #include "db/recordset.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
+#include "forms/keys.h"
 #include "forms/messages.h"
 #include "forms/recordcontrol.h"
 #include "forms/widgets.h"
@@ -81,9 +83,13 @@ void FCLIVSK::construireSorties()
     Cmd_AffSM = boutonSortie(bande, "Cmd_AffSM", "Aff. S&M", "Affaires sur mesure non facturées");
     CMD_AffProd = boutonSortie(bande, "CMD_AffProd", "Aff. &Pro.", "Affaires ventes produits en cours");
     Cmd_Suivis = boutonSortie(bande, "Cmd_Suivis", "&Visites", "Suivi des visites");
-    // The customer's open jobs and products not delivered have no window yet.
-    Cmd_AffSM->setEnabled(false);
-    CMD_AffProd->setEnabled(false);
+    // The customer's open jobs and products not delivered open through the reports' windows.
+    Cmd_AffSM->setEnabled(bool(core::services().Ouvrir_FCLI_AFF));
+    CMD_AffProd->setEnabled(bool(core::services().Ouvrir_FCLI_AFS));
+    connect(Cmd_AffSM, &QPushButton::clicked, this,
+            [this] { Ouvrir_En_Cours(core::services().Ouvrir_FCLI_AFF); });
+    connect(CMD_AffProd, &QPushButton::clicked, this,
+            [this] { Ouvrir_En_Cours(core::services().Ouvrir_FCLI_AFS); });
     for (QPushButton *b : {Cmd_Images, Cmd_AffSM, CMD_AffProd, Cmd_Suivis})
         h->addWidget(b);
     h->addStretch();
@@ -179,6 +185,20 @@ void FCLIVSK::Cmd_Images_Click()
     } catch (const std::exception &) {
         piege("cmd_images_click");
     }
+}
+
+void FCLIVSK::Ouvrir_En_Cours(const std::function<void(QWidget *)> &ouvrir)
+{
+    // A customer not saved yet has nothing open.
+    if (enAjout()) {
+        forms::beep();
+        ui::Donner_Focus(CTX_CLI_Code);
+        return;
+    }
+    if (!ouvrir)
+        return;
+    core::ctx().Appel_CodeCli = DBD_CLI->value(QStringLiteral("TCLI_Code")).toString();
+    ouvrir(this);
 }
 
 void FCLIVSK::Cmd_Suivis_Click()

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
+#include "core/services.h"
 #include "core/trad.h"
 #include "core/valeurs.h"
 #include "db/database.h"
@@ -547,8 +548,8 @@ void FBLI::Form_Load()
         }
         Cmd_Update->setVisible(true);
         Cmd_Update->setEnabled(true);
-        // The remaining deliveries wait for the report window that shows them.
-        Cmd_EnCours->setEnabled(false);
+        // The remaining deliveries open through the reports' window.
+        Cmd_EnCours->setEnabled(bool(core::services().Ouvrir_FENCOURS));
         // A read-only profile reviews the note's document and makes none.
         Cmd_Editer->setEnabled(Droits_Fenetre >= core::Acces_Complet);
         verrouillerDate(Droits_Fenetre < core::Acces_Complet);
@@ -828,7 +829,7 @@ void FBLI::Cmd_ADD_Click()
         verrouillerDate(true);
         DBD_BLI_DETAIL->setRecordSource(kSourceLignes, {QString()});
         DBD_BLI_DETAIL->refresh();
-        Cmd_EnCours->setEnabled(false);
+        Cmd_EnCours->setEnabled(bool(core::services().Ouvrir_FENCOURS));
         if (SST_Onglet->tab() == 0)
             SST_Onglet->setTab(1);
         affiche_onglet(SST_Onglet->tab());

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
+#include "core/services.h"
 #include "core/trad.h"
 #include "core/valeurs.h"
 #include "customers/fclivsk.h"
@@ -465,8 +466,8 @@ bool FBLI::Cmd_EnCours_Click()
         return false;
     }
     forms::setScreenPointer(0);
-    // The report window of the remaining deliveries shows TMP_ENCOURS; until it is part of the
-    // program the button stays disabled.
+    if (core::services().Ouvrir_FENCOURS)
+        core::services().Ouvrir_FENCOURS();
     return true;
 }
 

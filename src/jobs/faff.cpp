@@ -668,8 +668,8 @@ void FAFF::construireBoutons()
     Pic_boutons_13 = groupe("Pic_boutons_13");
     Cmd_Quitter = ajouter(Pic_boutons_13, forms::namedButton(Pic_boutons_13, "Cmd_Quitter", "&Quitter"));
     // The windows these buttons open are not in the program yet.
-    for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Docu, Cmd_Fatelier, Cmd_DetPiece, Cmd_DetMDO, cmd_Excel,
-                           cmd_InsExcel, CMD_Acompte, CMD_ACCR})
+    for (QPushButton *b : {Cmd_Delete, Cmd_Dupli, Cmd_Docu, Cmd_DetPiece, Cmd_DetMDO, cmd_Excel, cmd_InsExcel,
+                           CMD_Acompte, CMD_ACCR})
         b->setEnabled(false);
 }
 

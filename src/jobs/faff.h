@@ -304,6 +304,7 @@ public:
     void Cmd_DetPiece_Click();
     void Cmd_DetMDO_Click();
     void CMD_DEPENSES_Click();
+    void Cmd_Fatelier_Click();
     void CMD_Facture_Click();
     void CMD_Acompte_Click();
     void CMD_ListeFact_Click();

@@ -6,17 +6,19 @@
 #include "core/context.h"
 #include "core/services.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
 #include "customers/fclivsk.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datacombo.h"
+#include "forms/keys.h"
 #include "forms/memobox.h"
 #include "forms/messages.h"
 #include "forms/spreadgrid.h"
 #include "forms/widgets.h"
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
-#include "core/valeurs.h"
+#include "ui/formdata.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,6 +71,9 @@ void FAFF::installerBoutons()
     // And the job's expenses.
     connect(CMD_DEPENSES, &QPushButton::clicked, this, &FAFF::CMD_DEPENSES_Click);
     CMD_DEPENSES->setEnabled(bool(core::services().Ouvrir_FDEPENSE));
+    // And the workshop job sheets.
+    connect(Cmd_Fatelier, &QPushButton::clicked, this, &FAFF::Cmd_Fatelier_Click);
+    Cmd_Fatelier->setEnabled(bool(core::services().Ouvrir_FIMPTRAV));
     // And the job's invoices.
     connect(CMD_Facture, &QPushButton::clicked, this, &FAFF::CMD_Facture_Click);
     CMD_Facture->setEnabled(bool(core::services().Ouvrir_FFACGEN));
@@ -118,6 +123,23 @@ void FAFF::CMD_DEPENSES_Click()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     core::services().Ouvrir_FDEPENSE(CTX_AFF_Numaff->text().trimmed(), core::Val_Decimal(CTX_TAFF_QTE->text()));
+}
+
+void FAFF::Cmd_Fatelier_Click()
+{
+    if (enAjout() || !core::services().Ouvrir_FIMPTRAV)
+        return;
+    if (ui::Saisie_En_Cours(this)) {
+        forms::messageBox(core::TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
+        forms::beep();
+        return;
+    }
+    // An empty list gets a new record and nothing more.
+    const bool vide = listeVide();
+    Focus_Onglet(SST_Onglet->tab());
+    if (vide)
+        return;
+    core::services().Ouvrir_FIMPTRAV(CTX_AFF_Numaff->text());
 }
 
 void FAFF::CMD_Facture_Click()

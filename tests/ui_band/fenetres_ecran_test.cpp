@@ -29,6 +29,9 @@
 #include "exchange/ftimex.h"
 #include "reference/codetables.h"
 #include "reports/fchiffaff.h"
+#include "reports/fcliaff.h"
+#include "reports/fencours.h"
+#include "reports/fimptrav.h"
 #include "routing/faffgam.h"
 #include "standard_jobs/faffstd.h"
 #include "ui/documents.h"
@@ -368,6 +371,25 @@ const Fenetre Fenetres[] = {
      {{"Frm_regl", nullptr}, {"FRM1_ListeTVA", nullptr}, {"FRM1_ListeImput", nullptr}, {"FRM_TypeFact", nullptr},
       {"Frm_Alerte", nullptr}}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
+    {"FIMPTRAV", ouvrirSimple<reports::FIMPTRAV>, nullptr, nullptr, nullptr, {}},
+    // The open items of a demo customer that has some (an empty list closes itself).
+    {"FCLI_AFF",
+     [](QWidget *&) -> QWidget * {
+         ctx().Appel_CodeCli = QStringLiteral("CARRO01");
+         auto *f = new reports::FCLI_AFF;
+         f->Form_Load();
+         return f;
+     },
+     "DBG_ListeAff", nullptr, nullptr, {}},
+    {"FCLI_AFS",
+     [](QWidget *&) -> QWidget * {
+         ctx().Appel_CodeCli = QStringLiteral("CARRO01");
+         auto *f = new reports::FCLI_AFS;
+         f->Form_Load();
+         return f;
+     },
+     "DBG_AFS", nullptr, nullptr, {}},
+    {"FENCOURS", ouvrirSimple<reports::FENCOURS>, "DBG_Liste", nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)

@@ -207,6 +207,10 @@ public:
             return look && look->bold ? QVariant(boldFont) : QVariant();
         }
         case Qt::BackgroundRole: {
+            rowAt(index.row());
+            if (const DataGrid::CellLook *look = lookAt(index.row(), index.column());
+                look && look->back.isValid())
+                return look->back;
             const QColor back = backColors.value(info.def.field.toLower());
             return back.isValid() ? QVariant(back) : QVariant();
         }
@@ -529,7 +533,7 @@ void DataGrid::setCellLooks(std::function<QList<CellLook>(const QVariantList &va
     if (m_model->rowCount() > 0)
         Q_EMIT m_model->dataChanged(m_model->index(0, 0),
                                     m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1),
-                                    {Qt::ForegroundRole, Qt::FontRole});
+                                    {Qt::ForegroundRole, Qt::FontRole, Qt::BackgroundRole});
 }
 
 QColor DataGrid::cellForeColor(int row, int col) const
@@ -546,6 +550,14 @@ bool DataGrid::cellBold(int row, int col) const
         return false;
     const CellLook *look = m_model->lookAt(row - 1, col - 1);
     return look && look->bold;
+}
+
+QColor DataGrid::cellBackColor(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > maxRows() || col > maxCols())
+        return QColor();
+    const CellLook *look = m_model->lookAt(row - 1, col - 1);
+    return look ? look->back : QColor();
 }
 
 void DataGrid::setColBackColor(int col, const QColor &color)

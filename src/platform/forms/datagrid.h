@@ -66,16 +66,20 @@ public:
     // The colour given to a row read so far (invalid: the grid's own).
     QColor rowForeColor(int row) const;
     // The look of chosen cells of each row (column counted from 1), computed from the row's
-    // values as the row is read, as the row's colour is; a cell's colour goes before its row's.
+    // values as the row is read, as the row's colour is; a cell's colour goes before its row's,
+    // its back colour before its column's (invalid colours leave those).
     struct CellLook {
         int col = 0;
         QColor fore;
         bool bold = false;
+        QColor back = QColor();
     };
     void setCellLooks(std::function<QList<CellLook>(const QVariantList &values)> looks);
     // The text colour of a cell read so far (invalid: its row's or the grid's own), and its weight.
     QColor cellForeColor(int row, int col) const;
     bool cellBold(int row, int col) const;
+    // The back colour of a cell read so far (invalid: its column's or the grid's own).
+    QColor cellBackColor(int row, int col) const;
     // The back colour of a column's cells (invalid: the grid's own). It follows the column's
     // field when the record source is read again.
     void setColBackColor(int col, const QColor &color);

@@ -151,6 +151,56 @@ TEST(DataGrid, CellLooksColumnColoursAndGroupedAmounts)
     forms::setDecimalMarkSetting(QChar());
 }
 
+// A cell's back colour computed from a column the grid hides, for the rows as they are read
+// while scrolling; it goes before its column's and leaves the other cells alone.
+TEST(DataGrid, CellBackColourFromAHiddenColumnAsRowsAreScrolledTo)
+{
+    auto demo = DemoDb::sqlite(300);
+    RecordControl control;
+    control.setDatabase(&demo->database());
+    control.setRecordSource(
+        QStringLiteral("SELECT DEM_CODE, DEM_NOM, DEM_MONTANT FROM TDEMO ORDER BY DEM_CODE"));
+    DataGrid grid;
+    grid.setBlockSize(20);
+    grid.setDataSource(&control);
+    grid.setColumns({{QStringLiteral("DEM_CODE"), {}, 0, -1},
+                     {QStringLiteral("DEM_NOM"), {}, 0, -1},
+                     {QStringLiteral("DEM_MONTANT"), {}, 0, 2}});
+    grid.setColBackColor(1, QColor(Qt::yellow));
+    int lues = 0;
+    grid.setCellLooks([&lues](const QVariantList &v) {
+        ++lues;
+        QList<DataGrid::CellLook> looks;
+        if (v.value(2).toDouble() > 1000)
+            looks.append({1, QColor(Qt::white), false, QColor(Qt::red)});
+        return looks;
+    });
+    control.refresh();
+    grid.setColHidden(3, true);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int premieres = lues;
+    EXPECT_LT(premieres, 300);
+    const auto fond = [&grid](int row, int col) {
+        return grid.view()->model()->index(row - 1, col - 1).data(Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(fond(5, 1), QColor(Qt::yellow));
+    EXPECT_FALSE(grid.cellBackColor(5, 1).isValid());
+    QScrollBar *bar = grid.view()->verticalScrollBar();
+    while (grid.maxRows() < 100 && bar->value() < bar->maximum()) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GE(grid.maxRows(), 100);
+    EXPECT_GT(lues, premieres);
+    EXPECT_EQ(grid.cellBackColor(96, 1), QColor(Qt::red));
+    EXPECT_EQ(fond(96, 1), QColor(Qt::red));
+    EXPECT_EQ(grid.view()->model()->index(95, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(fond(96, 2).isValid());
+    EXPECT_EQ(fond(95, 1), QColor(Qt::yellow));
+}
+
 TEST(DataGrid, CursorAndCurrentRecordFollowEachOther)
 {
     auto demo = DemoDb::sqlite(100);
