@@ -16,9 +16,9 @@ void demoFactureAdresse(db::Database &appli)
         QStringLiteral("INSERT INTO TAFF (TAFF_Numaff, TAFF_Etat, TAFF_TypFact, TAFF_CodCli, TAFF_Contact, "
                        "TAFF_DatCrea, TAFF_LibOpe, TAFF_DetailOpe, TAFF_STYPTRAV, TAFF_Cal, TAFF_QTE, "
                        "TAFF_MONTANT, TAFF_NomClient) "
-                       "VALUES ('A0132', ' ', 'N', 'TRANS02', ?, ?, ?, ?, ?, 'JD', 1, 4200, "
-                       "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'TRANS02'))"),
-        {QStringLiteral("M. Lefèvre"), QDate(2024, 2, 26),
+                       "VALUES ('A0132', ' ', 'N', 'VANDAMME', ?, ?, ?, ?, ?, 'JD', 1, 4200, "
+                       "(SELECT SUBSTR(TCLI_RS, 1, 15) FROM TCLI WHERE TCLI_Code = 'VANDAMME'))"),
+        {QStringLiteral("M. Janssens"), QDate(2024, 2, 26),
          QStringLiteral("Caisse frigorifique, porteur loué"),
          QStringLiteral("Caisse isotherme 20 m3 posée sur porteur 12 t, groupe froid et hayon repris."),
          QStringLiteral("Isotherme")});

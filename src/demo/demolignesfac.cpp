@@ -50,6 +50,11 @@ void completerSaisieFactures(db::Database &appli)
                                  "TFAC_TypAff = '') AND TFAC_NumAff IN (SELECT TAFF_Numaff FROM TAFF)"));
     appli.execute(QStringLiteral("UPDATE TFAC SET TFAC_TypAff = 'STD' WHERE (TFAC_TypAff IS NULL OR "
                                  "TFAC_TypAff = '') AND TFAC_NumAff IN (SELECT TAFS_NUMAFF FROM TAFS)"));
+    // A credit note carries the site its window requires: its job's, the workshop's for a direct sale.
+    appli.execute(QStringLiteral(
+        "UPDATE TFAC SET TFAC_Site = COALESCE((SELECT NULLIF(TAFF_Site, '') FROM TAFF WHERE TAFF_Numaff = "
+        "TFAC_NumAff), (SELECT NULLIF(TAFS_Site, '') FROM TAFS WHERE TAFS_NUMAFF = TFAC_NumAff), 'ATL') "
+        "WHERE TFAC_MtHT < 0 AND (TFAC_Site IS NULL OR TFAC_Site = '')"));
     // The carriage and the fee at the parameters' accounts and VAT code, as the window proposes them.
     const db::ResultRows par = appli.readRows(
         QStringLiteral("SELECT TPAR_IMPUTPORT, TPAR_IMPUTFraisFac, TPAR_CODTVA, TPAR_IMPUTCLI, "

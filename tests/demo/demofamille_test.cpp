@@ -219,6 +219,31 @@ TEST_F(DemoFamille, ChaqueFactureSePasseAuLivreDesVentes)
     c.ParamG_ImputESC.clear();
 }
 
+// Every credit note is one its window saves: with its site and the invoice it credits, an
+// invoice of the same customer dated before it.
+TEST_F(DemoFamille, ChaqueAvoirASonSiteEtSaFactureDOrigine)
+{
+    EXPECT_EQ(
+        liste(*appli,
+              "SELECT a.TFAC_NumFact FROM TFAC a LEFT JOIN TFAC f ON f.TFAC_NumFact = a.TFAC_NumFactRef "
+              "WHERE a.TFAC_MtHT < 0 AND (a.TFAC_Site IS NULL OR a.TFAC_Site = '' OR "
+              "f.TFAC_NumFact IS NULL OR f.TFAC_CodCli <> a.TFAC_CodCli OR f.TFAC_DATFACT > a.TFAC_DATFACT)"),
+        "");
+    EXPECT_GT(appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_MtHT < 0").toInt(), 0);
+}
+
+// Every invoice of a job is billed to that job's customer, as the invoice window takes it from
+// the job.
+TEST_F(DemoFamille, ChaqueFactureEstAuClientDeSonAffaire)
+{
+    EXPECT_EQ(liste(*appli, "SELECT TFAC_NumFact FROM TFAC JOIN TAFF ON TAFF_Numaff = TFAC_NumAff "
+                            "WHERE TFAC_TypAff = 'SPE' AND TFAC_CodCli <> TAFF_CodCli"),
+              "");
+    EXPECT_EQ(liste(*appli, "SELECT TFAC_NumFact FROM TFAC JOIN TAFS ON TAFS_NUMAFF = TFAC_NumAff "
+                            "WHERE TFAC_TypAff = 'STD' AND TFAC_CodCli <> TAFS_CodCli"),
+              "");
+}
+
 // Every pre-invoice is one its window saves as it stands: a default VAT code of the table (a
 // foreign customer's products and carriage at a 0 % code), priced lines at codes of the table, an
 // amount and a VAT that are its lines' totals as the window computes them, and none of the
@@ -640,6 +665,12 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
         {"import/export definitions", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TIMEX")},
     };
     EXPECT_EQ(ecrit, demo);
+    // "customers ... (..., 6 validated, ...)": the customers whose file is ticked validated.
+    const QRegularExpressionMatch valides =
+        QRegularExpression(QStringLiteral("(\\d+) validated")).match(texte);
+    ASSERT_TRUE(valides.hasMatch()) << "no count of validated customers in README.md";
+    EXPECT_EQ(valides.captured(1).toInt(),
+              compte("VOLSKAR.db", "SELECT COUNT(*) FROM TCLI WHERE TCLI_Valide = 1"));
 }
 
 // The base family holds what an installation leaves (parameters, counters, code tables, VAT
