@@ -142,12 +142,12 @@ void fillParametres(db::Database &d);
 // tables and the general parameters with their yearly counters.
 void baseAppli(db::Database &d)
 {
-    // The code EXO at 0 % for sales outside the country.
+    // The code E at 0 % for sales outside the country (a VAT code is one character).
     // Each with the account of the VAT given back on a cash discount, as the sales ledger posts it.
     const char *vat[][4] = {{"1", "20", "445710", "445719"},
                             {"2", "5.5", "445712", "445718"},
                             {"3", "10", "445711", "445717"},
-                            {"EXO", "0", "445700", "445709"}};
+                            {"E", "0", "445700", "445709"}};
     for (const auto &v : vat)
         d.execute(
             QStringLiteral(
@@ -158,6 +158,14 @@ void baseAppli(db::Database &d)
               {QStringLiteral("706000"), QStringLiteral("Ventes de prestations"), false});
     d.execute(QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
               {QStringLiteral("707000"), QStringLiteral("Ventes de marchandises"), true});
+    // The accounts of the carriage, the invoicing fee and the cash discount the parameters name.
+    const char *autres[][2] = {{"665000", "Escomptes accordés"},
+                               {"708500", "Ports et frais accessoires facturés"},
+                               {"708800", "Frais de facturation"}};
+    for (const auto &a : autres)
+        d.execute(
+            QStringLiteral("INSERT INTO TIMP (TIMP_CODE, TIMP_libelle, TIMP_Detaille) VALUES (?, ?, ?)"),
+            {QString::fromUtf8(a[0]), QString::fromUtf8(a[1]), false});
     fillCodeTables(d);
     fillParametres(d);
 }
@@ -234,8 +242,9 @@ void fillParametres(db::Database &d)
             "TPAR_IMPUTDEFMO, TPAR_NumMinAffSTD, TPAR_LIBDEV1, TPAR_COEFFDEV, "
             "TPAR_AFFUSER1_LIB, TPAR_AFFUSER1_TYP, TPAR_AFFUSER1_LNG, TPAR_AFFUSER1_DEC, "
             "TPAR_AFFUSER2_LIB, TPAR_AFFUSER2_TYP, TPAR_AFFUSER2_LNG, TPAR_AFFUSER2_DEC, "
-            "TPAR_AffUserX1_LIB) "
-            "VALUES (?, ?, ?, ?, ?, ?, '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "TPAR_AffUserX1_LIB, TPAR_IMPUTPORT, TPAR_IMPUTFraisFac, TPAR_ImputESC) "
+            "VALUES (?, ?, ?, ?, ?, ?, '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'708500', '708800', '665000')"),
         {core::versionProgramme(),
          QStringLiteral("Carrosserie Volskar"),
          QStringLiteral("12 rue des Forges"),
@@ -775,6 +784,7 @@ bool remplirHistoire(const QString &family, QString *error)
         auto encaissement = db::Database::open(data, QStringLiteral("ENCAISSE.db"));
         demoTraites(*appli);
         completerLignesFactures(*appli);
+        completerSaisieFactures(*appli);
         const NumerosDemo numeros = numeroterFactures(*appli, *encaissement);
         demoFacturationBL(*appli);
         demoFacturationEnCours(*appli);

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/services.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "reference/lotsvides.h"
 #include "standard_jobs/faffstdenreg.h"
@@ -155,6 +156,12 @@ void demoAffairesStandard(const QString &data)
             affaire.entete.insert(champs.at(i), v);
             affaire.valeurs.insert(champs.at(i), v);
         }
+        // The amount quoted to the customer: the lines at their prices.
+        double montant = 0;
+        for (const LigneDemo &l : a.lignes)
+            montant += core::Arrondi(l.qte * l.prix, 2);
+        affaire.entete.insert(QStringLiteral("TAFS_Montant"), core::Arrondi(montant, 2));
+        affaire.valeurs.insert(QStringLiteral("TAFS_Montant"), core::Arrondi(montant, 2));
         for (const LigneDemo &l : a.lignes) {
             standard_jobs::LigneStandard ligne;
             ligne.champs = {{QStringLiteral("TAFS_DETAIL_NUMLIG"), QVariant()},

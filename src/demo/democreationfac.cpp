@@ -44,7 +44,7 @@ void demoCreationFactures(schema::Base base, db::Database &module)
             "INSERT INTO TFAC (TFAC_NumFact, TFAC_CodCli, TFAC_DATFACT, TFAC_MtHT, TFAC_FRAISTRANSP, "
             "TFAC_FRAISFAC, TFAC_MtTVA, TFAC_NumAff, TFAC_ModRegl, TFAC_condpaie, TFAC_CodTVAport, "
             "TFAC_CodTVAFraisFac, TFAC_CodTva, TFAC_REGLE, TFAC_Acompte, TFAC_TypAff) "
-            "VALUES ('PF-A0119', 'VANDAMME', ?, 0, 300, 0, 0, 'A0119', 'VIR', 'CPT', 'EXO', '1', 'EXO', "
+            "VALUES ('PF-A0119', 'VANDAMME', ?, 0, 300, 0, 0, 'A0119', 'VIR', 'CPT', 'E', '1', 'E', "
             "0, ?, 'SPE')"),
         {QDate(2024, 6, 10), false});
     // Three bodies, their installation package (heading, its article, closing text) and labour,
@@ -63,7 +63,7 @@ void demoCreationFactures(schema::Base base, db::Database &module)
             QStringLiteral("INSERT INTO TFAC_DETAIL (TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig, "
                            "TFAC_DETAIL_TypLig, TFAC_DETAIL_Codart, TFAC_DETAIL_LibArt, TFAC_DETAIL_Qte, "
                            "TFAC_DETAIL_PrixVenUnitHT, TFAC_DETAIL_CodTVA, TFAC_DETAIL_Imput) "
-                           "VALUES ('PF-A0119', ?, ?, ?, ?, ?, ?, 'EXO', '706000')"),
+                           "VALUES ('PF-A0119', ?, ?, ?, ?, ?, ?, 'E', '706000')"),
             l);
     calculerMontantPrefacture(module, QStringLiteral("PF-A0119"));
 }

@@ -34,6 +34,10 @@ void remplir(const QString &data, const QString &templates)
                 "TFAC_condpaie, TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_CodTVA, TFAC_TypAff, TFAC_Acompte) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'VOLTRANS', 'TRT', '45N', '1', '1', '1', '***', ?)"),
             f + QVariantList{false});
+    // The credit note takes back part of the last sale before it.
+    appli->execute(QStringLiteral("UPDATE TFAC SET TFAC_NumFactRef = 'F24103', TFAC_DatFactRef = ? "
+                                  "WHERE TFAC_NumFact = 'A24101'"),
+                   {QDate(2024, 7, 1)});
     // The map position of a customer.
     appli->execute(QStringLiteral("UPDATE TCLI SET TCLI_CoordGPS = ? WHERE TCLI_Code = 'ULTRAFROID'"),
                    {QStringLiteral("48.3904, -4.4861")});

@@ -73,6 +73,11 @@ void appli(db::Database &d)
                                  "TFAC_CodTVAport, TFAC_CodTVAFraisFac, TFAC_REGLE, TFAC_NumAff, TFAC_Acompte, "
                                  "TFAC_TypAff) VALUES (?, ?, ?, 'VIR', '30F', ?, ?, 0, ?, '1', '1', 0, ?, ?, 'SPE')"),
                   {ecrite, f.at(1), f.at(2), f.at(3), f.at(4), f.at(5), affaire, false});
+        // The credit note refers to the month's invoice of its job.
+        if (avoir)
+            d.execute(QStringLiteral("UPDATE TFAC SET TFAC_NumFactRef = 'F24051', TFAC_DatFactRef = ? "
+                                     "WHERE TFAC_NumFact = ?"),
+                      {QDate(2024, 5, 28), cle});
         if (!avoir)
             facturerPrefacture(d, ecrite, cle, f.at(2).toDate(), affaire == QLatin1String("A0112"));
     }

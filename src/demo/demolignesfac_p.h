@@ -11,4 +11,10 @@ namespace demo {
 // invoice's lines add up to its header as the invoice window makes them.
 void completerLignesFactures(db::Database &appli);
 
+// Gives the invoices, credit notes and pre-invoices of the story what the invoice window's save
+// writes of the fields their rows leave empty: an escompte of 0, the parameters' accounts for the
+// carriage and the fee they carry, a discount of 0 and the default account on every priced line,
+// a sale without job as a direct sale. The sales ledger then posts each of them.
+void completerSaisieFactures(db::Database &appli);
+
 } // namespace demo

@@ -120,7 +120,7 @@ void demoPrefactures(schema::Base base, db::Database &appli)
         {QStringLiteral("PF-A0115"), QStringLiteral("CARRO01"), QDate(2024, 5, 29), 0.0,
          QStringLiteral("A0115"), QStringLiteral("TRT"), QStringLiteral("30F"), QStringLiteral("1")},
         {QStringLiteral("PF-A0116"), QStringLiteral("VANDAMME"), QDate(2024, 6, 5), 650.0,
-         QStringLiteral("A0116"), QStringLiteral("VIR"), QStringLiteral("CPT"), QStringLiteral("EXO")},
+         QStringLiteral("A0116"), QStringLiteral("VIR"), QStringLiteral("CPT"), QStringLiteral("E")},
     };
     for (const QVariantList &f : prefactures)
         appli.execute(

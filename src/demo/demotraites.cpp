@@ -13,7 +13,8 @@ namespace {
 
 // A customer's payment by bills as the customer file's record page saves it: mode, bill type,
 // terms, bank and IBAN in its stored layout (bank, branch, account and key after the country
-// part), and the VAT number whose SIREN the bills print.
+// part), and the VAT number whose SIREN the bills print. With its payment details on file, the
+// office validates the customer.
 struct Reglement {
     const char *code, *modPaie, *typTrait, *condPaie, *banque, *iban, *tvaIntra;
 };
@@ -51,10 +52,11 @@ void enregistrerReglement(db::Database &appli, const Reglement &r)
     customers::enregistrerClient(appli, nullptr, nullptr, QString(), code, [&] {
         return appli.execute(
                    QStringLiteral("UPDATE TCLI SET TCLI_ModPaie = ?, TCLI_TYPTRAIT = ?, TCLI_CondPaie = ?, "
-                                  "TCLI_Banque = ?, TCLI_IBAN = ?, TCLI_TVAINTRA = ? WHERE TCLI_Code = ?"),
+                                  "TCLI_Banque = ?, TCLI_IBAN = ?, TCLI_TVAINTRA = ?, TCLI_Valide = ? "
+                                  "WHERE TCLI_Code = ?"),
                    {QString::fromLatin1(r.modPaie), QString::fromLatin1(r.typTrait),
                     QString::fromLatin1(r.condPaie), QString::fromUtf8(r.banque), QString::fromLatin1(r.iban),
-                    QString::fromLatin1(r.tvaIntra), code}) == 1;
+                    QString::fromLatin1(r.tvaIntra), true, code}) == 1;
     });
 }
 

@@ -123,7 +123,7 @@ TEST(FCLIVSK, RowColoursShapeAndFreeFields)
     FCLIVSK &w = *f.w;
     const QColor noir = forms::fromBgr(0), bleu = forms::fromBgr(0xFF0000);
     const QHash<QString, QColor> attendu = {
-        {"YVETOT", bleu}, {"XAVIER", noir}, {"WAGNER", bleu}, {"ULTRAFROID", noir}, {"CARRO01", bleu}};
+        {"YVETOT", bleu}, {"XAVIER", noir}, {"WAGNER", bleu}, {"ULTRAFROID", noir}, {"CARRO01", noir}};
     for (int row = 1; row <= w.DBG_Liste->maxRows(); ++row) {
         const QString code = w.DBG_Liste->cellText(row, 1);
         if (attendu.contains(code)) {

@@ -5,6 +5,7 @@
 #include "db/savedqueries.h"
 #include "demo/demo.h"
 #include "exchange/definitions.h"
+#include "exchange/ecritures.h"
 #include "exchange/engine.h"
 #include "forms/values.h"
 #include "invoicing/factures.h"
@@ -63,6 +64,12 @@ protected:
             out << values.join('|');
         }
         return out;
+    }
+
+    // The same rows as one text, for a check that expects none.
+    static std::string liste(db::Database &d, const QString &sql)
+    {
+        return rows(d, sql).join("; ").toStdString();
     }
 
     invoicing::ParametresNumFact parametres()
@@ -149,6 +156,92 @@ TEST_F(DemoFamille, LEnteteDeChaqueFactureEgaleSesLignes)
         EXPECT_NEAR(f.value(i, 1).toDouble(), cents(produits * escompte), 0.005) << numero.toStdString();
         EXPECT_NEAR(f.value(i, 2).toDouble(), tva, 0.005) << numero.toStdString();
     }
+}
+
+// Every invoice, credit note, down-payment and product invoice of the demo posts into the sales
+// ledger by its rules, none refused and each balanced to the cent: the demo's invoices are what an
+// office sends its accountant. What the ledger asks of them stands there too: every job with its
+// quote amount, VAT codes of one character, priced lines with their discount, a job type on every
+// invoice.
+TEST_F(DemoFamille, ChaqueFactureSePasseAuLivreDesVentes)
+{
+    EXPECT_EQ(liste(*appli, "SELECT TAFF_Numaff FROM TAFF WHERE TAFF_MONTANT IS NULL"), "");
+    EXPECT_EQ(liste(*appli, "SELECT TAFS_NUMAFF FROM TAFS WHERE TAFS_Montant IS NULL"), "");
+    EXPECT_EQ(liste(*appli, "SELECT TTVA_Code FROM TTVA WHERE LENGTH(TTVA_Code) <> 1"), "");
+    EXPECT_EQ(liste(*appli, "SELECT TFAC_DETAIL_NumFact, TFAC_DETAIL_NumLig FROM TFAC_DETAIL WHERE "
+                            "UPPER(TFAC_DETAIL_TypLig) <> 'X' AND TFAC_DETAIL_PCRemise IS NULL"),
+              "");
+    EXPECT_EQ(liste(*appli, "SELECT TFAC_NumFact FROM TFAC WHERE TFAC_TypAff IS NULL OR TFAC_TypAff = ''"),
+              "");
+
+    // Posted on the family itself, under a transaction never committed.
+    auto d = db::Database::open(data(), "VOLSKAR.db");
+    core::Context &c = core::ctx();
+    const QStringList codesAvant = c.Tab_TIMP_Code;
+    const QVector<bool> detailleAvant = c.Tab_TIMP_Detaille;
+    const db::ResultRows imp = d->readRows("SELECT TIMP_CODE, TIMP_Detaille FROM TIMP");
+    c.Tab_TIMP_Code.clear();
+    c.Tab_TIMP_Detaille.clear();
+    for (int i = 0; i < imp.size(); ++i) {
+        c.Tab_TIMP_Code << imp.value(i, 0).toString();
+        c.Tab_TIMP_Detaille << imp.value(i, 1).toBool();
+    }
+    c.ParamG_ImputESC = d->scalar("SELECT TPAR_ImputESC FROM TPAR").toString();
+    QStringList refusees;
+    int postees = 0;
+    {
+        db::Transaction t(*d);
+        d->execute("DELETE FROM TEXPV");
+        const exchange::Table_TVA tva = exchange::Lire_Table_TVA(*d);
+        exchange::Recherches_Ecritures recherches(*d);
+        const auto factures =
+            d->openRecordset("SELECT * FROM TFAC WHERE TFAC_NumFact NOT LIKE ? ORDER BY TFAC_NumFact",
+                             {QString(invoicing::prefixePrefacture() + '%')}, db::OpenMode::ReadOnly);
+        const int colNum = factures->fieldIndex("TFAC_NumFact");
+        for (qint32 ordinal = 0; !factures->eof(); factures->moveNext(), ++ordinal) {
+            const exchange::Resultat_Ecritures r =
+                exchange::Ecritures_Facture(*d, *factures, ordinal, tva, recherches);
+            if (r.postee)
+                ++postees;
+            else
+                refusees << factures->value(colNum).toString() + ": " + r.message;
+        }
+        EXPECT_EQ(refusees.join("\n").toStdString(), "");
+        EXPECT_EQ(postees,
+                  appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_NumFact NOT LIKE 'PF-%'").toInt());
+        // Each invoice's rows add up to exactly zero, in cents.
+        EXPECT_EQ(liste(*d, "SELECT TEXPV_NumFact FROM TEXPV GROUP BY TEXPV_NumFact "
+                            "HAVING ABS(SUM(ROUND(TEXPV_MONTANT * 100))) > 0"),
+                  "");
+    }
+    c.Tab_TIMP_Code = codesAvant;
+    c.Tab_TIMP_Detaille = detailleAvant;
+    c.ParamG_ImputESC.clear();
+}
+
+// Every credit note is one its window saves: with its site and the invoice it credits, an
+// invoice of the same customer dated before it.
+TEST_F(DemoFamille, ChaqueAvoirASonSiteEtSaFactureDOrigine)
+{
+    EXPECT_EQ(
+        liste(*appli,
+              "SELECT a.TFAC_NumFact FROM TFAC a LEFT JOIN TFAC f ON f.TFAC_NumFact = a.TFAC_NumFactRef "
+              "WHERE a.TFAC_MtHT < 0 AND (a.TFAC_Site IS NULL OR a.TFAC_Site = '' OR "
+              "f.TFAC_NumFact IS NULL OR f.TFAC_CodCli <> a.TFAC_CodCli OR f.TFAC_DATFACT > a.TFAC_DATFACT)"),
+        "");
+    EXPECT_GT(appli->scalar("SELECT COUNT(*) FROM TFAC WHERE TFAC_MtHT < 0").toInt(), 0);
+}
+
+// Every invoice of a job is billed to that job's customer, as the invoice window takes it from
+// the job.
+TEST_F(DemoFamille, ChaqueFactureEstAuClientDeSonAffaire)
+{
+    EXPECT_EQ(liste(*appli, "SELECT TFAC_NumFact FROM TFAC JOIN TAFF ON TAFF_Numaff = TFAC_NumAff "
+                            "WHERE TFAC_TypAff = 'SPE' AND TFAC_CodCli <> TAFF_CodCli"),
+              "");
+    EXPECT_EQ(liste(*appli, "SELECT TFAC_NumFact FROM TFAC JOIN TAFS ON TAFS_NUMAFF = TFAC_NumAff "
+                            "WHERE TFAC_TypAff = 'STD' AND TFAC_CodCli <> TAFS_CodCli"),
+              "");
 }
 
 // Every pre-invoice is one its window saves as it stands: a default VAT code of the table (a
@@ -572,6 +665,12 @@ TEST_F(DemoFamille, LeReadmeDitCeQueLaDemoContient)
         {"import/export definitions", compte("VOLSKAR.db", "SELECT COUNT(*) FROM TIMEX")},
     };
     EXPECT_EQ(ecrit, demo);
+    // "customers ... (..., 6 validated, ...)": the customers whose file is ticked validated.
+    const QRegularExpressionMatch valides =
+        QRegularExpression(QStringLiteral("(\\d+) validated")).match(texte);
+    ASSERT_TRUE(valides.hasMatch()) << "no count of validated customers in README.md";
+    EXPECT_EQ(valides.captured(1).toInt(),
+              compte("VOLSKAR.db", "SELECT COUNT(*) FROM TCLI WHERE TCLI_Valide = 1"));
 }
 
 // The base family holds what an installation leaves (parameters, counters, code tables, VAT

@@ -675,7 +675,7 @@ TEST_P(Lignes, HeaderTotalsCodeListsAndTheJobCombo)
         touche(tole, col, forms::KeyF4);
         EXPECT_TRUE(panneau->isVisible());
         EXPECT_EQ(w->DBG_ListeTVA->maxRows(), 4);
-        EXPECT_EQ(w->DBG_ListeImput->maxRows(), 2);
+        EXPECT_EQ(w->DBG_ListeImput->maxRows(), 5);
     }
     w->DBG_ListeImput->setActiveCell(1, 1);
     w->choisir_imput(tole);

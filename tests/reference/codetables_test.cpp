@@ -44,9 +44,9 @@ TEST_F(CodeTables, FilledTablesGiveArraysInKeyOrderWithASpareElement)
     EXPECT_EQ(c.Tab_TCAT_Libelle,
               (QStringList{"", "Garages", "Carrossiers réparateurs", "Transporteurs", ""})); // Null reads as ""
     EXPECT_EQ(c.Tab_TETAT_CODE, (QStringList{" ", "ATT", "F", "N", "P", "S", "V", ""}));
-    EXPECT_EQ(c.Tab_TIMP_Code, (QStringList{"706000", "707000", ""}));
-    EXPECT_EQ(c.Tab_TIMP_Detaille, (QVector<bool>{false, true, false}));
-    EXPECT_EQ(c.Tab_TTVA_Code, (QStringList{"1", "2", "3", "9", "EXO", ""}));
+    EXPECT_EQ(c.Tab_TIMP_Code, (QStringList{"665000", "706000", "707000", "708500", "708800", ""}));
+    EXPECT_EQ(c.Tab_TIMP_Detaille, (QVector<bool>{false, false, true, false, false, false}));
+    EXPECT_EQ(c.Tab_TTVA_Code, (QStringList{"1", "2", "3", "9", "E", ""}));
     EXPECT_EQ(c.Tab_TTVA_Taux, (QVector<float>{20.0f, 5.5f, 10.0f, 0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(c.Tab_TCDP_CODE, (QStringList{"30F", "45M", "45N", "CPT", ""}));
     EXPECT_EQ(c.Tab_TCAL_NOM, (QStringList{"Jean Dupuis", ""}));

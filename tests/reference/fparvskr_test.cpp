@@ -192,7 +192,7 @@ TEST(GeneralParameters, LayoutAndTheSeriesShownTypedAndScrolled)
     t.open();
     FPARVSKR &w = *t.w;
     EXPECT_TRUE(w.windowTitle().startsWith("VOLSKAR: Paramètres généraux                 "));
-    EXPECT_EQ(w.BXC_Imput->count(), 2);
+    EXPECT_EQ(w.BXC_Imput->count(), 5);
     EXPECT_EQ(w.BXC_Imput->currentText(), "707000");
     EXPECT_EQ(w.BXC_ImputMO->currentText(), "706000");
     EXPECT_EQ(w.DBC_TTVA->rowCount(), 4);

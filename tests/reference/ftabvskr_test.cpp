@@ -183,7 +183,7 @@ TEST(CodeTableEditor, LayoutAndHeadings)
     EXPECT_TRUE(w.DBG_ETAT->cellLocked(e.rowOf(w.DBG_ETAT, 2, " "), 2));
     EXPECT_FALSE(w.DBG_ETAT->cellLocked(7, 2));
     EXPECT_EQ(w.DBG_ETAT->cellBackColor(7, 11), QColor(Qt::red)); // its stored colour 255
-    EXPECT_EQ(w.DBG_TIMP->cellText(1, 1), "706000");
+    EXPECT_EQ(w.DBG_TIMP->cellText(1, 1), "665000");
     EXPECT_TRUE(e.messages().isEmpty());
 }
 
