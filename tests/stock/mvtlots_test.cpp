@@ -582,6 +582,8 @@ public:
     void SetUp() override
     {
         StockTest::SetUp();
+        if (IsSkipped())
+            return;
         core::services().DELETE_LOT0 = &reference::DELETE_LOT0;
         // Batch 1 holds 5 and batch 3 holds 3 at the workshop; batch 2 went out in full and
         // the cleanup removed its row, its place staying at 0; batch 4, the highest, went out in
