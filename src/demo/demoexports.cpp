@@ -60,7 +60,7 @@ void demoExports(db::Database &appli, const QString &family)
             "SELECT TEXPV_CODLIG AS CODLIG, TEXPV_DatFact, TEXPV_COMPTE, TEXPV_CODCLI, TEXPV_NumFact, "
             "TEXPV_LIBELLE, CASE WHEN TEXPV_MONTANT < 0 THEN -TEXPV_MONTANT ELSE 0 END AS DEBIT, "
             "CASE WHEN TEXPV_MONTANT > 0 THEN TEXPV_MONTANT ELSE 0 END AS CREDIT, TEXPV_DATECH, "
-            "TEXPV_CODANO FROM TEXPV"));
+            "TEXPV_CODANO FROM TEXPV ORDER BY TEXPV_ID"));
 
     exchange::Definition comptes;
     comptes.numDef = 2;
