@@ -722,7 +722,7 @@ void FPREFACT::calcul_total_liste()
     } catch (const std::exception &) {
         trap("calcul_total_liste");
     }
-    ZCTX_TotalPrefact->setText(ui::Num_Vers_Texte(total));
+    ZCTX_TotalPrefact->setText(ui::Format_Montant(total));
     ZCTX_TotalPrefact->setDataChanged(false);
 }
 
