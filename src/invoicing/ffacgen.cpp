@@ -59,7 +59,6 @@ using forms::named;
 using D = ColonnesDetail;
 
 const QString nomForm = QStringLiteral("FFACGEN");
-const QString motifMontant = QStringLiteral("# ### ##0.00");
 
 QString texteDe(const QVariant &v)
 {
@@ -361,9 +360,14 @@ void FFACGEN::construireFiche(QWidget *page)
     CTX_FAC_CodCli = texte(page, entete, "CTX_FAC_CodCli", "Client", DBD_FAC, "TFAC_CodCli");
     CTX_FAC_Numaff = texte(page, entete, "CTX_FAC_Numaff", "N° affaire", DBD_FAC, "TFAC_NumAff");
     CTX_FAC_NumCmdCli = texte(page, entete, "CTX_FAC_NumCmdCli", "N° cde client", DBD_FAC, "TFAC_NumCmdCli");
-    CTX_FAC_CAL = texte(page, entete, "CTX_FAC_CAL", "Commercial", DBD_FAC, "TFAC_Cal");
+    // The sales rep's code and the list of their names, on one row under its caption.
+    CTX_FAC_CAL = texte(page, nullptr, "CTX_FAC_CAL", "", DBD_FAC, "TFAC_Cal");
+    CTX_FAC_CAL->setMaximumWidth(CTX_FAC_CAL->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
     BXC_CAL = named<QComboBox>(page, "BXC_CAL");
-    entete->addRow(QStringLiteral(""), BXC_CAL);
+    auto *commercial = new QHBoxLayout;
+    commercial->addWidget(CTX_FAC_CAL);
+    commercial->addWidget(BXC_CAL, 1);
+    entete->addRow(QStringLiteral("Commercial"), commercial);
     CTX_CondPaie = texte(page, entete, "CTX_CondPaie", "Conditions de paiement");
     CTX_ModRegl = texte(page, entete, "CTX_ModRegl", "Mode de règlement");
     CTL_FAC_Site = named<QLabel>(page, "CTL_FAC_Site");
@@ -1088,7 +1092,7 @@ bool FFACGEN::affiche_fact(db::Recordset &record)
         const MontantsDocument m =
             Montants_Document(montant, tva, port, codPort.isNull() ? QStringLiteral(" ") : codPort.toString(), frais,
                               codFrais.isNull() ? QStringLiteral(" ") : codFrais.toString(), 0, taux);
-        CTX_FAC_MtHT->setText(core::Format_Nombre(montant, motifMontant));
+        CTX_FAC_MtHT->setText(core::Format_Montant(montant));
         CTX_FAC_MtTVA->setText(core::Format_Montant(tva));
         CTX_FAC_TxESC->setText(texteDe(champ("TFAC_TxEsc")));
         CTX_FAC_FraisTransp->setText(core::Format_Montant(port));
@@ -1147,7 +1151,7 @@ bool FFACGEN::affiche_fact_affaire(db::Recordset &record)
     // The VAT of the job's amount as shown, to two decimals.
     etape([&] {
         const double montant = nombreDe(champ("Taff_montant"));
-        CTX_FAC_MtHT->setText(core::Format_Nombre(montant, motifMontant));
+        CTX_FAC_MtHT->setText(core::Format_Montant(montant));
         const double tva = reference::Montant_TVA(core::Val_Decimal(CTX_FAC_MtHT->text()), codTva);
         CTX_FAC_MtTVA->setText(core::Format_Montant(tva));
         CTX_TotHT->setText(core::Format_Montant(montant));

@@ -277,6 +277,9 @@ FPREFACT::FPREFACT(QWidget *parent)
     alerte->addWidget(CTX_Alerte);
     Frm_Alerte->hide();
     FRM_DetailAff = named<forms::PictureBox>(fiche, "FRM_DetailAff");
+    // The units chooser floats over the header: it paints its own background.
+    FRM_DetailAff->setAutoFillBackground(true);
+    FRM_DetailAff->setFrameShape(QFrame::Box);
     auto *unites = new QVBoxLayout(FRM_DetailAff);
     unites->addWidget(
         new QLabel(QStringLiteral("Choix de produits fabriqués concernés par cette préfacture:"), FRM_DetailAff));
@@ -719,7 +722,7 @@ void FPREFACT::calcul_total_liste()
     } catch (const std::exception &) {
         trap("calcul_total_liste");
     }
-    ZCTX_TotalPrefact->setText(ui::Num_Vers_Texte(total));
+    ZCTX_TotalPrefact->setText(ui::Format_Montant(total));
     ZCTX_TotalPrefact->setDataChanged(false);
 }
 

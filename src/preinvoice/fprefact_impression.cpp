@@ -18,6 +18,7 @@
 #include "office/rpt_rapport.h"
 #include "office/rpt_requete.h"
 #include "preinvoice/impression.h"
+#include "reference/codetables.h"
 #include "reference/regles.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
@@ -110,7 +111,8 @@ bool FPREFACT::requete_impression(int index)
     e.adr3 = champ(*client, "TCLI_Adr3");
     e.codp = champ(*client, "TCLI_CODP");
     e.ville = champ(*client, "TCLI_VILLE");
-    e.txTvaDef = double(c.Tab_TTVA_Taux.value(ui::Index_Tableau(CTX_FAC_CODTVADef->text(), c.Tab_TTVA_Code)));
+    // A code since removed from its table has no rate, never the first code's.
+    e.txTvaDef = reference::Taux_Code(CTX_FAC_CODTVADef->text(), c.Tab_TTVA_Code, c.Tab_TTVA_Taux);
     job.reset();
     client.reset();
     Ecrire_Entete_Impression(loc, e);

@@ -180,7 +180,7 @@ void FPREFACT::Cmd_Total_Click()
             core::trapText(QStringLiteral("Proc. FPREFACT/cmd_total_click"), core::currentErrorInfo()));
         return;
     }
-    forms::messageBox(QStringLiteral("Total Pré-factures (HT): ") + ui::Num_Vers_Texte(total));
+    forms::messageBox(QStringLiteral("Total Pré-factures (HT): ") + ui::Format_Montant(total));
 }
 
 void FPREFACT::Cmd_ToolBar_Click(int index)

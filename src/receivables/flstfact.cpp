@@ -238,6 +238,8 @@ void FLSTFACT::Form_Load()
     core::Context &c = core::ctx();
     try {
         ui::Dimensionner_Form(this);
+        // The caption ends with the data folder, as every other window's.
+        setWindowTitle(windowTitle() + QString(17, QLatin1Char(' ')) + c.Rep_Donnees);
         DBD_FAC->setRecordSource(requeteBase());
         ui::Init_Data_Form(this, c.Db_Appli.get());
         ui::Sep_Decimal_Grilles(this);

@@ -194,7 +194,7 @@ FAFFGAM::FAFFGAM(QWidget *parent)
     DBG_Rea->setMaxRows(0);
     DBG_Rea->setHeaderText(1, QStringLiteral("Date"));
     DBG_Rea->setHeaderText(2, QStringLiteral("Section"));
-    DBG_Rea->setHeaderText(3, QString());
+    DBG_Rea->setHeaderText(3, QStringLiteral("Libellé"));
     DBG_Rea->setHeaderText(4, QStringLiteral("Heures réalisées"));
     for (int c = 1; c <= 4; ++c)
         DBG_Rea->setColumnLocked(c, true);

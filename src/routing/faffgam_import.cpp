@@ -74,6 +74,11 @@ void FAFFGAM::construireImport()
         if (row >= 1)
             DBG_TARTI_F_Choix();
     });
+    // A single click chooses the routing clicked too, the focus left on the list.
+    connect(DBG_TARTI_F, &forms::GridBase::cellClicked, this, [this](int row, int) {
+        if (row >= 1)
+            CTX_CODARTF->setText(DBG_TARTI_F->cellText(row, 1));
+    });
     CTX_CODARTF->installEventFilter(this);
 }
 

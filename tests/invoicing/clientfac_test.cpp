@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -248,7 +249,18 @@ TEST_P(FfacgenClient, TheStatisticsCascadeAndTheSalesRep)
     w->DBC_Stat2_LostFocus();
     EXPECT_EQ(w->DBC_Stat2->rowCount(), 2);
 
-    // The sales rep: the code shows its name, the name chosen gives its code.
+    // The sales rep: their code and the list of names share one row, under its caption.
+    w->SST_Onglet->setTab(1);
+    QApplication::processEvents();
+    const int ligne = w->BXC_CAL->mapTo(w, w->BXC_CAL->rect().center()).y();
+    EXPECT_LE(std::abs(w->CTX_FAC_CAL->mapTo(w, w->CTX_FAC_CAL->rect().center()).y() - ligne), 4);
+    QStringList legendes;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisibleTo(w) && std::abs(l->mapTo(w, l->rect().center()).y() - ligne) <= 4 &&
+            l->mapTo(w, QPoint(0, 0)).x() < w->CTX_FAC_CAL->mapTo(w, QPoint(0, 0)).x())
+            legendes << l->text();
+    EXPECT_EQ(legendes, QStringList{"Commercial"});
+    // The code shows its name, the name chosen gives its code.
     const int jd = int(ctx().Tab_TCAL_CODE.indexOf("JD"));
     ASSERT_GE(jd, 0);
     w->CTX_FAC_CAL->setText("JD");

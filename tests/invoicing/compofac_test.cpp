@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/tabledefs.h"
+#include "delivery/fbliedition.h"
 #include "docxbuilder.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -16,15 +17,17 @@
 #include "forms/values.h"
 #include "invoicing/apercuprefacture.h"
 #include "invoicing/compofac.h"
+#include "invoicing/favoirdoc.h"
 #include "invoicing/ffacgen.h"
+#include "invoicing/mailfac.h"
 #include "invoicing/totauxfac.h"
-#include "reference/regles.h"
 #include "office/appelword.h"
 #include "office/gword.h"
 #include "office/pdfmail.h"
 #include "preinvoice/fprefact.h"
 #include "preinvoice/totaux.h"
 #include "reference/codetables.h"
+#include "reference/regles.h"
 #include "stock/ouvrestock.h"
 #include "ui/documents.h"
 #include "ui/valuehelpers.h"
@@ -37,11 +40,12 @@
 #include "wordtestutil.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -702,6 +706,62 @@ TEST_P(CompoFac, VatBreakdownEscompteAndDetailTotals)
         Compo_Totaux(co, src);
     });
     EXPECT_EQ(signet(out, "STXTVA"), "0.00%");
+}
+
+// A document whose payment-terms code, or a line's VAT code, is no longer in its table prints
+// an empty label and a rate of 0, never another code's: each document kind that prints them
+// (compared trimmed: the label's place stays, empty, before " par ").
+TEST_P(CompoFac, AnAbsentCodePrintsNoLabelAndNoRate)
+{
+    // "SUP" was removed from the terms, "9" from the VAT codes.
+    fam->run(2, "UPDATE TFAC SET TFAC_condpaie = 'SUP', TFAC_ModRegl = 'CHQ', TFAC_CodTVA = '9' "
+                "WHERE TFAC_NumFact = 'F24001'");
+    const auto facture = [&](bool apercu, const char *nom) {
+        SourceComposition src;
+        sources(src, apercu);
+        const QString out = composer([&](CompositionFacture &co) {
+            co.premierCodeTVA = "9";
+            Compo_Totaux(co, src);
+        });
+        return signet(out, nom).trimmed();
+    };
+    const auto avoir = [] {
+        // The credit note prints the rate its VAT combo shows for its code.
+        QComboBox taux;
+        for (float t : ctx().Tab_TTVA_Taux)
+            taux.addItem(QString::number(t));
+        reference::Select_Combo(&taux, "9", ctx().Tab_TTVA_Code);
+        for (const SignetAvoir &s : Signets_Totaux_Avoir("100", "0", taux.currentText(), 0, "EUR", "FRF"))
+            if (s.first == "STXTVA")
+                return s.second;
+        return QString("none");
+    };
+    struct Cas {
+        const char *document;
+        std::function<QString()> imprime;
+        const char *attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"custom-job invoice: terms", [&] { return facture(false, "SCOND"); }, "par chèque"},
+        {"custom-job invoice: its first line's VAT rate", [&] { return facture(false, "STXTVA"); }, "0.00%"},
+        {"pre-invoice preview: terms", [&] { return facture(true, "SCOND"); }, "par chèque"},
+        {"pre-invoice preview: its first line's VAT rate", [&] { return facture(true, "STXTVA"); }, "0.00%"},
+        {"grouped invoice: terms",
+         [&] {
+             SourceComposition src;
+             sources(src);
+             return Conditions_Mult(*fac, "VIR");
+         },
+         "par chèque"},
+        {"credit note: VAT rate", avoir, "0.00%"},
+        {"delivery note: terms",
+         [] { return delivery::Libelle_Code_BL("SUP", ctx().Tab_TCDP_CODE, ctx().Tab_TCDP_libelle); }, ""},
+        {"delivery note: payment mode",
+         [] { return delivery::Libelle_Code_BL("TRT", ctx().Tab_ModeRegl_Code, ctx().Tab_ModeRegl_Lib); },
+         ""},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(c.imprime().trimmed(), QString::fromUtf8(c.attendu)) << c.document;
 }
 
 TEST_P(CompoFac, BodyBookmarksAndTheDescription)

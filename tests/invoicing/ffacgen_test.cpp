@@ -315,7 +315,7 @@ TEST_P(Ffacgen, TheDisplayOfAnInvoice)
     fiche("202400002");
     EXPECT_EQ(w->CTX_FAC_NumFact->text(), "202400002");
     EXPECT_EQ(w->CTX_FAC_Numaff->text(), "A0108");
-    EXPECT_EQ(w->CTX_FAC_MtHT->text(), " 2 400.00"); // not trimmed
+    EXPECT_EQ(w->CTX_FAC_MtHT->text(), "2 400.00"); // an amount as every other, no leading blank
     EXPECT_EQ(w->CTX_FAC_MtTVA->text(), "480.00");
     EXPECT_EQ(w->CTX_FAC_FraisTransp->text(), "80.00");
     EXPECT_EQ(w->CTX_TotHT->text(), "2 480.00");
@@ -496,7 +496,7 @@ TEST_P(Ffacgen, ForeignCustomersAreInvoicedWithoutVat)
         auto job = ctx().Db_Appli->openRecordset("SELECT * FROM TAFF WHERE TAFF_Numaff = 'A0101'", {},
                                                  db::OpenMode::ReadOnly);
         EXPECT_TRUE(w->affiche_fact_affaire(*job));
-        EXPECT_EQ(w->CTX_FAC_MtHT->text(), " 1 000.00");
+        EXPECT_EQ(w->CTX_FAC_MtHT->text(), "1 000.00");
         EXPECT_EQ(w->CTX_FAC_MtTVA->text(), c.tva);
         EXPECT_EQ(w->CTX_TotHT->text(), "1 000.00");
         EXPECT_EQ(w->DBG_Detail->maxRows(), 0);

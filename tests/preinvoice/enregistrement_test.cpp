@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -354,6 +355,18 @@ TEST_P(Enreg, TheChoiceOfTheJob)
     choisir("Z0011", false);
     ASSERT_TRUE(w->FRM_DetailAff->isVisibleTo(w));
     ASSERT_TRUE(w->DBD_AFF_DETAIL->hasRecord());
+    // The chooser floats over the header and paints its own background: none of the header's
+    // fields shows through it.
+    {
+        QWidget *p = w->FRM_DetailAff;
+        const QImage vue = w->grab(QRect(p->mapTo(w, QPoint(0, 0)), p->size())).toImage();
+        const QColor fond = p->palette().color(QPalette::Window);
+        int autres = 0;
+        for (int x = 4; x < p->width() - 4; x += 4)
+            if (vue.pixelColor(x, 4) != fond)
+                ++autres;
+        EXPECT_EQ(autres, 0);
+    }
     w->Unites_Cochees = {1, 2};
     choisir("Z0001", false);
     EXPECT_FALSE(w->FRM_DetailAff->isVisibleTo(w));

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/services.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "db/sqlquote.h"
 #include "forms/boundgrid.h"
@@ -203,7 +204,7 @@ TEST_P(Prefact, TheListsTotalFollowsItsSelection)
         double lignes = 0;
         for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
             lignes += w->DBG_Liste->cellValue(row, 7).toDouble();
-        return std::pair{w->ZCTX_TotalPrefact->text().toDouble(), lignes};
+        return std::pair{core::Val_Decimal(w->ZCTX_TotalPrefact->text()), lignes};
     };
     const auto [tout, lignesTout] = totaux();
     EXPECT_GT(tout, 0.0);
@@ -248,7 +249,7 @@ TEST_P(Prefact, TheListsTotalIsThePlainSumOfItsRows)
             attendu +=
                 rs->toDouble(QStringLiteral("TFAC_MtHT")) + rs->toDouble(QStringLiteral("TFAC_FRAISTRANSP"));
     EXPECT_GT(attendu, 23.5);
-    EXPECT_DOUBLE_EQ(w->ZCTX_TotalPrefact->text().toDouble(), attendu);
+    EXPECT_DOUBLE_EQ(core::Val_Decimal(w->ZCTX_TotalPrefact->text()), attendu);
     // The list holds those rows and no other.
     w->DBG_Liste->fetchAll();
     double liste = 0;
@@ -326,7 +327,7 @@ TEST_P(Prefact, TheListsComputedCellsAndAGoneJob)
     double total = 0;
     for (int row = 1; row <= w->DBG_Liste->maxRows(); ++row)
         total += valeur(row, 7);
-    EXPECT_DOUBLE_EQ(w->ZCTX_TotalPrefact->text().toDouble(), total);
+    EXPECT_DOUBLE_EQ(core::Val_Decimal(w->ZCTX_TotalPrefact->text()), total);
     w->DBD_FAC->refresh();
     w->DBG_Liste->fetchAll();
     QApplication::processEvents();

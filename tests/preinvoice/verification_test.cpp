@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/services.h"
+#include "core/valeurs.h"
 #include "db/database.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -377,11 +378,11 @@ TEST_P(Verif, TheListTotalAndToolbar)
     const struct {
         const char *nom;
         QString condition;
-        const char *total;
+        double total;
         QStringList imprimes;
     } cas[] = {
-        {"narrowed", "TFAC.TFAC_NumAff IN ('V0030', 'V0031')", "350.25", {"PF-V0030", "PF-V0031"}},
-        {"empty", "TFAC.TFAC_NumAff = 'NONE'", "0", {}},
+        {"narrowed", "TFAC.TFAC_NumAff IN ('V0030', 'V0031')", 350.25, {"PF-V0030", "PF-V0031"}},
+        {"empty", "TFAC.TFAC_NumAff = 'NONE'", 0, {}},
     };
     for (const auto &k : cas) {
         SCOPED_TRACE(k.nom);
@@ -395,7 +396,9 @@ TEST_P(Verif, TheListTotalAndToolbar)
         QApplication::processEvents();
         forms::testing::reset();
         w->Cmd_Total_Click();
-        EXPECT_EQ(messages(), QStringList{QString("Total Pré-factures (HT): ") + k.total});
+        // The total shown as every amount is.
+        EXPECT_EQ(messages(),
+                  QStringList{QString("Total Pré-factures (HT): ") + core::Format_Montant(k.total)});
         QFile::remove(pdf);
         w->Cmd_ToolBar_Click(3);
         if (k.imprimes.isEmpty()) {

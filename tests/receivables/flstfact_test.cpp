@@ -214,6 +214,8 @@ TEST_P(Flstfact, ListsEveryInvoiceButPreInvoicesWithItsCellsAndTotals)
     facturesDeTest();
     open();
     EXPECT_EQ(w->windowTitle().left(43), "VOLSKAR: Liste globale des Factures Clients");
+    // Ended with the data folder, as every other caption.
+    EXPECT_EQ(w->windowTitle().mid(43), QString(17, ' ') + ctx().Rep_Donnees);
     EXPECT_EQ(numeros(), ordre);
     EXPECT_EQ(w->DBG_Liste->maxCols(), 29); // with the four hidden columns of the terms
     EXPECT_EQ(w->DBG_Liste->headerText(5), "HT Produits ");

@@ -422,7 +422,7 @@ TEST_P(Reglement, TheOutstandingListAndItsBlueRows)
 {
     open(Fenetre::EnCours);
     EXPECT_EQ(w->objectName(), "FENCCLI");
-    EXPECT_TRUE(w->windowTitle().startsWith("VOLSKAR: En-cours Factures Clients"));
+    EXPECT_EQ(w->windowTitle(), "VOLSKAR: En-cours Factures Clients" + QString(17, ' ') + ctx().Rep_Donnees);
     // F80004 owes only its carriage's VAT: due all the same.
     EXPECT_EQ(numeros(), (QStringList{"F80007", "F80005", "F80004", "F80003", "F80001"}));
     EXPECT_EQ(cellule("F80004", R::ColResteDu), "10.00");

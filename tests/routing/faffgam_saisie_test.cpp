@@ -167,6 +167,29 @@ TEST_P(Gamme, AnEmptyLineNeverBlocksLeaving)
     }
 }
 
+// A single click on a routing of the list, then "Importer": that routing is imported.
+TEST_P(Gamme, ASingleClickChoosesTheRoutingToImport)
+{
+    FAFFGAM &f = open();
+    QTest::mouseClick(f.Cmd_Import, Qt::LeftButton);
+    ASSERT_TRUE(f.FRM_Import->isVisible());
+    f.DBG_TARTI_F->fetchAll();
+    int caisse = 0;
+    for (int r = 1; r <= f.DBG_TARTI_F->maxRows(); ++r)
+        if (f.DBG_TARTI_F->cellText(r, 1) == "CAISSE")
+            caisse = r;
+    ASSERT_GT(caisse, 0);
+    QTableView *v = f.DBG_TARTI_F->view();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                      v->visualRect(v->model()->index(caisse - 1, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(f.CTX_CODARTF->text(), "CAISSE");
+    QTest::mouseClick(f.Cmd_OKImport, Qt::LeftButton);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(f.FRM_Import->isVisible());
+    EXPECT_EQ(lines().size(), 8);
+}
+
 // After an import the grid ends with an empty line; a click on it and the keys typed fill that
 // line, the imported ones above keep what they had.
 TEST_P(Gamme, AfterAnImportTypingLandsInTheLineClicked)

@@ -51,6 +51,11 @@ TEST_P(Gamme, LoadsTheRoutingBesideTheRecordedHours)
     EXPECT_EQ(f.CTX_TXAV->text(), "35"); // 15 / 21 / 2 units
     EXPECT_EQ(f.CTX_DebRea->text(), "05/05/2025");
     EXPECT_EQ(f.CTX_FinRea->text(), "07/05/2025");
+    // Each column of the realised hours under its heading, the section's label too.
+    QStringList entetes;
+    for (int c = 1; c <= f.DBG_Rea->maxCols(); ++c)
+        entetes << f.DBG_Rea->headerText(c);
+    EXPECT_EQ(entetes, QStringList({"Date", "Section", "Libellé", "Heures réalisées"}));
     QStringList rea;
     for (int r = 1; r <= f.DBG_Rea->maxRows(); ++r)
         rea.append(point(QStringList{f.DBG_Rea->cellText(r, 1), f.DBG_Rea->cellText(r, 2), f.DBG_Rea->cellText(r, 3),
