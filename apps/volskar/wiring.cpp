@@ -4,6 +4,7 @@
 #include "bom/faffnom.h"
 #include "core/services.h"
 #include "customers/customerservices.h"
+#include "delivery/accuseservices.h"
 #include "delivery/fbliservices.h"
 #include "exchange/fexvente.h"
 #include "invoicing/faffacpt.h"
@@ -49,6 +50,7 @@ void installServices()
     receivables::installReceivablesServices();
     standard_jobs::installStandardJobServices();
     delivery::installDeliveryServices();
+    delivery::installAccuseServices();
     exchange::installExchangeServices();
     reports::installReportsServices();
 }

@@ -303,6 +303,8 @@ public:
     void CMD_DEPENSES_Click();
     void CMD_Facture_Click();
     void CMD_Acompte_Click();
+    // The job's order acknowledgement, once its input is saved or cancelled.
+    void CMD_ACCR_Click();
     void CMD_ListeFact_Click();
     void Cmd_memo_Click();
     void CMD_Zoom_Click();
