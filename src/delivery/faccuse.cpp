@@ -280,8 +280,9 @@ void FACCUSE::reject()
 
 void FACCUSE::closeEvent(QCloseEvent *event)
 {
+    // The unload never refuses; Escape and the title bar come here through close().
     Form_Unload();
-    QDialog::closeEvent(event);
+    event->accept();
 }
 
 void FACCUSE::Form_Unload()

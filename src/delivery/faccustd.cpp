@@ -291,8 +291,9 @@ void FACCUSTD::reject()
 
 void FACCUSTD::closeEvent(QCloseEvent *event)
 {
+    // The unload never refuses; Escape and the title bar come here through close().
     Form_Unload();
-    QDialog::closeEvent(event);
+    event->accept();
 }
 
 void FACCUSTD::Form_Unload()
