@@ -7,6 +7,8 @@
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/routing.h"
+#include "delivery/faccuse.h"
+#include "delivery/faccustd.h"
 #include "delivery/fbli.h"
 #include "desktop/twips.h"
 #include "forms/boundwidgets.h"
@@ -358,6 +360,8 @@ const Fenetre Fenetres[] = {
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
+    {"FACCUSE", ouvrirSimple<delivery::FACCUSE>, nullptr, nullptr, nullptr, {}},
+    {"FACCUSTD", ouvrirSimple<delivery::FACCUSTD>, nullptr, nullptr, nullptr, {}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
