@@ -227,10 +227,16 @@ bool FACCUSE::eventFilter(QObject *watched, QEvent *event)
 
 void FACCUSE::DBC_NumAff_KeyDown(int *keyCode)
 {
-    // Enter moves on to the next control once a job is typed or chosen.
-    if ((*keyCode == Qt::Key_Return || *keyCode == Qt::Key_Enter) && !DBC_NumAff->currentText().isEmpty()) {
+    if (DBC_NumAff->currentText().isEmpty())
+        return;
+    // Enter moves on to the next control once a job is typed or chosen; Escape belongs to the list
+    // (its open drop-down closes) and leaves the window open.
+    if (*keyCode == Qt::Key_Return || *keyCode == Qt::Key_Enter) {
         *keyCode = 0;
         focusNextChild();
+    } else if (*keyCode == Qt::Key_Escape) {
+        *keyCode = 0;
+        DBC_NumAff->hidePopup();
     }
 }
 

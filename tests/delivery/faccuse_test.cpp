@@ -174,6 +174,9 @@ TEST(FACCUSE, FromTheMenu)
     f.choisir(w->DBC_NumAff, "A0101");
     EXPECT_EQ(w->numAff(), "A0101");
     EXPECT_NE(QApplication::focusWidget(), w->DBC_NumAff);
+    // Escape in the list with a job chosen is the list's, and leaves the window open.
+    QTest::keyClick(w->DBC_NumAff, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
     const QString ara = ui::Rech_Doc(f.dossier, "A0101.ARA");
     QFile::remove(ara);
     f.clic(w->Cmd_Voir);
@@ -354,8 +357,10 @@ TEST(FACCUSTD, FromTheMenu)
     ASSERT_TRUE(f.attendreMontres(2));
     EXPECT_EQ(f.montres_().last(), ara);
     EXPECT_NE(w->Appli_Word.get(), edition);
-    f.clic(w->Cmd_Quitter);
+    // Escape closes the window as Quit does.
+    QTest::keyClick(w->Cmd_Voir, Qt::Key_Escape);
     EXPECT_FALSE(fenetre<FACCUSTD>());
+    EXPECT_FALSE(ctx().Appel_Accuse);
 }
 
 // From the standard-job window's "Accusé": the job, its customer and label in place of the list;
