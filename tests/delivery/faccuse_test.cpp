@@ -27,12 +27,15 @@
 #include "standard_jobs/faffstd.h"
 #include "stock/ouvrestock.h"
 #include "ui/documents.h"
+#include "word/libreoffice.h"
+#include "wordtestutil.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -422,6 +425,37 @@ TEST(FACCUSTD, NoStockAndReadOnly)
     EXPECT_FALSE(fenetre<FACCUSTD>());
     EXPECT_FALSE(f.messages().isEmpty());
     EXPECT_FALSE(ctx().Appel_Accuse);
+}
+
+// A demo job's acknowledgement read by LibreOffice: the header, the job, the terms, and no
+// placeholder of the template left.
+TEST(FACCUSELibreOffice, ADemoJobAsPdf)
+{
+    REQUIRE_PROGRAM(word::LibreOffice().isAvailable(), "LibreOffice (soffice)");
+    REQUIRE_PROGRAM(wordtest::haveProgram(QStringLiteral("pdftotext")), "pdftotext (poppler-utils)");
+    Fenetre f;
+    FACCUSE *w = f.menu<FACCUSE>("M_ACCUS");
+    ASSERT_TRUE(w);
+    f.choisir(w->DBC_NumAff, "A0101");
+    const QString ara = ui::Rech_Doc(f.dossier, "A0101.ARA");
+    QFile::remove(ara);
+    f.clic(w->Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList());
+    ASSERT_TRUE(QFileInfo::exists(ara));
+    const QString pdf = f.fam.root() + "accuse.pdf";
+    QString erreur;
+    ASSERT_TRUE(word::LibreOffice().exportPdf(ara, pdf, &erreur)) << erreur.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const char *attendu :
+         {"ACCUSÉ DE RÉCEPTION DE COMMANDE - affaire A0101", "Client CARRO01 - affaire A0101",
+          "immatriculé AB-123-CD", "Conditions de règlement :", "VOLSKAR Carrosserie industrielle"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
+    for (const char *repere : {"XXXX", "adresse 1", "Document provisoire", "Accusé de réception VOLSKAR"})
+        EXPECT_FALSE(texte.contains(QString::fromUtf8(repere))) << repere;
+    f.clic(w->Cmd_Quitter);
 }
 
 } // namespace
