@@ -240,6 +240,21 @@ TEST(FACCUSE, TheRefusalsOfEdit)
         EXPECT_FALSE(QFileInfo::exists(ui::Rech_Doc(f.dossier, QString(c.numero) + ".ARA")));
     }
     EXPECT_EQ(ctx().Rs_TCLI->text("TCLI_CODE").isEmpty(), false);
+    f.clic(w->Cmd_Quitter);
+    // A handed-over job the table lacks: an empty list, Edit refuses.
+    ctx().Appel_Accuse = true;
+    ctx().Appel_Accuse_NumAff = "A9999";
+    delivery::ouvrirFACCUSE();
+    w = f.actif<FACCUSE>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DBC_NumAff->rowCount(), 0);
+    EXPECT_TRUE(w->CTX_NumAff->text().isEmpty());
+    f.clic(w->Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList{"Erreur sur recherche de l'affaire "});
+    f.clic(w->Cmd_Quitter);
+    EXPECT_FALSE(ctx().Appel_Accuse);
+    w = f.menu<FACCUSE>("M_ACCUS");
+    ASSERT_TRUE(w);
     // A state the table lacks does not block.
     w->DBC_NumAff->setEditText("A0903");
     f.clic(w->Cmd_Editer);
@@ -360,6 +375,13 @@ TEST(FACCUSTD, FromTheMenu)
     ASSERT_TRUE(f.attendreMontres(2));
     EXPECT_EQ(f.montres_().last(), ara);
     EXPECT_NE(w->Appli_Word.get(), edition);
+    // A standard job whose customer is gone.
+    f.fam.exec("VOLSKAR.db",
+               "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_LIBOPE) VALUES ('5999', 'PARTI', 'x')");
+    w->DBC_NumAff->setEditText("5999");
+    f.clic(w->Cmd_Editer);
+    EXPECT_EQ(f.messages(), QStringList{"Le client n'existe plus !"});
+    EXPECT_FALSE(QFileInfo::exists(ui::Rech_Doc(f.dossier, "5999.ARA")));
     // Escape closes the window as Quit does.
     QTest::keyClick(w->Cmd_Voir, Qt::Key_Escape);
     EXPECT_FALSE(fenetre<FACCUSTD>());
