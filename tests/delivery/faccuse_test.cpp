@@ -31,6 +31,7 @@
 #include "wordtestutil.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -260,6 +261,20 @@ TEST(FACCUSE, TheRefusalsOfEdit)
     f.clic(w->Cmd_Editer);
     EXPECT_EQ(f.messages(), QStringList());
     EXPECT_TRUE(QFileInfo::exists(ui::Rech_Doc(f.dossier, "A0903.ARA")));
+    ASSERT_TRUE(f.attendreMontres(1));
+    // A save that fails says so and shows nothing.
+    const QString bloque = ui::Rech_Doc(f.dossier, "A0102.ARA");
+    QFile::remove(bloque);
+    ASSERT_TRUE(QDir().mkpath(bloque));
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    w->DBC_NumAff->setEditText("A0102");
+    f.clic(w->Cmd_Editer);
+    const QStringList dits = f.messages();
+    ASSERT_EQ(dits.size(), 2) << dits.join("|").toStdString();
+    EXPECT_EQ(dits.first(), "Ce document existe déjà,  souhaitez vous continuer ?");
+    QTest::qWait(200);
+    EXPECT_EQ(f.montres_().size(), 1);
+    QDir(bloque).removeRecursively();
 }
 
 // From the custom-job window's "Accusé": refused while its input is pending; otherwise the window
