@@ -4,6 +4,7 @@
 #include "bom/faffnom.h"
 #include "core/services.h"
 #include "customers/customerservices.h"
+#include "delivery/accuseservices.h"
 #include "delivery/fbliservices.h"
 #include "exchange/fexvente.h"
 #include "invoicing/faffacpt.h"
@@ -51,6 +52,7 @@ void installServices()
     standard_jobs::installStandardJobServices();
     delivery::installDeliveryServices();
     product_invoices::installProductInvoiceServices();
+    delivery::installAccuseServices();
     exchange::installExchangeServices();
     reports::installReportsServices();
 }

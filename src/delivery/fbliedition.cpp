@@ -1,6 +1,7 @@
 // The delivery note's Word document: the detail row found by its bookmarks and grown row by row,
 // the batches of each line, the footer and totals, and the page headers.
 #include "delivery/fbliedition.h"
+#include "delivery/tableaudoc.h"
 
 #include "core/context.h"
 #include "core/errors.h"
@@ -138,19 +139,7 @@ QString formeSimple(double v)
     return v < 0 ? s : QLatin1Char(' ') + s;
 }
 
-using Cellules = QHash<QString, QString>; // by bookmark, the text typed; absent: nothing
-
-// Types one row: each column's value, then the next cell (Word adds a row after the last one).
-void ecrireRang(WordObject &word, const QStringList &colonnes, const Cellules &cellules)
-{
-    office::GWORD &w = Obj_Word();
-    for (const QString &nom : colonnes) {
-        const auto t = nom.isEmpty() ? cellules.constEnd() : cellules.constFind(nom);
-        if (t != cellules.constEnd())
-            w.W_Insertion(word, *t);
-        w.W_CelluleSuiv(word);
-    }
-}
+using Cellules = CellulesRang;
 
 } // namespace
 
@@ -190,42 +179,16 @@ bool Localiser_Detail_BL(WordObject &word, CarteDetailBL &carte)
                           core::TRAD(QStringLiteral("Il ne décrit pas les lignes détail")));
         return false;
     };
-    carte.colonnes = Carte_Colonnes_BL(word, Signets_Detail_BL());
-    if (carte.colonnes.isEmpty())
+    if (!Carte_Colonnes(word, Signets_Detail_BL(), carte.colonnes))
         return refus();
-    if (carte.colonnes.first().isEmpty())
-        return refus();
-    w.W_EditionAtteindre(word, carte.colonnes.first());
     return true;
 }
 
 QStringList Carte_Colonnes_BL(WordObject &word, const QStringList &noms)
 {
-    office::GWORD &w = Obj_Word();
-    int colonnes = 0;
-    for (const QString &nom : noms) {
-        if (!w.W_Existe_Signet(word, nom))
-            continue;
-        word::Selection &sel = word->selection();
-        if (!sel.inTable())
-            return {};
-        colonnes = sel.table().columnCount();
-        break;
-    }
-    if (colonnes <= 0)
-        return {};
-    QStringList carte(colonnes);
-    for (const QString &nom : noms) {
-        if (!w.W_Existe_Signet(word, nom))
-            continue;
-        word::Selection &sel = word->selection();
-        const QList<word::Cell> cells = sel.inTable() ? sel.cells() : QList<word::Cell>();
-        const int i = cells.isEmpty() ? 0 : cells.first().columnIndex();
-        // A bookmark out of the row's table has no column of its own there.
-        if (i >= 1 && i <= colonnes)
-            carte[i - 1] = nom;
-    }
-    return carte;
+    QStringList colonnes;
+    Carte_Colonnes(word, noms, colonnes);
+    return colonnes;
 }
 
 void Bloc_Adresse_BL(WordObject &word, db::Recordset &cli, const QString &base, const QStringList &lignes,
@@ -396,7 +359,7 @@ TotauxBL Remplir_Detail_BL(WordObject &word, const CarteDetailBL &carte, bool va
                     v.insert(QTERESTE, core::Format_Nombre(reste, motifQte).trimmed());
             }
         }
-        ecrireRang(word, col, v);
+        Ecrire_Rang(word, col, v);
 
         if (detailLots) {
             bool premier = true;
@@ -408,7 +371,7 @@ TotauxBL Remplir_Detail_BL(WordObject &word, const CarteDetailBL &carte, bool va
                 d.insert(UNITE, a.unite);
                 d.insert(IMPUT1, s->imp1);
                 d.insert(IMPUT2, s->imp2);
-                ecrireRang(word, col, d);
+                Ecrire_Rang(word, col, d);
                 premier = false;
             }
         }

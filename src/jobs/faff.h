@@ -307,6 +307,8 @@ public:
     void Cmd_Fatelier_Click();
     void CMD_Facture_Click();
     void CMD_Acompte_Click();
+    // The job's order acknowledgement, once its input is saved or cancelled.
+    void CMD_ACCR_Click();
     void CMD_ListeFact_Click();
     void Cmd_memo_Click();
     void CMD_Zoom_Click();

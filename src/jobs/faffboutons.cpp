@@ -19,6 +19,7 @@
 #include "stock/ouvrestock.h"
 #include "ui/focus.h"
 #include "ui/formdata.h"
+#include "core/valeurs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,6 +81,9 @@ void FAFF::installerBoutons()
     // And its down payments.
     connect(CMD_Acompte, &QPushButton::clicked, this, &FAFF::CMD_Acompte_Click);
     CMD_Acompte->setEnabled(bool(core::services().Ouvrir_FAFFACPT));
+    // And its order acknowledgement, the menu item's window.
+    connect(CMD_ACCR, &QPushButton::clicked, this, &FAFF::CMD_ACCR_Click);
+    CMD_ACCR->setEnabled(core::services().menuActions.contains(QStringLiteral("M_ACCUS")));
 }
 
 void FAFF::CMD_CLIENT_Click()
@@ -173,6 +177,23 @@ void FAFF::CMD_Acompte_Click()
     if (CTX_AFF_Etat->text() == QLatin1String("F"))
         forms::messageBox(QStringLiteral("Cette affaire est déjà facturée ..."));
     core::services().Ouvrir_FAFFACPT(this);
+}
+
+void FAFF::CMD_ACCR_Click()
+{
+    if (ui::Saisie_En_Cours(this)) {
+        forms::messageBox(core::TRAD(QStringLiteral("Enregistrez ou annulez d'abord votre saisie.")));
+        forms::beep();
+        return;
+    }
+    const auto ouvrir = core::services().menuActions.value(QStringLiteral("M_ACCUS"));
+    if (!ouvrir)
+        return;
+    // The acknowledgement works on this job alone; its window undoes the hand-off as it closes.
+    core::Context &c = core::ctx();
+    c.Appel_Accuse = true;
+    c.Appel_Accuse_NumAff = CTX_AFF_Numaff->text().trimmed();
+    ouvrir();
 }
 
 void FAFF::CMD_ListeFact_Click()

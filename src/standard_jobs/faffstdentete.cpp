@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/services.h"
 #include "core/trad.h"
 #include "customers/fclivsk.h"
 #include "db/database.h"
@@ -256,6 +257,8 @@ EnteteFAFFSTD::EnteteFAFFSTD(FAFFSTD *form)
     f->CMD_CLIENT->setText(QStringLiteral("Client"));
     f->CMD_CLIENT->setEnabled(true);
     f->CMD_ACCR->setText(QStringLiteral("Accusé Réception"));
+    // The acknowledgement's window is the menu item's.
+    f->CMD_ACCR->setEnabled(core::services().menuActions.contains(QStringLiteral("M_ACCUSSTD")));
 }
 
 void EnteteFAFFSTD::Form_Load()
@@ -672,10 +675,11 @@ void EnteteFAFFSTD::CMD_ACCR_Click()
     c.Appel_Accuse = true;
     c.Appel_Accuse_NumAff =
         f->DBD_AFS->hasRecord() ? f->DBD_AFS->value(QStringLiteral("TAFS_NUMAFF")).toString() : QString();
-    // No acknowledgement window is in the program yet: the button stays disabled until it is,
-    // and the hand-off is undone so that nothing waits on it.
-    c.Appel_Accuse = false;
-    c.Appel_Accuse_NumAff.clear();
+    // The window reads this job from the window's boxes and undoes the hand-off as it closes.
+    if (const auto ouvrir = core::services().menuActions.value(QStringLiteral("M_ACCUSSTD")))
+        ouvrir();
+    else
+        c.Appel_Accuse = false;
 }
 
 // --- Keys and focus

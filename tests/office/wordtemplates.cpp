@@ -562,6 +562,170 @@ DocxBuilder modeleBlivrsmSimple()
     return modeleBLS(false);
 }
 
+namespace {
+
+// The header of the acknowledgements' pages: the customer's address block, the job's identity
+// and dates on the first, a reminder on the next ones. `standard`: the customer's order date too.
+QString enteteAccuse(const QString &sufx, bool standard)
+{
+    auto b = [&](const char *name, const char *ph = "XXXX") {
+        return champ(QString::fromLatin1(name) + sufx, QString::fromLatin1(ph));
+    };
+    const QString titre = r("ACCUSÉ DE RÉCEPTION DE COMMANDE", QStringLiteral("<w:b/>"));
+    if (sufx.isEmpty())
+        return p(titre + r(" - affaire ") + b("NUMAFF") + r(" - client ") + b("CODCLI") + r(" (suite)"));
+    QString s = p(titre + r(" - affaire ") + b("E_NUMAFF"));
+    s += p(b("RSFACT", "RAISON SOCIALE"));
+    for (int n = 1; n <= 5; ++n)
+        s += p(champ(QStringLiteral("ADR%1").arg(n) + sufx, QStringLiteral("adresse %1").arg(n)));
+    s += p(r("À l'attention de ") + b("CONTACT") + r(" Tél. ") + b("TEL1") + r(" Standard ") + b("TEL"));
+    s += p(r("Client ") + b("CODCLI") + r(" - affaire ") + b("NUMAFF") + r(" créée le ") + b("E_DATCREA"));
+    QString cde = r("Votre commande ") + b("NUMCDECLI");
+    if (standard)
+        cde += r(" du ") + b("DATCMDECLI");
+    s += p(cde + r(" - livraison souhaitée le ") + b("E_DATLIVR"));
+    QString suite = r("Commercial ") + b("E_CAL");
+    if (!standard)
+        suite += r(" - travaux ") + b("E_STYPTRAV");
+    s += p(suite + r(" - TVA intracommunautaire ") + b("E_TVAINTRA"));
+    s += p(r("Infos ") + b("E_CLIUSER1") + r(" ") + b("E_CLIUSER2"));
+    return s;
+}
+
+DocxBuilder accuse(bool standard)
+{
+    DocxBuilder b;
+    b.kind = DocxBuilder::Dotx;
+    b.titlePage = true;
+    b.firstHeader = enteteAccuse(QStringLiteral("_P1"), standard);
+    b.defaultHeader = enteteAccuse(QString(), standard);
+    // Its first 20 characters, which the header fill removes, read as well either way.
+    b.firstFooter = b.defaultFooter =
+        p(r("Accusé de réception VOLSKAR Carrosserie industrielle - conditions générales de vente au verso"));
+    return b;
+}
+
+QString clientLibre()
+{
+    return p(r("Infos client ") + champ(QStringLiteral("CLIUSER1")) + r(" ") +
+             champ(QStringLiteral("CLIUSER2"))) +
+           p(champ(QStringLiteral("CLINOTES1"))) + p(champ(QStringLiteral("CLINOTES2"))) +
+           p(champ(QStringLiteral("CLINOTES3")));
+}
+
+// The custom job's body; `complet` false: no unit table, no insurance, no free fields.
+QString corpsAccuse(bool complet)
+{
+    QString s = p(r("Nous avons bien reçu votre commande et vous en remercions. Elle porte sur :"));
+    s += champs({{"Opération : ", "LIBOPE"}, {" - devis n° ", "NUMDEV"}});
+    s += champs({{"Véhicule : ", "TYPVEH"}, {" immatriculé ", "IMMAT"}, {" ", "COMPLIDENT"}});
+    if (complet) {
+        s += champs({{"Nombre de véhicules : ", "QTEAFF"}});
+        s += tableau({QStringLiteral("Véhicule"), QStringLiteral("Complément"), QStringLiteral("Dépôt le"),
+                      QStringLiteral("Livraison prévue le")},
+                     {QStringLiteral("DIMMAT1"), QStringLiteral("DIMMAT2"), QStringLiteral("DDATDEPOT"),
+                      QStringLiteral("DDATLIVR")},
+                     0);
+    }
+    s += champs({{"Dépôt du châssis : ", "DATCHASS"}, {" (prévu le ", "DATCHASSPREV"}, {")", nullptr}});
+    s += champs({{"Dépôt du véhicule : ", "DATDEPOT"}, {" (prévu le ", "DATDEPOTPREV"}, {")", nullptr}});
+    s += champs({{"Livraison prévue le ", "DATLIVR"}});
+    s += p(r("Description des travaux :", QStringLiteral("<w:b/>")));
+    s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description des travaux")));
+    s += champs({{"Travaux : ", "TYPTRAV"},
+                 {" ", "STYPTRAV"},
+                 {" - commercial : ", "COMMERCIAL"},
+                 {" - contremarque : ", "CM"}});
+    s += champs({{"Notes : ", "AFFNOTES1"}, {"", "AFFNOTES2"}});
+    if (complet)
+        s += p(r("Options ") + champ(QStringLiteral("AFFUSER1")) + r(" ") +
+               champ(QStringLiteral("AFFUSER2"))) +
+             p(r("Carrosserie isotherme ") + caseACocher(QStringLiteral("AFFUSERX1")) + r(" Groupe froid ") +
+               caseACocher(QStringLiteral("AFFUSERX2")));
+    s += champs({{"Montant HT : ", "SHTBRUT"}, {" Net HT : ", "SHTNET"}, {" Remise ", "SREM"}});
+    s += champs({{"TVA ", "STXTVA"}, {" : ", "SMTTVA"}, {" - total TTC : ", "STTC"}});
+    s += champs({{"Contre-valeur : ", "DEVISE"}});
+    s += champs({{"Conditions de règlement : ", "SCOND"}});
+    if (complet) {
+        s += champs({{"Prise en charge par l'assurance - vétusté : ", "ASSURVET"},
+                     {" franchise : ", "ASSURFR"},
+                     {" TVA à votre charge : ", "ASSURTVACLI"},
+                     {" part de l'assureur : ", "ASSURDUASS"}});
+    }
+    s += champs({{"Montant à votre charge : ", "ASSURDUCLI"}});
+    s += clientLibre();
+    return s;
+}
+
+// The standard job's body around a line table of the columns given (name, heading, width).
+QString corpsAccuseStd(const QList<std::tuple<const char *, const char *, int>> &colonnes)
+{
+    QStringList titres, signets, headCells, lineCells;
+    QList<int> largeurs;
+    for (const auto &[nom, titre, largeur] : colonnes) {
+        titres << QString::fromUtf8(titre);
+        signets << QString::fromLatin1(nom);
+        largeurs << largeur;
+    }
+    cellulesDetail(titres, signets, largeurs, headCells, lineCells);
+    QString s = p(r("Nous avons bien reçu votre commande et vous en remercions. Elle porte sur :"));
+    s += champs({{"Opération : ", "LIBOPE"}, {" - devis n° ", "NUMDEV"}, {" - commercial : ", "COMMERCIAL"}});
+    s += p(champ(QStringLiteral("DETAIL"), QStringLiteral("Description de l'affaire")));
+    s += champs({{"Livraison souhaitée le ", "DATLIVR"}});
+    // Switch: the articles' descriptions under their lines.
+    s += p(bm(QStringLiteral("DESCR")));
+    s += tableDetail({tr(headCells), tr(lineCells)}, int(colonnes.size()), largeurs, true);
+    s += champs({{"Total brut HT : ", "SHTBRUT"}, {" Remise : ", "SREM"}, {" Total net HT : ", "SHTNET"}});
+    s += champs({{"TVA ", "STXTVA"}, {" : ", "SMTTVA"}, {" - total TTC : ", "STTC"}});
+    s += champs({{"Contre-valeur : ", "DEVISE"}});
+    s += champs({{"Conditions de règlement : ", "SCOND"}});
+    s += champs({{"Notes : ", "AFFNOTES1"}, {" ", "AFFNOTES2"}, {" - ", "AFFUSER1"}, {" ", "AFFUSER2"}});
+    s += clientLibre();
+    return s;
+}
+
+} // namespace
+
+DocxBuilder modeleAcrgen()
+{
+    DocxBuilder b = accuse(false);
+    b.body = corpsAccuse(true);
+    return b;
+}
+
+DocxBuilder modeleAcrgenSimple()
+{
+    DocxBuilder b = accuse(false);
+    b.body = corpsAccuse(false);
+    return b;
+}
+
+DocxBuilder modeleAcrstd()
+{
+    DocxBuilder b = accuse(true);
+    b.body = corpsAccuseStd({{"CODART", "Code", 1300},
+                             {"LIBART", "Désignation", 2900},
+                             {"QTE", "Qté", 900},
+                             {"UNITE", "Unité", 600},
+                             {"PUBRUT", "PU brut", 1100},
+                             {"PCREM", "% rem.", 650},
+                             {"PUNET", "PU net", 1100},
+                             {"MTNET", "Montant", 1250},
+                             {"DATLIVRDET", "Livraison", 1050}});
+    return b;
+}
+
+DocxBuilder modeleAcrstdSimple()
+{
+    DocxBuilder b = accuse(true);
+    b.body = corpsAccuseStd({{"CODART", "Code", 1600},
+                             {"LIBART", "Désignation", 4200},
+                             {"QTE", "Qté", 1000},
+                             {"UNITE", "Unité", 800},
+                             {"MTNET", "Montant", 1400}});
+    return b;
+}
+
 DocxBuilder sansReperes(DocxBuilder b)
 {
     // A bookmark's run keeps its formatting and loses its text, blanks left alone.
@@ -611,6 +775,26 @@ DocxBuilder blivrsmSimpleLivre()
     return sansReperes(modeleBlivrsmSimple());
 }
 
+DocxBuilder acrgenLivre()
+{
+    return sansReperes(modeleAcrgen());
+}
+
+DocxBuilder acrgenSimpleLivre()
+{
+    return sansReperes(modeleAcrgenSimple());
+}
+
+DocxBuilder acrstdLivre()
+{
+    return sansReperes(modeleAcrstd());
+}
+
+DocxBuilder acrstdSimpleLivre()
+{
+    return sansReperes(modeleAcrstdSimple());
+}
+
 } // namespace
 
 QList<Modele> modeles()
@@ -622,7 +806,11 @@ QList<Modele> modeles()
             {QStringLiteral("BLIVRAIS.dotx"), &blivraisLivre},
             {QStringLiteral("BLIVRAISSimple.dotx"), &blivraisSimpleLivre},
             {QStringLiteral("BLIVRSM.dotx"), &blivrsmLivre},
-            {QStringLiteral("BLIVRSMSimple.dotx"), &blivrsmSimpleLivre}};
+            {QStringLiteral("BLIVRSMSimple.dotx"), &blivrsmSimpleLivre},
+            {QStringLiteral("ACRGEN.dotx"), &acrgenLivre},
+            {QStringLiteral("ACRGENSimple.dotx"), &acrgenSimpleLivre},
+            {QStringLiteral("ACRSTD.dotx"), &acrstdLivre},
+            {QStringLiteral("ACRSTDSimple.dotx"), &acrstdSimpleLivre}};
 }
 
 QList<Modele> modelesReperes()
@@ -634,7 +822,11 @@ QList<Modele> modelesReperes()
             {QStringLiteral("BLIVRAIS.dotx"), &modeleBlivrais},
             {QStringLiteral("BLIVRAISSimple.dotx"), &modeleBlivraisSimple},
             {QStringLiteral("BLIVRSM.dotx"), &modeleBlivrsm},
-            {QStringLiteral("BLIVRSMSimple.dotx"), &modeleBlivrsmSimple}};
+            {QStringLiteral("BLIVRSMSimple.dotx"), &modeleBlivrsmSimple},
+            {QStringLiteral("ACRGEN.dotx"), &modeleAcrgen},
+            {QStringLiteral("ACRGENSimple.dotx"), &modeleAcrgenSimple},
+            {QStringLiteral("ACRSTD.dotx"), &modeleAcrstd},
+            {QStringLiteral("ACRSTDSimple.dotx"), &modeleAcrstdSimple}};
 }
 
 bool ecrireModeles(const QString &folder, QString *error, bool reperes)

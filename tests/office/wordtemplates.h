@@ -45,6 +45,20 @@ DocxBuilder modeleBlivraisSimple();
 DocxBuilder modeleBlivrsm();
 // The plain note of the template chooser: no price and no totals.
 DocxBuilder modeleBlivrsmSimple();
+// The custom job's order acknowledgement: first-page header with the "_P1" bookmarks (the
+// customer's address block, the job's identity and dates) and a following pages' header with the
+// plain ones, the job's body bookmarks, a unit table whose last row carries the four unit
+// bookmarks, the description, the notes and free fields, the totals, the terms, the insurance
+// split, and a footer whose first 20 characters the header fill removes.
+DocxBuilder modeleAcrgen();
+// The short acknowledgement of the template chooser: no unit table, no insurance.
+DocxBuilder modeleAcrgenSimple();
+// The standard job's order acknowledgement: the same headers with the customer's order date, the
+// job's body bookmarks, the description switch, a line table whose last row carries the line
+// bookmarks, the totals, the terms and the customer's free fields.
+DocxBuilder modeleAcrstd();
+// The short one of the chooser: code, label, quantity, unit and amount.
+DocxBuilder modeleAcrstdSimple();
 
 // The template as the program ships it: every bookmark's placeholder text taken out (its
 // formatting kept), so that a place the composition leaves alone prints nothing.

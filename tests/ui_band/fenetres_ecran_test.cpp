@@ -7,6 +7,8 @@
 #include "core/context.h"
 #include "core/menuvskr.h"
 #include "core/routing.h"
+#include "delivery/faccuse.h"
+#include "delivery/faccustd.h"
 #include "delivery/fbli.h"
 #include "delivery/fblism.h"
 #include "product_invoices/ffacprod.h"
@@ -370,6 +372,8 @@ const Fenetre Fenetres[] = {
     {"FFACPROD", ouvrirSimple<product_invoices::FFACPROD>, "DBG_Detail", nullptr, nullptr,
      {{"Frm_regl", nullptr}, {"FRM1_ListeTVA", nullptr}, {"FRM1_ListeImput", nullptr}, {"FRM_TypeFact", nullptr},
       {"Frm_Alerte", nullptr}}},
+    {"FACCUSE", ouvrirSimple<delivery::FACCUSE>, nullptr, nullptr, nullptr, {}},
+    {"FACCUSTD", ouvrirSimple<delivery::FACCUSTD>, nullptr, nullptr, nullptr, {}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
     {"FIMPTRAV", ouvrirSimple<reports::FIMPTRAV>, nullptr, nullptr, nullptr, {}},
     // The open items of a demo customer that has some (an empty list closes itself).
