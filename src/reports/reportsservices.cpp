@@ -1,6 +1,7 @@
 #include "reports/reportsservices.h"
 
 #include "core/services.h"
+#include "reports/fcalctva.h"
 #include "reports/fchiffaff.h"
 
 namespace reports {
@@ -8,6 +9,7 @@ namespace reports {
 void installReportsServices()
 {
     core::services().menuActions.insert(QStringLiteral("M_CHIFAFF"), &ouvrirFCHIFFAFF);
+    core::services().menuActions.insert(QStringLiteral("M_CALCTVA"), &ouvrirFCALCTVA);
 }
 
 } // namespace reports
