@@ -103,7 +103,7 @@ TraitementTVA traiter_encaissements(db::Database &appli, int mois, int annee, in
                  core::Arrondi(core::Decimal::simple(float(rs->toDouble(QStringLiteral("TTVA_Taux")))), 2),
                  {}});
     }
-    reference::TauxTVA taux;
+    reference::TauxTVA taux(appli);
     double baseAn = 0, tvaAn = 0;
     // A base at a code: the VAT at that code's rate, 0 (and the message once per row) for a
     // code the table lacks, which still counts in the year sums.

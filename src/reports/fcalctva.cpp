@@ -185,13 +185,14 @@ void FCALCTVA::Form_Load()
     try {
         ui::Init_Data_Form(this, c.Db_Appli.get());
         ui::Sep_Decimal_Grilles(this);
-        const QLocale langue = QLocale::system();
+        const QLocale langue; // the workstation's, as the program set it at start-up
         for (int m = 1; m <= 12; ++m)
             BXC_Mois->addItem(langue.toString(QDate(2000, m, 1), QStringLiteral("MMMM")).toUpper());
         const QDate aujourdhui = QDate::currentDate();
         BXC_Mois->setCurrentIndex(aujourdhui.month() - 1);
         CTX_ANNEE->setText(QString::number(aujourdhui.year()));
         // The up/down buttons step the year shown, not a value of their own.
+        UpDown1->setValue(aujourdhui.year());
         UpDown1->setBuddy(CTX_ANNEE);
         core::Appliquer_Droits(c.Db_Appli.get(), this, QStringLiteral("M_CALCTVA"));
         Cmd_Quitter->setVisible(true);

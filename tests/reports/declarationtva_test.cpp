@@ -37,7 +37,6 @@ protected:
         fam = std::make_unique<VentesFamily>(GetParam());
         // A second code at 20 %, after the demo's 1 (20), 2 (5.5), 3 (10) and EXO (0).
         fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('4', 20)");
-        ctx().Rs_TTVA = ctx().Db_Appli->openTable("TTVA", db::OpenMode::ReadOnly);
         // The purchasing codes with their accounts; 4 is VAT on fixed assets.
         fam->run(5, "UPDATE TTVA SET TTVA_COMPTE = '445660'");
         fam->run(5, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_COMPTE) VALUES ('4', 20, '445620')");
