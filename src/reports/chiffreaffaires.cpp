@@ -109,10 +109,9 @@ Selection selectionFactures(const CriteresCA &c)
                        "s.TAFS_NUMAFF, s.TAFS_USER1, s.TAFS_USER2, s.TAFS_Cal, s.TAFS_CodCli, ") +
         colonnesClient("ci") + (c.cliOrig ? QStringLiteral(", ") + colonnesClient("cj") : QString()) +
         // The cost of a product invoice, summed by the engine over its lines.
-        QStringLiteral(
-            ", CASE WHEN f.TFAC_TypAff IN ('***', 'STD') THEN (SELECT SUM(d.TFAC_DETAIL_PrixRevUnitHT * "
-            "d.TFAC_DETAIL_Qte) FROM TFAC_DETAIL d WHERE d.TFAC_DETAIL_NumFact = f.TFAC_NumFact) "
-            "END AS PDR") +
+        QStringLiteral(", CASE WHEN f.TFAC_TypAff IN ('***', 'STD') THEN (SELECT SUM(d.TFAC_DETAIL_PrixRevUnitHT * "
+                       "d.TFAC_DETAIL_Qte) FROM TFAC_DETAIL d WHERE d.TFAC_DETAIL_NumFact = f.TFAC_NumFact) "
+                       "END AS PDR") +
         QStringLiteral(
             " FROM TFAC f LEFT JOIN TAFF a ON a.TAFF_Numaff = f.TFAC_NumAff AND f.TFAC_TypAff = 'SPE' "
             "LEFT JOIN TAFS s ON s.TAFS_NUMAFF = f.TFAC_NumAff AND f.TFAC_TypAff = 'STD' "
