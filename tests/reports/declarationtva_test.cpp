@@ -39,6 +39,7 @@ protected:
         fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('4', 20)");
         // The purchasing codes with their accounts; 4 is VAT on fixed assets.
         fam->run(5, "UPDATE TTVA SET TTVA_COMPTE = '445660'");
+        fam->run(5, "DELETE FROM TTVA WHERE TTVA_Code = '4'");
         fam->run(5, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux, TTVA_COMPTE) VALUES ('4', 20, '445620')");
     }
     void TearDown() override { fam.reset(); }
@@ -301,6 +302,19 @@ TEST_P(DeclarationTVA, DemoCollectedVatMatchesAnIndependentSum)
         EXPECT_NEAR(an.baseAn, base, 0.005);
         EXPECT_NEAR(an.tvaAn, tva, 0.005);
     }
+}
+
+TEST_P(DeclarationTVA, DemoRecoverableVat)
+{
+    // The demo's supplier invoices of the month: an order split exactly by its receptions, one a
+    // cent over its screws, the electricity of no order, and a press brake as a fixed asset.
+    const QDate aujourdhui = QDate::currentDate();
+    fam->run(5, "UPDATE TTVA SET TTVA_COMPTE = '445620' WHERE TTVA_Code = '4'");
+    const TraitementTVA t =
+        traiter_reglements(*ctx().Db_Achats, aujourdhui.month(), aujourdhui.year(), RunMois);
+    EXPECT_EQ(lignes(t), QStringList({"Immobilisations|8500|1700", "Biens et services|716|143"}));
+    EXPECT_DOUBLE_EQ(t.total, 1843);
+    EXPECT_TRUE(t.messages.isEmpty());
 }
 
 TEST_P(DeclarationTVA, ReportSlots)
