@@ -157,6 +157,22 @@ QList<Table> invoiceTables()
                {},
                {}}});
 
+    // The cost price and work in progress of the custom jobs of the workstation: one row per job
+    // with its costs, invoiced amount and margin; a component not computed is Null. No key.
+    t.append({Base::Loc,
+              {QStringLiteral("TMP_PXREV"),
+               {text(QStringLiteral("TAFF_Numaff"), 10), text(QStringLiteral("TAFF_CodCli"), 12),
+                text(QStringLiteral("TAFF_TYPTRAV"), 5), text(QStringLiteral("TAFF_CM"), 50),
+                text(QStringLiteral("TAFF_Cal"), 10), text(QStringLiteral("TAFF_Stat1"), 10),
+                text(QStringLiteral("TAFF_Stat2"), 10), text(QStringLiteral("TAFF_Stat3"), 10),
+                column(QStringLiteral("TotMDO"), FieldType::Double), column(QStringLiteral("TotHeu"), FieldType::Double),
+                column(QStringLiteral("TotFOU"), FieldType::Double), column(QStringLiteral("TotMAG"), FieldType::Double),
+                column(QStringLiteral("TotGEN"), FieldType::Double),
+                column(QStringLiteral("TotFACT"), FieldType::Double),
+                column(QStringLiteral("TotMarge"), FieldType::Double)},
+               {},
+               {}}});
+
     return t;
 }
 

@@ -40,6 +40,7 @@
 #include "demo/demostdnomenc_p.h"
 #include "demo/demostdreservations_p.h"
 #include "demo/demotraites_p.h"
+#include "demo/demotva_p.h"
 #include "demo/demoajustements_p.h"
 #include "demo/demoverification_p.h"
 #include "demo/demovault_p.h"
@@ -726,6 +727,7 @@ bool remplirHistoire(const QString &family, QString *error)
             demoAchats(m.base, *module);
             demoSuppressionAffaires(m.base, *module);
             demoDepenses(m.base, *module);
+            demoTVA(m.base, *module);
             demoPrefactures(m.base, *module);
             demoImportsPrefacture(m.base, *module);
             demoCreationFactures(m.base, *module);

@@ -1,11 +1,12 @@
 #include "invoicing/totauxfac.h"
 
-#include "reference/regles.h"
 #include "core/valeurs.h"
+#include "reference/regles.h"
 
 namespace invoicing {
 
-ProduitsFacture Produits_Lignes(const QList<LigneTotal> &lignes, double tauxEscompte, reference::TauxTVA &taux)
+ProduitsFacture Produits_Lignes(const QList<LigneTotal> &lignes, double tauxEscompte,
+                                reference::TauxTVA &taux)
 {
     ProduitsFacture r;
     QStringList codes;
@@ -23,8 +24,10 @@ ProduitsFacture Produits_Lignes(const QList<LigneTotal> &lignes, double tauxEsco
             bases[i] = (core::Decimal(bases[i]) + net).valeur();
         }
     }
-    for (qsizetype i = 0; i < codes.size(); ++i)
+    for (qsizetype i = 0; i < codes.size(); ++i) {
         r.tva += taux.montant(bases.at(i), codes.at(i));
+        r.bases.append({codes.at(i), bases.at(i)});
+    }
     // Sums of cents kept to the cent.
     r.produits = core::Arrondi(r.produits, 2);
     r.tva = core::Arrondi(r.tva, 2);
@@ -42,7 +45,8 @@ TotalForce Total_Force(double totalHT, double port, const QString &codTvaPort, d
     TotalForce r;
     r.produits = core::Arrondi(totalHT - port - frais, 2);
     r.tvaProduits = taux.montant(r.produits, codTvaProduits);
-    r.totalTVA = core::Arrondi(taux.montant(port, codTvaPort) + r.tvaProduits + taux.montant(frais, codTvaFrais), 2);
+    r.totalTVA =
+        core::Arrondi(taux.montant(port, codTvaPort) + r.tvaProduits + taux.montant(frais, codTvaFrais), 2);
     r.ttc = core::Arrondi(r.produits + port + frais + r.totalTVA, 2);
     return r;
 }

@@ -76,7 +76,7 @@ double PDR_MainOeuvre(db::Database &planning, const QString &numAff)
             "SELECT SUM(h.THEU_NbrHRea * CASE WHEN o.TOPE_CoutHRevient <> 0 THEN o.TOPE_CoutHRevient "
             "ELSE s.TSEC_CoutHRevient END) "
             "FROM THEU h LEFT JOIN TSEC s ON s.TSEC_CodSec = h.THEU_CodSec "
-            "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CodOpe WHERE TRIM(h.THEU_NumAff) = ?"),
+            "LEFT JOIN TOPE o ON o.TOPE_CodOpe = h.THEU_CodOpe WHERE TRIM(SUBSTR(h.THEU_NumAff, 1, 5)) = ?"),
         {numAff.trimmed()}));
 }
 

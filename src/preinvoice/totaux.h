@@ -34,8 +34,9 @@ double PDR_Fournitures(db::Database &achats, const QString &numAff, double coefF
 // One supplier-order line's cost; an empty quantity or price gives 0, an empty discount none.
 double Cout_Ligne_Fourniture(const QVariant &qte, const QVariant &prix, const QVariant &remise,
                              double coefFraisAffaire);
-// The hours recorded on the job itself (not on its units) at the operation's hourly cost, or the
-// section's when the operation has none. One aggregate on the planning database.
+// The hours recorded on the job and on its units (the job number, "-" and the unit's number) at
+// the operation's hourly cost, or the section's when the operation has none. One aggregate on the
+// planning database.
 double PDR_MainOeuvre(db::Database &planning, const QString &numAff);
 // The message of a failure of the real-cost computation, shown as it stands.
 QString Texte_Erreur_PDR(const core::ErrInfo &e);

@@ -3,9 +3,10 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
+#include "core/valeurs.h"
+#include "db/database.h"
 #include "db/recordset.h"
 #include "forms/messages.h"
-#include "core/valeurs.h"
 
 namespace reference {
 
@@ -66,11 +67,21 @@ double Montant_TVA(double base, const QString &code)
     return montantAuTaux(base, rs.toDouble(QStringLiteral("TTVA_Taux")));
 }
 
+TauxTVA::TauxTVA(db::Database &appli)
+    : m_complet(true)
+{
+    const db::ResultRows rows = appli.readRows(QStringLiteral("SELECT TTVA_Code, TTVA_Taux FROM TTVA"));
+    for (int i = 0; i < rows.size(); ++i)
+        m_taux.insert(rows.value(i, 0).toString(), rows.value(i, 1).toDouble());
+}
+
 double TauxTVA::montant(double base, const QString &code)
 {
     if (base == 0)
         return 0;
     auto it = m_taux.constFind(code);
+    if (it == m_taux.constEnd() && m_complet)
+        return 0;
     if (it == m_taux.constEnd()) {
         db::Recordset &rs = globalSet(core::ctx().Rs_TTVA, "Rs_TTVA");
         rs.seek(QStringLiteral("="), {code});

@@ -10,6 +10,10 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
+class Database;
+}
+
 namespace reference {
 
 // The VAT of `base` at the rate of VAT code `code`, rounded to 2 decimals by Arrondi: 0 for a
@@ -22,10 +26,16 @@ double Montant_TVA(double base, const QString &code);
 class TauxTVA
 {
 public:
+    TauxTVA() = default;
+    // The rates of every code of the TTVA of `appli`, read at once: Rs_TTVA is not used, and a
+    // code that table lacks gives 0.
+    explicit TauxTVA(db::Database &appli);
+
     double montant(double base, const QString &code);
 
 private:
     QHash<QString, std::optional<double>> m_taux;
+    bool m_complet = false;
 };
 
 // The due date of a payment: PDATE + PNBJOURS days; with PFDM, the last day of the month in which

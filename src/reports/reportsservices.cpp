@@ -1,6 +1,7 @@
 #include "reports/reportsservices.h"
 
 #include "core/services.h"
+#include "reports/fcalctva.h"
 #include "reports/fchiffaff.h"
 #include "reports/fcliaff.h"
 #include "reports/fencours.h"
@@ -16,6 +17,7 @@ void installReportsServices()
     core::services().Ouvrir_FCLI_AFF = &ouvrirFCLI_AFF;
     core::services().Ouvrir_FCLI_AFS = &ouvrirFCLI_AFS;
     core::services().Ouvrir_FENCOURS = &ouvrirFENCOURS;
+    core::services().menuActions.insert(QStringLiteral("M_CALCTVA"), &ouvrirFCALCTVA);
 }
 
 } // namespace reports

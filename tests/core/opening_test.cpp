@@ -62,8 +62,8 @@ TEST(Opening, RebuildsWorkDatabaseWithCopiesOfWorkTables)
                                    "TMP_CAO",     "TMP_CHIFFAFF", "TMP_DEP_FOU",    "TMP_DEP_MAG",
                                    "TMP_DEP_MDO", "TMP_ENCOURS",  "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF",
                                    "TMP_FACT",    "TMP_FTRAV",    "TMP_KESTRIN",    "TMP_LIENDOC_DEVIS",
-                                   "TMP_LSTAFF",  "TMP_LSTAFS",   "TMP_TGAM",       "TMP_TNOM",
-                                   "TMP_TRAD",    "TMP_TRAITE"}));
+                                   "TMP_LSTAFF",  "TMP_LSTAFS",   "TMP_PXREV",      "TMP_TGAM",
+                                   "TMP_TNOM",    "TMP_TRAD",     "TMP_TRAITE"}));
     EXPECT_TRUE(defs.table("TMP_TRAD").indexes.isEmpty());
     auto rs = ctx().Db_Loc->openRecordset("SELECT * FROM TMP_TRAD");
     ASSERT_EQ(rs->recordCount(), 1);
@@ -132,8 +132,8 @@ TEST(Opening, ProgramDatabaseOnServer)
                                        "TMP_CAO",     "TMP_CHIFFAFF", "TMP_DEP_FOU",    "TMP_DEP_MAG",
                                        "TMP_DEP_MDO", "TMP_ENCOURS",  "TMP_FAC_DETAIL", "TMP_FAC_ENTETEAFF",
                                        "TMP_FACT",    "TMP_FTRAV",    "TMP_KESTRIN",    "TMP_LIENDOC_DEVIS",
-                                       "TMP_LSTAFF",  "TMP_LSTAFS",   "TMP_TGAM",       "TMP_TNOM",
-                                       "TMP_TRAD",    "TMP_TRAITE"}));
+                                       "TMP_LSTAFF",  "TMP_LSTAFS",   "TMP_PXREV",      "TMP_TGAM",
+                                       "TMP_TNOM",    "TMP_TRAD",     "TMP_TRAITE"}));
         auto rs = ctx().Db_Loc->openRecordset("SELECT T_TRAD FROM TMP_TRAD");
         EXPECT_EQ(rs->text("T_TRAD"), "Yes");
     }

@@ -169,7 +169,7 @@ protected:
                     "('Z7001-2', 1, 'R5', 1, 1000, 0), ('Z7002-1', 1, 'R6', 1, 1000, 0)");
         // Section ZT at 30 an hour, ZM without cost; operations ZO1 at 45, ZO0 at 0. Z7001: 2 h ZO0
         // on ZT (60), 1 h ZO1 on ZT (45), 1 h of an unknown operation on ZT (30), 3 h ZO0 on ZM
-        // (nothing), unit 01's 4 h and Z7002's 8 h do not count.
+        // (nothing), unit 01's 4 h ZO0 on ZT (120) count for it; Z7002's 8 h do not.
         fam->run(
             3,
             "INSERT INTO TSEC (TSEC_CodSec, TSEC_LIBSEC, TSEC_CoutHRevient) VALUES ('ZT', 'Tôlerie Z', 30), "
@@ -203,8 +203,8 @@ TEST_P(Totaux, RealCostOfAJob)
         double coef, mag, fou, mo;
     };
     const Cas cas[] = {
-        {"Z7001", 0, 24 + 12 + 12, 33.33 + 20, 60 + 45 + 30},
-        {"Z7001", 10, 48, 36.66 + 22, 135},
+        {"Z7001", 0, 24 + 12 + 12, 33.33 + 20, 60 + 45 + 30 + 120},
+        {"Z7001", 10, 48, 36.66 + 22, 255},
         {"Z7002", 0, 60, 1000, 240},
         {"Z7999", 0, 0, 0, 0}, // no cost anywhere
         {"Z700", 0, 0, 0, 0},  // not a prefix of another job
@@ -225,13 +225,13 @@ TEST_P(Totaux, RealCostInTheWindowWithAModuleAbsentOrFailing)
     w.Calcul_PDR_Reel();
     EXPECT_NEAR(w.PDR_Mag, 48, 1e-9);
     EXPECT_NEAR(w.PDR_Fou, 53.33, 1e-9);
-    EXPECT_NEAR(w.PDR_MO, 135, 1e-9);
+    EXPECT_NEAR(w.PDR_MO, 255, 1e-9);
     // A module without folder gives 0 without a word.
     const QString stock = std::exchange(c.Rep_Stock, QString());
     w.Calcul_PDR_Reel();
     c.Rep_Stock = stock;
     EXPECT_EQ(w.PDR_Mag, 0);
-    EXPECT_NEAR(w.PDR_MO, 135, 1e-9);
+    EXPECT_NEAR(w.PDR_MO, 255, 1e-9);
     EXPECT_TRUE(forms::testing::shownMessages().isEmpty());
     // The purchasing handle on a database without orders: the store stays, the rest 0, and the
     // message as it stands.

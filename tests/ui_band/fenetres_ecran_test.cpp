@@ -11,8 +11,9 @@
 #include "delivery/faccustd.h"
 #include "delivery/fbli.h"
 #include "delivery/fblism.h"
-#include "product_invoices/ffacprod.h"
 #include "desktop/twips.h"
+#include "exchange/fexvente.h"
+#include "exchange/ftimex.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
 #include "forms/datagrid.h"
@@ -25,11 +26,11 @@
 #include "invoicing/ffacgen.h"
 #include "jobs/faff.h"
 #include "preinvoice/fprefact.h"
+#include "product_invoices/ffacprod.h"
 #include "receivables/flstfact.h"
 #include "receivables/ftraite.h"
-#include "exchange/fexvente.h"
-#include "exchange/ftimex.h"
 #include "reference/codetables.h"
+#include "reports/fcalctva.h"
 #include "reports/fchiffaff.h"
 #include "reports/fcliaff.h"
 #include "reports/fencours.h"
@@ -51,8 +52,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using core::ctx;
@@ -128,7 +129,8 @@ bool atteignable(const QWidget *c, const QWidget *fenetre, bool entier, QString 
         const QWidget *p = cur->parentWidget();
         if (!p)
             return false;
-        if (auto *zone = qobject_cast<const QScrollArea *>(p->parentWidget()); zone && zone->viewport() == p) {
+        if (auto *zone = qobject_cast<const QScrollArea *>(p->parentWidget());
+            zone && zone->viewport() == p) {
             const QSize contenu = cur->size(), vue = p->size();
             if (entier && (contenu.width() > vue.width() || contenu.height() > vue.height())) {
                 *ou = QStringLiteral("%1 %2x%3 scrolls in %4x%5")
@@ -139,8 +141,10 @@ bool atteignable(const QWidget *c, const QWidget *fenetre, bool entier, QString 
                           .arg(vue.height());
                 return false;
             }
-            if ((contenu.width() > vue.width() && zone->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) ||
-                (contenu.height() > vue.height() && zone->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
+            if ((contenu.width() > vue.width() &&
+                 zone->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) ||
+                (contenu.height() > vue.height() &&
+                 zone->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
                 return false;
             cur = zone;
             continue;
@@ -168,13 +172,13 @@ QStringList defauts(QWidget *fenetre, const QRect &ecran, bool entier)
 {
     QStringList d;
     if (!ecran.contains(fenetre->frameGeometry()))
-        d << QStringLiteral("window %1 off the screen").arg(QString::fromLatin1(
-                 QStringLiteral("%1,%2 %3x%4")
-                     .arg(fenetre->frameGeometry().x())
-                     .arg(fenetre->frameGeometry().y())
-                     .arg(fenetre->frameGeometry().width())
-                     .arg(fenetre->frameGeometry().height())
-                     .toLatin1()));
+        d << QStringLiteral("window %1 off the screen")
+                 .arg(QString::fromLatin1(QStringLiteral("%1,%2 %3x%4")
+                                              .arg(fenetre->frameGeometry().x())
+                                              .arg(fenetre->frameGeometry().y())
+                                              .arg(fenetre->frameGeometry().width())
+                                              .arg(fenetre->frameGeometry().height())
+                                              .toLatin1()));
     for (QWidget *c : fenetre->findChildren<QWidget *>()) {
         if (!c->isVisible() || c->window() != fenetre || !controle(c) || interne(c, fenetre))
             continue;
@@ -195,14 +199,15 @@ QStringList defauts(QWidget *fenetre, const QRect &ecran, bool entier)
         if (auto *l = qobject_cast<QLabel *>(c); l && !l->wordWrap() && l->pixmap().isNull())
             besoin = fm.horizontalAdvance(l->text()) + 2 * l->margin();
         else if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->text().isEmpty())
-            besoin = qobject_cast<QPushButton *>(b)
-                         ? std::min(b->sizeHint().width(), fm.horizontalAdvance(sansEsperluette(b->text())) + 6)
-                         : std::min(b->sizeHint().width(), fm.horizontalAdvance(sansEsperluette(b->text())) +
-                                                               b->iconSize().width() + 4);
+            besoin =
+                qobject_cast<QPushButton *>(b)
+                    ? std::min(b->sizeHint().width(), fm.horizontalAdvance(sansEsperluette(b->text())) + 6)
+                    : std::min(b->sizeHint().width(),
+                               fm.horizontalAdvance(sansEsperluette(b->text())) + b->iconSize().width() + 4);
         else if (auto *e = qobject_cast<QLineEdit *>(c); e && !e->text().isEmpty())
             besoin = fm.horizontalAdvance(e->text().left(25)) + 6;
-        const int largeur = qobject_cast<QLineEdit *>(c) ? static_cast<QLineEdit *>(c)->contentsRect().width()
-                                                         : c->width();
+        const int largeur =
+            qobject_cast<QLineEdit *>(c) ? static_cast<QLineEdit *>(c)->contentsRect().width() : c->width();
         if (besoin > largeur)
             d << QStringLiteral("%1 cut: %2 px for %3").arg(nom(c)).arg(largeur).arg(besoin);
     }
@@ -320,8 +325,7 @@ protected:
     QWidget *parent = nullptr;
 };
 
-template <class F>
-QWidget *ouvrirSimple(QWidget *&)
+template <class F> QWidget *ouvrirSimple(QWidget *&)
 {
     auto *f = new F;
     f->Form_Load();
@@ -329,9 +333,17 @@ QWidget *ouvrirSimple(QWidget *&)
 }
 
 const Fenetre Fenetres[] = {
-    {"FPREFACT", ouvrirSimple<preinvoice::FPREFACT>, "DBG_Detail", "PF-A0130", "CTX_NomClient",
+    {"FPREFACT",
+     ouvrirSimple<preinvoice::FPREFACT>,
+     "DBG_Detail",
+     "PF-A0130",
+     "CTX_NomClient",
      {{"Frm_AjustDevis", nullptr}, {"FRM_RecalcTVA", nullptr}, {"Frm_Alerte", nullptr}}},
-    {"FFACGEN", ouvrirSimple<invoicing::FFACGEN>, "DBG_Detail", "202400008", "CTX_LibOpe",
+    {"FFACGEN",
+     ouvrirSimple<invoicing::FFACGEN>,
+     "DBG_Detail",
+     "202400008",
+     "CTX_LibOpe",
      {{"FRM_PREFAC", nullptr},
       {"Frm_regl", nullptr},
       {"FRM_ListeFactAcpte", nullptr},
@@ -339,7 +351,11 @@ const Fenetre Fenetres[] = {
       {"FRM_AdrFact", "Cmd_AdrFact"},
       {"Frm_Mult", nullptr},
       {"FRM_CLI", nullptr}}},
-    {"FAVOIR", ouvrirSimple<invoicing::FAVOIR>, "DBG_Detail", "202400013", "CTX_RS",
+    {"FAVOIR",
+     ouvrirSimple<invoicing::FAVOIR>,
+     "DBG_Detail",
+     "202400013",
+     "CTX_RS",
      {{"FRM_RECHFAC", nullptr}, {"FRM_DetailFactRef", nullptr}, {"Frm_Alerte", nullptr}}},
     {"FAFFACPT",
      [](QWidget *&parent) -> QWidget * {
@@ -351,7 +367,10 @@ const Fenetre Fenetres[] = {
          f->Form_Load();
          return f;
      },
-     "DBG_Detail", nullptr, nullptr, {}},
+     "DBG_Detail",
+     nullptr,
+     nullptr,
+     {}},
     {"FAFFGAM",
      [](QWidget *&parent) -> QWidget * {
          parent = new Affaire;
@@ -359,18 +378,39 @@ const Fenetre Fenetres[] = {
          f->Form_Load(parent);
          return f;
      },
-     "DBG_GAM", nullptr, nullptr, {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
-    {"FAFFSTD", ouvrirSimple<standard_jobs::FAFFSTD>, "DBG_DetailAff", nullptr, nullptr,
+     "DBG_GAM",
+     nullptr,
+     nullptr,
+     {{"FRM_Import", nullptr}, {"FRM1_ListeSec", nullptr}}},
+    {"FAFFSTD",
+     ouvrirSimple<standard_jobs::FAFFSTD>,
+     "DBG_DetailAff",
+     nullptr,
+     nullptr,
      {{"FRM_CLI", nullptr}}},
     {"FLSTFACT", ouvrirSimple<receivables::FLSTFACT>, "DBG_Liste", nullptr, nullptr, {}},
     {"FTRAITE", ouvrirSimple<receivables::FTRAITE>, "DBG_LCR", nullptr, nullptr, {}},
     {"FEXVENTE", ouvrirSimple<exchange::FEXVENTE>, nullptr, nullptr, nullptr, {}},
-    {"FTIMEX", ouvrirSimple<exchange::FTIMEX>, "DBG_Detail", nullptr, "CTX_NomReq",
-     {{"FRM_Liste", "Cmd_Liste"}, {"FRM_Requetes", "CMD_Requetes"}, {"FRM_Champs", nullptr}, {"FRM_SQL", "Cmd_SQL"}}},
+    {"FTIMEX",
+     ouvrirSimple<exchange::FTIMEX>,
+     "DBG_Detail",
+     nullptr,
+     "CTX_NomReq",
+     {{"FRM_Liste", "Cmd_Liste"},
+      {"FRM_Requetes", "CMD_Requetes"},
+      {"FRM_Champs", nullptr},
+      {"FRM_SQL", "Cmd_SQL"}}},
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
     {"FBLISM", ouvrirSimple<delivery::FBLISM>, "DBG_Liste", nullptr, nullptr, {{"FRM_Detail", nullptr}}},
-    {"FFACPROD", ouvrirSimple<product_invoices::FFACPROD>, "DBG_Detail", nullptr, nullptr,
-     {{"Frm_regl", nullptr}, {"FRM1_ListeTVA", nullptr}, {"FRM1_ListeImput", nullptr}, {"FRM_TypeFact", nullptr},
+    {"FFACPROD",
+     ouvrirSimple<product_invoices::FFACPROD>,
+     "DBG_Detail",
+     nullptr,
+     nullptr,
+     {{"Frm_regl", nullptr},
+      {"FRM1_ListeTVA", nullptr},
+      {"FRM1_ListeImput", nullptr},
+      {"FRM_TypeFact", nullptr},
       {"Frm_Alerte", nullptr}}},
     {"FACCUSE", ouvrirSimple<delivery::FACCUSE>, nullptr, nullptr, nullptr, {}},
     {"FACCUSTD", ouvrirSimple<delivery::FACCUSTD>, nullptr, nullptr, nullptr, {}},
@@ -384,7 +424,10 @@ const Fenetre Fenetres[] = {
          f->Form_Load();
          return f;
      },
-     "DBG_ListeAff", nullptr, nullptr, {}},
+     "DBG_ListeAff",
+     nullptr,
+     nullptr,
+     {}},
     {"FCLI_AFS",
      [](QWidget *&) -> QWidget * {
          ctx().Appel_CodeCli = QStringLiteral("CARRO01");
@@ -392,15 +435,20 @@ const Fenetre Fenetres[] = {
          f->Form_Load();
          return f;
      },
-     "DBG_AFS", nullptr, nullptr, {}},
+     "DBG_AFS",
+     nullptr,
+     nullptr,
+     {}},
     {"FENCOURS", ouvrirSimple<reports::FENCOURS>, "DBG_Liste", nullptr, nullptr, {}},
+    {"FCALCTVA", ouvrirSimple<reports::FCALCTVA>, nullptr, nullptr, nullptr, {}},
 };
 
 TEST_P(FenetresEcran, TheWindowFitsTheScreen)
 {
     const Fenetre &f = Fenetres[std::get<0>(GetParam())];
     const QList<QScreen *> ecrans = QGuiApplication::screens();
-    ASSERT_GT(ecrans.size(), std::get<1>(GetParam()).index) << "run with QT_QPA_PLATFORM=offscreen:configfile=ecrans.json";
+    ASSERT_GT(ecrans.size(), std::get<1>(GetParam()).index)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=ecrans.json";
     QScreen *ecran = ecrans.at(std::get<1>(GetParam()).index);
     const QRect zone = ecran->availableGeometry();
     // The band as the start-up places it: at the top of the screen, 2445 twips short of its width.
@@ -445,7 +493,8 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
             if (auto *g = f.grille ? w->findChild<forms::GridBase *>(QString::fromLatin1(f.grille)) : nullptr;
                 g && g->isVisible()) {
                 grilleVue = true;
-                EXPECT_GE(colonnesVisibles(g), std::min(6, colonnesMontrees(g))) << f.grille << " " << g->width();
+                EXPECT_GE(colonnesVisibles(g), std::min(6, colonnesMontrees(g)))
+                    << f.grille << " " << g->width();
                 // The definition editor's fields show their seven columns.
                 if (QLatin1String(f.nom) == QLatin1String("FTIMEX")) {
                     EXPECT_EQ(colonnesVisibles(g), 7);
@@ -453,7 +502,8 @@ TEST_P(FenetresEcran, TheWindowFitsTheScreen)
             }
         };
         voirGrille();
-        if (auto *b = f.rempli ? w->findChild<QLineEdit *>(QString::fromLatin1(f.rempli)) : nullptr; b && b->isVisible()) {
+        if (auto *b = f.rempli ? w->findChild<QLineEdit *>(QString::fromLatin1(f.rempli)) : nullptr;
+            b && b->isVisible()) {
             EXPECT_FALSE(b->text().isEmpty()) << f.rempli;
         }
         EXPECT_EQ(listesCoupees(w), QStringList());
@@ -489,7 +539,8 @@ std::string nomCas(const ::testing::TestParamInfo<std::tuple<int, Ecran>> &info)
 
 INSTANTIATE_TEST_SUITE_P(Windows, FenetresEcran,
                          ::testing::Combine(::testing::Range(0, int(std::size(Fenetres))),
-                                            ::testing::Values(Ecran{"1280x1024", 0, true}, Ecran{"1366x768", 1, false})),
+                                            ::testing::Values(Ecran{"1280x1024", 0, true},
+                                                              Ecran{"1366x768", 1, false})),
                          nomCas);
 
 } // namespace
