@@ -173,7 +173,9 @@ FFACPROD::FFACPROD(QWidget *parent)
         forms::beep();
         return false;
     });
-    resize(1200, 820);
+    // Designed no wider than the band, so that the load lays it out right under the band (a form
+    // wider than the band keeps its place, over the band).
+    resize(1000, 820);
 }
 
 FFACPROD::~FFACPROD()
