@@ -52,6 +52,8 @@ class TextBox;
 
 namespace product_invoices {
 
+class EnteteFFACPROD;
+
 class FFACPROD : public forms::Form
 {
     Q_OBJECT
@@ -183,6 +185,9 @@ public:
     {
         return {Col_Qte, Col_PrixVen, Col_PCRemise, Col_TotalHT};
     }
+
+    // The header's customer, job, order, date and statistics codes.
+    EnteteFFACPROD *Entete = nullptr;
 
     ui::PageListe Page_Liste;
     // The record page: its keys and its guard.
