@@ -908,7 +908,7 @@ void FFACPROD::Form_Activate()
         if (db::Recordset *rs = DBD_AFSListe->recordset())
             DBC_FAC_NumAff->fill(*rs, {QStringLiteral("TAFS_Numaff"), QStringLiteral("TAFS_NomClient"),
                                        QStringLiteral("TAFS_DatCrea"), QStringLiteral("TAFS_LibOpe")});
-        Aucun_BL = !DBD_AFSListe->hasRecord();
+        Aucun_BL = DBC_FAC_NumAff->rowCount() == 0;
         // An article code composed in another window, written into the cell it was asked for, as
         // a typed code is.
         if (!c.Appel_CodArt.isEmpty()) {

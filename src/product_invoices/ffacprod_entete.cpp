@@ -118,6 +118,9 @@ EnteteFFACPROD::EnteteFFACPROD(FFACPROD *form)
     f->CTX_Alerte->setStyleSheet(QStringLiteral("color: red;"));
     // Enter in the customer code is its own; in the other header fields it moves on.
     forms::setEnterMovesFocus(f->CTX_FAC_CodCli, false);
+    forms::setEnterMovesFocus(f->DBC_FAC_NumAff, false);
+    if (f->DBC_FAC_NumAff->lineEdit())
+        forms::setEnterMovesFocus(f->DBC_FAC_NumAff->lineEdit(), false);
 
     m_stats = reference::ListesStats({f->DBC_Stat1, f->DBC_Stat2, f->DBC_Stat3},
                                      {f->DBD_Stat1, f->DBD_Stat2, f->DBD_Stat3});
@@ -566,9 +569,10 @@ bool EnteteFFACPROD::init_aff()
         if (liste && numero == QLatin1String("*"))
             return false;
         if (liste && numero.isEmpty()) {
-            afficherDirect(true);
+            // The focus on the code before the job list goes, so that it passes to no other field.
             f->CTX_FAC_CodCli->clear();
             ui::Donner_Focus(f->CTX_FAC_CodCli);
+            afficherDirect(true);
         }
         if (numero.isEmpty() || numero == QLatin1String("*"))
             return true;
