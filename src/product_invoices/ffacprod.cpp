@@ -405,6 +405,9 @@ void FFACPROD::construireFiche(QWidget *page)
     g->addWidget(DBC_FAC_SITE, r, 3);
     g->addWidget(etiquette(f, "Objet :"), r, 4, Qt::AlignTop);
     auto *objet = new QHBoxLayout;
+    m_ligneObjet = objet;
+    m_placeObjet = new QWidget(f);
+    m_placeObjet->hide();
     objet->addWidget(CTX_FAC_Detail, 1);
     objet->addWidget(CMD_Zoom, 0, Qt::AlignTop);
     g->addLayout(objet, r, 5, 1, 3);

@@ -27,6 +27,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -268,7 +269,11 @@ private:
     bool m_unloaded = false;
     // Set while Add turns the page itself: the page change is Add's.
     bool m_gardeOnglet = false;
+    // The subject's first height, and the row that holds it while it is not zoomed.
     int m_hauteurDetail = 0;
+    QBoxLayout *m_ligneObjet = nullptr;
+    // Holds the subject's place in its row while it is zoomed.
+    QWidget *m_placeObjet = nullptr;
 };
 
 // Shows the product-invoice window, raising it when it is open already.

@@ -24,6 +24,7 @@
 #include "ui/listops.h"
 #include "ui/listtoolbar.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -325,15 +326,29 @@ void FFACPROD::SST_Onglet_GotFocus()
 
 void FFACPROD::CMD_Zoom_Click()
 {
+    forms::TextBox *objet = CTX_FAC_Detail;
     if (m_hauteurDetail == 0)
-        m_hauteurDetail = CTX_FAC_Detail->height();
-    if (CTX_FAC_Detail->height() == m_hauteurDetail) {
-        CTX_FAC_Detail->raise();
-        CTX_FAC_Detail->setFixedHeight(m_hauteurDetail * 10);
+        m_hauteurDetail = objet->height();
+    QWidget *page = SST_Onglet->widget(1);
+    if (objet->height() == m_hauteurDetail) {
+        // Out of its row, over the page in front of the header and the lines.
+        const QRect place(objet->mapTo(page, QPoint(0, 0)), objet->size());
+        m_ligneObjet->removeWidget(objet);
+        m_ligneObjet->insertWidget(0, m_placeObjet, 1);
+        m_placeObjet->show();
+        objet->setParent(page);
+        objet->setGeometry(place.x(), place.y(), place.width(), m_hauteurDetail * 10);
+        objet->show();
+        objet->raise();
     } else {
-        CTX_FAC_Detail->setFixedHeight(m_hauteurDetail);
+        m_ligneObjet->removeWidget(m_placeObjet);
+        m_placeObjet->hide();
+        objet->setParent(FRM1_Detail);
+        m_ligneObjet->insertWidget(0, objet, 1);
+        objet->resize(objet->width(), m_hauteurDetail);
+        objet->show();
     }
-    CTX_FAC_Detail->setFocus();
+    objet->setFocus();
 }
 
 // --- The list page

@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "excel/workbook.h"
 #include "forms/boundgrid.h"
 #include "forms/boundwidgets.h"
 #include "forms/containers.h"
@@ -28,6 +29,7 @@
 #include "invoicing/numerotationfac.h"
 #include "product_invoices/ffacprod.h"
 #include "product_invoices/productinvoiceservices.h"
+#include "receivables/fenccli.h"
 #include "receivables/flstfact.h"
 #include "reference/codetables.h"
 #include "stock/ouvrestock.h"
@@ -38,6 +40,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -325,9 +328,10 @@ TEST(FFACPROD, TheInvoiceListOpensAProductInvoice)
     Fenetre f(facturesDeTest);
     stock::installStockServices();
     product_invoices::installProductInvoiceServices();
-    for (const bool entree : {false, true}) {
-        SCOPED_TRACE(entree ? "Enter" : "double click");
-        auto *liste = new receivables::FLSTFACT;
+    for (const int cas : {0, 1, 2, 3}) {
+        const bool entree = cas % 2, enCours = cas / 2;
+        SCOPED_TRACE(std::string(enCours ? "FENCCLI " : "FLSTFACT ") + (entree ? "Enter" : "double click"));
+        receivables::FLSTFACT *liste = enCours ? new receivables::FENCCLI : new receivables::FLSTFACT;
         liste->Form_Load();
         liste->show();
         QApplication::setActiveWindow(liste);
@@ -402,10 +406,14 @@ TEST(FFACPROD, TheRecordShown)
     EXPECT_FALSE(w.CTX_FAC_MtHT->dataChanged());
     EXPECT_FALSE(ui::Saisie_En_Cours(&w));
 
-    // A credit note through its carriage.
+    // A credit note through its carriage, opened by Enter on its row.
     f.touche(Qt::Key_F8);
     ASSERT_EQ(w.SST_Onglet->tab(), 0);
-    f.ouvrir("202690003");
+    w.DBG_Liste->setActiveCell(f.ligne("202690003"), 1);
+    QTest::keyClick(w.DBG_Liste->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.SST_Onglet->tab(), 1);
+    EXPECT_EQ(w.CTX_FAC_NumFact->text(), "202690003");
     EXPECT_EQ(w.CTL_NumFact->text(), "Avoir n°");
     EXPECT_EQ(w.LBL_Direct->text(), "Avoir en direct");
     EXPECT_EQ(w.Cmd_Editer->toolTip(), "Editer l'avoir");
@@ -695,6 +703,9 @@ TEST(FFACPROD, TheZoomOfTheSubject)
     QTest::mouseClick(w.CMD_Zoom, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.CTX_FAC_Detail->height(), hauteur * 10);
+    // In front of the page, within the window.
+    EXPECT_TRUE(
+        w.rect().contains(QRect(w.CTX_FAC_Detail->mapTo(&w, QPoint(0, 0)), w.CTX_FAC_Detail->size())));
     f.touche(Qt::Key_F8);
     f.ouvrir("202690001");
     EXPECT_EQ(w.CTX_FAC_Detail->height(), hauteur * 10);
@@ -776,4 +787,85 @@ TEST(FFACPROD, TheCustomJobInvoiceListHoldsNoProductInvoice)
         EXPECT_TRUE(type != "***" && type != "STD") << rs->value("TFAC_NumFact").toString().toStdString();
     }
     EXPECT_GT(lignes, 0);
+}
+
+// The list exported by its toolbar button: every row of a list read on demand, in "Factures
+// produits.xlsx" of the current folder; answered No, nothing is opened.
+TEST(FFACPROD, TheExportHoldsEveryRow)
+{
+    Fenetre f([](Family &fam) {
+        for (int i = 0; i < 400; ++i)
+            fam.exec("VOLSKAR.db",
+                     "INSERT INTO TFAC (TFAC_NumFact, TFAC_NumAff, TFAC_TypAff, TFAC_CodCli, TFAC_MtHT) "
+                     "VALUES (?, '*', '***', 'CARRO01', ?)",
+                     {QString("2025%1").arg(i, 5, 10, QChar('0')), double(i)});
+    });
+    FFACPROD &w = f.open();
+    const int factures = f.count("SELECT COUNT(*) FROM TFAC WHERE TFAC_TypAff IN ('***', 'STD')");
+    const QString xlsx = ctx().Rep_Courant + "Factures produits.xlsx";
+    QFile::remove(xlsx);
+    forms::testing::queueAnswer(QMessageBox::Yes);
+    forms::testing::queueAnswer(QMessageBox::Ok);
+    forms::testing::queueAnswer(QMessageBox::No);
+    QTest::mouseClick(w.Cmd_ToolBar(4), Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo(xlsx).isFile());
+    const QStringList shown = f.messages();
+    EXPECT_TRUE(shown.contains("Confirmez-vous la création du fichier Excel ?"))
+        << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains("Désirez-vous ouvrir ce fichier ???")) << shown.join('\n').toStdString();
+    const excel::Workbook classeur = excel::Workbook::open(xlsx);
+    const excel::Sheet feuille = classeur.sheet(1);
+    EXPECT_EQ(feuille.cell(1, 1), excel::CellValue::text("N° fact."));
+    EXPECT_EQ(feuille.usedRange()->last.row, factures + 1);
+    EXPECT_EQ(w.Pile_Requetes.nombre(), 0);
+}
+
+// On an empty invoice table every series starts at its own first number, by year or by month,
+// in each sequence, for an invoice and a credit note alike.
+TEST(FFACPROD, TheFirstNumberOfAnEmptyTable)
+{
+    Fenetre f([](Family &fam) {
+        fam.exec("VOLSKAR.db", "DELETE FROM TFAC_DETAIL");
+        fam.exec("VOLSKAR.db", "DELETE FROM TFAC");
+    });
+    const struct {
+        bool continu;
+        int option;
+        const char *avoir, *attendu;
+    } cas[] = {
+        {true, 1, "Facture", "203100001"}, {true, 2, "Facture", "203150000"},
+        {true, 3, "Avoir", "203180000"},   {false, 0, "Facture", "203111001"},
+        {false, 0, "Avoir", "203111001"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.attendu);
+        ctx().ParamG_NumContinue = c.continu;
+        ctx().ParamG_SeqFac2 = c.continu ? 50000 : 0;
+        ctx().ParamG_SeqFac3 = c.continu ? 80000 : 0;
+        FFACPROD &w = f.open();
+        ASSERT_TRUE(w.Mode_Creation);
+        w.BXC_TypeFact->setCurrentText(c.avoir);
+        QTest::keyClick(w.BXC_TypeFact, Qt::Key_Return);
+        if (c.option) {
+            QCoreApplication::processEvents();
+            cliquerOption(w.Frm_SeqFac->BXO_SeqFac(c.option - 1));
+        }
+        w.CTX_FAC_DatFact->setDate(QDate(2031, 11, 30));
+        db::Transaction t(f.appli());
+        EXPECT_EQ(w.Calcul_NumFact(f.appli()), c.attendu);
+    }
+}
+
+// Without the stock module the load goes no further and the opener shows nothing.
+TEST(FFACPROD, WithoutTheStockTheWindowCloses)
+{
+    Fenetre f([](Family &fam) { fam.removeRoute(1); });
+    product_invoices::ouvrirFFACPROD();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.ouvertes().isEmpty());
+    FFACPROD w;
+    w.Form_Load();
+    EXPECT_TRUE(w.Fermeture_Demandee);
+    EXPECT_EQ(w.DBD_FAC->recordset(), nullptr);
+    EXPECT_FALSE(f.boutonBande() && !f.boutonBande()->isHidden());
 }
