@@ -1,5 +1,6 @@
 #include "product_invoices/ffacprod.h"
 
+#include "product_invoices/ffacprod_codes.h"
 #include "product_invoices/ffacprod_entete.h"
 
 #include "core/context.h"
@@ -164,6 +165,7 @@ FFACPROD::FFACPROD(QWidget *parent)
     for (QPushButton *b : Commandes_A_Venir)
         b->setEnabled(false);
     Entete = new EnteteFFACPROD(this);
+    Codes = new CodesFFACPROD(this);
 
     // The title bar and Alt+F4 ask as the quit button does: while the list holds an invoice and
     // input is pending.

@@ -53,6 +53,7 @@ class TextBox;
 
 namespace product_invoices {
 
+class CodesFFACPROD;
 class EnteteFFACPROD;
 
 class FFACPROD : public forms::Form
@@ -189,6 +190,8 @@ public:
 
     // The header's customer, job, order, date and statistics codes.
     EnteteFFACPROD *Entete = nullptr;
+    // The code combos and their hidden code boxes.
+    CodesFFACPROD *Codes = nullptr;
 
     ui::PageListe Page_Liste;
     // The record page: its keys and its guard.

@@ -371,3 +371,38 @@ TEST(FFACPRODEntete, TheOrderNumberAndTheDate)
         }
     }
 }
+
+TEST(FFACPRODEntete, TheCodeCombosWriteTheirCodes)
+{
+    Entete e(sansNotes);
+    FFACPROD &w = *e.w;
+    e.nouvelle();
+    const core::Context &c = ctx();
+    ASSERT_GT(c.Tab_ModeRegl_Code.size(), 2);
+    // A code set by the window selects its item; a code no longer in its list shows none.
+    w.CTX_FAC_CondPaie->setText(c.Tab_TCDP_CODE.value(0));
+    EXPECT_EQ(w.BXC_CondPaie->currentIndex(), 0);
+    w.CTX_FAC_CondPaie->setText("ZZZ");
+    EXPECT_EQ(w.BXC_CondPaie->currentIndex(), -1);
+    // Chosen with the keyboard and left: the code at its place written into the hidden box.
+    const int trt = int(c.Tab_ModeRegl_Code.indexOf("TRT"));
+    w.CTX_FAC_ModPaie->setText(c.Tab_ModeRegl_Code.value(0));
+    w.BXC_ModPaie->setFocus();
+    for (int i = 0; i < (trt >= 0 ? trt : 1); ++i)
+        QTest::keyClick(w.BXC_ModPaie, Qt::Key_Down);
+    QTest::keyClick(w.BXC_ModPaie, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.CTX_FAC_ModPaie->text(), c.Tab_ModeRegl_Code.value(trt >= 0 ? trt : 1));
+    if (trt >= 0) {
+        // A bill of exchange offers its type; another mode hides it.
+        EXPECT_FALSE(w.BXC_TYPTRAIT->isHidden());
+        w.CTX_FAC_ModPaie->setText(c.Tab_ModeRegl_Code.value(trt == 0 ? 1 : 0));
+        EXPECT_TRUE(w.BXC_TYPTRAIT->isHidden());
+    }
+    // Left untouched, a stored code stays even when its list has none.
+    w.CTX_FAC_CAL->setText("NOBODY");
+    w.BXC_Cal->setFocus();
+    QTest::keyClick(w.BXC_Cal, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.CTX_FAC_CAL->text(), "NOBODY");
+}
