@@ -1,11 +1,17 @@
 #include "product_invoices/ffacprod_codes.h"
 
 #include "core/context.h"
+#include "core/valeurs.h"
 #include "forms/boundwidgets.h"
+#include "forms/values.h"
 #include "product_invoices/ffacprod.h"
+#include "product_invoices/reglescharges.h"
 #include "reference/codetables.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace product_invoices {
@@ -36,6 +42,56 @@ CodesFFACPROD::CodesFFACPROD(FFACPROD *form)
     for (const auto &p : liste)
         paires.append(new reference::ComboCode(p.combo, p.code, p.codes, p.libelles));
     connect(f->CTX_FAC_ModPaie, &QLineEdit::textChanged, this, &CodesFFACPROD::CTX_FAC_ModPaie_Change);
+    connect(f->CTX_MtTTC, &QLineEdit::textChanged, this, &CodesFFACPROD::CTX_MtTTC_Change);
+    for (QObject *o : QList<QObject *>{f->CTX_FAC_FraisTransp, f->CTX_FAC_FraisFac, f->CTX_FAC_TxESC,
+                                       f->BXC_TVAPort, f->BXC_TVAFraisFac})
+        o->installEventFilter(this);
+}
+
+void CodesFFACPROD::Charge_LostFocus(forms::TextBox *champ)
+{
+    if (champ->isReadOnly())
+        return;
+    if (const std::optional<double> v = Charge_Quittee(champ->text(), f->Type_Facture))
+        champ->setText(forms::numberText(*v));
+    f->calcul_totaux();
+}
+
+void CodesFFACPROD::CTX_FAC_TxESC_LostFocus()
+{
+    if (f->CTX_FAC_TxESC->isReadOnly())
+        return;
+    if (f->CTX_FAC_TxESC->text().trimmed().isEmpty())
+        f->CTX_FAC_TxESC->setText(QStringLiteral("0"));
+    f->calcul_totaux();
+}
+
+void CodesFFACPROD::CTX_MtTTC_Change()
+{
+    const core::Context &c = core::ctx();
+    if (const std::optional<double> du = Reste_Du(f->CTX_MtTTC->text(), f->CTX_FAC_Regle->text()))
+        f->CTX_Du->setText(core::Format_Nombre(*du, QStringLiteral("# ### ##0.00")).trimmed());
+    if (const std::optional<double> dev = Contre_Valeur(f->CTX_MtTTC->text(), c.ParamG_COEFFDEV))
+        f->CTX_DEVISE->setText(core::Format_Nombre(*dev, QStringLiteral("# ##0.00")).trimmed() +
+                               QLatin1Char(' ') + c.ParamG_LIBDEV2);
+}
+
+bool CodesFFACPROD::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return false;
+    if (watched == f->CTX_FAC_FraisTransp || watched == f->CTX_FAC_FraisFac)
+        Charge_LostFocus(static_cast<forms::TextBox *>(watched));
+    else if (watched == f->CTX_FAC_TxESC)
+        CTX_FAC_TxESC_LostFocus();
+    // The charges' VAT codes enter the totals: recomputed once the code is written back.
+    else if (watched == f->BXC_TVAPort || watched == f->BXC_TVAFraisFac)
+        QMetaObject::invokeMethod(
+            f, [w = f] { w->calcul_totaux(); }, Qt::QueuedConnection);
+    return false;
 }
 
 void CodesFFACPROD::CTX_FAC_ModPaie_Change()

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QObject>
 
+namespace forms {
+class TextBox;
+}
+
 namespace reference {
 class ComboCode;
 }
@@ -25,7 +29,17 @@ public:
 
     // The type of bill shown only for a payment by bill of exchange.
     void CTX_FAC_ModPaie_Change();
+    // A charge left (carriage, fee): 0 when emptied, negative on a credit note, the totals again.
+    void Charge_LostFocus(forms::TextBox *champ);
+    // The discount rate left: 0 when emptied, the totals again.
+    void CTX_FAC_TxESC_LostFocus();
+    // The total with VAT changed: the remaining amount due and the counter-value.
+    void CTX_MtTTC_Change();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
     // The ten pairs, in the order of the header.
     QList<reference::ComboCode *> paires;
 

@@ -55,6 +55,8 @@ struct Entete {
         reference::init_tables();
         core::init_paramg();
         core::ouvre_cli();
+        ctx().Rs_TTVA = ctx().Db_Appli->openTable("TTVA", db::OpenMode::ReadOnly);
+        ctx().Rs_TTVA->setIndex("PrimaryKey");
         ui::Init_Repert_Doc(core::Rep_Fichiers_Appli(), "VOLSKAR");
         ctx().Profil_Courant = "*";
         band = std::make_unique<core::MENUVSKR>();
@@ -405,4 +407,31 @@ TEST(FFACPRODEntete, TheCodeCombosWriteTheirCodes)
     QTest::keyClick(w.BXC_Cal, Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.CTX_FAC_CAL->text(), "NOBODY");
+}
+
+TEST(FFACPRODEntete, TheChargesOfACreditNote)
+{
+    Entete e(sansNotes);
+    FFACPROD &w = *e.w;
+    QTest::mouseClick(w.Cmd_ADD, Qt::LeftButton);
+    ASSERT_EQ(e.focus(), w.BXC_TypeFact);
+    QTest::keyClick(w.BXC_TypeFact, Qt::Key_Down);
+    QTest::keyClick(w.BXC_TypeFact, Qt::Key_Return);
+    ASSERT_EQ(w.Type_Facture, "A");
+    // The carriage typed positive and left: negative, the totals with it.
+    e.taper(w.CTX_FAC_FraisTransp, "12,50", Qt::Key_Tab);
+    EXPECT_EQ(w.CTX_FAC_FraisTransp->text(), "-12,5");
+    EXPECT_EQ(e.messages(), QStringList());
+    EXPECT_EQ(w.CTX_TotHT->text(), "-12,50");
+    // Emptied: 0.
+    e.taper(w.CTX_FAC_FraisTransp, "", Qt::Key_Tab);
+    EXPECT_EQ(w.CTX_FAC_FraisTransp->text(), "0");
+    e.taper(w.CTX_FAC_TxESC, "", Qt::Key_Tab);
+    EXPECT_EQ(w.CTX_FAC_TxESC->text(), "0");
+    // A credit note owes nothing.
+    w.CTX_FAC_Regle->setText("0");
+    w.CTX_MtTTC->setText("-15");
+    EXPECT_EQ(w.CTX_Du->text(), "0,00");
+    w.CTX_MtTTC->setText("1234,5");
+    EXPECT_EQ(w.CTX_Du->text(), "1 234,50");
 }

@@ -6,6 +6,7 @@
 #include "core/opening.h"
 #include "core/routing.h"
 #include "db/database.h"
+#include "product_invoices/reglescharges.h"
 #include "product_invoices/reglesentete.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +186,39 @@ TEST(FacProdEntete, TheJobOfANewInvoice)
         EXPECT_EQ(Refus_Affaire(c.numero, *c.affaire, c.multiSites), c.refus) << c.numero;
     EXPECT_EQ(Refus_Affaire("Z0000", AffaireLue{}, false), RefusAffaire::Inconnue);
     ctx().closeAllDatabases();
+}
+
+TEST(FacProdEntete, ChargesRemainingDueAndCounterValue)
+{
+    using Opt = std::optional<double>;
+    const struct {
+        const char *texte, *type;
+        Opt attendu;
+    } charges[] = {
+        {"", "F", 0.0},       // emptied: 0
+        {"", "A", 0.0},       //
+        {"12,5", "F", {}},    // an invoice keeps what was typed
+        {"-3", "F", {}},      //
+        {"12,5", "A", -12.5}, // a credit note's charge is negative
+        {"-12,5", "A", {}},   //
+        {"0", "A", {}},       //
+        {"   ", "F", {}},     // blanks only stay as typed
+    };
+    for (const auto &c : charges)
+        EXPECT_EQ(Charge_Quittee(QString::fromUtf8(c.texte), c.type), c.attendu) << c.texte << " " << c.type;
+
+    const struct {
+        const char *ttc, *regle;
+        Opt du;
+    } restes[] = {
+        {"120", "20", 100.0},       {"120", "150", 0.0}, // overpaid
+        {"-60", "0", 0.0},                               // a credit note owes nothing
+        {"100,10", "0,05", 100.05}, {"", "20", {}},      {"120", "", {}},
+    };
+    for (const auto &r : restes)
+        EXPECT_EQ(Reste_Du(r.ttc, r.regle), r.du) << r.ttc << " " << r.regle;
+
+    EXPECT_EQ(Contre_Valeur("1234,5", 2), Opt(2469.0));
+    EXPECT_EQ(Contre_Valeur("1234,5", 0), Opt());
+    EXPECT_EQ(Contre_Valeur("", 2), Opt());
 }
