@@ -1,8 +1,12 @@
 #include "product_invoices/ffacprod_codes.h"
 
 #include "core/context.h"
+#include "core/errors.h"
+#include "core/trad.h"
 #include "core/valeurs.h"
+#include "db/recordset.h"
 #include "forms/boundwidgets.h"
+#include "forms/messages.h"
 #include "forms/values.h"
 #include "product_invoices/ffacprod.h"
 #include "product_invoices/reglescharges.h"
@@ -42,6 +46,11 @@ CodesFFACPROD::CodesFFACPROD(FFACPROD *form)
     for (const auto &p : liste)
         paires.append(new reference::ComboCode(p.combo, p.code, p.codes, p.libelles));
     connect(f->CTX_FAC_ModPaie, &QLineEdit::textChanged, this, &CodesFFACPROD::CTX_FAC_ModPaie_Change);
+    connect(f->CTX_FAC_CodTVAFraisFac, &QLineEdit::textChanged, this, [this] {
+        // A record being shown is not an entry: its totals come with its display.
+        if (!f->CTX_FAC_CodTVAFraisFac->loading() && !f->Enregistrement_Actif)
+            calcul_frais_fac(1);
+    });
     connect(f->CTX_MtTTC, &QLineEdit::textChanged, this, &CodesFFACPROD::CTX_MtTTC_Change);
     for (QObject *o : QList<QObject *>{f->CTX_FAC_FraisTransp, f->CTX_FAC_FraisFac, f->CTX_FAC_TxESC,
                                        f->BXC_TVAPort, f->BXC_TVAFraisFac})
@@ -64,6 +73,50 @@ void CodesFFACPROD::CTX_FAC_TxESC_LostFocus()
     if (f->CTX_FAC_TxESC->text().trimmed().isEmpty())
         f->CTX_FAC_TxESC->setText(QStringLiteral("0"));
     f->calcul_totaux();
+}
+
+void CodesFFACPROD::calcul_frais_fac(int mode)
+{
+    try {
+        core::Context &c = core::ctx();
+        forms::TextBox *frais = f->CTX_FAC_FraisFac;
+        if (mode == 0) {
+            const QString code = f->CTX_FAC_CodCli->text();
+            db::Recordset *cli = c.Rs_TCLI.get();
+            if (!cli || code.isEmpty() || !cli->seek(QStringLiteral("="), {code})) {
+                forms::messageBox(core::TRAD(QStringLiteral("Le client ")) + code +
+                                  core::TRAD(QStringLiteral(" n'existe plus")));
+                frais->setText(QStringLiteral("0"));
+                return;
+            }
+            const double base =
+                core::Val_Decimal(f->CTX_FAC_MtHT->text().trimmed().isEmpty() ? QStringLiteral("0")
+                                                                              : f->CTX_FAC_MtHT->text()) +
+                core::Val_Decimal(f->CTX_FAC_FraisTransp->text().trimmed().isEmpty()
+                                      ? QStringLiteral("0")
+                                      : f->CTX_FAC_FraisTransp->text());
+            double calcule = Frais_Calcules(f->CTX_TypeFact->text(),
+                                            !cli->isNull(QStringLiteral("TCLI_FraisFac")) &&
+                                                cli->toBool(QStringLiteral("TCLI_FraisFac")),
+                                            base, c.ParamG_SeuilFraisFac, c.ParamG_MtFraisFac);
+            const double saisi = frais->text().trimmed().isEmpty() ? 0.0 : core::Val_Decimal(frais->text());
+            if (!f->Mode_Creation && core::Arrondi(saisi - calcule, 2) != 0 &&
+                forms::messageBox(
+                    core::TRAD(QStringLiteral("Souhaitez-vous recalculer les frais de facturation ? ")),
+                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+                calcule = saisi;
+            frais->setText(core::Format_Nombre(calcule, QStringLiteral("### ##0.00")).trimmed());
+        } else if (frais->text().isEmpty()) {
+            frais->setText(QStringLiteral("0"));
+        }
+        const double fee = core::Val_Decimal(frais->text());
+        if (fee != 0 && f->CTX_FAC_CodTVAFraisFac->text().isEmpty())
+            f->CTX_FAC_CodTVAFraisFac->setText(c.ParamG_CODTVA);
+        f->calcul_totaux();
+    } catch (const std::exception &) {
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FFACPROD/calcul_frais_fac : "), core::currentErrorInfo()));
+    }
 }
 
 void CodesFFACPROD::CTX_MtTTC_Change()

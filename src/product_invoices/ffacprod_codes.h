@@ -33,6 +33,10 @@ public:
     void Charge_LostFocus(forms::TextBox *champ);
     // The discount rate left: 0 when emptied, the totals again.
     void CTX_FAC_TxESC_LostFocus();
+    // The invoicing fee: mode 0 computes it from the customer and the parameters (asking before
+    // it replaces the fee of a stored invoice); any other mode keeps the fee typed. Both give a
+    // fee without VAT code the default code and compute the totals again.
+    void calcul_frais_fac(int mode);
     // The total with VAT changed: the remaining amount due and the counter-value.
     void CTX_MtTTC_Change();
 

@@ -2,6 +2,7 @@
 
 #include "core/valeurs.h"
 #include "invoicing/compofac.h"
+#include "invoicing/totauxfac.h"
 
 #include <algorithm>
 
@@ -31,6 +32,14 @@ std::optional<double> Contre_Valeur(const QString &ttc, double coefficient)
     if (coefficient == 0 || ttc.isEmpty())
         return std::nullopt;
     return invoicing::Montant_Devise(coefficient, core::Val_Decimal(ttc));
+}
+
+double Frais_Calcules(const QString &typeFacture, bool clientFacture, double base, double seuil,
+                      double montantFrais)
+{
+    if (typeFacture != QLatin1String("F"))
+        return 0;
+    return invoicing::Frais_Facturation(clientFacture, base, seuil, montantFrais);
 }
 
 } // namespace product_invoices

@@ -17,4 +17,10 @@ std::optional<double> Reste_Du(const QString &ttc, const QString &regle);
 // The total in the second currency, to the cent; none without a coefficient or a total.
 std::optional<double> Contre_Valeur(const QString &ttc, double coefficient);
 
+// The invoicing fee computed for a document: the shared fee rule (a customer charged it, a base
+// of products and carriage above 0 and below the threshold) on an invoice ("F"); 0 on a credit
+// note.
+double Frais_Calcules(const QString &typeFacture, bool clientFacture, double base, double seuil,
+                      double montantFrais);
+
 } // namespace product_invoices

@@ -22,6 +22,7 @@
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
 #include "product_invoices/ffacprod.h"
+#include "product_invoices/ffacprod_codes.h"
 #include "product_invoices/ffacprod_entete.h"
 #include "product_invoices/reglesentete.h"
 #include "reference/codetables.h"
@@ -434,4 +435,36 @@ TEST(FFACPRODEntete, TheChargesOfACreditNote)
     EXPECT_EQ(w.CTX_Du->text(), "0,00");
     w.CTX_MtTTC->setText("1234,5");
     EXPECT_EQ(w.CTX_Du->text(), "1 234,50");
+}
+
+TEST(FFACPRODEntete, TheInvoicingFeeOfANewInvoice)
+{
+    Entete e([](Family &fam) {
+        sansNotes(fam);
+        fam.exec("VOLSKAR.db", "UPDATE TCLI SET TCLI_FraisFac = ? WHERE TCLI_CODE = 'ULTRAFROID'", {true});
+    });
+    FFACPROD &w = *e.w;
+    ctx().ParamG_SeuilFraisFac = 100;
+    ctx().ParamG_MtFraisFac = 7.5;
+    ctx().ParamG_CODTVA = "1";
+    e.nouvelle();
+    e.taper(w.CTX_FAC_CodCli, "ULTRAFROID");
+    w.Frm_Alerte->hide();
+    w.CTX_FAC_CodTVAFraisFac->clear();
+    w.CTX_FAC_MtHT->setText("50");
+    w.Codes->calcul_frais_fac(0);
+    EXPECT_EQ(w.CTX_FAC_FraisFac->text(), "7,50");
+    EXPECT_EQ(w.CTX_FAC_CodTVAFraisFac->text(), "1"); // a fee without VAT code gets the default
+    // The base at the threshold: no fee.
+    w.CTX_FAC_MtHT->setText("100");
+    w.Codes->calcul_frais_fac(0);
+    EXPECT_EQ(w.CTX_FAC_FraisFac->text(), "0,00");
+    // A customer gone meanwhile: said, and no fee.
+    ctx().Db_Appli->execute("DELETE FROM TCLI WHERE TCLI_CODE = 'ULTRAFROID'");
+    ctx().Rs_TCLI->requery();
+    e.messages();
+    w.CTX_FAC_FraisFac->setText("3");
+    w.Codes->calcul_frais_fac(0);
+    EXPECT_EQ(e.messages(), QStringList{"Le client ULTRAFROID n'existe plus"});
+    EXPECT_EQ(w.CTX_FAC_FraisFac->text(), "0");
 }

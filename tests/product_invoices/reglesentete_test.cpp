@@ -222,3 +222,23 @@ TEST(FacProdEntete, ChargesRemainingDueAndCounterValue)
     EXPECT_EQ(Contre_Valeur("1234,5", 0), Opt());
     EXPECT_EQ(Contre_Valeur("", 2), Opt());
 }
+
+TEST(FacProdEntete, TheInvoicingFeeOfADocument)
+{
+    const struct {
+        const char *type;
+        bool client;
+        double base, seuil, attendu;
+    } cas[] = {
+        {"F", true, 50, 100, 7.5},    // charged
+        {"F", true, 100, 100, 0},     // the threshold itself: no fee
+        {"F", true, 0, 100, 0},       // nothing to invoice: no fee
+        {"F", true, 99.99, 100, 7.5}, //
+        {"F", false, 50, 100, 0},     // a customer not charged
+        {"A", true, 50, 100, 0},      // a credit note
+        {"F", true, 50, 0, 0},        // no threshold: never charged
+    };
+    for (const auto &c : cas)
+        EXPECT_DOUBLE_EQ(Frais_Calcules(c.type, c.client, c.base, c.seuil, 7.5), c.attendu)
+            << c.type << " " << c.client << " " << c.base << " " << c.seuil;
+}
