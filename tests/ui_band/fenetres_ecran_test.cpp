@@ -361,7 +361,7 @@ const Fenetre Fenetres[] = {
     {"FBLI", ouvrirSimple<delivery::FBLI>, "DBG_Detail", nullptr, nullptr, {}},
     {"FFACPROD", ouvrirSimple<product_invoices::FFACPROD>, "DBG_Detail", nullptr, nullptr,
      {{"Frm_regl", nullptr}, {"FRM1_ListeTVA", nullptr}, {"FRM1_ListeImput", nullptr}, {"FRM_TypeFact", nullptr},
-      {"Frm_Alerte", nullptr}}},
+      {"Frm_Alerte", nullptr}, {"FRM_CLI", nullptr}}},
     {"FCHIFFAFF", ouvrirSimple<reports::FCHIFFAFF>, nullptr, nullptr, nullptr, {}},
 };
 
