@@ -21,6 +21,7 @@
 #include "forms/multicolumncombo.h"
 #include "forms/recordcontrol.h"
 #include "forms/values.h"
+#include "modal.h"
 #include "product_invoices/ffacprod.h"
 #include "product_invoices/ffacprod_codes.h"
 #include "product_invoices/ffacprod_entete.h"
@@ -30,10 +31,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using core::ctx;
@@ -46,7 +50,9 @@ struct Entete {
     std::unique_ptr<core::MENUVSKR> band;
     QPointer<FFACPROD> w;
 
-    explicit Entete(const std::function<void(Family &)> &avant = {})
+    // `avantFenetre` runs once the family is open, before the window is made.
+    explicit Entete(const std::function<void(Family &)> &avant = {},
+                    const std::function<void(Entete &)> &avantFenetre = {})
     {
         if (avant)
             avant(fam);
@@ -63,6 +69,8 @@ struct Entete {
         band = std::make_unique<core::MENUVSKR>();
         forms::testing::reset();
         forms::setDecimalMarkSetting(',');
+        if (avantFenetre)
+            avantFenetre(*this);
         w = new FFACPROD;
         w->Form_Load();
         w->show();
@@ -467,4 +475,59 @@ TEST(FFACPRODEntete, TheInvoicingFeeOfANewInvoice)
     w.Codes->calcul_frais_fac(0);
     EXPECT_EQ(e.messages(), QStringList{"Le client ULTRAFROID n'existe plus"});
     EXPECT_EQ(w.CTX_FAC_FraisFac->text(), "0");
+}
+
+TEST(FFACPRODEntete, AReadOnlyProfileChangesNoHeader)
+{
+    Entete e({}, [](Entete &e) {
+        e.band->menuItem("M_FACMAG")->setProperty("Tag", "*RO*");
+        ctx().Profil_Courant = "ADMIN";
+    });
+    FFACPROD &w = *e.w;
+    ASSERT_EQ(w.Niveau_Acces, 1);
+    ASSERT_GT(w.DBG_Liste->maxRows(), 0);
+    QTabBar *bar = w.SST_Onglet->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.SST_Onglet->tab(), 1);
+    w.Frm_Alerte->hide();
+    const QString code = w.CTX_FAC_CodCli->text();
+    EXPECT_TRUE(w.CTX_FAC_CodCli->isReadOnly());
+    w.CTX_FAC_CodCli->setFocus();
+    QTest::keyClick(w.CTX_FAC_CodCli, Qt::Key_F4);
+    QTest::keyClick(w.CTX_FAC_CodCli, Qt::Key_Return);
+    EXPECT_TRUE(w.FRM_CLI->isHidden());
+    // The list's Enter takes no customer either.
+    int key = forms::KeyReturn;
+    w.Entete->DBG_CLI_KeyDown(&key);
+    EXPECT_EQ(w.CTX_FAC_CodCli->text(), code);
+    QTest::keyClick(w.CTX_FAC_DatFact, Qt::Key_F4);
+    EXPECT_FALSE(ctx().Calendrier_Actif);
+}
+
+TEST(FFACPRODEntete, F4OpensThePickerOnAnOpenDate)
+{
+    Entete e(sansNotes);
+    FFACPROD &w = *e.w;
+    e.nouvelle();
+    for (const bool verrou : {false, true}) {
+        SCOPED_TRACE(verrou ? "locked" : "open");
+        w.CTX_FAC_DatFact->setReadOnly(verrou);
+        w.CTX_FAC_DatFact->setFocus();
+        QCoreApplication::processEvents();
+        bool ouvert = false, drapeau = false;
+        const QPointer<QTimer> attente = testsupport::whenModal<QDialog>([&](QDialog *picker) {
+            ouvert = true;
+            drapeau = ctx().Calendrier_Actif;
+            picker->reject();
+        });
+        QTest::keyClick(w.CTX_FAC_DatFact, Qt::Key_F4);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ouvert, !verrou);
+        EXPECT_EQ(drapeau, !verrou);
+        EXPECT_FALSE(ctx().Calendrier_Actif);
+        EXPECT_EQ(e.messages(), QStringList());
+        delete attente.data();
+    }
 }
