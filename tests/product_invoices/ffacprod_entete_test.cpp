@@ -531,3 +531,20 @@ TEST(FFACPRODEntete, F4OpensThePickerOnAnOpenDate)
         delete attente.data();
     }
 }
+
+TEST(FFACPRODEntete, TheListToolsOfTheCustomerList)
+{
+    Entete e(sansNotes);
+    FFACPROD &w = *e.w;
+    e.nouvelle();
+    QTest::keyClick(w.CTX_FAC_CodCli, Qt::Key_F4);
+    ASSERT_FALSE(w.FRM_CLI->isHidden());
+    // The search over the list's column: the customer typed is found in the list.
+    e.messages();
+    forms::testing::queueInput("VOLTRANS");
+    QTest::mouseClick(w.Entete->Cmd_Op_ListeCli[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(e.messages().isEmpty());
+    EXPECT_FALSE(w.FRM_CLI->isHidden());
+    EXPECT_EQ(e.codeListe(), "VOLTRANS");
+}
