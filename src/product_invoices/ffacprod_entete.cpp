@@ -401,23 +401,9 @@ void EnteteFFACPROD::DBG_CLI_KeyDown(int *keyCode)
         ui::Donner_Focus(f->CTX_FAC_CodCli);
         return;
     }
-    QChar typed;
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        typed = QChar(key);
-    else if (key >= 96 && key <= 105)
-        typed = QChar('0' + key - 96);
-    else
-        return;
-    *keyCode = 0;
+    // A letter or digit: the first code not below it, else the last.
     try {
-        db::Recordset *rs = f->DBD_CLI->recordset();
-        if (!rs || (rs->bof() && rs->eof()))
-            return;
-        const db::Bookmark avant = rs->bookmark();
-        rs->moveFirst();
-        if (!rs->findFirst(QStringLiteral("TCLI_CODE >= ?"), {QString(typed)}))
-            rs->moveLast();
-        ui::allerAuTrouve(DBG_CLI, f->DBD_CLI, avant, rs->bookmark());
+        ui::sauterDansListe(DBG_CLI, f->DBD_CLI, QStringLiteral("TCLI_CODE"), keyCode);
     } catch (const std::exception &) {
         piege("dbg_cli_keydown");
     }
