@@ -26,6 +26,8 @@
 #include "ui/listops.h"
 #include "ui/listtoolbar.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -294,6 +296,14 @@ void EnteteFFACPROD::init_cli()
         // The down payments received for a new invoice come with the payments' code.
         if (!alerte.isEmpty()) {
             f->CTX_Alerte->setText(alerte);
+            // Under the customer code, wide enough for its text.
+            QWidget *page = f->Frm_Alerte->parentWidget();
+            f->Frm_Alerte->resize(std::max(f->Frm_Alerte->minimumWidth(),
+                                           f->CTX_Alerte->fontMetrics().horizontalAdvance(alerte) + 40),
+                                  f->Frm_Alerte->sizeHint().height());
+            const QPoint sous = f->CTX_FAC_CodCli->mapTo(page, QPoint(0, f->CTX_FAC_CodCli->height()));
+            f->Frm_Alerte->move(std::max(0, std::min(sous.x(), page->width() - f->Frm_Alerte->width())),
+                                sous.y());
             f->Frm_Alerte->raise();
             f->Frm_Alerte->show();
             ui::Donner_Focus(f->CTX_Alerte);
