@@ -1,5 +1,8 @@
 #include "product_invoices/ffacprod.h"
 
+#include "product_invoices/ffacprod_codes.h"
+#include "product_invoices/ffacprod_entete.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/rights.h"
@@ -158,9 +161,11 @@ FFACPROD::FFACPROD(QWidget *parent)
     // the trading orders, the documents and the customer file.
     Commandes_A_Venir = {Cmd_Update, Cmd_Delete, Cmd_Dupli_Fact, Cmd_Reglement,
                          Cmd_LstCde, Cmd_Editer, Cmd_Voir,       CMD_AnnulEdition,
-                         CMD_Mail,   CMD_CLIENT, CMD_PDF,        CMD_Editions};
+                         CMD_Mail,   CMD_PDF,    CMD_Editions};
     for (QPushButton *b : Commandes_A_Venir)
         b->setEnabled(false);
+    Entete = new EnteteFFACPROD(this);
+    Codes = new CodesFFACPROD(this);
 
     // The title bar and Alt+F4 ask as the quit button does: while the list holds an invoice and
     // input is pending.
@@ -846,6 +851,7 @@ void FFACPROD::Form_Load()
         }
         Pic_FraisFac->setVisible(c.ParamG_SeuilFraisFac != 0);
     });
+    etape([&] { Entete->Form_Load(); });
     etape([&] { ui::Aspect_Plat(this); });
     etape([&] {
         Rs_AFS = c.Db_Appli->openTable(QStringLiteral("TAFS"), db::OpenMode::ReadOnly);
@@ -909,7 +915,7 @@ void FFACPROD::Form_Activate()
         if (db::Recordset *rs = DBD_AFSListe->recordset())
             DBC_FAC_NumAff->fill(*rs, {QStringLiteral("TAFS_Numaff"), QStringLiteral("TAFS_NomClient"),
                                        QStringLiteral("TAFS_DatCrea"), QStringLiteral("TAFS_LibOpe")});
-        Aucun_BL = !DBD_AFSListe->hasRecord();
+        Aucun_BL = DBC_FAC_NumAff->rowCount() == 0;
         // An article code composed in another window, written into the cell it was asked for, as
         // a typed code is.
         if (!c.Appel_CodArt.isEmpty()) {

@@ -53,6 +53,9 @@ class TextBox;
 
 namespace product_invoices {
 
+class CodesFFACPROD;
+class EnteteFFACPROD;
+
 class FFACPROD : public forms::Form
 {
     Q_OBJECT
@@ -184,6 +187,11 @@ public:
     {
         return {Col_Qte, Col_PrixVen, Col_PCRemise, Col_TotalHT};
     }
+
+    // The header's customer, job, order, date and statistics codes.
+    EnteteFFACPROD *Entete = nullptr;
+    // The code combos and their hidden code boxes.
+    CodesFFACPROD *Codes = nullptr;
 
     ui::PageListe Page_Liste;
     // The record page: its keys and its guard.

@@ -3,6 +3,8 @@
 // and the numbering of a new document.
 #include "product_invoices/ffacprod.h"
 
+#include "product_invoices/ffacprod_entete.h"
+
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/trad.h"
@@ -256,8 +258,6 @@ void FFACPROD::init_detail_fiche()
         calcul_totaux();
         Frm_regl->hide();
         ui::Donner_Focus(CTX_FAC_NumCmdCli);
-        // The standard job's header (init_aff) and the customer's (RECH_CLI) come with the
-        // header's code: the stored fields stand as they are until then.
         CTX_Alerte->clear();
         Frm_Alerte->hide();
         Frm_Alerte->lower();
@@ -269,6 +269,9 @@ void FFACPROD::init_detail_fiche()
         Activer_Commande(Cmd_Dupli_Fact, ouvert && DBD_FAC->value(QStringLiteral("TFAC_NumAff")).toString() ==
                                                        QLatin1String("*"));
         verrouiller_entete_aff();
+        // The job or direct-sale display, and the customer taken again (its alert shown).
+        if (!Mode_Creation)
+            Entete->init_aff();
     } catch (const std::exception &) {
         forms::setScreenPointer(0);
         piege("init_detail_fiche");
