@@ -403,6 +403,8 @@ TEST(StructureStatements, ToldByTheirFirstWord)
         {"ROLLBACK TO SAVEPOINT vsk_stmt", false},
         {"PRAGMA table_info(t)", false},
         {"SELECT a INTO copy FROM t", true},
+        {"SELECT PointOrigine, INTOx FROM t", false},
+        {"select a\ninto copy from t", true},
         {"CREATE TABLE t (a INTEGER)", true},
         {"create index i on t (a)", true},
         {"ALTER TABLE t ADD COLUMN b TEXT", true},
