@@ -367,6 +367,59 @@ TEST(FFACPROD, TheInvoiceListOpensAProductInvoice)
     }
 }
 
+// An invoice of a standard job, double-clicked in the invoice list, opens in this window on its
+// record page.
+TEST(FFACPROD, TheInvoiceListOpensAStandardJobInvoice)
+{
+    // One of the demo's direct sales made the invoice of its standard job 5001.
+    const QString numero = "202600011";
+    Fenetre f([&](Family &fam) {
+        fam.exec("VOLSKAR.db",
+                 "UPDATE TFAC SET TFAC_TypAff = 'STD', TFAC_NumAff = '5001' WHERE TFAC_NumFact = ?",
+                 {numero});
+    });
+    stock::installStockServices();
+    product_invoices::installProductInvoiceServices();
+    f.band->refreshActions();
+    for (const bool ouverte : {false, true}) {
+        SCOPED_TRACE(ouverte ? "window open already" : "window opened");
+        if (ouverte) {
+            f.band->menuItem("M_FACMAG")->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(f.ouvertes().size(), 1);
+            f.ouvertes().front()->SST_Onglet->setTab(0);
+        }
+        auto liste = std::make_unique<receivables::FLSTFACT>();
+        liste->Form_Load();
+        liste->show();
+        QApplication::setActiveWindow(liste.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(liste.get()));
+        liste->DBG_Liste->fetchAll();
+        int row = 0;
+        for (int r = 1; r <= liste->DBG_Liste->maxRows() && !row; ++r)
+            if (liste->DBG_Liste->cellText(r, 1) == numero)
+                row = r;
+        ASSERT_GT(row, 0);
+        QTableView *v = liste->DBG_Liste->view();
+        v->scrollTo(v->model()->index(row - 1, 0));
+        liste->DBG_Liste->setActiveCell(row, 1);
+        const QPoint p = v->visualRect(v->model()->index(row - 1, 0)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.ouvertes().size(), 1) << f.messages().join("|").toStdString();
+        FFACPROD *w = f.ouvertes().front();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->SST_Onglet->tab(), 1);
+        EXPECT_EQ(w->CTX_FAC_NumFact->text(), numero);
+        w->close();
+        liste.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
 // The captions by the sign of products + carriage + fee, and the header of a direct sale, of a
 // job invoice and of a read-only one; the lines, their locks and the totals of each.
 TEST(FFACPROD, TheRecordShown)

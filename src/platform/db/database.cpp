@@ -270,6 +270,7 @@ void Database::Private::execRetrying(const QString &sql, bool retry)
 {
     requireOpen();
     beforeStatement(sql);
+    noteStatement(sql);
     if (pg && pg->conn) {
         // Straight on the connection: no driver's query made and read for a BEGIN or a COMMIT.
         QSqlError failure;
@@ -357,6 +358,7 @@ void Database::Private::endSavepoint(bool failed)
 QSqlQuery Database::Private::run(const QString &sql, const QVariantList &params, bool guarded)
 {
     beforeStatement(sql);
+    noteStatement(sql);
     QSqlQuery q;
     attempt(guarded, [&](QSqlError *failure) {
         q = newQuery();
@@ -382,6 +384,7 @@ QSqlQuery &Database::Private::runKept(const QString &sql, const QVariantList &pa
                                       const TableDef *table)
 {
     beforeStatement(sql);
+    noteStatement(sql);
     QSqlQuery *q = nullptr;
     const auto once = [&](QSqlError *failure) {
         auto it = statements.find(sql);
@@ -410,20 +413,22 @@ sqlite3 *Database::Private::sqliteHandle() const
     return engine == Engine::SQLite && conn.isOpen() ? SqliteCursor::handleOf(conn) : nullptr;
 }
 
-SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params, const TableDef *table)
+SqliteCursor &Database::Private::runCursor(const QString &sql, const QVariantList &params,
+                                           const TableDef *table)
 {
+    noteStatement(sql);
     SqliteCursor *cursor = nullptr;
     attempt(
         true,
         [&](QSqlError *failure) {
-        auto it = cursors.find(sql);
-        if (it == cursors.end()) {
-            if (cursors.size() >= 200)
-                cursors.clear();
-            it = cursors.insert(sql, std::make_shared<SqliteCursor>(sqliteHandle()));
-        }
-        cursor = it.value().get();
-        return cursor->exec(sql, params, failure);
+            auto it = cursors.find(sql);
+            if (it == cursors.end()) {
+                if (cursors.size() >= 200)
+                    cursors.clear();
+                it = cursors.insert(sql, std::make_shared<SqliteCursor>(sqliteHandle()));
+            }
+            cursor = it.value().get();
+            return cursor->exec(sql, params, failure);
         },
         table);
     return *cursor;
@@ -615,13 +620,19 @@ bool Database::Private::prepareKept(const QString &sql, QSqlQuery *query, QSqlEr
     return false;
 }
 
-void Database::Private::invalidate()
+void Database::Private::forgetStatements()
 {
     ++era;
     statements.clear();
-    queryTables.clear();
     cursors.clear();
     readStatements->clear();
+}
+
+void Database::Private::invalidate()
+{
+    ++structureChanges;
+    forgetStatements();
+    queryTables.clear();
     tablesKnown = false;
     tables.clear();
     defs.clear();
@@ -925,6 +936,7 @@ void Database::close()
         d->pg->conn = nullptr; // its statements end with the connection
     d->pg.reset();
     d->depth = 0;
+    d->levelStructure.clear();
     d->conn.close();
     d->conn = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->connectionName);
@@ -1146,6 +1158,7 @@ void Database::beginTrans()
     } else {
         d->exec(QStringLiteral("SAVEPOINT vsk_t%1").arg(d->depth));
     }
+    d->levelStructure.push_back(d->structureChanges);
     ++d->depth;
 }
 
@@ -1162,6 +1175,7 @@ void Database::commitTrans()
             // A commit that fails leaves nothing behind: the whole transaction is undone.
             QSqlQuery(d->conn).exec(QStringLiteral("ROLLBACK"));
             d->depth = 0;
+            d->levelStructure.clear();
             d->invalidate();
             d->levelEnded(1, false);
             throw;
@@ -1170,6 +1184,7 @@ void Database::commitTrans()
         d->exec(QStringLiteral("RELEASE SAVEPOINT vsk_t%1").arg(d->depth - 1));
     }
     d->levelEnded(d->depth, true);
+    d->levelStructure.pop_back();
     --d->depth;
 }
 
@@ -1177,10 +1192,18 @@ void Database::rollback()
 {
     if (d->depth == 0)
         throw DbError(ErrTransaction, QStringLiteral("Rollback without a transaction"));
-    // What was read of the structure goes (a structure change may be undone), and with it the
-    // prepared statements; PostgreSQL cannot free those in a transaction that a failed statement
-    // aborted, so there they go once the rollback is done.
+    // The prepared statements go, and what was read of the structure when the level changed it
+    // (the change is undone); PostgreSQL cannot free statements in a transaction that a failed
+    // statement aborted, so there they go once the rollback is done.
     const bool statementsAfter = d->engine == Engine::PostgreSQL;
+    const bool structureChanged = d->levelStructure.back() != d->structureChanges;
+    d->levelStructure.pop_back();
+    const auto forget = [&] {
+        if (structureChanged)
+            d->invalidate();
+        else
+            d->forgetStatements();
+    };
     // The readers finish first, so that each holds the rows of one state of the tables: on
     // PostgreSQL a cursor declared since the savepoint would be closed, on SQLite a statement
     // would go on reading what the rollback leaves.
@@ -1192,7 +1215,7 @@ void Database::rollback()
         d->finishServerReading();
     }
     if (!statementsAfter)
-        d->invalidate();
+        forget();
     ++d->lockPeriod;
     // The record sets' rows are undone whatever the engine answers: the level is gone.
     d->levelEnded(d->depth, false);
@@ -1206,7 +1229,7 @@ void Database::rollback()
         d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
     }
     if (statementsAfter)
-        d->invalidate();
+        forget();
 }
 
 int Database::transactionDepth() const

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "db/engine_p.h"
 #include "db/pgstatement_p.h"
+#include "db/recordset.h"
 #include "db/sqlitecursor_p.h"
+#include "db/sqlscan_p.h"
 #include "db/tabledefs.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace db {
 
@@ -224,7 +226,24 @@ struct Database::Private {
     // the cursors ends); `pause`: or lets its cursor go, to read the rest later (pauseReading).
     void finishServerReading(bool pause = false);
     void endReadingTx();
+    // Forgets what was read of the structure and the statements prepared on it, after a
+    // structure change (counted in `structureChanges`).
     void invalidate();
+    // Forgets the prepared statements only (and ends the write stamps taken: see `era`).
+    void forgetStatements();
+    // Structure changes made and forgotten on this connection, and their count when each open
+    // transaction level began: a rollback forgets the structure only when the level it undoes
+    // changed it, so that one that only read keeps what was read of the tables.
+    quint64 structureChanges = 0;
+    std::vector<quint64> levelStructure;
+    // Counts `sql` as a structure change when it may be one inside a transaction: a statement
+    // run without invalidate() after it (or one whose invalidate() a failure skipped) is
+    // undone by the rollback with whatever was read of the structure it made.
+    void noteStatement(const QString &sql)
+    {
+        if (depth > 0 && detail::mayChangeStructure(sql))
+            ++structureChanges;
+    }
 
     QString ident(const QString &name) const { return detail::ident(engine, name); }
     const QHash<QString, detail::ColumnInfo> &columnMap();

@@ -444,4 +444,37 @@ bool onlyReads(const QString &sql)
     return true;
 }
 
+bool mayChangeStructure(const QString &sql)
+{
+    using namespace Qt::StringLiterals;
+    qsizetype from = 0;
+    while (from < sql.size() && sql.at(from).isSpace())
+        ++from;
+    qsizetype to = from;
+    while (to < sql.size() && sql.at(to).isLetter())
+        ++to;
+    const QStringView head = QStringView(sql).mid(from, to - from);
+    const auto is = [&](QLatin1StringView word) { return head.compare(word, Qt::CaseInsensitive) == 0; };
+    if (is("SELECT"_L1) || is("WITH"_L1) || is("VALUES"_L1)) {
+        // INTO as a word of its own (not in a name such as PointOrigine), without an INSERT.
+        const auto wordChar = [&](qsizetype i) {
+            return i >= 0 && i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_');
+        };
+        for (qsizetype at = sql.indexOf("INTO"_L1, 0, Qt::CaseInsensitive); at >= 0;
+             at = sql.indexOf("INTO"_L1, at + 4, Qt::CaseInsensitive)) {
+            if (!wordChar(at - 1) && !wordChar(at + 4))
+                return !sql.contains("INSERT"_L1, Qt::CaseInsensitive);
+        }
+        return false;
+    }
+    for (const QLatin1StringView word :
+         {"INSERT"_L1, "UPDATE"_L1, "DELETE"_L1, "REPLACE"_L1, "BEGIN"_L1, "COMMIT"_L1, "END"_L1,
+          "ROLLBACK"_L1, "SAVEPOINT"_L1, "RELEASE"_L1, "DECLARE"_L1, "FETCH"_L1, "MOVE"_L1, "CLOSE"_L1,
+          "SHOW"_L1, "SET"_L1, "LOCK"_L1, "PRAGMA"_L1, "EXPLAIN"_L1}) {
+        if (is(word))
+            return false;
+    }
+    return true;
+}
+
 } // namespace db::detail

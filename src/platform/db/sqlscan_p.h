@@ -66,4 +66,9 @@ QString withParamsWritten(const QString &sql, const std::function<QString(int)> 
 // of a reading transaction first.
 bool onlyReads(const QString &sql);
 
+// Whether a statement may change the structure: any but a query, a row write and transaction or
+// cursor control, told by its first word alone (it runs for every statement in a transaction);
+// a query with INTO anywhere counts (SELECT ... INTO makes a table).
+bool mayChangeStructure(const QString &sql);
+
 } // namespace db::detail

@@ -1,3 +1,4 @@
+#include "db/sqlscan_p.h"
 #include "dbfixture.h"
 
 using namespace db;
@@ -321,6 +322,99 @@ TEST_P(TableDefsTest, CopyTableIntoSqlite)
     EXPECT_EQ(all->value(QStringLiteral("AT_Money")), QVariant(19.99));
     expectDbError(
         ErrSql, [&] { copyTable(*database, QStringLiteral("People"), *target); }, "target exists");
+}
+
+// A rollback forgets what was read of the structure only when the level it undoes changed the
+// structure: one that only read keeps it (seen by a table another connection made since staying
+// unseen until refresh), one that made or changed a table leaves nothing of it behind.
+TEST_P(TableDefsTest, RollbackForgetsOnlyTheStructureItChanged)
+{
+    makePeople();
+    TableDefs &defs = database->tableDefs();
+    ASSERT_TRUE(defs.exists(QStringLiteral("People")));
+    const auto peopleColumns = [&] { return defs.table(QStringLiteral("People")).columns.size(); };
+    ASSERT_EQ(peopleColumns(), 6);
+    auto other = openAgain();
+    other->execute(QStringLiteral("CREATE TABLE PeerMade (PM_Id INTEGER PRIMARY KEY)"));
+
+    // Only reads and row writes: the structure read before stands.
+    database->beginTrans();
+    EXPECT_EQ(database->readRows(QStringLiteral("SELECT P_Name FROM People")).size(), 6);
+    database->execute(QStringLiteral("UPDATE People SET P_Score = 1 WHERE P_Id = ?"), {1});
+    database->rollback();
+    EXPECT_FALSE(defs.exists(QStringLiteral("PeerMade")));
+    defs.refresh();
+    EXPECT_TRUE(defs.exists(QStringLiteral("PeerMade")));
+
+    // Each way of changing the structure in the level, the change read back inside it.
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"createTable",
+         [&] {
+             TableDef t;
+             t.name = QStringLiteral("Undone");
+             t.columns = {{QStringLiteral("U_Id"), FieldType::Long, 0, true, {}}};
+             t.primaryKey = {QStringLiteral("U_Id")};
+             defs.createTable(t);
+         }},
+        {"execute CREATE", [&] { database->execute(QStringLiteral("CREATE TABLE Undone (U_Id INTEGER)")); }},
+        {"addColumn",
+         [&] {
+             defs.addColumn(QStringLiteral("People"),
+                            {QStringLiteral("P_Extra"), FieldType::Long, 0, false, {}});
+         }},
+    };
+    for (const auto &[what, change] : changes) {
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (nested ? " (nested)" : ""));
+            database->beginTrans();
+            if (nested)
+                database->beginTrans();
+            change();
+            EXPECT_TRUE(defs.exists(QStringLiteral("Undone")) || peopleColumns() == 7);
+            if (nested) {
+                database->commitTrans(); // the inner level's change is the outer one's
+                // A level that only read, rolled back, leaves the change seen.
+                database->beginTrans();
+                database->readRows(QStringLiteral("SELECT P_Id FROM People"));
+                database->rollback();
+                EXPECT_TRUE(defs.exists(QStringLiteral("Undone")) || peopleColumns() == 7);
+            }
+            database->rollback();
+            EXPECT_FALSE(defs.exists(QStringLiteral("Undone")));
+            EXPECT_EQ(peopleColumns(), 6);
+            EXPECT_EQ(database->transactionDepth(), 0);
+        }
+    }
+}
+
+TEST(StructureStatements, ToldByTheirFirstWord)
+{
+    const struct {
+        const char *sql;
+        bool changes;
+    } cases[] = {
+        {"SELECT * FROM t", false},
+        {"  select a from t where b = 1", false},
+        {"INSERT INTO t (a) SELECT a FROM u", false},
+        {"update t set a = 1", false},
+        {"DELETE FROM t", false},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", false},
+        {"SAVEPOINT vsk_stmt", false},
+        {"ROLLBACK TO SAVEPOINT vsk_stmt", false},
+        {"PRAGMA table_info(t)", false},
+        {"SELECT a INTO copy FROM t", true},
+        {"SELECT PointOrigine, INTOx FROM t", false},
+        {"select a\ninto copy from t", true},
+        {"CREATE TABLE t (a INTEGER)", true},
+        {"create index i on t (a)", true},
+        {"ALTER TABLE t ADD COLUMN b TEXT", true},
+        {"DROP TABLE t", true},
+        {"COMMENT ON TABLE t IS 'T'", true},
+        {"(SELECT 1)", true},
+        {"", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(detail::mayChangeStructure(QString::fromUtf8(c.sql)), c.changes) << c.sql;
 }
 
 INSTANTIATE_ENGINES(TableDefsTest);
