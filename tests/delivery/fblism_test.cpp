@@ -27,6 +27,7 @@
 #include "office/gword.h"
 #include "reference/codetables.h"
 #include "ui/documents.h"
+#include "ui/fchercher.h"
 
 #include <QApplication>
 #include <QDate>
@@ -246,7 +247,9 @@ TEST(FBLISM, TheListAndItsFilter)
     EXPECT_EQ(w.CTX_DateBL->text(), forms::dateText(QDate::currentDate()));
     EXPECT_EQ(f.messages(), QStringList());
     // The toolbar's search runs on the list.
-    testsupport::whenModal<QDialog>([](QDialog *d) { d->reject(); });
+    // The search dialog by its class: FBLISM is itself a modal dialog, and the toolbar lets events
+    // through before the search opens.
+    testsupport::whenModal<ui::FCHERCHE>([](ui::FCHERCHE *d) { d->reject(); });
     f.clic(w.Cmd_ToolBar(1));
     EXPECT_EQ(f.messages(), QStringList());
     f.clic(w.Cmd_Quitter);

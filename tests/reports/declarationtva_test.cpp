@@ -35,7 +35,7 @@ protected:
         if (GetParam() == db::Engine::PostgreSQL)
             REQUIRE_PG();
         fam = std::make_unique<VentesFamily>(GetParam());
-        // A second code at 20 %, after the demo's 1 (20), 2 (5.5), 3 (10) and EXO (0).
+        // A second code at 20 %, after the demo's 1 (20), 2 (5.5), 3 (10) and E (0).
         fam->run(2, "INSERT INTO TTVA (TTVA_Code, TTVA_Taux) VALUES ('4', 20)");
         // The purchasing codes with their accounts; 4 is VAT on fixed assets.
         fam->run(5, "UPDATE TTVA SET TTVA_COMPTE = '445660'");
@@ -99,8 +99,8 @@ protected:
         // A total typed over the line: its stored 90 at its header code 3.
         facture("ZT0004", juin, 90, 9, "3");
         ligne("ZT0004", 1, 1, 100, 0, "1");
-        facture("ZT0005", juin, 300, 0, "EXO"); // the foreign customer's
-        ligne("ZT0005", 1, 1, 300, 0, "EXO");
+        facture("ZT0005", juin, 300, 0, "E"); // the foreign customer's
+        ligne("ZT0005", 1, 1, 300, 0, "E");
         facture("ZT0006", juin, 40, 0, "1"); // a code the table lacks
         ligne("ZT0006", 1, 1, 40, 0, "ZZ");
         // 3 x 10.00 at 33.33 %: 6.67 a unit, 20.01.
@@ -147,7 +147,7 @@ TEST_P(DeclarationTVA, CollectedVatByCodeWithItsYear)
     const TraitementTVA mois = traiter_encaissements(d, 6, 2019, RunMois);
     // Code 1: 196.00 of lines, carriage 10, the credit note -50 and 20.01; its VAT 39.20 + 2 - 10
     // + 4.00. Code 2: the invoice without lines. Code 3: the fee and the typed total. Code 4: the
-    // discounted 49.00. EXO shows no row; ZZ gives its message once and no VAT.
+    // discounted 49.00. E shows no row; ZZ gives its message once and no VAT.
     EXPECT_EQ(lignes(mois), QStringList({"20|176.01|35.2", "5.5|100|5.5", "10|95|9.5", "20|49|9.8"}));
     EXPECT_DOUBLE_EQ(mois.total, 60);
     EXPECT_EQ(mois.messages, QStringList({"Erreur interne: Code TVA non reconnu !!!"}));
