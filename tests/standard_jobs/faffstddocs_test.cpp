@@ -612,6 +612,11 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
 TEST_P(Remplissage, TheShippedTemplateKeepsNoPlaceholder)
 {
     Fenetre f(GetParam());
+    // The shipped template, written by its generator, alone in the folder.
+    f.modeles({});
+    testsupport::TempDir documents;
+    QString error;
+    ASSERT_TRUE(affmodstd::ecrireModeles(f.dossier(), documents.path(), &error)) << error.toStdString();
     f.open();
     FAFFSTD &w = *f.w;
     f.fiche("5001");
