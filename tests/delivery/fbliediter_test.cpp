@@ -34,6 +34,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -55,20 +57,24 @@ void notes(Family &fam)
     fam.exec("VOLSKAR.db", "DELETE FROM TBLI_DETAIL");
     fam.exec("VOLSKAR.db", "INSERT INTO TCLI (TCLI_CODE, TCLI_RS, TCLI_ADR1) VALUES ('CLI-BL', "
                            "'Carrosserie des Quais', '2 quai Ouest')");
-    fam.exec("VOLSKAR.db", "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE) VALUES "
-                           "('S0901', 'CLI-BL', 'QUAIS', 'Faisceaux'), ('S0902', 'PARTI', 'ANCIEN', 'Soldée')");
-    fam.exec("VOLSKAR.db", "INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff, TBLI_NomClient, TBLI_DatBL, TBLI_FraisPort) "
-                           "VALUES ('BLA000011', 'S0901', 'QUAIS', ?, 10), ('BLA000012', 'S0902', 'ANCIEN', ?, 0)",
-             {QDate(2026, 12, 1), QDate(2026, 12, 2)});
     fam.exec("VOLSKAR.db",
-             "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
-             "TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_FACTURE) "
-             "VALUES ('BLA000011', 0, 'CABLE', 'Faisceau arrière', 4, 12.5, 0, ?), "
-             "('BLA000012', 0, 'CABLE', 'Faisceau arrière', 1, 12.5, 0, ?)",
-             {false, false});
+             "INSERT INTO TAFS (TAFS_NUMAFF, TAFS_CodCli, TAFS_NomClient, TAFS_LIBOPE) VALUES "
+             "('S0901', 'CLI-BL', 'QUAIS', 'Faisceaux'), ('S0902', 'PARTI', 'ANCIEN', 'Soldée')");
+    fam.exec("VOLSKAR.db",
+             "INSERT INTO TBLI (TBLI_NumBL, TBLI_NumAff, TBLI_NomClient, TBLI_DatBL, TBLI_FraisPort) "
+             "VALUES ('BLA000011', 'S0901', 'QUAIS', ?, 10), ('BLA000012', 'S0902', 'ANCIEN', ?, 0)",
+             {QDate(2026, 12, 1), QDate(2026, 12, 2)});
+    fam.exec(
+        "VOLSKAR.db",
+        "INSERT INTO TBLI_DETAIL (TBLI_DETAIL_NumBL, TBLI_DETAIL_NumLigAFS, TBLI_DETAIL_CodArt, "
+        "TBLI_DETAIL_LibArt, TBLI_DETAIL_Qte, TBLI_DETAIL_PUnit, TBLI_DETAIL_PCRemise, TBLI_DETAIL_FACTURE) "
+        "VALUES ('BLA000011', 0, 'CABLE', 'Faisceau arrière', 4, 12.5, 0, ?), "
+        "('BLA000012', 0, 'CABLE', 'Faisceau arrière', 1, 12.5, 0, ?)",
+        {false, false});
     fam.exec("LURIMBAS.db", "DELETE FROM TARTI WHERE TARTI_CODART = 'CABLE'");
-    fam.exec("LURIMBAS.db", "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB, TARTI_TYPE) VALUES "
-                            "('CABLE', 'Faisceau arrière', 'U', 'A')");
+    fam.exec("LURIMBAS.db",
+             "INSERT INTO TARTI (TARTI_CODART, TARTI_LIBART, TARTI_UNST_LIB, TARTI_TYPE) VALUES "
+             "('CABLE', 'Faisceau arrière', 'U', 'A')");
 }
 
 QByteArray lire(const QString &path)
@@ -150,10 +156,7 @@ struct Fenetre {
         ADD_FAILURE() << "no note " << numero.toStdString();
     }
     // The files the word processor was given, in order.
-    QStringList montres_() const
-    {
-        return QString::fromUtf8(lire(montres)).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList montres_() const { return QString::fromUtf8(lire(montres)).split('\n', Qt::SkipEmptyParts); }
     bool attendreMontres(int n)
     {
         return QTest::qWaitFor([&] { return montres_().size() >= n; }, 10000);
@@ -297,6 +300,61 @@ TEST(FBLIEditer, AReadOnlyProfileMakesNoDocument)
     EXPECT_EQ(f.messages(), QStringList());
 }
 
+// Every demo note made from each template the program ships, priced and plain: no placeholder and
+// nothing provisional in the body, the headers or the footers.
+TEST(FBLIEditer, TheDemoNotesFromTheShippedTemplatesKeepNoPlaceholder)
+{
+    Fenetre f(true);
+    static const QRegularExpression repere(
+        QStringLiteral("XXXX|RAISON SOCIALE|adresse \\d|livraison \\d|facturation \\d|Document provisoire"));
+    QStringList numeros;
+    for (auto rs = ctx().Db_Appli->openRecordset("SELECT TBLI_NumBL FROM TBLI ORDER BY TBLI_NumBL");
+         !rs->eof(); rs->moveNext())
+        numeros << rs->text("TBLI_NumBL");
+    ASSERT_GE(numeros.size(), 2);
+    // The demo's templates, those the program ships.
+    const QMap<QString, QByteArray> livres = {
+        {"BLIVRAIS.dotx", lire(f.dossier + "BLIVRAIS.dotx")},
+        {"BLIVRAISSimple.dotx", lire(f.dossier + "BLIVRAISSimple.dotx")}};
+    for (const QByteArray &octets : livres)
+        ASSERT_FALSE(octets.isEmpty());
+    f.open();
+    FBLI &w = *f.w;
+    for (const QString &modele : livres.keys()) {
+        // Each in turn the one template of the family's folder (under the first name, which the
+        // note takes when there is no choice to make).
+        for (const QString &m : livres.keys())
+            QFile::remove(f.dossier + m);
+        QFile sortie(f.dossier + "BLIVRAIS.dotx");
+        ASSERT_TRUE(sortie.open(QIODevice::WriteOnly));
+        sortie.write(livres.value(modele));
+        sortie.close();
+        for (const QString &numero : numeros) {
+            SCOPED_TRACE(QString(modele + " " + numero).toStdString());
+            QTabBar *bar = w.SST_Onglet->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+            f.ouvrirNote(numero);
+            ASSERT_EQ(w.SST_Onglet->tab(), 1);
+            if (w.CHK_Valorise->value() != (modele == "BLIVRAIS.dotx" ? 1 : 0))
+                f.clic(w.CHK_Valorise);
+            const QString chemin = ui::Rech_Doc(f.dossier, numero.mid(2) + ".BLI");
+            QFile::remove(chemin);
+            f.clic(w.Cmd_Editer);
+            EXPECT_EQ(f.messages(), QStringList());
+            ASSERT_TRUE(QFileInfo::exists(chemin));
+            QString texte;
+            for (const QString &part : wt::partNames(chemin))
+                if (part.startsWith("word/header") || part.startsWith("word/footer") ||
+                    part == "word/document.xml")
+                    texte += wt::Xml(chemin, part).text() + '\n';
+            const QRegularExpressionMatch m = repere.match(texte);
+            EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString() << "\n" << texte.toStdString();
+            EXPECT_TRUE(texte.contains("BON DE LIVRAISON N° " + numero)) << texte.toStdString();
+            QFile::remove(chemin);
+        }
+    }
+}
+
 // A demo note's document through LibreOffice: its PDF shows the note's number, its lines with the
 // harness's description, and its totals.
 TEST(FBLIEditerLibreOffice, ADemoNoteAsPdf)
@@ -307,7 +365,8 @@ TEST(FBLIEditerLibreOffice, ADemoNoteAsPdf)
     f.unModele();
     // The harnesses' first note: eight harnesses and a hundred wedges, 15.00 of carriage.
     const QString numero =
-        ctx().Db_Appli
+        ctx()
+            .Db_Appli
             ->scalar("SELECT TBLI_NumBL FROM TBLI JOIN TAFS ON TAFS_NUMAFF = TBLI_NumAff WHERE TAFS_LIBOPE = "
                      "'Faisceaux et cales de plateaux' ORDER BY TBLI_DatBL, TBLI_NumBL")
             .toString();
@@ -328,9 +387,10 @@ TEST(FBLIEditerLibreOffice, ADemoNoteAsPdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
     const QString texte = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    for (const QString &attendu : {QString("BON DE LIVRAISON N° " + numero), QString("FAISC-AR"), QString("Faisceau 7 conducteurs"),
-                                   QString("CALE-PVC"), QString("360.00"), QString("80.00"),
-                                   QString("Total brut HT 440.00"), QString("Total net HT 455.00")})
+    for (const QString &attendu :
+         {QString("BON DE LIVRAISON N° " + numero), QString("FAISC-AR"), QString("Faisceau 7 conducteurs"),
+          QString("CALE-PVC"), QString("360.00"), QString("80.00"), QString("Total brut HT 440.00"),
+          QString("Total net HT 455.00")})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n" << texte.toStdString();
     QFile::remove(chemin);
 }

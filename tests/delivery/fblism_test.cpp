@@ -37,6 +37,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -467,6 +468,16 @@ TEST(FBLISM, EditerSingleUnitJob)
     EXPECT_TRUE(haut.contains("BLZ0001")) << haut.toStdString();
     EXPECT_TRUE(haut.contains("Ateliers du Port"));
     EXPECT_TRUE(haut.contains("Bât. C"));
+    // Made from the template the program ships: no placeholder, nothing provisional.
+    QString tout = corps + haut;
+    for (const QString &part : wt::partNames(chemin))
+        if (part.startsWith("word/footer"))
+            tout += wt::Xml(chemin, part).text();
+    const QRegularExpressionMatch reste =
+        QRegularExpression(
+            QStringLiteral("XXXX|RAISON SOCIALE|adresse \\d|livraison \\d|Document provisoire"))
+            .match(tout);
+    EXPECT_FALSE(reste.hasMatch()) << reste.captured().toStdString() << "\n" << tout.toStdString();
 
     // Made again: No leaves everything; Yes by the Alt key writes it again.
     f.clic(w.OPT_Affaires[1]);

@@ -1215,7 +1215,7 @@ TEST_P(CompoFenetre, TheShippedTemplateLeavesNoPlaceholder)
                             dossier + "FACGEN.dotx"));
     ouvrir();
     const QRegularExpression repere(
-        QStringLiteral("XXXX|RAISON SOCIALE|Description des travaux|adresse \\d|livraison \\d"));
+        QStringLiteral("XXXX|RAISON SOCIALE|Description des travaux|adresse \\d|livraison \\d|Document provisoire"));
     QStringList numeros;
     auto rs = ctx().Db_Appli->openRecordset("SELECT TFAC_NumFact FROM TFAC WHERE TFAC_NumFact LIKE 'F%' "
                                             "AND TFAC_TypAff = 'SPE' ORDER BY TFAC_NumFact");

@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,13 +59,32 @@ QString signet(const QString &docx, const QString &name)
     return doc->bookmarks().range(name).text();
 }
 
-QString entetes(const QString &docx)
+QString textes(const QString &docx, const char *prefixe)
 {
     QString s;
     for (const QString &part : wt::partNames(docx))
-        if (part.startsWith("word/header"))
+        if (part.startsWith(QLatin1String(prefixe)))
             s += wt::Xml(docx, part).text();
     return s;
+}
+
+QString entetes(const QString &docx)
+{
+    return textes(docx, "word/header");
+}
+
+// The template texts a composed document must not keep: placeholders and the provisional mark.
+QStringList restesDeModele(const QString &docx)
+{
+    static const QRegularExpression repere(
+        QStringLiteral("XXXX|adresse \\d|livraison \\d|RAISON SOCIALE|Document provisoire|«[^»]*»"));
+    QStringList restes;
+    for (const char *prefixe : {"word/document", "word/header", "word/footer"}) {
+        auto it = repere.globalMatch(textes(docx, prefixe));
+        while (it.hasNext())
+            restes << QLatin1String(prefixe) + QStringLiteral(": ") + it.next().captured();
+    }
+    return restes;
 }
 
 QString lire(const QString &path)
@@ -284,11 +304,15 @@ TEST_P(FavoirDocument, EditerComposesTheDemoCreditNote)
     EXPECT_EQ(signet(chemin, "DATFACTREF"), "12/03/2024");
     EXPECT_EQ(signet(chemin, "LIBOPE"), "Hayon élévateur annulé");
     EXPECT_EQ(signet(chemin, "AFFUSER1"), "Quai 4 ");
-    EXPECT_EQ(signet(chemin, "AFFNOTES1"), "XXXX"); // Null: left as the template has it
-    EXPECT_EQ(signet(chemin, "DEVISE"), "XXXX");    // no second currency
+    EXPECT_EQ(signet(chemin, "AFFNOTES1"), ""); // Null: left as the template has it, empty
+    EXPECT_EQ(signet(chemin, "DEVISE"), "");    // no second currency
     const QString haut = entetes(chemin);
     EXPECT_TRUE(haut.contains("AVOIR N° A24052")) << haut.toStdString();
     EXPECT_TRUE(haut.contains("Contact M. Hayon")) << haut.toStdString();
+    // A document the customer can be sent: no placeholder, nothing provisional, on either page's
+    // header and footer.
+    EXPECT_EQ(restesDeModele(chemin), QStringList());
+    EXPECT_TRUE(textes(chemin, "word/footer").contains("VOLSKAR - conditions générales au verso"));
 
     // Again: No keeps the file, Yes composes it afresh, with the second currency now.
     const QString avant = lire(chemin);
@@ -330,8 +354,8 @@ TEST_P(FavoirDocument, NoJobAMissingCustomerAndATemplateLackingBookmarks)
     // Without a job: the job block and the contact stay empty.
     const QString sans = editer("A24060");
     ASSERT_TRUE(QFile::exists(sans));
-    EXPECT_EQ(signet(sans, "NUMFACTREF"), "XXXX");
-    EXPECT_EQ(signet(sans, "LIBOPE"), "XXXX");
+    EXPECT_EQ(signet(sans, "NUMFACTREF"), "");
+    EXPECT_EQ(signet(sans, "LIBOPE"), "");
     EXPECT_EQ(signet(sans, "SHTNET"), "  100.00");
     EXPECT_TRUE(entetes(sans).contains("AVOIR N° A24060"));
 

@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -336,8 +337,9 @@ TEST_P(FfacgenMail, TwoGroupedDocumentsInARowAreTwoFiles)
     const QStringList docs = documentsMult();
     ASSERT_EQ(docs.size(), 2) << docs.join(QLatin1Char(' ')).toStdString();
     for (const QString &d : docs)
-        EXPECT_EQ(relire(ui::Rep_Doc() + QLatin1Char('/') + d).lignes.value(0).section(QLatin1Char('|'), 1, 1),
-                  QStringLiteral("F25002"));
+        EXPECT_EQ(
+            relire(ui::Rep_Doc() + QLatin1Char('/') + d).lignes.value(0).section(QLatin1Char('|'), 1, 1),
+            QStringLiteral("F25002"));
 }
 
 TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
@@ -408,13 +410,32 @@ TEST_P(FfacgenMail, TheGroupedDocumentListsTheInvoicesInNumberOrder)
         EXPECT_EQ(w->CTX_FAC_NumFact->text(), QString::fromLatin1(c.entete));
         EXPECT_EQ(t.signet(QStringLiteral("SCOND")), QStringLiteral("45 jours net par Virement"));
         EXPECT_EQ(t.signet(QStringLiteral("TVAINTRA")), QStringLiteral("FR12345678901 "));
+        {
+            // Made from the template the program ships: its headers and footers keep no
+            // placeholder and nothing provisional.
+            const QString chemin = ui::Rep_Doc() + QLatin1Char('/') + docs.first();
+            word::Application app;
+            word::Document *d = app.open(chemin, true);
+            QString tout;
+            for (word::HeaderFooterKind k :
+                 {word::HeaderFooterKind::FirstPage, word::HeaderFooterKind::Primary})
+                tout += d->header(1, k).text() + d->footer(1, k).text();
+            const QRegularExpressionMatch reste =
+                QRegularExpression(
+                    QStringLiteral("XXXX|RAISON SOCIALE|adresse \\d|livraison \\d|Document provisoire"))
+                    .match(tout);
+            EXPECT_FALSE(reste.hasMatch()) << reste.captured().toStdString() << "\n" << tout.toStdString();
+            EXPECT_TRUE(tout.contains(QStringLiteral("VOLSKAR - conditions générales au verso")))
+                << tout.toStdString();
+        }
         // The fourth case's cells and sums: carriage and fee of F25001, T9999 gone.
         if (!c.periode && c.numeros.size() == 5) {
             EXPECT_EQ(t.lignes.at(0), QStringLiteral("T9001|F25001|05/03/2025|Caisse isotherme|D-77|BLT9001|"
                                                      "ZZ-001-ZZ|  200.00|  40.00|  240.00|"
                                                      "45 jours net par Virement|19/04/2025"));
-            EXPECT_EQ(t.lignes.at(2), QStringLiteral("T9999|F25003|02/04/2025|||BL||  300.00|  60.00|  360.00|"
-                                                     "45 jours net par Virement|17/05/2025"));
+            EXPECT_EQ(t.lignes.at(2),
+                      QStringLiteral("T9999|F25003|02/04/2025|||BL||  300.00|  60.00|  360.00|"
+                                     "45 jours net par Virement|17/05/2025"));
             EXPECT_EQ(t.signet(QStringLiteral("SMTHT")), QStringLiteral(" 1 500.00"));
             EXPECT_EQ(t.signet(QStringLiteral("SMTTVA")), QStringLiteral("  300.00"));
             EXPECT_EQ(t.signet(QStringLiteral("MTHTPORT")), QStringLiteral("50.00"));
@@ -759,8 +780,8 @@ TEST_P(FfacgenMailPdf, TheDemoCustomersInvoices)
     retirerCompteClients(*ctx().Db_Appli);
     open();
     panneau(QStringLiteral("202400028"));
-    EXPECT_EQ(grille().mid(0, 6),
-              (QStringList{"202400031", "202400030*", "202400029*", "202400028*", "202400027*", "202400025*"}));
+    EXPECT_EQ(grille().mid(0, 6), (QStringList{"202400031", "202400030*", "202400029*", "202400028*",
+                                               "202400027*", "202400025*"}));
     w->Ctx_Mult_Datdeb->setText(QStringLiteral("01/07/2024"));
     w->Ctx_Mult_Datfin->setText(QStringLiteral("31/08/2024"));
     fam->takeMessages();

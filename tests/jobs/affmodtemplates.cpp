@@ -79,8 +79,9 @@ DocxBuilder documentDemo()
 
 bool ecrireModeles(const QString &modeles, const QString &documents, QString *error)
 {
-    return ecrire(modeles + QStringLiteral("AFFMOD_Fiche.dotx"), modeleFiche(), error) &&
-           ecrire(modeles + QStringLiteral("AFFMOD_PV.dotx"), modelePV(), error) &&
+    // Shipped without placeholders: a field the job leaves empty prints nothing.
+    return ecrire(modeles + QStringLiteral("AFFMOD_Fiche.dotx"), sansReperes(modeleFiche()), error) &&
+           ecrire(modeles + QStringLiteral("AFFMOD_PV.dotx"), sansReperes(modelePV()), error) &&
            ecrire(documents + QStringLiteral("A0101_Fiche.Doc"), documentDemo(), error);
 }
 

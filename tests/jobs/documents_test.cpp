@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 using core::ctx;
 using namespace jobs;
@@ -83,11 +84,28 @@ struct RemplissageDocument : ::testing::Test {
     }
     db::Database &appli() { return *ctx().Db_Appli; }
 
-    // The job's document made from the demo's template, filled and saved.
-    void remplir(const QString &modele, const QString &numAff, const std::optional<UniteDocument> &unite = {})
+    // The templates with their placeholders, which tell a bookmark left alone from one written
+    // empty; the demo's own (the shipped ones) have none. Written on first use only: the
+    // builders number their bookmarks from one counter, which the demo test's builders share.
+    QString reperes()
+    {
+        const QString dossier = fam.root() + "reperes/";
+        if (!QFile::exists(dossier + "AFFMOD_PV.dotx")) {
+            QDir().mkpath(dossier);
+            affmodtest::modeleFiche().write(dossier + "AFFMOD_Fiche.dotx");
+            affmodtest::modelePV().write(dossier + "AFFMOD_PV.dotx");
+        }
+        return dossier;
+    }
+
+    // The job's document made from the template with placeholders (or from the templates of
+    // `dossier`), filled and saved.
+    void remplir(const QString &modele, const QString &numAff, const std::optional<UniteDocument> &unite = {},
+                 const QString &dossier = {})
     {
         office::WordObject word;
-        ASSERT_TRUE(office::appel_word(word, Chemin_Modele_Affaire(ctx().Rep_Appli, modele)));
+        ASSERT_TRUE(
+            office::appel_word(word, Chemin_Modele_Affaire(dossier.isEmpty() ? reperes() : dossier, modele)));
         Remplir_Document_Affaire(word, appli(), numAff, unite);
         ASSERT_TRUE(office::Obj_Word().W_FichierEnregistrerSous(word, sortie));
     }
@@ -189,6 +207,24 @@ TEST_F(RemplissageDocument, AMissingJobFillsNothing)
     EXPECT_EQ(signet("TCLI_RS"), "RAISON SOCIALE");
 }
 
+// The demo's templates, as the program ships them, filled from demo jobs with and without unit,
+// invoice or notes: the fields left empty print nothing, no placeholder.
+TEST_F(RemplissageDocument, TheShippedTemplatesKeepNoPlaceholder)
+{
+    static const QRegularExpression repere(
+        QStringLiteral("XXXX|RAISON SOCIALE|adresse|code postal|ville|libellé des travaux|identification|"
+                       "complément|\\(aucune note\\)|\\(non facturée\\)"));
+    for (const char *modele : {"FICHE", "PV"})
+        for (const char *affaire : {"A0150", "A0109"}) {
+            SCOPED_TRACE(std::string(modele) + " " + affaire);
+            remplir(modele, affaire, {}, ctx().Rep_Appli);
+            const QString texte = wordtest::Xml(sortie, "word/document.xml").text();
+            const QRegularExpressionMatch m = repere.match(texte);
+            EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString() << "\n" << texte.toStdString();
+            EXPECT_EQ(signet("TAFF_Numaff"), affaire);
+        }
+}
+
 TEST_F(RemplissageDocument, TheDemoHoldsTheProjectsTemplatesAndTheJobsDocument)
 {
     // The demo's files are those the generator writes.
@@ -221,7 +257,7 @@ TEST_F(RemplissageDocument, ABinaryDotTemplateIsConverted)
     ASSERT_TRUE(word::LibreOffice::isBinaryDocument(dir.file("AFFMOD_Vieux.dot")));
     ASSERT_TRUE(QFile::copy(dir.file("AFFMOD_Vieux.dot"), ctx().Rep_Appli + "AFFMOD_Vieux.dot"));
     EXPECT_TRUE(Liste_Modeles_Affaire(ctx().Rep_Appli).contains("VIEUX"));
-    remplir("VIEUX", "A0150");
+    remplir("VIEUX", "A0150", {}, ctx().Rep_Appli);
     EXPECT_EQ(signet("TAFF_Numaff"), "A0150");
     EXPECT_EQ(signet("TCLI_RS"), "Frigo Service Atlantique");
 }

@@ -740,39 +740,58 @@ DocxBuilder sansReperes(DocxBuilder b)
 
 namespace {
 
+// The shipped templates' footer: nothing provisional on a numbered document. The header fill cuts
+// the first 20 characters of the last page's footer; here they are blanks ahead of a text set to
+// the right margin, so that every page's footer reads the same, cut or not.
+DocxBuilder piedLivre(DocxBuilder b)
+{
+    const QString pied =
+        p(r(QString(20, QLatin1Char(' ')) + QStringLiteral("VOLSKAR - conditions générales au verso")),
+          QStringLiteral("<w:jc w:val=\"right\"/>"));
+    for (QString *f : {&b.firstFooter, &b.defaultFooter, &b.evenFooter})
+        if (f->contains(QStringLiteral("Document provisoire")))
+            *f = pied;
+    return b;
+}
+
 DocxBuilder facgenLivre()
 {
-    return sansReperes(modeleFacgen(true));
+    return piedLivre(sansReperes(modeleFacgen(true)));
 }
 
 DocxBuilder facgenSimpleLivre()
 {
-    return sansReperes(modeleFacgenSimple());
+    return piedLivre(sansReperes(modeleFacgenSimple()));
 }
 
 DocxBuilder facgenMultLivre()
 {
-    return sansReperes(modeleFacgenMult());
+    return piedLivre(sansReperes(modeleFacgenMult()));
+}
+
+DocxBuilder avoirLivre()
+{
+    return piedLivre(sansReperes(modeleAvoir()));
 }
 
 DocxBuilder blivraisLivre()
 {
-    return sansReperes(modeleBlivrais());
+    return piedLivre(sansReperes(modeleBlivrais()));
 }
 
 DocxBuilder blivraisSimpleLivre()
 {
-    return sansReperes(modeleBlivraisSimple());
+    return piedLivre(sansReperes(modeleBlivraisSimple()));
 }
 
 DocxBuilder blivrsmLivre()
 {
-    return sansReperes(modeleBlivrsm());
+    return piedLivre(sansReperes(modeleBlivrsm()));
 }
 
 DocxBuilder blivrsmSimpleLivre()
 {
-    return sansReperes(modeleBlivrsmSimple());
+    return piedLivre(sansReperes(modeleBlivrsmSimple()));
 }
 
 DocxBuilder acrgenLivre()
@@ -802,7 +821,7 @@ QList<Modele> modeles()
     return {{QStringLiteral("FACGEN.dotx"), &facgenLivre},
             {QStringLiteral("FACGENSimple.dotx"), &facgenSimpleLivre},
             {QStringLiteral("FACGENMult.dotx"), &facgenMultLivre},
-            {QStringLiteral("AVOIR.dotx"), &modeleAvoir},
+            {QStringLiteral("AVOIR.dotx"), &avoirLivre},
             {QStringLiteral("BLIVRAIS.dotx"), &blivraisLivre},
             {QStringLiteral("BLIVRAISSimple.dotx"), &blivraisSimpleLivre},
             {QStringLiteral("BLIVRSM.dotx"), &blivrsmLivre},

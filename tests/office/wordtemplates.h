@@ -64,7 +64,7 @@ DocxBuilder modeleAcrstdSimple();
 // formatting kept), so that a place the composition leaves alone prints nothing.
 DocxBuilder sansReperes(DocxBuilder b);
 
-// Names and builders of every template of templates/word, the invoices' without placeholders.
+// Names and builders of every template of templates/word, as shipped: without placeholders.
 struct Modele {
     QString fichier;
     DocxBuilder (*construire)();

@@ -67,7 +67,8 @@ DocxBuilder planDemo()
 
 bool ecrireModeles(const QString &modeles, const QString &documents, QString *error)
 {
-    return ecrire(modeles + QStringLiteral("AFFMOD_Standard.dotx"), modeleStandard(), error) &&
+    // Shipped without placeholders: a field the job leaves empty prints nothing.
+    return ecrire(modeles + QStringLiteral("AFFMOD_Standard.dotx"), sansReperes(modeleStandard()), error) &&
            ecrire(documents + QStringLiteral("5001_Confirmation.Doc"), confirmationDemo(), error) &&
            ecrire(documents + QStringLiteral("5001_Plan de pose.Doc"), planDemo(), error);
 }

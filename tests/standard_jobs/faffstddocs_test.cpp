@@ -607,6 +607,37 @@ TEST_P(Remplissage, ADocumentFromATemplateTakesTheSavedJobAndItsCustomer)
     f.clic(w.Cmd_Annul);
 }
 
+// The template the program ships, filled from the demo job: the fields the job or its customer
+// leave empty print nothing, no placeholder.
+TEST_P(Remplissage, TheShippedTemplateKeepsNoPlaceholder)
+{
+    Fenetre f(GetParam());
+    // The shipped template, written by its generator, alone in the folder.
+    f.modeles({});
+    testsupport::TempDir documents;
+    QString error;
+    ASSERT_TRUE(affmodstd::ecrireModeles(f.dossier(), documents.path(), &error)) << error.toStdString();
+    f.open();
+    FAFFSTD &w = *f.w;
+    f.fiche("5001");
+    f.clic(w.Cmd_Docu);
+    f.clic(f.d->Cmd_NewDocu());
+    ASSERT_TRUE(f.d->Frm_dot()->isVisible()) << f.messages().join('|').toStdString();
+    ASSERT_EQ(f.liste(f.d->DBG_DOT()), QStringList{"STANDARD"});
+    forms::testing::queueInput("Confirmation");
+    f.doubleClic(f.d->DBG_DOT(), 1);
+    const QString fichier = f.dossier() + "5001_Confirmation.Doc";
+    ASSERT_TRUE(QFileInfo::exists(fichier)) << f.messages().join('|').toStdString();
+    const QString texte = wordtest::Xml(fichier, "word/document.xml").text();
+    static const QRegularExpression repere(QStringLiteral(
+        "XXXX|RAISON SOCIALE|adresse|code postal|ville|libellé|\\(sans numéro\\)|\\(aucune note\\)"));
+    const QRegularExpressionMatch m = repere.match(texte);
+    EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString() << "\n" << texte.toStdString();
+    EXPECT_TRUE(texte.contains("Affaire 5001")) << texte.toStdString();
+    ASSERT_TRUE(attendre([&] { return f.chemins() == QStringList{fichier}; }))
+        << f.chemins().join('|').toStdString();
+}
+
 INSTANTIER_MOTEURS(Remplissage);
 
 // The document-base links: a stand-in viewer records its arguments; the project row made once;
