@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -310,13 +311,16 @@ TEST_F(FenetreTVA, PrintsWhatItShows)
         for (int col = 1; col <= 3; ++col)
             w->DBG_TVAENC->setCellValue(row, col, 20.0);
     bool montre = false;
-    testsupport::whenModal<office::F_RPT>([&montre](office::F_RPT *d) {
+    // The wait for a report window that must not come is removed with the case.
+    const QPointer<QTimer> attente = testsupport::whenModal<office::F_RPT>([&montre](office::F_RPT *d) {
         montre = true;
         d->reject();
     });
     presser(w->Cmd_Imprimer[0]);
     QTest::qWait(100);
     EXPECT_FALSE(montre);
+    if (attente)
+        attente->deleteLater();
     EXPECT_EQ(forms::testing::shownMessages().size(), 1);
     EXPECT_TRUE(office::requete().Rpt_Fichier.isEmpty());
 }
