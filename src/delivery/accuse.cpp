@@ -16,6 +16,7 @@
 #include "office/fchxmodl.h"
 #include "office/remplirsignets.h"
 #include "office/textedevis.h"
+#include "office/touchewordrapide.h"
 #include "reference/entetefac.h"
 #include "ui/documents.h"
 #include "ui/windows.h"
@@ -295,14 +296,57 @@ void Composer_Accuse(WordObject &word, db::Recordset &affaire, db::Recordset &cl
     etape([&] { trait_entete_accuse(word, cli, aff, form); });
 }
 
+bool Ecrire_Accuse(WordObject &word, const QString &dossier, const QString &codeClient, const char *prefixe,
+                   const QString &forme, const QString &chemin, bool toucheRapide,
+                   const std::function<bool(db::Recordset &cli)> &composer)
+{
+    core::Context &c = core::ctx();
+    if (!c.Rs_TCLI)
+        throw core::AppError(91, QStringLiteral("Rs_TCLI"));
+    db::Recordset &cli = *c.Rs_TCLI;
+    cli.seek(QStringLiteral("="), {codeClient});
+    if (cli.noMatch()) {
+        forms::messageBox(core::TRAD(QStringLiteral("Le client n'existe plus !")));
+        // The run's customer record set keeps a current record for the other windows.
+        cli.moveFirst();
+        return false;
+    }
+    const QString modele = office::Choix_Modele_Word(dossier, QString::fromLatin1(prefixe));
+    if (modele.isEmpty())
+        return false;
+    if (!office::appel_word(word, modele))
+        return false;
+    // The hourglass goes whichever way the composition ends, a failure included.
+    struct Sablier {
+        Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Sablier() { fin(); }
+        void fin()
+        {
+            if (actif && QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+            actif = false;
+        }
+        bool actif = true;
+    } sablier;
+    office::GWORD::FormeActive active(office::Obj_Word(), forme);
+    if (!composer(cli))
+        return false;
+    // A failed save has said so and shows nothing.
+    const bool enregistre = office::Obj_Word().W_FichierEnregistrerSous(word, chemin);
+    sablier.fin();
+    if (enregistre) {
+        if (toucheRapide)
+            office::Touche_Word_Rapide();
+        QString erreur;
+        if (!word->activateWord(&erreur))
+            forms::messageBox(erreur);
+        ui::Afficher_Appli(QStringLiteral("Microsoft Word"));
+    }
+    return enregistre;
+}
+
 bool Editer_Accuse(WordObject &word, const QString &numAff, const OptionsAccuse &options, QWidget *form)
 {
-    bool sablier = false;
-    const auto finSablier = [&sablier] {
-        if (sablier && QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        sablier = false;
-    };
     try {
         // The edit writes a document: a read-only profile writes none.
         if (form && !core::Ecriture_Autorisee(form))
@@ -335,40 +379,13 @@ bool Editer_Accuse(WordObject &word, const QString &numAff, const OptionsAccuse 
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
             return false;
 
-        if (!c.Rs_TCLI)
-            throw core::AppError(91, QStringLiteral("Rs_TCLI"));
-        db::Recordset &cli = *c.Rs_TCLI;
-        cli.seek(QStringLiteral("="), {texte(*aff, "TAFF_CODCLI")});
-        if (cli.noMatch()) {
-            forms::messageBox(core::TRAD(QStringLiteral("Le client n'existe plus !")));
-            // The run's customer record set keeps a current record for the other windows.
-            cli.moveFirst();
-            return false;
-        }
-
-        const QString modele = office::Choix_Modele_Word(dossier, QString::fromLatin1(kPrefixeModeleAccuse));
-        if (modele.isEmpty())
-            return false;
-        if (!office::appel_word(word, modele))
-            return false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        sablier = true;
-        office::GWORD::FormeActive forme(office::Obj_Word(), QStringLiteral("FACCUSE"));
-        Composer_Accuse(word, *aff, cli, options, form);
-        // A failed save has said so and shows nothing.
-        const bool enregistre = office::Obj_Word().W_FichierEnregistrerSous(word, chemin);
-        finSablier();
-        if (enregistre) {
-            QString erreur;
-            if (!word->activateWord(&erreur))
-                forms::messageBox(erreur);
-            ui::Afficher_Appli(QStringLiteral("Microsoft Word"));
-        }
-        return enregistre;
+        return Ecrire_Accuse(word, dossier, texte(*aff, "TAFF_CODCLI"), kPrefixeModeleAccuse,
+                             QStringLiteral("FACCUSE"), chemin, false, [&](db::Recordset &cli) {
+                                 Composer_Accuse(word, *aff, cli, options, form);
+                                 return true;
+                             });
     } catch (...) {
-        const core::ErrInfo e = office::erreurCourante();
-        finSablier();
-        core::showTrap(core::trapText(kTrapEditer, e));
+        core::showTrap(core::trapText(kTrapEditer, office::erreurCourante()));
         return false;
     }
 }

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -62,5 +63,13 @@ void compo_entete_accuse(office::WordObject &xDOC, db::Recordset &Xcli, db::Reco
 // write (none: no check).
 bool Editer_Accuse(office::WordObject &word, const QString &numAff, const OptionsAccuse &options,
                    QWidget *form = nullptr);
+
+// The end of either acknowledgement's edit: the job's customer found in the run's customer record
+// set, the template of `prefixe` chosen, the document composed by `composer` under the hourglass
+// with `forme` as the active form, saved at `chemin` and shown (after `Touche_Word_Rapide` when
+// `toucheRapide`). False when a step stops (it has said why) or the save fails.
+bool Ecrire_Accuse(office::WordObject &word, const QString &dossier, const QString &codeClient,
+                   const char *prefixe, const QString &forme, const QString &chemin, bool toucheRapide,
+                   const std::function<bool(db::Recordset &cli)> &composer);
 
 } // namespace delivery

@@ -13,10 +13,7 @@
 #include "db/recordset.h"
 #include "forms/messages.h"
 #include "invoicing/compofac.h"
-#include "office/appelword.h"
-#include "office/fchxmodl.h"
 #include "office/remplirsignets.h"
-#include "office/touchewordrapide.h"
 #include "reference/entetefac.h"
 #include "reference/montantligne.h"
 #include "ui/documents.h"
@@ -323,12 +320,6 @@ bool Composer_AccuseStd(WordObject &word, db::Recordset &affaire, db::Recordset 
 
 bool Editer_AccuseStd(WordObject &word, const QString &numAff, bool livrees, QWidget *form)
 {
-    bool sablier = false;
-    const auto finSablier = [&sablier] {
-        if (sablier && QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        sablier = false;
-    };
     try {
         // The edit writes a document: a read-only profile writes none.
         if (form && !core::Ecriture_Autorisee(form))
@@ -353,45 +344,13 @@ bool Editer_AccuseStd(WordObject &word, const QString &numAff, bool livrees, QWi
             return false;
         const QList<LigneAccuseStd> lignes = Lire_Lignes_AccuseStd(*c.Db_Appli, numAff, livrees);
 
-        if (!c.Rs_TCLI)
-            throw core::AppError(91, QStringLiteral("Rs_TCLI"));
-        db::Recordset &cli = *c.Rs_TCLI;
-        cli.seek(QStringLiteral("="), {texte(*aff, "TAFS_CODCLI")});
-        if (cli.noMatch()) {
-            forms::messageBox(core::TRAD(QStringLiteral("Le client n'existe plus !")));
-            // The run's customer record set keeps a current record for the other windows.
-            cli.moveFirst();
-            return false;
-        }
-
-        const QString modele =
-            office::Choix_Modele_Word(dossier, QString::fromLatin1(kPrefixeModeleAccuseStd));
-        if (modele.isEmpty())
-            return false;
-        if (!office::appel_word(word, modele))
-            return false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        sablier = true;
-        office::GWORD::FormeActive forme(office::Obj_Word(), QStringLiteral("FACCUSTD"));
-        if (!Composer_AccuseStd(word, *aff, cli, lignes, form)) {
-            finSablier();
-            return false;
-        }
-        // A failed save has said so and shows nothing.
-        const bool enregistre = office::Obj_Word().W_FichierEnregistrerSous(word, chemin);
-        finSablier();
-        if (enregistre) {
-            office::Touche_Word_Rapide();
-            QString erreur;
-            if (!word->activateWord(&erreur))
-                forms::messageBox(erreur);
-            ui::Afficher_Appli(QStringLiteral("Microsoft Word"));
-        }
-        return enregistre;
+        return Ecrire_Accuse(word, dossier, texte(*aff, "TAFS_CODCLI"), kPrefixeModeleAccuseStd,
+                             QStringLiteral("FACCUSTD"), chemin, true, [&](db::Recordset &cli) {
+                                 return Composer_AccuseStd(word, *aff, cli, lignes, form);
+                             });
     } catch (...) {
-        const core::ErrInfo e = office::erreurCourante();
-        finSablier();
-        core::showTrap(core::trapText(QStringLiteral("Proc. FACCUSTD/cmd_editer_click"), e));
+        core::showTrap(
+            core::trapText(QStringLiteral("Proc. FACCUSTD/cmd_editer_click"), office::erreurCourante()));
         return false;
     }
 }
