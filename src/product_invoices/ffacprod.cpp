@@ -159,9 +159,8 @@ FFACPROD::FFACPROD(QWidget *parent)
 
     // The commands whose code comes with the save, the deletion, the duplication, the payments,
     // the trading orders, the documents and the customer file.
-    Commandes_A_Venir = {Cmd_Update, Cmd_Delete, Cmd_Dupli_Fact, Cmd_Reglement,
-                         Cmd_LstCde, Cmd_Editer, Cmd_Voir,       CMD_AnnulEdition,
-                         CMD_Mail,   CMD_PDF,    CMD_Editions};
+    Commandes_A_Venir = {Cmd_Update, Cmd_Delete,       Cmd_Dupli_Fact, Cmd_Reglement, Cmd_LstCde,  Cmd_Editer,
+                         Cmd_Voir,   CMD_AnnulEdition, CMD_Mail,       CMD_PDF,       CMD_Editions};
     for (QPushButton *b : Commandes_A_Venir)
         b->setEnabled(false);
     Entete = new EnteteFFACPROD(this);
@@ -387,6 +386,14 @@ void FFACPROD::construireFiche(QWidget *page)
     auto *client = new QHBoxLayout;
     CTX_FAC_CodCli->setMaximumWidth(
         CTX_FAC_CodCli->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
+    // The customer's code and name whole (the demo's longest, "ULTRAFROID" and "Transports
+    // Lefèvre & Fils"), the date no wider than a date.
+    CTX_FAC_CodCli->setMinimumWidth(
+        CTX_FAC_CodCli->fontMetrics().horizontalAdvance(QStringLiteral("ULTRAFROID")) + 12);
+    CTX_RSClient->setMinimumWidth(
+        CTX_RSClient->fontMetrics().horizontalAdvance(QStringLiteral("Transports Lefèvre & Fils")) + 12);
+    CTX_FAC_DatFact->setMaximumWidth(
+        CTX_FAC_DatFact->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24);
     client->addWidget(CTX_FAC_CodCli);
     client->addWidget(CTX_RSClient, 2);
     g->addLayout(client, r, 5);
