@@ -57,7 +57,9 @@ forms::SpreadGrid *grille(QWidget *parent, const char *name, const QString &prem
             g->setColumnCellType(c, forms::CellType::Float);
             g->setColumnNumber(c, c == 1 || taux ? 2 : 0, -1e13, 1e13);
         }
-        g->setColWidthTwips(c, c == 1 ? (taux ? 1500 : 2300) : 1600);
+        // The three columns within the grid's width: "Biens et services" and "Immobilisations"
+        // beside a base and an amount, no scrolling.
+        g->setColWidthTwips(c, c == 1 ? (taux ? 1500 : 1900) : 1600);
     }
     g->setMinimumSize(360, 190);
     return g;
